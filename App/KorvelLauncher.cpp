@@ -1,0 +1,38 @@
+#include "App/KorvelLauncher.h"
+
+#include "App/KorvelApp.h"
+#include "App/LanguageOverride.h"
+#include "Core/Log.h"
+#include "Platform/JournalLog.h"
+#include "Platform/JsonFileUserDefaults.h"
+#include "Platform/StandardLocations.h"
+#include "Platform/UnixSignals.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace korvel {
+
+int KorvelLauncher::main(int argc, char** argv)
+{
+    installJournalLogHandler();
+    QApplication::setApplicationName(QStringLiteral("Korvel"));
+    QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
+    QApplication::setDesktopFileName(QStringLiteral("app.korvel.Korvel"));
+    QApplication application(argc, argv);
+    // An accessory application: closing a window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals();
+
+    JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
+    LanguageOverride::apply(standardDefaults);
+
+    KorvelApp app(standardDefaults);
+    QTimer::singleShot(0, &app, [&app] { app.delegate().applicationDidFinishLaunching(); });
+    const int status = QApplication::exec();
+    app.delegate().applicationWillTerminate();
+    qCInfo(lcApp, "Korvel ended.");
+    return status;
+}
+
+} // namespace korvel

@@ -1,0 +1,39 @@
+#pragma once
+// Data files are written whole or not at all: a temporary file in the same folder,
+// flushed to disk, then renamed over the target.
+
+#include "Core/Json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace korvel {
+
+// Throws KorvelError ("Couldn't save <name>." followed by the system's reason).
+void writeFileAtomically(const QString& path, const QByteArray& data);
+
+// A JSON data file that is never overwritten in a run whose load failed, so a file
+// this version cannot read survives for the version that can.
+class JsonDataFile {
+public:
+    enum class LoadState { NotLoaded, Missing, Loaded, Failed };
+
+    explicit JsonDataFile(QString path) : m_path(std::move(path)) {}
+    const QString& path() const { return m_path; }
+    LoadState state() const { return m_state; }
+
+    // nullopt when the file is missing or unreadable (state() tells which).
+    std::optional<Json> load();
+    // Marks the content as unusable after a successful parse (for example a schema mismatch).
+    void markLoadFailed() { m_state = LoadState::Failed; }
+    // Throws KorvelError when the load failed, or when writing fails.
+    void save(const Json& document);
+
+private:
+    QString m_path;
+    LoadState m_state = LoadState::NotLoaded;
+};
+
+} // namespace korvel

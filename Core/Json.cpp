@@ -1,0 +1,197 @@
+#include "Core/Json.h"
+
+#include <cmath>
+
+namespace korvel {
+
+std::optional<Json> parseJson(const QByteArray& text)
+{
+    Json value = Json::parse(text.constBegin(), text.constEnd(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+bool allNumbersFinite(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::number_float:
+        return std::isfinite(value.get<double>());
+    case Json::value_t::array:
+    case Json::value_t::object:
+        for (const auto& element : value)
+            if (!allNumbersFinite(element))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+QByteArray serializeJson(const Json& value, bool pretty)
+{
+    if (!allNumbersFinite(value))
+        throw JsonDecodeError({}, "a number is not finite and cannot be written as JSON");
+    const std::string text = value.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+namespace json {
+namespace {
+
+const Json* find(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        throw JsonDecodeError(key, "expected an object around this field");
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+[[noreturn]] void wrongType(const char* key, const char* expected)
+{
+    throw JsonDecodeError(key, std::string("expected ") + expected);
+}
+
+[[noreturn]] void missing(const char* key) { throw JsonDecodeError(key, "missing"); }
+
+bool isInteger(const Json& v)
+{
+    if (v.is_number_integer())
+        return true;
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.2e18;
+    }
+    return false;
+}
+
+} // namespace
+
+Presence presence(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v)
+        return Presence::Absent;
+    return v->is_null() ? Presence::Null : Presence::Present;
+}
+
+QString requiredString(const Json& object, const char* key)
+{
+    const auto v = optionalString(object, key);
+    if (!v)
+        missing(key);
+    return *v;
+}
+
+double requiredNumber(const Json& object, const char* key)
+{
+    const auto v = optionalNumber(object, key);
+    if (!v)
+        missing(key);
+    return *v;
+}
+
+qint64 requiredInteger(const Json& object, const char* key)
+{
+    const auto v = optionalInteger(object, key);
+    if (!v)
+        missing(key);
+    return *v;
+}
+
+bool requiredBool(const Json& object, const char* key)
+{
+    const auto v = optionalBool(object, key);
+    if (!v)
+        missing(key);
+    return *v;
+}
+
+const Json& requiredObject(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        missing(key);
+    if (!v->is_object())
+        wrongType(key, "an object");
+    return *v;
+}
+
+const Json& requiredArray(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        missing(key);
+    if (!v->is_array())
+        wrongType(key, "an array");
+    return *v;
+}
+
+std::optional<QString> optionalString(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_string())
+        wrongType(key, "a string");
+    return toQString(v->get_ref<const std::string&>());
+}
+
+std::optional<double> optionalNumber(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_number())
+        wrongType(key, "a number");
+    return v->get<double>();
+}
+
+std::optional<qint64> optionalInteger(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!isInteger(*v))
+        wrongType(key, "an integer");
+    return v->is_number_integer() ? v->get<qint64>() : qint64(v->get<double>());
+}
+
+std::optional<bool> optionalBool(const Json& object, const char* key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_boolean())
+        wrongType(key, "a boolean");
+    return v->get<bool>();
+}
+
+QString stringOr(const Json& object, const char* key, const QString& fallback)
+{
+    const Json* v = object.is_object() ? find(object, key) : nullptr;
+    return v && v->is_string() ? toQString(v->get_ref<const std::string&>()) : fallback;
+}
+
+double numberOr(const Json& object, const char* key, double fallback)
+{
+    const Json* v = object.is_object() ? find(object, key) : nullptr;
+    return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+qint64 integerOr(const Json& object, const char* key, qint64 fallback)
+{
+    const Json* v = object.is_object() ? find(object, key) : nullptr;
+    if (!v || !isInteger(*v))
+        return fallback;
+    return v->is_number_integer() ? v->get<qint64>() : qint64(v->get<double>());
+}
+
+bool boolOr(const Json& object, const char* key, bool fallback)
+{
+    const Json* v = object.is_object() ? find(object, key) : nullptr;
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+} // namespace json
+} // namespace korvel

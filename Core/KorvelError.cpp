@@ -1,0 +1,33 @@
+#include "Core/KorvelError.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+QString messageWithSystemError(const QString& sentence, const QString& systemDescription)
+{
+    if (systemDescription.trimmed().isEmpty())
+        return sentence;
+    return sentence + QLatin1Char(' ') + systemDescription.trimmed();
+}
+
+QString audioStepFailure(const QString& step, long long status)
+{
+    return step + QStringLiteral(" failed (") + QString::number(status) + QStringLiteral(").");
+}
+
+QString messageOf(std::exception_ptr error, const QString& fallback)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const KorvelError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return fallback;
+}
+
+} // namespace korvel

@@ -1,0 +1,79 @@
+#include "Platform/JsonFileUserDefaults.h"
+
+#include "Core/AtomicFile.h"
+#include "Core/KorvelError.h"
+#include "Core/Log.h"
+
+#include <QFile>
+
+namespace korvel {
+
+JsonFileUserDefaults::JsonFileUserDefaults(QString path, QObject* parent)
+    : UserDefaults(parent), m_path(std::move(path))
+{
+    load();
+}
+
+void JsonFileUserDefaults::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    std::optional<Json> document;
+    if (file.open(QIODevice::ReadOnly))
+        document = parseJson(file.readAll());
+    if (!document || !document->is_object()) {
+        m_unreadable = true;
+        qCWarning(lcStorage, "The settings file %s could not be read; it is left unchanged and settings "
+                             "changed in this run are not saved.", qPrintable(m_path));
+        return;
+    }
+    for (auto it = document->begin(); it != document->end(); ++it)
+        m_values[toQString(it.key())] = it.value();
+}
+
+void JsonFileUserDefaults::persist()
+{
+    if (m_unreadable)
+        return;
+    Json document = Json::object();
+    for (const auto& [key, value] : m_values)
+        document[toStdString(key)] = value;
+    try {
+        writeFileAtomically(m_path, serializeJson(document, true));
+        m_lastError.clear();
+    } catch (const KorvelError& error) {
+        m_lastError = error.message();
+        qCWarning(lcStorage, "%s", qPrintable(m_lastError));
+    }
+}
+
+std::optional<Json> JsonFileUserDefaults::value(const QString& key) const
+{
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? std::nullopt : std::optional<Json>(it->second);
+}
+
+void JsonFileUserDefaults::setValue(const QString& key, const Json& value)
+{
+    if (!allNumbersFinite(value)) {
+        qCWarning(lcStorage, "Ignored a non-finite number for the setting %s.", qPrintable(key));
+        return;
+    }
+    const auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value)
+        return;
+    m_values[key] = value;
+    persist();
+    emit changed(key);
+}
+
+void JsonFileUserDefaults::remove(const QString& key)
+{
+    if (!m_values.erase(key))
+        return;
+    persist();
+    emit changed(key);
+}
+
+} // namespace korvel

@@ -1,0 +1,18 @@
+#pragma once
+// Where Korvel keeps its files on this desktop.
+
+#include <QString>
+
+namespace korvel {
+
+// $XDG_DATA_HOME/Korvel (~/.local/share/Korvel), created with mode 0700 if missing.
+// Throws KorvelError when it cannot be created.
+QString applicationSupportDirectory();
+// The same folder without creating it.
+QString applicationSupportPath();
+// $XDG_CONFIG_HOME/korvel (~/.config/korvel).
+QString configDirectory();
+// The one JSON file that holds the user defaults.
+QString userDefaultsFilePath();
+
+} // namespace korvel

@@ -1,0 +1,48 @@
+#include "App/KorvelApp.h"
+#include "App/LanguageOverride.h"
+#include "Core/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QSignalSpy>
+
+using namespace korvel;
+
+TEST(LanguageOverride, ReadsTheStoredListOrStringAndAppliesTheFirst)
+{
+    const QLocale before;
+    MemoryUserDefaults defaults;
+    EXPECT_TRUE(LanguageOverride::apply(defaults).isEmpty());
+
+    defaults.setValue(QStringLiteral("AppleLanguages"), Json::array({"", "de-DE", "en"}));
+    EXPECT_EQ(LanguageOverride::stored(defaults), (QStringList{QStringLiteral("de-DE"), QStringLiteral("en")}));
+    EXPECT_EQ(LanguageOverride::apply(defaults), QStringLiteral("de-DE"));
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+
+    LanguageOverride::store(defaults, QStringLiteral("fr"));
+    EXPECT_EQ(LanguageOverride::stored(defaults), QStringList{QStringLiteral("fr")});
+    defaults.setString(QStringLiteral("AppleLanguages"), QStringLiteral("zz-unknown"));
+    EXPECT_TRUE(LanguageOverride::apply(defaults).isEmpty());
+    LanguageOverride::store(defaults, QString());
+    EXPECT_FALSE(defaults.contains(QStringLiteral("AppleLanguages")));
+    QLocale::setDefault(before);
+}
+
+TEST(KorvelApp, CommandsInMenuOrderAndShowKorvelFallsBackToSettings)
+{
+    MemoryUserDefaults defaults;
+    KorvelApp app(defaults);
+    auto commands = app.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].title, QStringLiteral("Korvel Settings…"));
+    EXPECT_EQ(commands[0].shortcut, QKeySequence(QStringLiteral("Ctrl+,")));
+    EXPECT_EQ(commands[1].title, QStringLiteral("Show Korvel"));
+    EXPECT_EQ(commands[1].shortcut, QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+
+    // No display has a rail yet, so "Show Korvel" opens settings.
+    QSignalSpy settings(&app.delegate(), &KorvelAppDelegate::settingsRequested);
+    commands[1].action();
+    commands[0].action();
+    EXPECT_EQ(settings.count(), 2);
+}

@@ -1,0 +1,135 @@
+#include "Core/Cancellation.h"
+#include "Core/KorvelError.h"
+#include "Core/Revision.h"
+#include "Core/SerialWorker.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <atomic>
+#include <vector>
+
+using namespace korvel;
+
+TEST(SerialWorker, RunsJobsOneAtATimeInOrderOffTheMainThread)
+{
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::vector<int> order;
+    std::atomic<int> running{0};
+    std::atomic<int> overlap{0};
+    std::atomic<bool> offMain{true};
+    QThread* mainThread = QThread::currentThread();
+    for (int i = 0; i < 200; ++i) {
+        worker.post([&, i] {
+            if (running.fetch_add(1) != 0)
+                ++overlap;
+            if (QThread::currentThread() == mainThread)
+                offMain = false;
+            order.push_back(i);
+            running.fetch_sub(1);
+        });
+    }
+    worker.waitUntilIdle();
+    EXPECT_EQ(overlap.load(), 0);
+    EXPECT_TRUE(offMain.load());
+    ASSERT_EQ(order.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(order[size_t(i)], i);
+}
+
+TEST(SerialWorker, DeliversOutcomesOnTheContextThread)
+{
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    QObject context;
+    std::optional<int> value;
+    QThread* deliveredOn = nullptr;
+    worker.run([] { return 42; }, &context, [&](Outcome<int> outcome) {
+        deliveredOn = QThread::currentThread();
+        value = outcome.get();
+    });
+    ASSERT_TRUE(test::pumpUntil([&] { return value.has_value(); }));
+    EXPECT_EQ(*value, 42);
+    EXPECT_EQ(deliveredOn, QThread::currentThread());
+
+    // Errors and cancellations arrive as they were thrown.
+    std::optional<QString> message;
+    bool sawCancel = false;
+    worker.run([]() -> int { throw KorvelError(QStringLiteral("Disk full.")); }, &context,
+               [&](Outcome<int> outcome) { message = messageOf(outcome.error(), {}); });
+    CancellationSource source;
+    source.cancel();
+    worker.run([token = source.token()] { token.throwIfCancelled(); }, &context,
+               [&](Outcome<void> outcome) { sawCancel = outcome.cancelled(); });
+    ASSERT_TRUE(test::pumpUntil([&] { return message && sawCancel; }));
+    EXPECT_EQ(*message, QStringLiteral("Disk full."));
+}
+
+TEST(SerialWorker, DropsCompletionsForAContextThatIsGone)
+{
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    bool delivered = false;
+    {
+        QObject context;
+        worker.run([] { return 1; }, &context, [&](Outcome<int>) { delivered = true; });
+        worker.waitUntilIdle();
+    }
+    test::pumpFor(50);
+    EXPECT_FALSE(delivered);
+}
+
+TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
+{
+    std::atomic<int> ran{0};
+    {
+        SerialWorker worker(QStringLiteral("app.korvel.test"));
+        std::atomic<bool> release{false};
+        worker.post([&] {
+            while (!release)
+                QThread::msleep(1);
+            ++ran;
+        });
+        for (int i = 0; i < 10; ++i)
+            worker.post([&] { ++ran; });
+        QThread::msleep(5);
+        release = true;
+    }
+    EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(Cancellation, LongWorkStopsBetweenStepsAndTheCancelPassesThrough)
+{
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    CancellationSource source;
+    std::atomic<int> steps{0};
+    auto future = worker.async([&, token = source.token()] {
+        for (int i = 0; i < 1000; ++i) {
+            token.throwIfCancelled();
+            ++steps;
+            if (i == 2)
+                source.cancel();
+        }
+    });
+    EXPECT_THROW(future.get(), Cancelled);
+    EXPECT_EQ(steps.load(), 3);
+    EXPECT_FALSE(CancellationToken().isCancelled());
+}
+
+TEST(RevisionCounter, OnlyTheNewestRevisionIsCurrent)
+{
+    RevisionCounter counter;
+    const auto first = counter.advance();
+    const auto second = counter.advance();
+    EXPECT_FALSE(counter.isCurrent(first));
+    EXPECT_TRUE(counter.isCurrent(second));
+}
+
+TEST(KorvelError, MessageConventions)
+{
+    EXPECT_EQ(messageWithSystemError(QStringLiteral("Couldn't save the meeting."), QStringLiteral("No space left on device")),
+              QStringLiteral("Couldn't save the meeting. No space left on device"));
+    EXPECT_EQ(messageWithSystemError(QStringLiteral("Couldn't save."), QString()), QStringLiteral("Couldn't save."));
+    EXPECT_EQ(audioStepFailure(QStringLiteral("Starting the microphone"), -3),
+              QStringLiteral("Starting the microphone failed (-3)."));
+}

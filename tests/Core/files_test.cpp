@@ -1,0 +1,76 @@
+#include "Core/AtomicFile.h"
+#include "Core/KorvelError.h"
+#include "Core/UserDefaults.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace korvel;
+
+TEST(AtomicFile, ReplacesWholeFilesAndLeavesNoTemporaries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested/notes.json"));
+    writeFileAtomically(path, "first");
+    writeFileAtomically(path, "second");
+    EXPECT_EQ(test::readFile(path), QByteArray("second"));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("nested"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("notes.json")});
+}
+
+TEST(AtomicFile, ReportsAnUnwritableFolder)
+{
+    QTemporaryDir dir;
+    test::writeFile(dir.filePath(QStringLiteral("blocker")), "x");
+    try {
+        writeFileAtomically(dir.filePath(QStringLiteral("blocker/data.json")), "{}");
+        FAIL() << "expected an error";
+    } catch (const KorvelError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Couldn't save data.json."))) << e.what();
+    }
+}
+
+TEST(JsonDataFile, AFileThatFailedToLoadIsNotOverwritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file-tray.json"));
+
+    JsonDataFile missing(path);
+    EXPECT_FALSE(missing.load());
+    EXPECT_EQ(missing.state(), JsonDataFile::LoadState::Missing);
+    missing.save(Json{{"items", Json::array()}});
+
+    JsonDataFile good(path);
+    ASSERT_TRUE(good.load());
+    EXPECT_EQ(good.state(), JsonDataFile::LoadState::Loaded);
+
+    test::writeFile(path, "{ truncated");
+    JsonDataFile broken(path);
+    EXPECT_FALSE(broken.load());
+    EXPECT_EQ(broken.state(), JsonDataFile::LoadState::Failed);
+    EXPECT_THROW(broken.save(Json::object()), KorvelError);
+    EXPECT_EQ(test::readFile(path), QByteArray("{ truncated"));
+}
+
+TEST(MemoryUserDefaults, TypedValuesAndOneSignalPerRealChange)
+{
+    MemoryUserDefaults defaults;
+    QSignalSpy spy(&defaults, &UserDefaults::changed);
+    defaults.setBool(QStringLiteral("flag"), true);
+    defaults.setBool(QStringLiteral("flag"), true);
+    defaults.setString(QStringLiteral("name"), QStringLiteral("Korvel"));
+    defaults.setData(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("flag")), true);
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("flag")), std::nullopt);
+    EXPECT_EQ(defaults.dataValue(QStringLiteral("blob")), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(defaults.numberOr(QStringLiteral("name"), 3), 3);
+    defaults.remove(QStringLiteral("flag"));
+    defaults.remove(QStringLiteral("flag"));
+    EXPECT_EQ(spy.count(), 4);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("flag")));
+}

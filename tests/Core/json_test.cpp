@@ -1,0 +1,102 @@
+#include "Core/Json.h"
+#include "Core/ReferenceDate.h"
+#include "Core/Uuid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace korvel;
+
+TEST(Json, KeepsInsertionOrderAndExactDoubles)
+{
+    Json object = Json::object();
+    object["zeta"] = 1;
+    object["alpha"] = 0.1 + 0.2;
+    object["start"] = 787654321.123456789;
+    const QByteArray text = serializeJson(object);
+    EXPECT_TRUE(text.startsWith("{\"zeta\":1,\"alpha\":")) << text.constData();
+    const auto back = parseJson(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)["alpha"].get<double>(), 0.1 + 0.2);
+    EXPECT_EQ((*back)["start"].get<double>(), 787654321.123456789);
+    EXPECT_EQ(serializeJson(*back), text);
+}
+
+TEST(Json, RefusesNonFiniteNumbersInsteadOfWritingNull)
+{
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        Json object = {{"ok", 1.5}, {"nested", Json::array({1, Json{{"x", bad}}})}};
+        EXPECT_FALSE(allNumbersFinite(object));
+        EXPECT_THROW(serializeJson(object), JsonDecodeError);
+    }
+}
+
+TEST(Json, MalformedTextIsNotAValue)
+{
+    for (const char* text : {"", "{", "{\"a\":}", "[1,2", "nul"})
+        EXPECT_FALSE(parseJson(text)) << text;
+}
+
+TEST(Json, FieldAccessTellsAbsentFromWrongType)
+{
+    const Json object = *parseJson(R"({"s":"text","n":2.5,"i":3,"f":4.0,"b":true,"z":null,"o":{},"a":[]})");
+
+    EXPECT_EQ(json::presence(object, "s"), json::Presence::Present);
+    EXPECT_EQ(json::presence(object, "z"), json::Presence::Null);
+    EXPECT_EQ(json::presence(object, "missing"), json::Presence::Absent);
+
+    EXPECT_EQ(json::requiredString(object, "s"), QStringLiteral("text"));
+    EXPECT_EQ(json::requiredNumber(object, "i"), 3.0);
+    EXPECT_EQ(json::requiredInteger(object, "f"), 4);
+    EXPECT_TRUE(json::requiredBool(object, "b"));
+    EXPECT_TRUE(json::requiredObject(object, "o").is_object());
+    EXPECT_TRUE(json::requiredArray(object, "a").is_array());
+
+    // Strict and optional reads throw on a wrong type; optional reads accept absent and null.
+    EXPECT_THROW(json::requiredString(object, "n"), JsonDecodeError);
+    EXPECT_THROW(json::requiredInteger(object, "n"), JsonDecodeError);
+    EXPECT_THROW(json::requiredString(object, "missing"), JsonDecodeError);
+    EXPECT_THROW(json::requiredObject(object, "a"), JsonDecodeError);
+    EXPECT_THROW(json::optionalBool(object, "s"), JsonDecodeError);
+    EXPECT_FALSE(json::optionalString(object, "missing"));
+    EXPECT_FALSE(json::optionalString(object, "z"));
+
+    // Tolerant reads fall back on anything unusable.
+    EXPECT_EQ(json::stringOr(object, "n", QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(json::numberOr(object, "s", 7), 7);
+    EXPECT_EQ(json::integerOr(object, "n", 9), 9);
+    EXPECT_EQ(json::boolOr(object, "missing", true), true);
+    EXPECT_EQ(json::stringOr(Json::array(), "s", QStringLiteral("x")), QStringLiteral("x"));
+
+    try {
+        json::requiredString(object, "n");
+    } catch (const JsonDecodeError& e) {
+        EXPECT_EQ(e.path(), "n");
+    }
+}
+
+TEST(ReferenceDate, ConvertsBothWaysAndRejectsNonNumbers)
+{
+    const QDateTime epoch2001(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    EXPECT_EQ(ReferenceDate::fromDateTime(epoch2001).seconds, 0.0);
+    EXPECT_EQ(ReferenceDate::fromUnixSeconds(0).seconds, -978307200.0);
+    const ReferenceDate date{789012345.678};
+    EXPECT_EQ(date.toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(2, 5, 45, 678), Qt::UTC));
+    EXPECT_EQ(referenceDateFromJson(toJson(date)).seconds, 789012345.678);
+    EXPECT_THROW(referenceDateFromJson(Json("2026-01-02"), "start"), JsonDecodeError);
+}
+
+TEST(Uuid, UppercaseTextAndStrictParsing)
+{
+    const QString text = newUuidString();
+    EXPECT_EQ(text.size(), 36);
+    EXPECT_EQ(text, text.toUpper());
+    EXPECT_EQ(uuidString(*parseUuid(text.toLower())), text);
+
+    for (const char* bad : {"", "not-a-uuid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "6F9619FF8B86D011B42D00C04FC964FF"})
+        EXPECT_FALSE(parseUuid(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(parseUuid(QStringLiteral("00000000-0000-0000-0000-000000000000")));
+    EXPECT_FALSE(parseUuid(QStringLiteral("00000000-0000-0000-0000-000000000000"), false));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace korvel::test {
+
+// Runs the Qt event loop until `done` holds or `timeoutMs` passes; returns `done()`.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop for a while, for posted calls to arrive.
+void pumpFor(int milliseconds);
+
+// Points HOME and the XDG folders at a fresh temporary folder for the test's life.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+    QString path() const { return m_dir.path(); }
+    QString dataHome() const { return m_dir.path() + QStringLiteral("/.local/share"); }
+    QString configHome() const { return m_dir.path() + QStringLiteral("/.config"); }
+
+private:
+    QTemporaryDir m_dir;
+    std::map<QByteArray, std::optional<QByteArray>> m_saved;
+};
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& data);
+
+} // namespace korvel::test
