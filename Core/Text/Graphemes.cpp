@@ -1,0 +1,95 @@
+#include "Core/Text/Graphemes.h"
+
+#include <QTextBoundaryFinder>
+
+namespace korvel {
+namespace {
+
+char32_t firstCodePoint(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
+        return QChar::surrogateToUcs4(text.at(0), text.at(1));
+    return text.at(0).unicode();
+}
+
+} // namespace
+
+qsizetype firstGraphemeLength(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    const qsizetype next = finder.toNextBoundary();
+    return next <= 0 ? text.size() : next;
+}
+
+QStringList graphemes(QStringView text)
+{
+    QStringList out;
+    if (text.isEmpty())
+        return out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        out.append(text.mid(start, end - start).toString());
+        start = end;
+    }
+    return out;
+}
+
+qsizetype graphemeCount(QStringView text) { return graphemes(text).size(); }
+
+QString graphemePrefix(QStringView text, qsizetype count)
+{
+    if (count <= 0 || text.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next <= 0)
+            break;
+        end = next;
+    }
+    return text.left(end).toString();
+}
+
+bool isLetterCharacter(QStringView character) { return !character.isEmpty() && QChar::isLetter(firstCodePoint(character)); }
+bool isNumberCharacter(QStringView character) { return !character.isEmpty() && QChar::isNumber(firstCodePoint(character)); }
+bool isWhitespaceCharacter(QStringView character) { return !character.isEmpty() && QChar::isSpace(firstCodePoint(character)); }
+
+bool isLowercaseCharacter(QStringView character)
+{
+    if (character.isEmpty())
+        return false;
+    const QString text = character.toString();
+    return text == text.toLower() && text != text.toUpper();
+}
+
+bool isUppercaseCharacter(QStringView character)
+{
+    if (character.isEmpty())
+        return false;
+    const QString text = character.toString();
+    return text == text.toUpper() && text != text.toLower();
+}
+
+QString uppercased(const QString& text, const std::optional<QLocale>& locale)
+{
+    return locale ? locale->toUpper(text) : text.toUpper();
+}
+
+QString lowercased(const QString& text, const std::optional<QLocale>& locale)
+{
+    return locale ? locale->toLower(text) : text.toLower();
+}
+
+QString uppercasingFirstCharacter(const QString& text, const std::optional<QLocale>& locale)
+{
+    const qsizetype length = firstGraphemeLength(text);
+    return uppercased(text.left(length), locale) + text.mid(length);
+}
+
+} // namespace korvel

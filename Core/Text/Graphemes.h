@@ -1,0 +1,38 @@
+#pragma once
+// User-perceived characters (extended grapheme clusters) and the character tests and
+// case changes made on them: "é" written as "e" plus a combining accent is one character.
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace korvel {
+
+// The characters of `text`, in order.
+QStringList graphemes(QStringView text);
+qsizetype graphemeCount(QStringView text);
+// The first `count` characters of `text` (all of it when it holds fewer).
+QString graphemePrefix(QStringView text, qsizetype count);
+// Length in UTF-16 units of the first character; 0 for an empty text.
+qsizetype firstGraphemeLength(QStringView text);
+
+// Character tests, by the Unicode properties of the character's first code point.
+bool isLetterCharacter(QStringView character);
+bool isNumberCharacter(QStringView character);
+bool isWhitespaceCharacter(QStringView character);
+// Cased characters only: "a" is lower-case, "A" upper-case, "1" and "中" neither.
+bool isLowercaseCharacter(QStringView character);
+bool isUppercaseCharacter(QStringView character);
+
+// Case mapping with a locale ("tr_TR" maps "i" to "İ"); without one it is locale-independent.
+QString uppercased(const QString& text, const std::optional<QLocale>& locale = std::nullopt);
+QString lowercased(const QString& text, const std::optional<QLocale>& locale = std::nullopt);
+
+// `text` with its first character upper-cased (the result may be longer, as "ß" → "SS")
+// and the rest unchanged.
+QString uppercasingFirstCharacter(const QString& text, const std::optional<QLocale>& locale = std::nullopt);
+
+} // namespace korvel

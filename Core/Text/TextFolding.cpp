@@ -1,0 +1,81 @@
+#include "Core/Text/TextFolding.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+namespace korvel {
+namespace {
+
+QString widthFolded(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                                  ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                  : char32_t(text.at(i).unicode());
+        const qsizetype length = code > 0xFFFF ? 2 : 1;
+        const auto tag = QChar::decompositionTag(code);
+        if (tag == QChar::Wide || tag == QChar::Narrow)
+            out += QChar::decomposition(code);
+        else
+            out += QStringView(text).mid(i, length);
+        i += length;
+    }
+    return out;
+}
+
+QString withoutCombiningMarks(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (qsizetype i = 0; i < decomposed.size();) {
+        const char32_t code = decomposed.at(i).isHighSurrogate() && i + 1 < decomposed.size()
+                                  ? QChar::surrogateToUcs4(decomposed.at(i), decomposed.at(i + 1))
+                                  : char32_t(decomposed.at(i).unicode());
+        const qsizetype length = code > 0xFFFF ? 2 : 1;
+        if (QChar::category(code) != QChar::Mark_NonSpacing)
+            out += QStringView(decomposed).mid(i, length);
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+QString caseFolded(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const auto* source = reinterpret_cast<const UChar*>(text.utf16());
+    const auto sourceLength = int32_t(text.size());
+    QString out(text.size() * 3 + 8, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), source,
+                                         sourceLength, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return text.toCaseFolded();
+    out.truncate(length);
+    return out;
+}
+
+QString foldedText(const QString& text, TextFolds folds)
+{
+    QString out = text;
+    // Width first, so that half-width voicing marks become combining marks before they are dropped.
+    if (folds.testFlag(TextFold::Width))
+        out = widthFolded(out);
+    if (folds.testFlag(TextFold::Diacritics))
+        out = withoutCombiningMarks(out);
+    if (folds.testFlag(TextFold::Case))
+        out = caseFolded(out);
+    return out.normalized(QString::NormalizationForm_C);
+}
+
+bool equalIgnoringCaseAndDiacritics(const QString& a, const QString& b)
+{
+    return foldedCaseAndDiacritics(a) == foldedCaseAndDiacritics(b);
+}
+
+} // namespace korvel

@@ -1,0 +1,108 @@
+#include "Core/Text/CanonicalEquivalence.h"
+#include "Core/Text/Graphemes.h"
+#include "Core/Text/TextFolding.h"
+#include "Core/Text/UnicodeRegex.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+} // namespace
+
+TEST(TextFolding, FoldsCaseDiacriticsAndWidth)
+{
+    struct Case {
+        const char* input;
+        const char* caseAndDiacritics;
+        const char* withWidth;
+    };
+    const Case cases[] = {
+        {"Réunion", "reunion", "reunion"},
+        {"É. Müller", "e. muller", "e. muller"},
+        {"Straße", "strasse", "strasse"},
+        {"ÅNGSTRÖM", "angstrom", "angstrom"},
+        {"İstanbul", "istanbul", "istanbul"},
+        {"Ørsted Æble", "ørsted æble", "ørsted æble"}, // no decomposition: kept apart
+        {"ırmak", "ırmak", "ırmak"},
+        {"ＡＢ１", "ａｂ１", "ab1"},
+        {"１対１", "１対１", "1対1"},
+        {"デモ", "テモ", "テモ"},                     // voicing mark dropped
+        {"ﾃﾞｲﾘｰ", "ﾃﾞｲﾘｰ", "テイリー"}, // the half-width voicing mark is a letter until widths fold
+        {"스탠드업 회고", "스탠드업 회고", "스탠드업 회고"}, // Hangul stays composed
+        {"面接", "面接", "面接"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(foldedCaseAndDiacritics(u(c.input)), u(c.caseAndDiacritics)) << c.input;
+        EXPECT_EQ(foldedCaseDiacriticsAndWidth(u(c.input)), u(c.withWidth)) << c.input;
+    }
+    // Decomposed input folds like its composed form.
+    EXPECT_EQ(foldedCaseAndDiacritics(u("Cafe\u0301")), u("cafe"));
+    EXPECT_TRUE(equalIgnoringCaseAndDiacritics(u("Zen Tricks"), u("zén tricks")));
+    EXPECT_FALSE(equalIgnoringCaseAndDiacritics(u("Zen Tricks"), u("zen tricks ")));
+    // Case alone keeps accents.
+    EXPECT_EQ(foldedText(u("Élan"), TextFold::Case), u("élan"));
+}
+
+TEST(Graphemes, TreatsClustersAsOneCharacter)
+{
+    const QString decomposed = u("e\u0301lan");
+    EXPECT_EQ(graphemes(decomposed), (QStringList{u("e\u0301"), u("l"), u("a"), u("n")}));
+    EXPECT_EQ(graphemeCount(u("👍🏽ok")), 3);
+    EXPECT_EQ(graphemePrefix(u("👍🏽ok"), 1), u("👍🏽"));
+    EXPECT_EQ(graphemePrefix(u("ab"), 5), u("ab"));
+    EXPECT_EQ(graphemePrefix(u("ab"), 0), QString());
+    EXPECT_EQ(firstGraphemeLength(QString()), 0);
+
+    struct Case {
+        const char* input;
+        const char* capitalized;
+    };
+    const Case cases[] = {{"hello", "Hello"}, {"e\u0301lan", "E\u0301lan"}, {"ßa", "SSa"}, {"", ""}, {"iPhone", "IPhone"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(uppercasingFirstCharacter(u(c.input)), u(c.capitalized)) << c.input;
+    EXPECT_EQ(uppercasingFirstCharacter(u("istanbul"), QLocale(u("tr_TR"))), u("İstanbul"));
+    EXPECT_EQ(lowercased(u("IRMAK"), QLocale(u("tr_TR"))), u("ırmak"));
+    EXPECT_EQ(lowercased(u("IRMAK")), u("irmak"));
+}
+
+TEST(Graphemes, ClassifiesCharacters)
+{
+    EXPECT_TRUE(isLetterCharacter(u("e\u0301")));
+    EXPECT_TRUE(isLetterCharacter(u("中")));
+    EXPECT_FALSE(isLetterCharacter(u("1")));
+    EXPECT_TRUE(isNumberCharacter(u("٣")));
+    EXPECT_TRUE(isNumberCharacter(u("１")));
+    EXPECT_TRUE(isWhitespaceCharacter(u("\u00a0")));
+    EXPECT_TRUE(isWhitespaceCharacter(u("\n")));
+    EXPECT_TRUE(isLowercaseCharacter(u("é")));
+    EXPECT_FALSE(isLowercaseCharacter(u("中")));
+    EXPECT_TRUE(isUppercaseCharacter(u("Ä")));
+    EXPECT_FALSE(isUppercaseCharacter(u("1")));
+}
+
+TEST(UnicodeRegex, UsesUnicodeClassesAndLookbehind)
+{
+    const QString bounded = u("(?<![\\p{L}\\p{N}])(?:sales)(?![\\p{L}\\p{N}])");
+    EXPECT_TRUE(containsMatch(u(" sales call "), bounded));
+    EXPECT_FALSE(containsMatch(u(" presales "), bounded));
+    EXPECT_FALSE(containsMatch(u(" ésales "), bounded));
+    EXPECT_FALSE(containsMatch(u(" sales２ "), bounded));
+    EXPECT_TRUE(containsMatch(u("語\u00a0x"), u("\\s")));
+    EXPECT_TRUE(containsMatch(u("会議"), u("^\\p{Han}+$")));
+    EXPECT_FALSE(containsMatch(u("anything"), u("(unclosed")));
+    EXPECT_EQ(replacingMatches(u("え、えーと会議、会議です"), u("([\\p{Han}\\p{Hiragana}\\p{Katakana}ー]{2,6})[，、,]\\s*\\1"), u("\\1")),
+              u("え、えーと会議です"));
+}
+
+TEST(CanonicalEquivalence, ComparesComposedAndDecomposedForms)
+{
+    EXPECT_TRUE(canonicallyEqual(u("caf\u00e9"), u("cafe\u0301")));
+    EXPECT_FALSE(canonicallyEqual(u("cafe"), u("café")));
+    EXPECT_FALSE(canonicallyEqual(u("ﬁ"), u("fi"))); // compatibility, not canonical
+    EXPECT_TRUE(canonicallyContains(u("a cafe\u0301 here"), u("café")));
+    EXPECT_EQ(composed(u("한")), decomposed(u("한")).normalized(QString::NormalizationForm_C));
+    EXPECT_NE(decomposed(u("한")).size(), 1);
+}
