@@ -1,0 +1,26 @@
+#pragma once
+// Stands in for the meetings hub until the meeting store provides it: an empty library,
+// never recording; it keeps the language it is given.
+
+#include "App/Stores/MeetingStore.h"
+
+namespace korvel {
+
+class MeetingStorePlaceholder final : public MeetingStore {
+    Q_OBJECT
+public:
+    using MeetingStore::MeetingStore;
+    int recordCount() const override { return 0; }
+    std::optional<MeetingEventLink> eventOfRecord(const QUuid&) const override { return std::nullopt; }
+    std::optional<QUuid> activeMeetingID() const override { return std::nullopt; }
+    double elapsed() const override { return 0; }
+    bool isStarting() const override { return false; }
+    bool isStopping() const override { return false; }
+    void configure(const QString& language) override { m_language = language; }
+    QString language() const { return m_language; }
+
+private:
+    QString m_language = QStringLiteral("auto");
+};
+
+} // namespace korvel
