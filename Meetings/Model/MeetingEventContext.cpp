@@ -1,0 +1,62 @@
+#include "Meetings/Model/MeetingEventContext.h"
+
+#include "Meetings/Model/MeetingJsonCoding.h"
+
+namespace korvel {
+
+bool MeetingEventContext::matches(const MeetingEventContext& other) const
+{
+    if (!occurrenceStart || !other.occurrenceStart || *occurrenceStart != *other.occurrenceStart)
+        return false;
+    const bool sameCalendar = calendarIdentifier == other.calendarIdentifier;
+    if (calendarItemIdentifier && other.calendarItemIdentifier && *calendarItemIdentifier == *other.calendarItemIdentifier
+        && sameCalendar)
+        return true;
+    if (externalIdentifier && other.externalIdentifier && *externalIdentifier == *other.externalIdentifier)
+        return sameCalendar;
+    return false;
+}
+
+QStringList MeetingEventContext::expectedAttendees() const
+{
+    if (!declinedAttendees)
+        return attendees;
+    QStringList out;
+    for (const QString& attendee : attendees)
+        if (!declinedAttendees->contains(attendee))
+            out.append(attendee);
+    return out;
+}
+
+Json toJson(const MeetingEventContext& context)
+{
+    Json object = Json::object();
+    object["title"] = toStdString(context.title);
+    object["attendees"] = meetingjson::toJson(context.attendees);
+    meetingjson::putIfPresent(object, "calendarItemIdentifier", context.calendarItemIdentifier);
+    meetingjson::putIfPresent(object, "externalIdentifier", context.externalIdentifier);
+    meetingjson::putIfPresent(object, "calendarIdentifier", context.calendarIdentifier);
+    if (context.occurrenceStart)
+        object["occurrenceStart"] = toJson(*context.occurrenceStart);
+    meetingjson::putIfPresent(object, "currentUser", context.currentUser);
+    if (context.declinedAttendees)
+        object["declinedAttendees"] = meetingjson::toJson(*context.declinedAttendees);
+    return object;
+}
+
+MeetingEventContext meetingEventContextFromJson(const Json& object)
+{
+    MeetingEventContext context;
+    context.title = json::requiredString(object, "title");
+    context.attendees = meetingjson::requiredStrings(object, "attendees");
+    context.calendarItemIdentifier = json::optionalString(object, "calendarItemIdentifier");
+    context.externalIdentifier = json::optionalString(object, "externalIdentifier");
+    context.calendarIdentifier = json::optionalString(object, "calendarIdentifier");
+    if (auto start = json::optionalNumber(object, "occurrenceStart"))
+        context.occurrenceStart = ReferenceDate{*start};
+    context.currentUser = json::optionalString(object, "currentUser");
+    context.declinedAttendees = meetingjson::optionalStrings(object, "declinedAttendees");
+    return context;
+}
+
+} // namespace korvel

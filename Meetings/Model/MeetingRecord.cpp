@@ -1,0 +1,139 @@
+#include "Meetings/Model/MeetingRecord.h"
+
+#include "Core/Uuid.h"
+#include "Meetings/Model/MeetingJsonCoding.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace korvel {
+
+using meetingjson::decodeObjects;
+using meetingjson::encodeObjects;
+
+QList<MeetingActionItem> MeetingRecord::visibleActionItems() const
+{
+    QList<MeetingActionItem> out;
+    if (!summary)
+        return out;
+    for (const MeetingActionItem& item : summary->actionItems)
+        if (!item.isDismissed)
+            out.append(item);
+    return out;
+}
+
+bool MeetingRecord::offersNotesUpdate() const
+{
+    return status == MeetingStatus::ready && summary && !transcript.isEmpty()
+           && (!notesRevision || *notesRevision < kCurrentNotesRevision);
+}
+
+QString errorMessage(MeetingRecordCodingError error)
+{
+    switch (error) {
+    case MeetingRecordCodingError::nonFiniteNumber:
+        //: Saving a meeting failed because one of its times or lengths is not a valid number
+        return QCoreApplication::translate("korvel::MeetingRecord",
+                                           "The meeting couldn’t be saved because it holds an invalid number.");
+    }
+    return {};
+}
+
+Json toJson(const MeetingRecord& record)
+{
+    Json object = Json::object();
+    object["id"] = toStdString(uuidString(record.id));
+    object["event"] = toJson(record.event);
+    object["startedAt"] = toJson(record.startedAt);
+    object["duration"] = record.duration;
+    object["status"] = toJson(record.status);
+    meetingjson::putIfPresent(object, "microphoneFile", record.microphoneFile);
+    meetingjson::putIfPresent(object, "systemFile", record.systemFile);
+    object["microphoneOffset"] = record.microphoneOffset;
+    object["systemOffset"] = record.systemOffset;
+    object["speakers"] = encodeObjects(record.speakers, [](const MeetingSpeaker& s) { return toJson(s); });
+    object["categories"] = meetingjson::toJson(record.categories);
+    if (record.suggestedCategories)
+        object["suggestedCategories"] = meetingjson::toJson(*record.suggestedCategories);
+    object["transcript"] = encodeObjects(record.transcript, [](const MeetingTranscriptSegment& s) { return toJson(s); });
+    if (record.summary)
+        object["summary"] = toJson(*record.summary);
+    meetingjson::putIfPresent(object, "summaryUnavailableReason", record.summaryUnavailableReason);
+    meetingjson::putIfPresent(object, "errorMessage", record.errorMessage);
+    object["warnings"] = meetingjson::toJson(record.warnings);
+    object["bookmarks"] = encodeObjects(record.bookmarks, [](const MeetingBookmark& b) { return toJson(b); });
+    object["noteTemplate"] = toJson(record.noteTemplate);
+    if (record.stopReason)
+        object["stopReason"] = toJson(*record.stopReason);
+    if (record.notesRevision)
+        object["notesRevision"] = *record.notesRevision;
+    return object;
+}
+
+MeetingRecord meetingRecordFromJson(const Json& object)
+{
+    if (!object.is_object())
+        throw JsonDecodeError({}, "expected a meeting object");
+    MeetingRecord record;
+    const auto id = parseUuid(json::requiredString(object, "id"));
+    if (!id)
+        throw JsonDecodeError("id", "expected a UUID string");
+    record.id = *id;
+    record.event = meetingjson::decodeWithin("event", [&] {
+        return meetingEventContextFromJson(json::requiredObject(object, "event"));
+    });
+    record.startedAt = ReferenceDate{json::requiredNumber(object, "startedAt")};
+    record.duration = json::requiredNumber(object, "duration");
+    record.status = meetingStatusFromJson(meetingjson::requiredValue(object, "status"), "status");
+    record.microphoneFile = json::optionalString(object, "microphoneFile");
+    record.systemFile = json::optionalString(object, "systemFile");
+    record.microphoneOffset = json::requiredNumber(object, "microphoneOffset");
+    record.systemOffset = json::requiredNumber(object, "systemOffset");
+    record.speakers =
+        decodeObjects<MeetingSpeaker>(json::requiredArray(object, "speakers"), "speakers", meetingSpeakerFromJson);
+    record.categories = meetingjson::optionalStrings(object, "categories").value_or(QStringList());
+    record.suggestedCategories = meetingjson::optionalStrings(object, "suggestedCategories");
+    record.transcript = decodeObjects<MeetingTranscriptSegment>(json::requiredArray(object, "transcript"), "transcript",
+                                                                meetingTranscriptSegmentFromJson);
+    if (json::presence(object, "summary") == json::Presence::Present)
+        record.summary = meetingjson::decodeWithin("summary", [&] {
+            return meetingSummaryFromJson(json::requiredObject(object, "summary"));
+        });
+    record.summaryUnavailableReason = json::optionalString(object, "summaryUnavailableReason");
+    record.errorMessage = json::optionalString(object, "errorMessage");
+    record.warnings = meetingjson::requiredStrings(object, "warnings");
+    if (json::presence(object, "bookmarks") == json::Presence::Present)
+        record.bookmarks =
+            decodeObjects<MeetingBookmark>(json::requiredArray(object, "bookmarks"), "bookmarks", meetingBookmarkFromJson);
+    // The two tolerant keys: a value that does not decode never rejects the record.
+    if (object.contains("noteTemplate"))
+        record.noteTemplate = meetingNoteTemplateFromJson(object.at("noteTemplate")).value_or(MeetingNoteTemplate::automatic);
+    if (json::presence(object, "stopReason") == json::Presence::Present) {
+        try {
+            record.stopReason = meetingStopReasonFromJson(object.at("stopReason"));
+        } catch (const JsonDecodeError&) {
+            record.stopReason.reset();
+        }
+    }
+    record.notesRevision = json::optionalInteger(object, "notesRevision");
+    return record;
+}
+
+QByteArray encodeMeetingRecord(const MeetingRecord& record)
+{
+    const Json object = toJson(record);
+    if (!allNumbersFinite(object))
+        throw Failure<MeetingRecordCodingError>(MeetingRecordCodingError::nonFiniteNumber);
+    return serializeJson(object);
+}
+
+MeetingRecord decodeMeetingRecord(const QByteArray& data)
+{
+    const auto object = parseJson(data);
+    if (!object)
+        throw JsonDecodeError({}, "the meeting file is not valid JSON");
+    return meetingRecordFromJson(*object);
+}
+
+} // namespace korvel
