@@ -1,5 +1,7 @@
 #include "Meetings/Transcript/MeetingTranscriptText.h"
 
+#include "tests/Meetings/Transcript/QStringPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvel;

@@ -2,6 +2,8 @@
 #include "Meetings/Transcript/TranscriptLanguage.h"
 #include "Meetings/Transcript/TranscriptToken.h"
 
+#include "tests/Meetings/Transcript/QStringPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvel;
