@@ -1,0 +1,54 @@
+#include "App/Preferences/KorvelPreferences.h"
+
+#include "Core/Log.h"
+
+namespace korvel {
+
+KorvelPreferences::KorvelPreferences(UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_document(defaults, QString::fromLatin1(storageKey))
+{
+    const auto stored = m_document.load();
+    if (!stored)
+        return;
+    try {
+        m_values = decodePreferences(*stored);
+    } catch (const JsonDecodeError& error) {
+        qCWarning(lcApp) << "Stored preferences are unreadable, using the defaults:" << error.what();
+        m_document.markUnreadable();
+    }
+}
+
+void KorvelPreferences::setValues(Values values)
+{
+    m_values = std::move(values);
+    emit valuesChanged();
+    m_document.write(encodePreferences(m_values));
+}
+
+void KorvelPreferences::setEnabled(bool enabled, const QString& moduleID)
+{
+    update([&](Values& v) {
+        if (!enabled) {
+            v.enabledIDs.erase(moduleID);
+            return;
+        }
+        v.enabledIDs.insert(moduleID);
+        if (!v.orderedIDs.contains(moduleID))
+            v.orderedIDs.append(moduleID);
+    });
+}
+
+QColor KorvelPreferences::color(const QString& moduleID, const QColor& fallback) const
+{
+    if (m_values.iconStyle == IconStyle::monochrome)
+        return QColor::fromRgbF(0.82f, 0.82f, 0.82f, 1.0f);
+    const auto it = m_values.iconColors.find(moduleID);
+    return it != m_values.iconColors.end() ? it->second.toColor() : fallback;
+}
+
+QStringList KorvelPreferences::enabledIDs() const
+{
+    return QStringList(m_values.enabledIDs.begin(), m_values.enabledIDs.end());
+}
+
+} // namespace korvel

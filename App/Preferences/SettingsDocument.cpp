@@ -1,0 +1,34 @@
+#include "App/Preferences/SettingsDocument.h"
+
+#include "Core/Log.h"
+
+namespace korvel {
+
+SettingsDocument::SettingsDocument(UserDefaults& defaults, QString key) : m_defaults(defaults), m_key(std::move(key)) {}
+
+std::optional<Json> SettingsDocument::load() const
+{
+    if (const auto data = m_defaults.dataValue(m_key)) {
+        if (auto parsed = parseJson(*data))
+            return parsed;
+    }
+    return m_defaults.value(m_key);
+}
+
+void SettingsDocument::write(const Json& document)
+{
+    if (!allNumbersFinite(document)) {
+        qCWarning(lcApp) << "Not saving" << m_key << "because it holds a number JSON cannot carry";
+        return;
+    }
+    if (m_unreadable) {
+        if (const auto unreadable = m_defaults.value(m_key)) {
+            m_defaults.setValue(unreadableKey(), *unreadable);
+            qCWarning(lcApp) << "Kept the unreadable" << m_key << "under" << unreadableKey();
+        }
+        m_unreadable = false;
+    }
+    m_defaults.setValue(m_key, document);
+}
+
+} // namespace korvel
