@@ -1,0 +1,51 @@
+#pragma once
+// Runs the track writers' drain on the capture worker's serial queue
+// ("app.korvel.meeting-audio") every 20 ms. A tick is posted only once the previous one
+// has run, so a slow disk delays drains instead of piling them up.
+
+#include "Core/SerialWorker.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace korvel {
+
+inline const QString kMeetingAudioQueueName = QStringLiteral("app.korvel.meeting-audio");
+inline constexpr std::chrono::milliseconds kMeetingAudioDrainInterval{20};
+
+class MeetingAudioDrainTicker {
+public:
+    // Starts ticking at once. `tick` runs on `queue`, which must outlive the ticker.
+    MeetingAudioDrainTicker(SerialWorker& queue, std::function<void()> tick,
+                            std::chrono::milliseconds interval = kMeetingAudioDrainInterval);
+    // Stops ticking. A tick posted but not yet started does nothing; one that is running
+    // finishes, so destroy the ticker on the queue, or wait for the queue before freeing
+    // what the tick uses.
+    ~MeetingAudioDrainTicker();
+    MeetingAudioDrainTicker(const MeetingAudioDrainTicker&) = delete;
+    MeetingAudioDrainTicker& operator=(const MeetingAudioDrainTicker&) = delete;
+
+private:
+    struct State {
+        std::function<void()> tick;
+        std::atomic<bool> pending{false};
+        std::atomic<bool> stopped{false};
+    };
+
+    void loop(SerialWorker& queue, std::chrono::milliseconds interval);
+
+    std::shared_ptr<State> m_state;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace korvel

@@ -1,0 +1,97 @@
+#include "Meetings/Capture/MeetingAudioRing.h"
+
+#include "Meetings/Capture/MeetingAudioCaptureError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace korvel {
+
+namespace {
+
+bool isSupported(const MeetingAudioStreamFormat& format)
+{
+    return format.encoding == MeetingAudioStreamFormat::Encoding::float32 && format.sampleRate > 0
+        && std::isfinite(format.sampleRate) && format.channels >= 1 && format.channels <= 32;
+}
+
+} // namespace
+
+MeetingAudioRing::MeetingAudioRing(const MeetingAudioStreamFormat& format)
+    : m_sampleRate(format.sampleRate), m_channels(format.channels), m_interleaved(format.interleaved),
+      m_ticksPerSecond(double(hostTimeForSeconds(1.0)))
+{
+    if (!isSupported(format))
+        throw MeetingAudioCaptureFailure(MeetingAudioCaptureError::unsupportedFormat);
+    m_storage = std::make_unique<float[]>(size_t(kSlotCount) * kSlotCapacity);
+    for (int i = 0; i < kSlotCount; ++i)
+        m_slots[size_t(i)].samples = m_storage.get() + size_t(i) * kSlotCapacity;
+}
+
+void MeetingAudioRing::consume(MeetingAudioBufferList buffers, HostTime hostTime) noexcept
+{
+    const HostTime pausedAt = m_pausedAt.load(std::memory_order_acquire);
+    if (pausedAt != 0) {
+        if (hostTime == 0 || hostTime >= pausedAt)
+            return;
+    } else if (hostTime == 0) {
+        m_failure.store(formatMismatch);
+        return;
+    }
+    if (buffers.empty())
+        return;
+    const bool layoutMatches = m_interleaved
+        ? buffers.size() == 1 && buffers[0].channels == m_channels
+        : int(buffers.size()) == m_channels
+            && std::all_of(buffers.begin(), buffers.end(), [](const MeetingAudioBuffer& b) { return b.channels == 1; });
+    if (!layoutMatches) {
+        m_failure.store(formatMismatch);
+        return;
+    }
+    const std::uint32_t bytesPerFrame = m_interleaved ? 4u * std::uint32_t(m_channels) : 4u;
+    std::uint32_t frames = UINT32_MAX;
+    for (const MeetingAudioBuffer& buffer : buffers) {
+        if (!buffer.data)
+            return;
+        frames = std::min(frames, buffer.byteSize / bytesPerFrame);
+    }
+    if (frames == 0)
+        return;
+
+    const float divisor = float(m_channels);
+    for (std::uint32_t first = 0; first < frames; first += kSlotCapacity) {
+        Slot& slot = m_slots[size_t(m_writeIndex)];
+        if (slot.ready.load(std::memory_order_acquire)) {
+            m_failure.store(overrun);
+            return;
+        }
+        const int count = int(std::min<std::uint32_t>(kSlotCapacity, frames - first));
+        slot.count = count;
+        slot.hostTime = hostTime + HostTime(std::llround(double(first) / m_sampleRate * m_ticksPerSecond));
+        float* out = slot.samples;
+        if (m_channels == 1) {
+            std::memcpy(out, buffers[0].data + first, size_t(count) * sizeof(float));
+        } else if (m_interleaved) {
+            const float* in = buffers[0].data + size_t(first) * size_t(m_channels);
+            for (int f = 0; f < count; ++f) {
+                float sum = 0;
+                for (int c = 0; c < m_channels; ++c)
+                    sum += in[c];
+                out[f] = sum / divisor;
+                in += m_channels;
+            }
+        } else {
+            std::memset(out, 0, size_t(count) * sizeof(float));
+            for (const MeetingAudioBuffer& buffer : buffers) {
+                const float* in = buffer.data + first;
+                for (int f = 0; f < count; ++f)
+                    out[f] += in[f] / divisor;
+            }
+        }
+        slot.ready.store(true);
+        m_writeIndex = (m_writeIndex + 1) % kSlotCount;
+    }
+}
+
+} // namespace korvel
