@@ -2,8 +2,9 @@
 // What the shell uses of the meetings hub.
 
 #include "App/Stores/RecordingStartGuard.h"
-#include "Core/ReferenceDate.h"
+#include "Meetings/Model/MeetingRecord.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -12,16 +13,8 @@
 
 namespace korvel {
 
-// The calendar event a library record belongs to, as far as the shell needs it.
-struct MeetingEventLink {
-    std::optional<QString> calendarItemIdentifier;
-    std::optional<QString> externalIdentifier;
-    std::optional<ReferenceDate> occurrenceStart;
-};
-
 class MeetingStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int recordCount READ recordCount NOTIFY recordsChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY activeMeetingIDChanged)
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
     Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
@@ -29,10 +22,8 @@ class MeetingStore : public QObject {
 public:
     using QObject::QObject;
 
-    // Number of meetings in the library.
-    virtual int recordCount() const = 0;
-    // The event snapshot of the library record with this id; nullopt when there is no such record.
-    virtual std::optional<MeetingEventLink> eventOfRecord(const QUuid& id) const = 0;
+    // The meeting library.
+    virtual const QList<MeetingRecord>& records() const = 0;
     // The meeting being recorded; nullopt when no meeting records.
     virtual std::optional<QUuid> activeMeetingID() const = 0;
     // Seconds recorded in the active meeting.

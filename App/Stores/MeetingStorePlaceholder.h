@@ -10,8 +10,7 @@ class MeetingStorePlaceholder final : public MeetingStore {
     Q_OBJECT
 public:
     using MeetingStore::MeetingStore;
-    int recordCount() const override { return 0; }
-    std::optional<MeetingEventLink> eventOfRecord(const QUuid&) const override { return std::nullopt; }
+    const QList<MeetingRecord>& records() const override { return m_records; }
     std::optional<QUuid> activeMeetingID() const override { return std::nullopt; }
     double elapsed() const override { return 0; }
     bool isStarting() const override { return false; }
@@ -20,6 +19,7 @@ public:
     QString language() const { return m_language; }
 
 private:
+    const QList<MeetingRecord> m_records;
     QString m_language = QStringLiteral("auto");
 };
 

@@ -1,0 +1,48 @@
+#include "App/Model/KorvelCatalog.h"
+
+#include "App/Model/ModuleID.h"
+#include "Rendering/Design/DockColors.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+namespace {
+
+const QString meetingNowPlayingBar = QStringLiteral("MeetingNowPlayingBar");
+
+} // namespace
+
+std::vector<KorvelModule> korvelCatalog()
+{
+    return {
+        {ModuleID::calendar,
+         QCoreApplication::translate("KorvelCatalog", "Agenda", "Korvlet name: calendar and meetings"), QString(),
+         QStringLiteral("calendar"), Color::dockMint(), 560, QStringLiteral("CalendarModuleView"),
+         meetingNowPlayingBar},
+        {ModuleID::recorder, QCoreApplication::translate("KorvelCatalog", "Capture", "Korvlet name: voice recorder"),
+         QString(), QStringLiteral("mic"), Color::dockCoral(), 530, QStringLiteral("RecorderModuleView"),
+         meetingNowPlayingBar},
+        {ModuleID::media,
+         QCoreApplication::translate("KorvelCatalog", "Now playing", "Korvlet name: media playback controls"),
+         QCoreApplication::translate("KorvelCatalog", "System media playback"), QStringLiteral("play.fill"), Color::dockLavender(), 492,
+         QStringLiteral("MediaModuleView"), QString()},
+        {ModuleID::files, QCoreApplication::translate("KorvelCatalog", "File tray", "Korvlet name"),
+         QCoreApplication::translate("KorvelCatalog", "Move files between apps"), QStringLiteral("folder"), Color::dockBlue(), 526,
+         QStringLiteral("FileTrayModuleView"), QString()},
+        {ModuleID::clipboard, QCoreApplication::translate("KorvelCatalog", "Clipboard", "Korvlet name: clipboard history"),
+         QString(), QStringLiteral("doc.on.clipboard"), Color::dockYellow(), 580,
+         QStringLiteral("ClipboardModuleView"), QString()},
+        {ModuleID::calculator, QCoreApplication::translate("KorvelCatalog", "Calculator", "Korvlet name"),
+         QCoreApplication::translate("KorvelCatalog", "Calculations and history"), QStringLiteral("plus.forwardslash.minus"), Color::dockCoral(), 504,
+         QStringLiteral("CalculatorModuleView"), QString()},
+        {ModuleID::reminders, QCoreApplication::translate("KorvelCatalog", "Reminders", "Korvlet name: Reminders lists"),
+         QCoreApplication::translate("KorvelCatalog", "Reminders"), QStringLiteral("checklist"), Color::dockLavender(), 570,
+         QStringLiteral("RemindersModuleView"), QString()},
+        {ModuleID::notes, QCoreApplication::translate("KorvelCatalog", "Notes", "Korvlet name: the notes tool"),
+         QCoreApplication::translate("KorvelCatalog", "Notes saved on this computer"), QStringLiteral("note.text"), Color::dockYellow(), 560,
+         QStringLiteral("NotesModuleView"), QString()},
+    };
+}
+
+} // namespace korvel

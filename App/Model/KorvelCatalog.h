@@ -1,0 +1,12 @@
+#pragma once
+// The eight modules of the rail in catalogue order, with localised titles.
+
+#include "App/Model/KorvelModule.h"
+
+#include <vector>
+
+namespace korvel {
+
+std::vector<KorvelModule> korvelCatalog();
+
+} // namespace korvel

@@ -1,0 +1,79 @@
+#include "App/Model/KorvelStoreFactory.h"
+
+#include "App/Stores/CalculatorStorePlaceholder.h"
+#include "App/Stores/CalendarStorePlaceholder.h"
+#include "App/Stores/ClipboardStorePlaceholder.h"
+#include "App/Stores/DockActivityPlaceholder.h"
+#include "App/Stores/FileTrayStorePlaceholder.h"
+#include "App/Stores/MediaStorePlaceholder.h"
+#include "App/Stores/MeetingRecordingPreferencesPlaceholder.h"
+#include "App/Stores/MeetingScheduledRecordingControllerPlaceholder.h"
+#include "App/Stores/MeetingStorePlaceholder.h"
+#include "App/Stores/NotesStorePlaceholder.h"
+#include "App/Stores/RecorderStorePlaceholder.h"
+#include "App/Stores/RemindersStorePlaceholder.h"
+
+namespace korvel {
+
+std::unique_ptr<CalculatorStore> KorvelStoreFactory::makeCalculator()
+{
+    return std::make_unique<CalculatorStorePlaceholder>();
+}
+
+std::unique_ptr<NotesStore> KorvelStoreFactory::makeNotes()
+{
+    return std::make_unique<NotesStorePlaceholder>();
+}
+
+std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders()
+{
+    return std::make_unique<RemindersStorePlaceholder>();
+}
+
+std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(ReferenceDate)
+{
+    return std::make_unique<CalendarStorePlaceholder>();
+}
+
+std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
+{
+    return std::make_unique<RecorderStorePlaceholder>();
+}
+
+std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
+{
+    return std::make_unique<MediaStorePlaceholder>();
+}
+
+std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
+{
+    return std::make_unique<FileTrayStorePlaceholder>();
+}
+
+std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
+{
+    return std::make_unique<ClipboardStorePlaceholder>();
+}
+
+std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
+{
+    return std::make_unique<MeetingStorePlaceholder>();
+}
+
+std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults&)
+{
+    return std::make_unique<MeetingRecordingPreferencesPlaceholder>();
+}
+
+std::unique_ptr<MeetingScheduledRecordingController>
+KorvelStoreFactory::makeMeetingSchedule(MeetingStore&, MeetingRecordingPreferences&)
+{
+    return std::make_unique<MeetingScheduledRecordingControllerPlaceholder>();
+}
+
+std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel&)
+{
+    return std::make_unique<DockActivityPlaceholder>();
+}
+
+} // namespace korvel
