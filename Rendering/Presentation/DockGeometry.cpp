@@ -169,9 +169,9 @@ QPainterPath DockGeometry::bentRailPath(double w, double h, double k) const
 QPainterPath DockGeometry::shellPath() const
 {
     QPainterPath rail = railPath();
-    rail.setFillRule(Qt::WindingFill);
     if (m_frame.expansion <= 0)
         return rail;
+    rail.setFillRule(Qt::WindingFill);
 
     const QRectF card = this->card();
     const double corner = std::min(card.height() / 2, maximumCardCorner);
