@@ -1,0 +1,95 @@
+#include "Meetings/Model/MeetingNoteTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+using namespace korvel;
+
+namespace korvel {
+void PrintTo(MeetingNoteTemplate value, std::ostream* out) { *out << rawValue(value).toStdString(); }
+} // namespace korvel
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+} // namespace
+
+TEST(NoteTemplateDetection, TitleTable)
+{
+    using T = MeetingNoteTemplate;
+    struct Case {
+        const char* title;
+        T expected;
+    };
+    const Case cases[] = {
+        {"Weekly 1:1", T::oneOnOne},
+        {"1-on-1", T::oneOnOne},
+        {"One on one", T::oneOnOne},
+        {"1on1", T::oneOnOne},
+        {"１対１", T::oneOnOne},           // full-width digits fold to 1対1
+        {"Ann / Bo 1 / 1", T::oneOnOne},   // standalone expression with spaces
+        {"Q1:12 review", T::general},      // digits belong to longer numbers
+        {"Reunión individual", T::oneOnOne},
+        {"Réunion individuelle", T::general},
+        {"Vier-Augen-Gespräch", T::oneOnOne},
+        {"Daily stand-up", T::standup},
+        {"Stand\u2011up", T::standup},     // non-breaking hyphen
+        {"Stand_up", T::standup},
+        {"Standups", T::standup},
+        {"Günlük toplantı", T::standup},   // dotless ı and the \p{L}* tail
+        {"Customer interview", T::customer},
+        {"Interview with candidate", T::interview},
+        {"Entretien d’embauche", T::interview}, // curly apostrophe
+        {"Weekly sync 面接", T::interview},
+        {"Customer call 面接", T::interview},
+        {"Sprint planning", T::planning},
+        {"Q3 roadmap", T::planning},
+        {"Produktplanung", T::planning},
+        {"Product demo", T::customer},
+        {"Sales", T::customer},
+        {"Presales sync", T::general},
+        {"", T::general},
+        {"Sync", T::general},
+        // Japanese, Korean and Chinese entries, including kana with voicing marks.
+        {"デモ", T::customer},
+        {"製品デモ会", T::customer},
+        {"ﾃﾞﾓ", T::customer},             // half-width kana
+        {"デイリー", T::standup},
+        {"チームのスタンドアップ", T::standup},
+        {"スプリント計画", T::planning},
+        {"スプリント", T::planning},
+        {"ワンオンワン", T::oneOnOne},
+        {"스탠드업 회의", T::standup},
+        {"킥오프", T::planning},
+        {"데모", T::customer},
+        {"고객 미팅", T::customer},
+        {"每日例會", T::standup},
+        {"一对一", T::oneOnOne},
+        {"产品演示", T::customer},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detectNoteTemplate(u(c.title)), c.expected) << c.title;
+}
+
+TEST(NoteTemplateDetection, WorksOnOtherThreads)
+{
+    MeetingNoteTemplate result = MeetingNoteTemplate::automatic;
+    QThread* thread = QThread::create([&] { result = detectNoteTemplate(u("デイリー")); });
+    thread->start();
+    thread->wait();
+    delete thread;
+    EXPECT_EQ(result, MeetingNoteTemplate::standup);
+}
+
+TEST(NoteTemplate, RawValuesAndDisplayNames)
+{
+    const char* raw[] = {"automatic", "general", "oneOnOne", "standup", "interview", "customer", "planning"};
+    const char* names[] = {"Automatic", "General", "1:1", "Standup", "Interview", "Customer call", "Planning"};
+    for (std::size_t i = 0; i < kMeetingNoteTemplates.size(); ++i) {
+        EXPECT_EQ(rawValue(kMeetingNoteTemplates[i]), u(raw[i]));
+        EXPECT_EQ(displayName(kMeetingNoteTemplates[i]), u(names[i]));
+        EXPECT_EQ(meetingNoteTemplateFromRawValue(u(raw[i])), kMeetingNoteTemplates[i]);
+    }
+    EXPECT_FALSE(meetingNoteTemplateFromRawValue(u("retro")));
+    EXPECT_FALSE(meetingNoteTemplateFromJson(Json(3)));
+}
