@@ -1,0 +1,201 @@
+#include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "tests/Meetings/Repository/RepositoryTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
+
+using namespace korvel;
+using test::meeting;
+
+namespace {
+
+// A mono CAF track of `frames` silent frames at `rate`, made by sox.
+void writeTrack(const QString& path, int frames, int rate)
+{
+    const int status = QProcess::execute(QStringLiteral("sox"),
+                                         {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate),
+                                          QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                          QStringLiteral("16"), path, QStringLiteral("trim"), QStringLiteral("0"),
+                                          QString::number(frames) + QLatin1Char('s')});
+    ASSERT_EQ(status, 0) << "sox could not write " << path.toStdString();
+}
+
+void writeRecord(const QString& root, const MeetingRecord& record, const QUuid& folderID)
+{
+    test::writeFile(meetingRecordPath(root, folderID), encodeMeetingRecord(record));
+}
+
+// Makes a folder unwritable for the test's life: its mode for ordinary users, and the
+// immutable attribute when the tests run as root.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString path) : m_path(std::move(path))
+    {
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
+        m_immutable = ::geteuid() == 0
+            && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool isReadOnly() const
+    {
+        QFile probe(m_path + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+} // namespace
+
+TEST(MeetingRepositoryLoad, RepairsCutOffMeetingsFromTheirTrackLengths)
+{
+    test::TemporaryHome home;
+    const QString root = defaultMeetingLibraryDirectory();
+
+    MeetingRecord recording = meeting(QStringLiteral("Recording"), 300);
+    recording.status = MeetingStatus::recording;
+    recording.microphoneFile = QStringLiteral("microphone.caf");
+    recording.systemFile = QStringLiteral("system.caf");
+    recording.systemOffset = 0.5;
+    writeRecord(root, recording, recording.id);
+    writeTrack(meetingAudioPath(root, recording.microphoneFile, recording.id).value(), 48000, 48000);
+    writeTrack(meetingAudioPath(root, recording.systemFile, recording.id).value(), 96000, 48000);
+
+    MeetingRecord summarizing = meeting(QStringLiteral("Summarizing"), 200);
+    summarizing.status = MeetingStatus::summarizing;
+    summarizing.duration = 42;
+    summarizing.microphoneFile = QStringLiteral("microphone.caf");
+    summarizing.systemFile = QStringLiteral("../system.caf"); // never opened
+    writeRecord(root, summarizing, summarizing.id);
+
+    MeetingRecord recorded = meeting(QStringLiteral("Recorded"), 100);
+    recorded.status = MeetingStatus::recorded;
+    writeRecord(root, recorded, recorded.id);
+    const QByteArray recordedBytes = test::readFile(meetingRecordPath(root, recorded.id));
+
+    MeetingRepository repository(root);
+    const auto result = test::load(repository);
+    EXPECT_TRUE(result.messages.isEmpty());
+    ASSERT_EQ(result.records.size(), 3);
+
+    MeetingRecord expected = recording;
+    expected.status = MeetingStatus::interrupted;
+    expected.errorMessage = QStringLiteral("This meeting was interrupted. Your saved audio is still here.");
+    expected.duration = 2.5; // the system track: 0.5 s offset + 96000 / 48000
+    EXPECT_EQ(result.records[0], expected);
+    EXPECT_EQ(decodeMeetingRecord(test::readFile(meetingRecordPath(root, recording.id))), expected);
+
+    expected = summarizing;
+    expected.status = MeetingStatus::interrupted;
+    expected.errorMessage = QStringLiteral("This meeting was interrupted. Your saved audio is still here.");
+    EXPECT_EQ(result.records[1], expected) << "missing tracks leave the duration as it was";
+
+    EXPECT_EQ(result.records[2], recorded) << "a stopped meeting waits for processing as it is";
+    EXPECT_EQ(test::readFile(meetingRecordPath(root, recorded.id)), recordedBytes);
+}
+
+TEST(MeetingRepositoryLoad, KeepsUnreadableMeetingsOnDiskAndCountsThem)
+{
+    test::TemporaryHome home;
+    const QString root = defaultMeetingLibraryDirectory();
+    MeetingRepository repository(root);
+    EXPECT_TRUE(test::load(repository).records.isEmpty()) << "an empty library";
+
+    const MeetingRecord good = meeting(QStringLiteral("Good"));
+    writeRecord(root, good, good.id);
+
+    const QUuid malformed = QUuid::createUuid();
+    test::writeFile(meetingRecordPath(root, malformed), "{\"id\":");
+    MeetingRecord otherID = meeting(QStringLiteral("Other id"));
+    writeRecord(root, otherID, QUuid::createUuid());
+    MeetingRecord negative = meeting(QStringLiteral("Negative"));
+    negative.systemOffset = -1;
+    writeRecord(root, negative, negative.id);
+    MeetingRecord minusZero = meeting(QStringLiteral("Minus zero"));
+    minusZero.duration = -0.0;
+    writeRecord(root, minusZero, minusZero.id);
+
+    // Skipped without a word: a folder that is no meeting and a meeting folder without a record.
+    QDir().mkpath(root + QStringLiteral("/Not a meeting"));
+    test::writeFile(root + QStringLiteral("/Not a meeting/meeting.json"), "{}");
+    QDir().mkpath(meetingFolderPath(root, QUuid::createUuid()));
+    test::writeFile(root + QStringLiteral("/.DS_Store"), "");
+
+    const auto result = test::load(repository);
+    EXPECT_EQ(result.messages,
+              QStringList{QStringLiteral("3 meetings could not be opened. Their saved files have been kept.")});
+    ASSERT_EQ(result.records.size(), 2);
+    EXPECT_EQ(test::readFile(meetingRecordPath(root, malformed)), "{\"id\":");
+}
+
+TEST(MeetingRepositoryLoad, ReportsRepairsThatCouldNotBeSaved)
+{
+    test::TemporaryHome home;
+    const QString root = defaultMeetingLibraryDirectory();
+    MeetingRecord record = meeting(QStringLiteral("Read-only"));
+    record.status = MeetingStatus::transcribing;
+    writeRecord(root, record, record.id);
+    const QByteArray bytes = test::readFile(meetingRecordPath(root, record.id));
+    const QString folder = meetingFolderPath(root, record.id);
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.isReadOnly())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+
+    MeetingRepository repository(root);
+    const auto result = test::load(repository);
+    EXPECT_EQ(result.messages,
+              QStringList{QStringLiteral("Recovered recordings are available, but their updated status could not be saved.")});
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
+    EXPECT_EQ(test::readFile(meetingRecordPath(root, record.id)), bytes);
+}
+
+TEST(MeetingRepositoryLoad, OrdersNewestFirstKeepingListingOrderForEqualStarts)
+{
+    test::TemporaryHome home;
+    const QString root = defaultMeetingLibraryDirectory();
+    QList<MeetingRecord> records;
+    for (int i = 0; i < 6; ++i) {
+        records.append(meeting(QString::number(i), i < 4 ? 500 : (i == 4 ? 100 : 900)));
+        writeRecord(root, records.last(), records.last().id);
+    }
+    MeetingRepository repository(root);
+    const auto result = test::load(repository);
+    QStringList titles;
+    for (const MeetingRecord& record : result.records)
+        titles.append(record.event.title);
+    // The four meetings that started together come in the order the folder lists them.
+    QStringList listed;
+    for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                    QDir::Unsorted)) {
+        for (const MeetingRecord& record : records) {
+            if (QUuid::fromString(name) == record.id && record.startedAt.seconds == 500)
+                listed.append(record.event.title);
+        }
+    }
+    EXPECT_EQ(titles, QStringList{QStringLiteral("5")} + listed + QStringList{QStringLiteral("4")});
+}
+
+TEST(MeetingRepositoryLoad, FailsWhenTheLibraryCannotBeListed)
+{
+    test::TemporaryHome home;
+    const QString root = home.path() + QStringLiteral("/Meetings");
+    test::writeFile(root, "a file where the library should be");
+    MeetingRepository repository(root);
+    const auto outcome =
+        test::awaitOutcome<MeetingRepository::LoadResult>([&](QObject* context, auto done) { repository.load(context, done); });
+    EXPECT_EQ(test::failureMessage(outcome), QStringLiteral("Couldn't open the meetings folder. Not a directory"));
+}
