@@ -6,40 +6,35 @@
 namespace korvel {
 namespace {
 
-QString widthFolded(const QString& text)
+// Maps each code point (with its UTF-16 units) to the text that replaces it.
+template <typename Map>
+QString mapCodePoints(const QString& text, Map map)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
-        const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                                  ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-                                  : char32_t(text.at(i).unicode());
-        const qsizetype length = code > 0xFFFF ? 2 : 1;
-        const auto tag = QChar::decompositionTag(code);
-        if (tag == QChar::Wide || tag == QChar::Narrow)
-            out += QChar::decomposition(code);
-        else
-            out += QStringView(text).mid(i, length);
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : char32_t(text.at(i).unicode());
+        const qsizetype length = pair ? 2 : 1;
+        out += map(code, QStringView(text).mid(i, length));
         i += length;
     }
     return out;
 }
 
+QString widthFolded(const QString& text)
+{
+    return mapCodePoints(text, [](char32_t code, QStringView units) {
+        const auto tag = QChar::decompositionTag(code);
+        return tag == QChar::Wide || tag == QChar::Narrow ? QChar::decomposition(code) : units.toString();
+    });
+}
+
 QString withoutCombiningMarks(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (qsizetype i = 0; i < decomposed.size();) {
-        const char32_t code = decomposed.at(i).isHighSurrogate() && i + 1 < decomposed.size()
-                                  ? QChar::surrogateToUcs4(decomposed.at(i), decomposed.at(i + 1))
-                                  : char32_t(decomposed.at(i).unicode());
-        const qsizetype length = code > 0xFFFF ? 2 : 1;
-        if (QChar::category(code) != QChar::Mark_NonSpacing)
-            out += QStringView(decomposed).mid(i, length);
-        i += length;
-    }
-    return out;
+    return mapCodePoints(text.normalized(QString::NormalizationForm_D), [](char32_t code, QStringView units) {
+        return QChar::category(code) == QChar::Mark_NonSpacing ? QString() : units.toString();
+    });
 }
 
 } // namespace
