@@ -6,9 +6,9 @@ namespace korvel {
 
 namespace {
 
-// One corner drawn from the end of one side to the start of the next, as three cubics,
-// in a frame where the corner sits at the origin, the incoming side runs along -x
-// and the outgoing side along +y (after mapping through `at`).
+// One corner from the end of one side to the start of the next, as three cubics. In the
+// local frame the corner sits at the origin, the incoming side lies along -x and the
+// outgoing side along +y; `at` maps that frame onto the rectangle.
 constexpr double extent = 1.52866483;
 constexpr double a = 1.08849323;
 constexpr double b = 0.86840689;
@@ -39,16 +39,16 @@ QPainterPath continuousRoundedRect(const QRectF& rect, double radius)
     const double r = radius;
     const double reach = extent * r;
     const double left = rect.left(), right = rect.right(), top = rect.top(), bottom = rect.bottom();
-    // Clockwise on screen (y down): top edge rightwards, right edge downwards, …
-    path.moveTo(left + reach, top);
-    path.lineTo(right - reach, top);
-    corner(path, r, [&](double u, double v) { return QPointF(right + u, top + v); });
-    path.lineTo(right, bottom - reach);
-    corner(path, r, [&](double u, double v) { return QPointF(right - v, bottom + u); });
-    path.lineTo(left + reach, bottom);
-    corner(path, r, [&](double u, double v) { return QPointF(left - u, bottom - v); });
-    path.lineTo(left, top + reach);
-    corner(path, r, [&](double u, double v) { return QPointF(left + v, top - u); });
+    // Anticlockwise on screen (y down): top edge leftwards, left edge downwards, …
+    path.moveTo(right - reach, top);
+    path.lineTo(left + reach, top);
+    corner(path, r, [&](double u, double v) { return QPointF(left - u, top + v); });
+    path.lineTo(left, bottom - reach);
+    corner(path, r, [&](double u, double v) { return QPointF(left + v, bottom + u); });
+    path.lineTo(right - reach, bottom);
+    corner(path, r, [&](double u, double v) { return QPointF(right + u, bottom - v); });
+    path.lineTo(right, top + reach);
+    corner(path, r, [&](double u, double v) { return QPointF(right - v, top - u); });
     path.closeSubpath();
     return path;
 }

@@ -166,16 +166,18 @@ QPainterPath DockGeometry::bentRailPath(double w, double h, double k) const
     return path;
 }
 
+// Rail, card and neck are subpaths wound the same way (anticlockwise on screen), so a
+// non-zero winding fill draws their union without computing it.
 QPainterPath DockGeometry::shellPath() const
 {
-    QPainterPath rail = railPath();
+    QPainterPath shell = railPath();
     if (m_frame.expansion <= 0)
-        return rail;
-    rail.setFillRule(Qt::WindingFill);
+        return shell;
+    shell.setFillRule(Qt::WindingFill);
 
     const QRectF card = this->card();
     const double corner = std::min(card.height() / 2, maximumCardCorner);
-    QPainterPath shell = rail.united(continuousRoundedRect(card, corner));
+    shell.addPath(continuousRoundedRect(card, corner));
 
     const double w = railWidth();
     const double half = std::min(0.24 * card.height(), 31.0);
@@ -185,15 +187,14 @@ QPainterPath DockGeometry::shellPath() const
         const double railY = m_size.height() / 2 + m_frame.sourceY * clamp01(m_frame.reveal);
         const double slack = std::max(card.height() / 2 - corner - half, 0.0);
         const double cardY = std::min(card.center().y() + slack, std::max(railY, card.center().y() - slack));
-        QPainterPath neck;
-        neck.moveTo(xl, cardY - half - neckFlare);
-        neck.cubicTo(xl + 8, cardY - half + 5, xr - 8, railY - half + 4, xr, railY - half);
-        neck.lineTo(xr, railY + half);
-        neck.cubicTo(xr - 8, railY + half - 4, xl + 8, cardY + half - 5, xl, cardY + half + neckFlare);
-        neck.closeSubpath();
-        shell = shell.united(neck);
+        // Card side flares 12 pt past the rail side; drawn card top, card bottom, rail bottom, rail top.
+        shell.moveTo(xl, cardY - half - neckFlare);
+        shell.lineTo(xl, cardY + half + neckFlare);
+        shell.cubicTo(xl + 8, cardY + half - 5, xr - 8, railY + half - 4, xr, railY + half);
+        shell.lineTo(xr, railY - half);
+        shell.cubicTo(xr - 8, railY - half + 4, xl + 8, cardY - half + 5, xl, cardY - half - neckFlare);
+        shell.closeSubpath();
     }
-    shell.setFillRule(Qt::WindingFill);
     return shell;
 }
 

@@ -2,21 +2,6 @@
 
 namespace korvel::test {
 
-struct ManualFrameDriver::Source final : DockFrameSource {
-    explicit Source(ManualFrameDriver& driver) : driver(driver) {}
-    ~Source() override { driver.m_onFrame = nullptr; }
-    double preferredRate() const override { return 120; }
-    ManualFrameDriver& driver;
-};
-
-std::unique_ptr<DockFrameSource> ManualFrameDriver::start(QWindow*, std::function<void()> onFrame)
-{
-    if (!available)
-        return nullptr;
-    m_onFrame = std::move(onFrame);
-    return std::make_unique<Source>(*this);
-}
-
 PresentationFixture::PresentationFixture(bool profiling)
 {
     DockPresentation::Environment environment;

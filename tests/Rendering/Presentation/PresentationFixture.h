@@ -3,26 +3,13 @@
 
 #include "Core/Clock.h"
 #include "Rendering/Presentation/DockPresentation.h"
+#include "Rendering/Presentation/ManualFrameDriver.h"
 
 #include <QWindow>
 
-#include <functional>
 #include <memory>
 
 namespace korvel::test {
-
-class ManualFrameDriver final : public DockFrameDriver {
-public:
-    std::unique_ptr<DockFrameSource> start(QWindow*, std::function<void()> onFrame) override;
-
-    bool available = true;        // false: no screen can drive frames
-    bool running() const { return m_onFrame != nullptr; }
-    void fire() const { if (auto frame = m_onFrame) frame(); }
-
-private:
-    struct Source;
-    std::function<void()> m_onFrame;
-};
 
 class PresentationFixture {
 public:

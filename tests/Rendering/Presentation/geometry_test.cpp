@@ -152,6 +152,9 @@ TEST(DockGeometry, ShellJoinsRailAndCardThroughANeckAtTheRailItem)
     EXPECT_TRUE(shell.contains(QPointF(470, 208)));  // neck, level with the item at 360 - 152
     EXPECT_FALSE(shell.contains(QPointF(470, 360))); // gap between card and rail
     EXPECT_FALSE(shell.contains(QPointF(470, 150))); // above the neck
+    // Where the parts overlap the shell stays filled: no part cancels another.
+    EXPECT_TRUE(shell.contains(QPointF(460.5, 208))); // card and neck
+    EXPECT_TRUE(shell.contains(QPointF(500, 208)));   // neck and rail
 
     const DockGeometry closed(frameWith(1, 0, 0), 440, canvas);
     EXPECT_EQ(closed.shellPath(), closed.railPath());
