@@ -1,0 +1,32 @@
+#pragma once
+// The rail's feedback: synthesised chimes (the meeting sound and its preview) and
+// haptics for rail events, gated by the user's choice of actions.
+
+#include "App/Feedback/HapticPerformer.h"
+#include "App/Preferences/PreferenceEnums.h"
+
+namespace korvel {
+
+class KorvelPreferences;
+class SoundOutput;
+
+class KorvelFeedback {
+public:
+    // The one instance of the application: PulseAudio output, no haptic device.
+    static KorvelFeedback& shared();
+
+    KorvelFeedback(SoundOutput& sound, HapticPerformer& haptics) : m_sound(sound), m_haptics(haptics) {}
+
+    // Plays the chime at `volume` clamped into 0 to 1 (not a number counts as 0),
+    // cutting off any chime still sounding. Returns at once. Whether the meeting sound
+    // is wanted at all is the caller's decision.
+    void play(Chime chime, double volume);
+    // Performs the action's haptic when the preferences have it switched on.
+    void haptic(HapticAction action, const KorvelPreferences& preferences);
+
+private:
+    SoundOutput& m_sound;
+    HapticPerformer& m_haptics;
+};
+
+} // namespace korvel
