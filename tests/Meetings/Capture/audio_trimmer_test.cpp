@@ -1,0 +1,134 @@
+#include "Meetings/Capture/MeetingAudioTrimmer.h"
+#include "tests/Meetings/Capture/CaptureFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <limits>
+
+using namespace korvel;
+using namespace korvel::test;
+using Outcome = MeetingAudioTrimmer::Outcome;
+using TrackCut = MeetingAudioTrimmer::TrackCut;
+using MeetingCut = MeetingAudioTrimmer::MeetingCut;
+
+namespace {
+
+class AudioTrimmerTest : public testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Everything in the folder, hidden files included.
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AudioTrimmerTest, CutsATrackToTheDurationTimesTheRate)
+{
+    const QString track = path("microphone.caf");
+    writeTrack(track, 48000, ramp(12 * 48000));
+    EXPECT_EQ(MeetingAudioTrimmer::trim(track, 10.5), Outcome::trimmed);
+    const TrackContents cut = readTrack(track);
+    EXPECT_EQ(cut.sampleRate, 48000);
+    EXPECT_EQ(cut.channels, 1);
+    EXPECT_EQ(cut.samples, ramp(504000)); // 10.5 x 48 000 frames, from the start
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("microphone.caf")});
+}
+
+TEST_F(AudioTrimmerTest, TracksThatCannotBeCutStayAsTheyWere)
+{
+    const QString track = path("system.caf");
+    writeTrack(track, 8000, ramp(8000));
+    const QByteArray bytes = readFile(track);
+    const QDateTime modified = QFileInfo(track).lastModified();
+    const QString notAudio = path("notes.caf");
+    writeFile(notAudio, "not audio");
+
+    const struct {
+        const char* name;
+        QString url;
+        double duration;
+        Outcome outcome;
+    } cases[] = {
+        {"the whole length", track, 1.0, Outcome::unchanged},
+        {"beyond the end", track, 60, Outcome::unchanged},
+        {"zero", track, 0, Outcome::failed},
+        {"negative (cutoff before the track)", track, -2, Outcome::failed},
+        {"under half a frame", track, 0.00006, Outcome::failed},
+        {"not a number", track, std::numeric_limits<double>::quiet_NaN(), Outcome::failed},
+        {"missing file", path("missing.caf"), 0.5, Outcome::failed},
+        {"not an audio file", notAudio, 0.5, Outcome::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MeetingAudioTrimmer::trim(c.url, c.duration), c.outcome);
+        EXPECT_EQ(readFile(track), bytes);
+        EXPECT_EQ(QFileInfo(track).lastModified(), modified);
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("notes.caf"), QStringLiteral("system.caf")}));
+    }
+}
+
+TEST_F(AudioTrimmerTest, AMeetingIsCutOnBothTracksOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        double systemOffset;
+        double cutoff;
+        bool corruptSystem;
+        MeetingCut expected;
+        std::int64_t microphoneFrames; // after the cut; the microphone starts at 0 and lasts 8 s
+        std::int64_t systemFrames;     // -1: no file; the system track lasts 4 s from its offset
+    };
+    const Case cases[] = {
+        {"both cut", 1.0, 3.0, false, {false, TrackCut::trimmed, TrackCut::trimmed}, 3 * 8000, 2 * 8000},
+        {"system ends before the cutoff", 1.0, 6.0, false, {false, TrackCut::trimmed, TrackCut::unchanged}, 6 * 8000,
+         4 * 8000},
+        {"system starts after the cutoff", 5.0, 3.0, false, {false, TrackCut::trimmed, TrackCut::emptied}, 3 * 8000, -1},
+        {"system starts at the cutoff", 3.0, 3.0, false, {false, TrackCut::trimmed, TrackCut::emptied}, 3 * 8000, -1},
+        {"system unreadable", 1.0, 3.0, true, {true, TrackCut::unchanged, TrackCut::unchanged}, 8 * 8000, -2},
+        {"cutoff at zero", 1.0, 0.0, false, {true, TrackCut::unchanged, TrackCut::unchanged}, 8 * 8000, 4 * 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir meeting;
+        const QString microphone = meeting.filePath(QStringLiteral("microphone.caf"));
+        const QString system = meeting.filePath(QStringLiteral("system.caf"));
+        writeTrack(microphone, 8000, ramp(8 * 8000));
+        if (c.corruptSystem)
+            writeFile(system, "garbage");
+        else
+            writeTrack(system, 8000, ramp(4 * 8000, 7));
+
+        const MeetingCut cut = MeetingAudioTrimmer::trimTracks({microphone, 0.0}, {system, c.systemOffset}, c.cutoff);
+        EXPECT_EQ(cut, c.expected);
+        EXPECT_EQ(readTrack(microphone).samples, ramp(int(c.microphoneFrames)));
+        if (c.systemFrames == -1)
+            EXPECT_FALSE(QFileInfo::exists(system));
+        else if (c.systemFrames == -2)
+            EXPECT_EQ(readFile(system), QByteArray("garbage"));
+        else
+            EXPECT_EQ(readTrack(system).samples, ramp(int(c.systemFrames), 7));
+        const QStringList left = QDir(meeting.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : left)
+            EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+    }
+}
+
+TEST_F(AudioTrimmerTest, AMeetingWithoutASystemFileCutsTheMicrophoneAlone)
+{
+    const QString microphone = path("microphone.caf");
+    writeTrack(microphone, 8000, ramp(8000));
+    const MeetingCut cut = MeetingAudioTrimmer::trimTracks({microphone, 0.25}, {QString(), 0}, 0.75);
+    EXPECT_EQ(cut, (MeetingCut{false, TrackCut::trimmed, TrackCut::unchanged}));
+    EXPECT_EQ(readTrack(microphone).samples.size(), 4000u);
+}
