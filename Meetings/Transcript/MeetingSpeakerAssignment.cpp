@@ -1,0 +1,116 @@
+#include "Meetings/Transcript/MeetingSpeakerAssignment.h"
+
+#include "Meetings/Model/MeetingSpeaker.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace korvel::MeetingSpeakerAssignment {
+
+namespace {
+
+constexpr double kMinimumShare = 0.45;
+constexpr double kShortestDuration = 0.001; // seconds
+constexpr double kRunnerUpLimit = 0.65;
+constexpr double kPause = 0.7;          // seconds
+constexpr double kSegmentLength = 10.0; // seconds
+constexpr qsizetype kSegmentCharacters = 350;
+
+// The voice that clearly leads the overlaps of `word`, from span `first` on.
+std::optional<QString> dominantVoice(const MeetingTimedWord& word, const std::vector<MeetingSpeakerSpan>& spans,
+                                     size_t first)
+{
+    std::vector<std::pair<QString, double>> totals;
+    for (size_t i = first; i < spans.size() && spans[i].start < word.end; ++i) {
+        const MeetingSpeakerSpan& span = spans[i];
+        const double overlap = std::max(0.0, std::min(span.end, word.end) - std::max(word.start, span.start));
+        auto found = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == span.speakerID; });
+        if (found == totals.end())
+            totals.emplace_back(span.speakerID, overlap);
+        else
+            found->second += overlap;
+    }
+    if (totals.empty())
+        return std::nullopt;
+    std::stable_sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    const double leader = totals[0].second;
+    if (leader < kMinimumShare * std::max(word.end - word.start, kShortestDuration))
+        return std::nullopt;
+    if (totals.size() > 1 && !(totals[1].second < kRunnerUpLimit * leader))
+        return std::nullopt;
+    return totals[0].first;
+}
+
+class SegmentBuilder {
+public:
+    SegmentBuilder(MeetingAudioTrack track, double offset) : m_track(track), m_offset(offset) {}
+
+    void add(const MeetingTimedWord& word, const std::optional<QString>& speaker)
+    {
+        if (!m_buffer.isEmpty()) {
+            const bool continues = speaker == m_speaker && word.start - m_lastEnd <= kPause
+                && word.end - m_start <= kSegmentLength && m_buffer.size() <= kSegmentCharacters;
+            if (!continues)
+                closeSegment();
+        }
+        if (m_buffer.isEmpty()) {
+            m_speaker = speaker;
+            m_start = word.start;
+        }
+        m_buffer.append(word.text);
+        m_lastEnd = word.end;
+    }
+
+    // Closes the open segment. A buffer of white space alone is dropped, so that the next
+    // word opens its own segment with its own speaker and start.
+    void closeSegment()
+    {
+        const QString text = m_buffer.trimmed();
+        m_buffer.clear();
+        if (text.isEmpty())
+            return;
+        m_segments.append({rawValue(m_track) + u'-' + QString::number(m_segments.size()), m_speaker, text,
+                           m_start + m_offset, m_lastEnd + m_offset, m_track});
+    }
+
+    QList<MeetingTranscriptSegment> take() { return std::move(m_segments); }
+
+private:
+    MeetingAudioTrack m_track;
+    double m_offset;
+    QList<MeetingTranscriptSegment> m_segments;
+    std::optional<QString> m_speaker;
+    QString m_buffer;
+    double m_start = 0;
+    double m_lastEnd = 0;
+};
+
+} // namespace
+
+QList<MeetingTranscriptSegment> assignSpeakers(const QList<MeetingTimedText>& texts,
+                                               const QList<MeetingSpeakerSpan>& spans, MeetingAudioTrack track,
+                                               double offset)
+{
+    std::vector<MeetingSpeakerSpan> sorted(spans.begin(), spans.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const MeetingSpeakerSpan& a, const MeetingSpeakerSpan& b) { return a.start < b.start; });
+    size_t cursor = 0; // only moves forward, across all texts
+
+    SegmentBuilder builder(track, offset);
+    for (const MeetingTimedText& text : texts) {
+        const QList<MeetingTimedWord> words =
+            text.words.isEmpty() ? QList<MeetingTimedWord>{{text.text, text.start, text.end}} : text.words;
+        for (const MeetingTimedWord& word : words) {
+            while (cursor < sorted.size() && sorted[cursor].end <= word.start)
+                ++cursor;
+            builder.add(word, track == MeetingAudioTrack::microphone ? std::optional(kMeetingYouSpeakerID)
+                                                                      : dominantVoice(word, sorted, cursor));
+        }
+        builder.closeSegment();
+    }
+    return builder.take();
+}
+
+} // namespace korvel::MeetingSpeakerAssignment
