@@ -72,6 +72,10 @@ void MeetingAudioRing::consume(MeetingAudioBufferList buffers, HostTime hostTime
         float* out = slot.samples;
         if (m_channels == 1) {
             std::memcpy(out, buffers[0].data + first, size_t(count) * sizeof(float));
+        } else if (m_interleaved && m_channels == 2) {
+            const float* in = buffers[0].data + size_t(first) * 2;
+            for (int f = 0; f < count; ++f)
+                out[f] = (in[2 * f] + in[2 * f + 1]) / divisor;
         } else if (m_interleaved) {
             const float* in = buffers[0].data + size_t(first) * size_t(m_channels);
             for (int f = 0; f < count; ++f) {
