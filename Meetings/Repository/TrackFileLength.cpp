@@ -1,19 +1,16 @@
 #include "Meetings/Repository/TrackFileLength.h"
 
-#include <QFile>
-
-#include <sndfile.h>
+#include "Platform/AudioFile/AudioFile.h"
 
 namespace korvel {
 
 std::optional<TrackFileLength> readTrackFileLength(const QString& path)
 {
-    SF_INFO info {};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file)
+    int status = 0;
+    const auto reader = AudioFileReader::open(path, status);
+    if (!reader)
         return std::nullopt;
-    sf_close(file);
-    return TrackFileLength{qint64(info.frames), double(info.samplerate)};
+    return TrackFileLength{qint64(reader->frameCount()), reader->settings().sampleRate};
 }
 
 } // namespace korvel
