@@ -1,6 +1,5 @@
 #include "App/Preferences/KorvelDisplayPreferences.h"
 
-#include "Core/Log.h"
 #include "Core/UserDefaults.h"
 
 #include <algorithm>
@@ -10,16 +9,8 @@ namespace korvel {
 KorvelDisplayPreferences::KorvelDisplayPreferences(UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_document(defaults, QString::fromLatin1(storageKey))
 {
-    const auto stored = m_document.load();
-    if (!stored)
-        return;
-    try {
-        m_states = decodeStates(*stored);
-    } catch (const JsonDecodeError& error) {
-        qCWarning(lcApp) << "Stored display preferences are unreadable:" << error.what();
-        m_document.markUnreadable();
-    }
-    write();
+    m_states = m_document.loadDecoded(decodeStates);
+    write(); // a readable document is rewritten in this type's form at once
 }
 
 KorvelDisplayPreferences::States KorvelDisplayPreferences::decodeStates(const Json& document)

@@ -1,21 +1,12 @@
 #include "App/Preferences/KorvelPreferences.h"
 
-#include "Core/Log.h"
-
 namespace korvel {
 
 KorvelPreferences::KorvelPreferences(UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_document(defaults, QString::fromLatin1(storageKey))
 {
-    const auto stored = m_document.load();
-    if (!stored)
-        return;
-    try {
-        m_values = decodePreferences(*stored);
-    } catch (const JsonDecodeError& error) {
-        qCWarning(lcApp) << "Stored preferences are unreadable, using the defaults:" << error.what();
-        m_document.markUnreadable();
-    }
+    if (auto stored = m_document.loadDecoded(decodePreferences))
+        m_values = std::move(*stored);
 }
 
 void KorvelPreferences::setValues(Values values)

@@ -15,6 +15,12 @@ std::optional<Json> SettingsDocument::load() const
     return m_defaults.value(m_key);
 }
 
+void SettingsDocument::markUnreadable(const JsonDecodeError& error)
+{
+    qCWarning(lcApp) << "Stored" << m_key << "is unreadable and counts as absent:" << error.what();
+    m_unreadable = true;
+}
+
 void SettingsDocument::write(const Json& document)
 {
     if (!allNumbersFinite(document)) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 namespace korvel {
 
@@ -23,14 +24,30 @@ public:
     // nullopt when nothing is stored. Binary data that is not JSON reads as the raw
     // stored value, which no decoder accepts.
     std::optional<Json> load() const;
-    // Call when the loaded document did not decode.
-    void markUnreadable() { m_unreadable = true; }
+    // The stored document decoded by `decode`, which throws JsonDecodeError for a
+    // document it cannot read; nullopt when none is stored or it does not decode (then
+    // it is logged and marked to be kept aside).
+    template <typename Decode>
+    auto loadDecoded(Decode decode) -> std::optional<std::invoke_result_t<Decode, const Json&>>
+    {
+        const auto stored = load();
+        if (!stored)
+            return std::nullopt;
+        try {
+            return decode(*stored);
+        } catch (const JsonDecodeError& error) {
+            markUnreadable(error);
+            return std::nullopt;
+        }
+    }
 
     // Stores the document, first keeping an unreadable one aside. A document holding a
     // number JSON cannot carry is not written (the stored one stays).
     void write(const Json& document);
 
 private:
+    void markUnreadable(const JsonDecodeError& error);
+
     UserDefaults& m_defaults;
     QString m_key;
     bool m_unreadable = false;
