@@ -1,0 +1,231 @@
+#pragma once
+// Stores the tests drive by hand, handed to the model through a factory. The factory makes
+// every fake up front so a test can set their state before the model is built, and it logs
+// creations and speech configuration in one list so their order can be checked.
+
+#include "App/Model/KorvelStoreFactory.h"
+#include "App/Stores/CalculatorStorePlaceholder.h"
+#include "App/Stores/CalendarStore.h"
+#include "App/Stores/ClipboardStore.h"
+#include "App/Stores/DockActivity.h"
+#include "App/Stores/FileTrayStore.h"
+#include "App/Stores/MediaStorePlaceholder.h"
+#include "App/Stores/MeetingRecordingPreferencesPlaceholder.h"
+#include "App/Stores/MeetingScheduledRecordingController.h"
+#include "App/Stores/MeetingStore.h"
+#include "App/Stores/NotesStore.h"
+#include "App/Stores/RecorderStore.h"
+#include "App/Stores/RemindersStore.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace korvel::test {
+
+// Assigns a field and emits its change signal when the value differs.
+template <typename T, typename Owner, typename Signal>
+void assign(Owner* owner, T& field, T value, Signal signal)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(owner->*signal)();
+}
+
+class FakeRecorderStore final : public RecorderStore {
+public:
+    explicit FakeRecorderStore(QStringList& log) : m_log(log) {}
+    int recordingCount() const override { return recordings; }
+    bool isRecording() const override { return recording; }
+    bool isStartingRecording() const override { return starting; }
+    bool isTranscribing() const override { return transcribing; }
+    void configure(const QString& language, bool autoTranscribe) override
+    {
+        m_log << QStringLiteral("recorder.configure %1 %2").arg(language, autoTranscribe ? "on" : "off");
+    }
+    void setRecordings(int n) { assign(this, recordings, n, &RecorderStore::recordingsChanged); }
+    void setRecording(bool v) { assign(this, recording, v, &RecorderStore::isRecordingChanged); }
+    void setStarting(bool v) { assign(this, starting, v, &RecorderStore::isStartingRecordingChanged); }
+    void setTranscribing(bool v) { assign(this, transcribing, v, &RecorderStore::isTranscribingChanged); }
+
+    int recordings = 0;
+    bool recording = false;
+    bool starting = false;
+    bool transcribing = false;
+
+private:
+    QStringList& m_log;
+};
+
+class FakeMeetingStore final : public MeetingStore {
+public:
+    explicit FakeMeetingStore(QStringList& log) : m_log(log) {}
+    const QList<MeetingRecord>& records() const override { return library; }
+    std::optional<QUuid> activeMeetingID() const override { return active; }
+    double elapsed() const override { return seconds; }
+    bool isStarting() const override { return starting; }
+    bool isStopping() const override { return stopping; }
+    void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
+
+    void setRecords(QList<MeetingRecord> records) { assign(this, library, std::move(records), &MeetingStore::recordsChanged); }
+    void setActive(std::optional<QUuid> id) { assign(this, active, id, &MeetingStore::activeMeetingIDChanged); }
+    void setElapsed(double s) { assign(this, seconds, s, &MeetingStore::elapsedChanged); }
+    void setStarting(bool v) { assign(this, starting, v, &MeetingStore::isStartingChanged); }
+    void setStopping(bool v) { assign(this, stopping, v, &MeetingStore::isStoppingChanged); }
+
+    RemindersStore* remindersGiven = nullptr;
+    QList<MeetingRecord> library;
+    std::optional<QUuid> active;
+    double seconds = 0;
+    bool starting = false;
+    bool stopping = false;
+
+private:
+    QStringList& m_log;
+};
+
+class FakeCalendarStore final : public CalendarStore {
+public:
+    bool isConnected() const override { return connected; }
+    void refreshAuthorizationAndEvents(ReferenceDate now) override { refreshes.push_back(now); }
+    void focus(const CalendarEventFocus& event, ReferenceDate now) override { focuses.push_back({event, now}); }
+
+    bool connected = false;
+    std::vector<ReferenceDate> refreshes;
+    std::vector<std::pair<CalendarEventFocus, ReferenceDate>> focuses;
+};
+
+class FakeRemindersStore final : public RemindersStore {
+public:
+    void refreshAuthorizationAndReminders() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+class FakeClipboardStore final : public ClipboardStore {
+public:
+    int count() const override { return entries; }
+    void setCount(int n) { assign(this, entries, n, &ClipboardStore::countChanged); }
+    int entries = 0;
+};
+
+class FakeFileTrayStore final : public FileTrayStore {
+public:
+    int fileCount() const override { return files; }
+    bool accept(const QMimeData&) override
+    {
+        ++acceptCalls;
+        return accepts;
+    }
+    void setFiles(int n) { assign(this, files, n, &FileTrayStore::filesChanged); }
+    int files = 0;
+    bool accepts = true;
+    int acceptCalls = 0;
+};
+
+class FakeNotesStore final : public NotesStore {
+public:
+    int noteCount() const override { return notes; }
+    void setNotes(int n) { assign(this, notes, n, &NotesStore::notesChanged); }
+    int notes = 0;
+};
+
+class FakeDockActivity final : public DockActivity {
+public:
+    void acknowledgeNotice(const QString& moduleID) override { acknowledged << moduleID; }
+    QStringList acknowledged;
+};
+
+class FakeScheduleController final : public MeetingScheduledRecordingController {
+public:
+    explicit FakeScheduleController(QStringList& log) : m_log(log) {}
+    void start() override { m_log << QStringLiteral("schedule.start"); }
+    void stop() override { m_log << QStringLiteral("schedule.stop"); }
+
+private:
+    QStringList& m_log;
+};
+
+class FakeStoreFactory final : public KorvelStoreFactory {
+public:
+    FakeStoreFactory()
+        : m_recorder(std::make_unique<FakeRecorderStore>(log)),
+          m_meetings(std::make_unique<FakeMeetingStore>(log)),
+          m_calendar(std::make_unique<FakeCalendarStore>()),
+          m_reminders(std::make_unique<FakeRemindersStore>()),
+          m_clipboard(std::make_unique<FakeClipboardStore>()),
+          m_tray(std::make_unique<FakeFileTrayStore>()),
+          m_notes(std::make_unique<FakeNotesStore>()),
+          m_activity(std::make_unique<FakeDockActivity>()),
+          recorder(*m_recorder), meetings(*m_meetings), calendar(*m_calendar), reminders(*m_reminders),
+          clipboard(*m_clipboard), tray(*m_tray), notes(*m_notes), activity(*m_activity)
+    {
+    }
+
+    std::unique_ptr<CalculatorStore> makeCalculator() override
+    {
+        log << "calculator";
+        return std::make_unique<CalculatorStorePlaceholder>();
+    }
+    std::unique_ptr<NotesStore> makeNotes() override { return made("notes", std::move(m_notes)); }
+    std::unique_ptr<RemindersStore> makeReminders() override { return made("reminders", std::move(m_reminders)); }
+    std::unique_ptr<CalendarStore> makeCalendar(ReferenceDate) override { return made("calendar", std::move(m_calendar)); }
+    std::unique_ptr<RecorderStore> makeRecorder() override { return made("recorder", std::move(m_recorder)); }
+    std::unique_ptr<MediaStore> makeMedia() override
+    {
+        log << "media";
+        return std::make_unique<MediaStorePlaceholder>();
+    }
+    std::unique_ptr<FileTrayStore> makeFileTray() override { return made("tray", std::move(m_tray)); }
+    std::unique_ptr<ClipboardStore> makeClipboard() override { return made("clipboard", std::move(m_clipboard)); }
+    std::unique_ptr<MeetingStore> makeMeetings(RemindersStore& remindersStore) override
+    {
+        m_meetings->remindersGiven = &remindersStore;
+        return made("meetings", std::move(m_meetings));
+    }
+    std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults&) override
+    {
+        log << "meetingRecording";
+        return std::make_unique<MeetingRecordingPreferencesPlaceholder>();
+    }
+    std::unique_ptr<MeetingScheduledRecordingController> makeMeetingSchedule(MeetingStore&,
+                                                                             MeetingRecordingPreferences&) override
+    {
+        log << "schedule";
+        return std::make_unique<FakeScheduleController>(log);
+    }
+    std::unique_ptr<DockActivity> makeActivity(KorvelModel&) override { return made("activity", std::move(m_activity)); }
+
+    QStringList log;
+
+private:
+    template <typename T>
+    std::unique_ptr<T> made(const char* name, std::unique_ptr<T> store)
+    {
+        log << QString::fromLatin1(name);
+        return store;
+    }
+
+    std::unique_ptr<FakeRecorderStore> m_recorder;
+    std::unique_ptr<FakeMeetingStore> m_meetings;
+    std::unique_ptr<FakeCalendarStore> m_calendar;
+    std::unique_ptr<FakeRemindersStore> m_reminders;
+    std::unique_ptr<FakeClipboardStore> m_clipboard;
+    std::unique_ptr<FakeFileTrayStore> m_tray;
+    std::unique_ptr<FakeNotesStore> m_notes;
+    std::unique_ptr<FakeDockActivity> m_activity;
+
+public:
+    // The fakes, reachable after the model has taken ownership.
+    FakeRecorderStore& recorder;
+    FakeMeetingStore& meetings;
+    FakeCalendarStore& calendar;
+    FakeRemindersStore& reminders;
+    FakeClipboardStore& clipboard;
+    FakeFileTrayStore& tray;
+    FakeNotesStore& notes;
+    FakeDockActivity& activity;
+};
+
+} // namespace korvel::test
