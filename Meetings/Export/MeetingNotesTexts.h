@@ -1,0 +1,25 @@
+#pragma once
+// The words that shared, copied and exported meeting notes are made of, in the
+// current language.
+
+#include <QString>
+
+namespace korvel {
+
+inline const QString kProductWebSiteHost = QStringLiteral("korvel.app");
+inline const QString kProductWebSiteAddress = QStringLiteral("https://korvel.app");
+
+// "Meeting": the title of a meeting whose calendar title is empty.
+QString untitledMeetingTitle();
+QString notesSummaryHeading();
+QString notesDecisionsHeading();
+QString notesActionItemsHeading();
+QString notesTranscriptHeading();
+// "Voice": the speaker of transcript speech without an identified speaker.
+QString unidentifiedVoiceLabel();
+// "Notes by Korvel (korvel.app), recorded and written on this computer."
+QString plainTextNotesFooter();
+// The Markdown footer with a link to the product's web site.
+QString markdownNotesAttribution();
+
+} // namespace korvel
