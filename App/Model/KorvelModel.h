@@ -6,6 +6,7 @@
 // meeting, both take their speech language from the preferences). Main thread only.
 
 #include "App/Model/KorvelModule.h"
+#include "App/Model/KorvelStoreFactory.h"
 #include "App/Model/KorvletDescriptor.h"
 #include "Core/Clock.h"
 
@@ -20,21 +21,7 @@
 
 namespace korvel {
 
-class CalculatorStore;
-class CalendarStore;
-class ClipboardStore;
-class DockActivity;
-class FileTrayStore;
 class KorvelPreferences;
-class KorvelStoreFactory;
-class MediaStore;
-class MeetingRecordingPreferences;
-class MeetingScheduledRecordingController;
-class MeetingStore;
-class NotesStore;
-class RecorderStore;
-class RemindersStore;
-class UserDefaults;
 struct ClipboardEntry;
 
 class KorvelModel final : public QObject {

@@ -15,6 +15,16 @@ namespace korvel {
 namespace {
 
 // The rail's module list depends only on which modules are on and in which order.
+// Assigns a published field and announces it when the value changes.
+template <typename T>
+void assign(KorvelRailState* owner, T& field, T value, void (KorvelRailState::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(owner->*changed)();
+}
+
 bool sameModuleSet(const KorvelPreferences::Values& a, const KorvelPreferences::Values& b)
 {
     return a.orderedIDs == b.orderedIDs && a.enabledIDs == b.enabledIDs;
@@ -66,32 +76,20 @@ void KorvelRailState::requestClipboardFocus()
 
 void KorvelRailState::setDropTarget(bool value)
 {
-    if (m_isDropTarget == value)
-        return;
-    m_isDropTarget = value;
-    emit isDropTargetChanged();
+    assign(this, m_isDropTarget, std::move(value), &KorvelRailState::isDropTargetChanged);
 }
 
 void KorvelRailState::setActivityPeekID(std::optional<QString> moduleID)
 {
-    if (m_activityPeekID == moduleID)
-        return;
-    m_activityPeekID = std::move(moduleID);
-    emit activityPeekIDChanged();
+    assign(this, m_activityPeekID, std::move(moduleID), &KorvelRailState::activityPeekIDChanged);
 }
 
 void KorvelRailState::withCurve(RailCurve::Kind curve, const std::function<void()>& change)
 {
     const RailCurve::Kind previous = m_transitionCurve;
-    const auto assign = [this](RailCurve::Kind kind) {
-        if (m_transitionCurve == kind)
-            return;
-        m_transitionCurve = kind;
-        emit transitionCurveChanged();
-    };
-    assign(curve);
+    assign(this, m_transitionCurve, curve, &KorvelRailState::transitionCurveChanged);
     change();
-    assign(previous);
+    assign(this, m_transitionCurve, previous, &KorvelRailState::transitionCurveChanged);
 }
 
 void KorvelRailState::reveal(bool haptic)
@@ -204,34 +202,22 @@ void KorvelRailState::playHaptic(HapticAction action)
 
 void KorvelRailState::setRevealed(bool value)
 {
-    if (m_isRevealed == value)
-        return;
-    m_isRevealed = value;
-    emit isRevealedChanged();
+    assign(this, m_isRevealed, std::move(value), &KorvelRailState::isRevealedChanged);
 }
 
 void KorvelRailState::setSelectedID(std::optional<QString> value)
 {
-    if (m_selectedID == value)
-        return;
-    m_selectedID = std::move(value);
-    emit selectedIDChanged();
+    assign(this, m_selectedID, std::move(value), &KorvelRailState::selectedIDChanged);
 }
 
 void KorvelRailState::setPinPullActive(bool value)
 {
-    if (m_isPinPullActive == value)
-        return;
-    m_isPinPullActive = value;
-    emit isPinPullActiveChanged();
+    assign(this, m_isPinPullActive, std::move(value), &KorvelRailState::isPinPullActiveChanged);
 }
 
 void KorvelRailState::assignFileDragApproaching(bool value)
 {
-    if (m_isFileDragApproaching == value)
-        return;
-    m_isFileDragApproaching = value;
-    emit isFileDragApproachingChanged();
+    assign(this, m_isFileDragApproaching, std::move(value), &KorvelRailState::isFileDragApproachingChanged);
 }
 
 void KorvelRailState::clearDropFlags()
