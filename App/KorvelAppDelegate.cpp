@@ -1,12 +1,14 @@
 #include "App/KorvelAppDelegate.h"
 
+#include "App/Model/KorvelModel.h"
+
 #include "Core/Log.h"
 #include "Core/UserDefaults.h"
 
 namespace korvel {
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, QObject* parent)
-    : QObject(parent), m_defaults(standardDefaults)
+    : QObject(parent), m_defaults(standardDefaults), m_model(std::make_unique<KorvelModel>(standardDefaults))
 {
 }
 

@@ -4,16 +4,21 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace korvel {
 
 class UserDefaults;
 class KorvelRailController;
+class KorvelModel;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
 public:
     explicit KorvelAppDelegate(UserDefaults& standardDefaults, QObject* parent = nullptr);
     ~KorvelAppDelegate() override;
+
+    KorvelModel& model() { return *m_model; }
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
@@ -30,6 +35,7 @@ signals:
 
 private:
     UserDefaults& m_defaults;
+    std::unique_ptr<KorvelModel> m_model;
     bool m_launched = false;
 };
 
