@@ -1,11 +1,55 @@
 #include "Core/Json.h"
 
+#include <simdjson.h>
+
 #include <cmath>
 
 namespace korvel {
 
+namespace {
+
+Json fromSimdjson(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY: {
+        const simdjson::dom::array source(element);
+        Json array = Json::array();
+        array.get_ref<Json::array_t&>().reserve(source.size());
+        for (simdjson::dom::element child : source)
+            array.push_back(fromSimdjson(child));
+        return array;
+    }
+    case Type::OBJECT: {
+        const simdjson::dom::object source(element);
+        Json object = Json::object();
+        object.get_ref<Json::object_t&>().reserve(source.size());
+        for (simdjson::dom::key_value_pair field : source)
+            object[std::string(field.key)] = fromSimdjson(field.value); // a repeated key: the last wins
+        return object;
+    }
+    case Type::INT64: return Json(std::int64_t(element));
+    case Type::UINT64: return Json(std::uint64_t(element));
+    case Type::DOUBLE: return Json(double(element));
+    case Type::STRING: return Json(std::string(std::string_view(element)));
+    case Type::BOOL: return Json(bool(element));
+    case Type::NULL_VALUE: return Json(nullptr);
+    }
+    return Json();
+}
+
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray& text)
 {
+    // simdjson reads several times faster than nlohmann's parser, which matters when a
+    // library of long transcripts loads at start; what it refuses (numbers beyond 64 bits,
+    // for one) goes through nlohmann's parser, which decides.
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.constData(), size_t(text.size()), /*realloc_if_needed=*/true).get(root)
+        == simdjson::SUCCESS)
+        return fromSimdjson(root);
     Json value = Json::parse(text.constBegin(), text.constEnd(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded())
         return std::nullopt;

@@ -20,9 +20,14 @@ Json toJson(MeetingAudioTrack track) { return toStdString(rawValue(track)); }
 
 MeetingAudioTrack meetingAudioTrackFromJson(const Json& value, const char* key)
 {
-    if (value.is_string())
-        if (auto track = meetingAudioTrackFromRawValue(toQString(value.get<std::string>())))
-            return *track;
+    // Compared as UTF-8: every transcript segment carries a track.
+    if (value.is_string()) {
+        const std::string& raw = value.get_ref<const std::string&>();
+        if (raw == "microphone")
+            return MeetingAudioTrack::microphone;
+        if (raw == "system")
+            return MeetingAudioTrack::system;
+    }
     throw JsonDecodeError(key, "expected \"microphone\" or \"system\"");
 }
 

@@ -100,3 +100,22 @@ TEST(Uuid, UppercaseTextAndStrictParsing)
     EXPECT_TRUE(parseUuid(QStringLiteral("00000000-0000-0000-0000-000000000000")));
     EXPECT_FALSE(parseUuid(QStringLiteral("00000000-0000-0000-0000-000000000000"), false));
 }
+
+TEST(Json, ParsesEveryKindOfValueTheSameWayWhateverTheReader)
+{
+    // Integers stay integers, doubles round-trip, a repeated key keeps the last value and
+    // numbers beyond 64 bits still read (as doubles).
+    const auto value = parseJson(R"({"i":-3,"u":18446744073709551615,"d":0.30000000000000004,"s":"é\n","b":false,)"
+                                 R"("n":null,"a":[1,[2]],"k":1,"k":2,"big":123456789012345678901234567890})");
+    ASSERT_TRUE(value);
+    EXPECT_TRUE((*value)["i"].is_number_integer());
+    EXPECT_EQ((*value)["i"].get<int>(), -3);
+    EXPECT_EQ((*value)["u"].get<std::uint64_t>(), 18446744073709551615ull);
+    EXPECT_EQ((*value)["d"].get<double>(), 0.1 + 0.2);
+    EXPECT_EQ((*value)["s"].get<std::string>(), "é\n");
+    EXPECT_TRUE((*value)["n"].is_null());
+    EXPECT_EQ((*value)["a"][1][0], 2);
+    EXPECT_EQ((*value)["k"], 2);
+    EXPECT_TRUE((*value)["big"].is_number_float());
+    EXPECT_EQ(parseJson("[1, 2] trailing"), std::nullopt);
+}
