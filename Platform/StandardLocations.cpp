@@ -26,7 +26,11 @@ QString xdgFolder(const char* variable, const char* fallbackBelowHome)
 
 } // namespace
 
-QString applicationSupportPath() { return xdgFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/Korvel"); }
+QString dataHomeDirectory() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+QString configHomeDirectory() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+QString applicationSupportPath() { return dataHomeDirectory() + QStringLiteral("/Korvel"); }
 
 QString applicationSupportDirectory()
 {
@@ -42,7 +46,7 @@ QString applicationSupportDirectory()
     return path;
 }
 
-QString configDirectory() { return xdgFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/korvel"); }
+QString configDirectory() { return configHomeDirectory() + QStringLiteral("/korvel"); }
 
 QString userDefaultsFilePath() { return configDirectory() + QStringLiteral("/defaults.json"); }
 

@@ -5,6 +5,9 @@
 
 namespace korvel {
 
+// $XDG_DATA_HOME (~/.local/share) and $XDG_CONFIG_HOME (~/.config); a relative value is ignored.
+QString dataHomeDirectory();
+QString configHomeDirectory();
 // $XDG_DATA_HOME/Korvel (~/.local/share/Korvel), created with mode 0700 if missing.
 // Throws KorvelError when it cannot be created.
 QString applicationSupportDirectory();

@@ -1,5 +1,7 @@
 #include "App/LoginItem/AutostartLoginItem.h"
 
+#include "Platform/StandardLocations.h"
+
 #include "App/LoginItem/DesktopEntryExec.h"
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
@@ -56,10 +58,7 @@ AutostartLoginItem::AutostartLoginItem(QString executablePath)
 
 QString AutostartLoginItem::autostartDirectory()
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/autostart");
+    return configHomeDirectory() + QStringLiteral("/autostart");
 }
 
 QString AutostartLoginItem::entryPath() const

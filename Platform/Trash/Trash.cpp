@@ -1,5 +1,7 @@
 #include "Platform/Trash/Trash.h"
 
+#include "Platform/StandardLocations.h"
+
 #include "Core/KorvelError.h"
 
 #include <QCoreApplication>
@@ -145,11 +147,7 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 
 QString homeTrashDirectory()
 {
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base = !dataHome.isEmpty() && QDir::isAbsolutePath(dataHome)
-        ? QDir::cleanPath(dataHome)
-        : QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/Trash");
+    return dataHomeDirectory() + QStringLiteral("/Trash");
 }
 
 QString moveToTrash(const QString& path)
