@@ -28,18 +28,19 @@ qsizetype firstGraphemeLength(QStringView text)
 QStringList graphemes(QStringView text)
 {
     QStringList out;
-    if (text.isEmpty())
-        return out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        out.append(text.mid(start, end - start).toString());
-        start = end;
-    }
+    forEachGrapheme(text, [&](QStringView character, qsizetype) {
+        out.append(character.toString());
+        return true;
+    });
     return out;
 }
 
-qsizetype graphemeCount(QStringView text) { return graphemes(text).size(); }
+qsizetype graphemeCount(QStringView text)
+{
+    qsizetype count = 0;
+    forEachGrapheme(text, [&](QStringView, qsizetype) { return ++count > 0; });
+    return count;
+}
 
 QString graphemePrefix(QStringView text, qsizetype count)
 {

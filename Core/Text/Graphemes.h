@@ -6,10 +6,27 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <optional>
 
 namespace korvel {
+
+// Calls `visit(character, offset)` for each character of `text`, in order, without copying
+// them; stops early when `visit` returns false.
+template <typename Visit>
+void forEachGrapheme(QStringView text, Visit&& visit)
+{
+    if (text.isEmpty())
+        return;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        if (!visit(text.mid(start, end - start), start))
+            return;
+        start = end;
+    }
+}
 
 // The characters of `text`, in order.
 QStringList graphemes(QStringView text);

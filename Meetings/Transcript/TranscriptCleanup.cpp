@@ -2,7 +2,6 @@
 
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/UnicodeRegex.h"
-#include "Meetings/Transcript/TranscriptCharacters.h"
 #include "Meetings/Transcript/TranscriptLanguage.h"
 #include "Meetings/Transcript/TranscriptToken.h"
 
@@ -52,7 +51,7 @@ QString squeezed(const QString& key)
     result.reserve(key.size());
     QStringView previous;
     int run = 0;
-    forEachCharacter(key, [&](QStringView character, qsizetype) {
+    forEachGrapheme(key, [&](QStringView character, qsizetype) {
         run = character == previous ? run + 1 : 1;
         previous = character;
         if (run <= 2)
@@ -69,7 +68,7 @@ bool isFiller(const Token& token, const Language& language, bool sentenceStart)
     qsizetype length = 0;
     bool allLetters = true;
     bool allUpper = true;
-    forEachCharacter(token.core, [&](QStringView character, qsizetype) {
+    forEachGrapheme(token.core, [&](QStringView character, qsizetype) {
         ++length;
         allLetters = isLetterCharacter(character);
         allUpper = allUpper && isUppercaseCharacter(character);

@@ -2,7 +2,6 @@
 
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/Text/Graphemes.h"
-#include "Meetings/Transcript/TranscriptCharacters.h"
 
 namespace korvel::MeetingTranscriptText {
 
@@ -27,7 +26,7 @@ bool Token::hasTerminal() const
 bool Token::hasDigits() const
 {
     bool found = false;
-    forEachCharacter(core, [&](QStringView character, qsizetype) {
+    forEachGrapheme(core, [&](QStringView character, qsizetype) {
         found = isNumberCharacter(character);
         return !found;
     });
@@ -40,7 +39,7 @@ QString Token::rendered() const
         bool first = true;
         bool firstIsLower = false;
         bool laterUpper = false;
-        forEachCharacter(core, [&](QStringView character, qsizetype) {
+        forEachGrapheme(core, [&](QStringView character, qsizetype) {
             if (first) {
                 firstIsLower = isLowercaseCharacter(character);
                 first = false;
@@ -59,7 +58,7 @@ Token tokenize(const QString& word, const std::optional<QLocale>& locale)
 {
     qsizetype first = -1;
     qsizetype last = -1; // end offset of the last letter or number
-    forEachCharacter(word, [&](QStringView character, qsizetype offset) {
+    forEachGrapheme(word, [&](QStringView character, qsizetype offset) {
         if (isLetterOrNumber(character)) {
             if (first < 0)
                 first = offset;

@@ -2,7 +2,6 @@
 
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"
-#include "Meetings/Transcript/TranscriptCharacters.h"
 
 namespace korvel::MeetingTranscriptText {
 
@@ -25,7 +24,7 @@ QStringList tokens(const QString& text)
             result.append(run.toString());
         runStart = -1;
     };
-    forEachCharacter(folded, [&](QStringView character, qsizetype offset) {
+    forEachGrapheme(folded, [&](QStringView character, qsizetype offset) {
         const bool inRun = character == u"'" || isLetterCharacter(character) || isNumberCharacter(character);
         if (inRun && runStart < 0)
             runStart = offset;

@@ -48,10 +48,10 @@ void PulseSoundOutput::playNow(const PcmSound& sound, quint64 generation)
 {
     if (superseded(generation) || sound.samples.empty())
         return;
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, sound.sampleRate, 1};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, sound.sampleRate, 1};
     pa_buffer_attr buffer;
     buffer.maxlength = std::uint32_t(-1);
-    buffer.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatency, &spec));
+    buffer.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatency, &sampleFormat));
     buffer.prebuf = std::uint32_t(-1);
     buffer.minreq = std::uint32_t(-1);
     buffer.fragsize = std::uint32_t(-1);
@@ -60,7 +60,7 @@ void PulseSoundOutput::playNow(const PcmSound& sound, quint64 generation)
     int error = 0;
     SimpleStream simple;
     simple.stream = pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Korvel", PA_STREAM_PLAYBACK,
-                                  nullptr, "Feedback", &spec, nullptr, &buffer, &error);
+                                  nullptr, "Feedback", &sampleFormat, nullptr, &buffer, &error);
     const auto fail = [&](const char* step) {
         qCWarning(lcSound) << "Couldn't play a sound:" << step << "failed:" << pa_strerror(error);
     };
