@@ -80,9 +80,8 @@ MeetingRecord meetingRecordFromJson(const Json& object)
     if (!id)
         throw JsonDecodeError("id", "expected a UUID string");
     record.id = *id;
-    record.event = meetingjson::decodeWithin("event", [&] {
-        return meetingEventContextFromJson(json::requiredObject(object, "event"));
-    });
+    const Json& event = json::requiredObject(object, "event");
+    record.event = meetingjson::decodeWithin("event", [&] { return meetingEventContextFromJson(event); });
     record.startedAt = ReferenceDate{json::requiredNumber(object, "startedAt")};
     record.duration = json::requiredNumber(object, "duration");
     record.status = meetingStatusFromJson(meetingjson::requiredValue(object, "status"), "status");
@@ -96,10 +95,10 @@ MeetingRecord meetingRecordFromJson(const Json& object)
     record.suggestedCategories = meetingjson::optionalStrings(object, "suggestedCategories");
     record.transcript = decodeObjects<MeetingTranscriptSegment>(json::requiredArray(object, "transcript"), "transcript",
                                                                 meetingTranscriptSegmentFromJson);
-    if (json::presence(object, "summary") == json::Presence::Present)
-        record.summary = meetingjson::decodeWithin("summary", [&] {
-            return meetingSummaryFromJson(json::requiredObject(object, "summary"));
-        });
+    if (json::presence(object, "summary") == json::Presence::Present) {
+        const Json& summary = json::requiredObject(object, "summary");
+        record.summary = meetingjson::decodeWithin("summary", [&] { return meetingSummaryFromJson(summary); });
+    }
     record.summaryUnavailableReason = json::optionalString(object, "summaryUnavailableReason");
     record.errorMessage = json::optionalString(object, "errorMessage");
     record.warnings = meetingjson::requiredStrings(object, "warnings");

@@ -155,6 +155,7 @@ TEST(MeetingRecordJson, DecodeTable)
         {R"(,"microphoneFile":1)", false, "microphoneFile"},
         {R"(,"notesRevision":2.5)", false, "notesRevision"},
         {R"(,"bookmarks":[{"id":"00000000-0000-4000-8000-000000000001"}])", false, "bookmarks[0].time"},
+        {R"(,"event":"Meeting")", false, "event"},
         {R"(,"event":{"title":"T"})", false, "event.attendees"},
         {R"(,"event":{"title":"T","attendees":[],"occurrenceStart":"today"})", false, "event.occurrenceStart"},
         // The summary is strict except its template.
@@ -166,6 +167,7 @@ TEST(MeetingRecordJson, DecodeTable)
         {R"(,"summary":{"overview":[],"decisions":[],"actionItems":[{"id":"a","text":"t","segmentIDs":[],"isCompleted":"yes"}]})",
          false, "summary.actionItems[0].isCompleted"},
         {R"(,"summary":{"overview":[],"actionItems":[]})", false, "summary.decisions"},
+        {R"(,"summary":[])", false, "summary"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra);
