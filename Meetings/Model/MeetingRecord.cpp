@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 
-#include <cmath>
-
 namespace korvel {
 
 using meetingjson::decodeObjects;
@@ -121,10 +119,11 @@ MeetingRecord meetingRecordFromJson(const Json& object)
 
 QByteArray encodeMeetingRecord(const MeetingRecord& record)
 {
-    const Json object = toJson(record);
-    if (!allNumbersFinite(object))
+    try {
+        return serializeJson(toJson(record));
+    } catch (const JsonDecodeError&) { // the one refusal: a number that is not finite
         throw Failure<MeetingRecordCodingError>(MeetingRecordCodingError::nonFiniteNumber);
-    return serializeJson(object);
+    }
 }
 
 MeetingRecord decodeMeetingRecord(const QByteArray& data)
