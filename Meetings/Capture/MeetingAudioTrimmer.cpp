@@ -169,9 +169,11 @@ MeetingAudioTrimmer::MeetingCut MeetingAudioTrimmer::trimTracks(const TrackFile&
         const bool done = *plan.cut == TrackCut::trimmed ? replaceFile(plan.copyUrl, plan.file->url)
                                                          : QFile::remove(plan.file->url);
         if (!done) {
-            for (size_t j = 0; j <= i; ++j)
+            // Tracks before this one were changed and get their originals back; this one and
+            // the rest are untouched, so their backups only go.
+            for (size_t j = 0; j < i; ++j)
                 replaceFile(plans[j].backupUrl, plans[j].file->url);
-            for (size_t j = i + 1; j < plans.size(); ++j)
+            for (size_t j = i; j < plans.size(); ++j)
                 QFile::remove(plans[j].backupUrl);
             return failed;
         }

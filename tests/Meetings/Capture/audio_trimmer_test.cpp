@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <limits>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -29,6 +35,38 @@ protected:
     }
 
     QTemporaryDir dir;
+};
+
+// Marks a file immutable for its lifetime, so that renaming over it or removing it fails
+// even for root. `applied` is false where the file system or the process refuses.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const QString& path) : m_path(QFile::encodeName(path)) { applied = setFlag(true); }
+    ~ImmutableFile()
+    {
+        if (applied)
+            setFlag(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool applied = false;
+
+private:
+    bool setFlag(bool on) const
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    QByteArray m_path;
 };
 
 } // namespace
@@ -131,4 +169,39 @@ TEST_F(AudioTrimmerTest, AMeetingWithoutASystemFileCutsTheMicrophoneAlone)
     const MeetingCut cut = MeetingAudioTrimmer::trimTracks({microphone, 0.25}, {QString(), 0}, 0.75);
     EXPECT_EQ(cut, (MeetingCut{false, TrackCut::trimmed, TrackCut::unchanged}));
     EXPECT_EQ(readTrack(microphone).samples.size(), 4000u);
+}
+
+TEST_F(AudioTrimmerTest, AReplacementThatFailsPutsBothTracksBack)
+{
+    struct Case {
+        const char* name;
+        const char* locked;  // the track whose replacement or removal fails
+        double systemOffset; // the microphone starts at 0 and lasts 8 s, the system lasts 4 s
+    };
+    const Case cases[] = {
+        {"the system cut cannot replace its track", "system.caf", 1.0},
+        {"the emptied system track cannot be removed", "system.caf", 5.0},
+        {"the microphone cut cannot replace its track", "microphone.caf", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir meeting;
+        const QString microphone = meeting.filePath(QStringLiteral("microphone.caf"));
+        const QString system = meeting.filePath(QStringLiteral("system.caf"));
+        writeTrack(microphone, 8000, ramp(8 * 8000));
+        writeTrack(system, 8000, ramp(4 * 8000, 7));
+        const QByteArray microphoneBytes = readFile(microphone);
+        const QByteArray systemBytes = readFile(system);
+
+        const ImmutableFile lock(meeting.filePath(QString::fromLatin1(c.locked)));
+        if (!lock.applied)
+            GTEST_SKIP() << "files cannot be made immutable here";
+        const MeetingCut cut = MeetingAudioTrimmer::trimTracks({microphone, 0.0}, {system, c.systemOffset}, 3.0);
+
+        EXPECT_EQ(cut, (MeetingCut{true, TrackCut::unchanged, TrackCut::unchanged}));
+        EXPECT_EQ(readFile(microphone), microphoneBytes);
+        EXPECT_EQ(readFile(system), systemBytes);
+        EXPECT_EQ(QDir(meeting.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{QStringLiteral("microphone.caf"), QStringLiteral("system.caf")}));
+    }
 }
