@@ -23,7 +23,7 @@ MeetingAudioDrainTicker::~MeetingAudioDrainTicker()
 
 void MeetingAudioDrainTicker::loop(SerialWorker& queue, std::chrono::milliseconds interval)
 {
-    auto next = std::chrono::steady_clock::now() + interval;
+    auto next = std::chrono::steady_clock::now(); // the first drain runs at once
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_until(lock, next, [this] { return m_stopping; })) {
         next += interval;

@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds kMeetingAudioDrainInterval{20};
 
 class MeetingAudioDrainTicker {
 public:
-    // Starts ticking at once. `tick` runs on `queue`, which must outlive the ticker.
+    // Ticks at once, then every `interval`. `tick` runs on `queue`, which must outlive the ticker.
     MeetingAudioDrainTicker(SerialWorker& queue, std::function<void()> tick,
                             std::chrono::milliseconds interval = kMeetingAudioDrainInterval);
     // Stops ticking. A tick posted but not yet started does nothing; one that is running
