@@ -1,5 +1,6 @@
 #include "Rendering/Presentation/DockFrameDriver.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,22 +17,25 @@ namespace {
 
 constexpr double maximumFrameRate = 120;
 constexpr double fallbackFrameRate = 60;
-// Window frames later than this many frame periods hand over to the timer.
+// A window frame later than this many frame periods hands the run over to the timer.
 constexpr int missedFramesBeforeTimer = 3;
+// Window frames sooner than this part of a period after the last frame are held back
+// to the period, so a window that renders unpaced never drives frames above the rate.
+constexpr double earliestWindowFrame = 0.75;
 
 class WindowFrameSource final : public QObject, public DockFrameSource {
 public:
     WindowFrameSource(QWindow* window, double rate, std::function<void()> onFrame)
-        : m_window(window), m_rate(rate), m_onFrame(std::move(onFrame))
+        : m_window(window), m_rate(rate), m_periodMs(1000.0 / rate), m_onFrame(std::move(onFrame))
     {
-        m_periodMs = std::max(1, int(std::lround(1000.0 / rate)));
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &WindowFrameSource::frame);
+        connect(&m_timer, &QTimer::timeout, this, &WindowFrameSource::timerFrame);
         if (auto* quick = qobject_cast<QQuickWindow*>(window))
             connect(quick, &QQuickWindow::afterAnimating, this, &WindowFrameSource::windowFrame);
         else if (window)
             window->installEventFilter(this);
+        m_sinceFrame.start();
         scheduleNext();
     }
 
@@ -46,19 +50,38 @@ protected:
     }
 
 private:
-    bool windowDelivers() const { return m_window && m_window->isExposed(); }
+    bool windowDelivers() const { return !m_windowMissed && m_window && m_window->isExposed(); }
+
+    double sinceLastFrameMs() const { return double(m_sinceFrame.nsecsElapsed()) / 1e6; }
+
+    // Fires the timer `delayMs` after the last frame began (or the source started).
+    void armTimer(double delayMs) { m_timer.start(int(std::max(0L, std::lround(delayMs - sinceLastFrameMs())))); }
 
     void windowFrame()
     {
         // A shown window renders for other reasons too; only frames we asked for count.
-        if (m_awaitingWindow)
+        if (!m_awaitingWindow)
+            return;
+        m_awaitingWindow = false;
+        if (sinceLastFrameMs() < earliestWindowFrame * m_periodMs)
+            armTimer(m_periodMs);
+        else
             frame();
+    }
+
+    void timerFrame()
+    {
+        // A shown window that stops delivering frames leaves the rest of the run to the timer.
+        if (m_awaitingWindow && m_window && m_window->isExposed())
+            m_windowMissed = true;
+        frame();
     }
 
     void frame()
     {
         m_timer.stop();
         m_awaitingWindow = false;
+        m_sinceFrame.start();
         QPointer<WindowFrameSource> alive(this);
         m_onFrame();
         if (alive)
@@ -73,18 +96,20 @@ private:
                 quick->update();
             else
                 m_window->requestUpdate();
-            m_timer.start(missedFramesBeforeTimer * m_periodMs);
+            armTimer(missedFramesBeforeTimer * m_periodMs);
         } else {
-            m_timer.start(m_periodMs);
+            armTimer(m_periodMs);
         }
     }
 
     QPointer<QWindow> m_window;
     double m_rate;
-    int m_periodMs;
+    double m_periodMs;
     std::function<void()> m_onFrame;
     QTimer m_timer;
+    QElapsedTimer m_sinceFrame;
     bool m_awaitingWindow = false;
+    bool m_windowMissed = false;
 };
 
 } // namespace

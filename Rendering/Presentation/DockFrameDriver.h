@@ -27,9 +27,9 @@ public:
 };
 
 // Frames from the window's own frame clock while it is shown (a Qt Quick window's
-// afterAnimating, update requests on any other window), from a timer at the screen's
-// rate (at most 120 Hz, about 16 ms at 60 Hz) when there is no window or it stops
-// delivering frames, so motion never stalls while the window is hidden or gone.
+// afterAnimating, update requests on any other window), never faster than the screen's
+// rate (at most 120 Hz); from a timer at that rate when there is no window, it is hidden
+// or gone, or it stops delivering frames, so motion never stalls.
 class QtFrameDriver final : public DockFrameDriver {
 public:
     std::unique_ptr<DockFrameSource> start(QWindow* window, std::function<void()> onFrame) override;

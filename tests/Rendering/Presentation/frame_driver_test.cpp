@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 
 #include <memory>
@@ -61,6 +62,47 @@ TEST(QtFrameDriver, MotionFinishesWhateverPacesTheFrames)
         }
         EXPECT_TRUE(test::pumpUntil([&] { return !presentation.isRunning(); }, 10000));
         EXPECT_EQ(presentation.frame().reveal, 1.0);
+    }
+}
+
+// Shown windows may render unpaced (update requests every few milliseconds without a
+// compositor); frames must still come no faster than the rate the source asked for.
+TEST(QtFrameDriver, ShownWindowsDriveFramesNoFasterThanTheRate)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWindow>()> make;
+    } cases[] = {
+        {"window", [] { return std::make_unique<QWindow>(); }},
+        {"quick window", []() -> std::unique_ptr<QWindow> { return std::make_unique<QQuickWindow>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWindow> window = c.make();
+        window->resize(100, 100);
+        window->show();
+        ASSERT_TRUE(test::pumpUntil([&] { return window->isExposed(); }));
+
+        QElapsedTimer clock;
+        int frames = 0;
+        qint64 firstMs = 0, lastMs = 0;
+        auto source = QtFrameDriver::shared().start(window.get(), [&] {
+            lastMs = clock.elapsed();
+            if (frames++ == 0)
+                firstMs = lastMs;
+        });
+        ASSERT_TRUE(source);
+        const double periodMs = 1000 / source->preferredRate();
+        clock.start();
+        ASSERT_TRUE(test::pumpUntil([&] { return frames >= 31; }));
+        source.reset();
+        // 30 intervals of at least most of a period each.
+        EXPECT_GE(double(lastMs - firstMs), 30 * 0.9 * periodMs);
+
+        // A stopped source delivers nothing more.
+        const int stoppedAt = frames;
+        test::pumpFor(100);
+        EXPECT_EQ(frames, stoppedAt);
     }
 }
 
