@@ -11,6 +11,7 @@ std::optional<Json> SettingsDocument::load() const
     if (const auto data = m_defaults.dataValue(m_key)) {
         if (auto parsed = parseJson(*data))
             return parsed;
+        throw JsonDecodeError("", "stored data is not JSON");
     }
     return m_defaults.value(m_key);
 }

@@ -20,20 +20,17 @@ public:
     const QString& key() const { return m_key; }
     QString unreadableKey() const { return m_key + QStringLiteral(".unreadable"); }
 
-    // The stored document (a nested JSON value, or JSON text kept as binary data);
-    // nullopt when nothing is stored. Binary data that is not JSON reads as the raw
-    // stored value, which no decoder accepts.
-    std::optional<Json> load() const;
-    // The stored document decoded by `decode`, which throws JsonDecodeError for a
-    // document it cannot read; nullopt when none is stored or it does not decode (then
-    // it is logged and marked to be kept aside).
+    // The stored document (a nested JSON value, or JSON text kept as binary data)
+    // decoded by `decode`, which throws JsonDecodeError for a document it cannot read;
+    // nullopt when none is stored, when binary data is not JSON, or when it does not
+    // decode (then it is logged and marked to be kept aside).
     template <typename Decode>
     auto loadDecoded(Decode decode) -> std::optional<std::invoke_result_t<Decode, const Json&>>
     {
-        const auto stored = load();
-        if (!stored)
-            return std::nullopt;
         try {
+            const auto stored = load();
+            if (!stored)
+                return std::nullopt;
             return decode(*stored);
         } catch (const JsonDecodeError& error) {
             markUnreadable(error);
@@ -46,6 +43,8 @@ public:
     void write(const Json& document);
 
 private:
+    // Throws JsonDecodeError for binary data that is not JSON text.
+    std::optional<Json> load() const;
     void markUnreadable(const JsonDecodeError& error);
 
     UserDefaults& m_defaults;

@@ -179,19 +179,32 @@ TEST(KorvelPreferences, SwitchingAModuleOnGivesItAPlaceInTheOrder)
 
 TEST(KorvelPreferences, AnUnreadableDocumentIsKeptAsideWhenFirstReplaced)
 {
-    MemoryUserDefaults defaults;
-    const Json newer = document(R"({"orderedIDs":["notes"],"iconStyle":"holographic"})");
-    defaults.setValue(kKey, newer);
-    KorvelPreferences preferences(defaults);
-    EXPECT_EQ(preferences.values(), Values());
-    EXPECT_FALSE(defaults.contains(kKey + ".unreadable"));
+    struct Case {
+        const char* name;
+        std::function<void(UserDefaults&)> store;
+    };
+    const Case cases[] = {
+        {"unknown enumeration value",
+         [](UserDefaults& d) { d.setValue(kKey, document(R"({"orderedIDs":["notes"],"iconStyle":"holographic"})")); }},
+        {"data that is not JSON", [](UserDefaults& d) { d.setData(kKey, "{\"orderedIDs\": [\"notes\""); }},
+        {"a bare string", [](UserDefaults& d) { d.setString(kKey, "calendar,notes"); }},
+    };
+    for (const Case& c : cases) {
+        MemoryUserDefaults defaults;
+        c.store(defaults);
+        const Json unreadable = *defaults.value(kKey);
+        KorvelPreferences preferences(defaults);
+        EXPECT_EQ(preferences.values(), Values()) << c.name;
+        EXPECT_FALSE(defaults.contains(kKey + ".unreadable")) << c.name << ": construction writes nothing";
 
-    preferences.setEnabled(true, "notes");
-    EXPECT_EQ(defaults.value(kKey + ".unreadable"), newer);
-    EXPECT_EQ((*defaults.value(kKey))["iconStyle"], "color");
+        preferences.setEnabled(true, "notes");
+        EXPECT_EQ(defaults.value(kKey + ".unreadable"), unreadable) << c.name;
+        EXPECT_EQ((*defaults.value(kKey))["iconStyle"], "color") << c.name;
 
-    preferences.setEnabled(false, "notes");
-    EXPECT_EQ(defaults.value(kKey + ".unreadable"), newer) << "kept once, never overwritten by readable documents";
+        preferences.setEnabled(false, "notes");
+        EXPECT_EQ(defaults.value(kKey + ".unreadable"), unreadable)
+            << c.name << ": kept once, never overwritten by readable documents";
+    }
 }
 
 TEST(KorvelPreferences, AccentColourFollowsStyleThenUserChoiceThenFallback)
