@@ -1,5 +1,6 @@
 #include "Meetings/Transcript/MeetingSpeakerAssignment.h"
 
+#include "Core/Text/Graphemes.h"
 #include "Meetings/Model/MeetingSpeaker.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ public:
     {
         if (!m_buffer.isEmpty()) {
             const bool continues = speaker == m_speaker && word.start - m_lastEnd <= kPause
-                && word.end - m_start <= kSegmentLength && m_buffer.size() <= kSegmentCharacters;
+                && word.end - m_start <= kSegmentLength && bufferFitsCharacterLimit();
             if (!continues)
                 closeSegment();
         }
@@ -78,6 +79,12 @@ public:
     QList<MeetingTranscriptSegment> take() { return std::move(m_segments); }
 
 private:
+    // Counted in user-perceived characters; a text never holds more of them than UTF-16 units.
+    bool bufferFitsCharacterLimit() const
+    {
+        return m_buffer.size() <= kSegmentCharacters || graphemeCount(m_buffer) <= kSegmentCharacters;
+    }
+
     MeetingAudioTrack m_track;
     double m_offset;
     QList<MeetingTranscriptSegment> m_segments;

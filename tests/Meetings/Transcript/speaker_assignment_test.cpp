@@ -41,6 +41,9 @@ const std::optional<QString> you = u"you"_qs;
 TEST(SpeakerAssignment, FilesWordsUnderTheDominantVoiceAndCutsSegments)
 {
     const QString a350(350, u'a');
+    QString accented200; // 200 characters in 400 UTF-16 units
+    for (int i = 0; i < 200; ++i)
+        accented200 += u"e\u0301"_qs;
     struct Case {
         const char* name;
         QList<MeetingTimedText> texts;
@@ -79,6 +82,9 @@ TEST(SpeakerAssignment, FilesWordsUnderTheDominantVoiceAndCutsSegments)
         {"past 350 characters no word is taken",
          {text({{a350, 0.0, 0.1}, {u" b"_qs, 0.2, 0.3}, {u" c"_qs, 0.4, 0.5}})}, {}, Track::system, 0,
          {segment("system-0", none, a350 + u" b"_qs, 0.0, 0.3), segment("system-1", none, u"c"_qs, 0.4, 0.5)}},
+        {"the 350 limit counts characters, not UTF-16 units",
+         {text({{accented200, 0.0, 0.1}, {u" b"_qs, 0.2, 0.3}})}, {}, Track::system, 0,
+         {segment("system-0", none, accented200 + u" b"_qs, 0.0, 0.3)}},
         {"a text without words is one segment",
          {{u"Good morning."_qs, 3.0, 4.0, {}}}, {{u"speaker-1"_qs, 2.0, 5.0}}, Track::system, 0,
          {segment("system-0", s1, u"Good morning."_qs, 3.0, 4.0)}},
