@@ -49,12 +49,12 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const QString& path, co
         status = -errno;
         return nullptr;
     }
+    // The library owns the descriptor from here on, and closes it itself when it fails.
     SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (!file) {
         status = sf_error(nullptr);
         if (status == 0)
             status = SF_ERR_SYSTEM;
-        ::close(fd);
         ::unlink(name.constData());
         return nullptr;
     }

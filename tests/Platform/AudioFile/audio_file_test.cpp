@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace korvel;
@@ -76,4 +78,24 @@ TEST(AudioFile, CreationRefusesAnExistingFileAndOpeningReportsFailures)
     EXPECT_FALSE(AudioFileWriter::create(dir.filePath(QStringLiteral("bad.caf")), cafFloatSettings(0), status));
     EXPECT_NE(status, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.caf"))));
+}
+
+TEST(AudioFile, CreationThatFailsWritingTheHeaderLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("microphone.caf"));
+    // A file-size limit of 0 makes the header write fail after the file was created.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit none{0, previous.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    int status = 0;
+    const bool created = bool(AudioFileWriter::create(path, cafFloatSettings(48000), status));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(created);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(QFile::exists(path));
 }
