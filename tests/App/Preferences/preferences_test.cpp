@@ -45,6 +45,43 @@ TEST(KorvelPreferences, DefaultValueIsTheDocumentedOne)
     EXPECT_EQ(v.transcriptionLanguage, "auto");
 }
 
+TEST(PreferenceEnums, RawValuesAndTitlesInCaseOrder)
+{
+    struct Case {
+        std::vector<std::string> raw;
+        std::vector<std::string> parsedBack;
+        QStringList titles;
+    };
+    const auto describe = [](const auto& cases) {
+        Case c;
+        for (const auto value : cases) {
+            c.raw.push_back(rawValue(value));
+            const auto parsed = enumFromRaw<std::decay_t<decltype(value)>>(rawValue(value));
+            c.parsedBack.push_back(parsed ? rawValue(*parsed) : "");
+            if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, IconStyle>)
+                c.titles << title(value);
+        }
+        return c;
+    };
+    const Case peek = describe(allCases<PeekPolicy>());
+    EXPECT_EQ(peek.raw, (std::vector<std::string>{"off", "brief", "persistent"}));
+    EXPECT_EQ(peek.titles, QStringList({"Off", "Briefly", "While active"}));
+    const Case haptic = describe(allCases<HapticAction>());
+    EXPECT_EQ(haptic.raw, (std::vector<std::string>{"reveal", "stretchThreshold", "pin", "unpin"}));
+    EXPECT_EQ(haptic.titles, QStringList({"Reveal", "Stretch threshold", "Pin", "Unpin"}));
+    const Case chime = describe(allCases<Chime>());
+    EXPECT_EQ(chime.raw, (std::vector<std::string>{"glass", "bloom", "wood"}));
+    EXPECT_EQ(chime.titles, QStringList({"Glass", "Bloom", "Wood"}));
+    const Case icon = describe(allCases<IconStyle>());
+    EXPECT_EQ(icon.raw, (std::vector<std::string>{"color", "monochrome"}));
+    const Case surface = describe(allCases<KorvelSurfaceStyle>());
+    EXPECT_EQ(surface.raw, (std::vector<std::string>{"black", "glass"}));
+    EXPECT_EQ(surface.titles, QStringList({"Black", "Liquid Glass"}));
+    for (const Case* c : {&peek, &haptic, &chime, &icon, &surface})
+        EXPECT_EQ(c->parsedBack, c->raw);
+    EXPECT_EQ(enumFromRaw<PeekPolicy>("Brief"), std::nullopt) << "raw values are case-sensitive";
+}
+
 TEST(KorvelPreferences, DecodesStoredDocumentsWholeOrNotAtAll)
 {
     struct Case {
