@@ -114,12 +114,17 @@ private:
 
 } // namespace
 
+int screenFrameRate(const QScreen* screen)
+{
+    return screen ? int(std::lround(screen->refreshRate())) : 0;
+}
+
 std::unique_ptr<DockFrameSource> QtFrameDriver::start(QWindow* window, std::function<void()> onFrame)
 {
     QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return nullptr;
-    double rate = std::min(screen->refreshRate(), maximumFrameRate);
+    double rate = std::min(double(screenFrameRate(screen)), maximumFrameRate);
     if (!(rate >= 1))
         rate = fallbackFrameRate;
     return std::make_unique<WindowFrameSource>(window, rate, std::move(onFrame));

@@ -5,9 +5,14 @@
 #include <functional>
 #include <memory>
 
+class QScreen;
 class QWindow;
 
 namespace korvel {
+
+// The screen's refresh rate in whole frames per second (59.94 Hz counts as 60); 0 without
+// a screen.
+int screenFrameRate(const QScreen* screen);
 
 // A running series of frame callbacks; destroying it stops them.
 class DockFrameSource {

@@ -245,8 +245,8 @@ void DockPresentation::pause()
     m_frameSource.reset();
     m_lastStepTimestamp.reset();
     if (m_environment.profiling) {
-        QScreen* screen = m_window ? m_window->screen() : nullptr;
-        const QByteArray text = m_profile.report(screen ? int(screen->refreshRate()) : 0, requestedRate);
+        const QByteArray text =
+            m_profile.report(screenFrameRate(m_window ? m_window->screen() : nullptr), requestedRate);
         if (!text.isEmpty())
             m_environment.writeStatistics(text);
     }
