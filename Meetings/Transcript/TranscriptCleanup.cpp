@@ -139,7 +139,7 @@ std::vector<Token> withoutFillers(const QString& text, const Language& language)
 // The phrase of `size` words at `j` is said again right after it.
 bool isRepeatedPhrase(const std::vector<Token>& tokens, size_t j, size_t size)
 {
-    QSet<QString> distinct;
+    bool varied = false; // at least two different words; one word said over and over is a word repeat
     for (size_t i = 0; i < size; ++i) {
         const Token& first = tokens[j + i];
         const Token& second = tokens[j + size + i];
@@ -147,9 +147,9 @@ bool isRepeatedPhrase(const std::vector<Token>& tokens, size_t j, size_t size)
             return false;
         if (i + 1 < size && (first.hasTerminal() || second.hasTerminal()))
             return false;
-        distinct.insert(first.key);
+        varied = varied || first.key != tokens[j].key;
     }
-    if (distinct.size() < 2)
+    if (!varied)
         return false;
     return !tokens[j + size - 1].hasTerminal() || tokens[j + 2 * size - 1].hasTerminal();
 }

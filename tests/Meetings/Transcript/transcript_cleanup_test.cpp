@@ -32,6 +32,7 @@ TEST(TranscriptCleanup, RemovesFillersAndRepeats)
         {"en_US", u"I I think we we need to to fix it"_qs, u"I think we need to fix it"_qs},
         {"en_US", u"go go"_qs, u"go go"_qs},
         {"en_US", u"go, go, go."_qs, u"go."_qs},
+        {"en_US", u"go go go go"_qs, u"go"_qs},
         {"en_US", u"very very good"_qs, u"very very good"_qs},
         {"en_US", u"no no no"_qs, u"no no no"_qs},
         {"en_US", u"2020 2020"_qs, u"2020 2020"_qs},
@@ -50,6 +51,7 @@ TEST(TranscriptCleanup, RemovesFillersAndRepeats)
         {"xx", u"uh the the plan"_qs, u"the the plan"_qs},
         {"xx", u"we can we can go"_qs, u"we can go"_qs},
         {"", u"go go go"_qs, u"go go go"_qs},
+        {"xx", u"go go go go"_qs, u"go go go go"_qs}, // one word four times is no phrase repeat
         // Japanese and Chinese.
         {"ja_JP", u"えーと、今日は"_qs, u"今日は"_qs},
         {"ja_JP", u"あのー会議を始めます"_qs, u"会議を始めます"_qs},
