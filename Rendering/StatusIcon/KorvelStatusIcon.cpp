@@ -72,7 +72,14 @@ QPainterPath path(const QRectF& rect)
     return outline;
 }
 
-QImage image(qreal devicePixelRatio)
+PanelAppearance panelAppearance(const QPalette& palette)
+{
+    return palette.color(QPalette::WindowText).lightnessF() > palette.color(QPalette::Window).lightnessF()
+               ? PanelAppearance::dark
+               : PanelAppearance::light;
+}
+
+QImage image(qreal devicePixelRatio, PanelAppearance panel)
 {
     const int pixels = int(std::lround(kSize * devicePixelRatio));
     QImage picture(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
@@ -80,20 +87,22 @@ QImage image(qreal devicePixelRatio)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path(outlineRect()), Qt::black);
+    painter.fillPath(path(outlineRect()), panel == PanelAppearance::dark ? Qt::white : Qt::black);
     return picture;
 }
 
-const QIcon& cachedIcon()
+const QIcon& cachedIcon(PanelAppearance panel)
 {
-    static const QIcon icon = [] {
+    const auto build = [](PanelAppearance appearance) {
         QIcon built;
         for (qreal ratio : {1.0, 2.0})
-            built.addPixmap(QPixmap::fromImage(image(ratio)));
+            built.addPixmap(QPixmap::fromImage(image(ratio, appearance)));
         built.setIsMask(true);
         return built;
-    }();
-    return icon;
+    };
+    static const QIcon light = build(PanelAppearance::light);
+    static const QIcon dark = build(PanelAppearance::dark);
+    return panel == PanelAppearance::dark ? dark : light;
 }
 
 QString accessibleDescription()

@@ -73,5 +73,36 @@ TEST(KorvelStatusIcon, CachedIconIsAMaskWithBothResolutions)
     EXPECT_EQ(Icon::accessibleDescription(), "Korvel");
 }
 
+TEST(KorvelStatusIcon, DarkPanelsGetAWhiteShape)
+{
+    using Icon::PanelAppearance;
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage image = Icon::image(ratio, PanelAppearance::dark);
+        EXPECT_EQ(image.pixel(int(5.5 * ratio), int(7.5 * ratio)), qRgba(255, 255, 255, 255)) << "body at " << ratio;
+        EXPECT_EQ(alphaAt(image, {9.5, 7.5}), 0) << "opening at " << ratio;
+    }
+    const QIcon& dark = Icon::cachedIcon(PanelAppearance::dark);
+    EXPECT_NE(&dark, &Icon::cachedIcon(PanelAppearance::light));
+    EXPECT_EQ(dark.availableSizes(), (QList<QSize>{QSize(18, 18), QSize(36, 36)}));
+    const QImage shown = dark.pixmap(QSize(18, 18), 2.0).toImage();
+    EXPECT_EQ(shown.pixel(11, 15), qRgba(255, 255, 255, 255)) << "the 2x pixmap, body at (5.5, 7.5) pt";
+
+    struct Case {
+        const char* name;
+        QColor window, text;
+        PanelAppearance expected;
+    };
+    const Case cases[] = {
+        {"light theme", QColor(239, 239, 239), QColor(0, 0, 0), PanelAppearance::light},
+        {"dark theme", QColor(42, 42, 42), QColor(238, 238, 238), PanelAppearance::dark},
+    };
+    for (const Case& c : cases) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, c.window);
+        palette.setColor(QPalette::WindowText, c.text);
+        EXPECT_EQ(Icon::panelAppearance(palette), c.expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace korvel
