@@ -37,6 +37,15 @@ protected:
     QTemporaryDir dir;
 };
 
+// A meeting folder whose microphone track lasts 8 s at 8 kHz; the system track is up to the test.
+struct MeetingFolder {
+    MeetingFolder() { writeTrack(microphone, 8000, ramp(8 * 8000)); }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+    const QString microphone = file("microphone.caf");
+    const QString system = file("system.caf");
+};
+
 // Marks a file immutable for its lifetime, so that renaming over it or removing it fails
 // even for root. `applied` is false where the file system or the process refuses.
 class ImmutableFile {
@@ -138,10 +147,9 @@ TEST_F(AudioTrimmerTest, AMeetingIsCutOnBothTracksOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir meeting;
-        const QString microphone = meeting.filePath(QStringLiteral("microphone.caf"));
-        const QString system = meeting.filePath(QStringLiteral("system.caf"));
-        writeTrack(microphone, 8000, ramp(8 * 8000));
+        const MeetingFolder meeting;
+        const QString& microphone = meeting.microphone;
+        const QString& system = meeting.system;
         if (c.corruptSystem)
             writeFile(system, "garbage");
         else
@@ -156,7 +164,7 @@ TEST_F(AudioTrimmerTest, AMeetingIsCutOnBothTracksOrNotAtAll)
             EXPECT_EQ(readFile(system), QByteArray("garbage"));
         else
             EXPECT_EQ(readTrack(system).samples, ramp(int(c.systemFrames), 7));
-        const QStringList left = QDir(meeting.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList left = QDir(meeting.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QString& name : left)
             EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
     }
@@ -185,15 +193,14 @@ TEST_F(AudioTrimmerTest, AReplacementThatFailsPutsBothTracksBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir meeting;
-        const QString microphone = meeting.filePath(QStringLiteral("microphone.caf"));
-        const QString system = meeting.filePath(QStringLiteral("system.caf"));
-        writeTrack(microphone, 8000, ramp(8 * 8000));
+        const MeetingFolder meeting;
+        const QString& microphone = meeting.microphone;
+        const QString& system = meeting.system;
         writeTrack(system, 8000, ramp(4 * 8000, 7));
         const QByteArray microphoneBytes = readFile(microphone);
         const QByteArray systemBytes = readFile(system);
 
-        const ImmutableFile lock(meeting.filePath(QString::fromLatin1(c.locked)));
+        const ImmutableFile lock(meeting.file(c.locked));
         if (!lock.applied)
             GTEST_SKIP() << "files cannot be made immutable here";
         const MeetingCut cut = MeetingAudioTrimmer::trimTracks({microphone, 0.0}, {system, c.systemOffset}, 3.0);
@@ -201,7 +208,7 @@ TEST_F(AudioTrimmerTest, AReplacementThatFailsPutsBothTracksBack)
         EXPECT_EQ(cut, (MeetingCut{true, TrackCut::unchanged, TrackCut::unchanged}));
         EXPECT_EQ(readFile(microphone), microphoneBytes);
         EXPECT_EQ(readFile(system), systemBytes);
-        EXPECT_EQ(QDir(meeting.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        EXPECT_EQ(QDir(meeting.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                   (QStringList{QStringLiteral("microphone.caf"), QStringLiteral("system.caf")}));
     }
 }
