@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <cmath>
+#include <limits>
 
 namespace korvel {
 
@@ -98,8 +99,11 @@ const Json* find(const Json& object, const char* key)
 
 [[noreturn]] void missing(const char* key) { throw JsonDecodeError(key, "missing"); }
 
+// Integers that fit a signed 64-bit value, written as integers or as whole doubles.
 bool isInteger(const Json& v)
 {
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max());
     if (v.is_number_integer())
         return true;
     if (v.is_number_float()) {

@@ -68,6 +68,12 @@ TEST(Json, FieldAccessTellsAbsentFromWrongType)
     EXPECT_EQ(json::numberOr(object, "s", 7), 7);
     EXPECT_EQ(json::integerOr(object, "n", 9), 9);
     EXPECT_EQ(json::boolOr(object, "missing", true), true);
+
+    // Integers beyond the signed 64-bit range are not integers here.
+    const Json huge = *parseJson(R"({"u":18446744073709551615,"max":9223372036854775807})");
+    EXPECT_THROW(json::optionalInteger(huge, "u"), JsonDecodeError);
+    EXPECT_EQ(json::integerOr(huge, "u", -7), -7);
+    EXPECT_EQ(json::requiredInteger(huge, "max"), std::numeric_limits<qint64>::max());
     EXPECT_EQ(json::stringOr(Json::array(), "s", QStringLiteral("x")), QStringLiteral("x"));
 
     try {
