@@ -5,7 +5,6 @@
 
 #include <unicode/ubrk.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace korvel::MeetingVocabularyCorrection {
@@ -103,6 +102,7 @@ QList<Fix> validated(const QList<Fix>& fixes, const QHash<QString, QString>& tex
                      const QString& title)
 {
     QList<Fix> accepted;
+    QHash<QString, QStringList> acceptedHeard; // by segment id, so long candidate lists stay linear
     for (const Fix& fix : fixes) {
         const QString heard = fix.heard.trimmed();
         const QString term = fix.term.trimmed();
@@ -114,11 +114,11 @@ QList<Fix> validated(const QList<Fix>& fixes, const QHash<QString, QString>& tex
         const QString spelling = knownSpelling(term, terms, title);
         if (spelling.isEmpty())
             continue;
-        const bool duplicate = std::any_of(accepted.cbegin(), accepted.cend(), [&](const Fix& other) {
-            return other.segmentID == fix.segmentID && other.heard.compare(heard, Qt::CaseInsensitive) == 0;
-        });
-        if (!duplicate)
-            accepted.append({fix.segmentID, heard, spelling});
+        QStringList& heardInSegment = acceptedHeard[fix.segmentID];
+        if (heardInSegment.contains(heard, Qt::CaseInsensitive))
+            continue;
+        heardInSegment.append(heard);
+        accepted.append({fix.segmentID, heard, spelling});
     }
     return accepted;
 }
