@@ -14,7 +14,6 @@ namespace korvel {
 
 namespace {
 
-// The rail's module list depends only on which modules are on and in which order.
 // Assigns a published field and announces it when the value changes.
 template <typename T>
 void assign(KorvelRailState* owner, T& field, T value, void (KorvelRailState::*changed)())
@@ -25,6 +24,7 @@ void assign(KorvelRailState* owner, T& field, T value, void (KorvelRailState::*c
     emit(owner->*changed)();
 }
 
+// The rail's module list depends only on which modules are on and in which order.
 bool sameModuleSet(const KorvelPreferences::Values& a, const KorvelPreferences::Values& b)
 {
     return a.orderedIDs == b.orderedIDs && a.enabledIDs == b.enabledIDs;
