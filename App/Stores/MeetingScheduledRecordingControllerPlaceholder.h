@@ -1,6 +1,6 @@
 #pragma once
 // Stands in for the scheduled-recording controller until the meeting capture code provides
-// it: it only remembers whether it runs and never starts a recording.
+// it: it watches nothing and never starts a recording.
 
 #include "App/Stores/MeetingScheduledRecordingController.h"
 
@@ -10,12 +10,8 @@ class MeetingScheduledRecordingControllerPlaceholder final : public MeetingSched
     Q_OBJECT
 public:
     using MeetingScheduledRecordingController::MeetingScheduledRecordingController;
-    void start() override { m_isRunning = true; }
-    void stop() override { m_isRunning = false; }
-    bool isRunning() const { return m_isRunning; }
-
-private:
-    bool m_isRunning = false;
+    void start() override {}
+    void stop() override {}
 };
 
 } // namespace korvel

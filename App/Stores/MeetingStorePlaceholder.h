@@ -1,6 +1,6 @@
 #pragma once
 // Stands in for the meetings hub until the meeting store provides it: an empty library,
-// never recording; it keeps the language it is given.
+// never recording.
 
 #include "App/Stores/MeetingStore.h"
 
@@ -15,12 +15,10 @@ public:
     double elapsed() const override { return 0; }
     bool isStarting() const override { return false; }
     bool isStopping() const override { return false; }
-    void configure(const QString& language) override { m_language = language; }
-    QString language() const { return m_language; }
+    void configure(const QString&) override {}
 
 private:
     const QList<MeetingRecord> m_records;
-    QString m_language = QStringLiteral("auto");
 };
 
 } // namespace korvel
