@@ -93,6 +93,9 @@ TEST(KorvelRailState, Transitions)
          [](RailFixture& f) { f.rail.select("clipboard"); }, {true, "clipboard"}, {}, {}, 0, 0, {"files", "clipboard"}},
         {"select of a disabled module", false, hidden, [](RailFixture& f) { f.rail.select("notes"); }, {}, {}, {}, 0,
          0, {}},
+        {"select of a disabled module keeps its peek", false, [](RailFixture& f) { f.rail.setActivityPeekID("notes"); },
+         [](RailFixture& f) { f.rail.select("notes"); }, {false, std::nullopt, false, false, false, "notes"}, {}, {}, 0,
+         0, {}},
         {"select of an unknown id", false, open, [](RailFixture& f) { f.rail.select("weather"); }, {true}, {}, {}, 0,
          0, {}},
         {"select of the agenda refreshes it", false, [](RailFixture& f) { f.stores->calendar.connected = true; },
@@ -169,6 +172,8 @@ TEST(KorvelRailState, Transitions)
         EXPECT_EQ(f.pinChanges, c.pinChanges);
         EXPECT_EQ(f.haptics, c.haptics);
         EXPECT_EQ(int(f.stores->calendar.refreshes.size()), c.calendarRefreshes);
+        for (ReferenceDate at : f.stores->calendar.refreshes)
+            EXPECT_EQ(at, f.clock.now()) << "refreshed for the current time";
         EXPECT_EQ(f.stores->reminders.refreshes, c.reminderRefreshes);
         EXPECT_EQ(f.stores->activity.acknowledged, c.acknowledged);
     }
