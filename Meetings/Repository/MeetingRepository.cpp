@@ -12,6 +12,8 @@ MeetingRepository::MeetingRepository(QString directory, TrashItem trashItem)
 {
 }
 
+MeetingRepository::~MeetingRepository() { m_worker.waitUntilIdle(); }
+
 std::optional<QString> MeetingRepository::audioPath(const std::optional<QString>& name, const QUuid& id) const
 {
     return meetingAudioPath(m_directory, name, id);

@@ -24,6 +24,10 @@ public:
     // `directory` is the library root ("Meetings" in the application support folder for
     // the application); `trashItem` defaults to the desktop Trash.
     explicit MeetingRepository(QString directory, TrashItem trashItem = {});
+    // Finishes every operation already asked for, so no queued save is lost.
+    ~MeetingRepository();
+    MeetingRepository(const MeetingRepository&) = delete;
+    MeetingRepository& operator=(const MeetingRepository&) = delete;
 
     const QString& directory() const { return m_directory; }
 

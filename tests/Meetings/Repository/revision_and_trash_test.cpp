@@ -82,6 +82,23 @@ TEST(MeetingRepository, TheNewestRevisionWinsAndTheFirstSaveNeedsZeroOrMore)
     EXPECT_EQ(savedTitle(repository.directory(), record.id), QStringLiteral("eight"));
 }
 
+TEST(MeetingRepository, SavesAskedForBeforeTheRepositoryGoesAreWritten)
+{
+    test::TemporaryHome home;
+    MeetingRecord record = meeting(QStringLiteral("Quitting"));
+    QString root;
+    {
+        MeetingRepository repository(defaultMeetingLibraryDirectory());
+        root = repository.directory();
+        QObject context;
+        for (int revision = 1; revision <= 20; ++revision) {
+            record.event.title = QStringLiteral("revision %1").arg(revision);
+            repository.save(record, revision, &context, [](Outcome<void>) {});
+        }
+    }
+    EXPECT_EQ(savedTitle(root, record.id), QStringLiteral("revision 20"));
+}
+
 TEST(MeetingRepository, ATrashedMeetingGoesToTheDesktopTrashAndStaysDead)
 {
     test::TemporaryHome home;
