@@ -87,10 +87,10 @@ TEST(MeetingRepository, SavesAskedForBeforeTheRepositoryGoesAreWritten)
     test::TemporaryHome home;
     MeetingRecord record = meeting(QStringLiteral("Quitting"));
     QString root;
+    QObject context; // outlives the repository, as its owner does
     {
         MeetingRepository repository(defaultMeetingLibraryDirectory());
         root = repository.directory();
-        QObject context;
         for (int revision = 1; revision <= 20; ++revision) {
             record.event.title = QStringLiteral("revision %1").arg(revision);
             repository.save(record, revision, &context, [](Outcome<void>) {});
@@ -259,5 +259,42 @@ TEST(MeetingRepository, AFailedAudioRemovalPutsEveryFileAndTheRecordBack)
             EXPECT_EQ(test::readFile(folder + QStringLiteral("/microphone.caf")), "mic");
         }
         EXPECT_TRUE(QDir(homeTrashDirectory() + QStringLiteral("/files")).isEmpty());
+    }
+}
+
+TEST(MeetingRepository, AnAudioRemovalStoppedPartWayReportsItsFirstErrorAndRestoresEverything)
+{
+    const struct {
+        const char* name;
+        const char* lockedEntry; // cannot be moved or replaced
+        const char* expectedMessage;
+    } cases[] = {
+        {"a track cannot be moved", "system.caf", "Couldn't move “system.caf”. Operation not permitted"},
+        {"the record cannot be rewritten", "meeting.json", "Couldn't save meeting.json."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryHome home;
+        bool trashed = false;
+        MeetingRepository repository(defaultMeetingLibraryDirectory(), [&](const QString&) { trashed = true; });
+        MeetingRecord record = meeting(QStringLiteral("Standup"));
+        record.microphoneFile = QStringLiteral("microphone.caf");
+        record.systemFile = QStringLiteral("system.caf");
+        ASSERT_TRUE(test::save(repository, record, 1).ok());
+        const QString folder = meetingFolderPath(repository.directory(), record.id);
+        test::writeFile(folder + QStringLiteral("/microphone.caf"), "mic");
+        test::writeFile(folder + QStringLiteral("/system.caf"), "sys");
+        const QByteArray json = test::readFile(meetingRecordPath(repository.directory(), record.id));
+
+        const test::ImmutableEntry locked(folder + QLatin1Char('/') + QString::fromUtf8(c.lockedEntry));
+        if (!locked.isSet())
+            GTEST_SKIP() << "cannot lock a file here";
+        EXPECT_TRUE(test::failureMessage(test::trashAudio(repository, record, 2))
+                        .startsWith(QString::fromUtf8(c.expectedMessage)));
+        EXPECT_FALSE(trashed);
+        EXPECT_EQ(test::readFile(meetingRecordPath(repository.directory(), record.id)), json);
+        EXPECT_EQ(test::readFile(folder + QStringLiteral("/microphone.caf")), "mic");
+        EXPECT_EQ(test::readFile(folder + QStringLiteral("/system.caf")), "sys");
+        EXPECT_TRUE(holdingFolders(folder).isEmpty());
     }
 }
