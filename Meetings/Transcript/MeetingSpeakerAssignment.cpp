@@ -4,6 +4,7 @@
 #include "Meetings/Model/MeetingSpeaker.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,30 +20,66 @@ constexpr double kPause = 0.7;          // seconds
 constexpr double kSegmentLength = 10.0; // seconds
 constexpr qsizetype kSegmentCharacters = 350;
 
-// The voice that clearly leads the overlaps of `word`, from span `first` on.
-std::optional<QString> dominantVoice(const MeetingTimedWord& word, const std::vector<MeetingSpeakerSpan>& spans,
-                                     size_t first)
-{
-    std::vector<std::pair<QString, double>> totals;
-    for (size_t i = first; i < spans.size() && spans[i].start < word.end; ++i) {
-        const MeetingSpeakerSpan& span = spans[i];
-        const double overlap = std::max(0.0, std::min(span.end, word.end) - std::max(word.start, span.start));
-        auto found = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == span.speakerID; });
-        if (found == totals.end())
-            totals.emplace_back(span.speakerID, overlap);
-        else
-            found->second += overlap;
+// The spans, sorted by start, that may overlap each word in turn. The cursor only moves
+// forward and skips the leading spans that ended before the word; a span further on that has
+// ended is set aside too, so that one long span holding the cursor back does not make every
+// later word look at all the spans since. Set-aside spans would add nothing but a zero.
+class VoiceWindow {
+public:
+    explicit VoiceWindow(const QList<MeetingSpeakerSpan>& spans) : m_spans(spans.begin(), spans.end())
+    {
+        std::stable_sort(m_spans.begin(), m_spans.end(),
+                         [](const MeetingSpeakerSpan& a, const MeetingSpeakerSpan& b) { return a.start < b.start; });
     }
-    if (totals.empty())
-        return std::nullopt;
-    std::stable_sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    const double leader = totals[0].second;
-    if (leader < kMinimumShare * std::max(word.end - word.start, kShortestDuration))
-        return std::nullopt;
-    if (totals.size() > 1 && !(totals[1].second < kRunnerUpLimit * leader))
-        return std::nullopt;
-    return totals[0].first;
-}
+
+    // The voice that clearly leads the overlaps of `word`.
+    std::optional<QString> dominantVoice(const MeetingTimedWord& word)
+    {
+        advance(word);
+        std::vector<std::pair<QString, double>> totals;
+        for (size_t i : m_active) {
+            const MeetingSpeakerSpan& span = m_spans[i];
+            const double overlap = std::max(0.0, std::min(span.end, word.end) - std::max(word.start, span.start));
+            auto found =
+                std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == span.speakerID; });
+            if (found == totals.end())
+                totals.emplace_back(span.speakerID, overlap);
+            else
+                found->second += overlap;
+        }
+        if (totals.empty())
+            return std::nullopt;
+        std::stable_sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        const double leader = totals[0].second;
+        if (leader < kMinimumShare * std::max(word.end - word.start, kShortestDuration))
+            return std::nullopt;
+        if (totals.size() > 1 && !(totals[1].second < kRunnerUpLimit * leader))
+            return std::nullopt;
+        return totals[0].first;
+    }
+
+private:
+    void advance(const MeetingTimedWord& word)
+    {
+        while (m_cursor < m_spans.size() && m_spans[m_cursor].end <= word.start)
+            ++m_cursor;
+        if (word.start < m_setAsideBefore) { // an earlier word than before: look again from the cursor
+            m_active.clear();
+            m_next = m_cursor;
+        }
+        m_next = std::max(m_next, m_cursor);
+        for (; m_next < m_spans.size() && m_spans[m_next].start < word.end; ++m_next)
+            m_active.push_back(m_next);
+        std::erase_if(m_active, [&](size_t i) { return i < m_cursor || m_spans[i].end <= word.start; });
+        m_setAsideBefore = word.start;
+    }
+
+    std::vector<MeetingSpeakerSpan> m_spans;
+    size_t m_cursor = 0;           // spans before it are never looked at again
+    size_t m_next = 0;             // the first span not yet taken into the window
+    std::vector<size_t> m_active;  // taken spans that have not ended before the last word
+    double m_setAsideBefore = -std::numeric_limits<double>::infinity(); // spans ending by then were set aside
+};
 
 class SegmentBuilder {
 public:
@@ -100,20 +137,14 @@ QList<MeetingTranscriptSegment> assignSpeakers(const QList<MeetingTimedText>& te
                                                const QList<MeetingSpeakerSpan>& spans, MeetingAudioTrack track,
                                                double offset)
 {
-    std::vector<MeetingSpeakerSpan> sorted(spans.begin(), spans.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const MeetingSpeakerSpan& a, const MeetingSpeakerSpan& b) { return a.start < b.start; });
-    size_t cursor = 0; // only moves forward, across all texts
-
+    VoiceWindow voices(spans);
     SegmentBuilder builder(track, offset);
     for (const MeetingTimedText& text : texts) {
         const QList<MeetingTimedWord> words =
             text.words.isEmpty() ? QList<MeetingTimedWord>{{text.text, text.start, text.end}} : text.words;
         for (const MeetingTimedWord& word : words) {
-            while (cursor < sorted.size() && sorted[cursor].end <= word.start)
-                ++cursor;
             builder.add(word, track == MeetingAudioTrack::microphone ? std::optional(kMeetingYouSpeakerID)
-                                                                      : dominantVoice(word, sorted, cursor));
+                                                                      : voices.dominantVoice(word));
         }
         builder.closeSegment();
     }

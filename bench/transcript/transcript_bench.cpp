@@ -93,6 +93,19 @@ void BM_AssignSpeakers(benchmark::State& state)
 }
 BENCHMARK(BM_AssignSpeakers)->Unit(benchmark::kMillisecond);
 
+// One voice heard through the whole meeting (music, a hum) keeps the span cursor at its span,
+// so every word also looks at all the spans that began since.
+void BM_AssignSpeakersUnderAMeetingLongVoice(benchmark::State& state)
+{
+    QList<MeetingSpeakerSpan> spans{{u"speaker-4"_qs, 0, kMeetingSeconds}};
+    spans += meeting().spans;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            MeetingSpeakerAssignment::assignSpeakers(meeting().system, spans, MeetingAudioTrack::system, 0));
+    }
+}
+BENCHMARK(BM_AssignSpeakersUnderAMeetingLongVoice)->Unit(benchmark::kMillisecond);
+
 void BM_EchoRemoval(benchmark::State& state)
 {
     const QList<MeetingTranscriptSegment> segments = transcript();

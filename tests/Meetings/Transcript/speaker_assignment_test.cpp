@@ -102,6 +102,12 @@ TEST(SpeakerAssignment, FilesWordsUnderTheDominantVoiceAndCutsSegments)
         {"white space left open does not carry over a pause",
          {text({{u" "_qs, 0.0, 0.2}, {u"Hello"_qs, 5.0, 5.4}})}, {}, Track::system, 0,
          {segment("system-0", none, u"Hello"_qs, 5.0, 5.4)}},
+        {"a long voice holds the cursor; a later text may go back in time",
+         {text({{u"one"_qs, 10.0, 10.5}}), text({{u"two"_qs, 6.0, 7.0}})},
+         {{u"speaker-9"_qs, 0.0, 1.0}, {u"speaker-1"_qs, 5.0, 30.0}, {u"speaker-2"_qs, 6.0, 7.0},
+          {u"speaker-2"_qs, 12.0, 13.0}},
+         Track::system, 0,
+         {segment("system-0", s1, u"one"_qs, 10.0, 10.5), segment("system-1", none, u"two"_qs, 6.0, 7.0)}},
         {"no texts", {}, {{u"speaker-1"_qs, 0.0, 1.0}}, Track::system, 0, {}},
     };
     for (const Case& c : cases) {
