@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QProcess>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace korvel::test {
 
@@ -74,6 +77,28 @@ std::optional<MeetingRepositoryError> repositoryError(Outcome<T> outcome)
     }
     return std::nullopt;
 }
+
+// Sets the immutable attribute on a file or folder for the object's life, so that not
+// even root can rename, replace or add to it. Needs root and a file system that has it.
+class ImmutableEntry {
+public:
+    explicit ImmutableEntry(QString path) : m_path(std::move(path))
+    {
+        m_set = ::geteuid() == 0 && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    }
+    ~ImmutableEntry()
+    {
+        if (m_set)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    }
+    ImmutableEntry(const ImmutableEntry&) = delete;
+    ImmutableEntry& operator=(const ImmutableEntry&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    QString m_path;
+    bool m_set = false;
+};
 
 inline MeetingRecord meeting(const QString& title, double startedAt = 700000000)
 {

@@ -35,13 +35,11 @@ public:
     explicit ReadOnlyFolder(QString path) : m_path(std::move(path))
     {
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
-        m_immutable = ::geteuid() == 0
-            && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+        m_immutable.emplace(m_path);
     }
     ~ReadOnlyFolder()
     {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        m_immutable.reset(); // an immutable folder's mode cannot change
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     bool isReadOnly() const
@@ -55,7 +53,7 @@ public:
 
 private:
     QString m_path;
-    bool m_immutable = false;
+    std::optional<test::ImmutableEntry> m_immutable;
 };
 
 } // namespace
