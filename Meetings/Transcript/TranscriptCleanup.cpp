@@ -87,11 +87,6 @@ bool isFiller(const Token& token, const Language& language, bool sentenceStart)
     return language.fillers.contains(squeezed(token.key));
 }
 
-bool isTerminalCharacter(QChar c)
-{
-    return c == u'.' || c == u'?' || c == u'!' || c == QChar(0x2026);
-}
-
 // Phase 1: drops fillers, moving their sentence punctuation to the previous word and their
 // leading punctuation to the next one.
 std::vector<Token> withoutFillers(const QString& text, const Language& language)

@@ -3,6 +3,8 @@
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/Text/Graphemes.h"
 
+#include <algorithm>
+
 namespace korvel::MeetingTranscriptText {
 
 namespace {
@@ -14,13 +16,14 @@ bool isLetterOrNumber(QStringView character)
 
 } // namespace
 
+bool isTerminalCharacter(QChar c)
+{
+    return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026';
+}
+
 bool Token::hasTerminal() const
 {
-    for (QChar c : trail) {
-        if (c == u'.' || c == u'?' || c == u'!' || c == u'\u2026')
-            return true;
-    }
-    return false;
+    return std::any_of(trail.cbegin(), trail.cend(), isTerminalCharacter);
 }
 
 bool Token::hasDigits() const

@@ -26,6 +26,9 @@ struct Token {
     QString rendered() const;
 };
 
+// ".", "?", "!" or "…": a character that ends a sentence.
+bool isTerminalCharacter(QChar c);
+
 // Splits `word`; `locale` is used for the key only (capitalize stays false, locale none).
 Token tokenize(const QString& word, const std::optional<QLocale>& locale);
 
