@@ -5,44 +5,111 @@
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace korvel {
 namespace {
 
-// Largest absolute 16-bit sample in raw little-endian mono data.
-int peak(const QByteArray& raw)
+// Largest absolute sample.
+int peak(const std::vector<qint16>& samples)
 {
     int largest = 0;
-    for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
-        largest = std::max(largest, std::abs(int(qint16(quint8(raw[i]) | (quint8(raw[i + 1]) << 8)))));
+    for (qint16 sample : samples)
+        largest = std::max(largest, std::abs(int(sample)));
     return largest;
+}
+
+// Records the default sink's monitor as 16-bit mono at 44.1 kHz into a file, so the
+// recorder never stalls on a full pipe while the test waits for playback.
+class MonitorRecording {
+public:
+    MonitorRecording()
+    {
+        m_recorder.setStandardOutputFile(m_dir.filePath("monitor.raw"));
+        m_recorder.start("parec", {"--device=@DEFAULT_MONITOR@", "--format=s16le", "--channels=1", "--rate=44100",
+                                   "--latency-msec=20"});
+        m_started = m_recorder.waitForStarted();
+        test::pumpFor(300); // let the recording stream settle
+    }
+    bool started() const { return m_started; }
+
+    // The samples recorded so far.
+    std::vector<qint16> samples() const
+    {
+        const QByteArray raw = test::readFile(m_dir.filePath("monitor.raw"));
+        std::vector<qint16> samples;
+        for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
+            samples.push_back(qint16(quint8(raw[i]) | (quint8(raw[i + 1]) << 8)));
+        return samples;
+    }
+
+    std::vector<qint16> stop()
+    {
+        test::pumpFor(200);
+        m_recorder.terminate();
+        m_recorder.waitForFinished();
+        return samples();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_recorder;
+    bool m_started = false;
+};
+
+TEST(ChimePlayback, ANewSoundCutsOffTheOneStillPlaying)
+{
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.started());
+
+    // Flat levels tell the two sounds apart in the recording: 5 s at 4000, then, once
+    // that is heard, 0.2 s at 16000. (The test server's null sink starts each new
+    // stream only after a pause of up to 2 s.)
+    const auto near = [](qint16 sample, int level) { return std::abs(sample - level) <= level / 50; };
+    PulseSoundOutput output;
+    output.play(PcmSound{44100, std::vector<qint16>(5 * 44100, 4000)}, 1.0);
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            const auto heard = recording.samples();
+            return std::any_of(heard.begin(), heard.end(), [&](qint16 sample) { return near(sample, 4000); });
+        },
+        4000));
+    test::pumpFor(200);
+    output.play(PcmSound{44100, std::vector<qint16>(8820, 16000)}, 1.0);
+    output.waitUntilIdle();
+
+    std::size_t first = 0, second = 0, firstAfterSecond = 0;
+    for (qint16 sample : recording.stop()) {
+        if (near(sample, 16000))
+            ++second;
+        else if (near(sample, 4000))
+            (second ? firstAfterSecond : first) += 1;
+    }
+    EXPECT_LT(first, 2 * 44100u) << "the 5 s sound stops well before its end";
+    EXPECT_NEAR(double(second), 8820, 882) << "the new sound plays whole";
+    EXPECT_EQ(firstAfterSecond, 0u);
 }
 
 TEST(ChimePlayback, AChimeReachesTheDefaultSinkAtItsVolume)
 {
-    QProcess recorder;
-    recorder.start("parec", {"--device=@DEFAULT_MONITOR@", "--format=s16le", "--channels=1", "--rate=44100",
-                             "--latency-msec=20"});
-    ASSERT_TRUE(recorder.waitForStarted());
-    test::pumpFor(300); // let the recording stream settle
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.started());
 
     PulseSoundOutput output;
     NoHapticPerformer haptics;
     KorvelFeedback feedback(output, haptics);
     feedback.play(Chime::glass, 0.5);
     output.waitUntilIdle();
-    test::pumpFor(200);
-    recorder.terminate();
-    ASSERT_TRUE(recorder.waitForFinished());
 
     int expected = 0;
     for (qint16 sample : synthesizeChime(Chime::glass))
         expected = std::max(expected, std::abs(int(sample)) / 2);
-    const int loudest = peak(recorder.readAllStandardOutput());
+    const int loudest = peak(recording.stop());
     EXPECT_NEAR(loudest, expected, expected * 0.05);
 }
 
