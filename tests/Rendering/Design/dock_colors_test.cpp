@@ -17,6 +17,32 @@ TEST(DockColors, TokensAreOpaqueSrgbConstants)
     EXPECT_EQ(&Color::dockMint(), &Color::dockMint()) << "created once and shared";
 }
 
+TEST(DockColors, EveryTokenHasItsComponents)
+{
+    struct Case {
+        const char* name;
+        const QColor& color;
+        double red, green, blue;
+    };
+    const Case cases[] = {
+        {"dockText", Color::dockText(), 0.96, 0.96, 0.96},
+        {"dockSecondary", Color::dockSecondary(), 0.54, 0.55, 0.57},
+        {"dockSurface", Color::dockSurface(), 0.075, 0.078, 0.088},
+        {"dockCoral", Color::dockCoral(), 1.0, 0.32, 0.22},
+        {"dockMint", Color::dockMint(), 0.55, 0.86, 0.76},
+        {"dockLavender", Color::dockLavender(), 0.7, 0.64, 0.93},
+        {"dockBlue", Color::dockBlue(), 0.56, 0.73, 1.0},
+        {"dockYellow", Color::dockYellow(), 0.96, 0.77, 0.35},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.color.spec(), QColor::Rgb) << c.name;
+        EXPECT_NEAR(c.color.redF(), c.red, 1e-4) << c.name;
+        EXPECT_NEAR(c.color.greenF(), c.green, 1e-4) << c.name;
+        EXPECT_NEAR(c.color.blueF(), c.blue, 1e-4) << c.name;
+        EXPECT_EQ(c.color.alphaF(), 1.0) << c.name;
+    }
+}
+
 TEST(DockColors, ContrastingTextPicksBlackAboveLuminance0179)
 {
     const QColor black(Qt::black), white(Qt::white);
