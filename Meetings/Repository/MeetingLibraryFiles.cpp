@@ -7,6 +7,7 @@
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Meetings/Repository/MeetingRepositoryError.h"
 #include "Meetings/Repository/TrackFileLength.h"
+#include "Meetings/Repository/UnfinishedTrackFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -223,6 +224,7 @@ void MeetingLibraryFiles::repair(MeetingRecord& record) const
         const QString path = trackPath(name, record.id);
         if (path.isEmpty())
             continue;
+        finishUnfinishedTrackFile(path);
         const auto length = readTrackFileLength(path);
         if (!length || length->frames < 1 || !std::isfinite(length->sampleRate) || length->sampleRate <= 0)
             continue;

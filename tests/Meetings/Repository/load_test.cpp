@@ -1,11 +1,16 @@
 #include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "Platform/AudioFile/AudioFile.h"
 #include "tests/Meetings/Repository/RepositoryTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace korvel;
 using test::meeting;
@@ -21,6 +26,31 @@ void writeTrack(const QString& path, int frames, int rate)
                                           QStringLiteral("16"), path, QStringLiteral("trim"), QStringLiteral("0"),
                                           QString::number(frames) + QLatin1Char('s')});
     ASSERT_EQ(status, 0) << "sox could not write " << path.toStdString();
+}
+
+// A track as a recording cut off by the end of the process leaves it: a child process
+// writes the frames and ends without closing the file.
+void writeUnfinishedTrack(const QString& path, int frames, int rate)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        const auto writer = AudioFileWriter::create(path, cafFloatSettings(rate), status);
+        const std::vector<float> samples(size_t(frames), 0.25f);
+        ::_exit(writer && writer->write(samples.data(), frames) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+qint64 framesOf(const QString& path)
+{
+    int status = 0;
+    const auto reader = AudioFileReader::open(path, status);
+    return reader ? reader->frameCount() : -1;
 }
 
 void writeRecord(const QString& root, const MeetingRecord& record, const QUuid& folderID)
@@ -103,6 +133,47 @@ TEST(MeetingRepositoryLoad, RepairsCutOffMeetingsFromTheirTrackLengths)
 
     EXPECT_EQ(result.records[2], recorded) << "a stopped meeting waits for processing as it is";
     EXPECT_EQ(test::readFile(meetingRecordPath(root, recorded.id)), recordedBytes);
+}
+
+TEST(MeetingRepositoryLoad, FinishesTracksThatWereCutOffWhileBeingWritten)
+{
+    test::TemporaryHome home;
+    const QString root = defaultMeetingLibraryDirectory();
+    MeetingRecord record = meeting(QStringLiteral("Crashed"));
+    record.status = MeetingStatus::recording;
+    record.microphoneFile = QStringLiteral("microphone.caf");
+    record.systemFile = QStringLiteral("system.caf");
+    record.systemOffset = 0.25;
+    writeRecord(root, record, record.id);
+    const QString microphone = meetingAudioPath(root, record.microphoneFile, record.id).value();
+    const QString system = meetingAudioPath(root, record.systemFile, record.id).value();
+    writeUnfinishedTrack(microphone, 24000, 48000);
+    writeTrack(system, 36000, 48000);
+    const QByteArray finishedBytes = test::readFile(system);
+    ASSERT_EQ(framesOf(microphone), 0) << "the header of a cut-off track counts no frames";
+
+    MeetingRepository repository(root);
+    const auto result = test::load(repository);
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
+    EXPECT_EQ(result.records[0].duration, 1.0); // the system track: 0.25 s + 36000 / 48000; the microphone's 0.5 s is shorter
+    EXPECT_EQ(framesOf(microphone), 24000) << "the cut-off track plays to its end again";
+    EXPECT_EQ(test::readFile(system), finishedBytes) << "a finished track is left as it is";
+
+    // Alone, the cut-off microphone track sets the length.
+    MeetingRecord microphoneOnly = meeting(QStringLiteral("Microphone only"));
+    microphoneOnly.status = MeetingStatus::transcribing;
+    microphoneOnly.microphoneFile = QStringLiteral("microphone.caf");
+    microphoneOnly.microphoneOffset = 2;
+    writeRecord(root, microphoneOnly, microphoneOnly.id);
+    writeUnfinishedTrack(meetingAudioPath(root, microphoneOnly.microphoneFile, microphoneOnly.id).value(), 96000, 48000);
+    MeetingRepository later(root);
+    const auto reloaded = test::load(later);
+    ASSERT_EQ(reloaded.records.size(), 2);
+    const auto loaded = std::find_if(reloaded.records.cbegin(), reloaded.records.cend(),
+                                     [&](const MeetingRecord& r) { return r.id == microphoneOnly.id; });
+    ASSERT_NE(loaded, reloaded.records.cend());
+    EXPECT_EQ(loaded->duration, 4.0); // 2 s + 96000 / 48000
 }
 
 TEST(MeetingRepositoryLoad, KeepsUnreadableMeetingsOnDiskAndCountsThem)
