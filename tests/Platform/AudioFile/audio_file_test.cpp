@@ -64,6 +64,26 @@ TEST(AudioFile, WritesMonoFloatCafThatOtherToolsRead)
     EXPECT_EQ(std::memcmp(raw.constData(), samples.data(), size_t(raw.size())), 0);
 }
 
+TEST(AudioFile, AnOpenTrackReadsToItsLastWrittenFrame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("microphone.caf"));
+    int status = 0;
+    auto writer = AudioFileWriter::create(path, cafFloatSettings(48000), status);
+    ASSERT_TRUE(writer);
+    const std::vector<float> samples(4800, 0.25f);
+    ASSERT_EQ(writer->write(samples.data(), 4800), 0);
+    ASSERT_EQ(writer->write(samples.data(), 1200), 0);
+
+    // Read while the writer is still open, as after a crash.
+    auto reader = AudioFileReader::open(path, status);
+    ASSERT_TRUE(reader) << status;
+    EXPECT_EQ(reader->frameCount(), 6000);
+    std::vector<float> back(6000);
+    EXPECT_EQ(reader->read(back.data(), 6000), 6000);
+    EXPECT_EQ(back.back(), 0.25f);
+}
+
 TEST(AudioFile, CreationRefusesAnExistingFileAndOpeningReportsFailures)
 {
     QTemporaryDir dir;
