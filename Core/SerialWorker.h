@@ -6,6 +6,7 @@
 #include "Core/Outcome.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <condition_variable>
@@ -31,13 +32,22 @@ public:
     void post(std::function<void()> job);
 
     // Runs `work` on the worker and hands its outcome to `completion` on `context`'s thread.
+    // Call it on the context's thread. For a context on the main thread the completion is
+    // dropped when the context is gone, even if it goes while the work runs; a context on
+    // another thread must outlive the work.
     template <typename F, typename C>
     void run(F work, QObject* context, C completion)
     {
-        post([work = std::move(work), context, completion = std::move(completion)]() mutable {
+        QObject* application = QCoreApplication::instance();
+        QObject* receiver = application && context->thread() == application->thread() ? application : context;
+        QPointer<QObject> guard(context); // checked on the main thread only
+        post([work = std::move(work), receiver, guard = std::move(guard),
+              completion = std::move(completion)]() mutable {
             auto outcome = captureOutcome(work);
-            postTo(context, [completion = std::move(completion), outcome = std::move(outcome)]() mutable {
-                completion(std::move(outcome));
+            postTo(receiver, [guard = std::move(guard), completion = std::move(completion),
+                              outcome = std::move(outcome)]() mutable {
+                if (guard)
+                    completion(std::move(outcome));
             });
         });
     }

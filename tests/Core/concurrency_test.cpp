@@ -79,6 +79,29 @@ TEST(SerialWorker, DropsCompletionsForAContextThatIsGone)
     EXPECT_FALSE(delivered);
 }
 
+TEST(SerialWorker, DropsCompletionsForAContextDestroyedWhileTheWorkRuns)
+{
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    bool delivered = false;
+    auto* context = new QObject;
+    worker.run(
+        [&] {
+            started = true;
+            while (!release)
+                QThread::msleep(1);
+            return 1;
+        },
+        context, [&](Outcome<int>) { delivered = true; });
+    ASSERT_TRUE(test::pumpUntil([&] { return started.load(); }));
+    delete context;
+    release = true;
+    worker.waitUntilIdle();
+    test::pumpFor(50);
+    EXPECT_FALSE(delivered);
+}
+
 TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
 {
     std::atomic<int> ran{0};
