@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sndfile.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,10 +38,15 @@ void writeUnfinishedTrack(const QString& path, int frames, int rate)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int status = 0;
-        const auto writer = AudioFileWriter::create(path, cafFloatSettings(rate), status);
+        // Written straight through libsndfile, which updates the header only at close, as a
+        // writer that does not keep it current leaves a track when the process dies.
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = 1;
+        info.format = SF_FORMAT_CAF | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
         const std::vector<float> samples(size_t(frames), 0.25f);
-        ::_exit(writer && writer->write(samples.data(), frames) == 0 ? 0 : 1);
+        ::_exit(file && sf_writef_float(file, samples.data(), frames) == frames ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
