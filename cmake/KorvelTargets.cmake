@@ -40,8 +40,13 @@ function(korvel_test name)
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
+  # Tests that play into or record from the one test sound server would hear each other.
+  set(locks "")
+  if("pulse" IN_LIST K_LABELS)
+    set(locks RESOURCE_LOCK korvel_sound_server)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${K_LABELS}" TIMEOUT 300)
+                       PROPERTIES LABELS "${K_LABELS}" TIMEOUT 300 ${locks})
 endfunction()
 
 # korvel_bench(<name> LIBS <targets...> SOURCES <files...>)
