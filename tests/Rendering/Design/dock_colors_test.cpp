@@ -35,7 +35,7 @@ TEST(DockColors, EveryTokenHasItsComponents)
         {"dockYellow", Color::dockYellow(), 0.96, 0.77, 0.35},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.color.spec(), QColor::Rgb) << c.name;
+        EXPECT_EQ(c.color, c.color.toRgb()) << c.name << " is not an RGB colour";
         EXPECT_NEAR(c.color.redF(), c.red, 1e-4) << c.name;
         EXPECT_NEAR(c.color.greenF(), c.green, 1e-4) << c.name;
         EXPECT_NEAR(c.color.blueF(), c.blue, 1e-4) << c.name;
