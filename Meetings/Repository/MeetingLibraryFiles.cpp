@@ -41,10 +41,12 @@ bool exists(const QString& path)
 
 void moveFile(const QString& from, const QString& to)
 {
-    if (::rename(native(from).constData(), native(to).constData()) != 0)
+    if (::rename(native(from).constData(), native(to).constData()) != 0) {
+        const int error = errno; // before building the message, which may change errno
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't move “%1”.").arg(QFileInfo(from).fileName()),
-            systemReason(errno)));
+            systemReason(error)));
+    }
 }
 
 QByteArray readWholeFile(const QString& path)
@@ -69,9 +71,11 @@ bool wasCutOff(MeetingStatus status) { return status == MeetingStatus::recording
 QStringList listFolder(const QString& path)
 {
     DIR* folder = ::opendir(native(path).constData());
-    if (!folder)
+    if (!folder) {
+        const int error = errno;
         throw KorvelError(messageWithSystemError(
-            QCoreApplication::translate("MeetingRepository", "Couldn't open the meetings folder."), systemReason(errno)));
+            QCoreApplication::translate("MeetingRepository", "Couldn't open the meetings folder."), systemReason(error)));
+    }
     QStringList names;
     errno = 0;
     while (const dirent* entry = ::readdir(folder)) {
@@ -110,10 +114,12 @@ QString MeetingLibraryFiles::prepare(const QUuid& id)
     if (m_deletedIDs.contains(id))
         throw Failure(MeetingRepositoryError::noSuchMeeting);
     const QString folder = meetingFolderPath(m_directory, id);
-    if (!QDir().mkpath(folder))
-        throw KorvelError(messageWithSystemError(
-            QCoreApplication::translate("MeetingRepository", "Couldn't create the meeting's folder."),
-            systemReason(errno)));
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const int error = errno;
+        const QString sentence = QCoreApplication::translate("MeetingRepository", "Couldn't create the meeting's folder.");
+        throw KorvelError(error != 0 ? messageWithSystemError(sentence, systemReason(error)) : sentence);
+    }
     return folder;
 }
 
@@ -164,10 +170,12 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
 
     const QString holding = meetingFolderPath(m_directory, record.id) + QLatin1Char('/')
         + kRecordingHoldingFolderPrefix + newUuidString();
-    if (::mkdir(native(holding).constData(), 0777) != 0)
+    if (::mkdir(native(holding).constData(), 0777) != 0) {
+        const int error = errno;
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't prepare the recording for the Trash."),
-            systemReason(errno)));
+            systemReason(error)));
+    }
 
     QList<std::pair<QString, QString>> moves; // (source, moved), in the order of the moves
     bool recordRewritten = false;
