@@ -32,6 +32,22 @@ void JsonFileUserDefaults::load()
         m_values[toQString(it.key())] = it.value();
 }
 
+JsonFileUserDefaults::~JsonFileUserDefaults()
+{
+    flush();
+}
+
+void JsonFileUserDefaults::flush()
+{
+    m_writer.waitUntilIdle();
+}
+
+QString JsonFileUserDefaults::lastError() const
+{
+    std::lock_guard lock(m_errorMutex);
+    return m_lastError;
+}
+
 void JsonFileUserDefaults::persist()
 {
     if (m_unreadable)
@@ -39,13 +55,20 @@ void JsonFileUserDefaults::persist()
     Json document = Json::object();
     for (const auto& [key, value] : m_values)
         document[toStdString(key)] = value;
-    try {
-        writeFileAtomically(m_path, serializeJson(document, true));
-        m_lastError.clear();
-    } catch (const KorvelError& error) {
-        m_lastError = error.message();
-        qCWarning(lcStorage, "%s", qPrintable(m_lastError));
-    }
+    const std::uint64_t generation = ++m_generation;
+    m_writer.post([this, generation, text = serializeJson(document, true)] {
+        if (generation != m_generation.load())
+            return; // a newer document is queued behind this one
+        QString failure;
+        try {
+            writeFileAtomically(m_path, text);
+        } catch (const KorvelError& error) {
+            failure = error.message();
+            qCWarning(lcStorage, "%s", qPrintable(failure));
+        }
+        std::lock_guard lock(m_errorMutex);
+        m_lastError = failure;
+    });
 }
 
 std::optional<Json> JsonFileUserDefaults::value(const QString& key) const

@@ -1,11 +1,16 @@
 #pragma once
-// The user defaults kept as one JSON object in a file, written atomically on every
-// change. A file that cannot be read is left alone for the whole run: changes are
-// kept in memory and the file's owner is told once.
+// The user defaults kept as one JSON object in a file. Changes apply in memory at once;
+// the file is rewritten atomically on a worker thread, so the disk's flush never stalls
+// the caller, and a burst of changes (a slider being dragged) costs one write. Pending
+// writes finish before the object goes. A file that cannot be read is left alone for the
+// whole run: changes are kept in memory only.
 
+#include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 
 namespace korvel {
 
@@ -13,12 +18,15 @@ class JsonFileUserDefaults final : public UserDefaults {
     Q_OBJECT
 public:
     explicit JsonFileUserDefaults(QString path, QObject* parent = nullptr);
+    ~JsonFileUserDefaults() override;
 
     const QString& path() const { return m_path; }
     // True when the file existed but could not be read; nothing is written then.
     bool isReadOnlyForThisRun() const { return m_unreadable; }
-    // The last write failure, empty when the file is in sync.
-    const QString& lastError() const { return m_lastError; }
+    // Waits until every change made so far is on disk (or has failed).
+    void flush();
+    // The last write failure, empty when the last write succeeded.
+    QString lastError() const;
 
     std::optional<Json> value(const QString& key) const override;
     void setValue(const QString& key, const Json& value) override;
@@ -31,7 +39,10 @@ private:
     QString m_path;
     std::map<QString, Json> m_values;
     bool m_unreadable = false;
+    std::atomic<std::uint64_t> m_generation{0}; // of the newest document handed to the writer
+    mutable std::mutex m_errorMutex;
     QString m_lastError;
+    SerialWorker m_writer{QStringLiteral("app.korvel.defaults")};
 };
 
 } // namespace korvel

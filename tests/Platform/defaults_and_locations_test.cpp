@@ -36,6 +36,29 @@ TEST(JsonFileUserDefaults, PersistsEveryKindOfValueAcrossInstances)
     EXPECT_FALSE(reopened.contains(QStringLiteral("bad")));
 }
 
+TEST(JsonFileUserDefaults, WritesOffTheCallerAndReportsAFailedWrite)
+{
+    test::TemporaryHome home;
+    const QString path = userDefaultsFilePath();
+    {
+        JsonFileUserDefaults defaults(path);
+        for (int step = 0; step <= 100; ++step)
+            defaults.setNumber(QStringLiteral("meetingVolume"), step / 100.0);
+        defaults.flush();
+        EXPECT_EQ((*parseJson(test::readFile(path)))["meetingVolume"], 1.0);
+        EXPECT_TRUE(defaults.lastError().isEmpty());
+    }
+
+    // The settings folder's place is taken by a file: the write fails, the value stays in memory.
+    test::TemporaryHome other;
+    test::writeFile(configHomeDirectory() + QStringLiteral("/korvel"), "not a folder");
+    JsonFileUserDefaults defaults(userDefaultsFilePath());
+    defaults.setBool(QStringLiteral("isPinned"), true);
+    defaults.flush();
+    EXPECT_TRUE(defaults.lastError().startsWith(QStringLiteral("Couldn't save defaults.json."))) << qPrintable(defaults.lastError());
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
+}
+
 TEST(JsonFileUserDefaults, AnUnreadableFileIsLeftAloneForTheRun)
 {
     test::TemporaryHome home;
