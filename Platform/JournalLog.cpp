@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
 #include <systemd/sd-journal.h>
 
 namespace korvel {
@@ -26,6 +28,20 @@ int priorityOf(QtMsgType type)
     return LOG_NOTICE;
 }
 
+// True when standard error already goes to the journal (a systemd service or a desktop
+// session that logs its applications there): the message is then written once, to the journal.
+bool standardErrorIsJournal()
+{
+    const QByteArray stream = qgetenv("JOURNAL_STREAM"); // "<device>:<inode>"
+    const qsizetype colon = stream.indexOf(':');
+    struct stat info {};
+    if (colon <= 0 || ::fstat(STDERR_FILENO, &info) != 0)
+        return false;
+    return stream.left(colon).toULongLong() == info.st_dev && stream.mid(colon + 1).toULongLong() == info.st_ino;
+}
+
+bool g_stderrIsJournal = false;
+
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QByteArray text = message.toUtf8();
@@ -34,8 +50,10 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     const char* prefix = KORVEL_LOG_SUBSYSTEM ".";
     const char* shortCategory =
         std::strncmp(category, prefix, std::strlen(prefix)) == 0 ? category + std::strlen(prefix) : category;
-    std::fprintf(stderr, "korvel [%s] %s\n", shortCategory, text.constData());
-    std::fflush(stderr);
+    if (!g_stderrIsJournal) {
+        std::fprintf(stderr, "korvel [%s] %s\n", shortCategory, text.constData());
+        std::fflush(stderr);
+    }
     sd_journal_send("MESSAGE=%s", text.constData(), "PRIORITY=%i", priorityOf(type), "SYSLOG_IDENTIFIER=korvel",
                     "KORVEL_SUBSYSTEM=%s", KORVEL_LOG_SUBSYSTEM, "KORVEL_CATEGORY=%s", shortCategory, nullptr);
     if (type == QtFatalMsg)
@@ -44,6 +62,10 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 } // namespace
 
-void installJournalLogHandler() { qInstallMessageHandler(handle); }
+void installJournalLogHandler()
+{
+    g_stderrIsJournal = standardErrorIsJournal();
+    qInstallMessageHandler(handle);
+}
 
 } // namespace korvel
