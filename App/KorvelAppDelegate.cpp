@@ -3,12 +3,11 @@
 #include "App/Model/KorvelModel.h"
 
 #include "Core/Log.h"
-#include "Core/UserDefaults.h"
 
 namespace korvel {
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, QObject* parent)
-    : QObject(parent), m_defaults(standardDefaults), m_model(std::make_unique<KorvelModel>(standardDefaults))
+    : QObject(parent), m_model(std::make_unique<KorvelModel>(standardDefaults))
 {
 }
 

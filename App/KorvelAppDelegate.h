@@ -34,7 +34,6 @@ signals:
     void settingsRequested();
 
 private:
-    UserDefaults& m_defaults;
     std::unique_ptr<KorvelModel> m_model;
     bool m_launched = false;
 };
