@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+
 namespace korvel {
 
 QString messageWithSystemError(const QString& sentence, const QString& systemDescription)
@@ -9,6 +11,11 @@ QString messageWithSystemError(const QString& sentence, const QString& systemDes
     if (systemDescription.trimmed().isEmpty())
         return sentence;
     return sentence + QLatin1Char(' ') + systemDescription.trimmed();
+}
+
+QString systemErrorDescription(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 QString audioStepFailure(const QString& step, long long status)

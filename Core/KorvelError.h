@@ -35,6 +35,8 @@ private:
 
 // "<sentence> <system description>", as when a file could not be written.
 QString messageWithSystemError(const QString& sentence, const QString& systemDescription);
+// The system's description of an errno value ("No space left on device").
+QString systemErrorDescription(int errorNumber);
 // "<step> failed (<status>)." for a failing audio-system call.
 QString audioStepFailure(const QString& step, long long status);
 // The message of whatever an operation threw; the fallback for unknown exceptions.

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace korvel {
@@ -39,10 +38,12 @@ QString applicationSupportDirectory()
         throw KorvelError(QCoreApplication::translate("StandardLocations",
                                                       "Couldn't create Korvel's data folder."));
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno; // before building the message, which may change errno
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("StandardLocations", "Couldn't create Korvel's data folder."),
-            QString::fromLocal8Bit(std::strerror(errno))));
+            systemErrorDescription(error)));
+    }
     return path;
 }
 

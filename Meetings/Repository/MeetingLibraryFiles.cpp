@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +29,6 @@ namespace korvel {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 bool exists(const QString& path)
@@ -45,7 +43,7 @@ void moveFile(const QString& from, const QString& to)
         const int error = errno; // before building the message, which may change errno
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't move “%1”.").arg(QFileInfo(from).fileName()),
-            systemReason(error)));
+            systemErrorDescription(error)));
     }
 }
 
@@ -74,7 +72,7 @@ QStringList listFolder(const QString& path)
     if (!folder) {
         const int error = errno;
         throw KorvelError(messageWithSystemError(
-            QCoreApplication::translate("MeetingRepository", "Couldn't open the meetings folder."), systemReason(error)));
+            QCoreApplication::translate("MeetingRepository", "Couldn't open the meetings folder."), systemErrorDescription(error)));
     }
     QStringList names;
     errno = 0;
@@ -87,7 +85,7 @@ QStringList listFolder(const QString& path)
     ::closedir(folder);
     if (error != 0)
         throw KorvelError(messageWithSystemError(
-            QCoreApplication::translate("MeetingRepository", "Couldn't open the meetings folder."), systemReason(error)));
+            QCoreApplication::translate("MeetingRepository", "Couldn't open the meetings folder."), systemErrorDescription(error)));
     return names;
 }
 
@@ -118,7 +116,7 @@ QString MeetingLibraryFiles::prepare(const QUuid& id)
     if (!QDir().mkpath(folder)) {
         const int error = errno;
         const QString sentence = QCoreApplication::translate("MeetingRepository", "Couldn't create the meeting's folder.");
-        throw KorvelError(error != 0 ? messageWithSystemError(sentence, systemReason(error)) : sentence);
+        throw KorvelError(error != 0 ? messageWithSystemError(sentence, systemErrorDescription(error)) : sentence);
     }
     return folder;
 }
@@ -174,7 +172,7 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
         const int error = errno;
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't prepare the recording for the Trash."),
-            systemReason(error)));
+            systemErrorDescription(error)));
     }
 
     QList<std::pair<QString, QString>> moves; // (source, moved), in the order of the moves
@@ -200,7 +198,7 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
             }
         }
         if (!holdingStillNeeded && ::rmdir(native(holding).constData()) != 0)
-            qCWarning(lcMeetingLibrary) << "Could not remove" << holding << ":" << systemReason(errno);
+            qCWarning(lcMeetingLibrary) << "Could not remove" << holding << ":" << systemErrorDescription(errno);
         std::rethrow_exception(cause);
     };
 

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,7 +30,7 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 {
     throw KorvelError(messageWithSystemError(
         QCoreApplication::translate("Trash", "Couldn't move “%1” to the Trash.").arg(QFileInfo(path).fileName()),
-        QString::fromLocal8Bit(std::strerror(error))));
+        systemErrorDescription(error)));
 }
 
 // Creates a folder with `mode` if missing; true when a real folder (not a link) is there afterwards.
