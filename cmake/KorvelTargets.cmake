@@ -1,10 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include_guard(GLOBAL)
 
-# korvel_library(<name> [DEPS <targets...>] [SOURCES <extra files...>] [EXCLUDE <file names...>])
+# korvel_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>]
+#                [SOURCES <extra files...>] [EXCLUDE <file names...>])
 # A static library of the .cpp/.h files in the calling folder (not its subfolders).
+# PUBLIC: what the library's headers need. PRIVATE: what only its sources use, such as
+# the system library a platform backend wraps. DEPS is the older spelling of PUBLIC.
 function(korvel_library name)
-  cmake_parse_arguments(K "" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(K "" "" "DEPS;PUBLIC;PRIVATE;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(excluded ${K_EXCLUDE})
@@ -12,7 +15,7 @@ function(korvel_library name)
   endforeach()
   add_library(${name} STATIC ${sources} ${K_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-  target_link_libraries(${name} PUBLIC ${K_DEPS})
+  target_link_libraries(${name} PUBLIC ${K_DEPS} ${K_PUBLIC} PRIVATE ${K_PRIVATE})
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new subsystem folder
