@@ -1,0 +1,19 @@
+#pragma once
+// The image files that clipboard entries own, checked before anything is deleted.
+
+#include <QString>
+#include <QStringList>
+
+namespace korvel {
+
+// The files among `paths` that exist, each as its folder with links resolved plus its name.
+// A file that no longer exists is left out. Throws HistoryDatabaseError::Execute when an
+// existing file lies outside `assetsDirectory` (links resolved on both), so nothing is
+// deleted then.
+QStringList validatedAssetPaths(const QString& assetsDirectory, const QStringList& paths);
+
+// Deletes the files in order; a file that is already gone is skipped. Throws KorvelError
+// at the first one that cannot be deleted, leaving the rest.
+void removeAssetFiles(const QStringList& validatedPaths);
+
+} // namespace korvel

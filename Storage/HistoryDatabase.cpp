@@ -1,0 +1,450 @@
+#include "Storage/HistoryDatabase.h"
+
+#include "Core/AtomicFile.h"
+#include "Core/Uuid.h"
+#include "Platform/StandardLocations.h"
+#include "Storage/ClipboardAssetFiles.h"
+#include "Storage/HistorySearchQuery.h"
+#include "Storage/SqliteStatement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace korvel {
+
+namespace {
+
+const char* const kAssetsFolderName = "ClipboardHistory";
+const char* const kDatabaseFileName = "history.sqlite3";
+constexpr int kSchemaVersion = 2;
+constexpr int kSchemaObjectCount = 10;
+
+QString tr(const char* text) { return QCoreApplication::translate("HistoryDatabase", text); }
+
+[[noreturn]] void throwOpen(const QString& message) { throwHistoryDatabaseError(HistoryDatabaseError::Open, message); }
+
+[[noreturn]] void throwExecute(const QString& message)
+{
+    throwHistoryDatabaseError(HistoryDatabaseError::Execute, message);
+}
+
+[[noreturn]] void throwFileError(const QString& sentence, const QString& reason)
+{
+    throw KorvelError(messageWithSystemError(sentence, reason));
+}
+
+// Copied content lives here, so the folder is the user's alone.
+void createAssetsDirectory(const QString& base, const QString& assets)
+{
+    if (!QDir().mkpath(base))
+        throwFileError(tr("Couldn't create the clipboard history folder."), tr("The folder could not be created."));
+    if (::mkdir(QFile::encodeName(assets).constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        throwFileError(tr("Couldn't create the clipboard history folder."), systemErrorDescription(error));
+    }
+}
+
+void copyTemplate(const QString& templatePath, const QString& databasePath)
+{
+    if (!QFileInfo::exists(templatePath))
+        throwOpen(tr("The history database is missing from the app bundle."));
+    QFile source(templatePath);
+    if (!source.copy(databasePath))
+        throwFileError(tr("Couldn't copy the history database template."), source.errorString());
+    // A copy out of the resources is read-only, and the database holds copied content.
+    if (!QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::WriteOwner))
+        throwFileError(tr("Couldn't copy the history database template."),
+                       tr("Its permissions could not be set."));
+}
+
+ClipboardEntry readEntry(const SqliteStatement& row, std::optional<ClipboardEntryKind> kind)
+{
+    ClipboardEntry entry;
+    entry.id = row.int64(0);
+    entry.kind = *kind;
+    entry.text = *row.text(2);
+    entry.payloadPath = row.text(3);
+    entry.thumbnailPath = row.text(4);
+    entry.createdAt = ReferenceDate::fromUnixSeconds(row.real(5));
+    entry.isFavourite = row.int64(6) != 0;
+    return entry;
+}
+
+std::vector<ClipboardEntry> readEntries(SqliteStatement& statement)
+{
+    std::vector<ClipboardEntry> entries;
+    while (statement.step()) {
+        const auto raw = statement.text(1);
+        const auto kind = raw ? clipboardEntryKindFromRawValue(*raw) : std::nullopt;
+        if (!kind || !statement.text(2))
+            continue;
+        entries.push_back(readEntry(statement, kind));
+    }
+    return entries;
+}
+
+std::vector<TranscriptSearchResult> readTranscripts(SqliteStatement& statement)
+{
+    std::vector<TranscriptSearchResult> results;
+    while (statement.step()) {
+        const auto recordingID = statement.text(0);
+        const auto id = recordingID ? parseUuid(*recordingID) : std::nullopt;
+        const auto audio = statement.text(1);
+        const QUrl url = audio ? QUrl(*audio, QUrl::StrictMode) : QUrl();
+        const auto transcript = statement.text(4);
+        if (!id || !url.isValid() || url.isEmpty() || !transcript)
+            continue;
+        results.push_back({*id, url, ReferenceDate::fromUnixSeconds(statement.real(2)), statement.real(3), *transcript});
+    }
+    return results;
+}
+
+void collectPaths(SqliteStatement& statement, QStringList& paths)
+{
+    while (statement.step()) {
+        for (int column = 0; column < 2; ++column)
+            if (const auto path = statement.text(column))
+                paths.append(*path);
+    }
+}
+
+} // namespace
+
+QString HistoryDatabase::bundledTemplatePath() { return QStringLiteral(":/Resources/History.sqlite3"); }
+
+HistoryDatabase::HistoryDatabase(const Clock& clock, const std::optional<QString>& directory,
+                                 const QString& templatePath)
+    : m_clock(clock)
+{
+    const QString base = directory ? *directory : applicationSupportDirectory();
+    m_assetsDirectory = base + QLatin1Char('/') + QLatin1String(kAssetsFolderName);
+    open(templatePath);
+}
+
+HistoryDatabase::~HistoryDatabase() { sqlite3_close(m_db); }
+
+QString HistoryDatabase::databasePath() const
+{
+    return m_assetsDirectory + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+}
+
+void HistoryDatabase::open(const QString& templatePath)
+{
+    createAssetsDirectory(QFileInfo(m_assetsDirectory).path(), m_assetsDirectory);
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path))
+        copyTemplate(templatePath, path);
+
+    sqlite3* db = nullptr;
+    const int status = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (status != SQLITE_OK || !db) {
+        const QString message = db ? sqliteErrorMessage(db) : tr("Unknown SQLite error");
+        sqlite3_close(db);
+        throwOpen(message);
+    }
+    m_db = db;
+    try {
+        execute("PRAGMA journal_mode = WAL");
+        execute("PRAGMA foreign_keys = ON");
+        validateSchema();
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+void HistoryDatabase::validateSchema()
+{
+    {
+        SqliteStatement version(m_db, "PRAGMA user_version");
+        if (!version.step())
+            throwOpen(tr("The history database version could not be read."));
+        const qint64 value = version.int64(0);
+        version.run();
+        if (value != kSchemaVersion)
+            throwOpen(tr("The history database needs the version 2 migration before it can be opened."));
+    }
+    SqliteStatement objects(m_db, "SELECT COUNT(*) FROM sqlite_master\n"
+                                  "WHERE (type = 'table' AND name IN (\n"
+                                  "    'clipboard_entries', 'clipboard_entries_fts', 'transcripts', 'transcripts_fts'\n"
+                                  ")) OR (type = 'trigger' AND name IN (\n"
+                                  "    'clipboard_entries_ai', 'clipboard_entries_ad', 'clipboard_entries_au',\n"
+                                  "    'transcripts_ai', 'transcripts_ad', 'transcripts_au'\n"
+                                  "))");
+    if (!objects.step())
+        throwOpen(tr("The history database schema could not be inspected."));
+    if (objects.int64(0) != kSchemaObjectCount)
+        throwOpen(tr("The history database schema is incomplete."));
+    objects.run();
+}
+
+void HistoryDatabase::execute(const char* sql)
+{
+    SqliteStatement statement(m_db, sql);
+    statement.run();
+}
+
+double HistoryDatabase::now() const { return m_clock.now().unixSeconds(); }
+
+void HistoryDatabase::touchClipboardEntry(qint64 id)
+{
+    SqliteStatement statement(m_db, "UPDATE clipboard_entries SET created_at = ? WHERE id = ?");
+    statement.bind(1, now());
+    statement.bind(2, id);
+    statement.run();
+}
+
+bool HistoryDatabase::touchClipboardEntry(const QString& contentHash)
+{
+    SqliteStatement statement(m_db, "UPDATE clipboard_entries SET created_at = ? WHERE content_hash = ?");
+    statement.bind(1, now());
+    statement.bind(2, contentHash);
+    statement.run();
+    return statement.changes() > 0;
+}
+
+void HistoryDatabase::addClipboardEntry(ClipboardEntryKind kind, const QString& text, const QString& contentHash,
+                                        const std::optional<QByteArray>& imageData,
+                                        const std::optional<QByteArray>& thumbnailData,
+                                        const std::optional<QUrl>& externalURL)
+{
+    if (touchClipboardEntry(contentHash))
+        return;
+
+    std::optional<QString> payloadPath;
+    if (externalURL)
+        payloadPath = externalURL->isLocalFile() ? externalURL->toLocalFile() : externalURL->path();
+    std::optional<QString> thumbnailPath;
+    QStringList created;
+    try {
+        if (imageData) {
+            const QString name = newUuidString();
+            const auto writeAsset = [&](const QString& path, const QByteArray& data) {
+                writeFileAtomically(path, data);
+                created.append(path);
+                // Image files hold copied content: the user's alone.
+                if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+                    throwFileError(tr("Couldn't save %1.").arg(QFileInfo(path).fileName()),
+                                   tr("Its permissions could not be set."));
+            };
+            payloadPath = m_assetsDirectory + QLatin1Char('/') + name + QLatin1String(".png");
+            writeAsset(*payloadPath, *imageData);
+            if (thumbnailData) {
+                thumbnailPath = m_assetsDirectory + QLatin1Char('/') + name + QLatin1String("-thumb.png");
+                writeAsset(*thumbnailPath, *thumbnailData);
+            }
+        }
+        SqliteStatement insert(
+            m_db, "INSERT INTO clipboard_entries(kind, text, payload_path, thumbnail_path, created_at, content_hash)\n"
+                  "VALUES (?, ?, ?, ?, ?, ?)");
+        insert.bind(1, rawValue(kind));
+        insert.bind(2, text);
+        insert.bind(3, payloadPath);
+        insert.bind(4, thumbnailPath);
+        insert.bind(5, now());
+        insert.bind(6, contentHash);
+        insert.run();
+    } catch (...) {
+        for (const QString& path : std::as_const(created))
+            QFile::remove(path);
+        throw;
+    }
+}
+
+void HistoryDatabase::setClipboardFavourite(qint64 id, bool isFavourite)
+{
+    const int flag = isFavourite ? 1 : 0;
+    SqliteStatement update(m_db, "UPDATE clipboard_entries SET is_favourite = ? WHERE id = ?\n"
+                                 "AND (? = 0 OR is_favourite = 1 OR\n"
+                                 "     (SELECT COUNT(*) FROM clipboard_entries WHERE is_favourite = 1) < ?)");
+    update.bind(1, flag);
+    update.bind(2, id);
+    update.bind(3, flag);
+    update.bind(4, kFavouriteLimit);
+    update.run();
+    if (!isFavourite || update.changes() > 0)
+        return;
+    // Nothing changed: either the cap, or a row deleted meanwhile, which the next refresh drops.
+    SqliteStatement exists(m_db, "SELECT 1 FROM clipboard_entries WHERE id = ?");
+    exists.bind(1, id);
+    const bool found = exists.step();
+    exists.run();
+    if (found)
+        throwExecute(tr("You can keep up to %1 favourites. Remove a favourite to save another.")
+                         .arg(kFavouriteLimit));
+}
+
+QStringList HistoryDatabase::assetPaths(qint64 entryID) const
+{
+    SqliteStatement statement(m_db,
+                              "SELECT payload_path, thumbnail_path FROM clipboard_entries WHERE id = ? AND kind = 'image'");
+    statement.bind(1, entryID);
+    QStringList paths;
+    collectPaths(statement, paths);
+    return paths;
+}
+
+QStringList HistoryDatabase::allImageAssetPaths() const
+{
+    SqliteStatement statement(
+        m_db, "SELECT payload_path, thumbnail_path FROM clipboard_entries WHERE kind = 'image' AND is_favourite = 0");
+    QStringList paths;
+    collectPaths(statement, paths);
+    return paths;
+}
+
+void HistoryDatabase::removeClipboardEntry(qint64 id)
+{
+    const QStringList files = validatedAssetPaths(m_assetsDirectory, assetPaths(id));
+    SqliteStatement remove(m_db, "DELETE FROM clipboard_entries WHERE id = ?");
+    remove.bind(1, id);
+    remove.run();
+    removeAssetFiles(files);
+}
+
+void HistoryDatabase::clearClipboardHistory()
+{
+    const QStringList files = validatedAssetPaths(m_assetsDirectory, allImageAssetPaths());
+    execute("DELETE FROM clipboard_entries WHERE is_favourite = 0");
+    removeAssetFiles(files);
+}
+
+std::vector<ClipboardEntry> HistoryDatabase::clipboardEntries(const QString& query, bool favouritesOnly,
+                                                              int limit) const
+{
+    const QString trimmed = trimmedHistoryQuery(query);
+    if (trimmed.isEmpty()) {
+        SqliteStatement statement(m_db, favouritesOnly
+                                            ? "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                              "FROM clipboard_entries\n"
+                                              "WHERE is_favourite = 1\n"
+                                              "ORDER BY created_at DESC\n"
+                                              "LIMIT ?"
+                                            : "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                              "FROM clipboard_entries\n"
+                                              "WHERE 1\n"
+                                              "ORDER BY created_at DESC\n"
+                                              "LIMIT ?");
+        statement.bind(1, limit);
+        return readEntries(statement);
+    }
+    if (containsIndexableText(trimmed)) {
+        SqliteStatement statement(
+            m_db, favouritesOnly
+                      ? "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                        "entry.created_at, entry.is_favourite\n"
+                        "FROM clipboard_entries_fts\n"
+                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
+                        "WHERE clipboard_entries_fts MATCH ? AND entry.is_favourite = 1\n"
+                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
+                        "LIMIT ?"
+                      : "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                        "entry.created_at, entry.is_favourite\n"
+                        "FROM clipboard_entries_fts\n"
+                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
+                        "WHERE clipboard_entries_fts MATCH ? AND 1\n"
+                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
+                        "LIMIT ?");
+        statement.bind(1, fullTextQuery(trimmed));
+        statement.bind(2, limit);
+        return readEntries(statement);
+    }
+    SqliteStatement statement(m_db, favouritesOnly
+                                        ? "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                          "FROM clipboard_entries\n"
+                                          "WHERE text LIKE ? ESCAPE '\\' AND is_favourite = 1\n"
+                                          "ORDER BY created_at DESC\n"
+                                          "LIMIT ?"
+                                        : "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                          "FROM clipboard_entries\n"
+                                          "WHERE text LIKE ? ESCAPE '\\' AND 1\n"
+                                          "ORDER BY created_at DESC\n"
+                                          "LIMIT ?");
+    statement.bind(1, likePattern(trimmed));
+    statement.bind(2, limit);
+    return readEntries(statement);
+}
+
+qint64 HistoryDatabase::countClipboardEntries() const
+{
+    SqliteStatement statement(m_db, "SELECT COUNT(*) FROM clipboard_entries");
+    if (!statement.step())
+        throwExecute(sqliteErrorMessage(m_db));
+    const qint64 count = statement.int64(0);
+    statement.run();
+    return count;
+}
+
+void HistoryDatabase::upsertTranscript(const QUuid& recordingID, const QUrl& audioURL, ReferenceDate recordedAt,
+                                       double duration, const QString& transcript)
+{
+    SqliteStatement statement(
+        m_db, "INSERT INTO transcripts(recording_id, audio_url, recorded_at, duration, transcript, updated_at)\n"
+              "VALUES (?, ?, ?, ?, ?, ?)\n"
+              "ON CONFLICT(recording_id) DO UPDATE SET\n"
+              "    audio_url = excluded.audio_url,\n"
+              "    recorded_at = excluded.recorded_at,\n"
+              "    duration = excluded.duration,\n"
+              "    transcript = excluded.transcript,\n"
+              "    updated_at = excluded.updated_at");
+    statement.bind(1, uuidString(recordingID));
+    statement.bind(2, audioURL.toString(QUrl::FullyEncoded));
+    statement.bind(3, recordedAt.unixSeconds());
+    statement.bind(4, duration);
+    statement.bind(5, transcript);
+    statement.bind(6, now());
+    statement.run();
+}
+
+std::vector<TranscriptSearchResult> HistoryDatabase::searchTranscripts(const QString& query, int limit) const
+{
+    const QString trimmed = trimmedHistoryQuery(query);
+    if (trimmed.isEmpty()) {
+        SqliteStatement statement(m_db, "SELECT recording_id, audio_url, recorded_at, duration, transcript\n"
+                                        "FROM transcripts\n"
+                                        "WHERE transcript <> ''\n"
+                                        "ORDER BY recorded_at DESC\n"
+                                        "LIMIT ?");
+        statement.bind(1, limit);
+        return readTranscripts(statement);
+    }
+    if (containsIndexableText(trimmed)) {
+        SqliteStatement statement(
+            m_db, "SELECT transcript.recording_id, transcript.audio_url, transcript.recorded_at,\n"
+                  "       transcript.duration, transcript.transcript\n"
+                  "FROM transcripts_fts\n"
+                  "JOIN transcripts AS transcript ON transcript.id = transcripts_fts.rowid\n"
+                  "WHERE transcripts_fts MATCH ?\n"
+                  "ORDER BY bm25(transcripts_fts), transcript.recorded_at DESC\n"
+                  "LIMIT ?");
+        statement.bind(1, fullTextQuery(trimmed));
+        statement.bind(2, limit);
+        return readTranscripts(statement);
+    }
+    SqliteStatement statement(m_db, "SELECT recording_id, audio_url, recorded_at, duration, transcript\n"
+                                    "FROM transcripts\n"
+                                    "WHERE transcript LIKE ? ESCAPE '\\'\n"
+                                    "ORDER BY recorded_at DESC\n"
+                                    "LIMIT ?");
+    statement.bind(1, likePattern(trimmed));
+    statement.bind(2, limit);
+    return readTranscripts(statement);
+}
+
+void HistoryDatabase::removeTranscript(const QUuid& recordingID)
+{
+    SqliteStatement statement(m_db, "DELETE FROM transcripts WHERE recording_id = ?");
+    statement.bind(1, uuidString(recordingID));
+    statement.run();
+}
+
+} // namespace korvel

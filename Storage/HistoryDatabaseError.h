@@ -1,0 +1,20 @@
+#pragma once
+// Failures of the history database. The message is the sentence the user sees: one of
+// ours, or SQLite's own message passed through unchanged.
+
+#include "Core/KorvelError.h"
+
+#include <QString>
+
+namespace korvel {
+
+enum class HistoryDatabaseError {
+    Open, // the database could not be opened or is not one this version accepts
+    Execute, // a statement failed, or an operation's rule refused it
+};
+
+using HistoryDatabaseFailure = Failure<HistoryDatabaseError>;
+
+[[noreturn]] void throwHistoryDatabaseError(HistoryDatabaseError code, const QString& message);
+
+} // namespace korvel

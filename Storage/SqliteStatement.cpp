@@ -1,0 +1,93 @@
+#include "Storage/SqliteStatement.h"
+
+#include "Storage/HistoryDatabaseError.h"
+
+#include <sqlite3.h>
+
+namespace korvel {
+
+QString sqliteErrorMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : m_db(db)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        const QString message = sqliteErrorMessage(db);
+        sqlite3_finalize(m_statement);
+        throwHistoryDatabaseError(HistoryDatabaseError::Execute, message);
+    }
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
+
+void SqliteStatement::fail() const { throwHistoryDatabaseError(HistoryDatabaseError::Execute, sqliteErrorMessage(m_db)); }
+
+void SqliteStatement::bind(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text64(m_statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                            SQLITE_UTF8)
+        != SQLITE_OK)
+        fail();
+}
+
+void SqliteStatement::bind(int index, const std::optional<QString>& text)
+{
+    if (text) {
+        bind(index, *text);
+    } else if (sqlite3_bind_null(m_statement, index) != SQLITE_OK) {
+        fail();
+    }
+}
+
+void SqliteStatement::bind(int index, double value)
+{
+    if (sqlite3_bind_double(m_statement, index, value) != SQLITE_OK)
+        fail();
+}
+
+void SqliteStatement::bind(int index, qint64 value)
+{
+    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+        fail();
+}
+
+void SqliteStatement::bind(int index, int value)
+{
+    if (sqlite3_bind_int(m_statement, index, value) != SQLITE_OK)
+        fail();
+}
+
+bool SqliteStatement::step()
+{
+    switch (sqlite3_step(m_statement)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        return false;
+    default:
+        fail();
+    }
+}
+
+void SqliteStatement::run()
+{
+    while (step()) {
+    }
+}
+
+int SqliteStatement::changes() const { return sqlite3_changes(m_db); }
+
+qint64 SqliteStatement::int64(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+double SqliteStatement::real(int column) const { return sqlite3_column_double(m_statement, column); }
+
+std::optional<QString> SqliteStatement::text(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return QString::fromUtf8(bytes, size);
+}
+
+} // namespace korvel
