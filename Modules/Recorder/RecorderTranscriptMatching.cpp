@@ -4,20 +4,35 @@
 #include "Core/Text/TextFolding.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace korvel {
 
 namespace {
 
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
+// Below the combining marks (U+0300) every code unit is a character of its own.
+constexpr char16_t kFirstCombiningMark = 0x300;
 
-QChar asciiFolded(QChar c)
+// The folded forms of the code units below U+0300, worked out once.
+struct UnitFolds {
+    std::array<char16_t, kFirstCombiningMark> single{}; // the folded unit, or 0 when it folds to more or less
+    std::vector<std::u16string> folded;
+
+    UnitFolds() : folded(kFirstCombiningMark)
+    {
+        for (char16_t u = 0; u < kFirstCombiningMark; ++u) {
+            const QString f = foldedCaseAndDiacritics(QString(QChar(u)));
+            folded[u] = std::u16string(reinterpret_cast<const char16_t*>(f.utf16()), size_t(f.size()));
+            single[u] = folded[u].size() == 1 ? folded[u][0] : 0;
+        }
+    }
+};
+
+const UnitFolds& unitFolds()
 {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') ? QChar(u + ('a' - 'A')) : c;
+    static const UnitFolds folds;
+    return folds;
 }
 
 bool isLetterOrNumber(QStringView character) { return isLetterCharacter(character) || isNumberCharacter(character); }
@@ -66,24 +81,45 @@ std::optional<TranscriptSearchQuery> transcriptSearchQuery(const QString& query)
 
 FoldedSearchText::FoldedSearchText(QStringView text) : m_text(text)
 {
-    if (isAscii(text)) {
-        m_folded.resize(text.size());
-        std::transform(text.begin(), text.end(), m_folded.begin(), asciiFolded);
+    const UnitFolds& folds = unitFolds();
+    const qsizetype size = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const bool unitWise = std::all_of(units, units + size, [](char16_t u) { return u < kFirstCombiningMark; });
+    // Most texts keep one folded unit per unit ("é" → "e"); then no map is needed.
+    if (unitWise && std::all_of(units, units + size, [&](char16_t u) { return folds.single[u] != 0; })) {
+        m_folded.resize(size_t(size));
+        std::transform(units, units + size, m_folded.begin(), [&](char16_t u) { return folds.single[u]; });
         return;
     }
     m_identity = false;
-    m_folded.reserve(text.size());
-    forEachGrapheme(text, [&](QStringView character, qsizetype offset) {
-        m_originalStarts.push_back(offset);
-        m_foldedStarts.push_back(m_folded.size());
-        if (character.size() == 1 && character.front().unicode() < 0x80)
-            m_folded.append(asciiFolded(character.front()));
-        else
-            m_folded.append(foldedCaseAndDiacritics(character.toString()));
-        return true;
-    });
-    m_originalStarts.push_back(text.size());
-    m_foldedStarts.push_back(m_folded.size());
+    m_folded.reserve(size_t(size) + 8);
+    m_originalStarts.reserve(size_t(size) + 1);
+    m_foldedStarts.reserve(size_t(size) + 1);
+    if (unitWise) {
+        for (qsizetype i = 0; i < size; ++i) {
+            m_originalStarts.push_back(i);
+            m_foldedStarts.push_back(qsizetype(m_folded.size()));
+            if (const char16_t single = folds.single[units[i]])
+                m_folded.push_back(single);
+            else
+                m_folded.append(folds.folded[units[i]]);
+        }
+    } else {
+        forEachGrapheme(text, [&](QStringView character, qsizetype offset) {
+            m_originalStarts.push_back(offset);
+            m_foldedStarts.push_back(qsizetype(m_folded.size()));
+            const QString folded = foldedCaseAndDiacritics(character.toString());
+            m_folded.append(reinterpret_cast<const char16_t*>(folded.utf16()), size_t(folded.size()));
+            return true;
+        });
+    }
+    m_originalStarts.push_back(size);
+    m_foldedStarts.push_back(qsizetype(m_folded.size()));
+}
+
+QString FoldedSearchText::folded() const
+{
+    return QString::fromUtf16(m_folded.data(), qsizetype(m_folded.size()));
 }
 
 qsizetype FoldedSearchText::foldedStart(qsizetype grapheme) const
@@ -127,10 +163,12 @@ std::optional<TextRange> FoldedSearchText::find(const TranscriptSearchQuery& que
     const qsizetype length = query.folded.size();
     if (length == 0)
         return std::nullopt;
+    const std::u16string_view folded(m_folded);
+    const std::u16string_view needle(reinterpret_cast<const char16_t*>(query.folded.utf16()), size_t(length));
     qsizetype from = 0;
-    while (from < m_folded.size()) {
-        const qsizetype found = m_folded.indexOf(query.folded, from);
-        if (found < 0)
+    while (from < qsizetype(m_folded.size())) {
+        const auto found = qsizetype(folded.find(needle, size_t(from)));
+        if (found == qsizetype(std::u16string_view::npos))
             return std::nullopt;
         from = found + length;
         const qsizetype first = graphemeStartingAt(found);

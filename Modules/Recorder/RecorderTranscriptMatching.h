@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -32,7 +33,7 @@ public:
     explicit FoldedSearchText(QStringView text);
     // The first accepted occurrence of `query` in the text, in original offsets.
     std::optional<TextRange> find(const TranscriptSearchQuery& query) const;
-    const QString& folded() const { return m_folded; }
+    QString folded() const;
 
 private:
     qsizetype foldedStart(qsizetype grapheme) const;
@@ -43,7 +44,7 @@ private:
     bool beginsWord(qsizetype grapheme) const;
 
     QStringView m_text;
-    QString m_folded;
+    std::u16string m_folded;
     bool m_identity = true; // one folded unit per original unit, each its own character
     std::vector<qsizetype> m_originalStarts; // per character, plus the end; empty when identity
     std::vector<qsizetype> m_foldedStarts; // likewise

@@ -33,6 +33,7 @@ TEST_F(HistoryDatabaseTest, OpensACopyOfTheBundledTemplateThatOnlyTheUserCanRead
                                  QByteArray("png"), QByteArray("thumb"));
     const auto entry = database().clipboardEntries({}, false, 10).at(0);
     EXPECT_FALSE(entry.isFavourite); // the column's default
+    EXPECT_EQ(modeOf(database().databasePath() + QStringLiteral("-wal")), kUserOnlyFile);
     EXPECT_EQ(entry.createdAt, clock.now());
     EXPECT_EQ(modeOf(*entry.payloadPath), kUserOnlyFile);
     EXPECT_EQ(modeOf(*entry.thumbnailPath), kUserOnlyFile);
