@@ -64,11 +64,11 @@ void copyTemplate(const QString& templatePath, const QString& databasePath)
                        tr("Its permissions could not be set."));
 }
 
-ClipboardEntry readEntry(const SqliteStatement& row, std::optional<ClipboardEntryKind> kind)
+ClipboardEntry readEntry(const SqliteStatement& row, ClipboardEntryKind kind)
 {
     ClipboardEntry entry;
     entry.id = row.int64(0);
-    entry.kind = *kind;
+    entry.kind = kind;
     entry.text = *row.text(2);
     entry.payloadPath = row.text(3);
     entry.thumbnailPath = row.text(4);
@@ -85,7 +85,7 @@ std::vector<ClipboardEntry> readEntries(SqliteStatement& statement)
         const auto kind = raw ? clipboardEntryKindFromRawValue(*raw) : std::nullopt;
         if (!kind || !statement.text(2))
             continue;
-        entries.push_back(readEntry(statement, kind));
+        entries.push_back(readEntry(statement, *kind));
     }
     return entries;
 }

@@ -42,32 +42,35 @@ QStringList termsOf(const QString& trimmedQuery)
     return terms;
 }
 
+// Seconds at which playback should start for `position` (an offset into the segment's text):
+// the start of the word found there when that time lies inside the segment, else the
+// segment's start.
+double timeAt(const RecorderTranscriptSegment& segment, qsizetype position)
+{
+    if (!segment.words || segment.words->empty())
+        return segment.start;
+    qsizetype from = 0;
+    for (const auto& word : *segment.words) {
+        const QString token = word.text.trimmed();
+        if (token.isEmpty())
+            continue;
+        const qsizetype found = segment.text.indexOf(token, from, Qt::CaseSensitive);
+        if (found < 0)
+            continue;
+        const qsizetype foundEnd = found + token.size();
+        if (position >= found && position < foundEnd && std::isfinite(word.start) && word.start >= segment.start
+            && word.start < segment.end)
+            return word.start;
+        from = foundEnd;
+    }
+    return segment.start;
+}
+
 } // namespace
 
 bool RecorderTranscriptSegment::hasValidTiming() const
 {
     return std::isfinite(start) && std::isfinite(end) && start >= 0 && start < end;
-}
-
-double RecorderTranscriptSegment::time(qsizetype position) const
-{
-    if (!words || words->empty())
-        return start;
-    qsizetype from = 0;
-    for (const auto& word : *words) {
-        const QString token = word.text.trimmed();
-        if (token.isEmpty())
-            continue;
-        const qsizetype found = text.indexOf(token, from, Qt::CaseSensitive);
-        if (found < 0)
-            continue;
-        const qsizetype foundEnd = found + token.size();
-        if (position >= found && position < foundEnd && std::isfinite(word.start) && word.start >= start
-            && word.start < end)
-            return word.start;
-        from = foundEnd;
-    }
-    return start;
 }
 
 std::vector<RecorderTranscriptSegment> RecorderTranscriptDocument::timedSegments() const
@@ -108,7 +111,7 @@ std::optional<RecorderTranscriptMatch> RecorderTranscriptDocument::match(const Q
         const FoldedSearchText text(segment.text);
         if (phrase) {
             if (const auto range = text.find(*phrase))
-                return RecorderTranscriptMatch{int(i), segment.time(range->start)};
+                return RecorderTranscriptMatch{int(i), timeAt(segment, range->start)};
         }
         int count = 0;
         qsizetype earliest = -1;
@@ -121,7 +124,7 @@ std::optional<RecorderTranscriptMatch> RecorderTranscriptDocument::match(const Q
                 earliest = range->start;
         }
         if (count > 0 && (!candidate || count > candidateCount)) {
-            candidate = RecorderTranscriptMatch{int(i), segment.time(earliest)};
+            candidate = RecorderTranscriptMatch{int(i), timeAt(segment, earliest)};
             candidateCount = count;
         }
     }

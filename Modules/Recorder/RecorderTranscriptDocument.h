@@ -25,9 +25,6 @@ struct RecorderTranscriptSegment {
 
     // Finite, not negative, and starting before it ends.
     bool hasValidTiming() const;
-    // Seconds at which playback should start for `position` (an offset into `text`): the
-    // start of the word there when its time lies inside the segment, else the segment's start.
-    double time(qsizetype position) const;
 
     bool operator==(const RecorderTranscriptSegment&) const = default;
 };
