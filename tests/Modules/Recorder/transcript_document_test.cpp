@@ -6,6 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
+
+namespace korvel {
+// Readable failure messages.
+void PrintTo(const RecorderTranscriptMatch& match, std::ostream* out)
+{
+    *out << "{segment " << match.segmentIndex << ", " << match.time << " s}";
+}
+void PrintTo(const TextRange& range, std::ostream* out) { *out << "[" << range.start << ", " << range.end << ")"; }
+} // namespace korvel
 
 using namespace korvel;
 
