@@ -35,6 +35,9 @@ QString trimmedWhere(QStringView text, Trim&& trim)
 }
 
 // White space, line breaks and punctuation (Unicode categories P*).
-inline bool isWhitespaceOrPunctuation(char32_t codePoint) { return QChar::isSpace(codePoint) || QChar::isPunct(codePoint); }
+inline bool isWhitespaceOrPunctuation(char32_t codePoint)
+{
+    return QChar::isSpace(codePoint) || QChar::isPunct(codePoint);
+}
 
 } // namespace korvel

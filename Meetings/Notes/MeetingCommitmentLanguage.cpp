@@ -100,10 +100,17 @@ std::shared_ptr<const MeetingCommitmentLanguage::Patterns> patternsFor(const QSt
     return catalogue.englishWithoutFuture;
 }
 
+// The lower-cased pieces of an identifier cut at "_" and "-", empty ones dropped.
+QStringList identifierPieces(const QString& localeIdentifier)
+{
+    return localeIdentifier.toLower()
+        .replace(QLatin1Char('_'), QLatin1Char('-'))
+        .split(QLatin1Char('-'), Qt::SkipEmptyParts);
+}
+
 QString firstCodePiece(const QString& localeIdentifier)
 {
-    const QStringList pieces =
-        localeIdentifier.toLower().split(QRegularExpression(QStringLiteral("[_-]")), Qt::SkipEmptyParts);
+    const QStringList pieces = identifierPieces(localeIdentifier);
     return pieces.isEmpty() ? QString() : pieces.first();
 }
 
@@ -111,8 +118,7 @@ QString firstCodePiece(const QString& localeIdentifier)
 // Chinese told apart by script (or, failing that, by region).
 QString languageKey(const QString& localeIdentifier)
 {
-    const QStringList pieces = localeIdentifier.toLower().replace(QLatin1Char('_'), QLatin1Char('-'))
-                                   .split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    const QStringList pieces = identifierPieces(localeIdentifier);
     if (pieces.isEmpty())
         return {};
     if (pieces.first() != u"zh")

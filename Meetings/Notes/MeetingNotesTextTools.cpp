@@ -96,7 +96,8 @@ bool introducesDetails(const QString& text, const QString& context)
     }
     const QStringList words = text.split(whiteSpaceRun(), Qt::SkipEmptyParts);
     for (qsizetype index = 0; index < words.size(); ++index) {
-        const QString word = trimmedWhere(words[index], [](char32_t c) { return QChar::isPunct(c) || QChar::isSymbol(c); });
+        const QString word =
+            trimmedWhere(words[index], [](char32_t c) { return QChar::isPunct(c) || QChar::isSymbol(c); });
         if (word.isEmpty() || word == u"I")
             continue;
         const bool hasDigit = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });

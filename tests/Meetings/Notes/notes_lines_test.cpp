@@ -84,8 +84,9 @@ TEST(NotesLines, PutsNonFiniteStartsLastInTheirGivenOrder)
 
 TEST(NotesLines, LineHoldsItsPartsTokensAndTimes)
 {
-    const QList<Line> built = lines({segment("a", s1, 2, 4, u"We ship Friday."_qs), segment("b", s1, 1.5, 6, u"Anna agrees."_qs)},
-                                    {{u"speaker-1"_qs, u"Anna"_qs}}, u"en_US"_qs, 360);
+    const QList<Line> built =
+        lines({segment("a", s1, 2, 4, u"We ship Friday."_qs), segment("b", s1, 1.5, 6, u"Anna agrees."_qs)},
+              {{u"speaker-1"_qs, u"Anna"_qs}}, u"en_US"_qs, 360);
     ASSERT_EQ(built.size(), 1);
     const Line& line = built.first();
     EXPECT_EQ(line.label, u"Anna"_qs);

@@ -11,7 +11,8 @@ using namespace korvel::MeetingNotesPipeline;
 TEST(NotesTextTools, ContentTokensDropStopwordsShortWordsAndPlurals)
 {
     EXPECT_EQ(contentTokens(u"The reports are ready"_qs), (QSet<QString>{u"report"_qs, u"ready"_qs}));
-    EXPECT_EQ(contentTokens(u"Bus to Café Zürich, it's on"_qs), (QSet<QString>{u"bus"_qs, u"cafe"_qs, u"zurich"_qs, u"it's"_qs}));
+    EXPECT_EQ(contentTokens(u"Bus to Café Zürich, it's on"_qs),
+              (QSet<QString>{u"bus"_qs, u"cafe"_qs, u"zurich"_qs, u"it's"_qs}));
     EXPECT_EQ(contentTokens(u"Das ist nicht mit uns"_qs), (QSet<QString>{u"uns"_qs}));
     EXPECT_TRUE(contentTokens(QString()).isEmpty());
 }
