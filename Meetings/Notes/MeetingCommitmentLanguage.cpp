@@ -85,8 +85,7 @@ std::shared_ptr<const MeetingCommitmentLanguage::Patterns> patternsFor(const QSt
             added;
         Catalogue()
         {
-            for (const char* code : {"da", "nb", "nn", "no", "sv", "de", "nl", "fr", "es"}) {
-                const MeetingCommitmentWords* words = addedCommitmentWords(QString::fromLatin1(code));
+            for (const MeetingCommitmentWords* words : addedCommitmentWordsByCode()) {
                 if (!added.contains(words))
                     added.emplace(words, compiled(words, true));
             }

@@ -195,7 +195,7 @@ const MeetingCommitmentWords& englishCommitmentWords()
     return words;
 }
 
-const MeetingCommitmentWords* addedCommitmentWords(const QString& code)
+const QHash<QString, const MeetingCommitmentWords*>& addedCommitmentWordsByCode()
 {
     static const MeetingCommitmentWords da = danish();
     static const MeetingCommitmentWords no = norwegian();
@@ -204,21 +204,16 @@ const MeetingCommitmentWords* addedCommitmentWords(const QString& code)
     static const MeetingCommitmentWords nl = dutch();
     static const MeetingCommitmentWords fr = french();
     static const MeetingCommitmentWords es = spanish();
-    if (code == u"da")
-        return &da;
-    if (code == u"nb" || code == u"nn" || code == u"no")
-        return &no;
-    if (code == u"sv")
-        return &sv;
-    if (code == u"de")
-        return &de;
-    if (code == u"nl")
-        return &nl;
-    if (code == u"fr")
-        return &fr;
-    if (code == u"es")
-        return &es;
-    return nullptr;
+    static const QHash<QString, const MeetingCommitmentWords*> byCode{
+        {S(u"da"), &da}, {S(u"nb"), &no}, {S(u"nn"), &no}, {S(u"no"), &no}, {S(u"sv"), &sv},
+        {S(u"de"), &de}, {S(u"nl"), &nl}, {S(u"fr"), &fr}, {S(u"es"), &es},
+    };
+    return byCode;
+}
+
+const MeetingCommitmentWords* addedCommitmentWords(const QString& code)
+{
+    return addedCommitmentWordsByCode().value(code, nullptr);
 }
 
 } // namespace korvel

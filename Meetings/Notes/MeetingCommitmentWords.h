@@ -3,6 +3,7 @@
 // whose lists are added to it. Entries are regular expressions, except acceptance phrases,
 // which are plain text.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,10 @@ struct MeetingCommitmentWords {
 // The English lists, part of every language.
 const MeetingCommitmentWords& englishCommitmentWords();
 
-// The lists added for a language code ("da", "nb", "nn", "no", "sv", "de", "nl", "fr", "es");
-// nullptr for every other code, English included.
+// The language codes with lists of their own, each with the lists added to English:
+// "da", "nb", "nn", "no" (one Norwegian set), "sv", "de", "nl", "fr", "es".
+const QHash<QString, const MeetingCommitmentWords*>& addedCommitmentWordsByCode();
+// The lists added for a language code; nullptr for every other code, English included.
 const MeetingCommitmentWords* addedCommitmentWords(const QString& code);
 
 } // namespace korvel

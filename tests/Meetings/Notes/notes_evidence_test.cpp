@@ -69,6 +69,9 @@ TEST(NotesEvidence, FindsQuotesInCitedAndNeighbourLines)
         const std::optional<Evidence> found = evidence(c.cited, QString::fromUtf8(c.quote), c.allowed, lines, false);
         EXPECT_EQ(found ? std::optional<int>(found->line) : std::nullopt, c.line) << c.name;
     }
+    // Without an allowed cited line nothing is searched, not even with `anywhere`.
+    EXPECT_EQ(evidence({6}, u"alpha beta gamma delta epsilon"_qs, range(10, 20), lines, true), std::nullopt);
+    EXPECT_TRUE(evidence({12}, u"alpha beta gamma delta epsilon"_qs, range(10, 20), lines, true));
 }
 
 TEST(NotesEvidence, SearchesDistantLinesOnlyForCompleteLongQuotes)

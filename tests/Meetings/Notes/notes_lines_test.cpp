@@ -54,6 +54,11 @@ TEST(NotesLines, NumbersTurnsInStartOrder)
          {segment("m1", you, 0, 1, u"Hello there."_qs, Track::microphone), segment("s1", s1, 1, 2, u"Hi."_qs),
           segment("m2", you, 2, 3, u"Ready?"_qs, Track::microphone), segment("s2", s1, 3, 4, u"Yes."_qs)},
          {u"m1"_qs, u"s1"_qs, u"m2"_qs, u"s2"_qs}},
+        {"the microphone's echo of the system track is left out",
+         {segment("s", s1, 0, 4, u"We should ship the release on Friday after the review."_qs),
+          segment("echo", you, 0.3, 4.3, u"We should ship the release on Friday after the review."_qs,
+                  Track::microphone)},
+         {u"s"_qs}},
     };
     for (const auto& c : cases) {
         const QList<Line> built = lines(c.transcript, {}, u"en_US"_qs, 360);
