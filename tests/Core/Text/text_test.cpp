@@ -2,6 +2,8 @@
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"
 #include "Core/Text/UnicodeRegex.h"
+#include "Core/Text/Trimming.h"
+#include "Core/Text/Utf8Length.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +107,27 @@ TEST(CanonicalEquivalence, ComparesComposedAndDecomposedForms)
     EXPECT_TRUE(canonicallyContains(u("a cafe\u0301 here"), u("café")));
     EXPECT_EQ(composed(u("한")), decomposed(u("한")).normalized(QString::NormalizationForm_C));
     EXPECT_NE(decomposed(u("한")).size(), 1);
+}
+
+TEST(Utf8Length, CountsTheBytesOfTheUtf8Form)
+{
+    for (const QString& text : {u""_qs, u"abc"_qs, u"ø€"_qs, u"日本"_qs, u"😀x"_qs, u"e\u0301"_qs})
+        EXPECT_EQ(utf8Length(text), text.toUtf8().size()) << text.toStdString();
+    EXPECT_EQ(utf8Length(QString(QChar(0xD800))), 3); // an unpaired surrogate becomes U+FFFD
+}
+
+TEST(Trimming, TrimsCodePointsAtBothEndsOnly)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {u" — yes, I'll do it!\n"_qs, u"yes, I'll do it"_qs},
+        {u"¿qué?"_qs, u"qué"_qs},
+        {u"...!"_qs, u""_qs},
+        {u"\U0001D7CE."_qs, u"\U0001D7CE"_qs}, // a digit outside the basic plane stays whole
+        {u"a.b"_qs, u"a.b"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trimmedWhere(c.text, isWhitespaceOrPunctuation), c.expected) << c.text.toStdString();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Names of languages as the system's locale data gives them.
+
+#include <QString>
+
+#include <optional>
+
+namespace korvel {
+
+// The English name of a language code ("de" → "German", "pt" → "Portuguese"), as the
+// "en_US" locale shows it; nullopt when the locale data has no name for the code.
+std::optional<QString> englishLanguageDisplayName(const QString& languageCode);
+
+} // namespace korvel

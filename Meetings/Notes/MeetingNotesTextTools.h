@@ -1,0 +1,36 @@
+#pragma once
+// Small text operations the notes stages share: content words, the sentences of a line,
+// the imperative form of a task and the test for names or numbers a context lacks.
+
+#include "Meetings/Notes/MeetingNotesLine.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace korvel::MeetingNotesPipeline {
+
+// The words of `text` that carry content: tokens of at least 3 characters that are no
+// stopword, a final "s" dropped from tokens of 5 or more characters ("reports" → "report").
+QSet<QString> contentTokens(const QString& text);
+
+struct Sentence {
+    QString text;
+    IndexRange tokens; // positions in the line's tokens
+
+    bool operator==(const Sentence&) const = default;
+};
+
+// The line's sentences with their token positions; the whole line as one sentence when the
+// sentences' tokens do not add up to the line's. A line without tokens has none.
+QList<Sentence> sentences(const Line& line);
+
+// The task without an opening first-person future ("I'll send the slides." → "Send the
+// slides"); unchanged when there is none or only one word would remain.
+QString imperative(const QString& task);
+
+// Whether `text` holds a number or a capitalised word (other than its first word and "I")
+// whose tokens `context` never mentions.
+bool introducesDetails(const QString& text, const QString& context);
+
+} // namespace korvel::MeetingNotesPipeline
