@@ -1,25 +1,17 @@
 #include "Core/Text/Graphemes.h"
 
+#include "Core/Text/UnicodeProperties.h"
+
 #include <QTextBoundaryFinder>
 
 namespace korvel {
-namespace {
-
-char32_t firstCodePoint(QStringView text)
-{
-    if (text.isEmpty())
-        return 0;
-    if (text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(text.at(0), text.at(1));
-    return text.at(0).unicode();
-}
-
-} // namespace
 
 qsizetype firstGraphemeLength(QStringView text)
 {
     if (text.isEmpty())
         return 0;
+    if (eachUnitIsACharacter(text.left(2)))
+        return 1;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     const qsizetype next = finder.toNextBoundary();
     return next <= 0 ? text.size() : next;
@@ -46,6 +38,8 @@ QString graphemePrefix(QStringView text, qsizetype count)
 {
     if (count <= 0 || text.isEmpty())
         return {};
+    if (eachUnitIsACharacter(text))
+        return text.left(count).toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype end = 0;
     for (qsizetype i = 0; i < count; ++i) {

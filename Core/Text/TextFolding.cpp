@@ -3,10 +3,12 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+
 namespace korvel {
 namespace {
 
-// Maps each code point (with its UTF-16 units) to the text that replaces it.
+// Appends to the result, for each code point (with its UTF-16 units), the text that replaces it.
 template <typename Map>
 QString mapCodePoints(const QString& text, Map map)
 {
@@ -16,7 +18,7 @@ QString mapCodePoints(const QString& text, Map map)
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const char32_t code = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : char32_t(text.at(i).unicode());
         const qsizetype length = pair ? 2 : 1;
-        out += map(code, QStringView(text).mid(i, length));
+        map(code, QStringView(text).mid(i, length), out);
         i += length;
     }
     return out;
@@ -24,17 +26,38 @@ QString mapCodePoints(const QString& text, Map map)
 
 QString widthFolded(const QString& text)
 {
-    return mapCodePoints(text, [](char32_t code, QStringView units) {
+    return mapCodePoints(text, [](char32_t code, QStringView units, QString& out) {
         const auto tag = QChar::decompositionTag(code);
-        return tag == QChar::Wide || tag == QChar::Narrow ? QChar::decomposition(code) : units.toString();
+        if (tag == QChar::Wide || tag == QChar::Narrow)
+            out += QChar::decomposition(code);
+        else
+            out += units;
     });
 }
 
 QString withoutCombiningMarks(const QString& text)
 {
-    return mapCodePoints(text.normalized(QString::NormalizationForm_D), [](char32_t code, QStringView units) {
-        return QChar::category(code) == QChar::Mark_NonSpacing ? QString() : units.toString();
+    return mapCodePoints(text.normalized(QString::NormalizationForm_D), [](char32_t code, QStringView units, QString& out) {
+        if (QChar::category(code) != QChar::Mark_NonSpacing)
+            out += units;
     });
+}
+
+// ASCII text has no width forms, marks or compositions; only its case folds.
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+QString asciiFolded(const QString& text, TextFolds folds)
+{
+    if (!folds.testFlag(TextFold::Case))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
 }
 
 } // namespace
@@ -57,6 +80,8 @@ QString caseFolded(const QString& text)
 
 QString foldedText(const QString& text, TextFolds folds)
 {
+    if (isAscii(text))
+        return asciiFolded(text, folds);
     QString out = text;
     // Width first, so that half-width voicing marks become combining marks before they are dropped.
     if (folds.testFlag(TextFold::Width))
