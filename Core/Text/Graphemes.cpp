@@ -59,6 +59,8 @@ bool isLowercaseCharacter(QStringView character)
 {
     if (character.isEmpty())
         return false;
+    if (character.size() == 1 && character[0].unicode() < 0x80)
+        return character[0] >= u'a' && character[0] <= u'z';
     const QString text = character.toString();
     return text == text.toLower() && text != text.toUpper();
 }
@@ -67,6 +69,8 @@ bool isUppercaseCharacter(QStringView character)
 {
     if (character.isEmpty())
         return false;
+    if (character.size() == 1 && character[0].unicode() < 0x80)
+        return character[0] >= u'A' && character[0] <= u'Z';
     const QString text = character.toString();
     return text == text.toUpper() && text != text.toLower();
 }

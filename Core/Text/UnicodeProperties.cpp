@@ -4,16 +4,6 @@
 
 namespace korvel {
 
-char32_t firstCodePoint(QStringView text)
-{
-    char32_t first = 0;
-    forEachCodePoint(text, [&](char32_t codePoint) {
-        first = codePoint;
-        return false;
-    });
-    return first;
-}
-
 bool hasNumericValue(char32_t codePoint)
 {
     return u_getIntPropertyValue(UChar32(codePoint), UCHAR_NUMERIC_TYPE) != U_NT_NONE;

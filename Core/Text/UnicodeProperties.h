@@ -23,7 +23,14 @@ void forEachCodePoint(QStringView text, Visit&& visit)
 }
 
 // The first code point of `text`; 0 for an empty text.
-char32_t firstCodePoint(QStringView text);
+inline char32_t firstCodePoint(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (text[0].isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return text[0].unicode();
+}
 
 // Has a numeric type (digits, numerals such as "½", "Ⅻ" or "五").
 bool hasNumericValue(char32_t codePoint);

@@ -17,15 +17,6 @@ constexpr double kMeetingWeight = 0.35;
 constexpr double kNoteBoost = 1.05;
 constexpr double kIntentBoost = 1.5;
 
-QStringList stems(const QStringList& terms)
-{
-    QStringList out;
-    out.reserve(terms.size());
-    for (const QString& term : terms)
-        out.append(fiveCharacterStem(term));
-    return out;
-}
-
 // Title, attendees, the speakers' stored names and the topics, for matching a question
 // that names the meeting rather than what was said.
 QString meetingDocumentText(const MeetingRecord& record)
@@ -67,31 +58,31 @@ QList<MeetingQuestionPassage> passages(const QString& question, const QList<Meet
         stemmedQuery.insert(fiveCharacterStem(term));
     const MeetingQuestionIntent intent(question);
 
-    QList<QStringList> meetingTerms;
+    // The three indexes: passage terms, their stems, and one meeting document per record.
+    MeetingTermIndex passageIndex(query);
+    MeetingTermIndex stemIndex(stemmedQuery, MeetingTermIndex::Matching::fiveCharacterStems);
+    MeetingTermIndex meetingIndex(stemmedQuery, MeetingTermIndex::Matching::fiveCharacterStems);
     QList<MeetingQuestionPassage> found;
-    QList<QStringList> passageTerms;
     QList<qsizetype> meetingOf;
     for (qsizetype m = 0; m < records.size(); ++m) {
         if (cancellation.isCancelled())
             return {};
         const MeetingRecord& record = records[m];
-        meetingTerms.append(stems(terms(meetingDocumentText(record))));
+        meetingIndex.addDocument(terms(meetingDocumentText(record)));
         for (MeetingQuestionPassage& passage : passages(record, languages)) {
-            passageTerms.append(terms(passage.text + u' ' + passage.speaker));
+            // The speaker label is indexed with the text.
+            const QStringList passageTerms = terms(passage.text + u' ' + passage.speaker);
+            passageIndex.addDocument(passageTerms);
+            stemIndex.addDocument(passageTerms);
             meetingOf.append(m);
             found.append(std::move(passage));
         }
     }
     if (found.isEmpty() || cancellation.isCancelled())
         return {};
-
-    QList<QStringList> stemmedPassageTerms;
-    stemmedPassageTerms.reserve(passageTerms.size());
-    for (const QStringList& list : std::as_const(passageTerms))
-        stemmedPassageTerms.append(stems(list));
-    const QList<double> b1 = MeetingTermIndex(std::move(passageTerms)).scores(query);
-    const QList<double> b2 = MeetingTermIndex(std::move(stemmedPassageTerms)).scores(stemmedQuery);
-    const QList<double> c = MeetingTermIndex(std::move(meetingTerms)).scores(stemmedQuery);
+    const QList<double> b1 = passageIndex.scores();
+    const QList<double> b2 = stemIndex.scores();
+    const QList<double> c = meetingIndex.scores();
 
     QList<MeetingRankedPassage> ranked;
     for (qsizetype i = 0; i < found.size(); ++i) {

@@ -42,12 +42,14 @@ class TermWriter {
 public:
     explicit TermWriter(QStringList& out) : m_out(out) {}
 
-    void add(QStringView token)
+    void add(QString&& whole)
     {
-        if (!containsCjk(token)) {
-            emitWord(token);
+        if (!containsCjk(whole)) {
+            if (hasAtLeastTwoCharacters(whole))
+                keep(std::move(whole));
             return;
         }
+        const QStringView token = whole;
         qsizetype wordStart = -1;
         qsizetype wordEnd = -1;
         QList<QStringView> run;
@@ -100,8 +102,8 @@ QStringList terms(const QString& text)
 {
     QStringList out;
     TermWriter writer(out);
-    for (const QString& token : MeetingTranscriptText::tokens(text))
-        writer.add(token);
+    for (QString& token : MeetingTranscriptText::tokens(text))
+        writer.add(std::move(token));
     return out;
 }
 

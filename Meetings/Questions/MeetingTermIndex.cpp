@@ -1,10 +1,9 @@
 #include "Meetings/Questions/MeetingTermIndex.h"
 
-#include <QHash>
+#include "Meetings/Questions/MeetingQuestionTerms.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace korvel {
 
@@ -18,67 +17,70 @@ constexpr double kB = 0.75;
 
 } // namespace
 
-MeetingTermIndex::MeetingTermIndex(QList<QStringList> documents)
-    : m_documents(std::move(documents))
+MeetingTermIndex::MeetingTermIndex(const QSet<QString>& query, Matching matching)
+    : m_query(query.cbegin(), query.cend())
+    , m_matching(matching)
+    , m_documentFrequencies(size_t(m_query.size()), 0)
 {
-    qsizetype total = 0;
-    for (const QStringList& document : m_documents)
-        total += document.size();
-    m_averageLength = std::max(double(total) / double(std::max<qsizetype>(m_documents.size(), 1)), 1.0);
 }
 
-int MeetingTermIndex::documentFrequency(const QString& term) const
+void MeetingTermIndex::addDocument(const QStringList& terms)
 {
-    return int(std::count_if(m_documents.cbegin(), m_documents.cend(),
-                             [&](const QStringList& document) { return document.contains(term); }));
-}
-
-QList<double> MeetingTermIndex::scores(const QSet<QString>& query) const
-{
-    QList<double> scores(m_documents.size(), 0.0);
-    if (m_documents.isEmpty() || query.isEmpty())
-        return scores;
-    // Only the query's terms count, so document frequencies are gathered for them alone,
-    // in the same pass that finds the documents holding them.
-    const QList<QString> queryTerms(query.cbegin(), query.cend());
-    struct Hit {
-        qsizetype document;
-        std::vector<int> frequencies; // per query term
-    };
-    std::vector<Hit> hits;
-    std::vector<int> documentFrequencies(queryTerms.size(), 0);
-    std::vector<int> frequencies(queryTerms.size(), 0);
-    for (qsizetype d = 0; d < m_documents.size(); ++d) {
-        bool any = false;
-        for (const QString& term : m_documents[d]) {
-            for (qsizetype q = 0; q < queryTerms.size(); ++q) {
-                if (term == queryTerms[q]) {
-                    ++frequencies[q];
-                    any = true;
-                    break;
-                }
-            }
+    const qsizetype document = qsizetype(m_lengths.size());
+    m_lengths.push_back(terms.size());
+    m_totalLength += terms.size();
+    std::vector<int> frequencies;
+    for (const QString& term : terms) {
+        for (qsizetype q = 0; q < m_query.size(); ++q) {
+            const QString& queryTerm = m_query[q];
+            // A stem is a prefix of its term, so a term that does not start with the query
+            // term needs no stem.
+            const bool match = m_matching == Matching::wholeTerms
+                ? term == queryTerm
+                : term.startsWith(queryTerm) && MeetingQuestionRetrieval::fiveCharacterStem(term) == queryTerm;
+            if (!match)
+                continue;
+            if (frequencies.empty())
+                frequencies.resize(size_t(m_query.size()), 0);
+            ++frequencies[size_t(q)];
+            break;
         }
-        if (!any)
-            continue;
-        for (qsizetype q = 0; q < queryTerms.size(); ++q)
-            documentFrequencies[q] += frequencies[q] > 0 ? 1 : 0;
-        hits.push_back({d, frequencies});
-        std::fill(frequencies.begin(), frequencies.end(), 0);
     }
-    const double count = double(m_documents.size());
-    for (const Hit& hit : hits) {
-        const double length = double(m_documents[hit.document].size());
+    if (frequencies.empty())
+        return;
+    for (size_t q = 0; q < frequencies.size(); ++q)
+        m_documentFrequencies[q] += frequencies[q] > 0 ? 1 : 0;
+    m_matches.push_back({document, std::move(frequencies)});
+}
+
+double MeetingTermIndex::averageLength() const
+{
+    return std::max(double(m_totalLength) / double(std::max<size_t>(m_lengths.size(), 1)), 1.0);
+}
+
+int MeetingTermIndex::documentFrequency(const QString& queryTerm) const
+{
+    const qsizetype q = m_query.indexOf(queryTerm);
+    return q < 0 ? 0 : m_documentFrequencies[size_t(q)];
+}
+
+QList<double> MeetingTermIndex::scores() const
+{
+    QList<double> scores(qsizetype(m_lengths.size()), 0.0);
+    const double count = double(m_lengths.size());
+    const double average = averageLength();
+    for (const Counts& counts : m_matches) {
+        const double length = double(m_lengths[size_t(counts.document)]);
         double score = 0;
-        for (qsizetype q = 0; q < queryTerms.size(); ++q) {
-            const double tf = hit.frequencies[q];
+        for (size_t q = 0; q < counts.frequencies.size(); ++q) {
+            const double tf = counts.frequencies[q];
             if (tf == 0)
                 continue;
-            const double df = documentFrequencies[q];
+            const double df = m_documentFrequencies[q];
             const double idf = std::log((count - df + 0.5) / (df + 0.5) + 1);
-            score += idf * tf * kK1PlusOne / (tf + kK1 * (kOneMinusB + kB * length / m_averageLength));
+            score += idf * tf * kK1PlusOne / (tf + kK1 * (kOneMinusB + kB * length / average));
         }
-        scores[hit.document] = score;
+        scores[counts.document] = score;
     }
     return scores;
 }

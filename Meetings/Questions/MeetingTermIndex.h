@@ -1,30 +1,49 @@
 #pragma once
-// BM25 ranking (k1 = 1.2, b = 0.75) over a fixed list of documents, each a list of terms.
+// BM25 ranking (k1 = 1.2, b = 0.75) of documents, each a list of terms, for one query.
+// Only what the score reads is kept: each document's length and the counts of the query's
+// terms; no other term changes a score.
 
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace korvel {
 
 class MeetingTermIndex {
 public:
-    // Documents in order, each its terms in text order with repeats.
-    explicit MeetingTermIndex(QList<QStringList> documents);
+    enum class Matching {
+        wholeTerms,         // a document term counts when it equals a query term
+        fiveCharacterStems, // a document term counts by its five-character stem
+    };
 
-    // One score per document, in document order; 0 for a document with no query term,
-    // an empty list when there are no documents.
-    QList<double> scores(const QSet<QString>& query) const;
+    explicit MeetingTermIndex(const QSet<QString>& query, Matching matching = Matching::wholeTerms);
 
-    // The number of documents that hold `term`.
-    int documentFrequency(const QString& term) const;
+    // Adds the next document: its terms in text order with repeats.
+    void addDocument(const QStringList& terms);
+
+    // One score per document, in the order added; 0 for a document with no query term.
+    QList<double> scores() const;
+
+    // The number of documents that hold `queryTerm`; 0 for a term not in the query.
+    int documentFrequency(const QString& queryTerm) const;
     // Terms per document, at least 1.
-    double averageLength() const { return m_averageLength; }
+    double averageLength() const;
 
 private:
-    QList<QStringList> m_documents;
-    double m_averageLength = 1;
+    struct Counts {
+        qsizetype document = 0;
+        std::vector<int> frequencies; // per query term
+    };
+
+    QStringList m_query;
+    Matching m_matching;
+    std::vector<qsizetype> m_lengths;
+    std::vector<Counts> m_matches; // documents holding a query term
+    std::vector<int> m_documentFrequencies;
+    qsizetype m_totalLength = 0;
 };
 
 } // namespace korvel

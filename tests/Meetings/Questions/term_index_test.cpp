@@ -10,6 +10,15 @@ namespace {
 
 QStringList words(const char* text) { return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts); }
 
+MeetingTermIndex index(const QSet<QString>& query, const QList<const char*>& documents,
+                       MeetingTermIndex::Matching matching = MeetingTermIndex::Matching::wholeTerms)
+{
+    MeetingTermIndex out(query, matching);
+    for (const char* document : documents)
+        out.addDocument(words(document));
+    return out;
+}
+
 } // namespace
 
 // Three documents of 3, 1 and 2 terms: N = 3, average length 2.
@@ -20,35 +29,49 @@ QStringList words(const char* text) { return QString::fromUtf8(text).split(u' ',
 // Document 1 (len 1): length factor 1.2 × (0.25 + 0.75 × 1/2) = 0.75; plan → ln(1.6) × 2.2 ÷ 1.75.
 TEST(MeetingTermIndex, ScoresAWorkedExample)
 {
-    const MeetingTermIndex index({words("budget plan budget"), words("plan"), words("review team")});
-    EXPECT_DOUBLE_EQ(index.averageLength(), 2.0);
-    EXPECT_EQ(index.documentFrequency(QStringLiteral("budget")), 1);
-    EXPECT_EQ(index.documentFrequency(QStringLiteral("plan")), 2);
+    const QList<const char*> documents{"budget plan budget", "plan", "review team"};
+    const MeetingTermIndex budget = index({u"budget"_qs}, documents);
+    EXPECT_DOUBLE_EQ(budget.averageLength(), 2.0);
+    EXPECT_EQ(budget.documentFrequency(u"budget"_qs), 1);
+    const QList<double> scores = budget.scores();
+    ASSERT_EQ(scores.size(), 3);
+    EXPECT_NEAR(scores[0], std::log(8.0 / 3.0) * 4.4 / 3.65, 1e-12);
+    EXPECT_EQ(scores[1], 0.0);
+    EXPECT_EQ(scores[2], 0.0);
 
-    const QList<double> budget = index.scores({QStringLiteral("budget")});
-    ASSERT_EQ(budget.size(), 3);
-    EXPECT_NEAR(budget[0], std::log(8.0 / 3.0) * 4.4 / 3.65, 1e-12);
-    EXPECT_EQ(budget[1], 0.0);
-    EXPECT_EQ(budget[2], 0.0);
+    const MeetingTermIndex both = index({u"budget"_qs, u"plan"_qs, u"absent"_qs}, documents);
+    EXPECT_EQ(both.documentFrequency(u"plan"_qs), 2);
+    EXPECT_EQ(both.documentFrequency(u"absent"_qs), 0);
+    const QList<double> bothScores = both.scores();
+    EXPECT_NEAR(bothScores[0], std::log(8.0 / 3.0) * 4.4 / 3.65 + std::log(1.6) * 2.2 / 2.65, 1e-12);
+    EXPECT_NEAR(bothScores[1], std::log(1.6) * 2.2 / 1.75, 1e-12);
+    EXPECT_EQ(bothScores[2], 0.0);
+}
 
-    const QList<double> both = index.scores({QStringLiteral("budget"), QStringLiteral("plan"), QStringLiteral("absent")});
-    EXPECT_NEAR(both[0], std::log(8.0 / 3.0) * 4.4 / 3.65 + std::log(1.6) * 2.2 / 2.65, 1e-12);
-    EXPECT_NEAR(both[1], std::log(1.6) * 2.2 / 1.75, 1e-12);
-    EXPECT_EQ(both[2], 0.0);
+TEST(MeetingTermIndex, StemMatchingReadsEachTermAsItsStem)
+{
+    // "decisions" and "decisive" stem to "decis"; "decis" itself stays whole; "q3budget"
+    // keeps its digit and never stems to "q3bud"; "dec" is too short to be "decis".
+    const MeetingTermIndex stems = index({u"decis"_qs, u"q3bud"_qs}, {"decisions decisive q3budget", "decis dec", "other"},
+                                         MeetingTermIndex::Matching::fiveCharacterStems);
+    EXPECT_EQ(stems.documentFrequency(u"decis"_qs), 2);
+    EXPECT_EQ(stems.documentFrequency(u"q3bud"_qs), 0);
+    // Same counts as whole-term matching over the stem lists "decis decis q3budget" and "decis dec".
+    const MeetingTermIndex whole = index({u"decis"_qs, u"q3bud"_qs}, {"decis decis q3budget", "decis dec", "other"});
+    EXPECT_EQ(stems.scores(), whole.scores());
 }
 
 TEST(MeetingTermIndex, EdgeSizes)
 {
-    EXPECT_TRUE(MeetingTermIndex({}).scores({QStringLiteral("x")}).isEmpty());
+    EXPECT_TRUE(index({u"x"_qs}, {}).scores().isEmpty());
 
     // A single short document: the average length is held at 1, and idf = ln(0.5 ÷ 1.5 + 1) stays positive.
-    const MeetingTermIndex single({words("go")});
+    const MeetingTermIndex single = index({u"go"_qs}, {"go"});
     EXPECT_DOUBLE_EQ(single.averageLength(), 1.0);
-    EXPECT_NEAR(single.scores({QStringLiteral("go")})[0], std::log(4.0 / 3.0) * 2.2 / 2.2, 1e-12);
-    EXPECT_DOUBLE_EQ(MeetingTermIndex(QList<QStringList>{QStringList()}).averageLength(), 1.0);
+    EXPECT_NEAR(single.scores()[0], std::log(4.0 / 3.0), 1e-12);
+    EXPECT_DOUBLE_EQ(index({u"go"_qs}, {""}).averageLength(), 1.0);
 
     // A term in every one of many documents still scores above 0.
-    const MeetingTermIndex common({words("a"), words("a"), words("a"), words("a")});
-    for (const double score : common.scores({QStringLiteral("a")}))
+    for (const double score : index({u"a"_qs}, {"a", "a", "a", "a"}).scores())
         EXPECT_GT(score, 0.0);
 }
