@@ -42,9 +42,11 @@ class TermWriter {
 public:
     explicit TermWriter(QStringList& out) : m_out(out) {}
 
+    // The terms of one token: its stretches of other characters as words, its CJK runs as
+    // character pairs.
     void add(QString&& whole)
     {
-        if (!containsCjk(whole)) {
+        if (!containsCjk(whole)) { // the whole token is one word
             if (hasAtLeastTwoCharacters(whole))
                 keep(std::move(whole));
             return;
@@ -55,7 +57,7 @@ public:
         QList<QStringView> run;
         const auto flushWord = [&] {
             if (wordStart >= 0)
-                emitWord(token.mid(wordStart, wordEnd - wordStart));
+                keepWord(token.mid(wordStart, wordEnd - wordStart));
             wordStart = -1;
         };
         const auto flushRun = [&] {
@@ -82,7 +84,7 @@ public:
     }
 
 private:
-    void emitWord(QStringView word)
+    void keepWord(QStringView word)
     {
         if (hasAtLeastTwoCharacters(word))
             keep(word.toString());

@@ -36,7 +36,9 @@ TEST(Cld2LanguageIdentifier, NothingToGoOn)
     const Cld2LanguageIdentifier identifier;
     for (const char* text : {"", "   ", "12:30 — 14:45", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"})
         EXPECT_EQ(identifier.identify(QString::fromUtf8(text)), LanguageGuess()) << text;
-    // Unpaired surrogates never reach CLD2 as invalid UTF-8.
-    const QString broken = QStringLiteral("Guten Morgen ") + QChar(0xD800) + QStringLiteral(" zusammen");
-    EXPECT_NO_FATAL_FAILURE(identifier.identify(broken));
+    // An unpaired surrogate in the text reaches CLD2 as a replacement character, not as
+    // invalid UTF-8 that would end the text there.
+    const QString broken = QStringLiteral("Wir haben beschlossen, die Veröffentlichung ") + QChar(0xD800)
+        + QStringLiteral(" um zwei Wochen zu verschieben, weil das Team mehr Zeit für die Tests braucht.");
+    EXPECT_EQ(identifier.identify(broken).language, u"de"_qs);
 }
