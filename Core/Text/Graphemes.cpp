@@ -1,25 +1,17 @@
 #include "Core/Text/Graphemes.h"
 
+#include "Core/Text/UnicodeProperties.h"
+
 #include <QTextBoundaryFinder>
 
 namespace korvel {
-namespace {
-
-char32_t firstCodePoint(QStringView text)
-{
-    if (text.isEmpty())
-        return 0;
-    if (text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(text.at(0), text.at(1));
-    return text.at(0).unicode();
-}
-
-} // namespace
 
 qsizetype firstGraphemeLength(QStringView text)
 {
     if (text.isEmpty())
         return 0;
+    if (eachUnitIsACharacter(text.left(2)))
+        return 1;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     const qsizetype next = finder.toNextBoundary();
     return next <= 0 ? text.size() : next;
@@ -46,6 +38,8 @@ QString graphemePrefix(QStringView text, qsizetype count)
 {
     if (count <= 0 || text.isEmpty())
         return {};
+    if (eachUnitIsACharacter(text))
+        return text.left(count).toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype end = 0;
     for (qsizetype i = 0; i < count; ++i) {
@@ -65,6 +59,8 @@ bool isLowercaseCharacter(QStringView character)
 {
     if (character.isEmpty())
         return false;
+    if (character.size() == 1 && character[0].unicode() < 0x80)
+        return character[0] >= u'a' && character[0] <= u'z';
     const QString text = character.toString();
     return text == text.toLower() && text != text.toUpper();
 }
@@ -73,6 +69,8 @@ bool isUppercaseCharacter(QStringView character)
 {
     if (character.isEmpty())
         return false;
+    if (character.size() == 1 && character[0].unicode() < 0x80)
+        return character[0] >= u'A' && character[0] <= u'Z';
     const QString text = character.toString();
     return text == text.toUpper() && text != text.toLower();
 }

@@ -12,6 +12,16 @@
 
 namespace korvel {
 
+// True when each UTF-16 unit of `text` is a character of its own: below U+0300 nothing
+// joins its neighbour (no marks, joiners or surrogates) except CR LF.
+inline bool eachUnitIsACharacter(QStringView text)
+{
+    for (const QChar unit : text)
+        if (unit.unicode() >= 0x300 || unit == u'\r')
+            return false;
+    return true;
+}
+
 // Calls `visit(character, offset)` for each character of `text`, in order, without copying
 // them; stops early when `visit` returns false.
 template <typename Visit>
@@ -19,6 +29,12 @@ void forEachGrapheme(QStringView text, Visit&& visit)
 {
     if (text.isEmpty())
         return;
+    if (eachUnitIsACharacter(text)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (!visit(text.mid(i, 1), i))
+                return;
+        return;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {

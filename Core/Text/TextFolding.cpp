@@ -3,38 +3,73 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+
 namespace korvel {
 namespace {
 
-// Maps each code point (with its UTF-16 units) to the text that replaces it.
-template <typename Map>
-QString mapCodePoints(const QString& text, Map map)
+// `text` with every code point that `replaces` picks swapped for `replacement(code)`; the
+// text itself, unchanged and uncopied, when none is picked.
+template <typename Replaces, typename Replacement>
+QString replacingCodePoints(const QString& text, Replaces replaces, Replacement replacement)
 {
     QString out;
-    out.reserve(text.size());
+    qsizetype copied = 0; // units of `text` already in `out`
+    bool changed = false;
     for (qsizetype i = 0; i < text.size();) {
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const char32_t code = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : char32_t(text.at(i).unicode());
         const qsizetype length = pair ? 2 : 1;
-        out += map(code, QStringView(text).mid(i, length));
+        if (replaces(code)) {
+            if (!changed)
+                out.reserve(text.size());
+            changed = true;
+            out.append(QStringView(text).mid(copied, i - copied));
+            out.append(replacement(code));
+            copied = i + length;
+        }
         i += length;
     }
+    if (!changed)
+        return text;
+    out.append(QStringView(text).mid(copied));
     return out;
 }
 
 QString widthFolded(const QString& text)
 {
-    return mapCodePoints(text, [](char32_t code, QStringView units) {
-        const auto tag = QChar::decompositionTag(code);
-        return tag == QChar::Wide || tag == QChar::Narrow ? QChar::decomposition(code) : units.toString();
-    });
+    return replacingCodePoints(
+        text,
+        [](char32_t code) {
+            const auto tag = QChar::decompositionTag(code);
+            return tag == QChar::Wide || tag == QChar::Narrow;
+        },
+        [](char32_t code) { return QChar::decomposition(code); });
 }
 
 QString withoutCombiningMarks(const QString& text)
 {
-    return mapCodePoints(text.normalized(QString::NormalizationForm_D), [](char32_t code, QStringView units) {
-        return QChar::category(code) == QChar::Mark_NonSpacing ? QString() : units.toString();
-    });
+    return replacingCodePoints(
+        text.normalized(QString::NormalizationForm_D),
+        [](char32_t code) { return QChar::category(code) == QChar::Mark_NonSpacing; },
+        [](char32_t) { return QString(); });
+}
+
+// ASCII text has no width forms, marks or compositions; only its case folds.
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+QString asciiFolded(const QString& text, TextFolds folds)
+{
+    if (!folds.testFlag(TextFold::Case))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
 }
 
 } // namespace
@@ -57,6 +92,8 @@ QString caseFolded(const QString& text)
 
 QString foldedText(const QString& text, TextFolds folds)
 {
+    if (isAscii(text))
+        return asciiFolded(text, folds);
     QString out = text;
     // Width first, so that half-width voicing marks become combining marks before they are dropped.
     if (folds.testFlag(TextFold::Width))

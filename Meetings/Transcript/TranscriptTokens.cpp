@@ -25,7 +25,8 @@ QStringList tokens(const QString& text)
         runStart = -1;
     };
     forEachGrapheme(folded, [&](QStringView character, qsizetype offset) {
-        const bool inRun = character == u"'" || isLetterCharacter(character) || isNumberCharacter(character);
+        const bool apostrophe = character.size() == 1 && character[0] == u'\'';
+        const bool inRun = apostrophe || isLetterCharacter(character) || isNumberCharacter(character);
         if (inRun && runStart < 0)
             runStart = offset;
         else if (!inRun)

@@ -1,6 +1,7 @@
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"
+#include "Core/Text/UnicodeProperties.h"
 #include "Core/Text/UnicodeRegex.h"
 #include "Core/Text/Trimming.h"
 #include "Core/Text/Utf8Length.h"
@@ -83,6 +84,42 @@ TEST(Graphemes, ClassifiesCharacters)
     EXPECT_FALSE(isLowercaseCharacter(u("中")));
     EXPECT_TRUE(isUppercaseCharacter(u("Ä")));
     EXPECT_FALSE(isUppercaseCharacter(u("1")));
+}
+
+TEST(Graphemes, PlainTextTakesTheShortWayWithTheSameResult)
+{
+    // CR LF is one character even among plain ASCII; a mark after plain text joins it.
+    EXPECT_EQ(graphemes(u("a\r\nb")), (QStringList{u("a"), u("\r\n"), u("b")}));
+    EXPECT_EQ(graphemeCount(u("ab\u0301")), 2);
+    EXPECT_EQ(firstGraphemeLength(u("e\u0301x")), 2);
+    EXPECT_EQ(firstGraphemeLength(u("\r\n")), 2);
+    EXPECT_EQ(graphemePrefix(u("abcdef"), 3), u("abc"));
+    EXPECT_TRUE(isLowercaseCharacter(u("q")));
+    EXPECT_FALSE(isLowercaseCharacter(u("Q")));
+    EXPECT_TRUE(isUppercaseCharacter(u("Q")));
+    EXPECT_FALSE(isUppercaseCharacter(u("?")));
+}
+
+TEST(UnicodeProperties, ReadsCodePointProperties)
+{
+    for (const char32_t c : {U'7', U'½', U'Ⅻ', U'五', U'٣', U'𝟚'})
+        EXPECT_TRUE(hasNumericValue(c)) << uint32_t(c);
+    for (const char32_t c : {U'a', U'中', U'-'})
+        EXPECT_FALSE(hasNumericValue(c)) << uint32_t(c);
+    for (const char32_t c : {U' ', U'\t', U'\n', U'\u00a0', U'\u3000', U'\u2029'})
+        EXPECT_TRUE(isWhiteSpace(c)) << uint32_t(c);
+    EXPECT_FALSE(isWhiteSpace(U'\u200b'));
+    for (const char32_t c : {U'\'', U'-', U'¿', U'。', U'_', U'«', U'؟'})
+        EXPECT_TRUE(isPunctuation(c)) << uint32_t(c);
+    for (const char32_t c : {U'+', U'$', U'a', U'`'})
+        EXPECT_FALSE(isPunctuation(c)) << uint32_t(c);
+
+    EXPECT_TRUE(containsNumericValue(u("q3budget")));
+    EXPECT_FALSE(containsNumericValue(u("budget")));
+    EXPECT_EQ(firstCodePoint(u("𝒜b")), U'𝒜');
+    EXPECT_EQ(firstCodePoint(QString()), U'\0');
+    EXPECT_EQ(trimmedWhiteSpace(u("\u3000 𝒜 b\t\n")), u("𝒜 b"));
+    EXPECT_EQ(trimmedWhiteSpace(u(" \u00a0 ")), QString());
 }
 
 TEST(UnicodeRegex, UsesUnicodeClassesAndLookbehind)
