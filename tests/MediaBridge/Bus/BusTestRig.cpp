@@ -53,7 +53,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return pid;
 }
 
-std::vector<std::string> environmentWith(const BridgeProcess::Environment& changes)
+std::vector<std::string> environmentWith(const ChildProcess::Environment& changes)
 {
     std::vector<std::string> result;
     for (char** entry = environ; *entry; ++entry) {
@@ -334,7 +334,7 @@ void FakeMprisPlayer::process()
     }
 }
 
-BridgeProcess::BridgeProcess(const std::vector<std::string>& argv, const Environment& environment)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& environment)
 {
     int input[2], output[2], error[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(error, O_CLOEXEC) != 0)
@@ -350,7 +350,7 @@ BridgeProcess::BridgeProcess(const std::vector<std::string>& argv, const Environ
     setNonBlocking(m_error);
 }
 
-BridgeProcess::~BridgeProcess()
+ChildProcess::~ChildProcess()
 {
     if (!m_exitStatus) {
         ::kill(m_pid, SIGKILL);
@@ -362,20 +362,20 @@ BridgeProcess::~BridgeProcess()
     }
 }
 
-void BridgeProcess::send(const std::string& line)
+void ChildProcess::send(const std::string& line)
 {
     const std::string bytes = line + "\n";
     if (::write(m_input, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         throw std::runtime_error("cannot write to the bridge");
 }
 
-void BridgeProcess::closeInput()
+void ChildProcess::closeInput()
 {
     ::close(m_input);
     m_input = -1;
 }
 
-void BridgeProcess::collect()
+void ChildProcess::collect()
 {
     char buffer[65536];
     for (ssize_t count; m_output >= 0 && (count = ::read(m_output, buffer, sizeof buffer)) > 0;) {
@@ -397,7 +397,7 @@ void BridgeProcess::collect()
     }
 }
 
-void BridgeProcess::addPollFds(std::vector<pollfd>& fds) const
+void ChildProcess::addPollFds(std::vector<pollfd>& fds) const
 {
     for (int fd : {m_output, m_error})
         fds.push_back(pollfd{fd, POLLIN, 0});
@@ -411,15 +411,15 @@ FakeMprisPlayer& BusTestRig::addPlayer(const std::string& suffix)
     return *m_players.back();
 }
 
-BridgeProcess& BusTestRig::startBridge(std::optional<std::string> mode, bool launcher, BridgeProcess::Environment extra)
+ChildProcess& BusTestRig::startBridge(std::optional<std::string> mode, bool launcher, ChildProcess::Environment extra)
 {
-    BridgeProcess::Environment environment = std::move(extra);
+    ChildProcess::Environment environment = std::move(extra);
     environment.try_emplace("DBUS_SESSION_BUS_ADDRESS", m_bus->address());
     environment.try_emplace("KORVEL_MEDIA_HELPER_MODE", mode);
     std::vector<std::string> argv = launcher ? std::vector<std::string>{"/usr/bin/perl", KORVEL_MEDIA_LAUNCHER,
                                                                          KORVEL_MEDIA_LIBRARY}
                                              : std::vector<std::string>{KORVEL_MEDIA_HOST};
-    m_bridge = std::make_unique<BridgeProcess>(argv, environment);
+    m_bridge = std::make_unique<ChildProcess>(argv, environment);
     return *m_bridge;
 }
 

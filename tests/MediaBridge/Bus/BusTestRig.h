@@ -77,12 +77,12 @@ private:
     std::vector<sd_bus_message*> m_unanswered;
 };
 
-// A child process with its standard streams on pipes.
-class BridgeProcess {
+// A child process (the bridge, a player) with its standard streams on pipes.
+class ChildProcess {
 public:
     using Environment = std::map<std::string, std::optional<std::string>>; // nullopt unsets
-    BridgeProcess(const std::vector<std::string>& argv, const Environment& environment);
-    ~BridgeProcess();
+    ChildProcess(const std::vector<std::string>& argv, const Environment& environment);
+    ~ChildProcess();
 
     // Complete standard output lines so far, and standard error.
     const std::vector<std::string>& lines() const { return m_lines; }
@@ -115,9 +115,9 @@ public:
     PrivateBus& bus() { return *m_bus; }
     FakeMprisPlayer& addPlayer(const std::string& suffix);
     // Runs the bridge through the test host (direct call) or, with `launcher`, through Perl.
-    BridgeProcess& startBridge(std::optional<std::string> mode = "stream", bool launcher = false,
-                               BridgeProcess::Environment extra = {});
-    BridgeProcess& bridge() { return *m_bridge; }
+    ChildProcess& startBridge(std::optional<std::string> mode = "stream", bool launcher = false,
+                               ChildProcess::Environment extra = {});
+    ChildProcess& bridge() { return *m_bridge; }
 
     // Serves the players and reads the bridge until `done` holds; false after `timeoutMs`.
     bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000);
@@ -129,7 +129,7 @@ public:
 private:
     std::unique_ptr<PrivateBus> m_bus;
     std::vector<std::unique_ptr<FakeMprisPlayer>> m_players;
-    std::unique_ptr<BridgeProcess> m_bridge;
+    std::unique_ptr<ChildProcess> m_bridge;
 };
 
 } // namespace korvel::media::test

@@ -263,7 +263,7 @@ TEST(BridgeOnBus, Exits)
         SCOPED_TRACE("mode unset: exit 1 and no output");
         BusTestRig rig;
         addPausedPlayer(rig);
-        BridgeProcess& bridge = rig.startBridge(std::nullopt);
+        ChildProcess& bridge = rig.startBridge(std::nullopt);
         ASSERT_TRUE(rig.waitFor([&] { return bridge.exitStatus().has_value(); }));
         EXPECT_EQ(*bridge.exitStatus(), 1);
         EXPECT_TRUE(bridge.lines().empty() && bridge.partialOutput().empty() && bridge.errors().empty());
@@ -272,7 +272,7 @@ TEST(BridgeOnBus, Exits)
         SCOPED_TRACE("get: one line and exit 0, standard input never read");
         BusTestRig rig;
         FakeMprisPlayer& player = addPausedPlayer(rig);
-        BridgeProcess& bridge = rig.startBridge("get");
+        ChildProcess& bridge = rig.startBridge("get");
         bridge.send(R"({"command":"toggle"})");
         ASSERT_TRUE(rig.waitFor([&] { return bridge.exitStatus().has_value(); }));
         EXPECT_EQ(*bridge.exitStatus(), 0);
@@ -284,7 +284,7 @@ TEST(BridgeOnBus, Exits)
         SCOPED_TRACE(std::string("mode \"") + mode + "\" streams until standard input closes, also mid-query");
         BusTestRig rig;
         FakeMprisPlayer& player = addPausedPlayer(rig);
-        BridgeProcess& bridge = rig.startBridge(mode);
+        ChildProcess& bridge = rig.startBridge(mode);
         rig.waitForLine(0);
         player.replies = FakeMprisPlayer::Replies::Never;
         player.emitChanged({"PlaybackStatus"});
@@ -298,7 +298,7 @@ TEST(BridgeOnBus, Exits)
     {
         SCOPED_TRACE("no session bus: its error on standard error, exit 1");
         BusTestRig rig;
-        BridgeProcess& bridge =
+        ChildProcess& bridge =
             rig.startBridge("stream", false, {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + rig.bus().folder() + "/none"}});
         ASSERT_TRUE(rig.waitFor([&] { return bridge.exitStatus().has_value(); }));
         EXPECT_EQ(*bridge.exitStatus(), 1);
@@ -308,7 +308,7 @@ TEST(BridgeOnBus, Exits)
     {
         SCOPED_TRACE("bus lost later: exit 0");
         BusTestRig rig;
-        BridgeProcess& bridge = rig.startBridge();
+        ChildProcess& bridge = rig.startBridge();
         rig.waitForLine(0);
         rig.bus().stop();
         ASSERT_TRUE(rig.waitFor([&] { return bridge.exitStatus().has_value(); }));
@@ -320,7 +320,7 @@ TEST(BridgeOnBus, LauncherStreamsLikeADirectCallAndPrintsNothingItself)
 {
     BusTestRig rig;
     FakeMprisPlayer& player = addPausedPlayer(rig);
-    BridgeProcess& bridge = rig.startBridge(std::nullopt, true);
+    ChildProcess& bridge = rig.startBridge(std::nullopt, true);
     const json first = rig.waitForLine(0);
     EXPECT_EQ(first["title"], "First");
     EXPECT_EQ(first.size(), 11u);
