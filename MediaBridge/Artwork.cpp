@@ -124,10 +124,10 @@ std::optional<std::string> dataUrlBytes(std::string_view rest)
     // Checked before decoding, so an oversized payload costs no copy.
     if (payload.size() > (isBase64 ? kArtworkByteLimit / 3 * 4 + 4 : 3 * kArtworkByteLimit))
         return std::nullopt;
-    auto decoded = percentDecode(payload);
-    if (!decoded)
-        return std::nullopt;
-    if (isBase64)
+    std::optional<std::string> decoded;
+    if (payload.find('%') == std::string_view::npos)
+        decoded = isBase64 ? base64Decode(payload) : std::string(payload);
+    else if ((decoded = percentDecode(payload)) && isBase64)
         decoded = base64Decode(*decoded);
     if (!decoded || decoded->size() > kArtworkByteLimit)
         return std::nullopt;

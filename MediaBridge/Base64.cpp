@@ -50,12 +50,28 @@ std::string base64Encode(std::string_view bytes)
 std::optional<std::string> base64Decode(std::string_view text)
 {
     static constexpr auto table = decodingTable();
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3 + 3, '\0');
+    char* out = bytes.data();
+    // Whole groups of four plain characters, the bulk of any real text.
+    std::size_t index = 0;
+    for (; index + 4 <= text.size(); index += 4) {
+        const std::int8_t a = table[static_cast<unsigned char>(text[index])];
+        const std::int8_t b = table[static_cast<unsigned char>(text[index + 1])];
+        const std::int8_t c = table[static_cast<unsigned char>(text[index + 2])];
+        const std::int8_t d = table[static_cast<unsigned char>(text[index + 3])];
+        if ((a | b | c | d) < 0)
+            break;
+        const std::uint32_t group = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12
+                                    | static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+        *out++ = static_cast<char>(group >> 16);
+        *out++ = static_cast<char>(group >> 8 & 0xFF);
+        *out++ = static_cast<char>(group & 0xFF);
+    }
+    // The rest one character at a time: padding, white space, or an invalid character.
     std::uint32_t group = 0;
     int bits = 0;
     std::size_t padding = 0;
-    for (const char character : text) {
+    for (const char character : text.substr(index)) {
         if (character == ' ' || character == '\n' || character == '\r' || character == '\t')
             continue;
         if (character == '=') {
@@ -69,12 +85,18 @@ std::optional<std::string> base64Decode(std::string_view text)
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            bytes.push_back(static_cast<char>(group >> bits & 0xFF));
+            if (out == bytes.data() + bytes.size()) {
+                const std::size_t filled = bytes.size();
+                bytes.resize(filled * 2);
+                out = bytes.data() + filled;
+            }
+            *out++ = static_cast<char>(group >> bits & 0xFF);
         }
     }
     // Left-over bits must be the zero fill of a final partial group.
     if (padding > 2 || bits >= 6 || (group & ((1u << bits) - 1)) != 0)
         return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 

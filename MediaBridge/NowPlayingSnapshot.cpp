@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace korvel::media {
@@ -42,6 +43,22 @@ std::optional<double> seconds(std::optional<double> microseconds)
     if (!microseconds)
         return std::nullopt;
     return *microseconds / kMicrosecondsPerSecond;
+}
+
+bool isBase64Text(std::string_view text)
+{
+    static constexpr auto alphabet = [] {
+        std::array<bool, 256> table{};
+        for (int character = 0; character < 256; ++character)
+            table[character] = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')
+                               || (character >= '0' && character <= '9') || character == '+' || character == '/'
+                               || character == '=';
+        return table;
+    }();
+    bool plain = true;
+    for (const char character : text)
+        plain &= alphabet[static_cast<unsigned char>(character)];
+    return plain;
 }
 
 } // namespace
@@ -82,7 +99,7 @@ NowPlayingSnapshot buildSnapshot(const PlayerReading* reading, double now)
 
 std::string snapshotJson(const NowPlayingSnapshot& snapshot)
 {
-    const nlohmann::json object = {
+    nlohmann::json object = {
         {"title", snapshot.title},
         {"artist", snapshot.artist},
         {"album", snapshot.album},
@@ -93,10 +110,22 @@ std::string snapshotJson(const NowPlayingSnapshot& snapshot)
         {"playing", snapshot.playing},
         {"sourceName", snapshot.sourceName},
         {"bundleIdentifier", snapshot.bundleIdentifier},
-        {"artwork", snapshot.artwork},
     };
+    // A cover's Base64 text needs no escaping, so it is appended as it is rather than run
+    // through the serialiser character by character (megabytes for a large cover).
+    const bool plainArtwork = isBase64Text(snapshot.artwork);
+    if (!plainArtwork)
+        object["artwork"] = snapshot.artwork;
     // D-Bus strings are valid UTF-8; replacing keeps a line going out should one not be.
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (plainArtwork) {
+        line.pop_back(); // the closing brace
+        line.reserve(line.size() + snapshot.artwork.size() + 14);
+        line += R"(,"artwork":")";
+        line += snapshot.artwork;
+        line += "\"}";
+    }
+    return line;
 }
 
 bool writeSnapshotLine(std::FILE* stream, const NowPlayingSnapshot& snapshot)
