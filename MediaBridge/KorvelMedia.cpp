@@ -198,6 +198,8 @@ void KorvelMedia::queryNowPlaying()
          [this, reading, group](sd_bus_message* reply) {
              if (!reply || !readBusDict(reply, reading->player))
                  reading->player.clear();
+             else if (const char* owner = sd_bus_message_get_sender(reply))
+                 m_players.ownerSeen(reading->busName, owner);
              if (const auto status = readPlaybackStatus(reading->player))
                  m_players.statusSeen(reading->busName, *status);
              group->leave();
@@ -309,16 +311,20 @@ void KorvelMedia::propertiesChanged(sd_bus_message* signal)
         }
         m_players.changed(*name);
     }
-    // A sender not known by name may still be a player whose owner was never learnt.
-    refresh();
+    // Other senders are not shown (playerctld repeats its player's changes), unless one may
+    // be a player whose owner has not answered yet.
+    if (name || !m_players.allOwnersKnown())
+        refresh();
 }
 
 void KorvelMedia::seeked(sd_bus_message* signal)
 {
     const char* sender = sd_bus_message_get_sender(signal);
-    if (const auto name = sender ? m_players.playerOwnedBy(sender) : std::nullopt)
+    const auto name = sender ? m_players.playerOwnedBy(sender) : std::nullopt;
+    if (name)
         m_players.changed(*name);
-    refresh();
+    if (name || !m_players.allOwnersKnown())
+        refresh();
 }
 
 void KorvelMedia::nameOwnerChanged(sd_bus_message* signal)

@@ -80,6 +80,11 @@ std::vector<std::string> PlayerList::unprobed() const
     return names;
 }
 
+bool PlayerList::allOwnersKnown() const
+{
+    return std::all_of(m_players.begin(), m_players.end(), [](const Player& player) { return !player.owner.empty(); });
+}
+
 std::optional<std::string> PlayerList::playerOwnedBy(std::string_view owner) const
 {
     for (const auto& player : m_players) {

@@ -29,6 +29,8 @@ public:
     bool listed() const { return m_listed; }
     // Players whose playback status was never asked for.
     std::vector<std::string> unprobed() const;
+    // True when the unique connection name of every player is known.
+    bool allOwnersKnown() const;
     // The bus name of the player whose unique connection name is `owner`.
     std::optional<std::string> playerOwnedBy(std::string_view owner) const;
     // The bus name of the player that is now playing, if any.

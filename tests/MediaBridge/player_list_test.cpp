@@ -91,6 +91,9 @@ TEST(PlayerList, TracksOwnersAndWhoStillNeedsAProbe)
     list.setListed({kMusic, kVideo});
     EXPECT_EQ(list.unprobed(), (std::vector<std::string>{kMusic, kVideo}));
     list.ownerSeen(kMusic, ":1.4");
+    EXPECT_FALSE(list.allOwnersKnown());
+    list.ownerSeen(kVideo, ":1.5");
+    EXPECT_TRUE(list.allOwnersKnown());
     list.statusSeen(kMusic, "Paused");
     list.probeFailed(kVideo);
     EXPECT_TRUE(list.unprobed().empty());

@@ -235,8 +235,14 @@ TEST(BridgeOnBus, NowPlayingIsThePlayerThatStartedLast)
 {
     BusTestRig rig;
     FakeMprisPlayer& first = addPausedPlayer(rig, "first");
+    // playerctl's proxy repeats another player; it is never shown.
+    FakeMprisPlayer& proxy = addPausedPlayer(rig, "playerctld");
+    proxy.player["PlaybackStatus"] = text("Playing");
     rig.startBridge();
     EXPECT_EQ(rig.waitForLine(0)["title"], "First");
+    proxy.emitChanged({"PlaybackStatus"});
+    rig.serveFor(300);
+    EXPECT_EQ(rig.bridge().lines().size(), 1u) << "the proxy's changes refresh nothing";
 
     FakeMprisPlayer& second = addPausedPlayer(rig, "second");
     second.setMetadata({{"xesam:title", text("Second")}});
