@@ -375,6 +375,12 @@ void ChildProcess::closeInput()
     m_input = -1;
 }
 
+void ChildProcess::closeOutput()
+{
+    ::close(m_output);
+    m_output = -1;
+}
+
 void ChildProcess::collect()
 {
     char buffer[65536];
@@ -399,8 +405,10 @@ void ChildProcess::collect()
 
 void ChildProcess::addPollFds(std::vector<pollfd>& fds) const
 {
-    for (int fd : {m_output, m_error})
-        fds.push_back(pollfd{fd, POLLIN, 0});
+    for (int fd : {m_output, m_error}) {
+        if (fd >= 0)
+            fds.push_back(pollfd{fd, POLLIN, 0});
+    }
 }
 
 BusTestRig::BusTestRig() : m_bus(std::make_unique<PrivateBus>()) {}

@@ -93,6 +93,7 @@ public:
 
     void send(const std::string& line);
     void closeInput();
+    void closeOutput(); // as a reader that went away
     void collect(); // reads what is available and notices the end of the process
     void addPollFds(std::vector<::pollfd>& fds) const;
 

@@ -302,6 +302,18 @@ TEST(BridgeOnBus, Exits)
         EXPECT_EQ(bridge.lines().size(), 1u);
     }
     {
+        SCOPED_TRACE("standard output's reader gone: exit 0 at the next line, not killed by SIGPIPE");
+        BusTestRig rig;
+        FakeMprisPlayer& player = addPausedPlayer(rig);
+        ChildProcess& bridge = rig.startBridge();
+        rig.waitForLine(0);
+        bridge.closeOutput();
+        player.emitChanged({"PlaybackStatus"});
+        ASSERT_TRUE(rig.waitFor([&] { return bridge.exitStatus().has_value(); }));
+        EXPECT_EQ(*bridge.exitStatus(), 0);
+        EXPECT_EQ(bridge.errors(), "");
+    }
+    {
         SCOPED_TRACE("no session bus: its error on standard error, exit 1");
         BusTestRig rig;
         ChildProcess& bridge =
