@@ -9,6 +9,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <vector>
 
 using namespace korvel;
@@ -75,7 +78,7 @@ TEST(SerialWorker, DropsCompletionsForAContextThatIsGone)
         worker.run([] { return 1; }, &context, [&](Outcome<int>) { delivered = true; });
         worker.waitUntilIdle();
     }
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_FALSE(delivered);
 }
 
@@ -98,25 +101,34 @@ TEST(SerialWorker, DropsCompletionsForAContextDestroyedWhileTheWorkRuns)
     delete context;
     release = true;
     worker.waitUntilIdle();
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_FALSE(delivered);
 }
 
 TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
 {
+    // Signals when the last job holding it is gone, that is when the queue is dropped.
+    struct Witness {
+        explicit Witness(std::promise<void>& gone) : m_gone(gone) {}
+        ~Witness() { m_gone.set_value(); }
+        std::promise<void>& m_gone;
+    };
     std::atomic<int> ran{0};
+    std::promise<void> started;
+    std::promise<void> dropped;
     {
         SerialWorker worker(QStringLiteral("app.korvel.test"));
-        std::atomic<bool> release{false};
-        worker.post([&] {
-            while (!release)
-                QThread::msleep(1);
+        worker.post([&, queueDropped = dropped.get_future().share()] {
+            started.set_value();
+            // Ends only once the jobs behind it are dropped, so none of them can start first.
+            queueDropped.wait_for(std::chrono::seconds(10));
             ++ran;
         });
+        auto witness = std::make_shared<Witness>(dropped);
         for (int i = 0; i < 10; ++i)
-            worker.post([&] { ++ran; });
-        QThread::msleep(5);
-        release = true;
+            worker.post([&ran, witness] { ++ran; });
+        witness.reset();
+        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
     EXPECT_EQ(ran.load(), 1);
 }
