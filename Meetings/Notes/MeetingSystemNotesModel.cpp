@@ -40,7 +40,19 @@ std::unique_ptr<MeetingSystemNotesModel> MeetingSystemNotesModel::forRun(std::sh
     return std::make_unique<MeetingSystemNotesModel>(std::move(client), size, std::move(token));
 }
 
-int MeetingSystemNotesModel::estimatedTokens(qsizetype utf8Bytes) { return int(utf8Bytes * 10 / 33 + 2); }
+namespace {
+
+int scaledBytes(const QString& text) { return int(text.toUtf8().size() * 10 / 33); }
+
+} // namespace
+
+int MeetingSystemNotesModel::estimatedTokens(const QString& text) { return scaledBytes(text) + 2; }
+
+int MeetingSystemNotesModel::estimatedFixedTokens(MeetingNotesCall call, const QString& instructions)
+{
+    // The constant stands for the whole schema, so the text's + 2 is left out.
+    return scaledBytes(instructions) + fixedCostTokens(call);
+}
 
 std::optional<int> MeetingSystemNotesModel::countedTokens(const QString& text)
 {
@@ -57,7 +69,7 @@ int MeetingSystemNotesModel::tokenCount(const QString& text)
 {
     if (auto counted = countedTokens(text))
         return *counted;
-    return estimatedTokens(text.toUtf8().size());
+    return estimatedTokens(text);
 }
 
 int MeetingSystemNotesModel::fixedTokens(MeetingNotesCall call, const QString& instructions)
@@ -67,8 +79,7 @@ int MeetingSystemNotesModel::fixedTokens(MeetingNotesCall call, const QString& i
         if (auto schemaTokens = countedTokens(schema))
             return *counted + *schemaTokens * 5 / 4;
     }
-    // The constant stands for the whole schema, so the estimate's + 2 is left out.
-    return int(instructions.toUtf8().size() * 10 / 33) + fixedCostTokens(call);
+    return estimatedFixedTokens(call, instructions);
 }
 
 Json MeetingSystemNotesModel::respond(MeetingNotesCall call, const QString& instructions, const QString& prompt)

@@ -37,8 +37,10 @@ public:
     QList<MeetingNotesRewrite> subjects(const QString& instructions, const QString& prompt) override;
     MeetingNotesDraft::Item markedMoment(const QString& instructions, const QString& prompt) override;
 
-    // Tokens a text of `utf8Bytes` bytes is estimated at: bytes × 10 / 33 + 2.
-    static int estimatedTokens(qsizetype utf8Bytes);
+    // Where tokens cannot be counted: a text at UTF-8 bytes × 10 / 33 + 2, and a call's
+    // instructions and schema at the instructions' bytes × 10 / 33 + the call's fixed cost.
+    static int estimatedTokens(const QString& text);
+    static int estimatedFixedTokens(MeetingNotesCall call, const QString& instructions);
 
 private:
     Json respond(MeetingNotesCall call, const QString& instructions, const QString& prompt);

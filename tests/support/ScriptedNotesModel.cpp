@@ -47,12 +47,12 @@ int ScriptedNotesModel::tokenCount(const QString& text)
         std::lock_guard lock(m_mutex);
         count = m_count;
     }
-    return count ? count(text) : MeetingSystemNotesModel::estimatedTokens(text.toUtf8().size());
+    return count ? count(text) : MeetingSystemNotesModel::estimatedTokens(text);
 }
 
 int ScriptedNotesModel::fixedTokens(MeetingNotesCall call, const QString& instructions)
 {
-    return int(instructions.toUtf8().size() * 10 / 33) + fixedCostTokens(call);
+    return MeetingSystemNotesModel::estimatedFixedTokens(call, instructions);
 }
 
 template <typename T>

@@ -36,7 +36,8 @@ public:
     void script(MeetingNotesCall call, Answer answer);
     // Answers every later call of `call` with `respond` once its scripted answers are used up.
     void respondWith(MeetingNotesCall call, std::function<Answer(const Call&)> respond);
-    // Token counts come from `count` (default: the notes model's byte estimate).
+    // Token counts come from `count` (default: the notes model's byte estimates, which also
+    // give the fixed tokens).
     void countTokensWith(std::function<int(const QString&)> count);
 
     QList<Call> calls() const;
