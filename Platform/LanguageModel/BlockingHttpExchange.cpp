@@ -15,8 +15,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int kCancellationPollMs = 20;
-
 bool isUnreachable(QNetworkReply::NetworkError error)
 {
     switch (error) {

@@ -13,6 +13,9 @@
 
 namespace korvel {
 
+// How often a waiting request looks at its cancellation token.
+inline constexpr int kCancellationPollMs = 20;
+
 struct HttpRequest {
     QUrl url;
     std::optional<QByteArray> jsonBody; // POST with this body; GET without

@@ -6,6 +6,7 @@
 #include "Platform/LanguageModel/LanguageModelLog.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace korvel {
 
@@ -173,14 +174,18 @@ HttpLanguageModelClient::Probe HttpLanguageModelClient::refreshIfStale()
     return result;
 }
 
-HttpLanguageModelClient::Probe HttpLanguageModelClient::freshProbe()
+HttpLanguageModelClient::Probe HttpLanguageModelClient::freshProbe(const CancellationToken& token)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_lastProbe && isFresh(*m_lastProbe))
             return *m_lastProbe;
     }
-    return m_prober.async([this] { return refreshIfStale(); }).get();
+    auto probe = m_prober.async([this] { return refreshIfStale(); });
+    // A cancelled caller leaves at once; the probe finishes on its own and is kept.
+    while (probe.wait_for(std::chrono::milliseconds(kCancellationPollMs)) != std::future_status::ready)
+        token.throwIfCancelled();
+    return probe.get();
 }
 
 LanguageModelState HttpLanguageModelClient::state()
@@ -199,7 +204,7 @@ LanguageModelState HttpLanguageModelClient::state()
     return m_lastProbe ? m_lastProbe->state : LanguageModelState::unavailable;
 }
 
-LanguageModelState HttpLanguageModelClient::freshState() { return freshProbe().state; }
+LanguageModelState HttpLanguageModelClient::freshState() { return freshProbe({}).state; }
 
 std::optional<Json> HttpLanguageModelClient::askServer(const LanguageModelConfiguration& configuration,
                                                        const QString& route, std::optional<QByteArray> body,
@@ -261,8 +266,7 @@ Json HttpLanguageModelClient::chat(const LanguageModelChat& chat, const Cancella
 {
     token.throwIfCancelled();
     const LanguageModelConfiguration configuration = this->configuration();
-    const Probe probe = freshProbe();
-    token.throwIfCancelled();
+    const Probe probe = freshProbe(token);
     if (probe.state != LanguageModelState::available)
         fail(chat, LanguageModelError::unavailable, QStringLiteral("the language model is %1").arg(QLatin1String(stateName(probe.state))));
 

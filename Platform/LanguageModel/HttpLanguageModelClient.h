@@ -41,7 +41,7 @@ private:
     LanguageModelConfiguration configuration() const;
     Probe probe(const LanguageModelConfiguration& configuration) const;
     // Both run probes on m_prober, one at a time; refreshIfStale only there.
-    Probe freshProbe();
+    Probe freshProbe(const CancellationToken& token);
     Probe refreshIfStale();
     bool isFresh(const Probe& probe) const;
     // A short request to the server's own routes; nullopt when the route is not offered.

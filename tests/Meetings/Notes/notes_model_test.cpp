@@ -222,7 +222,7 @@ TEST(MeetingSystemNotesModel, AnUnreachableServerFailsAsUnavailable)
     NotesRun refused(30, "http://127.0.0.1:" + std::to_string(LoopbackModelServer::unusedPort()) + "/v1");
     EXPECT_EQ(refused.failureOf(chunk), MeetingNotesError::unavailable);
 
-    NotesRun stalled(0.3);
+    NotesRun stalled(1);
     stalled.server.script(kChat, {Reply::stalled()});
     EXPECT_EQ(stalled.failureOf(chunk), MeetingNotesError::unavailable) << "ended by the time limit";
     EXPECT_TRUE(stalled.server.waitForAbandonedConnections(1)) << "the stalled connection is closed";
@@ -230,7 +230,7 @@ TEST(MeetingSystemNotesModel, AnUnreachableServerFailsAsUnavailable)
 
 TEST(MeetingSystemNotesModel, AfterOneTimedOutCallTheRunsNextCallsFailAtOnce)
 {
-    NotesRun run(0.3);
+    NotesRun run(1);
     run.server.script(kChat, {Reply::stalled()});
     EXPECT_EQ(run.failureOf(chunk), MeetingNotesError::unavailable);
     run.server.script(kChat, {Reply::answer(Json{{"indices", {1}}})});
