@@ -48,7 +48,7 @@ const char* stateName(LanguageModelState state)
     case LanguageModelState::notEnabled:
         return "not enabled";
     case LanguageModelState::modelNotReady:
-        return "model not ready";
+        return "still loading";
     case LanguageModelState::unavailable:
         return "unavailable";
     case LanguageModelState::available:
@@ -119,12 +119,12 @@ HttpLanguageModelClient::Probe HttpLanguageModelClient::probe(const LanguageMode
     }
     const QUrl endpoint = configuration.endpointUrl();
     if (!endpoint.isValid()) {
-        qCWarning(lcLanguageModel, "The language-model endpoint is not an http or https URL.");
+        result.problem = QStringLiteral("the endpoint is not an http or https URL");
         return result;
     }
     if (!configuration.endpointAllowed()) {
-        qCWarning(lcLanguageModel, "The language-model endpoint's host %s is not this computer and remote "
-                                   "endpoints are not allowed.", qPrintable(endpoint.host()));
+        result.problem = QStringLiteral("the endpoint's host %1 is not this computer and remote endpoints are not allowed")
+                             .arg(endpoint.host());
         return result;
     }
     const CancellationToken never;
@@ -132,26 +132,35 @@ HttpLanguageModelClient::Probe HttpLanguageModelClient::probe(const LanguageMode
     const HttpExchange health = performHttp(
         requestTo(routeUrl(configuration.serverRoot(), QStringLiteral("health")), shortLimit(configuration)),
         never);
-    if (health.outcome != HttpExchange::Outcome::answered)
+    if (health.outcome != HttpExchange::Outcome::answered) {
+        result.problem = health.problem.isEmpty() ? QStringLiteral("the server did not answer") : health.problem;
         return result;
+    }
     if (health.status == kStatusServiceUnavailable) {
         result.state = LanguageModelState::modelNotReady;
         return result;
     }
     const HttpExchange models = performHttp(
         requestTo(routeUrl(endpoint, QStringLiteral("models")), shortLimit(configuration)), never);
-    if (models.outcome != HttpExchange::Outcome::answered)
+    if (models.outcome != HttpExchange::Outcome::answered) {
+        result.problem = models.problem.isEmpty() ? QStringLiteral("the server did not answer") : models.problem;
         return result;
+    }
     if (models.status == kStatusServiceUnavailable) {
         result.state = LanguageModelState::modelNotReady;
         return result;
     }
     const auto document = models.status == kStatusOk ? parseJson(models.body) : std::nullopt;
-    if (!document || !document->is_object())
+    if (!document || !document->is_object()) {
+        result.problem = QStringLiteral("the server's model list could not be read");
         return result;
+    }
     const QStringList ids = listedModels(*document);
-    if (configuration.model.isEmpty() ? ids.isEmpty() : !ids.contains(configuration.model))
+    if (configuration.model.isEmpty() ? ids.isEmpty() : !ids.contains(configuration.model)) {
+        result.problem = configuration.model.isEmpty() ? QStringLiteral("the server lists no model")
+                                                       : QStringLiteral("the server does not list the configured model");
         return result;
+    }
     result.model = configuration.model.isEmpty() ? ids.first() : configuration.model;
     result.state = LanguageModelState::available;
     return result;
@@ -167,7 +176,10 @@ HttpLanguageModelClient::Probe HttpLanguageModelClient::refreshIfStale()
     const Probe result = probe(configuration());
     std::lock_guard lock(m_mutex);
     if (!m_lastProbe || m_lastProbe->state != result.state) {
-        qCInfo(lcLanguageModel, "The language model is %s.", stateName(result.state));
+        if (result.problem.isEmpty())
+            qCInfo(lcLanguageModel, "The language model is %s.", stateName(result.state));
+        else
+            qCInfo(lcLanguageModel, "The language model is %s: %s.", stateName(result.state), qPrintable(result.problem));
         m_missingRoutes.clear();
     }
     m_lastProbe = result;

@@ -34,7 +34,8 @@ public:
 private:
     struct Probe {
         LanguageModelState state = LanguageModelState::unavailable;
-        QString model; // the model calls ask for
+        QString model;   // the model calls ask for
+        QString problem; // why it is not available, for the log
         Duration at{0};
     };
 
