@@ -99,9 +99,15 @@ HttpLanguageModelClient::HttpLanguageModelClient(QString configurationPath, cons
 
 HttpLanguageModelClient::~HttpLanguageModelClient() = default;
 
-LanguageModelConfiguration HttpLanguageModelClient::configuration() const
+LanguageModelConfiguration HttpLanguageModelClient::configuration()
 {
-    return LanguageModelConfiguration::read(m_configurationPath);
+    QString problem;
+    LanguageModelConfiguration configuration = LanguageModelConfiguration::read(m_configurationPath, &problem);
+    std::lock_guard lock(m_mutex);
+    if (problem != m_configurationProblem && !problem.isEmpty())
+        qCWarning(lcLanguageModel, "%s", qPrintable(problem));
+    m_configurationProblem = problem;
+    return configuration;
 }
 
 bool HttpLanguageModelClient::isFresh(const Probe& probe) const

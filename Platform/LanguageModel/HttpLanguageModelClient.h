@@ -39,7 +39,8 @@ private:
         Duration at{0};
     };
 
-    LanguageModelConfiguration configuration() const;
+    // The settings as the file has them now; a fault in the file is logged once.
+    LanguageModelConfiguration configuration();
     Probe probe(const LanguageModelConfiguration& configuration) const;
     // Both run probes on m_prober, one at a time; refreshIfStale only there.
     Probe freshProbe(const CancellationToken& token);
@@ -55,6 +56,7 @@ private:
     std::optional<Probe> m_lastProbe;
     bool m_probePending = false;
     std::set<QString> m_missingRoutes; // "<root>/<route>" the server answered 404 for
+    QString m_configurationProblem;
     SerialWorker m_prober{QStringLiteral("language-model-probe")};
 };
 

@@ -42,25 +42,28 @@ LanguageModelConfiguration decode(const Json& document)
 
 QString LanguageModelConfiguration::defaultFilePath() { return configDirectory() + QLatin1String(kFileName); }
 
-LanguageModelConfiguration LanguageModelConfiguration::read(const QString& path)
+LanguageModelConfiguration LanguageModelConfiguration::read(const QString& path, QString* problem)
 {
+    const auto report = [&](const QString& fault) {
+        const QString text = QStringLiteral("The language-model settings %1 %2; using the defaults.").arg(path, fault);
+        if (problem)
+            *problem = text;
+        else
+            qCWarning(lcLanguageModel, "%s", qPrintable(text));
+        return LanguageModelConfiguration();
+    };
     QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcLanguageModel, "The language-model settings %s could not be read; using the defaults.",
-                  qPrintable(path));
-        return {};
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return report(QStringLiteral("could not be read"));
     const auto document = parseJson(file.readAll());
     try {
         if (!document)
             throw JsonDecodeError({}, "not JSON");
         return decode(*document);
     } catch (const JsonDecodeError& error) {
-        qCWarning(lcLanguageModel, "The language-model settings %s are malformed (%s); using the defaults.",
-                  qPrintable(path), error.what());
-        return {};
+        return report(QStringLiteral("are malformed (%1)").arg(QString::fromUtf8(error.what())));
     }
 }
 

@@ -23,8 +23,8 @@ struct LanguageModelConfiguration {
     // ~/.config/korvel/language-model.json.
     static QString defaultFilePath();
     // The file's settings; a missing file gives the defaults, a malformed one the defaults
-    // and a log line.
-    static LanguageModelConfiguration read(const QString& path);
+    // and a description of the fault in `problem`, or in the log when `problem` is null.
+    static LanguageModelConfiguration read(const QString& path, QString* problem = nullptr);
     // Writes the defaults to `path` unless a file is there. Throws KorvelError.
     static void writeDefaultsIfMissing(const QString& path);
 
