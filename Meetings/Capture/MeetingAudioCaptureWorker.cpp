@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kHealthCheckSeconds = 1.0;
 constexpr double kRetrySeconds = 1.0;
+constexpr double kStreamSettleSeconds = 1.0;
 
 const QString kMicrophoneFileName = QStringLiteral("microphone.caf");
 const QString kSystemFileName = QStringLiteral("system.caf");
@@ -115,6 +116,8 @@ private:
         QString device;                               // what the running stream records
         HostTime retryAt = 0;                         // no restart by the health check before this
         std::uint64_t generation = 0;                 // of the current stream, for its events
+        HostTime openedAt = 0;                        // when the current stream started
+        bool rebuildDue = false;                      // an event asked for a rebuild not yet made
     };
 
     void startSynchronously(const QString& directory);
@@ -126,7 +129,9 @@ private:
     void rebindMicrophone();
     void rebindSystem();
     void deviceChanged(AudioDeviceEvent event);
-    void streamEvent(Which which, std::uint64_t generation);
+    void streamEvent(Which which, std::uint64_t generation, AudioStreamEvent event);
+    void rebuild(Which which);
+    bool settled(const Source& source, HostTime now) const;
     void interrupt(const QString& message);
     void stopSources();
     void closeTracks();
@@ -258,9 +263,12 @@ std::unique_ptr<AudioCaptureStream> MeetingAudioCaptureWorker::Recorder::openStr
 {
     const std::uint64_t generation = ++m_streamGeneration;
     source(which).generation = generation;
-    return m_audio.record(device, format, feed, [weak = weak_from_this(), which, generation](AudioStreamEvent) {
+    source(which).openedAt = m_clock.now();
+    source(which).rebuildDue = false;
+    return m_audio.record(device, format, feed, [weak = weak_from_this(), which, generation](AudioStreamEvent event) {
         if (const auto self = weak.lock())
-            self->onQueue([which, generation](Recorder& recorder) { recorder.streamEvent(which, generation); });
+            self->onQueue(
+                [which, generation, event](Recorder& recorder) { recorder.streamEvent(which, generation, event); });
     });
 }
 
@@ -269,10 +277,12 @@ void MeetingAudioCaptureWorker::Recorder::drainTracks()
     // Before draining: a source whose stream broke, or that has stalled, is rebuilt first,
     // so its next slot follows a restart rather than an unexplained gap.
     if (m_isRecording) {
-        if (m_microphone.stream && m_microphone.feed->broken())
-            rebindMicrophone();
-        if (m_system.stream && m_system.feed->broken())
-            rebindSystem();
+        const HostTime now = m_clock.now();
+        for (Which which : {Which::microphone, Which::system}) {
+            const Source& source = this->source(which);
+            if (source.stream && (source.feed->broken() || (source.rebuildDue && settled(source, now))))
+                rebuild(which);
+        }
         healthCheck();
     }
     drainSource(Which::microphone);
@@ -290,10 +300,7 @@ void MeetingAudioCaptureWorker::Recorder::drainSource(Which which)
     } catch (const MeetingAudioCaptureFailure& failure) {
         if (failure.code() != MeetingAudioCaptureError::systemFormatChanged)
             return interrupt(failure.message());
-        if (which == Which::microphone)
-            rebindMicrophone();
-        else
-            rebindSystem();
+        rebuild(which);
     } catch (const KorvelError& error) {
         interrupt(error.message());
     }
@@ -412,16 +419,30 @@ void MeetingAudioCaptureWorker::Recorder::deviceChanged(AudioDeviceEvent event)
     }
     if (!device.isEmpty() && device == source.device)
         return;
-    if (microphone)
-        rebindMicrophone();
-    else
-        rebindSystem();
+    rebuild(microphone ? Which::microphone : Which::system);
 }
 
-void MeetingAudioCaptureWorker::Recorder::streamEvent(Which which, std::uint64_t generation)
+// A stream that fails is rebuilt at once. One that was moved or suspended is rebuilt once it
+// has run for a second, so a server that reports such changes while a new stream settles
+// cannot make the capture rebuild over and over.
+void MeetingAudioCaptureWorker::Recorder::streamEvent(Which which, std::uint64_t generation, AudioStreamEvent event)
 {
-    if (!m_isRecording || source(which).generation != generation || !source(which).stream)
+    Source& source = this->source(which);
+    if (!m_isRecording || source.generation != generation || !source.stream)
         return;
+    if (event == AudioStreamEvent::failed || settled(source, m_clock.now()))
+        rebuild(which);
+    else
+        source.rebuildDue = true;
+}
+
+bool MeetingAudioCaptureWorker::Recorder::settled(const Source& source, HostTime now) const
+{
+    return now >= source.openedAt + hostTimeForSeconds(kStreamSettleSeconds);
+}
+
+void MeetingAudioCaptureWorker::Recorder::rebuild(Which which)
+{
     if (which == Which::microphone)
         rebindMicrophone();
     else

@@ -229,26 +229,48 @@ private:
     bool m_running = false; // guarded by the loop's lock
 };
 
-class PulseDeviceWatch final : public AudioDeviceWatch {
+} // namespace
+
+// Server events for one watcher; moved to the new connection whenever the system reconnects.
+class PulseAudioCaptureSystem::DeviceWatch final : public AudioDeviceWatch {
 public:
-    PulseDeviceWatch(std::shared_ptr<PulseContext> pulse, std::function<void(AudioDeviceEvent)> events)
-        : m_pulse(std::move(pulse))
+    DeviceWatch(PulseAudioCaptureSystem& system, std::function<void(AudioDeviceEvent)> events)
+        : m_system(system), m_events(std::move(events))
     {
-        m_id = m_pulse->addEventHandler(PA_SUBSCRIPTION_MASK_SERVER, [events = std::move(events)](int type, std::uint32_t) {
+    }
+    ~DeviceWatch() override
+    {
+        std::lock_guard guard(m_system.m_mutex);
+        std::erase(m_system.m_watches, this);
+        detach();
+    }
+
+    // With the system's mutex held.
+    void attach(std::shared_ptr<PulseContext> pulse)
+    {
+        detach();
+        m_id = pulse->addEventHandler(PA_SUBSCRIPTION_MASK_SERVER, [events = m_events](int type, std::uint32_t) {
             if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE)
                 return;
             events(AudioDeviceEvent::defaultInputChanged);
             events(AudioDeviceEvent::defaultOutputChanged);
         });
+        m_pulse = std::move(pulse);
     }
-    ~PulseDeviceWatch() override { m_pulse->removeEventHandler(m_id); }
 
 private:
+    void detach()
+    {
+        if (m_pulse)
+            m_pulse->removeEventHandler(m_id);
+        m_pulse.reset();
+    }
+
+    PulseAudioCaptureSystem& m_system;
+    std::function<void(AudioDeviceEvent)> m_events;
     std::shared_ptr<PulseContext> m_pulse;
     int m_id = 0;
 };
-
-} // namespace
 
 PulseAudioCaptureSystem::PulseAudioCaptureSystem(QString server) : m_server(std::move(server)) {}
 
@@ -263,6 +285,13 @@ std::shared_ptr<PulseContext> PulseAudioCaptureSystem::connection()
             return m_context;
     }
     m_context = std::make_shared<PulseContext>(m_server);
+    // Watches of a connection that broke carry on with the new one.
+    for (DeviceWatch* watch : m_watches) {
+        try {
+            watch->attach(m_context);
+        } catch (const AudioSystemFailure&) {
+        }
+    }
     return m_context;
 }
 
@@ -305,7 +334,12 @@ std::unique_ptr<AudioCaptureStream> PulseAudioCaptureSystem::record(const QStrin
 
 std::unique_ptr<AudioDeviceWatch> PulseAudioCaptureSystem::watchDevices(std::function<void(AudioDeviceEvent)> events)
 {
-    return std::make_unique<PulseDeviceWatch>(connection(), std::move(events));
+    const auto pulse = connection();
+    auto watch = std::make_unique<DeviceWatch>(*this, std::move(events));
+    std::lock_guard guard(m_mutex);
+    watch->attach(pulse);
+    m_watches.push_back(watch.get());
+    return watch;
 }
 
 } // namespace korvel

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace korvel {
 
@@ -14,7 +15,8 @@ class PulseContext;
 class PulseAudioCaptureSystem final : public AudioCaptureSystem {
 public:
     // `server` names a PulseAudio server ("unix:/path"); empty means the default one. The
-    // connection is made on first use and made again after it broke.
+    // connection is made on first use and made again after it broke; device watches move
+    // to the new connection. Streams and watches must go before the system.
     explicit PulseAudioCaptureSystem(QString server = {});
     ~PulseAudioCaptureSystem() override;
 
@@ -27,14 +29,16 @@ public:
     std::unique_ptr<AudioDeviceWatch> watchDevices(std::function<void(AudioDeviceEvent)> events) override;
 
     // Record streams deliver fragments of this length, stamped on the monotonic host clock.
-    static constexpr int kFragmentMilliseconds = 10;
+    static constexpr int kFragmentMilliseconds = 20;
 
 private:
+    class DeviceWatch;
     std::shared_ptr<PulseContext> connection();
 
     QString m_server;
     std::mutex m_mutex;
-    std::shared_ptr<PulseContext> m_context;
+    std::shared_ptr<PulseContext> m_context; // guarded by m_mutex
+    std::vector<DeviceWatch*> m_watches;     // guarded by m_mutex
 };
 
 } // namespace korvel

@@ -52,9 +52,10 @@ public:
     // With the lock held: the failure of the last call that failed on this context.
     AudioSystemFailure failure(AudioSystemFailure::Kind kind = AudioSystemFailure::Kind::failed) const;
 
-    // Calls `handler(eventType, index)` on the loop's thread for server events whose facility
-    // is in `facilityMask` (PA_SUBSCRIPTION_MASK_*). Takes the lock itself; throws when the
-    // server refuses the subscription. Returns an id for removeEventHandler.
+    // Calls `handler(eventType, index)` on the loop's thread, with the loop locked, for
+    // server events whose facility is in `facilityMask` (PA_SUBSCRIPTION_MASK_*); a handler
+    // must not call back into the context. Takes the lock itself; throws when the server
+    // refuses the subscription. Returns an id for removeEventHandler.
     using EventHandler = std::function<void(int eventType, std::uint32_t index)>;
     int addEventHandler(unsigned facilityMask, EventHandler handler);
     void removeEventHandler(int id);

@@ -143,10 +143,22 @@ TEST_F(CaptureWorkerTest, DeviceAndStreamEventsRebuildOnlyTheSourceThatChanged)
     EXPECT_EQ(audio.recordCalls(QStringLiteral("headset")), 1);
     EXPECT_EQ(audio.recordCalls(kMonitor), 1);
 
-    for (AudioStreamEvent event : {AudioStreamEvent::moved, AudioStreamEvent::suspended, AudioStreamEvent::failed})
+    // A stream that fails is rebuilt at once, and the events of a replaced stream count no
+    // more; a move or suspension waits until the stream has run for a second.
+    for (AudioStreamEvent event : {AudioStreamEvent::failed, AudioStreamEvent::moved, AudioStreamEvent::suspended})
         audio.sendStreamEvent(kMonitor, event);
     status();
-    EXPECT_EQ(audio.recordCalls(kMonitor), 2) << "the later events belong to the stream already replaced";
+    EXPECT_EQ(audio.recordCalls(kMonitor), 2);
+    audio.sendStreamEvent(kMonitor, AudioStreamEvent::suspended);
+    status();
+    EXPECT_EQ(audio.recordCalls(kMonitor), 2) << "the new stream has not settled";
+    clock.advance(1.0);
+    drain();
+    EXPECT_EQ(audio.recordCalls(kMonitor), 3);
+    clock.advance(1.0);
+    audio.sendStreamEvent(kMonitor, AudioStreamEvent::moved);
+    status();
+    EXPECT_EQ(audio.recordCalls(kMonitor), 4);
     EXPECT_EQ(audio.recordCalls(QStringLiteral("headset")), 1);
     EXPECT_TRUE(status().isRecording);
 }
@@ -200,7 +212,11 @@ TEST_F(CaptureWorkerTest, AFailedRestartIsRetriedEverySecondAndTheGapIsSilence)
     const double seconds = 2.0 + off;
     EXPECT_NEAR(double(readTrack(result.get().systemURL).samples.size()), seconds * 48000, 1);
     const TrackContents microphone = readTrack(result.get().microphoneURL);
-    EXPECT_NEAR(double(framesAt(microphone.samples, 0.0f)), off * 48000, 7200) << "within a feed step";
+    // Silent from the failure to the restart, which came during the last 0.1 s feed or a
+    // drain just before it.
+    const double silent = double(framesAt(microphone.samples, 0.0f)) / 48000;
+    EXPECT_LE(silent, off + 0.01);
+    EXPECT_GE(silent, off - 0.25);
     EXPECT_NEAR(double(microphone.samples.size()), seconds * 48000, 4800);
 }
 
