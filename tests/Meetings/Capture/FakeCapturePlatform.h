@@ -63,6 +63,14 @@ public:
             }
         return false;
     }
+    // The open stream of `device` reports lost audio, as after a hole or an overflow.
+    void breakStream(const QString& device)
+    {
+        std::lock_guard lock(m_mutex);
+        for (Stream* stream : m_streams)
+            if (stream->device == device)
+                stream->receiver.discontinuity();
+    }
     void sendStreamEvent(const QString& device, AudioStreamEvent event)
     {
         std::lock_guard lock(m_mutex);

@@ -81,6 +81,11 @@ TEST_F(CaptureWorkerTest, SleepInterruptsWithItsMessageFreezesTimeAndLetsTheSyst
 {
     ASSERT_EQ(messageOf(start()), "ok");
     feed(1.0, {{kMicrophone, 0.25f}, {kMonitor, 0.5f}});
+    // The microphone is off, waiting for its retry, when the computer goes to sleep.
+    audio.failRecording(kMicrophone, 5);
+    audio.sendStreamEvent(kMicrophone, AudioStreamEvent::failed);
+    status();
+    EXPECT_EQ(audio.recordCalls(kMicrophone), 2);
     sleep.announce(true);
     ASSERT_TRUE(pumpUntil([&] { return !status().isRecording; }));
     EXPECT_EQ(sleep.delays(), 0) << "the rings were written out, sleep may go on";
@@ -89,6 +94,8 @@ TEST_F(CaptureWorkerTest, SleepInterruptsWithItsMessageFreezesTimeAndLetsTheSyst
     EXPECT_EQ(interrupted.interruptionMessage, meetingCaptureSleepMessage());
     EXPECT_NEAR(interrupted.elapsed, 1.0, 1e-9);
     EXPECT_EQ(audio.openStreams(), 0);
+    drain();
+    EXPECT_EQ(audio.recordCalls(kMicrophone), 2) << "no retry after the interruption";
 
     auto result = stop();
     ASSERT_TRUE(result.ok());
@@ -159,8 +166,31 @@ TEST_F(CaptureWorkerTest, DeviceAndStreamEventsRebuildOnlyTheSourceThatChanged)
     audio.sendStreamEvent(kMonitor, AudioStreamEvent::moved);
     status();
     EXPECT_EQ(audio.recordCalls(kMonitor), 4);
+    audio.breakStream(kMonitor); // lost audio: rebuilt before the next drain
+    drain();
+    EXPECT_EQ(audio.recordCalls(kMonitor), 5);
     EXPECT_EQ(audio.recordCalls(QStringLiteral("headset")), 1);
     EXPECT_TRUE(status().isRecording);
+}
+
+// A source rebuilt while paused drops what it delivers until the resume.
+TEST_F(CaptureWorkerTest, ASourceRebuiltDuringAPauseStaysPausedUntilTheResume)
+{
+    ASSERT_EQ(messageOf(start()), "ok");
+    feed(1.0, {{kMicrophone, 0.25f}, {kMonitor, 0.5f}});
+    pause();
+    audio.sendStreamEvent(kMicrophone, AudioStreamEvent::failed);
+    status();
+    EXPECT_EQ(audio.recordCalls(kMicrophone), 2);
+    feed(1.0, {{kMicrophone, 0.9f}, {kMonitor, 0.9f}});
+    resume();
+    feed(1.0, {{kMicrophone, 0.25f}, {kMonitor, 0.5f}});
+    auto result = stop();
+    ASSERT_TRUE(result.ok());
+    const TrackContents microphone = readTrack(result.get().microphoneURL);
+    EXPECT_EQ(framesAt(microphone.samples, 0.9f), 0);
+    EXPECT_EQ(microphone.samples.size(), 96000u);
+    EXPECT_EQ(framesAt(microphone.samples, 0.25f), 96000);
 }
 
 // The microphone is restarted after more than 5 s of unpaused recording time without a
