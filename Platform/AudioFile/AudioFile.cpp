@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <utility>
@@ -123,6 +124,12 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const QString& path, int&
     handle->file = file;
     return std::unique_ptr<AudioFileReader>(new AudioFileReader(
         std::move(handle), AudioFileSettings{info.format, double(info.samplerate), info.channels}, info.frames));
+}
+
+bool AudioFileReader::seek(std::int64_t frame)
+{
+    const std::int64_t target = std::clamp<std::int64_t>(frame, 0, m_frameCount);
+    return sf_seek(m_handle->file, target, SEEK_SET) == target;
 }
 
 std::int64_t AudioFileReader::read(float* frames, std::int64_t frameCount)

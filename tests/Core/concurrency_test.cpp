@@ -42,6 +42,31 @@ TEST(SerialWorker, RunsJobsOneAtATimeInOrderOffTheMainThread)
         EXPECT_EQ(order[size_t(i)], i);
 }
 
+// Timed jobs run in deadline order, never before their time, and behind the jobs already due.
+TEST(SerialWorker, RunsTimedJobsAtTheirTimeInDeadlineOrder)
+{
+    using namespace std::chrono;
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::vector<int> order;
+    std::vector<bool> onTime;
+    const auto start = steady_clock::now();
+    const auto job = [&](int id, steady_clock::time_point when) {
+        return [&, id, when] {
+            order.push_back(id);
+            onTime.push_back(steady_clock::now() >= when);
+        };
+    };
+    for (const auto& [id, delay] : {std::pair{3, 60}, {1, 20}, {2, 40}, {4, 40}})
+        worker.postAt(start + milliseconds(delay), job(id, start + milliseconds(delay)));
+    worker.post(job(0, start));
+    worker.postAt(start - milliseconds(1), job(5, start)); // already due: after the queued job
+    std::promise<void> done;
+    worker.postAt(start + milliseconds(80), [&] { done.set_value(); });
+    done.get_future().wait();
+    EXPECT_EQ(order, (std::vector<int>{0, 5, 1, 2, 4, 3}));
+    EXPECT_EQ(onTime, std::vector<bool>(6, true));
+}
+
 TEST(SerialWorker, DeliversOutcomesOnTheContextThread)
 {
     SerialWorker worker(QStringLiteral("app.korvel.test"));
