@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the clipboard store until the clipboard module provides it: an empty history.
 
-#include "App/Stores/ClipboardStore.h"
+#include "Modules/Clipboard/ClipboardStore.h"
 
 namespace korvel {
 

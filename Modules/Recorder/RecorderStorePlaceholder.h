@@ -2,7 +2,7 @@
 // Stands in for the voice recorder until the recorder module provides it: no recordings,
 // never recording, nothing to transcribe with.
 
-#include "App/Stores/RecorderStore.h"
+#include "Modules/Recorder/RecorderStore.h"
 
 namespace korvel {
 

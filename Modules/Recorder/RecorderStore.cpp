@@ -1,4 +1,4 @@
-#include "App/Stores/RecorderStore.h"
+#include "Modules/Recorder/RecorderStore.h"
 
 namespace korvel {
 

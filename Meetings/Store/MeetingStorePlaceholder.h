@@ -2,7 +2,7 @@
 // Stands in for the meetings hub until the meeting store provides it: an empty library,
 // never recording.
 
-#include "App/Stores/MeetingStore.h"
+#include "Meetings/Store/MeetingStore.h"
 
 namespace korvel {
 

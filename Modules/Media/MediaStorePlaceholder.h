@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the now-playing store until the media module provides it.
 
-#include "App/Stores/MediaStore.h"
+#include "Modules/Media/MediaStore.h"
 
 namespace korvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the meeting-recording settings until the meeting capture code provides them.
 
-#include "App/Stores/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 // What the shell uses of the voice-recorder store. The meeting state it shows and the start
 // guard are set from outside, so they live here.
 
-#include "App/Stores/RecordingStartGuard.h"
+#include "Core/RecordingStartGuard.h"
 
 #include <QObject>
 #include <QString>

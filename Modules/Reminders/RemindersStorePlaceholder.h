@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the reminders store until the reminders module provides it: no access, no reminders.
 
-#include "App/Stores/RemindersStore.h"
+#include "Modules/Reminders/RemindersStore.h"
 
 namespace korvel {
 

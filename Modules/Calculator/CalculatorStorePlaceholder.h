@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the calculator store until the calculator module provides it.
 
-#include "App/Stores/CalculatorStore.h"
+#include "Modules/Calculator/CalculatorStore.h"
 
 namespace korvel {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Trackpad haptics. Linux desktops offer no haptic device, so the performer the
-// application uses does nothing; the preferences that gate it still apply.
+// Trackpad haptics. Linux desktops offer no haptic device, so the application uses the
+// null performer; the preferences that gate haptics still apply.
 
 namespace korvel {
 
@@ -8,6 +8,7 @@ class HapticPerformer {
 public:
     enum class Pattern { levelChange, alignment };
     virtual ~HapticPerformer() = default;
+    // Plays the pattern on the device now; returns at once.
     virtual void perform(Pattern pattern) = 0;
 };
 

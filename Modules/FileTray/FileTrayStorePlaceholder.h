@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the file tray until the file-tray module provides it: empty, takes nothing.
 
-#include "App/Stores/FileTrayStore.h"
+#include "Modules/FileTray/FileTrayStore.h"
 
 namespace korvel {
 

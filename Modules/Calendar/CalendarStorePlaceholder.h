@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the agenda store until the calendar module provides it: never connected, no events.
 
-#include "App/Stores/CalendarStore.h"
+#include "Modules/Calendar/CalendarStore.h"
 
 namespace korvel {
 

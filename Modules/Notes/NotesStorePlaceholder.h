@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the notes store until the notes module provides it: no notes.
 
-#include "App/Stores/NotesStore.h"
+#include "Modules/Notes/NotesStore.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 // Stands in for the scheduled-recording controller until the meeting capture code provides
 // it: it watches nothing and never starts a recording.
 
-#include "App/Stores/MeetingScheduledRecordingController.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 // Stands in for the live-activity model until the rail's activity code provides it: no
 // glyphs, no peeks, no notices.
 
-#include "App/Stores/DockActivity.h"
+#include "Rendering/Activity/DockActivity.h"
 
 namespace korvel {
 

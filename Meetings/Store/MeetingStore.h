@@ -1,7 +1,7 @@
 #pragma once
 // What the shell uses of the meetings hub.
 
-#include "App/Stores/RecordingStartGuard.h"
+#include "Core/RecordingStartGuard.h"
 #include "Meetings/Model/MeetingRecord.h"
 
 #include <QList>

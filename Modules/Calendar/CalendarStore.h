@@ -1,8 +1,8 @@
 #pragma once
 // What the shell and the rails use of the agenda store.
 
-#include "App/Stores/CalendarEventFocus.h"
 #include "Core/ReferenceDate.h"
+#include "Modules/Calendar/CalendarEventFocus.h"
 
 #include <QObject>
 
