@@ -1,6 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include_guard(GLOBAL)
 
+# Headers nearly every file includes, parsed once per target instead of once per file:
+# the standard library, Qt Core and the one JSON library. Only headers of Qt, the standard
+# library and nlohmann's JSON belong here, never one of the project's.
+set(KORVEL_SHARED_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <functional> <limits> <map>
+    <memory> <optional> <string> <utility> <vector>
+    <QByteArray> <QCoreApplication> <QHash> <QList> <QObject> <QSet> <QString> <QStringList>
+    <QUuid> <QVariant> <nlohmann/json.hpp>)
+
+# Gives `target` the precompiled shared headers (and `extra` ones on top).
+function(korvel_precompile_headers target)
+  target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json Qt6::Core)
+  target_precompile_headers(${target} PRIVATE ${KORVEL_SHARED_HEADERS} ${ARGN})
+endfunction()
+
 # korvel_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>]
 #                [SOURCES <extra files...>] [EXCLUDE <file names...>])
 # A static library of the .cpp/.h files in the calling folder (not its subfolders).
@@ -16,6 +31,7 @@ function(korvel_library name)
   add_library(${name} STATIC ${sources} ${K_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS} ${K_PUBLIC} PRIVATE ${K_PRIVATE})
+  korvel_precompile_headers(${name})
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new subsystem folder
@@ -40,6 +56,7 @@ function(korvel_test name)
   endif()
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_LIBS} korvel_test_support)
+  korvel_precompile_headers(${name} <gtest/gtest.h>)
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
