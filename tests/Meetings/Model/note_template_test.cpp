@@ -7,7 +7,7 @@
 using namespace korvel;
 
 namespace korvel {
-void PrintTo(MeetingNoteTemplate value, std::ostream* out) { *out << rawValue(value).toStdString(); }
+void PrintTo(MeetingNoteTemplate value, std::ostream* out) { *out << rawValue(value); }
 } // namespace korvel
 
 namespace {
@@ -85,11 +85,11 @@ TEST(NoteTemplate, RawValuesAndDisplayNames)
 {
     const char* raw[] = {"automatic", "general", "oneOnOne", "standup", "interview", "customer", "planning"};
     const char* names[] = {"Automatic", "General", "1:1", "Standup", "Interview", "Customer call", "Planning"};
-    for (std::size_t i = 0; i < kMeetingNoteTemplates.size(); ++i) {
-        EXPECT_EQ(rawValue(kMeetingNoteTemplates[i]), u(raw[i]));
-        EXPECT_EQ(displayName(kMeetingNoteTemplates[i]), u(names[i]));
-        EXPECT_EQ(meetingNoteTemplateFromRawValue(u(raw[i])), kMeetingNoteTemplates[i]);
+    for (std::size_t i = 0; i < allCases<MeetingNoteTemplate>().size(); ++i) {
+        EXPECT_EQ(rawString(allCases<MeetingNoteTemplate>()[i]), u(raw[i]));
+        EXPECT_EQ(displayName(allCases<MeetingNoteTemplate>()[i]), u(names[i]));
+        EXPECT_EQ(enumFromRaw<MeetingNoteTemplate>(u(raw[i])), allCases<MeetingNoteTemplate>()[i]);
     }
-    EXPECT_FALSE(meetingNoteTemplateFromRawValue(u("retro")));
+    EXPECT_FALSE(enumFromRaw<MeetingNoteTemplate>(u("retro")));
     EXPECT_FALSE(meetingNoteTemplateFromJson(Json(3)));
 }
