@@ -1,4 +1,4 @@
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"

@@ -1,4 +1,4 @@
-#include "Meetings/Transcript/TranscriptToken.h"
+#include "Meetings/Transcript/CleanupToken.h"
 
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/Text/Graphemes.h"

@@ -1,5 +1,5 @@
 #pragma once
-// One whitespace-separated word split into leading punctuation, the word proper and
+// The unit of transcript clean-up: one whitespace-separated word split into leading punctuation, the word proper and
 // trailing punctuation.
 
 #include <QLocale>

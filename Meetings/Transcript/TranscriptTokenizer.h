@@ -1,6 +1,5 @@
 #pragma once
-// Pure functions over transcript text: word tokens for comparisons and the clean wording
-// of a passage.
+// The words of transcript text as every comparison sees them.
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +10,5 @@ namespace korvel::MeetingTranscriptText {
 // runs of letters, numbers and apostrophes, trimmed of apostrophes, in text order.
 // Every word comparison goes through this.
 QStringList tokens(const QString& text);
-
-// `text` without hesitation fillers and stutter repeats, for the language of
-// `localeIdentifier` ("en_US", "de-DE", "zh-Hans"); words come out separated by single spaces.
-QString cleaned(const QString& text, const QString& localeIdentifier);
 
 } // namespace korvel::MeetingTranscriptText
