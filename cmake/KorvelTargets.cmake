@@ -10,10 +10,26 @@ set(KORVEL_SHARED_HEADERS
     <QByteArray> <QCoreApplication> <QHash> <QList> <QObject> <QSet> <QString> <QStringList>
     <QUuid> <QVariant> <nlohmann/json.hpp>)
 
-# Gives `target` the precompiled shared headers (and `extra` ones on top).
-function(korvel_precompile_headers target)
+# The shared headers are compiled once, by korvel_pch for the libraries and by
+# korvel_test_pch for the tests (with GoogleTest); every other target reuses that result.
+# A compiled header is only valid with the same code-generation flags, so the libraries
+# share a library's (position-independent code) and the tests an executable's.
+function(korvel_add_precompiled_header_targets)
+  add_library(korvel_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
+  target_link_libraries(korvel_pch PRIVATE nlohmann_json::nlohmann_json Qt6::Core)
+  target_precompile_headers(korvel_pch PRIVATE ${KORVEL_SHARED_HEADERS})
+endfunction()
+
+function(korvel_add_test_precompiled_header_target)
+  add_executable(korvel_test_pch ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeadersMain.cpp)
+  target_link_libraries(korvel_test_pch PRIVATE nlohmann_json::nlohmann_json Qt6::Core GTest::gtest)
+  target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_SHARED_HEADERS} <gtest/gtest.h>)
+endfunction()
+
+# Gives `target` the precompiled shared headers of `from` (korvel_pch or korvel_test_pch).
+function(korvel_precompile_headers target from)
   target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json Qt6::Core)
-  target_precompile_headers(${target} PRIVATE ${KORVEL_SHARED_HEADERS} ${ARGN})
+  target_precompile_headers(${target} REUSE_FROM ${from})
 endfunction()
 
 # korvel_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>]
@@ -31,7 +47,20 @@ function(korvel_library name)
   add_library(${name} STATIC ${sources} ${K_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS} ${K_PUBLIC} PRIVATE ${K_PRIVATE})
-  korvel_precompile_headers(${name})
+  # A system library whose flags define macros (libpulse's -D_REENTRANT) makes the shared
+  # compiled header unusable; such a wrapper parses its headers itself.
+  set(own_macros OFF)
+  foreach(dependency ${K_PUBLIC} ${K_PRIVATE} ${K_DEPS})
+    if(TARGET ${dependency} AND dependency MATCHES "^PkgConfig::")
+      get_target_property(options ${dependency} INTERFACE_COMPILE_OPTIONS)
+      if(options MATCHES "(^|;)-D")
+        set(own_macros ON)
+      endif()
+    endif()
+  endforeach()
+  if(NOT own_macros)
+    korvel_precompile_headers(${name} korvel_pch)
+  endif()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new subsystem folder
@@ -56,7 +85,8 @@ function(korvel_test name)
   endif()
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_LIBS} korvel_test_support)
-  korvel_precompile_headers(${name} <gtest/gtest.h>)
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  korvel_precompile_headers(${name} korvel_test_pch)
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
