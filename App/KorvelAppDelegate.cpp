@@ -6,8 +6,8 @@
 
 namespace korvel {
 
-KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, QObject* parent)
-    : QObject(parent), m_model(std::make_unique<KorvelModel>(standardDefaults))
+KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
+    : QObject(parent), m_services(services), m_model(std::make_unique<KorvelModel>(standardDefaults))
 {
 }
 
@@ -26,11 +26,6 @@ void KorvelAppDelegate::applicationWillTerminate()
     m_launched = false;
 }
 
-KorvelRailController* KorvelAppDelegate::targetRail(bool)
-{
-    return nullptr;
-}
-
 void KorvelAppDelegate::showSettings()
 {
     emit settingsRequested();
@@ -38,8 +33,7 @@ void KorvelAppDelegate::showSettings()
 
 void KorvelAppDelegate::showKorvel()
 {
-    if (targetRail(true) == nullptr)
-        showSettings();
+    showSettings();
 }
 
 } // namespace korvel

@@ -8,32 +8,31 @@
 
 namespace korvel {
 
-class UserDefaults;
-class KorvelRailController;
 class KorvelModel;
+class PlatformServices;
+class UserDefaults;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit KorvelAppDelegate(UserDefaults& standardDefaults, QObject* parent = nullptr);
+    KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent = nullptr);
     ~KorvelAppDelegate() override;
 
     KorvelModel& model() { return *m_model; }
+    PlatformServices& services() { return m_services; }
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
 
-    // The rail a menu command acts on; null while no display has a rail.
-    KorvelRailController* targetRail(bool forMenu);
-
     void showSettings();
-    // Reveals the target rail without opening a module, or opens settings when there is none.
+    // Reveals a rail without opening a module; while no display has a rail, opens settings.
     void showKorvel();
 
 signals:
     void settingsRequested();
 
 private:
+    PlatformServices& m_services;
     std::unique_ptr<KorvelModel> m_model;
     bool m_launched = false;
 };

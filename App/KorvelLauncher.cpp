@@ -2,7 +2,9 @@
 
 #include "App/KorvelApp.h"
 #include "App/LanguageOverride.h"
+#include "App/PlatformServices.h"
 #include "Core/Log.h"
+#include "Platform/ApplicationIdentity.h"
 #include "Platform/JournalLog.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
@@ -18,7 +20,7 @@ int KorvelLauncher::main(int argc, char** argv)
     installJournalLogHandler();
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
-    QApplication::setDesktopFileName(QStringLiteral("app.korvel.Korvel"));
+    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
     QApplication application(argc, argv);
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -27,7 +29,8 @@ int KorvelLauncher::main(int argc, char** argv)
     JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
     LanguageOverride::apply(standardDefaults);
 
-    KorvelApp app(standardDefaults);
+    const auto services = PlatformServices::forThisComputer();
+    KorvelApp app(standardDefaults, *services);
     QTimer::singleShot(0, &app, [&app] { app.delegate().applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
     app.delegate().applicationWillTerminate();

@@ -1,6 +1,37 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include_guard(GLOBAL)
 
+# Headers nearly every file includes, parsed once per target instead of once per file:
+# the standard library, Qt Core and the one JSON library. Only headers of Qt, the standard
+# library and nlohmann's JSON belong here, never one of the project's.
+set(KORVEL_SHARED_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <functional> <limits> <map>
+    <memory> <optional> <string> <utility> <vector>
+    <QByteArray> <QCoreApplication> <QHash> <QList> <QObject> <QSet> <QString> <QStringList>
+    <QUuid> <QVariant> <nlohmann/json.hpp>)
+
+# The shared headers are compiled once, by korvel_pch for the libraries and by
+# korvel_test_pch for the tests (with GoogleTest); every other target reuses that result.
+# A compiled header is only valid with the same code-generation flags, so the libraries
+# share a library's (position-independent code) and the tests an executable's.
+function(korvel_add_precompiled_header_targets)
+  add_library(korvel_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
+  target_link_libraries(korvel_pch PRIVATE nlohmann_json::nlohmann_json Qt6::Core)
+  target_precompile_headers(korvel_pch PRIVATE ${KORVEL_SHARED_HEADERS})
+endfunction()
+
+function(korvel_add_test_precompiled_header_target)
+  add_executable(korvel_test_pch ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeadersMain.cpp)
+  target_link_libraries(korvel_test_pch PRIVATE nlohmann_json::nlohmann_json Qt6::Core GTest::gtest)
+  target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_SHARED_HEADERS} <gtest/gtest.h>)
+endfunction()
+
+# Gives `target` the precompiled shared headers of `from` (korvel_pch or korvel_test_pch).
+function(korvel_precompile_headers target from)
+  target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json Qt6::Core)
+  target_precompile_headers(${target} REUSE_FROM ${from})
+endfunction()
+
 # korvel_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>]
 #                [SOURCES <extra files...>] [EXCLUDE <file names...>])
 # A static library of the .cpp/.h files in the calling folder (not its subfolders).
@@ -16,6 +47,20 @@ function(korvel_library name)
   add_library(${name} STATIC ${sources} ${K_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS} ${K_PUBLIC} PRIVATE ${K_PRIVATE})
+  # A system library whose flags define macros (libpulse's -D_REENTRANT) makes the shared
+  # compiled header unusable; such a wrapper parses its headers itself.
+  set(own_macros OFF)
+  foreach(dependency ${K_PUBLIC} ${K_PRIVATE} ${K_DEPS})
+    if(TARGET ${dependency} AND dependency MATCHES "^PkgConfig::")
+      get_target_property(options ${dependency} INTERFACE_COMPILE_OPTIONS)
+      if(options MATCHES "(^|;)-D")
+        set(own_macros ON)
+      endif()
+    endif()
+  endforeach()
+  if(NOT own_macros)
+    korvel_precompile_headers(${name} korvel_pch)
+  endif()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new subsystem folder
@@ -40,6 +85,8 @@ function(korvel_test name)
   endif()
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_LIBS} korvel_test_support)
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  korvel_precompile_headers(${name} korvel_test_pch)
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
@@ -64,4 +111,35 @@ function(korvel_bench name)
   cmake_parse_arguments(K "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# korvel_qml_module(<library> URI <uri>)
+# Makes `library` (the folder's korvel_library) also the QML module of the folder's views:
+# every .qml file beside it, registered under `uri` (Korvel.Meetings, Korvel.Modules.Notes …).
+# Each view's name becomes a constant korvel::views::<Name> in "Generated/KorvelViews.h", so
+# code that names a view (the module catalogue) fails to build when the view does not exist.
+function(korvel_qml_module library)
+  cmake_parse_arguments(K "" "URI" "" ${ARGN})
+  file(GLOB qml_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  string(REPLACE "." "/" module_path ${K_URI})
+  qt_add_qml_module(${library} URI ${K_URI} VERSION 1.0 QML_FILES ${qml_files}
+                    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path})
+  target_link_libraries(${library} PUBLIC Qt6::Qml Qt6::Quick)
+  foreach(file ${qml_files})
+    get_filename_component(view ${file} NAME_WE)
+    set_property(GLOBAL APPEND PROPERTY KORVEL_VIEWS ${view})
+  endforeach()
+endfunction()
+
+# Writes Generated/KorvelViews.h from the views every korvel_qml_module() registered; called
+# once, after every folder has been added.
+function(korvel_write_view_names)
+  get_property(views GLOBAL PROPERTY KORVEL_VIEWS)
+  list(SORT views)
+  set(text "#pragma once\n// Generated by CMake from the .qml files of the QML modules; do not edit.\n\nnamespace korvel::views {\n")
+  foreach(view ${views})
+    string(APPEND text "inline constexpr char ${view}[] = \"${view}\";\n")
+  endforeach()
+  string(APPEND text "} // namespace korvel::views\n")
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/Generated/KorvelViews.h CONTENT "${text}")
 endfunction()

@@ -2,20 +2,12 @@
 
 #include "App/Feedback/ChimeSynthesis.h"
 #include "App/Preferences/KorvelPreferences.h"
-#include "Platform/Sound/PulseSoundOutput.h"
+#include "Platform/Sound/SoundOutput.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace korvel {
-
-KorvelFeedback& KorvelFeedback::shared()
-{
-    static PulseSoundOutput sound;
-    static NoHapticPerformer haptics;
-    static KorvelFeedback feedback(sound, haptics);
-    return feedback;
-}
 
 void KorvelFeedback::play(Chime chime, double volume)
 {

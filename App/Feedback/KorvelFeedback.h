@@ -2,8 +2,8 @@
 // The rail's feedback: synthesised chimes (the meeting sound and its preview) and
 // haptics for rail events, gated by the user's choice of actions.
 
-#include "App/Feedback/HapticPerformer.h"
 #include "App/Preferences/PreferenceEnums.h"
+#include "Platform/HapticPerformer.h"
 
 namespace korvel {
 
@@ -12,9 +12,6 @@ class SoundOutput;
 
 class KorvelFeedback {
 public:
-    // The one instance of the application: PulseAudio output, no haptic device.
-    static KorvelFeedback& shared();
-
     KorvelFeedback(SoundOutput& sound, HapticPerformer& haptics) : m_sound(sound), m_haptics(haptics) {}
 
     // Plays the chime at `volume` clamped into 0 to 1 (not a number counts as 0),

@@ -1,5 +1,6 @@
 #include "App/LoginItem/AutostartLoginItem.h"
 
+#include "Platform/ApplicationIdentity.h"
 #include "Platform/StandardLocations.h"
 
 #include "App/LoginItem/DesktopEntryExec.h"
@@ -63,7 +64,7 @@ QString AutostartLoginItem::autostartDirectory()
 
 QString AutostartLoginItem::entryPath() const
 {
-    return autostartDirectory() + u'/' + QString::fromLatin1(fileName);
+    return autostartDirectory() + u'/' + QString::fromLatin1(kDesktopID) + QStringLiteral(".desktop");
 }
 
 LoginItemService::Status AutostartLoginItem::status() const

@@ -1,6 +1,6 @@
 #pragma once
 // Launch at login as an XDG autostart entry: "$XDG_CONFIG_HOME/autostart/
-// app.korvel.Korvel.desktop" (~/.config/autostart when the variable is unset or not
+// <desktop id>.desktop" (~/.config/autostart when the variable is unset or not
 // absolute) whose Exec runs this executable.
 
 #include "App/LoginItem/LoginItemService.h"
@@ -11,8 +11,6 @@ namespace korvel {
 
 class AutostartLoginItem final : public LoginItemService {
 public:
-    static constexpr const char* fileName = "app.korvel.Korvel.desktop";
-
     // `executablePath` is the program the entry starts; empty means the running one.
     explicit AutostartLoginItem(QString executablePath = {});
 

@@ -9,6 +9,8 @@ namespace korvel {
 
 namespace {
 
+// Views are named by string until they exist; each then becomes its korvel::views constant
+// from "Generated/KorvelViews.h", which the build checks.
 const QString meetingNowPlayingBar = QStringLiteral("MeetingNowPlayingBar");
 
 } // namespace

@@ -4,55 +4,6 @@
 
 namespace korvel {
 
-const char* rawValue(PeekPolicy value)
-{
-    switch (value) {
-    case PeekPolicy::off: return "off";
-    case PeekPolicy::brief: return "brief";
-    case PeekPolicy::persistent: return "persistent";
-    }
-    return "";
-}
-
-const char* rawValue(HapticAction value)
-{
-    switch (value) {
-    case HapticAction::reveal: return "reveal";
-    case HapticAction::stretchThreshold: return "stretchThreshold";
-    case HapticAction::pin: return "pin";
-    case HapticAction::unpin: return "unpin";
-    }
-    return "";
-}
-
-const char* rawValue(Chime value)
-{
-    switch (value) {
-    case Chime::glass: return "glass";
-    case Chime::bloom: return "bloom";
-    case Chime::wood: return "wood";
-    }
-    return "";
-}
-
-const char* rawValue(IconStyle value)
-{
-    switch (value) {
-    case IconStyle::color: return "color";
-    case IconStyle::monochrome: return "monochrome";
-    }
-    return "";
-}
-
-const char* rawValue(KorvelSurfaceStyle value)
-{
-    switch (value) {
-    case KorvelSurfaceStyle::black: return "black";
-    case KorvelSurfaceStyle::glass: return "glass";
-    }
-    return "";
-}
-
 QString title(PeekPolicy value)
 {
     switch (value) {

@@ -2,10 +2,11 @@
 // The small string-valued enumerations of the preferences. Each is stored in JSON as
 // its raw value; `allCases` lists the cases in their fixed order.
 
+#include "Core/RawEnum.h"
+
 #include <QString>
 
 #include <array>
-#include <optional>
 
 namespace korvel {
 
@@ -20,52 +21,31 @@ enum class IconStyle { color, monochrome };
 // The rail and panel background.
 enum class KorvelSurfaceStyle { black, glass };
 
-template <typename E>
-struct EnumCases;
 template <>
-struct EnumCases<PeekPolicy> {
-    static constexpr std::array all{PeekPolicy::off, PeekPolicy::brief, PeekPolicy::persistent};
+struct RawValues<PeekPolicy> {
+    static constexpr std::array cases{RawCase{PeekPolicy::off, "off"}, RawCase{PeekPolicy::brief, "brief"},
+                                      RawCase{PeekPolicy::persistent, "persistent"}};
 };
 template <>
-struct EnumCases<HapticAction> {
-    static constexpr std::array all{HapticAction::reveal, HapticAction::stretchThreshold, HapticAction::pin,
-                                    HapticAction::unpin};
+struct RawValues<HapticAction> {
+    static constexpr std::array cases{RawCase{HapticAction::reveal, "reveal"},
+                                      RawCase{HapticAction::stretchThreshold, "stretchThreshold"},
+                                      RawCase{HapticAction::pin, "pin"}, RawCase{HapticAction::unpin, "unpin"}};
 };
 template <>
-struct EnumCases<Chime> {
-    static constexpr std::array all{Chime::glass, Chime::bloom, Chime::wood};
+struct RawValues<Chime> {
+    static constexpr std::array cases{RawCase{Chime::glass, "glass"}, RawCase{Chime::bloom, "bloom"},
+                                      RawCase{Chime::wood, "wood"}};
 };
 template <>
-struct EnumCases<IconStyle> {
-    static constexpr std::array all{IconStyle::color, IconStyle::monochrome};
+struct RawValues<IconStyle> {
+    static constexpr std::array cases{RawCase{IconStyle::color, "color"}, RawCase{IconStyle::monochrome, "monochrome"}};
 };
 template <>
-struct EnumCases<KorvelSurfaceStyle> {
-    static constexpr std::array all{KorvelSurfaceStyle::black, KorvelSurfaceStyle::glass};
+struct RawValues<KorvelSurfaceStyle> {
+    static constexpr std::array cases{RawCase{KorvelSurfaceStyle::black, "black"},
+                                      RawCase{KorvelSurfaceStyle::glass, "glass"}};
 };
-
-template <typename E>
-constexpr const auto& allCases()
-{
-    return EnumCases<E>::all;
-}
-
-const char* rawValue(PeekPolicy value);
-const char* rawValue(HapticAction value);
-const char* rawValue(Chime value);
-const char* rawValue(IconStyle value);
-const char* rawValue(KorvelSurfaceStyle value);
-
-// The case whose raw value is `raw`; nullopt for any other text.
-template <typename E>
-std::optional<E> enumFromRaw(const std::string& raw)
-{
-    for (E value : allCases<E>()) {
-        if (raw == rawValue(value))
-            return value;
-    }
-    return std::nullopt;
-}
 
 // Localised titles as the settings show them (icon styles have none).
 QString title(PeekPolicy value);

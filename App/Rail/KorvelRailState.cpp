@@ -3,10 +3,10 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Model/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
-#include "App/Stores/CalendarStore.h"
-#include "App/Stores/DockActivity.h"
-#include "App/Stores/FileTrayStore.h"
-#include "App/Stores/RemindersStore.h"
+#include "Modules/Calendar/CalendarStore.h"
+#include "Modules/FileTray/FileTrayStore.h"
+#include "Modules/Reminders/RemindersStore.h"
+#include "Rendering/Activity/DockActivity.h"
 
 #include <algorithm>
 

@@ -58,7 +58,7 @@ std::vector<MeetingAudioTimeline::Slice> MeetingAudioTimeline::slices(HostTime h
         const double index = std::ceil(sampleRate * secondsForHostTime(t - hostTime) - 0.000001);
         return int(std::clamp(index, 0.0, double(count)));
     };
-    const auto emit = [&](int from, int to) {
+    const auto addSlice = [&](int from, int to) {
         const HostTime first = hostTime + hostTimeForSeconds(double(from) / sampleRate);
         result.push_back(Slice{from, to - from, activeSeconds(first)});
     };
@@ -67,13 +67,13 @@ std::vector<MeetingAudioTimeline::Slice> MeetingAudioTimeline::slices(HostTime h
         const int pauseStart = indexOf(pause.start);
         const int pauseEnd = pause.end ? indexOf(*pause.end) : count;
         if (cursor < pauseStart)
-            emit(cursor, pauseStart);
+            addSlice(cursor, pauseStart);
         cursor = std::max(cursor, pauseEnd);
         if (cursor >= count)
             return result;
     }
     if (cursor < count)
-        emit(cursor, count);
+        addSlice(cursor, count);
     return result;
 }
 

@@ -2,22 +2,21 @@
 // The two tracks of a meeting: the user's microphone and the audio of all other applications.
 
 #include "Core/Json.h"
+#include "Core/RawEnum.h"
 
 #include <QString>
 
 #include <array>
-#include <optional>
 
 namespace korvel {
 
 enum class MeetingAudioTrack { microphone, system };
 
-inline constexpr std::array<MeetingAudioTrack, 2> kMeetingAudioTracks{MeetingAudioTrack::microphone,
-                                                                      MeetingAudioTrack::system};
-
-// "microphone" or "system".
-QString rawValue(MeetingAudioTrack track);
-std::optional<MeetingAudioTrack> meetingAudioTrackFromRawValue(const QString& raw);
+template <>
+struct RawValues<MeetingAudioTrack> {
+    static constexpr std::array cases{RawCase{MeetingAudioTrack::microphone, "microphone"},
+                                      RawCase{MeetingAudioTrack::system, "system"}};
+};
 
 Json toJson(MeetingAudioTrack track);
 // Throws JsonDecodeError for anything but the two raw values.

@@ -1,6 +1,6 @@
 #include "Meetings/Model/MeetingEventContext.h"
 
-#include "Meetings/Model/MeetingJsonCoding.h"
+#include "Core/Json.h"
 
 namespace korvel {
 
@@ -32,15 +32,15 @@ Json toJson(const MeetingEventContext& context)
 {
     Json object = Json::object();
     object["title"] = toStdString(context.title);
-    object["attendees"] = meetingjson::toJson(context.attendees);
-    meetingjson::putIfPresent(object, "calendarItemIdentifier", context.calendarItemIdentifier);
-    meetingjson::putIfPresent(object, "externalIdentifier", context.externalIdentifier);
-    meetingjson::putIfPresent(object, "calendarIdentifier", context.calendarIdentifier);
+    object["attendees"] = json::toJson(context.attendees);
+    json::putIfPresent(object, "calendarItemIdentifier", context.calendarItemIdentifier);
+    json::putIfPresent(object, "externalIdentifier", context.externalIdentifier);
+    json::putIfPresent(object, "calendarIdentifier", context.calendarIdentifier);
     if (context.occurrenceStart)
         object["occurrenceStart"] = toJson(*context.occurrenceStart);
-    meetingjson::putIfPresent(object, "currentUser", context.currentUser);
+    json::putIfPresent(object, "currentUser", context.currentUser);
     if (context.declinedAttendees)
-        object["declinedAttendees"] = meetingjson::toJson(*context.declinedAttendees);
+        object["declinedAttendees"] = json::toJson(*context.declinedAttendees);
     return object;
 }
 
@@ -48,14 +48,14 @@ MeetingEventContext meetingEventContextFromJson(const Json& object)
 {
     MeetingEventContext context;
     context.title = json::requiredString(object, "title");
-    context.attendees = meetingjson::requiredStrings(object, "attendees");
+    context.attendees = json::requiredStrings(object, "attendees");
     context.calendarItemIdentifier = json::optionalString(object, "calendarItemIdentifier");
     context.externalIdentifier = json::optionalString(object, "externalIdentifier");
     context.calendarIdentifier = json::optionalString(object, "calendarIdentifier");
     if (auto start = json::optionalNumber(object, "occurrenceStart"))
         context.occurrenceStart = ReferenceDate{*start};
     context.currentUser = json::optionalString(object, "currentUser");
-    context.declinedAttendees = meetingjson::optionalStrings(object, "declinedAttendees");
+    context.declinedAttendees = json::optionalStrings(object, "declinedAttendees");
     return context;
 }
 

@@ -4,28 +4,6 @@
 
 namespace korvel {
 
-QString rawValue(MeetingNoteTemplate noteTemplate)
-{
-    switch (noteTemplate) {
-    case MeetingNoteTemplate::automatic: return QStringLiteral("automatic");
-    case MeetingNoteTemplate::general: return QStringLiteral("general");
-    case MeetingNoteTemplate::oneOnOne: return QStringLiteral("oneOnOne");
-    case MeetingNoteTemplate::standup: return QStringLiteral("standup");
-    case MeetingNoteTemplate::interview: return QStringLiteral("interview");
-    case MeetingNoteTemplate::customer: return QStringLiteral("customer");
-    case MeetingNoteTemplate::planning: return QStringLiteral("planning");
-    }
-    return {};
-}
-
-std::optional<MeetingNoteTemplate> meetingNoteTemplateFromRawValue(const QString& raw)
-{
-    for (MeetingNoteTemplate noteTemplate : kMeetingNoteTemplates)
-        if (rawValue(noteTemplate) == raw)
-            return noteTemplate;
-    return std::nullopt;
-}
-
 QString displayName(MeetingNoteTemplate noteTemplate)
 {
     switch (noteTemplate) {
@@ -54,13 +32,13 @@ QString displayName(MeetingNoteTemplate noteTemplate)
     return {};
 }
 
-Json toJson(MeetingNoteTemplate noteTemplate) { return toStdString(rawValue(noteTemplate)); }
+Json toJson(MeetingNoteTemplate noteTemplate) { return rawValue(noteTemplate); }
 
 std::optional<MeetingNoteTemplate> meetingNoteTemplateFromJson(const Json& value)
 {
     if (!value.is_string())
         return std::nullopt;
-    return meetingNoteTemplateFromRawValue(toQString(value.get_ref<const std::string&>()));
+    return enumFromRaw<MeetingNoteTemplate>(value.get_ref<const std::string&>());
 }
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 // The styles in which meeting notes are written.
 
 #include "Core/Json.h"
+#include "Core/RawEnum.h"
 
 #include <QString>
 
@@ -12,16 +13,16 @@ namespace korvel {
 
 enum class MeetingNoteTemplate { automatic, general, oneOnOne, standup, interview, customer, planning };
 
-// All cases in declaration order.
-inline constexpr std::array<MeetingNoteTemplate, 7> kMeetingNoteTemplates{
-    MeetingNoteTemplate::automatic, MeetingNoteTemplate::general,  MeetingNoteTemplate::oneOnOne,
-    MeetingNoteTemplate::standup,   MeetingNoteTemplate::interview, MeetingNoteTemplate::customer,
-    MeetingNoteTemplate::planning,
+// Raw values are the case names, e.g. "oneOnOne".
+template <>
+struct RawValues<MeetingNoteTemplate> {
+    static constexpr std::array cases{
+        RawCase{MeetingNoteTemplate::automatic, "automatic"}, RawCase{MeetingNoteTemplate::general, "general"},
+        RawCase{MeetingNoteTemplate::oneOnOne, "oneOnOne"},   RawCase{MeetingNoteTemplate::standup, "standup"},
+        RawCase{MeetingNoteTemplate::interview, "interview"}, RawCase{MeetingNoteTemplate::customer, "customer"},
+        RawCase{MeetingNoteTemplate::planning, "planning"},
+    };
 };
-
-// The case name, e.g. "oneOnOne".
-QString rawValue(MeetingNoteTemplate noteTemplate);
-std::optional<MeetingNoteTemplate> meetingNoteTemplateFromRawValue(const QString& raw);
 // The localized name shown in menus ("Automatic", "1:1", "Customer call" …).
 QString displayName(MeetingNoteTemplate noteTemplate);
 

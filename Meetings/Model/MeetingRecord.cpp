@@ -1,14 +1,14 @@
 #include "Meetings/Model/MeetingRecord.h"
 
+#include "Core/Json.h"
 #include "Core/Uuid.h"
-#include "Meetings/Model/MeetingJsonCoding.h"
 
 #include <QCoreApplication>
 
 namespace korvel {
 
-using meetingjson::decodeObjects;
-using meetingjson::encodeObjects;
+using json::decodeObjects;
+using json::encodeObjects;
 
 QList<MeetingActionItem> MeetingRecord::visibleActionItems() const
 {
@@ -46,20 +46,20 @@ Json toJson(const MeetingRecord& record)
     object["startedAt"] = toJson(record.startedAt);
     object["duration"] = record.duration;
     object["status"] = toJson(record.status);
-    meetingjson::putIfPresent(object, "microphoneFile", record.microphoneFile);
-    meetingjson::putIfPresent(object, "systemFile", record.systemFile);
+    json::putIfPresent(object, "microphoneFile", record.microphoneFile);
+    json::putIfPresent(object, "systemFile", record.systemFile);
     object["microphoneOffset"] = record.microphoneOffset;
     object["systemOffset"] = record.systemOffset;
     object["speakers"] = encodeObjects(record.speakers, [](const MeetingSpeaker& s) { return toJson(s); });
-    object["categories"] = meetingjson::toJson(record.categories);
+    object["categories"] = json::toJson(record.categories);
     if (record.suggestedCategories)
-        object["suggestedCategories"] = meetingjson::toJson(*record.suggestedCategories);
+        object["suggestedCategories"] = json::toJson(*record.suggestedCategories);
     object["transcript"] = encodeObjects(record.transcript, [](const MeetingTranscriptSegment& s) { return toJson(s); });
     if (record.summary)
         object["summary"] = toJson(*record.summary);
-    meetingjson::putIfPresent(object, "summaryUnavailableReason", record.summaryUnavailableReason);
-    meetingjson::putIfPresent(object, "errorMessage", record.errorMessage);
-    object["warnings"] = meetingjson::toJson(record.warnings);
+    json::putIfPresent(object, "summaryUnavailableReason", record.summaryUnavailableReason);
+    json::putIfPresent(object, "errorMessage", record.errorMessage);
+    object["warnings"] = json::toJson(record.warnings);
     object["bookmarks"] = encodeObjects(record.bookmarks, [](const MeetingBookmark& b) { return toJson(b); });
     object["noteTemplate"] = toJson(record.noteTemplate);
     if (record.stopReason)
@@ -79,27 +79,27 @@ MeetingRecord meetingRecordFromJson(const Json& object)
         throw JsonDecodeError("id", "expected a UUID string");
     record.id = *id;
     const Json& event = json::requiredObject(object, "event");
-    record.event = meetingjson::decodeWithin("event", [&] { return meetingEventContextFromJson(event); });
+    record.event = json::decodeWithin("event", [&] { return meetingEventContextFromJson(event); });
     record.startedAt = ReferenceDate{json::requiredNumber(object, "startedAt")};
     record.duration = json::requiredNumber(object, "duration");
-    record.status = meetingStatusFromJson(meetingjson::requiredValue(object, "status"), "status");
+    record.status = meetingStatusFromJson(json::requiredValue(object, "status"), "status");
     record.microphoneFile = json::optionalString(object, "microphoneFile");
     record.systemFile = json::optionalString(object, "systemFile");
     record.microphoneOffset = json::requiredNumber(object, "microphoneOffset");
     record.systemOffset = json::requiredNumber(object, "systemOffset");
     record.speakers =
         decodeObjects<MeetingSpeaker>(json::requiredArray(object, "speakers"), "speakers", meetingSpeakerFromJson);
-    record.categories = meetingjson::optionalStrings(object, "categories").value_or(QStringList());
-    record.suggestedCategories = meetingjson::optionalStrings(object, "suggestedCategories");
+    record.categories = json::optionalStrings(object, "categories").value_or(QStringList());
+    record.suggestedCategories = json::optionalStrings(object, "suggestedCategories");
     record.transcript = decodeObjects<MeetingTranscriptSegment>(json::requiredArray(object, "transcript"), "transcript",
                                                                 meetingTranscriptSegmentFromJson);
     if (json::presence(object, "summary") == json::Presence::Present) {
         const Json& summary = json::requiredObject(object, "summary");
-        record.summary = meetingjson::decodeWithin("summary", [&] { return meetingSummaryFromJson(summary); });
+        record.summary = json::decodeWithin("summary", [&] { return meetingSummaryFromJson(summary); });
     }
     record.summaryUnavailableReason = json::optionalString(object, "summaryUnavailableReason");
     record.errorMessage = json::optionalString(object, "errorMessage");
-    record.warnings = meetingjson::requiredStrings(object, "warnings");
+    record.warnings = json::requiredStrings(object, "warnings");
     if (json::presence(object, "bookmarks") == json::Presence::Present)
         record.bookmarks =
             decodeObjects<MeetingBookmark>(json::requiredArray(object, "bookmarks"), "bookmarks", meetingBookmarkFromJson);

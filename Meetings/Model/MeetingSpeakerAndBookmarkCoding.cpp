@@ -1,6 +1,6 @@
+#include "Core/Json.h"
 #include "Core/Uuid.h"
 #include "Meetings/Model/MeetingBookmark.h"
-#include "Meetings/Model/MeetingJsonCoding.h"
 #include "Meetings/Model/MeetingSpeaker.h"
 
 namespace korvel {

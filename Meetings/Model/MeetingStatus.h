@@ -2,11 +2,11 @@
 // Where a meeting stands in recording and processing.
 
 #include "Core/Json.h"
+#include "Core/RawEnum.h"
 
 #include <QString>
 
 #include <array>
-#include <optional>
 
 namespace korvel {
 
@@ -22,15 +22,21 @@ enum class MeetingStatus {
     failed,
 };
 
-inline constexpr std::array<MeetingStatus, 9> kMeetingStatuses{
-    MeetingStatus::recording,    MeetingStatus::recorded,           MeetingStatus::interrupted,
-    MeetingStatus::transcribing, MeetingStatus::identifyingSpeakers, MeetingStatus::summarizing,
-    MeetingStatus::ready,        MeetingStatus::needsSpeakerModel,  MeetingStatus::failed,
+// Raw values are the case names, e.g. "identifyingSpeakers".
+template <>
+struct RawValues<MeetingStatus> {
+    static constexpr std::array cases{
+        RawCase{MeetingStatus::recording, "recording"},
+        RawCase{MeetingStatus::recorded, "recorded"},
+        RawCase{MeetingStatus::interrupted, "interrupted"},
+        RawCase{MeetingStatus::transcribing, "transcribing"},
+        RawCase{MeetingStatus::identifyingSpeakers, "identifyingSpeakers"},
+        RawCase{MeetingStatus::summarizing, "summarizing"},
+        RawCase{MeetingStatus::ready, "ready"},
+        RawCase{MeetingStatus::needsSpeakerModel, "needsSpeakerModel"},
+        RawCase{MeetingStatus::failed, "failed"},
+    };
 };
-
-// The case name, e.g. "identifyingSpeakers".
-QString rawValue(MeetingStatus status);
-std::optional<MeetingStatus> meetingStatusFromRawValue(const QString& raw);
 // True for transcribing, identifyingSpeakers and summarizing.
 bool isProcessing(MeetingStatus status);
 

@@ -1,18 +1,18 @@
 #include "Meetings/Model/MeetingSummary.h"
 
-#include "Meetings/Model/MeetingJsonCoding.h"
+#include "Core/Json.h"
 
 namespace korvel {
 
-using meetingjson::decodeObjects;
-using meetingjson::encodeObjects;
+using json::decodeObjects;
+using json::encodeObjects;
 
 Json toJson(const MeetingInsight& insight)
 {
     Json object = Json::object();
     object["id"] = toStdString(insight.id);
     object["text"] = toStdString(insight.text);
-    object["segmentIDs"] = meetingjson::toJson(insight.segmentIDs);
+    object["segmentIDs"] = json::toJson(insight.segmentIDs);
     return object;
 }
 
@@ -21,7 +21,7 @@ MeetingInsight meetingInsightFromJson(const Json& object)
     MeetingInsight insight;
     insight.id = json::requiredString(object, "id");
     insight.text = json::requiredString(object, "text");
-    insight.segmentIDs = meetingjson::requiredStrings(object, "segmentIDs");
+    insight.segmentIDs = json::requiredStrings(object, "segmentIDs");
     return insight;
 }
 
@@ -59,12 +59,12 @@ Json toJson(const MeetingActionItem& item)
     Json object = Json::object();
     object["id"] = toStdString(item.id);
     object["text"] = toStdString(item.text);
-    meetingjson::putIfPresent(object, "owner", item.owner);
-    meetingjson::putIfPresent(object, "dueText", item.dueText);
-    object["segmentIDs"] = meetingjson::toJson(item.segmentIDs);
+    json::putIfPresent(object, "owner", item.owner);
+    json::putIfPresent(object, "dueText", item.dueText);
+    object["segmentIDs"] = json::toJson(item.segmentIDs);
     object["isCompleted"] = item.isCompleted;
-    meetingjson::putIfPresent(object, "reminderIdentifier", item.reminderIdentifier);
-    meetingjson::putIfPresent(object, "ownerSpeakerID", item.ownerSpeakerID);
+    json::putIfPresent(object, "reminderIdentifier", item.reminderIdentifier);
+    json::putIfPresent(object, "ownerSpeakerID", item.ownerSpeakerID);
     object["isDismissed"] = item.isDismissed;
     return object;
 }
@@ -76,7 +76,7 @@ MeetingActionItem meetingActionItemFromJson(const Json& object)
     item.text = json::requiredString(object, "text");
     item.owner = json::optionalString(object, "owner");
     item.dueText = json::optionalString(object, "dueText");
-    item.segmentIDs = meetingjson::requiredStrings(object, "segmentIDs");
+    item.segmentIDs = json::requiredStrings(object, "segmentIDs");
     item.isCompleted = json::optionalBool(object, "isCompleted").value_or(false);
     item.reminderIdentifier = json::optionalString(object, "reminderIdentifier");
     item.ownerSpeakerID = json::optionalString(object, "ownerSpeakerID");

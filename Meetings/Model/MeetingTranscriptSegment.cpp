@@ -1,6 +1,6 @@
 #include "Meetings/Model/MeetingTranscriptSegment.h"
 
-#include "Meetings/Model/MeetingJsonCoding.h"
+#include "Core/Json.h"
 
 namespace korvel {
 
@@ -8,7 +8,7 @@ Json toJson(const MeetingTranscriptSegment& segment)
 {
     Json object = Json::object();
     object["id"] = toStdString(segment.id);
-    meetingjson::putIfPresent(object, "speakerID", segment.speakerID);
+    json::putIfPresent(object, "speakerID", segment.speakerID);
     object["text"] = toStdString(segment.text);
     object["start"] = segment.start;
     object["end"] = segment.end;
@@ -24,7 +24,7 @@ MeetingTranscriptSegment meetingTranscriptSegmentFromJson(const Json& object)
     segment.text = json::requiredString(object, "text");
     segment.start = json::requiredNumber(object, "start");
     segment.end = json::requiredNumber(object, "end");
-    segment.track = meetingAudioTrackFromJson(meetingjson::requiredValue(object, "track"), "track");
+    segment.track = meetingAudioTrackFromJson(json::requiredValue(object, "track"), "track");
     return segment;
 }
 

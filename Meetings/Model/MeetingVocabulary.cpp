@@ -1,9 +1,9 @@
 #include "Meetings/Model/MeetingVocabulary.h"
 
+#include "Core/Json.h"
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/Text/TextFolding.h"
 #include "Core/UserDefaults.h"
-#include "Meetings/Model/MeetingJsonCoding.h"
 #include "Meetings/Model/MeetingSpeakerNames.h"
 
 #include <QRegularExpression>
@@ -60,7 +60,7 @@ Json toJson(const MeetingVocabulary& vocabulary)
 MeetingVocabulary meetingVocabularyFromJson(const Json& object)
 {
     MeetingVocabulary vocabulary;
-    vocabulary.corrections = meetingjson::decodeObjects<MeetingVocabulary::Correction>(
+    vocabulary.corrections = json::decodeObjects<MeetingVocabulary::Correction>(
         json::requiredArray(object, "corrections"), "corrections", [](const Json& element) {
             return MeetingVocabulary::Correction{json::requiredString(element, "heard"),
                                                  json::requiredString(element, "term")};

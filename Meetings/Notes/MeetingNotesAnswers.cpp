@@ -1,6 +1,6 @@
 #include "Meetings/Notes/MeetingNotesAnswers.h"
 
-#include "Meetings/Model/MeetingJsonCoding.h"
+#include "Core/Json.h"
 #include "Meetings/Notes/MeetingNotesSchemas.h"
 
 #include <limits>
@@ -24,7 +24,7 @@ QString text(const Json& object, const char* key) { return json::requiredString(
 template <typename Read>
 auto each(const Json& object, const char* key, Read read) -> QList<decltype(read(object))>
 {
-    return meetingjson::decodeObjects<decltype(read(object))>(json::requiredArray(object, key), key, read);
+    return json::decodeObjects<decltype(read(object))>(json::requiredArray(object, key), key, read);
 }
 
 QList<int> integers(const Json& object, const char* key)

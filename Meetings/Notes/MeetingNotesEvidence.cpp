@@ -1,7 +1,8 @@
 #include "Meetings/Notes/MeetingNotesEvidence.h"
 
 #include "Core/Text/Graphemes.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <algorithm>
 #include <cstdlib>

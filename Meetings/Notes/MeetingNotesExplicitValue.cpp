@@ -2,7 +2,8 @@
 
 #include "Core/Text/Trimming.h"
 #include "Meetings/Notes/MeetingNotesEvidence.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <QSet>
 

@@ -4,7 +4,8 @@
 #include "Core/Text/Utf8Length.h"
 #include "Meetings/Notes/MeetingNotesTokenEstimate.h"
 #include "Meetings/Transcript/MeetingTranscriptEcho.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 #include "Meetings/Transcript/MeetingTranscriptTurn.h"
 
 #include <algorithm>

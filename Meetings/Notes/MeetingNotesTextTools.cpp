@@ -4,7 +4,8 @@
 #include "Core/Text/Trimming.h"
 #include "Core/Text/UnicodeRegex.h"
 #include "Meetings/Notes/MeetingCommitmentLanguage.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <QRegularExpression>
 

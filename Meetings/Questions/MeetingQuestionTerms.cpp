@@ -2,7 +2,8 @@
 
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/UnicodeProperties.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <QList>
 #include <QStringView>

@@ -111,14 +111,14 @@ QString MeetingLibraryFiles::prepare(const QUuid& id)
 {
     if (m_deletedIDs.contains(id))
         throw Failure(MeetingRepositoryError::noSuchMeeting);
-    const QString folder = meetingFolderPath(m_directory, id);
+    const QString folderPath = meetingFolderPath(m_directory, id);
     errno = 0;
-    if (!QDir().mkpath(folder)) {
+    if (!QDir().mkpath(folderPath)) {
         const int error = errno;
         const QString sentence = QCoreApplication::translate("MeetingRepository", "Couldn't create the meeting's folder.");
         throw KorvelError(error != 0 ? messageWithSystemError(sentence, systemErrorDescription(error)) : sentence);
     }
-    return folder;
+    return folderPath;
 }
 
 void MeetingLibraryFiles::save(const MeetingRecord& record, qint64 revision)
@@ -134,9 +134,9 @@ void MeetingLibraryFiles::trash(const QUuid& id, qint64 revision)
 {
     if (m_deletedIDs.contains(id))
         return;
-    const QString folder = meetingFolderPath(m_directory, id);
-    if (exists(folder))
-        m_trashItem(folder);
+    const QString folderPath = meetingFolderPath(m_directory, id);
+    if (exists(folderPath))
+        m_trashItem(folderPath);
     m_deletedIDs.insert(id);
     m_revisions.insert(id, std::max(revision, m_revisions.value(id, 0)));
 }

@@ -109,7 +109,7 @@ public:
         m_buffer.clear();
         if (text.isEmpty())
             return;
-        m_segments.append({rawValue(m_track) + u'-' + QString::number(m_segments.size()), m_speaker, text,
+        m_segments.append({rawString(m_track) + u'-' + QString::number(m_segments.size()), m_speaker, text,
                            m_start + m_offset, m_lastEnd + m_offset, m_track});
     }
 

@@ -1,6 +1,6 @@
 #include "Meetings/Transcript/MeetingTranscriptEcho.h"
 
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Meetings/Transcript/MeetingTranscriptTurn.h"
 
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
 
 #include <QHashFunctions>
 

@@ -1,42 +1,11 @@
 #include "Meetings/Transcript/MeetingVocabularyCorrection.h"
 
+#include "Core/Text/WordBreaks.h"
+
 #include <QHashFunctions>
 #include <QSet>
 
-#include <unicode/ubrk.h>
-
-#include <memory>
-
 namespace korvel::MeetingVocabularyCorrection {
-
-namespace {
-
-static_assert(sizeof(UChar) == sizeof(char16_t));
-
-struct BreakIteratorCloser {
-    void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
-};
-
-// Calls `visit(start, end)` for each word of `text`.
-template <typename Visit>
-void forEachWord(const QString& text, Visit&& visit)
-{
-    if (text.isEmpty())
-        return;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator(
-        ubrk_open(UBRK_WORD, "", reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &status));
-    if (U_FAILURE(status))
-        return;
-    int32_t start = ubrk_first(iterator.get());
-    for (int32_t end = ubrk_next(iterator.get()); end != UBRK_DONE; end = ubrk_next(iterator.get())) {
-        if (ubrk_getRuleStatus(iterator.get()) >= UBRK_WORD_NONE_LIMIT)
-            visit(qsizetype(start), qsizetype(end));
-        start = end;
-    }
-}
-
-} // namespace
 
 size_t qHash(const Fix& fix, size_t seed) { return qHashMulti(seed, fix.segmentID, fix.heard, fix.term); }
 

@@ -1,9 +1,9 @@
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
 
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/UnicodeRegex.h"
+#include "Meetings/Transcript/CleanupToken.h"
 #include "Meetings/Transcript/TranscriptLanguage.h"
-#include "Meetings/Transcript/TranscriptToken.h"
 
 #include <vector>
 

@@ -184,9 +184,9 @@ QString moveToTrash(const QString& path)
             ::unlink(infoPath.constData());
             fail(item, written ? errno : writeError);
         }
-        const QString destination = folder->root + QStringLiteral("/files/") + candidate;
-        if (renameWithoutReplacing(native(item), native(destination)) == 0)
-            return destination;
+        const QString destinationPath = folder->root + QStringLiteral("/files/") + candidate;
+        if (renameWithoutReplacing(native(item), native(destinationPath)) == 0)
+            return destinationPath;
         const int moveError = errno;
         ::unlink(infoPath.constData());
         if (moveError != EEXIST && moveError != ENOTEMPTY)

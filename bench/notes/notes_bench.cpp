@@ -6,7 +6,8 @@
 #include "Meetings/Notes/MeetingNotesLines.h"
 #include "Meetings/Notes/MeetingNotesMarkedLines.h"
 #include "Meetings/Transcript/MeetingTranscriptEcho.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ QList<MeetingTranscriptSegment> meeting()
     std::uniform_int_distribution<int> voice(1, 4);
     const double step = kMeetingSeconds / kWordsPerTrack;
     QList<MeetingTranscriptSegment> segments;
-    for (const MeetingAudioTrack track : kMeetingAudioTracks) {
+    for (const MeetingAudioTrack track : allCases<MeetingAudioTrack>()) {
         const bool microphone = track == MeetingAudioTrack::microphone;
         int words = 0;
         while (words < kWordsPerTrack) {

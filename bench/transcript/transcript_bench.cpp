@@ -3,8 +3,8 @@
 
 #include "Meetings/Transcript/MeetingSpeakerAssignment.h"
 #include "Meetings/Transcript/MeetingTranscriptEcho.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
 #include "Meetings/Transcript/MeetingTranscriptTurn.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
 
 #include <benchmark/benchmark.h>
 

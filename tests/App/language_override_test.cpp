@@ -1,6 +1,10 @@
 #include "App/KorvelApp.h"
 #include "App/LanguageOverride.h"
+#include "App/PlatformServices.h"
 #include "Core/UserDefaults.h"
+#include "Platform/HapticPerformer.h"
+#include "Platform/Sound/SoundOutput.h"
+#include "tests/App/AppCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +35,13 @@ TEST(LanguageOverride, ReadsTheStoredListOrStringAndAppliesTheFirst)
 
 TEST(KorvelApp, CommandsInMenuOrderAndShowKorvelFallsBackToSettings)
 {
+    struct SilentSoundOutput final : SoundOutput {
+        void play(PcmSound, double) override {}
+    };
     MemoryUserDefaults defaults;
-    KorvelApp app(defaults);
-    auto commands = app.commands();
+    PlatformServices services(std::make_unique<SilentSoundOutput>(), std::make_unique<NoHapticPerformer>());
+    KorvelApp app(defaults, services);
+    auto commands = appCommands(app.delegate());
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].title, QStringLiteral("Korvel Settings…"));
     EXPECT_EQ(commands[0].shortcut, QKeySequence(QStringLiteral("Ctrl+,")));

@@ -4,18 +4,18 @@
 // creations and speech configuration in one list so their order can be checked.
 
 #include "App/Model/KorvelStoreFactory.h"
-#include "App/Stores/CalculatorStorePlaceholder.h"
-#include "App/Stores/CalendarStore.h"
-#include "App/Stores/ClipboardStore.h"
-#include "App/Stores/DockActivity.h"
-#include "App/Stores/FileTrayStore.h"
-#include "App/Stores/MediaStorePlaceholder.h"
-#include "App/Stores/MeetingRecordingPreferencesPlaceholder.h"
-#include "App/Stores/MeetingScheduledRecordingController.h"
-#include "App/Stores/MeetingStore.h"
-#include "App/Stores/NotesStore.h"
-#include "App/Stores/RecorderStore.h"
-#include "App/Stores/RemindersStore.h"
+#include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
+#include "Meetings/Store/MeetingStore.h"
+#include "Modules/Calculator/CalculatorStorePlaceholder.h"
+#include "Modules/Calendar/CalendarStore.h"
+#include "Modules/Clipboard/ClipboardStore.h"
+#include "Modules/FileTray/FileTrayStore.h"
+#include "Modules/Media/MediaStorePlaceholder.h"
+#include "Modules/Notes/NotesStore.h"
+#include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Reminders/RemindersStore.h"
+#include "Rendering/Activity/DockActivity.h"
 
 #include <QStringList>
 

@@ -286,7 +286,7 @@ TEST(MeetingRecordMembers, VisibleActionItemsAndNotesUpdateOffer)
         r.status = c.status;
         if (c.emptyTranscript)
             r.transcript.clear();
-        EXPECT_EQ(r.offersNotesUpdate(), c.offers) << c.revision.value_or(-1) << " " << rawValue(c.status).toStdString();
+        EXPECT_EQ(r.offersNotesUpdate(), c.offers) << c.revision.value_or(-1) << " " << rawValue(c.status);
     }
     EXPECT_FALSE(withoutNotes.offersNotesUpdate());
 
@@ -298,12 +298,12 @@ TEST(MeetingRecordMembers, VisibleActionItemsAndNotesUpdateOffer)
 
 TEST(MeetingValues, StatusStopMessagesAndEventMatching)
 {
-    for (MeetingStatus status : kMeetingStatuses)
-        EXPECT_EQ(meetingStatusFromRawValue(rawValue(status)), status);
-    EXPECT_FALSE(meetingStatusFromRawValue(u("Ready")));
+    for (MeetingStatus status : allCases<MeetingStatus>())
+        EXPECT_EQ(enumFromRaw<MeetingStatus>(rawString(status)), status);
+    EXPECT_FALSE(enumFromRaw<MeetingStatus>(u("Ready")));
     const MeetingStatus processing[] = {MeetingStatus::transcribing, MeetingStatus::identifyingSpeakers,
                                         MeetingStatus::summarizing};
-    for (MeetingStatus status : kMeetingStatuses)
+    for (MeetingStatus status : allCases<MeetingStatus>())
         EXPECT_EQ(isProcessing(status), std::find(std::begin(processing), std::end(processing), status) != std::end(processing));
 
     EXPECT_EQ(MeetingStopReason::silence().message(), u("Stopped automatically after 3 minutes of silence."));

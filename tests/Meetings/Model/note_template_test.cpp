@@ -10,7 +10,7 @@
 using namespace korvel;
 
 namespace korvel {
-void PrintTo(MeetingNoteTemplate value, std::ostream* out) { *out << rawValue(value).toStdString(); }
+void PrintTo(MeetingNoteTemplate value, std::ostream* out) { *out << rawValue(value); }
 } // namespace korvel
 
 namespace {
@@ -99,14 +99,14 @@ TEST(NoteTemplate, RawValuesAndDisplayNames)
         {T::planning, "planning", "Planning"},
     };
     // Every template has a row here: a new one needs its stored and shown names checked.
-    for (T value : kMeetingNoteTemplates)
+    for (T value : allCases<MeetingNoteTemplate>())
         EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows), [&](const Row& row) { return row.value == value; }), 1)
-            << rawValue(value).toStdString();
+            << rawString(value).toStdString();
     for (const Row& row : rows) {
-        EXPECT_EQ(rawValue(row.value), u(row.raw));
+        EXPECT_EQ(rawString(row.value), u(row.raw));
         EXPECT_EQ(displayName(row.value), u(row.name));
-        EXPECT_EQ(meetingNoteTemplateFromRawValue(u(row.raw)), row.value);
+        EXPECT_EQ(enumFromRaw<MeetingNoteTemplate>(u(row.raw)), row.value);
     }
-    EXPECT_FALSE(meetingNoteTemplateFromRawValue(u("retro")));
+    EXPECT_FALSE(enumFromRaw<MeetingNoteTemplate>(u("retro")));
     EXPECT_FALSE(meetingNoteTemplateFromJson(Json(3)));
 }

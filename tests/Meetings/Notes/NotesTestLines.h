@@ -2,7 +2,8 @@
 // Numbered lines for notes tests: one part per line unless a test builds its own.
 
 #include "Meetings/Notes/MeetingNotesLine.h"
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 

@@ -1,15 +1,11 @@
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "tests/Meetings/Repository/RepositoryTestSupport.h"
+#include "tests/Platform/AudioFile/UnfinishedAudioFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-
-#include <sndfile.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -30,27 +26,10 @@ void writeTrack(const QString& path, int frames, int rate)
     ASSERT_EQ(status, 0) << "sox could not write " << path.toStdString();
 }
 
-// A track as a recording cut off by the end of the process leaves it: a child process
-// writes the frames and ends without closing the file.
+// A track as a recording cut off by the end of the process leaves it.
 void writeUnfinishedTrack(const QString& path, int frames, int rate)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Written straight through libsndfile, which updates the header only at close, as a
-        // writer that does not keep it current leaves a track when the process dies.
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = 1;
-        info.format = SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-        SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-        const std::vector<float> samples(size_t(frames), 0.25f);
-        ::_exit(file && sf_writef_float(file, samples.data(), frames) == frames ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(test::writeUnfinishedCafTrack(path, frames, rate)) << path.toStdString();
 }
 
 qint64 framesOf(const QString& path)

@@ -1,4 +1,4 @@
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/TranscriptCleanup.h"
 
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 

@@ -1,6 +1,6 @@
-#include "Meetings/Transcript/MeetingTranscriptText.h"
+#include "Meetings/Transcript/CleanupToken.h"
 #include "Meetings/Transcript/TranscriptLanguage.h"
-#include "Meetings/Transcript/TranscriptToken.h"
+#include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 

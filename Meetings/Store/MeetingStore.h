@@ -1,0 +1,53 @@
+#pragma once
+// What the shell uses of the meetings hub.
+
+#include "Core/RecordingStartGuard.h"
+#include "Meetings/Model/MeetingRecord.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace korvel {
+
+class MeetingStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY activeMeetingIDChanged)
+    Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+    Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
+    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
+public:
+    using QObject::QObject;
+
+    // The meeting library.
+    virtual const QList<MeetingRecord>& records() const = 0;
+    // The meeting being recorded; nullopt when no meeting records.
+    virtual std::optional<QUuid> activeMeetingID() const = 0;
+    // Seconds recorded in the active meeting.
+    virtual double elapsed() const = 0;
+    virtual bool isStarting() const = 0;
+    virtual bool isStopping() const = 0;
+    // Analysis language: "auto" (the current locale) or a locale identifier.
+    virtual void configure(const QString& language) = 0;
+
+    bool isRecording() const { return activeMeetingID().has_value(); }
+
+    // Asked as the last check before a meeting recording starts; false refuses the start.
+    bool canStartRecording() const { return m_startGuard.allows(); }
+    void setCanStartRecording(std::function<bool()> check) { m_startGuard.install(std::move(check)); }
+
+signals:
+    void recordsChanged();
+    void activeMeetingIDChanged();
+    void elapsedChanged();
+    void isStartingChanged();
+    void isStoppingChanged();
+
+private:
+    RecordingStartGuard m_startGuard;
+};
+
+} // namespace korvel

@@ -1,0 +1,35 @@
+#pragma once
+// The unit of transcript clean-up: one whitespace-separated word split into leading punctuation, the word proper and
+// trailing punctuation.
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace korvel::MeetingTranscriptText {
+
+struct Token {
+    QString lead;  // before the first letter or number
+    QString core;  // first through last letter or number; inner punctuation stays
+    QString trail; // after the last letter or number
+    QString key;   // `core` lower-cased (in NFC); the comparison key
+    bool capitalize = false;
+    std::optional<QLocale> locale; // for the upper-casing that `capitalize` asks for
+
+    // `trail` holds ".", "?", "!" or "…".
+    bool hasTerminal() const;
+    // `core` holds a number character.
+    bool hasDigits() const;
+    // lead + core + trail, with the first letter of an all-lower-case core upper-cased
+    // when `capitalize` is set.
+    QString rendered() const;
+};
+
+// ".", "?", "!" or "…": a character that ends a sentence.
+bool isTerminalCharacter(QChar c);
+
+// Splits `word`; `locale` is used for the key only (capitalize stays false, locale none).
+Token tokenize(const QString& word, const std::optional<QLocale>& locale);
+
+} // namespace korvel::MeetingTranscriptText

@@ -1,0 +1,55 @@
+#pragma once
+// What the shell uses of the voice-recorder store. The meeting state it shows and the start
+// guard are set from outside, so they live here.
+
+#include "Core/RecordingStartGuard.h"
+
+#include <QObject>
+#include <QString>
+
+namespace korvel {
+
+class RecorderStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int recordingCount READ recordingCount NOTIFY recordingsChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(bool isStartingRecording READ isStartingRecording NOTIFY isStartingRecordingChanged)
+    Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY isTranscribingChanged)
+    Q_PROPERTY(bool hasMeetingRecording READ hasMeetingRecording NOTIFY hasMeetingRecordingChanged)
+    Q_PROPERTY(double meetingElapsed READ meetingElapsed NOTIFY meetingElapsedChanged)
+public:
+    using QObject::QObject;
+
+    virtual int recordingCount() const = 0;
+    virtual bool isRecording() const = 0;
+    virtual bool isStartingRecording() const = 0;
+    virtual bool isTranscribing() const = 0;
+    // Whether new recordings are transcribed on their own, and their speech language
+    // ("auto" or a locale identifier).
+    virtual void configure(const QString& language, bool autoTranscribe) = 0;
+
+    // Asked before a voice recording starts; false leaves the store idle.
+    bool canStartRecording() const { return m_startGuard.allows(); }
+    void setCanStartRecording(std::function<bool()> check) { m_startGuard.install(std::move(check)); }
+
+    // A meeting records, and for how many seconds; shown by the recorder's views.
+    bool hasMeetingRecording() const { return m_hasMeetingRecording; }
+    void setHasMeetingRecording(bool value);
+    double meetingElapsed() const { return m_meetingElapsed; }
+    void setMeetingElapsed(double seconds);
+
+signals:
+    void recordingsChanged();
+    void isRecordingChanged();
+    void isStartingRecordingChanged();
+    void isTranscribingChanged();
+    void hasMeetingRecordingChanged();
+    void meetingElapsedChanged();
+
+private:
+    RecordingStartGuard m_startGuard;
+    bool m_hasMeetingRecording = false;
+    double m_meetingElapsed = 0;
+};
+
+} // namespace korvel

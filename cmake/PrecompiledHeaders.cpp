@@ -1,0 +1,1 @@
+// Compiles the shared precompiled headers of the libraries (korvel_pch).

@@ -1,0 +1,119 @@
+#include "tests/Layering/LayeringRules.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace korvel::layering {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kFeatureAndLowerLayers{"Core/",    "Platform/",  "Meetings/", "Modules/",
+                                                      "Storage/", "Rendering/", "Reminders/"};
+const std::vector<std::string> kProjectFolders{"App",      "Core",       "Platform",  "Rendering",   "Storage",
+                                              "Meetings", "Modules",    "Reminders", "Settings",    "Onboarding",
+                                              "Permissions", "Updates", "MediaBridge", "Resources"};
+
+// A pattern for includes from any project folder but `own`.
+std::string projectFoldersOtherThan(const std::string& own)
+{
+    std::string alternatives;
+    for (const std::string& folder : kProjectFolders)
+        if (folder != own)
+            alternatives += (alternatives.empty() ? "" : "|") + folder;
+    return "^(" + alternatives + ")/";
+}
+
+// Headers of a system library may be included only by the library that wraps it and its tests.
+Rule systemLibrary(std::string include, std::vector<std::string> allowedIn, std::string library)
+{
+    return {std::move(include), {}, std::move(allowedIn),
+            "only the library that wraps " + library + " and its tests include it"};
+}
+
+bool under(const std::string& path, const std::vector<std::string>& folders)
+{
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const std::string& folder) { return path.rfind(folder, 0) == 0; });
+}
+
+bool isSourceFile(const fs::path& path)
+{
+    static const std::vector<std::string> extensions{".h", ".hpp", ".c", ".cc", ".cpp"};
+    return std::find(extensions.begin(), extensions.end(), path.extension().string()) != extensions.end();
+}
+
+bool isSkippedFolder(const fs::directory_entry& entry)
+{
+    const std::string name = entry.path().filename().string();
+    return name.front() == '.' || name.rfind("build", 0) == 0 || fs::exists(entry.path() / "CMakeCache.txt");
+}
+
+} // namespace
+
+const std::vector<Rule>& projectRules()
+{
+    static const std::vector<Rule> rules{
+        {projectFoldersOtherThan("Core"), {"Core/"}, {}, "Core includes no other folder of the project"},
+        {"^App/", kFeatureAndLowerLayers, {}, "only the window folders above App/ may include App/; App/ injects what the layers below need"},
+        {projectFoldersOtherThan("MediaBridge"), {"MediaBridge/"}, {}, "the KorvelMedia bridge links nothing of Korvel"},
+        {"^MediaBridge/", {}, {"MediaBridge/", "tests/MediaBridge/", "bench/media/"}, "Korvel speaks to the KorvelMedia bridge only through its line protocol"},
+        systemLibrary("^unicode/", {"Core/", "tests/Core/"}, "ICU (Core/Text, Core/Locale)"),
+        systemLibrary("^pulse/", {"Platform/", "tests/Platform/"}, "the sound server's library"),
+        systemLibrary("^(X11|xcb)/|^X11$", {"Platform/", "tests/Platform/"}, "X11/XCB"),
+        systemLibrary("^systemd/|^dbus/", {"Platform/", "MediaBridge/", "tests/Platform/", "tests/MediaBridge/"},
+                      "D-Bus and the journal"),
+        systemLibrary("^(QDBus|QtDBus/)", {"Platform/", "tests/Platform/"}, "Qt D-Bus"),
+        systemLibrary("^(sndfile\\.h|sndfile\\.hh)$", {"Platform/", "tests/Platform/"}, "libsndfile"),
+        systemLibrary("^lib(avcodec|avformat|avutil|swresample|swscale|avdevice|avfilter)/",
+                      {"Platform/", "tests/Platform/"}, "FFmpeg"),
+        systemLibrary("^(pocketsphinx|sphinxbase)", {"Platform/", "tests/Platform/"}, "the speech engine"),
+        systemLibrary("^(libical/|ical\\.h$)", {"Platform/", "tests/Platform/"}, "libical"),
+        systemLibrary("^(cld2/|compact_lang_det)", {"Platform/", "tests/Platform/"}, "CLD2"),
+        systemLibrary("^sqlite3\\.h$", {"Storage/", "Platform/", "tests/Storage/", "tests/Platform/"}, "SQLite"),
+    };
+    return rules;
+}
+
+std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules)
+{
+    std::vector<std::pair<Rule, std::regex>> compiled;
+    for (const Rule& rule : rules)
+        compiled.emplace_back(rule, std::regex(rule.include));
+    static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_directory() && isSkippedFolder(*it))
+            it.disable_recursion_pending();
+        else if (it->is_regular_file() && isSourceFile(it->path()))
+            files.push_back(fs::relative(it->path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<Violation> violations;
+    for (const std::string& file : files) {
+        std::ifstream in(fs::path(root) / file);
+        std::string text;
+        for (int line = 1; std::getline(in, text); ++line) {
+            std::smatch match;
+            if (!std::regex_search(text, match, includeLine))
+                continue;
+            const std::string include = match[1];
+            for (const auto& [rule, pattern] : compiled) {
+                if ((!rule.checkedIn.empty() && !under(file, rule.checkedIn)) || under(file, rule.allowedIn)
+                    || !std::regex_search(include, pattern))
+                    continue;
+                violations.push_back({file, line, include,
+                                      file + ":" + std::to_string(line) + " includes <" + include + ">: "
+                                          + rule.reason + "."});
+            }
+        }
+    }
+    return violations;
+}
+
+} // namespace korvel::layering

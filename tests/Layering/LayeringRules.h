@@ -1,0 +1,33 @@
+#pragma once
+// The include rules that hold the layers, and the scan that finds where a source tree
+// breaks them.
+
+#include <string>
+#include <vector>
+
+namespace korvel::layering {
+
+// An include the rule forbids, in the files it checks, outside the folders it allows.
+// Folders are paths relative to the source root with a trailing slash ("Platform/").
+struct Rule {
+    std::string include;                 // ECMAScript pattern on the included path, e.g. "^pulse/"
+    std::vector<std::string> checkedIn;  // folders whose files the rule checks; empty: every folder
+    std::vector<std::string> allowedIn;  // folders where the include is fine
+    std::string reason;                  // said in the message of every violation
+};
+
+struct Violation {
+    std::string file;     // relative to the source root
+    int line = 0;
+    std::string include;  // as written between the quotes or brackets
+    std::string message;  // "Core/Bad.h:3 includes <App/KorvelApp.h>: Core includes …"
+};
+
+// The rules of this code base.
+const std::vector<Rule>& projectRules();
+
+// Every include in the C and C++ files under `root` (build folders and hidden folders
+// skipped) that breaks one of `rules`, in file and line order.
+std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules);
+
+} // namespace korvel::layering

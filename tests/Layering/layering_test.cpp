@@ -1,0 +1,106 @@
+#include "tests/Layering/LayeringRules.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace korvel::layering;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string describe(const std::vector<Violation>& violations)
+{
+    std::string text;
+    for (const Violation& violation : violations)
+        text += "\n  " + violation.message;
+    return text;
+}
+
+// Copies the source tree without its build and hidden folders.
+void copySources(const fs::path& from, const fs::path& to)
+{
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.front() == '.' || name.rfind("build", 0) == 0)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const fs::path target = to / fs::relative(it->path(), from);
+        if (it->is_directory())
+            fs::create_directories(target);
+        else if (it->is_regular_file())
+            fs::copy_file(it->path(), target);
+    }
+}
+
+void writeSource(const fs::path& root, const std::string& file, const std::string& include)
+{
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << "#pragma once\n// A file of the layering test.\n\n#include " << include << "\n";
+}
+
+} // namespace
+
+TEST(Layering, TheTreeKeepsItsLayers)
+{
+    const auto violations = findViolations(KORVEL_SOURCE_DIR, projectRules());
+    EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+TEST(Layering, EachRuleNamesTheFileAndTheIncludeThatBreaksIt)
+{
+    struct Case {
+        std::string file;
+        std::string include;
+        std::string reason; // empty: the include is allowed there
+    };
+    const Case cases[] = {
+        {"Core/Text/BadCore.h", "\"Meetings/Model/MeetingRecord.h\"", "Core includes no other folder of the project"},
+        {"Meetings/Store/BadStore.cpp", "\"App/Model/KorvelModel.h\"", "only the window folders above App/ may include App/"},
+        {"Modules/Clipboard/BadClipboard.cpp", "<sqlite3.h>", "only the library that wraps SQLite and its tests include it"},
+        {"Meetings/Capture/BadCapture.cpp", "<pulse/simple.h>", "wraps the sound server's library and its tests"},
+        {"App/BadApp.cpp", "<unicode/ubrk.h>", "wraps ICU (Core/Text, Core/Locale) and its tests"},
+        {"Modules/Media/BadMedia.cpp", "<systemd/sd-bus.h>", "wraps D-Bus and the journal and its tests"},
+        {"Rendering/BadRendering.cpp", "<X11/Xlib.h>", "wraps X11/XCB and its tests"},
+        {"Modules/Notes/BadNotes.cpp", "<QDBusConnection>", "wraps Qt D-Bus and its tests"},
+        {"tests/Meetings/BadTest.cpp", "<sndfile.h>", "wraps libsndfile and its tests"},
+        {"Meetings/BadFfmpeg.cpp", "<libswresample/swresample.h>", "wraps FFmpeg and its tests"},
+        {"Modules/BadLanguage.cpp", "<cld2/public/compact_lang_det.h>", "wraps CLD2 and its tests"},
+        {"MediaBridge/BadBridge.cpp", "\"Core/Json.h\"", "the KorvelMedia bridge links nothing of Korvel"},
+        {"Modules/Media/BadMediaBridge.cpp", "\"MediaBridge/KorvelMedia.h\"", "only through its line protocol"},
+        {"Storage/GoodStorage.cpp", "<sqlite3.h>", ""},
+        {"Platform/PulseAudio/GoodPulse.cpp", "<pulse/simple.h>", ""},
+        {"MediaBridge/GoodBridge.cpp", "<systemd/sd-bus.h>", ""},
+        {"Settings/GoodSettings.cpp", "\"App/KorvelApp.h\"", ""},
+        {"Core/Locale/GoodLocale.cpp", "<unicode/udat.h>", ""},
+    };
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    const fs::path root = copy.path().toStdString();
+    copySources(KORVEL_SOURCE_DIR, root);
+    ASSERT_TRUE(findViolations(root, projectRules()).empty()) << "the copy starts clean";
+    for (const Case& c : cases)
+        writeSource(root, c.file, c.include);
+
+    const auto violations = findViolations(root, projectRules());
+    std::set<std::string> reported;
+    for (const Violation& violation : violations)
+        reported.insert(violation.file);
+    for (const Case& c : cases) {
+        const std::string include = c.include.substr(1, c.include.size() - 2);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(reported.count(c.file)) << c.file << describe(violations);
+            continue;
+        }
+        const std::string where = c.file + ":4 includes <" + include + ">: ";
+        EXPECT_TRUE(std::any_of(violations.begin(), violations.end(), [&](const Violation& v) {
+            return v.message.rfind(where, 0) == 0 && v.message.find(c.reason) != std::string::npos;
+        })) << "expected: " << where << "… " << c.reason << describe(violations);
+    }
+}
