@@ -1,6 +1,7 @@
 #pragma once
-// The notes of one transcript chunk as the language model wrote them, before anything in
-// them is checked against the transcript.
+// The plain values the language model's answers become: the notes of one transcript chunk
+// and the answers of the later notes stages, before anything in them is checked against
+// the transcript.
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,55 @@ struct MeetingNotesDraft {
     QList<Action> actions;
 
     bool operator==(const MeetingNotesDraft&) const = default;
+};
+
+// One overview bullet.
+struct MeetingNotesBullet {
+    QString text;
+    QList<int> sources; // note numbers
+
+    bool operator==(const MeetingNotesBullet&) const = default;
+};
+
+// One action item from the final action call.
+struct MeetingNotesFinalAction {
+    QString task;
+    QList<int> sources; // candidate numbers
+    QString owner;
+    QString dueText;
+
+    bool operator==(const MeetingNotesFinalAction&) const = default;
+};
+
+// A rewritten text or a title for a numbered item or section.
+struct MeetingNotesRewrite {
+    int number = 0;
+    QString text;
+
+    bool operator==(const MeetingNotesRewrite&) const = default;
+};
+
+// The review of one numbered statement.
+struct MeetingNotesStatementReview {
+    enum class Verdict { task, routine, inMeeting, hedged, none };
+
+    int statement = 0;
+    Verdict verdict = Verdict::none;
+    QString task;
+    QString owner;
+    QString dueText;
+
+    bool operator==(const MeetingNotesStatementReview&) const = default;
+};
+
+// One place where a transcript line misspells a known name or term, as the name-repair
+// call of the meeting analysis answers it.
+struct GeneratedNameFix {
+    int line = 0;
+    QString correct;
+    QString written;
+
+    bool operator==(const GeneratedNameFix&) const = default;
 };
 
 } // namespace korvel

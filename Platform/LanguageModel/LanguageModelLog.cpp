@@ -1,0 +1,3 @@
+#include "Platform/LanguageModel/LanguageModelLog.h"
+
+KORVEL_DEFINE_LOG(lcLanguageModel, "LanguageModel")
