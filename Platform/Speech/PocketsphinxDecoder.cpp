@@ -31,17 +31,24 @@ void silenceLibraryLog()
 
 // The words of the current hypothesis as runs with times from `offsetSeconds`; the
 // result's range runs from the first to the last segment, silences included.
+// Frame numbers may count on from earlier utterances; the first segment starts the
+// utterance, at `offsetSeconds`.
 std::optional<SpeechResult> resultFromSegments(ps_decoder_t* decoder, double offsetSeconds, bool isFinal)
 {
     SpeechResult result;
     result.isFinal = isFinal;
     bool anySegment = false;
+    int origin = 0;
     int first = 0;
     int last = 0;
     for (ps_seg_t* segment = ps_seg_iter(decoder); segment; segment = ps_seg_next(segment)) {
         int startFrame = 0;
         int endFrame = 0;
         ps_seg_frames(segment, &startFrame, &endFrame);
+        if (!anySegment)
+            origin = startFrame;
+        startFrame -= origin;
+        endFrame -= origin;
         if (!anySegment || startFrame < first)
             first = startFrame;
         if (!anySegment || endFrame > last)
@@ -92,9 +99,8 @@ QString pocketsphinxWordText(const char* word)
 struct PocketsphinxDecoder::Handle {
     cmd_ln_t* configuration = nullptr;
     ps_decoder_t* decoder = nullptr;
-    Mode mode = Mode::utterances;
-    bool inSpeech = false;
     bool inUtterance = false;
+    double utteranceStart = 0;
 
     ~Handle()
     {
@@ -106,19 +112,18 @@ struct PocketsphinxDecoder::Handle {
     }
 };
 
-PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Mode mode) : m_handle(std::make_unique<Handle>())
+PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model) : m_handle(std::make_unique<Handle>())
 {
     silenceLibraryLog();
-    m_handle->mode = mode;
     const QByteArray acoustic = QFile::encodeName(model.acousticModel());
     const QByteArray language = QFile::encodeName(model.languageModel());
     const QByteArray dictionary = QFile::encodeName(model.dictionary());
     std::lock_guard lock(setupMutex());
-    // Utterances come cut at pauses already; the decoder's own silence removal would
-    // shift the frame numbers.
+    // The decoder's own silence removal would shift the frame numbers, and its voice
+    // detection misfires on near-digital silence.
     m_handle->configuration =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm", language.constData(), "-dict",
-                    dictionary.constData(), "-remove_silence", mode == Mode::utterances ? "no" : "yes", nullptr);
+                    dictionary.constData(), "-remove_silence", "no", nullptr);
     if (!m_handle->configuration)
         fail("configuration");
     m_handle->decoder = ps_init(m_handle->configuration);
@@ -126,7 +131,11 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Mode mo
         throw KorvelError(QStringLiteral("The speech model in %1 could not be loaded.").arg(model.directory));
 }
 
-PocketsphinxDecoder::~PocketsphinxDecoder() = default;
+PocketsphinxDecoder::~PocketsphinxDecoder()
+{
+    if (m_handle->inUtterance)
+        ps_end_utt(m_handle->decoder);
+}
 
 std::optional<SpeechResult> PocketsphinxDecoder::decodeUtterance(std::span<const std::int16_t> samples,
                                                                  double startSeconds)
@@ -142,54 +151,40 @@ std::optional<SpeechResult> PocketsphinxDecoder::decodeUtterance(std::span<const
     return resultFromSegments(decoder, startSeconds, true);
 }
 
-void PocketsphinxDecoder::startStream()
+void PocketsphinxDecoder::startUtterance(double startSeconds)
 {
-    if (ps_start_stream(m_handle->decoder) < 0 || ps_start_utt(m_handle->decoder) < 0)
+    if (m_handle->inUtterance)
+        ps_end_utt(m_handle->decoder);
+    m_handle->inUtterance = false;
+    if (ps_start_utt(m_handle->decoder) < 0)
         fail("start");
-    m_handle->inSpeech = false;
     m_handle->inUtterance = true;
+    m_handle->utteranceStart = startSeconds;
 }
 
-std::optional<SpeechResult> PocketsphinxDecoder::processStream(std::span<const std::int16_t> samples)
+void PocketsphinxDecoder::processUtterance(std::span<const std::int16_t> samples)
 {
-    ps_decoder_t* decoder = m_handle->decoder;
-    if (!m_handle->inUtterance)
-        return std::nullopt;
-    if (ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE) < 0)
+    if (!m_handle->inUtterance || samples.empty())
+        return;
+    if (ps_process_raw(m_handle->decoder, samples.data(), samples.size(), FALSE, FALSE) < 0)
         fail("decoding");
-    const bool inSpeech = ps_get_in_speech(decoder) != 0;
-    if (inSpeech) {
-        m_handle->inSpeech = true;
-        return std::nullopt;
-    }
-    if (!m_handle->inSpeech)
-        return std::nullopt;
-    // The pause after speech ends the utterance.
-    m_handle->inSpeech = false;
-    if (ps_end_utt(decoder) < 0)
-        fail("decoding");
-    auto result = resultFromSegments(decoder, 0, true);
-    if (ps_start_utt(decoder) < 0)
-        fail("start");
-    return result;
 }
 
 std::optional<SpeechResult> PocketsphinxDecoder::partialResult()
 {
-    if (!m_handle->inUtterance || !m_handle->inSpeech)
+    if (!m_handle->inUtterance)
         return std::nullopt;
-    return resultFromSegments(m_handle->decoder, 0, false);
+    return resultFromSegments(m_handle->decoder, m_handle->utteranceStart, false);
 }
 
-std::optional<SpeechResult> PocketsphinxDecoder::endStream()
+std::optional<SpeechResult> PocketsphinxDecoder::endUtterance()
 {
     if (!m_handle->inUtterance)
         return std::nullopt;
     m_handle->inUtterance = false;
     if (ps_end_utt(m_handle->decoder) < 0)
         fail("decoding");
-    const bool hadSpeech = std::exchange(m_handle->inSpeech, false);
-    return hadSpeech ? resultFromSegments(m_handle->decoder, 0, true) : std::nullopt;
+    return resultFromSegments(m_handle->decoder, m_handle->utteranceStart, true);
 }
 
 } // namespace korvel

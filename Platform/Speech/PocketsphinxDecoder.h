@@ -1,5 +1,6 @@
 #pragma once
-// One pocketsphinx decoder with the model loaded, used by one thread at a time.
+// One pocketsphinx decoder with the model loaded, used by one thread at a time. It hears
+// silence as silence: callers cut the audio at pauses themselves.
 
 #include "Platform/Speech/PocketsphinxModel.h"
 #include "Platform/Speech/SpeechResult.h"
@@ -13,29 +14,25 @@ namespace korvel {
 
 class PocketsphinxDecoder {
 public:
-    // `utterances`: each call decodes one stretch that begins and ends in silence, with
-    // the whole stretch's cepstral mean, so a stretch gives the same words on any decoder.
-    // `stream`: audio arrives as recorded; the decoder finds the pauses itself.
-    enum class Mode { utterances, stream };
-
     // Loads the model; throws KorvelError when it cannot.
-    PocketsphinxDecoder(const PocketsphinxModel& model, Mode mode);
+    explicit PocketsphinxDecoder(const PocketsphinxModel& model);
     ~PocketsphinxDecoder();
     PocketsphinxDecoder(const PocketsphinxDecoder&) = delete;
     PocketsphinxDecoder& operator=(const PocketsphinxDecoder&) = delete;
 
-    // Utterances mode: the final result of `samples`, whose first sample is at
-    // `startSeconds`; absent when no word was heard. Throws KorvelError on failure.
+    // The final result of a whole stretch that begins and ends in silence, whose first
+    // sample is at `startSeconds`; absent when no word was heard. The stretch's own
+    // cepstral mean is used, so a stretch gives the same words on any decoder. Throws
+    // KorvelError on failure.
     std::optional<SpeechResult> decodeUtterance(std::span<const std::int16_t> samples, double startSeconds);
 
-    // Stream mode. Times count from the first sample after `startStream`.
-    void startStream();
-    // Takes samples; gives the final result when they end an utterance. Throws on failure.
-    std::optional<SpeechResult> processStream(std::span<const std::int16_t> samples);
-    // The running hypothesis of the utterance in progress, absent when it has no word.
+    // An utterance decoded as its audio arrives, its first sample at `startSeconds`.
+    void startUtterance(double startSeconds);
+    void processUtterance(std::span<const std::int16_t> samples);
+    // The running hypothesis, absent when it has no word yet.
     std::optional<SpeechResult> partialResult();
-    // Ends the stream; gives the final result of the utterance in progress.
-    std::optional<SpeechResult> endStream();
+    // Ends the utterance; its final result, absent when no word was heard.
+    std::optional<SpeechResult> endUtterance();
 
 private:
     struct Handle;

@@ -49,7 +49,7 @@ struct PocketsphinxFileModule::Work {
     {
         std::unique_ptr<PocketsphinxDecoder> decoder;
         try {
-            decoder = std::make_unique<PocketsphinxDecoder>(model, PocketsphinxDecoder::Mode::utterances);
+            decoder = std::make_unique<PocketsphinxDecoder>(model);
         } catch (...) {
             fail(std::current_exception());
             return;

@@ -1,8 +1,10 @@
 #pragma once
-// The live purpose on pocketsphinx: one decoder follows the audio as it comes, reports its
-// running hypothesis as volatile results and a final result at each pause.
+// The live purpose on pocketsphinx: one decoder follows the audio as it comes and reports
+// its running hypothesis as volatile results; the pauses that end a stretch of speech
+// (found as for files) end an utterance with a final result.
 
 #include "Platform/Speech/PocketsphinxModel.h"
+#include "Platform/Speech/SilenceSplitter.h"
 #include "Platform/Speech/SpeechModule.h"
 
 #include <memory>
@@ -25,6 +27,8 @@ public:
     std::shared_ptr<SpeechResultChannel> results() const override { return m_channel; }
 
 private:
+    void step(std::span<const std::int16_t> samples);
+    void restartUtterance();
     void deliver(std::optional<SpeechResult> result);
 
     SpeechModuleConfiguration m_configuration;
@@ -32,6 +36,9 @@ private:
     std::shared_ptr<SpeechResultChannel> m_channel = std::make_shared<SpeechResultChannel>();
     std::mutex m_mutex; // the decoder, against a cancellation from another thread
     std::unique_ptr<PocketsphinxDecoder> m_decoder;
+    SilenceSplitter m_pauses;
+    int m_stretchesEnded = 0;
+    std::int64_t m_utteranceStart = 0; // in samples
     QString m_lastVolatileText;
     bool m_ended = false;
 };

@@ -30,6 +30,10 @@ public:
     void push(std::span<const std::int16_t> samples);
     // Gives the stretch in progress; the splitter can then start again from sample 0.
     void finish();
+    // Whether speech has begun that no pause has ended yet.
+    bool inStretch() const { return m_inStretch; }
+    // Samples taken so far.
+    std::int64_t position() const { return m_position + std::int64_t(m_partialFrame.size()); }
 
 private:
     void takeFrame(const std::int16_t* frame);
