@@ -16,13 +16,8 @@ namespace {
 
 constexpr double kFramesPerSecond = 100;
 
-// Model loading touches the library's global logging and configuration state.
-std::mutex& setupMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
+// The library's log is global; it is switched off once, before any decoder loads, so
+// decoders can then load on several threads at once.
 void silenceLibraryLog()
 {
     static std::once_flag once;
@@ -104,7 +99,6 @@ struct PocketsphinxDecoder::Handle {
 
     ~Handle()
     {
-        std::lock_guard lock(setupMutex());
         if (decoder)
             ps_free(decoder);
         if (configuration)
@@ -118,7 +112,6 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model) : m_han
     const QByteArray acoustic = QFile::encodeName(model.acousticModel());
     const QByteArray language = QFile::encodeName(model.languageModel());
     const QByteArray dictionary = QFile::encodeName(model.dictionary());
-    std::lock_guard lock(setupMutex());
     // The decoder's own silence removal would shift the frame numbers, and its voice
     // detection misfires on near-digital silence.
     m_handle->configuration =

@@ -11,7 +11,37 @@
 
 namespace korvel {
 
-struct PocketsphinxFileModule::Work {
+namespace {
+
+// Workers of cancelled modules finish the model load or stretch they are in on their own;
+// they are joined here, at the latest when the process ends.
+class LeftWorkers {
+public:
+    static LeftWorkers& instance()
+    {
+        static LeftWorkers workers;
+        return workers;
+    }
+    void adopt(std::vector<std::thread> threads)
+    {
+        std::lock_guard lock(m_mutex);
+        for (std::thread& thread : threads)
+            m_threads.push_back(std::move(thread));
+    }
+    ~LeftWorkers()
+    {
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+struct PocketsphinxFileModule::Work : std::enable_shared_from_this<Work> {
     PocketsphinxModel model;
     int workerCount = 1;
     std::shared_ptr<SpeechResultChannel> channel = std::make_shared<SpeechResultChannel>();
@@ -23,12 +53,12 @@ struct PocketsphinxFileModule::Work {
     std::map<std::int64_t, std::optional<SpeechResult>> done;  // decoded, waiting for earlier ones
     std::int64_t nextNumber = 0;
     std::int64_t nextToDeliver = 0;
-    int busy = 0;
+    std::vector<std::thread> workers;
+    int running = 0;
     bool inputEnded = false;
     bool finished = false;
     bool cancelled = false;
     std::exception_ptr error;
-    std::vector<std::thread> workers;
 
     bool stopping() const { return cancelled || error || channel->isReaderStopped(); }
 
@@ -40,8 +70,10 @@ struct PocketsphinxFileModule::Work {
         if (stopping())
             return;
         queue.emplace_back(nextNumber++, std::move(stretch));
-        if (workers.size() < size_t(workerCount) && int(workers.size()) < int(queue.size()) + busy)
-            workers.emplace_back([this] { run(); });
+        if (int(workers.size()) < workerCount && running < int(queue.size())) {
+            ++running;
+            workers.emplace_back([self = shared_from_this()] { self->run(); });
+        }
         changed.notify_all();
     }
 
@@ -51,17 +83,20 @@ struct PocketsphinxFileModule::Work {
         try {
             decoder = std::make_unique<PocketsphinxDecoder>(model);
         } catch (...) {
-            fail(std::current_exception());
+            std::lock_guard lock(mutex);
+            if (!error)
+                error = std::current_exception();
+            --running;
+            changed.notify_all();
             return;
         }
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [this] { return stopping() || !queue.empty() || inputEnded; });
             if (stopping() || queue.empty())
-                return;
+                break;
             auto [number, stretch] = std::move(queue.front());
             queue.pop_front();
-            ++busy;
             changed.notify_all();
             lock.unlock();
             std::optional<SpeechResult> result;
@@ -72,24 +107,15 @@ struct PocketsphinxFileModule::Work {
                 failure = std::current_exception();
             }
             lock.lock();
-            --busy;
             if (failure) {
                 if (!error)
                     error = failure;
-                changed.notify_all();
-                return;
+                break;
             }
             done.emplace(number, std::move(result));
             deliverLocked();
-            changed.notify_all();
         }
-    }
-
-    void fail(std::exception_ptr failure)
-    {
-        std::lock_guard lock(mutex);
-        if (!error)
-            error = failure;
+        --running;
         changed.notify_all();
     }
 
@@ -97,22 +123,11 @@ struct PocketsphinxFileModule::Work {
     void deliverLocked()
     {
         for (auto it = done.find(nextToDeliver); it != done.end(); it = done.find(nextToDeliver)) {
-            if (it->second && !cancelled)
+            if (it->second && !stopping())
                 channel->push(std::move(*it->second));
             done.erase(it);
             ++nextToDeliver;
         }
-    }
-
-    void joinWorkers()
-    {
-        std::vector<std::thread> running;
-        {
-            std::lock_guard lock(mutex);
-            running.swap(workers);
-        }
-        for (std::thread& worker : running)
-            worker.join();
     }
 };
 
@@ -127,7 +142,19 @@ PocketsphinxFileModule::PocketsphinxFileModule(SpeechModuleConfiguration configu
 PocketsphinxFileModule::~PocketsphinxFileModule()
 {
     cancelAndFinishNow();
-    m_work->joinWorkers();
+    std::vector<std::thread> workers;
+    bool idle = false;
+    {
+        std::lock_guard lock(m_work->mutex);
+        workers.swap(m_work->workers);
+        idle = m_work->running == 0;
+    }
+    if (!idle) {
+        LeftWorkers::instance().adopt(std::move(workers));
+        return;
+    }
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 // Pocketsphinx has no spelling-to-sound rules for words outside its dictionary, so
@@ -153,23 +180,25 @@ void PocketsphinxFileModule::finalizeAndFinish()
         std::lock_guard lock(work.mutex);
         if (work.inputEnded)
             return;
+        if (work.stopping()) {
+            work.inputEnded = true;
+            work.finished = !work.cancelled;
+            work.channel->finish(work.error);
+            return;
+        }
     }
     work.splitter.finish();
-    {
-        std::lock_guard lock(work.mutex);
-        work.inputEnded = true;
-        work.changed.notify_all();
-    }
-    work.joinWorkers();
-    std::lock_guard lock(work.mutex);
-    if (!work.cancelled) {
-        // A worker that failed may have left stretches behind; nothing more is delivered
-        // after a failure.
-        if (!work.error)
-            work.deliverLocked();
-        work.channel->finish(work.error);
-    }
+    std::unique_lock lock(work.mutex);
+    work.inputEnded = true;
+    work.changed.notify_all();
+    work.changed.wait(lock, [&] { return work.running == 0 || work.cancelled; });
+    if (work.cancelled)
+        return;
     work.finished = true;
+    // After a failure nothing more is delivered.
+    if (!work.error)
+        work.deliverLocked();
+    work.channel->finish(work.error);
 }
 
 void PocketsphinxFileModule::cancelAndFinishNow()

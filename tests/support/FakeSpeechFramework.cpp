@@ -8,8 +8,9 @@ namespace {
 
 class FakeModule : public SpeechModule {
 public:
-    FakeModule(std::shared_ptr<FakeSpeechFramework::Record> record, std::vector<SpeechResult> script)
-        : m_record(std::move(record)), m_script(std::move(script))
+    FakeModule(std::shared_ptr<FakeSpeechFramework::Record> record, std::vector<SpeechResult> script,
+               std::shared_future<void> gate)
+        : m_record(std::move(record)), m_script(std::move(script)), m_gate(std::move(gate))
     {
     }
     const SpeechModuleConfiguration& configuration() const override { return m_record->configuration; }
@@ -17,6 +18,8 @@ public:
     void analyze(std::span<const std::int16_t> samples) override { m_record->samples += std::int64_t(samples.size()); }
     void finalizeAndFinish() override
     {
+        if (m_gate.valid())
+            m_gate.wait();
         m_record->finalized = true;
         for (const SpeechResult& result : m_script)
             m_channel->push(result);
@@ -32,6 +35,7 @@ public:
 private:
     std::shared_ptr<FakeSpeechFramework::Record> m_record;
     std::vector<SpeechResult> m_script;
+    std::shared_future<void> m_gate;
     std::shared_ptr<SpeechResultChannel> m_channel = std::make_shared<SpeechResultChannel>();
 };
 
@@ -57,7 +61,7 @@ std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModule
     auto record = std::make_shared<Record>();
     record->configuration = configuration;
     modules.push_back(record);
-    return std::make_unique<FakeModule>(record, script);
+    return std::make_unique<FakeModule>(record, script, finalizeGate);
 }
 
 SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { return status; }

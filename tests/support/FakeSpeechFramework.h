@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ public:
     SpeechAssetStatus status = SpeechAssetStatus::installed;
     // Given by each module, in order, when its input is finalised.
     std::vector<SpeechResult> script;
+    // When set, finalising waits for it.
+    std::shared_future<void> finalizeGate;
 
     // What the modules were given.
     struct Record {

@@ -101,8 +101,8 @@ TEST(PocketsphinxFile, OneWorkerAndTwoGiveTheSameWords)
             const auto& a = alone[i].text.runs[w];
             const auto& b = together[i].text.runs[w];
             ASSERT_TRUE(a.range && b.range);
-            EXPECT_NEAR(a.range->start, b.range->start, 0.010);
-            EXPECT_NEAR(a.range->end(), b.range->end(), 0.010);
+            EXPECT_NEAR(a.range->start, b.range->start, 0.0101); // one frame, give or take rounding
+            EXPECT_NEAR(a.range->end(), b.range->end(), 0.0101);
         }
     }
     EXPECT_TRUE(text(alone[2]).contains(QStringLiteral("sales numbers"))) << text(alone[2]).toStdString();
