@@ -16,7 +16,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace korvel;
 
@@ -96,17 +101,51 @@ private:
     std::map<int, QString> m_tracks;
 };
 
-// The process's resident-set high-water mark, in MB.
-double peakResidentMegabytes()
+// The process's resident set, in MB.
+double residentMegabytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
+        if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
 }
+
+// Samples the resident set every half second while a run lasts.
+class ResidentSampler {
+public:
+    ResidentSampler()
+        : m_thread([this] {
+              std::unique_lock lock(m_mutex);
+              do
+                  m_samples.push_back(residentMegabytes());
+              while (!m_stop.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_done; }));
+          })
+    {
+    }
+    // The largest resident set in the run's first and last quarters.
+    std::pair<double, double> stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_stop.notify_all();
+        m_thread.join();
+        const size_t quarter = std::max<size_t>(1, m_samples.size() / 4);
+        return {*std::max_element(m_samples.begin(), m_samples.begin() + std::ptrdiff_t(quarter)),
+                *std::max_element(m_samples.end() - std::ptrdiff_t(quarter), m_samples.end())};
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_done = false;
+    std::vector<double> m_samples;
+    std::thread m_thread;
+};
 
 double durationSeconds(const QString& path)
 {
@@ -127,8 +166,11 @@ void transcribeTrack(benchmark::State& state)
     const double seconds = durationSeconds(track);
     PocketsphinxSpeechFramework speech(PocketsphinxModel{PocketsphinxModel::defaultDirectory()}, int(state.range(1)));
     qsizetype sentences = 0;
+    std::pair<double, double> resident;
     for (auto _ : state) {
+        ResidentSampler sampler;
         const auto texts = transcribeMeetingTrack(speech, track, QStringLiteral("en_US"), {}, {});
+        resident = sampler.stop();
         sentences = texts.size();
         benchmark::DoNotOptimize(texts);
     }
@@ -136,13 +178,14 @@ void transcribeTrack(benchmark::State& state)
     state.counters["sentences"] = double(sentences);
     state.counters["x_real_time"] =
         benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["rss_first_quarter_MB"] = resident.first;
+    state.counters["rss_last_quarter_MB"] = resident.second;
 }
 
 } // namespace
 
-// The high-water mark only grows: the 30-minute runs after the 10-minute ones show whether
-// memory grows with the file.
+// Memory that stays flat with the file's length has the same largest resident set in the
+// last quarter of a run as in the first.
 BENCHMARK(transcribeTrack)
     ->Args({10, 1})
     ->Args({30, 1})
