@@ -7,11 +7,26 @@
 #include <algorithm>
 #include <thread>
 
+#include <sched.h>
+
 namespace korvel {
 
+namespace {
+
+// The cores this process may run on.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
 PocketsphinxSpeechFramework::PocketsphinxSpeechFramework(PocketsphinxModel model, int workerCount)
-    : m_model(std::move(model)),
-      m_workerCount(workerCount > 0 ? workerCount : std::max(1, int(std::thread::hardware_concurrency())))
+    : m_model(std::move(model)), m_workerCount(workerCount > 0 ? workerCount : usableCores())
 {
 }
 

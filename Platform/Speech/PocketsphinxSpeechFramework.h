@@ -9,7 +9,7 @@ namespace korvel {
 
 class PocketsphinxSpeechFramework : public SpeechFramework {
 public:
-    // `workerCount` decoders at most for one file; 0 means one per core.
+    // `workerCount` decoders at most for one file; 0 means one per core this process may use.
     explicit PocketsphinxSpeechFramework(PocketsphinxModel model = {PocketsphinxModel::defaultDirectory()},
                                          int workerCount = 0);
 
