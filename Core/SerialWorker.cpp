@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include <pthread.h>
 
 namespace korvel {
@@ -20,6 +22,7 @@ SerialWorker::~SerialWorker()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_jobs.clear();
+        m_timedJobs.clear();
     }
     m_wake.notify_all();
     if (m_thread.joinable())
@@ -37,6 +40,27 @@ void SerialWorker::post(std::function<void()> job)
     m_wake.notify_one();
 }
 
+namespace {
+// Orders the timed jobs' heap so that the earliest (and, among equals, the first posted) is on top.
+template <typename T>
+bool later(const T& a, const T& b)
+{
+    return a.when != b.when ? a.when > b.when : a.order > b.order;
+}
+} // namespace
+
+void SerialWorker::postAt(std::chrono::steady_clock::time_point when, std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_timedJobs.push_back(TimedJob{when, m_timedOrder++, std::move(job)});
+        std::push_heap(m_timedJobs.begin(), m_timedJobs.end(), later<TimedJob>);
+    }
+    m_wake.notify_one();
+}
+
 void SerialWorker::waitUntilIdle()
 {
     if (isCurrentThread())
@@ -50,9 +74,22 @@ void SerialWorker::loop()
         std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping)
-                return;
+            for (;;) {
+                if (m_stopping)
+                    return;
+                // A timed job that is due joins the queue behind the jobs already in it.
+                while (!m_timedJobs.empty() && m_timedJobs.front().when <= std::chrono::steady_clock::now()) {
+                    std::pop_heap(m_timedJobs.begin(), m_timedJobs.end(), later<TimedJob>);
+                    m_jobs.push_back(std::move(m_timedJobs.back().job));
+                    m_timedJobs.pop_back();
+                }
+                if (!m_jobs.empty())
+                    break;
+                if (m_timedJobs.empty())
+                    m_wake.wait(lock);
+                else
+                    m_wake.wait_until(lock, m_timedJobs.front().when);
+            }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }

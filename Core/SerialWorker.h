@@ -9,12 +9,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace korvel {
 
@@ -30,6 +33,9 @@ public:
     bool isCurrentThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
     void post(std::function<void()> job);
+    // Runs `job` once `when` has come, after the jobs already due; jobs at the same time run
+    // in the order they were posted.
+    void postAt(std::chrono::steady_clock::time_point when, std::function<void()> job);
 
     // Runs `work` on the worker and hands its outcome to `completion` on `context`'s thread.
     // Call it on the context's thread. For a context on the main thread the completion is
@@ -73,6 +79,13 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
+    struct TimedJob {
+        std::chrono::steady_clock::time_point when;
+        std::uint64_t order;
+        std::function<void()> job;
+    };
+    std::vector<TimedJob> m_timedJobs; // a heap, earliest first
+    std::uint64_t m_timedOrder = 0;
     bool m_stopping = false;
     std::thread m_thread;
 };

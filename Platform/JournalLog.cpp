@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -42,25 +44,43 @@ bool standardErrorIsJournal()
 
 bool g_stderrIsJournal = false;
 
+// "app.korvel.mac.Calendar" → "Calendar"
+const char* shortCategoryOf(const char* category)
+{
+    const char* prefix = KORVEL_LOG_SUBSYSTEM ".";
+    return std::strncmp(category, prefix, std::strlen(prefix)) == 0 ? category + std::strlen(prefix) : category;
+}
+
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QByteArray text = message.toUtf8();
     const char* category = context.category ? context.category : "default";
-    // "app.korvel.mac.Calendar" → "Calendar"
-    const char* prefix = KORVEL_LOG_SUBSYSTEM ".";
-    const char* shortCategory =
-        std::strncmp(category, prefix, std::strlen(prefix)) == 0 ? category + std::strlen(prefix) : category;
     if (!g_stderrIsJournal) {
-        std::fprintf(stderr, "korvel [%s] %s\n", shortCategory, text.constData());
+        std::fprintf(stderr, "korvel [%s] %s\n", shortCategoryOf(category), text.constData());
         std::fflush(stderr);
     }
-    sd_journal_send("MESSAGE=%s", text.constData(), "PRIORITY=%i", priorityOf(type), "SYSLOG_IDENTIFIER=korvel",
-                    "KORVEL_SUBSYSTEM=%s", KORVEL_LOG_SUBSYSTEM, "KORVEL_CATEGORY=%s", shortCategory, nullptr);
+    const QList<QByteArray> fields = journalFields(type, category, text);
+    std::vector<iovec> vector;
+    vector.reserve(std::size_t(fields.size()));
+    for (const QByteArray& field : fields)
+        vector.push_back({const_cast<char*>(field.constData()), std::size_t(field.size())});
+    sd_journal_sendv(vector.data(), int(vector.size()));
     if (type == QtFatalMsg)
         std::abort();
 }
 
 } // namespace
+
+QList<QByteArray> journalFields(QtMsgType type, const char* category, const QByteArray& message)
+{
+    return {
+        "MESSAGE=" + message,
+        "PRIORITY=" + QByteArray::number(priorityOf(type)),
+        "SYSLOG_IDENTIFIER=korvel",
+        "KORVEL_SUBSYSTEM=" KORVEL_LOG_SUBSYSTEM,
+        QByteArray("KORVEL_CATEGORY=") + shortCategoryOf(category),
+    };
+}
 
 void installJournalLogHandler()
 {

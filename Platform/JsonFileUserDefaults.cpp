@@ -5,6 +5,7 @@
 #include "Core/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace korvel {
 
@@ -19,17 +20,44 @@ void JsonFileUserDefaults::load()
     QFile file(m_path);
     if (!file.exists())
         return;
-    std::optional<Json> document;
-    if (file.open(QIODevice::ReadOnly))
-        document = parseJson(file.readAll());
-    if (!document || !document->is_object()) {
+    if (!file.open(QIODevice::ReadOnly)) {
         m_unreadable = true;
-        qCWarning(lcStorage, "The settings file %s could not be read; it is left unchanged and settings "
-                             "changed in this run are not saved.", qPrintable(m_path));
+        qCWarning(lcStorage, "The settings file %s could not be opened (%s); it is left unchanged and settings "
+                             "changed in this run are not saved.", qPrintable(m_path), qPrintable(file.errorString()));
+        return;
+    }
+    const std::optional<Json> document = parseJson(file.readAll());
+    file.close();
+    if (!document || !document->is_object()) {
+        if (keepAside()) {
+            qCWarning(lcStorage, "The settings file %s could not be read; it was kept as %s and Korvel starts "
+                                 "from the default settings.", qPrintable(m_path), qPrintable(m_keptAsidePath));
+        } else {
+            m_unreadable = true;
+            qCWarning(lcStorage, "The settings file %s could not be read or kept aside; it is left unchanged and "
+                                 "settings changed in this run are not saved.", qPrintable(m_path));
+        }
         return;
     }
     for (auto it = document->begin(); it != document->end(); ++it)
         m_values[toQString(it.key())] = it.value();
+}
+
+bool JsonFileUserDefaults::keepAside()
+{
+    // Never over an earlier kept copy: each damaged file the user had stays.
+    constexpr int kNames = 100;
+    const QString base = m_path + QStringLiteral(".unreadable");
+    for (int number = 1; number <= kNames; ++number) {
+        const QString candidate = number == 1 ? base : base + QLatin1Char('-') + QString::number(number);
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (!QFile::rename(m_path, candidate))
+            return false;
+        m_keptAsidePath = candidate;
+        return true;
+    }
+    return false;
 }
 
 JsonFileUserDefaults::~JsonFileUserDefaults()

@@ -2,8 +2,10 @@
 // The user defaults kept as one JSON object in a file. Changes apply in memory at once;
 // the file is rewritten atomically on a worker thread, so the disk's flush never stalls
 // the caller, and a burst of changes (a slider being dragged) costs one write. Pending
-// writes finish before the object goes. A file that cannot be read is left alone for the
-// whole run: changes are kept in memory only.
+// writes finish before the object goes. A file that holds no JSON object is kept aside
+// next to it ("defaults.json.unreadable", numbered when that name is taken) and the
+// settings start from their defaults. A file that cannot be opened, or kept aside, is
+// left alone for the whole run: changes are kept in memory only.
 
 #include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
@@ -21,8 +23,10 @@ public:
     ~JsonFileUserDefaults() override;
 
     const QString& path() const { return m_path; }
-    // True when the file existed but could not be read; nothing is written then.
+    // True when the file existed but could be neither read nor kept aside; nothing is written then.
     bool isReadOnlyForThisRun() const { return m_unreadable; }
+    // Where an unreadable file was moved at load; empty when none was.
+    const QString& keptAsidePath() const { return m_keptAsidePath; }
     // Waits until every change made so far is on disk (or has failed).
     void flush();
     // The last write failure, empty when the last write succeeded.
@@ -34,11 +38,13 @@ public:
 
 private:
     void load();
+    bool keepAside();
     void persist();
 
     QString m_path;
     std::map<QString, Json> m_values;
     bool m_unreadable = false;
+    QString m_keptAsidePath;
     std::atomic<std::uint64_t> m_generation{0}; // of the newest document handed to the writer
     mutable std::mutex m_errorMutex;
     QString m_lastError;

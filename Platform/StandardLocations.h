@@ -8,8 +8,9 @@ namespace korvel {
 // $XDG_DATA_HOME (~/.local/share) and $XDG_CONFIG_HOME (~/.config); a relative value is ignored.
 QString dataHomeDirectory();
 QString configHomeDirectory();
-// $XDG_DATA_HOME/Korvel (~/.local/share/Korvel), created with mode 0700 if missing.
-// Throws KorvelError when it cannot be created.
+// $XDG_DATA_HOME/Korvel (~/.local/share/Korvel), created with mode 0700 if missing; an
+// existing folder of this user that others may read is made private. Throws KorvelError
+// when it cannot be created or is not a folder.
 QString applicationSupportDirectory();
 // The same folder without creating it.
 QString applicationSupportPath();

@@ -43,10 +43,17 @@ function(korvel_test name)
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
-  # Tests that play into or record from the one test sound server would hear each other.
+  # Tests that play into or record from the one test sound server would hear each other;
+  # tests on the one session bus would contend for the same service names.
   set(locks "")
   if("pulse" IN_LIST K_LABELS)
-    set(locks RESOURCE_LOCK korvel_sound_server)
+    list(APPEND locks korvel_sound_server)
+  endif()
+  if("dbus" IN_LIST K_LABELS)
+    list(APPEND locks korvel_session_bus)
+  endif()
+  if(locks)
+    set(locks RESOURCE_LOCK "${locks}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS "${K_LABELS}" TIMEOUT 300 ${locks})

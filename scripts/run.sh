@@ -1,20 +1,60 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Korvel and runs it. Without a display it starts a
-# virtual X server and keeps Korvel running there.
+# Installs what is missing, builds Korvel (the application only, not the tests or the
+# benchmarks) and runs it. Arguments go to Korvel.
+# Without a display it starts a virtual X server and keeps Korvel running there; without a
+# runtime folder (XDG_RUNTIME_DIR) it provides a private one, as a login session would.
+# Ctrl+C or SIGTERM ends Korvel cleanly; what this script started stops after Korvel.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${KORVEL_BUILD_DIR:-$root/build}
+
 "$here/install-packages.sh" packages-build.txt
-"$here/build.sh"
+"$here/build.sh" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF
+binary=$build/bin/korvel
+echo "Korvel is built: $binary"
+
+state=$(mktemp -d "${TMPDIR:-/tmp}/korvel-run.XXXXXX") # mode 0700
+helpers=()
+cleanup() {
+  for pid in "${helpers[@]}"; do
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+  done
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR=$state/runtime
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+fi
+
 # Korvel speaks X11; a Wayland session provides it through XWayland (DISPLAY is set).
 if [[ -z "${DISPLAY:-}" ]]; then
-  for n in $(seq 90 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-  display=":$n"
-  echo "No X display found: starting a virtual X server (Xvfb) on $display; Korvel runs there."
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  export DISPLAY=$display
-  sleep 1
+  # Its own session, so a Ctrl+C in the terminal reaches Korvel but not the X server.
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$state/display" > "$state/xvfb.log" 2>&1 &
+  helpers+=($!)
+  # Xvfb writes its display number once it accepts connections.
+  until [[ -s "$state/display" ]]; do
+    kill -0 "${helpers[-1]}" 2> /dev/null || { cat "$state/xvfb.log" >&2; echo "The virtual X server did not start." >&2; exit 1; }
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n 1 "$state/display")"
+  echo "No X display found: started a virtual X server (Xvfb) on $DISPLAY. Korvel runs there, so nothing" \
+       "appears on your screen; its messages appear below. Stop it with Ctrl+C."
 fi
 export QT_QPA_PLATFORM=xcb
-"$here/../build/bin/korvel" "$@"
+
+"$binary" "$@" &
+korvel=$!
+# Korvel quits cleanly on SIGTERM and SIGINT; a hang-up ends it the same way.
+trap 'kill -TERM "$korvel" 2> /dev/null || true' TERM HUP
+trap 'kill -INT "$korvel" 2> /dev/null || true' INT
+status=0
+while true; do
+  wait "$korvel" && status=0 || status=$?
+  kill -0 "$korvel" 2> /dev/null || break # a trapped signal interrupted the wait
+done
+wait "$korvel" && status=0 || status=$? # its own status, should a signal have cut the last wait
+exit "$status"

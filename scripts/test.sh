@@ -5,6 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 "$here/install-packages.sh" packages-build.txt packages-test.txt
-"$here/build.sh"
+# The run command switches the tests and benchmarks off in the same build folder.
+"$here/build.sh" -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON
 cd "${KORVEL_BUILD_DIR:-$root/build}"
 "$here/with-test-services.sh" ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)" "$@"

@@ -19,6 +19,8 @@ KorvelFeedback& KorvelFeedback::shared()
 
 void KorvelFeedback::play(Chime chime, double volume)
 {
+    if (m_silenced)
+        return;
     const double clamped = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
     m_sound.play(PcmSound{kChimeSampleRate, synthesizeChime(chime)}, clamped);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the track writers' drain on the capture worker's serial queue
-// ("app.korvel.meeting-audio") every 20 ms. A tick is posted only once the previous one
-// has run, so a slow disk delays drains instead of piling them up.
+// ("app.korvel.meeting-audio") every 20 ms, as timed jobs of the queue itself (no thread of
+// its own to wake). A tick is posted only once the previous one has run, so a slow disk
+// delays drains instead of piling them up.
 
 #include "Core/SerialWorker.h"
 
@@ -9,11 +10,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace korvel {
 
@@ -35,17 +33,13 @@ public:
 private:
     struct State {
         std::function<void()> tick;
-        std::atomic<bool> pending{false};
         std::atomic<bool> stopped{false};
     };
 
-    void loop(SerialWorker& queue, std::chrono::milliseconds interval);
+    static void schedule(SerialWorker& queue, std::weak_ptr<State> state,
+                         std::chrono::steady_clock::time_point when, std::chrono::milliseconds interval);
 
     std::shared_ptr<State> m_state;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;
-    std::thread m_thread;
 };
 
 } // namespace korvel

@@ -28,6 +28,7 @@ MeetingAudioTrackWriter::MeetingAudioTrackWriter(QString url, const MeetingAudio
     : m_url(std::move(url)), m_ring(std::make_shared<MeetingAudioRing>(format)),
       m_outputSampleRate(format.sampleRate), m_silence(kSilenceChunk, 0.0f)
 {
+    m_staged.reserve(size_t(kStagedFrames));
     int status = 0;
     m_file = AudioFileWriter::create(m_url, cafFloatSettings(m_outputSampleRate), status);
     if (!m_file)
@@ -46,6 +47,19 @@ void MeetingAudioTrackWriter::drain(int maximumSlots)
 {
     if (!m_inputTrusted)
         return;
+    try {
+        drainSlots(maximumSlots);
+    } catch (...) {
+        try {
+            flush();
+        } catch (const KorvelError&) {
+        }
+        throw;
+    }
+}
+
+void MeetingAudioTrackWriter::drainSlots(int maximumSlots)
+{
     MeetingAudioRing& ring = *m_ring;
     const double ringRate = ring.sampleRate();
     for (int taken = 0; taken < maximumSlots; ++taken) {
@@ -75,6 +89,7 @@ void MeetingAudioTrackWriter::drain(int maximumSlots)
     }
     if (m_live && m_timeline && m_timeline->isPaused() && m_live->isOpen())
         m_live->publish();
+    flush();
     switch (ring.failure()) {
     case MeetingAudioRing::formatMismatch:
         throw failure(MeetingAudioCaptureError::systemFormatChanged);
@@ -131,9 +146,31 @@ void MeetingAudioTrackWriter::write(const float* samples, std::int64_t count)
 {
     if (!m_file)
         throw failure(MeetingAudioCaptureError::notRecording);
+    if (std::int64_t(m_staged.size()) + count > kStagedFrames)
+        flush();
+    if (count > kStagedFrames)
+        writeToFile(samples, count);
+    else
+        m_staged.insert(m_staged.end(), samples, samples + count);
+    m_frameCount += count;
+}
+
+void MeetingAudioTrackWriter::flush()
+{
+    if (m_staged.empty() || !m_file)
+        return;
+    // Emptied whether or not the write succeeds: a failed write ends the recording.
+    struct Empty {
+        std::vector<float>& staged;
+        ~Empty() { staged.clear(); }
+    } empty{m_staged};
+    writeToFile(m_staged.data(), std::int64_t(m_staged.size()));
+}
+
+void MeetingAudioTrackWriter::writeToFile(const float* samples, std::int64_t count)
+{
     if (const int status = m_file->write(samples, count); status != 0)
         throw stepFailure(QT_TRANSLATE_NOOP("MeetingAudioTrackWriter", "Save meeting audio"), status);
-    m_frameCount += count;
 }
 
 void MeetingAudioTrackWriter::writeConverted(const float* samples, int inputCount, std::int64_t trim,
@@ -176,9 +213,17 @@ void MeetingAudioTrackWriter::close()
 {
     if (!m_file)
         return;
+    std::optional<MeetingAudioCaptureFailure> unsaved;
+    try {
+        flush();
+    } catch (const MeetingAudioCaptureFailure& error) {
+        unsaved = error;
+    }
     const std::unique_ptr<AudioFileWriter> file = std::move(m_file);
     if (const int status = file->close(); status != 0)
         throw stepFailure(QT_TRANSLATE_NOOP("MeetingAudioTrackWriter", "Finish meeting audio file"), status);
+    if (unsaved)
+        throw *unsaved;
 }
 
 } // namespace korvel

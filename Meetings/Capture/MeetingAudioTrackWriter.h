@@ -29,6 +29,8 @@ class MeetingAudioTrackWriter {
 public:
     static constexpr int kSilenceChunk = 4096;
     static constexpr double kLongGapSeconds = 5.0;
+    // Frames a drain gathers before writing them to the file in one go.
+    static constexpr std::int64_t kStagedFrames = std::int64_t(MeetingAudioRing::kSlotCount) * MeetingAudioRing::kSlotCapacity;
 
     // Makes the ring from the source format (throws unsupportedFormat) and creates the
     // file, which must not exist yet (throws coreAudio "Create meeting audio file").
@@ -61,7 +63,9 @@ public:
     // Writes up to `maximumSlots` ready slots. Throws clockInterrupted for a gap above 5 s
     // (unless right after a source change), then, after writing what it could,
     // systemFormatChanged or writerOverrun when the ring reported a failure.
+    // What a drain wrote reaches the file, in one write, before it returns.
     void drain(int maximumSlots = MeetingAudioRing::kSlotCount);
+    // Appends frames; they reach the file at the end of the drain, or before close().
     void write(const float* samples, std::int64_t count);
     // Resamples from the ring's rate to the file's, drops the first `trim` output frames
     // and writes at most `outputCount`.
@@ -71,6 +75,9 @@ public:
     void close();
 
 private:
+    void drainSlots(int maximumSlots);
+    void flush();
+    void writeToFile(const float* samples, std::int64_t count);
     void writeSlice(const float* samples, int count, double mediaTime, double ringRate);
     void writeSilence(std::int64_t frames);
 
@@ -92,6 +99,7 @@ private:
     std::unique_ptr<AudioFileWriter> m_file;
     std::vector<float> m_silence;
     std::vector<float> m_converted;
+    std::vector<float> m_staged; // written frames not yet in the file
 };
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 #include "Meetings/Notes/MeetingNotesAnswers.h"
 #include "Meetings/Notes/MeetingNotesError.h"
 #include "Meetings/Notes/MeetingNotesSchemas.h"
+#include "Meetings/Notes/MeetingNotesTokenEstimate.h"
 #include "Platform/LanguageModel/LanguageModelError.h"
 #include "Platform/LanguageModel/LanguageModelLog.h"
 
@@ -40,18 +41,15 @@ std::unique_ptr<MeetingSystemNotesModel> MeetingSystemNotesModel::forRun(std::sh
     return std::make_unique<MeetingSystemNotesModel>(std::move(client), size, std::move(token));
 }
 
-namespace {
-
-int scaledBytes(const QString& text) { return int(text.toUtf8().size() * 10 / 33); }
-
-} // namespace
-
-int MeetingSystemNotesModel::estimatedTokens(const QString& text) { return scaledBytes(text) + 2; }
+int MeetingSystemNotesModel::estimatedTokens(const QString& text)
+{
+    return int(MeetingNotesPipeline::estimatedTokens(text));
+}
 
 int MeetingSystemNotesModel::estimatedFixedTokens(MeetingNotesCall call, const QString& instructions)
 {
     // The constant stands for the whole schema, so the text's + 2 is left out.
-    return scaledBytes(instructions) + fixedCostTokens(call);
+    return int(MeetingNotesPipeline::estimatedTokens(instructions, 0)) + fixedCostTokens(call);
 }
 
 std::optional<int> MeetingSystemNotesModel::countedTokens(const QString& text)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <utility>
@@ -138,6 +139,12 @@ QString audioFileErrorDescription(int status)
     if (status < 0)
         return systemErrorDescription(-status);
     return QString::fromUtf8(sf_error_number(status));
+}
+
+bool AudioFileReader::seek(std::int64_t frame)
+{
+    const std::int64_t target = std::clamp<std::int64_t>(frame, 0, m_frameCount);
+    return sf_seek(m_handle->file, target, SEEK_SET) == target;
 }
 
 std::int64_t AudioFileReader::read(float* frames, std::int64_t frameCount)

@@ -58,6 +58,8 @@ public:
     // Reads up to `frameCount` interleaved frames; returns the number read (0 at the end)
     // or -1 on a read error.
     std::int64_t read(float* frames, std::int64_t frameCount);
+    // Moves the read position to frame `frame` (clamped to the file); false on failure.
+    bool seek(std::int64_t frame);
 
 private:
     struct Handle;

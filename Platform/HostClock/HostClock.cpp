@@ -14,6 +14,12 @@ HostTime hostTimeNow()
     return ticks == 0 ? 1 : ticks;
 }
 
+SystemHostClock& SystemHostClock::shared()
+{
+    static SystemHostClock clock;
+    return clock;
+}
+
 double secondsForHostTime(HostTime ticks)
 {
     return double(ticks) / kHostTicksPerSecond;

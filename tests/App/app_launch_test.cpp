@@ -1,3 +1,6 @@
+#include "App/LanguageOverride.h"
+#include "Platform/JsonFileUserDefaults.h"
+#include "Platform/StandardLocations.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +10,47 @@
 
 #include <csignal>
 #include <sys/stat.h>
+
+namespace {
+
+// True once process `pid` has a handler for `signalNumber` (the SigCgt mask in /proc).
+bool catchesSignal(qint64 pid, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    }
+    return false;
+}
+
+// Korvel on the test display, its standard error appended to `errors`.
+void startKorvel(QProcess& korvel, const QString& errors, QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+{
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    korvel.setProcessEnvironment(environment);
+    korvel.setStandardErrorFile(errors, QIODevice::Append);
+    korvel.start(QStringLiteral(KORVEL_BINARY), {});
+}
+
+// Runs Korvel until it has started, stops it with SIGTERM and returns what it logged.
+QByteArray runKorvelOnce(const QString& errors)
+{
+    korvel::test::writeFile(errors, {});
+    QProcess korvel;
+    startKorvel(korvel, errors);
+    EXPECT_TRUE(korvel.waitForStarted(10000));
+    EXPECT_TRUE(korvel::test::pumpUntil([&] { return korvel::test::readFile(errors).contains("Korvel started."); }, 10000));
+    ::kill(pid_t(korvel.processId()), SIGTERM);
+    EXPECT_TRUE(korvel.waitForFinished(10000));
+    EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(korvel.exitCode(), 0);
+    return korvel::test::readFile(errors);
+}
+
+} // namespace
 
 TEST(KorvelProcess, StartsStaysUpAndEndsCleanlyOnSignals)
 {
@@ -36,6 +80,7 @@ TEST(KorvelProcess, LogsToStandardErrorUnlessItIsTheJournal)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the display tests need an X server";
     for (bool stderrIsJournal : {false, true}) {
+        SCOPED_TRACE(stderrIsJournal ? "standard error is the journal" : "standard error is a file");
         korvel::test::TemporaryHome home;
         const QString errors = home.path() + QStringLiteral("/stderr.log");
         korvel::test::writeFile(errors, {});
@@ -44,20 +89,50 @@ TEST(KorvelProcess, LogsToStandardErrorUnlessItIsTheJournal)
 
         QProcess korvel;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("JOURNAL_STREAM"));
         if (stderrIsJournal)
             environment.insert(QStringLiteral("JOURNAL_STREAM"), QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino));
-        korvel.setProcessEnvironment(environment);
-        korvel.setStandardErrorFile(errors, QIODevice::Append);
-        korvel.start(QStringLiteral(KORVEL_BINARY), {});
+        startKorvel(korvel, errors, environment);
         ASSERT_TRUE(korvel.waitForStarted(10000));
-        ASSERT_TRUE(korvel::test::pumpUntil([&] { return stderrIsJournal || korvel::test::readFile(errors).contains("Korvel started."); }, 10000));
-        if (stderrIsJournal) {
-            EXPECT_FALSE(korvel.waitForFinished(1500));
-        }
+        // Once it handles SIGTERM, the signal ends it through its clean exit, which logs
+        // "Korvel ended." whether or not it got as far as "Korvel started.".
+        ASSERT_TRUE(korvel::test::pumpUntil([&] { return catchesSignal(korvel.processId(), SIGTERM); }, 10000));
         ::kill(pid_t(korvel.processId()), SIGTERM);
         ASSERT_TRUE(korvel.waitForFinished(10000));
-        EXPECT_EQ(korvel::test::readFile(errors).contains("Korvel started."), !stderrIsJournal);
+        ASSERT_EQ(korvel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(korvel.exitCode(), 0);
+        EXPECT_EQ(korvel::test::readFile(errors).contains("Korvel ended."), !stderrIsJournal);
     }
+}
+
+// A settings file that is no JSON object is kept aside once, the run starts from the
+// defaults, and the settings saved afterwards are read by the next run.
+TEST(KorvelProcess, KeepsADamagedSettingsFileAsideAndStartsFromTheDefaults)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the display tests need an X server";
+    korvel::test::TemporaryHome home;
+    const QString settings = korvel::userDefaultsFilePath();
+    const QString keptAside = settings + QStringLiteral(".unreadable");
+    const QString errors = home.path() + QStringLiteral("/stderr.log");
+    const QByteArray damaged = "{\"AppleLanguages\": [\"de\"";
+    korvel::test::writeFile(settings, damaged);
+
+    const QByteArray firstRun = runKorvelOnce(errors);
+    EXPECT_EQ(firstRun.count(QFile::encodeName(keptAside)), 1) << firstRun.constData();
+    EXPECT_EQ(korvel::test::readFile(keptAside), damaged);
+    EXPECT_FALSE(QFile::exists(settings)) << "a run that changes nothing writes nothing";
+
+    // A setting saved from then on lands in a new file, which the next run reads: an
+    // unknown language override says so in the log.
+    {
+        korvel::JsonFileUserDefaults defaults(settings);
+        EXPECT_TRUE(defaults.keptAsidePath().isEmpty());
+        korvel::LanguageOverride::store(defaults, QStringLiteral("zz"));
+    }
+    const QByteArray written = korvel::test::readFile(settings);
+    const QByteArray secondRun = runKorvelOnce(errors);
+    EXPECT_TRUE(secondRun.contains("Ignored the unknown language override zz.")) << secondRun.constData();
+    EXPECT_FALSE(secondRun.contains("could not be read")) << secondRun.constData();
+    EXPECT_EQ(korvel::test::readFile(settings), written);
+    EXPECT_EQ(korvel::test::readFile(keptAside), damaged);
 }

@@ -47,11 +47,13 @@ TEST(QtScheduler, FiresOnTheEventLoopAndNotAfterCancel)
 {
     int fired = 0;
     bool cancelledFired = false;
+    bool laterFired = false;
     auto handle = QtScheduler::shared().after(std::chrono::milliseconds(5), [&] { ++fired; });
     auto cancelled = QtScheduler::shared().after(std::chrono::milliseconds(5), [&] { cancelledFired = true; });
+    // Due after the others, so once it fires they would have fired too.
+    auto later = QtScheduler::shared().after(std::chrono::milliseconds(30), [&] { laterFired = true; });
     cancelled.cancel();
-    EXPECT_TRUE(test::pumpUntil([&] { return fired == 1; }));
-    test::pumpFor(30);
+    EXPECT_TRUE(test::pumpUntil([&] { return laterFired; }));
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(cancelledFired);
 }

@@ -9,6 +9,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <vector>
 
 using namespace korvel;
@@ -37,6 +40,31 @@ TEST(SerialWorker, RunsJobsOneAtATimeInOrderOffTheMainThread)
     ASSERT_EQ(order.size(), 200u);
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(order[size_t(i)], i);
+}
+
+// Timed jobs run in deadline order, never before their time, and behind the jobs already due.
+TEST(SerialWorker, RunsTimedJobsAtTheirTimeInDeadlineOrder)
+{
+    using namespace std::chrono;
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::vector<int> order;
+    std::vector<bool> onTime;
+    const auto start = steady_clock::now();
+    const auto job = [&](int id, steady_clock::time_point when) {
+        return [&, id, when] {
+            order.push_back(id);
+            onTime.push_back(steady_clock::now() >= when);
+        };
+    };
+    for (const auto& [id, delay] : {std::pair{3, 60}, {1, 20}, {2, 40}, {4, 40}})
+        worker.postAt(start + milliseconds(delay), job(id, start + milliseconds(delay)));
+    worker.post(job(0, start));
+    worker.postAt(start - milliseconds(1), job(5, start)); // already due: after the queued job
+    std::promise<void> done;
+    worker.postAt(start + milliseconds(80), [&] { done.set_value(); });
+    done.get_future().wait();
+    EXPECT_EQ(order, (std::vector<int>{0, 5, 1, 2, 4, 3}));
+    EXPECT_EQ(onTime, std::vector<bool>(6, true));
 }
 
 TEST(SerialWorker, DeliversOutcomesOnTheContextThread)
@@ -75,7 +103,7 @@ TEST(SerialWorker, DropsCompletionsForAContextThatIsGone)
         worker.run([] { return 1; }, &context, [&](Outcome<int>) { delivered = true; });
         worker.waitUntilIdle();
     }
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_FALSE(delivered);
 }
 
@@ -98,25 +126,34 @@ TEST(SerialWorker, DropsCompletionsForAContextDestroyedWhileTheWorkRuns)
     delete context;
     release = true;
     worker.waitUntilIdle();
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_FALSE(delivered);
 }
 
 TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
 {
+    // Signals when the last job holding it is gone, that is when the queue is dropped.
+    struct Witness {
+        explicit Witness(std::promise<void>& gone) : m_gone(gone) {}
+        ~Witness() { m_gone.set_value(); }
+        std::promise<void>& m_gone;
+    };
     std::atomic<int> ran{0};
+    std::promise<void> started;
+    std::promise<void> dropped;
     {
         SerialWorker worker(QStringLiteral("app.korvel.test"));
-        std::atomic<bool> release{false};
-        worker.post([&] {
-            while (!release)
-                QThread::msleep(1);
+        worker.post([&, queueDropped = dropped.get_future().share()] {
+            started.set_value();
+            // Ends only once the jobs behind it are dropped, so none of them can start first.
+            queueDropped.wait_for(std::chrono::seconds(10));
             ++ran;
         });
+        auto witness = std::make_shared<Witness>(dropped);
         for (int i = 0; i < 10; ++i)
-            worker.post([&] { ++ran; });
-        QThread::msleep(5);
-        release = true;
+            worker.post([&ran, witness] { ++ran; });
+        witness.reset();
+        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
     EXPECT_EQ(ran.load(), 1);
 }

@@ -3,9 +3,12 @@
 #include "Core/Uuid.h"
 
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace korvel;
 
@@ -107,21 +110,53 @@ TEST(Uuid, UppercaseTextAndStrictParsing)
     EXPECT_FALSE(parseUuid(QStringLiteral("00000000-0000-0000-0000-000000000000"), false));
 }
 
+// parseJson reads with simdjson and hands what simdjson refuses to nlohmann's parser, so
+// the same document must read the same way through either: each case runs one reader on
+// a document that reader accepts. Integers stay integers (unsigned 64-bit ones too),
+// doubles round-trip, keys keep their order and a repeated key keeps the last value.
 TEST(Json, ParsesEveryKindOfValueTheSameWayWhateverTheReader)
 {
-    // Integers stay integers, doubles round-trip, a repeated key keeps the last value and
-    // numbers beyond 64 bits still read (as doubles).
-    const auto value = parseJson(R"({"i":-3,"u":18446744073709551615,"d":0.30000000000000004,"s":"é\n","b":false,)"
-                                 R"("n":null,"a":[1,[2]],"k":1,"k":2,"big":123456789012345678901234567890})");
-    ASSERT_TRUE(value);
-    EXPECT_TRUE((*value)["i"].is_number_integer());
-    EXPECT_EQ((*value)["i"].get<int>(), -3);
-    EXPECT_EQ((*value)["u"].get<std::uint64_t>(), 18446744073709551615ull);
-    EXPECT_EQ((*value)["d"].get<double>(), 0.1 + 0.2);
-    EXPECT_EQ((*value)["s"].get<std::string>(), "é\n");
-    EXPECT_TRUE((*value)["n"].is_null());
-    EXPECT_EQ((*value)["a"][1][0], 2);
-    EXPECT_EQ((*value)["k"], 2);
-    EXPECT_TRUE((*value)["big"].is_number_float());
+    const QByteArray common = R"({"i":-3,"u":18446744073709551615,"d":0.30000000000000004,"s":"é\n","b":false,)"
+                              R"("n":null,"a":[1,[2]],"k":1,"k":2)";
+    struct Case {
+        const char* reader;
+        QByteArray text;
+        bool simdjsonAccepts;
+    };
+    const Case cases[] = {
+        {"simdjson", common + "}", true},
+        {"nlohmann's parser, for a number beyond 64 bits", common + R"(,"big":123456789012345678901234567890})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        simdjson::dom::parser parser;
+        ASSERT_EQ(parser.parse(c.text.constData(), size_t(c.text.size())).error() == simdjson::SUCCESS,
+                  c.simdjsonAccepts)
+            << "the document no longer reaches the reader it is meant for";
+
+        const auto value = parseJson(c.text);
+        ASSERT_TRUE(value);
+        std::vector<std::string> keys;
+        for (auto it = value->begin(); it != value->end(); ++it)
+            keys.push_back(it.key());
+        std::vector<std::string> expectedKeys = {"i", "u", "d", "s", "b", "n", "a", "k"};
+        if (!c.simdjsonAccepts)
+            expectedKeys.push_back("big");
+        EXPECT_EQ(keys, expectedKeys);
+        EXPECT_TRUE((*value)["i"].is_number_integer());
+        EXPECT_EQ((*value)["i"].get<int>(), -3);
+        ASSERT_TRUE((*value)["u"].is_number_unsigned());
+        EXPECT_EQ((*value)["u"].get<std::uint64_t>(), 18446744073709551615ull);
+        EXPECT_TRUE((*value)["d"].is_number_float());
+        EXPECT_EQ((*value)["d"].get<double>(), 0.1 + 0.2);
+        EXPECT_EQ((*value)["s"].get<std::string>(), "é\n");
+        EXPECT_EQ((*value)["b"], false);
+        EXPECT_TRUE((*value)["n"].is_null());
+        EXPECT_EQ((*value)["a"], Json::array({1, Json::array({2})}));
+        EXPECT_EQ((*value)["k"], 2);
+        if (!c.simdjsonAccepts) {
+            EXPECT_TRUE((*value)["big"].is_number_float());
+        }
+    }
     EXPECT_EQ(parseJson("[1, 2] trailing"), std::nullopt);
 }

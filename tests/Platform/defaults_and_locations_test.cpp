@@ -1,11 +1,15 @@
+#include "Core/KorvelError.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
 
 using namespace korvel;
 
@@ -59,28 +63,94 @@ TEST(JsonFileUserDefaults, WritesOffTheCallerAndReportsAFailedWrite)
     EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
 }
 
-TEST(JsonFileUserDefaults, AnUnreadableFileIsLeftAloneForTheRun)
+TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
+{
+    struct Case {
+        const char* name;
+        QByteArray damaged;
+        bool earlierCopy; // a copy kept aside by an earlier run is there already
+    };
+    const Case cases[] = {
+        {"malformed", "{\"korvel.preferences.v1\": {oops", false},
+        {"an array", "[1, 2]", false},
+        {"a string", "\"isPinned\"", false},
+        {"empty", "", false},
+        {"an earlier copy is kept too", "null", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryHome home;
+        const QString path = userDefaultsFilePath();
+        test::writeFile(path, c.damaged);
+        if (c.earlierCopy)
+            test::writeFile(path + QStringLiteral(".unreadable"), "earlier");
+        const QString aside = path + (c.earlierCopy ? QStringLiteral(".unreadable-2") : QStringLiteral(".unreadable"));
+        {
+            JsonFileUserDefaults defaults(path);
+            EXPECT_FALSE(defaults.isReadOnlyForThisRun());
+            EXPECT_EQ(defaults.keptAsidePath(), aside);
+            EXPECT_EQ(test::readFile(aside), c.damaged);
+            EXPECT_FALSE(defaults.contains(QStringLiteral("isPinned")));
+            defaults.setBool(QStringLiteral("isPinned"), true);
+            defaults.flush();
+            EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+        }
+        EXPECT_EQ(*parseJson(test::readFile(path)), (Json{{"isPinned", true}}));
+        EXPECT_EQ(test::readFile(aside), c.damaged);
+        if (c.earlierCopy) {
+            EXPECT_EQ(test::readFile(path + QStringLiteral(".unreadable")), QByteArray("earlier"));
+        }
+        JsonFileUserDefaults reopened(path);
+        EXPECT_TRUE(reopened.keptAsidePath().isEmpty());
+        EXPECT_EQ(reopened.boolValue(QStringLiteral("isPinned")), true);
+    }
+}
+
+TEST(JsonFileUserDefaults, AFileThatCannotBeOpenedIsLeftAloneForTheRun)
 {
     test::TemporaryHome home;
     const QString path = userDefaultsFilePath();
-    test::writeFile(path, "{\"korvel.preferences.v1\": {oops");
+    test::writeFile(path + QStringLiteral("/inside"), "kept"); // a folder stands where the file belongs
     JsonFileUserDefaults defaults(path);
     EXPECT_TRUE(defaults.isReadOnlyForThisRun());
+    EXPECT_TRUE(defaults.keptAsidePath().isEmpty());
     QSignalSpy spy(&defaults, &UserDefaults::changed);
     defaults.setBool(QStringLiteral("isPinned"), true);
+    defaults.flush();
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true); // kept in memory
-    EXPECT_EQ(test::readFile(path), QByteArray("{\"korvel.preferences.v1\": {oops"));
+    EXPECT_TRUE(defaults.lastError().isEmpty()) << "tried to write: " << qPrintable(defaults.lastError());
+    EXPECT_EQ(QDir(configDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("defaults.json")});
+    EXPECT_EQ(test::readFile(path + QStringLiteral("/inside")), QByteArray("kept"));
 }
 
 TEST(StandardLocations, ApplicationSupportFollowsXdgAndIsPrivate)
 {
+    const auto openToOthers = [](const QString& path) {
+        return QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    };
     test::TemporaryHome home;
     const QString support = applicationSupportDirectory();
     EXPECT_EQ(support, home.dataHome() + QStringLiteral("/Korvel"));
-    EXPECT_EQ(QFileInfo(support).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    EXPECT_EQ(openToOthers(support), 0);
     EXPECT_EQ(applicationSupportDirectory(), support); // a second call finds it
+
+    // A folder made earlier with the usual 0755 is made private, its content untouched.
+    ASSERT_EQ(::chmod(QFile::encodeName(support).constData(), 0755), 0);
+    test::writeFile(support + QStringLiteral("/Meetings/kept.json"), "{}");
+    ASSERT_NE(openToOthers(support), 0);
+    EXPECT_EQ(applicationSupportDirectory(), support);
+    EXPECT_EQ(QFileInfo(support).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(openToOthers(support), 0);
+    EXPECT_EQ(test::readFile(support + QStringLiteral("/Meetings/kept.json")), QByteArray("{}"));
 
     qputenv("XDG_DATA_HOME", "relative/path");
     EXPECT_EQ(applicationSupportPath(), home.path() + QStringLiteral("/.local/share/Korvel"));
+
+    // A file where the folder belongs is an error, not a folder.
+    test::TemporaryHome other;
+    test::writeFile(applicationSupportPath(), "not a folder");
+    EXPECT_THROW(applicationSupportDirectory(), KorvelError);
 }

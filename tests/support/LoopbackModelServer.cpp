@@ -21,6 +21,8 @@ QByteArray reasonPhrase(int status)
         return "OK";
     case 400:
         return "Bad Request";
+    case 307:
+        return "Temporary Redirect";
     case 404:
         return "Not Found";
     case 500:
@@ -97,7 +99,10 @@ private:
             }
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
                 + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
-                + "\r\nConnection: close\r\n\r\n";
+                + "\r\nConnection: close\r\n";
+            for (const QByteArray& header : reply.headers)
+                head += header + "\r\n";
+            head += "\r\n";
             socket->write(head + reply.body);
             socket->disconnectFromHost();
         });

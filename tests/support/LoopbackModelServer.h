@@ -32,6 +32,7 @@ public:
         int status = 200;
         QByteArray body;
         bool stall = false; // never answer; the connection stays open until the client leaves
+        QList<QByteArray> headers; // extra header lines ("Location: …")
 
         static Reply json(const Json& document, int status = 200);
         // A chat-completions reply whose message content is `answer` written as JSON text.

@@ -30,6 +30,13 @@ void pumpFor(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+void deliverPostedCalls(int rounds)
+{
+    // Each pass delivers what was queued before it; calls posted meanwhile wait for the next.
+    for (int round = 0; round < rounds; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
 TemporaryHome::TemporaryHome()
 {
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {

@@ -14,6 +14,9 @@ namespace korvel::test {
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the event loop for a while, for posted calls to arrive.
 void pumpFor(int milliseconds);
+// Delivers the calls already posted to this thread, and those they post in turn, `rounds`
+// deep: afterwards a test can check that something was not delivered, without waiting.
+void deliverPostedCalls(int rounds = 8);
 
 // Points HOME and the XDG folders at a fresh temporary folder for the test's life.
 class TemporaryHome {

@@ -4,6 +4,7 @@
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,8 +34,8 @@ public:
         m_recorder.setStandardOutputFile(m_dir.filePath("monitor.raw"));
         m_recorder.start("parec", {"--device=@DEFAULT_MONITOR@", "--format=s16le", "--channels=1", "--rate=44100",
                                    "--latency-msec=20"});
-        m_started = m_recorder.waitForStarted();
-        test::pumpFor(300); // let the recording stream settle
+        // Started once the recording stream delivers.
+        m_started = m_recorder.waitForStarted() && test::pumpUntil([this] { return recordedSamples() > 0; }, 5000);
     }
     bool started() const { return m_started; }
 
@@ -48,9 +49,13 @@ public:
         return samples;
     }
 
+    qint64 recordedSamples() const { return QFileInfo(m_dir.filePath("monitor.raw")).size() / 2; }
+
+    // Records another 0.2 s, for the end of what was played to arrive, then stops.
     std::vector<qint16> stop()
     {
-        test::pumpFor(200);
+        const qint64 target = recordedSamples() + 44100 / 5;
+        test::pumpUntil([&] { return recordedSamples() >= target; });
         m_recorder.terminate();
         m_recorder.waitForFinished();
         return samples();
@@ -73,13 +78,14 @@ TEST(ChimePlayback, ANewSoundCutsOffTheOneStillPlaying)
     const auto near = [](qint16 sample, int level) { return std::abs(sample - level) <= level / 50; };
     PulseSoundOutput output;
     output.play(PcmSound{44100, std::vector<qint16>(5 * 44100, 4000)}, 1.0);
+    // 0.2 s of the first sound is heard before the second one starts.
     ASSERT_TRUE(test::pumpUntil(
         [&] {
             const auto heard = recording.samples();
-            return std::any_of(heard.begin(), heard.end(), [&](qint16 sample) { return near(sample, 4000); });
+            return std::count_if(heard.begin(), heard.end(), [&](qint16 sample) { return near(sample, 4000); })
+                >= 44100 / 5;
         },
         4000));
-    test::pumpFor(200);
     output.play(PcmSound{44100, std::vector<qint16>(8820, 16000)}, 1.0);
     output.waitUntilIdle();
 

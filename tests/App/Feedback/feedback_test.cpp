@@ -66,6 +66,19 @@ TEST(KorvelFeedback, PlaysTheChimeWithTheVolumeClamped)
     EXPECT_EQ(sound.lastSound.samples, synthesizeChime(Chime::wood));
 }
 
+TEST(KorvelFeedback, PlaysNoChimeWhileSilencedForARecording)
+{
+    RecordingSound sound;
+    RecordingHaptics haptics;
+    KorvelFeedback feedback(sound, haptics);
+    feedback.setSilenced(true);
+    feedback.play(Chime::glass, 0.5);
+    EXPECT_TRUE(sound.volumes.empty());
+    feedback.setSilenced(false);
+    feedback.play(Chime::glass, 0.5);
+    EXPECT_EQ(sound.volumes, std::vector<double>{0.5});
+}
+
 TEST(KorvelFeedback, HapticsFollowTheChosenActions)
 {
     using Pattern = HapticPerformer::Pattern;

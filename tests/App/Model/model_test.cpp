@@ -345,7 +345,7 @@ TEST(KorvelModel, AnnouncesRailChangesOnceOnALaterTurnOfTheRunLoop)
         if (c.announces) {
             EXPECT_TRUE(test::pumpUntil([&] { return changed.count() > 0; }));
         }
-        test::pumpFor(20);
+        test::deliverPostedCalls();
         EXPECT_EQ(changed.count(), c.announces ? 1 : 0);
     }
 }
@@ -359,7 +359,7 @@ TEST(KorvelModel, SpeechSettingsReachRecorderThenMeetingsOnALaterTurnOfTheRunLoo
     fixture.preferences().update([](auto& v) { v.transcriptionLanguage = "de-DE"; });
     EXPECT_TRUE(log.isEmpty());
     ASSERT_TRUE(test::pumpUntil([&] { return !log.isEmpty(); }));
-    test::pumpFor(20);
+    test::deliverPostedCalls();
     EXPECT_EQ(log, (QStringList{"recorder.configure de-DE on", "meetings.configure de-DE"}));
 
     log.clear();
@@ -367,12 +367,12 @@ TEST(KorvelModel, SpeechSettingsReachRecorderThenMeetingsOnALaterTurnOfTheRunLoo
         v.transcriptionLanguage = "de-DE";
         v.peekDuration = 3;
     });
-    test::pumpFor(20);
+    test::deliverPostedCalls();
     EXPECT_TRUE(log.isEmpty());
 
     fixture.preferences().update([](auto& v) { v.recorderAutoTranscribe = false; });
     ASSERT_TRUE(test::pumpUntil([&] { return !log.isEmpty(); }));
-    test::pumpFor(20);
+    test::deliverPostedCalls();
     EXPECT_EQ(log, (QStringList{"recorder.configure de-DE off", "meetings.configure de-DE"}));
 }
 

@@ -284,7 +284,7 @@ TEST(KorvelRailState, FollowsTheModuleSetOnALaterTurnOfTheRunLoop)
         if (c.announces) {
             EXPECT_TRUE(test::pumpUntil([&] { return modulesChanged.count() > 0; }));
         }
-        test::pumpFor(20);
+        test::deliverPostedCalls();
         EXPECT_EQ(modulesChanged.count(), c.announces ? 1 : 0);
         EXPECT_EQ(f.rail.isDropTarget(), !c.dropFlagsCleared);
         EXPECT_EQ(f.rail.isFileDragApproaching(), !c.dropFlagsCleared);

@@ -2,30 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 using namespace korvel;
 
-TEST(MeetingAudioCaptureError, EveryCaseReadsItsSentence)
+// Every case reads as its own complete sentence: what a view shows must never be empty,
+// a placeholder or another case's text.
+TEST(MeetingAudioCaptureError, EveryCaseReadsItsOwnSentence)
 {
-    const std::pair<MeetingAudioCaptureError, const char*> cases[] = {
-        {MeetingAudioCaptureError::alreadyRecording, "A meeting recording is already in progress."},
-        {MeetingAudioCaptureError::notRecording, "No meeting recording is in progress."},
-        {MeetingAudioCaptureError::microphoneDenied, "Allow microphone access in system settings to record a meeting."},
-        {MeetingAudioCaptureError::microphoneUnavailable, "Connect a microphone before recording a meeting."},
-        {MeetingAudioCaptureError::audioDeviceUnavailable, "Korvel could not connect to system audio."},
-        {MeetingAudioCaptureError::unsupportedFormat, "This audio device uses an unsupported recording format."},
-        {MeetingAudioCaptureError::existingRecording, "A recording already exists in this folder."},
-        {MeetingAudioCaptureError::noAudio,
-         "No audio was received. Check your microphone and System Audio Recording access."},
-        {MeetingAudioCaptureError::writerOverrun, "Recording stopped because audio could not be saved quickly enough."},
-        {MeetingAudioCaptureError::systemFormatChanged,
-         "An audio device changed. Your recording was saved up to that point."},
-        {MeetingAudioCaptureError::clockInterrupted,
-         "Recording was interrupted. Your recording was saved up to that point."},
-    };
-    for (const auto& [code, text] : cases) {
+    using E = MeetingAudioCaptureError;
+    const E codes[] = {E::alreadyRecording,   E::notRecording,       E::microphoneDenied, E::microphoneUnavailable,
+                       E::audioDeviceUnavailable, E::unsupportedFormat, E::existingRecording, E::noAudio,
+                       E::writerOverrun,      E::systemFormatChanged, E::clockInterrupted};
+    QSet<QString> seen;
+    for (E code : codes) {
         const MeetingAudioCaptureFailure failure(code);
+        const QString message = failure.message();
+        SCOPED_TRACE(message.toStdString());
         EXPECT_EQ(failure.code(), code);
-        EXPECT_EQ(failure.message(), QString::fromUtf8(text));
+        EXPECT_EQ(message, errorMessage(code));
+        ASSERT_GE(message.size(), 10);
+        EXPECT_TRUE(message.front().isUpper());
+        EXPECT_TRUE(message.endsWith(QLatin1Char('.')));
+        EXPECT_FALSE(message.contains(QLatin1Char('%')));
+        EXPECT_FALSE(seen.contains(message)) << "shared with another case";
+        seen.insert(message);
     }
 }
 

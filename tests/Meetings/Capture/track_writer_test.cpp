@@ -244,3 +244,69 @@ TEST_F(TrackWriterTest, ANewSourceAtAnotherRateIsResampledToTheFileRate)
     EXPECT_NEAR(crossings, 1000, 2);
     EXPECT_NEAR(std::sqrt(power / 24000), 0.5 / std::sqrt(2.0), 0.01);
 }
+
+TEST_F(TrackWriterTest, ResamplesDownAndAcrossARateChangeMidStream)
+{
+    struct Segment {
+        double rate;
+        double seconds;
+    };
+    struct Case {
+        const char* name;
+        double fileRate;
+        std::vector<Segment> segments;
+    };
+    const Case cases[] = {
+        {"48 kHz down to 16 kHz", 16000, {{48000, 1.0}}},
+        {"44.1 kHz, then 32 kHz", 48000, {{44100, 0.5}, {32000, 0.5}}},
+        {"44.1 kHz, then the file's own rate", 48000, {{44100, 0.5}, {48000, 0.5}}},
+        {"the file's own rate, then 96 kHz", 48000, {{48000, 0.5}, {96000, 0.5}}},
+    };
+    const double frequency = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        auto writer = makeWriter(c.fileRate);
+        double start = 0;
+        for (const Segment& segment : c.segments) {
+            if (start > 0 || segment.rate != c.fileRate)
+                writer->replaceInput(MeetingAudioStreamFormat::float32(segment.rate, 1));
+            // The tone in buffers of 10 ms, stamped with their recording time.
+            const int frames = int(segment.rate / 100);
+            for (int block = 0; block < int(segment.seconds * 100); ++block) {
+                std::vector<float> samples(size_t(frames), 0.0f);
+                for (int i = 0; i < frames; ++i)
+                    samples[size_t(i)] =
+                        float(0.5 * std::sin(2 * std::numbers::pi * frequency * (block * frames + i) / segment.rate));
+                feedMono(*writer->ring(), samples, at(start + block * 0.01));
+                if (block % 10 == 9)
+                    writer->drain();
+            }
+            writer->drain();
+            start += segment.seconds;
+        }
+        writer->close();
+
+        const TrackContents track = readTrack(path());
+        EXPECT_EQ(track.sampleRate, c.fileRate);
+        // The file keeps recording time, less at most the filters' delay.
+        EXPECT_NEAR(double(track.samples.size()), start * c.fileRate, 0.002 * c.fileRate);
+        // Over the middle half of every segment the tone keeps its pitch and loudness.
+        double segmentStart = 0;
+        for (const Segment& segment : c.segments) {
+            const auto from = size_t((segmentStart + segment.seconds / 4) * c.fileRate);
+            const auto to = size_t((segmentStart + segment.seconds * 3 / 4) * c.fileRate);
+            ASSERT_LE(to, track.samples.size());
+            int crossings = 0;
+            double power = 0;
+            for (size_t i = from; i < to; ++i) {
+                crossings += (track.samples[i - 1] < 0) != (track.samples[i] < 0);
+                power += double(track.samples[i]) * track.samples[i];
+            }
+            EXPECT_NEAR(crossings, frequency * segment.seconds, 2) << "segment at " << segmentStart << " s";
+            EXPECT_NEAR(std::sqrt(power / double(to - from)), 0.5 / std::sqrt(2.0), 0.01)
+                << "segment at " << segmentStart << " s";
+            segmentStart += segment.seconds;
+        }
+    }
+}

@@ -121,24 +121,43 @@ TEST(MeetingRecordJson, LeavesAbsentOptionalsOutAndReadsDefaults)
 
 TEST(MeetingRecordJson, DecodeTable)
 {
+    using Check = std::function<void(const MeetingRecord&)>;
     struct Case {
         const char* extra;     // spliced into the minimal file; later keys replace earlier ones
         bool accepted;
         const char* errorPath; // for rejected files
+        Check decoded = {};    // what an accepted file reads as
     };
+    const Check automaticTemplate = [](const MeetingRecord& r) { EXPECT_EQ(r.noteTemplate, MeetingNoteTemplate::automatic); };
+    const Check noStopReason = [](const MeetingRecord& r) { EXPECT_FALSE(r.stopReason); };
     const Case cases[] = {
         // Tolerant keys.
-        {R"(,"noteTemplate":"retro")", true, ""},
-        {R"(,"noteTemplate":7)", true, ""},
-        {R"(,"noteTemplate":null)", true, ""},
-        {R"(,"stopReason":{})", true, ""},
-        {R"(,"stopReason":{"silence":{},"scheduledEnd":{}})", true, ""},
-        {R"(,"stopReason":{"callEnded":{}})", true, ""},
-        {R"(,"stopReason":{"silence":[]})", true, ""},
-        {R"(,"stopReason":"silence")", true, ""},
+        {R"(,"noteTemplate":"retro")", true, "", automaticTemplate},
+        {R"(,"noteTemplate":7)", true, "", automaticTemplate},
+        {R"(,"noteTemplate":null)", true, "", automaticTemplate},
+        {R"(,"noteTemplate":"standup")", true, "",
+         [](const MeetingRecord& r) { EXPECT_EQ(r.noteTemplate, MeetingNoteTemplate::standup); }},
+        {R"(,"stopReason":{})", true, "", noStopReason},
+        {R"(,"stopReason":{"silence":{},"scheduledEnd":{}})", true, "", noStopReason},
+        {R"(,"stopReason":{"callEnded":{}})", true, "", noStopReason},
+        {R"(,"stopReason":{"silence":[]})", true, "", noStopReason},
+        {R"(,"stopReason":"silence")", true, "", noStopReason},
+        {R"(,"stopReason":{"silence":{}})", true, "",
+         [](const MeetingRecord& r) { EXPECT_EQ(r.stopReason, MeetingStopReason::silence()); }},
         // Null and unknown keys.
-        {R"(,"categories":null,"bookmarks":null,"summary":null,"errorMessage":null)", true, ""},
-        {R"(,"futureKey":{"nested":[1,2]},"event":{"title":"T","attendees":[],"zoomLink":"x"})", true, ""},
+        {R"(,"categories":null,"bookmarks":null,"summary":null,"errorMessage":null)", true, "",
+         [](const MeetingRecord& r) {
+             EXPECT_TRUE(r.categories.isEmpty());
+             EXPECT_TRUE(r.bookmarks.isEmpty());
+             EXPECT_FALSE(r.summary);
+             EXPECT_FALSE(r.errorMessage);
+         }},
+        {R"(,"futureKey":{"nested":[1,2]},"event":{"title":"T","attendees":[],"zoomLink":"x"})", true, "",
+         [](const MeetingRecord& r) {
+             EXPECT_EQ(r.event.title, u("T"));
+             EXPECT_TRUE(r.event.attendees.isEmpty());
+             EXPECT_EQ(r.status, MeetingStatus::recorded);
+         }},
         // Strict keys.
         {R"(,"status":"paused")", false, "status"},
         {R"(,"status":3)", false, "status"},
@@ -159,7 +178,11 @@ TEST(MeetingRecordJson, DecodeTable)
         {R"(,"event":{"title":"T"})", false, "event.attendees"},
         {R"(,"event":{"title":"T","attendees":[],"occurrenceStart":"today"})", false, "event.occurrenceStart"},
         // The summary is strict except its template.
-        {R"(,"summary":{"overview":[],"decisions":[],"actionItems":[]})", true, ""},
+        {R"(,"summary":{"overview":[],"decisions":[],"actionItems":[]})", true, "",
+         [](const MeetingRecord& r) {
+             ASSERT_TRUE(r.summary);
+             EXPECT_EQ(*r.summary, MeetingSummary{});
+         }},
         {R"(,"summary":{"overview":[{"id":"o","text":"t"}],"decisions":[],"actionItems":[]})", false,
          "summary.overview[0].segmentIDs"},
         {R"(,"summary":{"overview":[],"decisions":[],"actionItems":[{"id":"a","text":"t"}]})", false,
@@ -172,7 +195,11 @@ TEST(MeetingRecordJson, DecodeTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra);
         if (c.accepted) {
-            EXPECT_NO_THROW(decodeMeetingRecord(minimalFile(c.extra)));
+            try {
+                c.decoded(decodeMeetingRecord(minimalFile(c.extra)));
+            } catch (const JsonDecodeError& error) {
+                ADD_FAILURE() << "rejected: " << error.what();
+            }
             continue;
         }
         try {

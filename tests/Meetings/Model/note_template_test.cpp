@@ -4,6 +4,9 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace korvel;
 
 namespace korvel {
@@ -83,12 +86,26 @@ TEST(NoteTemplateDetection, WorksOnOtherThreads)
 
 TEST(NoteTemplate, RawValuesAndDisplayNames)
 {
-    const char* raw[] = {"automatic", "general", "oneOnOne", "standup", "interview", "customer", "planning"};
-    const char* names[] = {"Automatic", "General", "1:1", "Standup", "Interview", "Customer call", "Planning"};
-    for (std::size_t i = 0; i < kMeetingNoteTemplates.size(); ++i) {
-        EXPECT_EQ(rawValue(kMeetingNoteTemplates[i]), u(raw[i]));
-        EXPECT_EQ(displayName(kMeetingNoteTemplates[i]), u(names[i]));
-        EXPECT_EQ(meetingNoteTemplateFromRawValue(u(raw[i])), kMeetingNoteTemplates[i]);
+    using T = MeetingNoteTemplate;
+    struct Row {
+        T value;
+        const char* raw;  // stored in meeting files
+        const char* name; // shown in the template menu
+    };
+    const Row rows[] = {
+        {T::automatic, "automatic", "Automatic"}, {T::general, "general", "General"},
+        {T::oneOnOne, "oneOnOne", "1:1"},         {T::standup, "standup", "Standup"},
+        {T::interview, "interview", "Interview"}, {T::customer, "customer", "Customer call"},
+        {T::planning, "planning", "Planning"},
+    };
+    // Every template has a row here: a new one needs its stored and shown names checked.
+    for (T value : kMeetingNoteTemplates)
+        EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows), [&](const Row& row) { return row.value == value; }), 1)
+            << rawValue(value).toStdString();
+    for (const Row& row : rows) {
+        EXPECT_EQ(rawValue(row.value), u(row.raw));
+        EXPECT_EQ(displayName(row.value), u(row.name));
+        EXPECT_EQ(meetingNoteTemplateFromRawValue(u(row.raw)), row.value);
     }
     EXPECT_FALSE(meetingNoteTemplateFromRawValue(u("retro")));
     EXPECT_FALSE(meetingNoteTemplateFromJson(Json(3)));

@@ -228,6 +228,17 @@ TEST(MeetingSystemNotesModel, AnUnreachableServerFailsAsUnavailable)
     EXPECT_TRUE(stalled.server.waitForAbandonedConnections(1)) << "the stalled connection is closed";
 }
 
+TEST(MeetingSystemNotesModel, ARedirectIsNotFollowed)
+{
+    LoopbackModelServer elsewhere;
+    NotesRun run;
+    Reply redirect = Reply::json(Json::object(), 307);
+    redirect.headers = {"Location: " + elsewhere.endpoint().toUtf8() + "/chat/completions"};
+    run.server.script(kChat, {redirect});
+    EXPECT_EQ(run.failureOf(chunk), MeetingNotesError::other);
+    EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the prompt went to another server";
+}
+
 TEST(MeetingSystemNotesModel, AfterOneTimedOutCallTheRunsNextCallsFailAtOnce)
 {
     NotesRun run(1);

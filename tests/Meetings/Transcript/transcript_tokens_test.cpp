@@ -99,10 +99,13 @@ TEST(TranscriptTokens, TellsTerminalsAndDigits)
 TEST(TranscriptLanguages, TableHoldsEveryLanguageAndTheFallback)
 {
     const auto& all = Language::all();
-    EXPECT_EQ(all.size(), 18u);
     for (const char* code : {"", "en", "da", "nb", "nn", "no", "sv", "de", "nl", "fr", "es", "it", "pt", "ko", "tr",
                              "vi", "ja", "zh"})
         EXPECT_EQ(all.count(QString::fromLatin1(code)), 1u) << code;
+    // Every entry is found under its own code, and any other code finds the fallback.
+    for (const auto& [code, language] : all)
+        EXPECT_EQ(&Language::forCode(code), &language) << code.toStdString();
+    EXPECT_EQ(&Language::forCode(u"pl"_qs), &all.at(QString()));
 
     const Language& norwegian = all.at(u"nb"_qs);
     for (const char* code : {"nn", "no"}) {

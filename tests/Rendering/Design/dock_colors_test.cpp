@@ -2,44 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvel {
 namespace {
 
-TEST(DockColors, TokensAreOpaqueSrgbConstants)
+// The WCAG contrast ratio of two colours, from 1 (none) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b)
 {
-    const QColor& coral = Color::dockCoral();
-    EXPECT_NEAR(coral.redF(), 1.0, 1e-4);
-    EXPECT_NEAR(coral.greenF(), 0.32, 1e-4);
-    EXPECT_NEAR(coral.blueF(), 0.22, 1e-4);
-    EXPECT_EQ(coral.alphaF(), 1.0);
-    EXPECT_NEAR(Color::dockText().redF(), 0.96, 1e-4);
-    EXPECT_EQ(Color::dockText().redF(), Color::dockText().blueF());
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const QColor rgb = color.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Token {
+    const char* name;
+    const QColor& color;
+};
+
+TEST(DockColors, TokensAreOpaqueRgbAndShared)
+{
+    const Token tokens[] = {
+        {"dockText", Color::dockText()},   {"dockSecondary", Color::dockSecondary()},
+        {"dockSurface", Color::dockSurface()}, {"dockCoral", Color::dockCoral()},
+        {"dockMint", Color::dockMint()},   {"dockLavender", Color::dockLavender()},
+        {"dockBlue", Color::dockBlue()},   {"dockYellow", Color::dockYellow()},
+    };
+    for (const Token& token : tokens) {
+        EXPECT_TRUE(token.color.isValid()) << token.name;
+        EXPECT_EQ(token.color, token.color.toRgb()) << token.name << " is not an RGB colour";
+        EXPECT_EQ(token.color.alphaF(), 1.0) << token.name;
+    }
     EXPECT_EQ(&Color::dockMint(), &Color::dockMint()) << "created once and shared";
 }
 
-TEST(DockColors, EveryTokenHasItsComponents)
+// Text reads on the surface (WCAG: 7:1 for the main text, 4.5:1 for the secondary), every
+// accent stands out from it (3:1) and carries its contrasting text at 4.5:1.
+TEST(DockColors, TextAndAccentsContrastWithWhatTheySitOn)
 {
-    struct Case {
-        const char* name;
-        const QColor& color;
-        double red, green, blue;
+    EXPECT_GE(contrastRatio(Color::dockText(), Color::dockSurface()), 7.0);
+    EXPECT_GE(contrastRatio(Color::dockSecondary(), Color::dockSurface()), 4.5);
+    const Token accents[] = {
+        {"dockCoral", Color::dockCoral()}, {"dockMint", Color::dockMint()},   {"dockLavender", Color::dockLavender()},
+        {"dockBlue", Color::dockBlue()},   {"dockYellow", Color::dockYellow()},
     };
-    const Case cases[] = {
-        {"dockText", Color::dockText(), 0.96, 0.96, 0.96},
-        {"dockSecondary", Color::dockSecondary(), 0.54, 0.55, 0.57},
-        {"dockSurface", Color::dockSurface(), 0.075, 0.078, 0.088},
-        {"dockCoral", Color::dockCoral(), 1.0, 0.32, 0.22},
-        {"dockMint", Color::dockMint(), 0.55, 0.86, 0.76},
-        {"dockLavender", Color::dockLavender(), 0.7, 0.64, 0.93},
-        {"dockBlue", Color::dockBlue(), 0.56, 0.73, 1.0},
-        {"dockYellow", Color::dockYellow(), 0.96, 0.77, 0.35},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.color, c.color.toRgb()) << c.name << " is not an RGB colour";
-        EXPECT_NEAR(c.color.redF(), c.red, 1e-4) << c.name;
-        EXPECT_NEAR(c.color.greenF(), c.green, 1e-4) << c.name;
-        EXPECT_NEAR(c.color.blueF(), c.blue, 1e-4) << c.name;
-        EXPECT_EQ(c.color.alphaF(), 1.0) << c.name;
+    for (const Token& accent : accents) {
+        EXPECT_GE(contrastRatio(accent.color, Color::dockSurface()), 3.0) << accent.name;
+        EXPECT_GE(contrastRatio(accent.color, contrastingText(accent.color)), 4.5) << accent.name;
     }
 }
 

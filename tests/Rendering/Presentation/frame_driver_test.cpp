@@ -99,9 +99,12 @@ TEST(QtFrameDriver, ShownWindowsDriveFramesNoFasterThanTheRate)
         // 30 intervals of at least most of a period each.
         EXPECT_GE(double(lastMs - firstMs), 30 * 0.9 * periodMs);
 
-        // A stopped source delivers nothing more.
+        // A stopped source delivers nothing more while another one delivers six frames.
         const int stoppedAt = frames;
-        test::pumpFor(100);
+        int otherFrames = 0;
+        auto other = QtFrameDriver::shared().start(window.get(), [&] { ++otherFrames; });
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(test::pumpUntil([&] { return otherFrames >= 6; }));
         EXPECT_EQ(frames, stoppedAt);
     }
 }

@@ -1,0 +1,345 @@
+#include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
+
+#include "Platform/PulseAudio/PulseContext.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <atomic>
+
+namespace korvel {
+
+namespace {
+
+using Kind = AudioSystemFailure::Kind;
+
+struct ServerNames {
+    QString defaultSink;
+    QString defaultSource;
+};
+
+ServerNames serverNames(const PulseContext& pulse)
+{
+    struct Query {
+        const PulseContext* pulse;
+        ServerNames names;
+    } query{&pulse, {}};
+    PulseContext::Lock lock(pulse);
+    const auto done = [](pa_context*, const pa_server_info* info, void* data) {
+        auto* query = static_cast<Query*>(data);
+        if (info) {
+            query->names.defaultSink = QString::fromUtf8(info->default_sink_name ? info->default_sink_name : "");
+            query->names.defaultSource = QString::fromUtf8(info->default_source_name ? info->default_source_name : "");
+        }
+        query->pulse->signal();
+    };
+    if (!pulse.wait(pa_context_get_server_info(pulse.context(), done, &query)))
+        throw pulse.failure();
+    return query.names;
+}
+
+struct DeviceInfo {
+    bool found = false;
+    QString monitor;
+    AudioCaptureFormat format;
+};
+
+DeviceInfo sourceInfo(const PulseContext& pulse, const QString& name)
+{
+    struct Query {
+        const PulseContext* pulse;
+        DeviceInfo info;
+    } query{&pulse, {}};
+    const QByteArray utf8 = name.toUtf8();
+    PulseContext::Lock lock(pulse);
+    const auto done = [](pa_context*, const pa_source_info* info, int, void* data) {
+        auto* query = static_cast<Query*>(data);
+        if (info) {
+            query->info.found = true;
+            query->info.format = {double(info->sample_spec.rate), int(info->sample_spec.channels)};
+        }
+        query->pulse->signal();
+    };
+    // A missing source ends the operation with an error, which is "not found" here.
+    pulse.wait(pa_context_get_source_info_by_name(pulse.context(), utf8.constData(), done, &query));
+    if (!query.info.found && !pulse.isReady())
+        throw pulse.failure();
+    return query.info;
+}
+
+DeviceInfo sinkInfo(const PulseContext& pulse, const QString& name)
+{
+    struct Query {
+        const PulseContext* pulse;
+        DeviceInfo info;
+    } query{&pulse, {}};
+    const QByteArray utf8 = name.toUtf8();
+    PulseContext::Lock lock(pulse);
+    const auto done = [](pa_context*, const pa_sink_info* info, int, void* data) {
+        auto* query = static_cast<Query*>(data);
+        if (info) {
+            query->info.found = true;
+            query->info.monitor = QString::fromUtf8(info->monitor_source_name ? info->monitor_source_name : "");
+        }
+        query->pulse->signal();
+    };
+    pulse.wait(pa_context_get_sink_info_by_name(pulse.context(), utf8.constData(), done, &query));
+    if (!query.info.found && !pulse.isReady())
+        throw pulse.failure();
+    return query.info;
+}
+
+AudioSystemFailure missing()
+{
+    return AudioSystemFailure(Kind::missing, PA_ERR_NOENTITY, QString::fromUtf8(pa_strerror(PA_ERR_NOENTITY)));
+}
+
+class PulseRecordStream final : public AudioCaptureStream {
+public:
+    PulseRecordStream(std::shared_ptr<PulseContext> pulse, const QString& device, const AudioCaptureFormat& format,
+                      AudioCaptureReceiver& receiver, std::function<void(AudioStreamEvent)> events)
+        : m_pulse(std::move(pulse)), m_format(format), m_receiver(receiver), m_events(std::move(events))
+    {
+        if (!(format.sampleRate > 0) || format.sampleRate > PA_RATE_MAX || format.channels < 1
+            || format.channels > int(PA_CHANNELS_MAX))
+            throw PulseContext::failureFor(PA_ERR_INVALID);
+        m_spec = {PA_SAMPLE_FLOAT32NE, std::uint32_t(format.sampleRate), std::uint8_t(format.channels)};
+        m_frameBytes = pa_frame_size(&m_spec);
+        pa_channel_map map;
+        pa_channel_map_init_extend(&map, m_spec.channels, PA_CHANNEL_MAP_DEFAULT);
+
+        PulseContext::Lock lock(*m_pulse);
+        m_stream = pa_stream_new(m_pulse->context(), "Meeting recording", &m_spec, &map);
+        if (!m_stream)
+            throw m_pulse->failure();
+        pa_stream_set_state_callback(m_stream, &PulseRecordStream::stateChanged, this);
+        pa_stream_set_read_callback(m_stream, &PulseRecordStream::readable, this);
+        pa_stream_set_moved_callback(m_stream, &PulseRecordStream::moved, this);
+        pa_stream_set_suspended_callback(m_stream, &PulseRecordStream::suspended, this);
+        pa_stream_set_overflow_callback(m_stream, &PulseRecordStream::overflowed, this);
+
+        pa_buffer_attr buffer;
+        buffer.maxlength = std::uint32_t(-1);
+        buffer.tlength = std::uint32_t(-1);
+        buffer.prebuf = std::uint32_t(-1);
+        buffer.minreq = std::uint32_t(-1);
+        buffer.fragsize =
+            std::uint32_t(pa_usec_to_bytes(PulseAudioCaptureSystem::kFragmentMilliseconds * PA_USEC_PER_MSEC, &m_spec));
+        const QByteArray name = device.toUtf8();
+        const auto flags = PA_STREAM_ADJUST_LATENCY;
+        int error = 0;
+        if (pa_stream_connect_record(m_stream, name.constData(), &buffer, flags) < 0) {
+            error = pa_context_errno(m_pulse->context());
+        } else {
+            while (true) {
+                const pa_stream_state_t state = pa_stream_get_state(m_stream);
+                if (state == PA_STREAM_READY)
+                    break;
+                if (!PA_STREAM_IS_GOOD(state)) {
+                    error = pa_context_errno(m_pulse->context());
+                    break;
+                }
+                pa_threaded_mainloop_wait(m_pulse->mainloop());
+            }
+        }
+        if (error != 0) {
+            release();
+            throw PulseContext::failureFor(error, error == PA_ERR_NOENTITY ? Kind::missing : Kind::failed);
+        }
+        m_running = true;
+    }
+
+    ~PulseRecordStream() override
+    {
+        PulseContext::Lock lock(*m_pulse);
+        release();
+    }
+
+    AudioCaptureFormat format() const override { return m_format; }
+
+private:
+    // With the lock held.
+    void release()
+    {
+        m_running = false;
+        if (!m_stream)
+            return;
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_overflow_callback(m_stream, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
+            pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+
+    static void stateChanged(pa_stream* stream, void* data)
+    {
+        auto* self = static_cast<PulseRecordStream*>(data);
+        if (self->m_running && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+            self->m_events(AudioStreamEvent::failed);
+        self->m_pulse->signal();
+    }
+
+    // Runs on the loop's thread: hands every whole fragment on in place, then drops it. The
+    // first frame of a fragment is the oldest of what waits in the stream, so it was captured
+    // that long before now. (The server's own latency figures are left out: early in a
+    // stream they can be off by half a second, and the capture needs stamps it can trust
+    // from the first fragment.)
+    static void readable(pa_stream* stream, size_t, void* data)
+    {
+        auto* self = static_cast<PulseRecordStream*>(data);
+        while (true) {
+            const size_t queued = pa_stream_readable_size(stream);
+            if (queued == 0 || queued == size_t(-1))
+                return;
+            const void* bytes = nullptr;
+            size_t size = 0;
+            if (pa_stream_peek(stream, &bytes, &size) < 0 || size == 0)
+                return;
+            if (!bytes) {
+                self->m_receiver.discontinuity(); // a hole in the stream
+            } else if (const auto frames = std::uint32_t(size / self->m_frameBytes); frames > 0) {
+                const HostTime now = hostTimeNow();
+                const HostTime age = hostTimeForSeconds(double(queued / self->m_frameBytes) / self->m_format.sampleRate);
+                self->m_receiver.receive(static_cast<const float*>(bytes), frames, age < now ? now - age : 1);
+            }
+            pa_stream_drop(stream);
+        }
+    }
+
+    static void moved(pa_stream*, void* data) { static_cast<PulseRecordStream*>(data)->m_events(AudioStreamEvent::moved); }
+
+    static void suspended(pa_stream* stream, void* data)
+    {
+        if (pa_stream_is_suspended(stream) == 1)
+            static_cast<PulseRecordStream*>(data)->m_events(AudioStreamEvent::suspended);
+    }
+
+    static void overflowed(pa_stream*, void* data) { static_cast<PulseRecordStream*>(data)->m_receiver.discontinuity(); }
+
+    std::shared_ptr<PulseContext> m_pulse;
+    AudioCaptureFormat m_format;
+    AudioCaptureReceiver& m_receiver;
+    std::function<void(AudioStreamEvent)> m_events;
+    pa_sample_spec m_spec{};
+    size_t m_frameBytes = 4;
+    pa_stream* m_stream = nullptr;
+    bool m_running = false; // guarded by the loop's lock
+};
+
+} // namespace
+
+// Server events for one watcher; moved to the new connection whenever the system reconnects.
+class PulseAudioCaptureSystem::DeviceWatch final : public AudioDeviceWatch {
+public:
+    DeviceWatch(PulseAudioCaptureSystem& system, std::function<void(AudioDeviceEvent)> events)
+        : m_system(system), m_events(std::move(events))
+    {
+    }
+    ~DeviceWatch() override
+    {
+        std::lock_guard guard(m_system.m_mutex);
+        std::erase(m_system.m_watches, this);
+        detach();
+    }
+
+    // With the system's mutex held.
+    void attach(std::shared_ptr<PulseContext> pulse)
+    {
+        detach();
+        m_id = pulse->addEventHandler(PA_SUBSCRIPTION_MASK_SERVER, [events = m_events](int type, std::uint32_t) {
+            if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE)
+                return;
+            events(AudioDeviceEvent::defaultInputChanged);
+            events(AudioDeviceEvent::defaultOutputChanged);
+        });
+        m_pulse = std::move(pulse);
+    }
+
+private:
+    void detach()
+    {
+        if (m_pulse)
+            m_pulse->removeEventHandler(m_id);
+        m_pulse.reset();
+    }
+
+    PulseAudioCaptureSystem& m_system;
+    std::function<void(AudioDeviceEvent)> m_events;
+    std::shared_ptr<PulseContext> m_pulse;
+    int m_id = 0;
+};
+
+PulseAudioCaptureSystem::PulseAudioCaptureSystem(QString server) : m_server(std::move(server)) {}
+
+PulseAudioCaptureSystem::~PulseAudioCaptureSystem() = default;
+
+std::shared_ptr<PulseContext> PulseAudioCaptureSystem::connection()
+{
+    std::lock_guard guard(m_mutex);
+    if (m_context) {
+        PulseContext::Lock lock(*m_context);
+        if (m_context->isReady())
+            return m_context;
+    }
+    m_context = std::make_shared<PulseContext>(m_server);
+    // Watches of a connection that broke carry on with the new one.
+    for (DeviceWatch* watch : m_watches) {
+        try {
+            watch->attach(m_context);
+        } catch (const AudioSystemFailure&) {
+        }
+    }
+    return m_context;
+}
+
+QString PulseAudioCaptureSystem::defaultInput()
+{
+    const auto pulse = connection();
+    const QString name = serverNames(*pulse).defaultSource;
+    if (name.isEmpty() || !sourceInfo(*pulse, name).found)
+        throw missing();
+    return name;
+}
+
+QString PulseAudioCaptureSystem::outputMonitor()
+{
+    const auto pulse = connection();
+    const QString sink = serverNames(*pulse).defaultSink;
+    if (sink.isEmpty())
+        throw missing();
+    const DeviceInfo info = sinkInfo(*pulse, sink);
+    if (!info.found || info.monitor.isEmpty())
+        throw missing();
+    return info.monitor;
+}
+
+AudioCaptureFormat PulseAudioCaptureSystem::deviceFormat(const QString& device)
+{
+    const DeviceInfo info = sourceInfo(*connection(), device);
+    if (!info.found)
+        throw missing();
+    return info.format;
+}
+
+std::unique_ptr<AudioCaptureStream> PulseAudioCaptureSystem::record(const QString& device,
+                                                                    const AudioCaptureFormat& format,
+                                                                    AudioCaptureReceiver& receiver,
+                                                                    std::function<void(AudioStreamEvent)> events)
+{
+    return std::make_unique<PulseRecordStream>(connection(), device, format, receiver, std::move(events));
+}
+
+std::unique_ptr<AudioDeviceWatch> PulseAudioCaptureSystem::watchDevices(std::function<void(AudioDeviceEvent)> events)
+{
+    const auto pulse = connection();
+    auto watch = std::make_unique<DeviceWatch>(*this, std::move(events));
+    std::lock_guard guard(m_mutex);
+    watch->attach(pulse);
+    m_watches.push_back(watch.get());
+    return watch;
+}
+
+} // namespace korvel

@@ -1,0 +1,83 @@
+#pragma once
+// A connection to the PulseAudio server (PipeWire's PulseAudio server works the same) on a
+// threaded main loop of its own. The library's callbacks run on the loop's thread with the
+// loop locked; any other thread holds a Lock around its calls into the library.
+
+#include "Platform/AudioCapture/AudioSystemFailure.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+struct pa_context;
+struct pa_operation;
+struct pa_threaded_mainloop;
+
+namespace korvel {
+
+class PulseContext {
+public:
+    // Connects to `server` ("unix:/path"; empty for the default server) and waits until the
+    // connection is ready. Throws AudioSystemFailure (Kind::refused when turned away).
+    explicit PulseContext(const QString& server = {});
+    // Disconnects; every stream made on the context must be gone by then.
+    ~PulseContext();
+    PulseContext(const PulseContext&) = delete;
+    PulseContext& operator=(const PulseContext&) = delete;
+
+    pa_context* context() const { return m_context; }
+    pa_threaded_mainloop* mainloop() const { return m_mainloop; }
+
+    // Holds the loop's lock for a scope; not for use on the loop's own thread.
+    class Lock {
+    public:
+        explicit Lock(const PulseContext& context);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pa_threaded_mainloop* m_mainloop;
+    };
+
+    // With the lock held: the connection is still usable.
+    bool isReady() const;
+    // With the lock held: waits until `operation` finishes and releases it. False when it
+    // could not be started or was cancelled because the connection broke.
+    bool wait(pa_operation* operation) const;
+    // With the lock held (on the loop's thread in callbacks): wakes every waiter.
+    void signal() const;
+    // With the lock held: the failure of the last call that failed on this context.
+    AudioSystemFailure failure(AudioSystemFailure::Kind kind = AudioSystemFailure::Kind::failed) const;
+
+    // Calls `handler(eventType, index)` on the loop's thread, with the loop locked, for
+    // server events whose facility is in `facilityMask` (PA_SUBSCRIPTION_MASK_*); a handler
+    // must not call back into the context. Takes the lock itself; throws when the server
+    // refuses the subscription. Returns an id for removeEventHandler.
+    using EventHandler = std::function<void(int eventType, std::uint32_t index)>;
+    int addEventHandler(unsigned facilityMask, EventHandler handler);
+    void removeEventHandler(int id);
+
+    // The failure for a PulseAudio error code: refused for access and connection errors.
+    static AudioSystemFailure failureFor(int error, AudioSystemFailure::Kind kind = AudioSystemFailure::Kind::failed);
+
+private:
+    struct Subscriber {
+        unsigned mask;
+        EventHandler handler;
+    };
+    static void stateChanged(pa_context* context, void* self);
+    static void eventArrived(pa_context* context, int eventType, std::uint32_t index, void* self);
+    bool updateSubscription();
+    void tearDown();
+
+    pa_threaded_mainloop* m_mainloop = nullptr;
+    pa_context* m_context = nullptr;
+    std::map<int, Subscriber> m_subscribers; // guarded by the loop's lock
+    int m_nextSubscriber = 1;
+    unsigned m_subscribedMask = 0;
+};
+
+} // namespace korvel

@@ -1,0 +1,76 @@
+#include "Platform/Logind/LogindSystemSleep.h"
+#include "tests/Platform/Logind/FakeLogind.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+class Announcements {
+public:
+    std::function<void(bool)> handler()
+    {
+        return [this](bool goingToSleep) {
+            std::lock_guard lock(m_mutex);
+            m_values.push_back(goingToSleep);
+        };
+    }
+    std::vector<bool> values()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_values;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<bool> m_values;
+};
+
+} // namespace
+
+TEST(LogindSystemSleep, ReportsSleepAndWakeFromLogindOnlyUntilTheWatchGoes)
+{
+    FakeLogind logind;
+    ASSERT_TRUE(logind.running());
+    LogindSystemSleep sleep(true);
+    Announcements heard;
+    auto watch = sleep.watchSleep(heard.handler());
+    ASSERT_NE(watch, nullptr);
+
+    logind.prepareForSleepAsStranger(true); // not from the owner of the name: ignored
+    logind.prepareForSleep(true);
+    logind.prepareForSleep(false);
+    ASSERT_TRUE(pumpUntil([&] { return heard.values().size() >= 2; }));
+    pumpFor(100);
+    EXPECT_EQ(heard.values(), (std::vector<bool>{true, false}));
+
+    watch.reset();
+    logind.prepareForSleep(true);
+    pumpFor(100);
+    EXPECT_EQ(heard.values().size(), 2u);
+}
+
+TEST(LogindSystemSleep, HoldsADelayLockForSleepAndShutdownUntilTheHandleGoes)
+{
+    FakeLogind logind;
+    ASSERT_TRUE(logind.running());
+    LogindSystemSleep sleep(true);
+    auto lock = sleep.delaySleepAndShutdown(QStringLiteral("Saving the meeting recording"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(logind.lastInhibit(), "sleep:shutdown delay");
+    EXPECT_EQ(logind.heldLocks(), 1);
+    lock.reset();
+    EXPECT_EQ(logind.heldLocks(), 0);
+}
+
+TEST(LogindSystemSleep, WithoutLogindThereIsNoLockAndNoAnnouncement)
+{
+    LogindSystemSleep sleep(true); // nothing owns the name on this bus
+    EXPECT_EQ(sleep.delaySleepAndShutdown(QStringLiteral("x")), nullptr);
+}
