@@ -23,7 +23,8 @@ std::vector<std::int16_t> recogniserSamples(const QTemporaryDir& dir, const QLis
 {
     const QString track = test::makeSpeechTrack(dir.path(), QStringLiteral("track"), pieces);
     const QString raw = dir.filePath(QStringLiteral("track.raw"));
-    EXPECT_TRUE(test::runTool(QStringLiteral("sox"), {track, QStringLiteral("-r"), QStringLiteral("16000"),
+    // Without dither, so the samples are the same at every run.
+    EXPECT_TRUE(test::runTool(QStringLiteral("sox"), {QStringLiteral("-D"), track, QStringLiteral("-r"), QStringLiteral("16000"),
                                                       QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"),
                                                       QStringLiteral("signed-integer"), QStringLiteral("-t"),
                                                       QStringLiteral("raw"), raw}));
