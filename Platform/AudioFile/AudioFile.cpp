@@ -1,5 +1,7 @@
 #include "Platform/AudioFile/AudioFile.h"
 
+#include "Core/KorvelError.h"
+
 #include <sndfile.h>
 
 #include <QFile>
@@ -108,8 +110,14 @@ AudioFileReader::~AudioFileReader() = default;
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const QString& path, int& status)
 {
+    // Opened here so that a missing or unreadable file reports the system's errno.
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        status = -errno;
+        return nullptr;
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(nativePath(path).constData(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) {
         status = sf_error(nullptr);
         if (status == 0)
@@ -124,6 +132,13 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const QString& path, int&
     handle->file = file;
     return std::unique_ptr<AudioFileReader>(new AudioFileReader(
         std::move(handle), AudioFileSettings{info.format, double(info.samplerate), info.channels}, info.frames));
+}
+
+QString audioFileErrorDescription(int status)
+{
+    if (status < 0)
+        return systemErrorDescription(-status);
+    return QString::fromUtf8(sf_error_number(status));
 }
 
 bool AudioFileReader::seek(std::int64_t frame)

@@ -18,6 +18,10 @@ struct AudioFileSettings {
     int channels = 0;
 };
 
+// What a status means, as the system or the file library words it ("No such file or
+// directory", "Format not recognised.").
+QString audioFileErrorDescription(int status);
+
 // The meeting track format: a CAF file of mono 32-bit little-endian float linear PCM.
 AudioFileSettings cafFloatSettings(double sampleRate, int channels = 1);
 

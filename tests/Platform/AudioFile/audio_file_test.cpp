@@ -1,3 +1,4 @@
+#include "Core/KorvelError.h"
 #include "Platform/AudioFile/AudioFile.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,8 @@ TEST(AudioFile, CreationRefusesAnExistingFileAndOpeningReportsFailures)
     EXPECT_EQ(status, -EEXIST);
 
     EXPECT_FALSE(AudioFileReader::open(dir.filePath(QStringLiteral("missing.caf")), status));
-    EXPECT_NE(status, 0);
+    EXPECT_EQ(status, -ENOENT);
+    EXPECT_EQ(audioFileErrorDescription(status), systemErrorDescription(ENOENT));
     EXPECT_FALSE(AudioFileWriter::create(dir.filePath(QStringLiteral("bad.caf")), cafFloatSettings(0), status));
     EXPECT_NE(status, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.caf"))));

@@ -1,0 +1,124 @@
+#include "Meetings/Analysis/MeetingAnalyzer.h"
+
+#include "Meetings/Analysis/MeetingFileTranscription.h"
+#include "Meetings/Analysis/MeetingIntelligence.h"
+#include "Meetings/Analysis/MeetingSummaryUnavailableReason.h"
+#include "Platform/LanguageModel/LanguageModelClient.h"
+#include "Platform/Speech/MeetingSpeechEngine.h"
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace korvel {
+
+// One thread per running operation; finished threads are joined when the next starts.
+struct MeetingAnalyzer::Jobs {
+    struct Job {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+    };
+    std::mutex mutex;
+    std::list<Job> jobs;
+
+    template <typename F>
+    auto start(F work) -> std::future<std::invoke_result_t<F>>
+    {
+        using T = std::invoke_result_t<F>;
+        auto promise = std::make_shared<std::promise<T>>();
+        auto future = promise->get_future();
+        std::lock_guard lock(mutex);
+        joinFinishedLocked();
+        Job& job = jobs.emplace_back();
+        job.thread = std::thread([work = std::move(work), promise, finished = job.finished]() mutable {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    work();
+                    promise->set_value();
+                } else {
+                    promise->set_value(work());
+                }
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+            finished->store(true);
+        });
+        return future;
+    }
+
+    void joinFinishedLocked()
+    {
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            if (it->finished->load()) {
+                it->thread.join();
+                it = jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    ~Jobs()
+    {
+        for (Job& job : jobs)
+            job.thread.join();
+    }
+};
+
+MeetingAnalyzer::MeetingAnalyzer(std::shared_ptr<SpeechFramework> speech,
+                                 std::shared_ptr<LanguageModelClient> languageModel,
+                                 std::function<bool()> speakerModelInstalled)
+    : m_speech(std::move(speech)),
+      m_languageModel(std::move(languageModel)),
+      m_speakerModelInstalled(std::move(speakerModelInstalled)),
+      m_jobs(std::make_unique<Jobs>())
+{
+}
+
+MeetingAnalyzer::~MeetingAnalyzer() = default;
+
+std::future<MeetingAnalysisAvailability> MeetingAnalyzer::availability(const QString& localeIdentifier)
+{
+    return m_jobs->start([this, localeIdentifier] {
+        MeetingAnalysisAvailability availability;
+        if (const auto resolution = MeetingSpeechEngine::resolve(*m_speech, localeIdentifier)) {
+            const auto module =
+                MeetingSpeechEngine::module(*m_speech, resolution->engine, resolution->locale, SpeechPurpose::file);
+            switch (m_speech->assetStatus(*module)) {
+            case SpeechAssetStatus::supported:
+            case SpeechAssetStatus::downloading:
+                availability.speech = MeetingModelAvailability::needsDownload();
+                break;
+            case SpeechAssetStatus::installed:
+                availability.speech = MeetingModelAvailability::ready();
+                break;
+            case SpeechAssetStatus::unsupported:
+                availability.speech = MeetingModelAvailability::unavailable(speechModelUnsupportedSentence());
+                break;
+            }
+        } else {
+            availability.speech = MeetingModelAvailability::unavailable(speechLanguageUnsupportedSentence());
+        }
+        const bool speakersInstalled = !m_speakerModelInstalled || m_speakerModelInstalled();
+        availability.speakers =
+            speakersInstalled ? MeetingModelAvailability::ready() : MeetingModelAvailability::needsDownload();
+        availability.summaryUnavailableReason = summaryUnavailableReason(localeIdentifier);
+        return availability;
+    });
+}
+
+std::optional<QString> MeetingAnalyzer::summaryUnavailableReason(const QString& localeIdentifier) const
+{
+    return korvel::summaryUnavailableReason(meetingIntelligenceState(*m_languageModel, localeIdentifier));
+}
+
+std::future<QList<MeetingTimedText>> MeetingAnalyzer::transcribe(const QString& path, const QString& localeIdentifier,
+                                                                 const QStringList& terms, CancellationToken token)
+{
+    return m_jobs->start([this, path, localeIdentifier, terms, token = std::move(token)] {
+        return transcribeMeetingTrack(*m_speech, path, localeIdentifier, terms, token);
+    });
+}
+
+} // namespace korvel

@@ -1,0 +1,114 @@
+#include "Core/KorvelError.h"
+#include "Meetings/Analysis/MeetingAnalyzer.h"
+#include "Meetings/Analysis/MeetingFileTranscription.h"
+#include "Platform/LanguageModel/LanguageModelClient.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "tests/support/SpeechFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+using namespace korvel;
+using korvel::test::SpokenPiece;
+
+namespace {
+
+const QString kBudget = QStringLiteral("Please send the quarterly budget report to the marketing team before Friday.");
+const QString kThanks = QStringLiteral("Thank you everyone for joining the call today.");
+
+QList<MeetingTimedText> transcribe(const QString& path, const QString& locale = QStringLiteral("en_US"),
+                                   const CancellationToken& token = {})
+{
+    PocketsphinxSpeechFramework speech;
+    return transcribeMeetingTrack(speech, path, locale, {QStringLiteral("Korvel")}, token);
+}
+
+QString joined(const QList<MeetingTimedText>& texts)
+{
+    QStringList parts;
+    for (const auto& text : texts)
+        parts.append(text.text);
+    return parts.join(u' ');
+}
+
+} // namespace
+
+TEST(MeetingFileTranscription, KeyWordsComeBackWithRisingWordTimesAfterTheSilence)
+{
+    QTemporaryDir dir;
+    // Two channels, to be mixed to one.
+    const QString track =
+        test::makeSpeechTrack(dir.path(), QStringLiteral("speech"), {{1.5, kBudget}, {1.0, kThanks}}, 1.0, 2);
+    const auto texts = transcribe(track);
+    ASSERT_FALSE(texts.isEmpty());
+    const QString all = joined(texts);
+    for (const char* word : {"budget", "marketing", "friday", "joining", "today"})
+        EXPECT_TRUE(all.contains(QLatin1String(word))) << word << " missing from: " << all.toStdString();
+
+    double previousStart = 1.5;
+    for (const MeetingTimedText& text : texts) {
+        EXPECT_LT(text.start, text.end);
+        ASSERT_FALSE(text.words.isEmpty());
+        for (const MeetingTimedWord& word : text.words) {
+            EXPECT_TRUE(std::isfinite(word.start) && std::isfinite(word.end));
+            EXPECT_LT(word.start, word.end);
+            EXPECT_GE(word.start, previousStart) << word.text.toStdString();
+            EXPECT_GE(word.start, text.start);
+            EXPECT_LE(word.end, text.end);
+            previousStart = word.start;
+        }
+        // The runs read like the text.
+        QString runs;
+        for (const MeetingTimedWord& word : text.words)
+            runs += word.text;
+        EXPECT_EQ(runs, text.text);
+    }
+}
+
+TEST(MeetingFileTranscription, EmptySilentAndUnsupportedInputs)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(transcribe(test::makeSilentTrack(dir.path(), QStringLiteral("silent"), 3)).isEmpty());
+    EXPECT_TRUE(transcribe(test::makeSilentTrack(dir.path(), QStringLiteral("empty"), 0)).isEmpty());
+    try {
+        transcribe(test::makeSilentTrack(dir.path(), QStringLiteral("german"), 1), QStringLiteral("de_DE"));
+        ADD_FAILURE() << "German has no recogniser here";
+    } catch (const Failure<MeetingAnalysisError>& failure) {
+        EXPECT_EQ(failure.code(), MeetingAnalysisError::speechUnavailable);
+    }
+}
+
+TEST(MeetingFileTranscription, CancellingALongFileEndsPromptly)
+{
+    QTemporaryDir dir;
+    const QString once = test::makeSpeechTrack(dir.path(), QStringLiteral("once"), {{0.5, kBudget}, {0.7, kThanks}});
+    const QString track = dir.filePath(QStringLiteral("long.caf"));
+    // About four minutes of speech.
+    ASSERT_TRUE(test::runTool(QStringLiteral("sox"), {once, track, QStringLiteral("repeat"), QStringLiteral("24")}));
+
+    struct NoModel : LanguageModelClient {
+        Json chat(const LanguageModelChat&, const CancellationToken&) override { return {}; }
+        std::optional<int> tokenCount(const QString&, const CancellationToken&) override { return {}; }
+        std::optional<int> contextSize() override { return {}; }
+        LanguageModelState state() override { return LanguageModelState::notEnabled; }
+        LanguageModelState freshState() override { return LanguageModelState::notEnabled; }
+    };
+    MeetingAnalyzer analyzer(std::make_shared<PocketsphinxSpeechFramework>(), std::make_shared<NoModel>());
+    CancellationSource source;
+    auto transcription = analyzer.transcribe(track, QStringLiteral("en_US"), {}, source.token());
+    // Nothing shows how far the decoders are; give them a moment to be well under way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(transcription.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    source.cancel();
+    EXPECT_THROW(transcription.get(), Cancelled);
+    const auto took = std::chrono::steady_clock::now() - cancelledAt;
+    std::cerr << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms after the cancellation\n";
+    EXPECT_LT(took, std::chrono::seconds(4));
+}

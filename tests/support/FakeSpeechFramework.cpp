@@ -1,0 +1,69 @@
+#include "tests/support/FakeSpeechFramework.h"
+
+#include "Platform/Speech/SpeechLocale.h"
+
+namespace korvel::test {
+
+namespace {
+
+class FakeModule : public SpeechModule {
+public:
+    FakeModule(std::shared_ptr<FakeSpeechFramework::Record> record, std::vector<SpeechResult> script,
+               std::shared_future<void> gate)
+        : m_record(std::move(record)), m_script(std::move(script)), m_gate(std::move(gate))
+    {
+    }
+    const SpeechModuleConfiguration& configuration() const override { return m_record->configuration; }
+    void setContextualStrings(const QStringList& strings) override { m_record->contextualStrings = strings; }
+    void analyze(std::span<const std::int16_t> samples) override { m_record->samples += std::int64_t(samples.size()); }
+    void finalizeAndFinish() override
+    {
+        if (m_gate.valid())
+            m_gate.wait();
+        m_record->finalized = true;
+        for (const SpeechResult& result : m_script)
+            m_channel->push(result);
+        m_channel->finish();
+    }
+    void cancelAndFinishNow() override
+    {
+        m_record->cancelled = true;
+        m_channel->finish();
+    }
+    std::shared_ptr<SpeechResultChannel> results() const override { return m_channel; }
+
+private:
+    std::shared_ptr<FakeSpeechFramework::Record> m_record;
+    std::vector<SpeechResult> m_script;
+    std::shared_future<void> m_gate;
+    std::shared_ptr<SpeechResultChannel> m_channel = std::make_shared<SpeechResultChannel>();
+};
+
+} // namespace
+
+bool FakeSpeechFramework::isAvailable(SpeechModuleKind kind) const
+{
+    return kind == SpeechModuleKind::dictation || transcriberAvailable;
+}
+
+std::optional<QString> FakeSpeechFramework::supportedLocale(SpeechModuleKind kind, const QString& localeIdentifier) const
+{
+    return equivalentLocale(supportedLocales(kind), localeIdentifier);
+}
+
+QStringList FakeSpeechFramework::supportedLocales(SpeechModuleKind kind) const
+{
+    return kind == SpeechModuleKind::transcriber ? transcriberLocales : dictationLocales;
+}
+
+std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModuleConfiguration& configuration)
+{
+    auto record = std::make_shared<Record>();
+    record->configuration = configuration;
+    modules.push_back(record);
+    return std::make_unique<FakeModule>(record, script, finalizeGate);
+}
+
+SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { return status; }
+
+} // namespace korvel::test

@@ -1,0 +1,47 @@
+#pragma once
+// A speech framework whose recognisers, locales, asset states and results are set by the
+// test; its modules record what they were given.
+
+#include "Platform/Speech/SpeechFramework.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <atomic>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace korvel::test {
+
+class FakeSpeechFramework : public SpeechFramework {
+public:
+    bool transcriberAvailable = true;
+    QStringList transcriberLocales;
+    QStringList dictationLocales;
+    SpeechAssetStatus status = SpeechAssetStatus::installed;
+    // Given by each module, in order, when its input is finalised.
+    std::vector<SpeechResult> script;
+    // When set, finalising waits for it.
+    std::shared_future<void> finalizeGate;
+
+    // What the modules were given.
+    struct Record {
+        SpeechModuleConfiguration configuration;
+        std::optional<QStringList> contextualStrings;
+        std::atomic<std::int64_t> samples = 0;
+        std::atomic<bool> finalized = false;
+        std::atomic<bool> cancelled = false;
+    };
+    std::vector<std::shared_ptr<Record>> modules;
+
+    bool isAvailable(SpeechModuleKind kind) const override;
+    std::optional<QString> supportedLocale(SpeechModuleKind kind, const QString& localeIdentifier) const override;
+    QStringList supportedLocales(SpeechModuleKind kind) const override;
+    std::unique_ptr<SpeechModule> makeModule(const SpeechModuleConfiguration& configuration) override;
+    SpeechAssetStatus assetStatus(const SpeechModule& module) const override;
+};
+
+} // namespace korvel::test
