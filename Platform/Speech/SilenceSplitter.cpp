@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvel {
 
@@ -24,7 +25,7 @@ double frameLevel(const std::int16_t* frame)
 
 } // namespace
 
-SilenceSplitter::SilenceSplitter(Emit emit) : m_emit(std::move(emit)) {}
+SilenceSplitter::SilenceSplitter(Emit onStretch) : m_emit(std::move(onStretch)) {}
 
 void SilenceSplitter::push(std::span<const std::int16_t> samples)
 {

@@ -25,7 +25,7 @@ public:
 
     using Emit = std::function<void(SpeechStretch&&)>;
 
-    explicit SilenceSplitter(Emit emit);
+    explicit SilenceSplitter(Emit onStretch);
 
     void push(std::span<const std::int16_t> samples);
     // Gives the stretch in progress; the splitter can then start again from sample 0.
