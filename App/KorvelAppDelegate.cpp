@@ -1,13 +1,17 @@
 #include "App/KorvelAppDelegate.h"
 
 #include "App/Model/KorvelModel.h"
+#include "App/PlatformServices.h"
 
 #include "Core/Log.h"
 
 namespace korvel {
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
-    : QObject(parent), m_services(services), m_model(std::make_unique<KorvelModel>(standardDefaults))
+    : QObject(parent),
+      m_services(services),
+      m_model(std::make_unique<KorvelModel>(standardDefaults,
+                                            std::make_unique<KorvelStoreFactory>(&services.feedback())))
 {
 }
 

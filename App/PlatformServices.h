@@ -2,6 +2,8 @@
 // The platform backends of the running application, chosen once where it is put together;
 // everything below receives the interfaces from here and never picks a backend itself.
 
+#include "Platform/WindowBlur/BackgroundBlur.h"
+
 #include <memory>
 
 namespace korvel {
@@ -12,20 +14,25 @@ class SoundOutput;
 
 class PlatformServices {
 public:
-    PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics);
+    // Without a blur backend, windows get no blur behind their glass.
+    PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
+                     std::unique_ptr<BackgroundBlur> blur = nullptr);
     ~PlatformServices();
 
-    // This computer's backends: sound through PulseAudio, no haptic device.
+    // This computer's backends: sound through PulseAudio, no haptic device, blur behind the
+    // rail's glass through the X11 compositor's blur region.
     static std::unique_ptr<PlatformServices> forThisComputer();
 
     SoundOutput& sound() const { return *m_sound; }
     HapticPerformer& haptics() const { return *m_haptics; }
+    BackgroundBlur& backgroundBlur() const { return *m_blur; }
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 
 private:
     std::unique_ptr<SoundOutput> m_sound;
     std::unique_ptr<HapticPerformer> m_haptics;
+    std::unique_ptr<BackgroundBlur> m_blur;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

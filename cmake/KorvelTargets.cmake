@@ -75,11 +75,13 @@ function(korvel_add_child_directories)
   endforeach()
 endfunction()
 
-# korvel_test(<name> LIBS <targets...> [LABELS <labels...>] [SOURCES <files...>])
+# korvel_test(<name> LIBS <targets...> [LABELS <labels...>] [SOURCES <files...>]
+#             [ENVIRONMENT <VAR=value...>])
 # One GoogleTest executable of the *_test.cpp files in the calling folder.
 # Labels name what the test needs at run time: display, pulse, dbus, speech.
+# ENVIRONMENT is set for the test runs only, not for listing the tests.
 function(korvel_test name)
-  cmake_parse_arguments(K "" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(K "" "" "LIBS;LABELS;SOURCES;ENVIRONMENT" ${ARGN})
   if(NOT K_SOURCES)
     file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
@@ -102,8 +104,12 @@ function(korvel_test name)
   if(locks)
     set(locks RESOURCE_LOCK "${locks}")
   endif()
+  set(environment "")
+  if(K_ENVIRONMENT)
+    set(environment ENVIRONMENT "${K_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${K_LABELS}" TIMEOUT 300 ${locks})
+                       PROPERTIES LABELS "${K_LABELS}" TIMEOUT 300 ${locks} ${environment})
 endfunction()
 
 # korvel_bench(<name> LIBS <targets...> SOURCES <files...>)

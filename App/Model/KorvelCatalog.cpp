@@ -1,6 +1,6 @@
 #include "App/Model/KorvelCatalog.h"
 
-#include "App/Model/ModuleID.h"
+#include "Modules/ModuleID.h"
 #include "Rendering/Design/DockColors.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvelStoreFactory.h"
-#include "App/Model/ModuleID.h"
+#include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
@@ -46,6 +46,7 @@ KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFact
                          QObject* parent)
     : QObject(parent),
       m_factory(factory ? std::move(factory) : std::make_unique<KorvelStoreFactory>()),
+      m_defaults(defaults),
       m_clock(clock)
 {
     m_calculator = m_factory->makeCalculator();

@@ -38,6 +38,8 @@ public:
     ~KorvelModel() override;
 
     KorvelPreferences& preferences() const { return *m_preferences; }
+    UserDefaults& defaults() const { return m_defaults; }
+    const Clock& clock() const { return m_clock; }
     CalculatorStore& calculator() const { return *m_calculator; }
     NotesStore& notes() const { return *m_notes; }
     RemindersStore& reminders() const { return *m_reminders; }
@@ -85,6 +87,7 @@ private:
     QStringList currentContent() const;
 
     std::unique_ptr<KorvelStoreFactory> m_factory;
+    UserDefaults& m_defaults;
     const Clock& m_clock;
     QStringList m_modulesWithContent;
     std::unique_ptr<KorvelPreferences> m_preferences;

@@ -1,5 +1,9 @@
 #include "App/Model/KorvelStoreFactory.h"
 
+#include "App/Feedback/KorvelFeedback.h"
+#include "App/Model/KorvelActivitySettings.h"
+#include "App/Model/KorvelModel.h"
+#include "App/Preferences/KorvelPreferences.h"
 #include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
@@ -11,7 +15,7 @@
 #include "Modules/Notes/NotesStorePlaceholder.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
 #include "Modules/Reminders/RemindersStorePlaceholder.h"
-#include "Rendering/Activity/DockActivityPlaceholder.h"
+#include "Rendering/Activity/DockActivityModel.h"
 
 namespace korvel {
 
@@ -71,9 +75,20 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore&, MeetingRecordingPreferenc
     return std::make_unique<MeetingScheduledRecordingControllerPlaceholder>();
 }
 
-std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel&)
+std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel& model)
 {
-    return std::make_unique<DockActivityPlaceholder>();
+    const KorvelPreferences& preferences = model.preferences();
+    std::function<void()> chime;
+    if (m_feedback) {
+        chime = [feedback = m_feedback, &preferences] {
+            feedback->play(preferences.values().meetingChime, preferences.values().meetingVolume);
+        };
+    }
+    return std::make_unique<DockActivityModel>(
+        DockActivityStores{model.calendar(), model.recorder(), model.meetings(), model.media(), model.tray(),
+                           model.clipboard(), &model.reminders()},
+        std::make_unique<KorvelActivitySettings>(preferences), std::move(chime),
+        std::make_unique<ReminderAlertState>(model.defaults(), model.clock().now()), model.clock(), m_scheduler);
 }
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 // Creates the stores the shared model owns. Stores that do not exist yet are placeholders
 // that hold nothing; tests hand the model their own factory.
 
+#include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ class CalendarStore;
 class ClipboardStore;
 class DockActivity;
 class FileTrayStore;
+class KorvelFeedback;
 class KorvelModel;
 class MediaStore;
 class MeetingRecordingPreferences;
@@ -25,6 +27,12 @@ class UserDefaults;
 
 class KorvelStoreFactory {
 public:
+    // The activity model plays the meeting chime through `feedback` (none without it) and
+    // times itself on `scheduler`.
+    explicit KorvelStoreFactory(KorvelFeedback* feedback = nullptr, Scheduler& scheduler = QtScheduler::shared())
+        : m_feedback(feedback), m_scheduler(scheduler)
+    {
+    }
     virtual ~KorvelStoreFactory() = default;
 
     virtual std::unique_ptr<CalculatorStore> makeCalculator();
@@ -39,8 +47,13 @@ public:
     virtual std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults);
     virtual std::unique_ptr<MeetingScheduledRecordingController>
     makeMeetingSchedule(MeetingStore& meetings, MeetingRecordingPreferences& preferences);
-    // The live-activity model reads the model's stores and preferences.
+    // The live-activity model reads the model's stores and preferences; it records the
+    // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);
+
+private:
+    KorvelFeedback* m_feedback;
+    Scheduler& m_scheduler;
 };
 
 } // namespace korvel

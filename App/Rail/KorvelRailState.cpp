@@ -1,7 +1,7 @@
 #include "App/Rail/KorvelRailState.h"
 
 #include "App/Model/KorvelModel.h"
-#include "App/Model/ModuleID.h"
+#include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/FileTray/FileTrayStore.h"

@@ -3,6 +3,8 @@
 
 #include "Core/RecordingStartGuard.h"
 #include "Meetings/Model/MeetingRecord.h"
+#include "Meetings/Store/MeetingAutoStopCountdown.h"
+#include "Meetings/Store/MeetingDetectedCall.h"
 
 #include <QList>
 #include <QObject>
@@ -18,6 +20,7 @@ class MeetingStore : public QObject {
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY activeMeetingIDChanged)
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
     Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
 public:
     using QObject::QObject;
@@ -30,6 +33,14 @@ public:
     virtual double elapsed() const = 0;
     virtual bool isStarting() const = 0;
     virtual bool isStopping() const = 0;
+    // Capture of the running meeting is paused.
+    virtual bool isPaused() const = 0;
+    // The detected call the store offers to record; nullopt without an offer.
+    virtual std::optional<MeetingDetectedCall> callOffer() const = 0;
+    // The pending automatic stop of the running recording; nullopt when none is pending.
+    virtual std::optional<MeetingAutoStopCountdown> autoStopCountdown() const = 0;
+    // Withdraws the current call offer; the call is not offered again.
+    virtual void dismissCallOffer() = 0;
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
 
@@ -45,6 +56,9 @@ signals:
     void elapsedChanged();
     void isStartingChanged();
     void isStoppingChanged();
+    void isPausedChanged();
+    void callOfferChanged();
+    void autoStopCountdownChanged();
 
 private:
     RecordingStartGuard m_startGuard;

@@ -15,6 +15,10 @@ public:
     double elapsed() const override { return 0; }
     bool isStarting() const override { return false; }
     bool isStopping() const override { return false; }
+    bool isPaused() const override { return false; }
+    std::optional<MeetingDetectedCall> callOffer() const override { return std::nullopt; }
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return std::nullopt; }
+    void dismissCallOffer() override {}
     void configure(const QString&) override {}
 
 private:

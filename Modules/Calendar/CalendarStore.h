@@ -3,8 +3,11 @@
 
 #include "Core/ReferenceDate.h"
 #include "Modules/Calendar/CalendarEventFocus.h"
+#include "Modules/Calendar/CalendarUpcomingEvent.h"
 
 #include <QObject>
+
+#include <optional>
 
 namespace korvel {
 
@@ -21,8 +24,19 @@ public:
     // Selects the event's day, reloads and asks the agenda to show that event.
     virtual void focus(const CalendarEventFocus& event, ReferenceDate now) = 0;
 
+    // The earliest event starting within 24 hours of now that is not all-day, cancelled or
+    // declined; nullopt when there is none or calendar access is missing.
+    virtual std::optional<CalendarUpcomingEvent> nextEvent() const = 0;
+    // Stores `now` as the current date; true when that moved the selection to a new today.
+    virtual bool updateCurrentDate(ReferenceDate now) = 0;
+    // Reloads the events of the selected day; none when not connected.
+    virtual void reloadSelectedDayEvents() = 0;
+    // Recomputes the next event for `now` and publishes it.
+    virtual void reloadUpcomingEvent(ReferenceDate now) = 0;
+
 signals:
     void connectionStateChanged();
+    void nextEventChanged();
 };
 
 } // namespace korvel

@@ -12,6 +12,10 @@ public:
     bool isConnected() const override { return false; }
     void refreshAuthorizationAndEvents(ReferenceDate) override {}
     void focus(const CalendarEventFocus&, ReferenceDate) override {}
+    std::optional<CalendarUpcomingEvent> nextEvent() const override { return std::nullopt; }
+    bool updateCurrentDate(ReferenceDate) override { return false; }
+    void reloadSelectedDayEvents() override {}
+    void reloadUpcomingEvent(ReferenceDate) override {}
 };
 
 } // namespace korvel

@@ -13,9 +13,12 @@ public:
 
     // Number of entries in the clipboard history.
     virtual int count() const = 0;
+    // 0 at start; raised by one after a capture that added a history entry.
+    virtual int captureRevision() const = 0;
 
 signals:
     void countChanged();
+    void captureRevisionChanged();
 };
 
 } // namespace korvel

@@ -10,6 +10,7 @@ class ClipboardStorePlaceholder final : public ClipboardStore {
 public:
     using ClipboardStore::ClipboardStore;
     int count() const override { return 0; }
+    int captureRevision() const override { return 0; }
 };
 
 } // namespace korvel

@@ -10,6 +10,7 @@ class FileTrayStorePlaceholder final : public FileTrayStore {
 public:
     using FileTrayStore::FileTrayStore;
     int fileCount() const override { return 0; }
+    int additionRevision() const override { return 0; }
     bool accept(const QMimeData&) override { return false; }
 };
 

@@ -15,6 +15,8 @@ class RecorderStore : public QObject {
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(bool isStartingRecording READ isStartingRecording NOTIFY isStartingRecordingChanged)
     Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY isTranscribingChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+    Q_PROPERTY(double elapsedTime READ elapsedTime NOTIFY elapsedTimeChanged)
     Q_PROPERTY(bool hasMeetingRecording READ hasMeetingRecording NOTIFY hasMeetingRecordingChanged)
     Q_PROPERTY(double meetingElapsed READ meetingElapsed NOTIFY meetingElapsedChanged)
 public:
@@ -24,6 +26,10 @@ public:
     virtual bool isRecording() const = 0;
     virtual bool isStartingRecording() const = 0;
     virtual bool isTranscribing() const = 0;
+    // The voice recording is paused.
+    virtual bool isPaused() const = 0;
+    // Seconds of the current voice recording.
+    virtual double elapsedTime() const = 0;
     // Whether new recordings are transcribed on their own, and their speech language
     // ("auto" or a locale identifier).
     virtual void configure(const QString& language, bool autoTranscribe) = 0;
@@ -43,6 +49,8 @@ signals:
     void isRecordingChanged();
     void isStartingRecordingChanged();
     void isTranscribingChanged();
+    void isPausedChanged();
+    void elapsedTimeChanged();
     void hasMeetingRecordingChanged();
     void meetingElapsedChanged();
 

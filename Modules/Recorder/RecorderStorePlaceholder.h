@@ -14,6 +14,8 @@ public:
     bool isRecording() const override { return false; }
     bool isStartingRecording() const override { return false; }
     bool isTranscribing() const override { return false; }
+    bool isPaused() const override { return false; }
+    double elapsedTime() const override { return 0; }
     void configure(const QString&, bool) override {}
 };
 

@@ -1,9 +1,16 @@
 #pragma once
 // What the shell and the rails use of the reminders store.
 
+#include "Modules/Reminders/Reminder.h"
+
 #include <QObject>
 
+#include <optional>
+#include <vector>
+
 namespace korvel {
+
+enum class RemindersConnectionState { disconnected, connecting, connected, denied };
 
 class RemindersStore : public QObject {
     Q_OBJECT
@@ -12,6 +19,20 @@ public:
 
     // Re-reads the reminders authorisation and, when allowed, reloads the reminders.
     virtual void refreshAuthorizationAndReminders() = 0;
+
+    // Every incomplete reminder of the reminder store.
+    virtual const std::vector<Reminder>& reminders() const = 0;
+    virtual RemindersConnectionState connectionState() const = 0;
+    // A reminder fetch is under way.
+    virtual bool isLoading() const = 0;
+
+    // The reminder's due date; nullopt when it has none.
+    static std::optional<ReferenceDate> dueDate(const Reminder& reminder) { return reminder.dueDate; }
+
+signals:
+    void remindersChanged();
+    void connectionStateChanged();
+    void isLoadingChanged();
 };
 
 } // namespace korvel

@@ -10,6 +10,12 @@ class RemindersStorePlaceholder final : public RemindersStore {
 public:
     using RemindersStore::RemindersStore;
     void refreshAuthorizationAndReminders() override {}
+    const std::vector<Reminder>& reminders() const override { return m_reminders; }
+    RemindersConnectionState connectionState() const override { return RemindersConnectionState::disconnected; }
+    bool isLoading() const override { return false; }
+
+private:
+    const std::vector<Reminder> m_reminders;
 };
 
 } // namespace korvel

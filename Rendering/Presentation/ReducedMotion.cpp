@@ -1,5 +1,7 @@
 #include "Rendering/Presentation/ReducedMotion.h"
 
+#include "Rendering/Presentation/AccessibilitySettingsNotifier.h"
+
 #include <atomic>
 
 namespace korvel {
@@ -10,7 +12,11 @@ std::atomic<bool> reducedMotion{false};
 
 bool systemReducesMotion() { return reducedMotion.load(std::memory_order_relaxed); }
 
-void setSystemReducesMotion(bool reduced) { reducedMotion.store(reduced, std::memory_order_relaxed); }
+void setSystemReducesMotion(bool reduced)
+{
+    if (reducedMotion.exchange(reduced, std::memory_order_relaxed) != reduced)
+        AccessibilitySettingsNotifier::shared().announce();
+}
 
 ReducedMotionQuery systemReducedMotionQuery() { return [] { return systemReducesMotion(); }; }
 

@@ -11,7 +11,7 @@
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
-#include "Modules/Media/MediaStorePlaceholder.h"
+#include "Modules/Media/MediaStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/RemindersStore.h"
@@ -41,6 +41,8 @@ public:
     bool isRecording() const override { return recording; }
     bool isStartingRecording() const override { return starting; }
     bool isTranscribing() const override { return transcribing; }
+    bool isPaused() const override { return paused; }
+    double elapsedTime() const override { return elapsed; }
     void configure(const QString& language, bool autoTranscribe) override
     {
         m_log << QStringLiteral("recorder.configure %1 %2").arg(language, autoTranscribe ? "on" : "off");
@@ -49,11 +51,15 @@ public:
     void setRecording(bool v) { assign(this, recording, v, &RecorderStore::isRecordingChanged); }
     void setStarting(bool v) { assign(this, starting, v, &RecorderStore::isStartingRecordingChanged); }
     void setTranscribing(bool v) { assign(this, transcribing, v, &RecorderStore::isTranscribingChanged); }
+    void setPaused(bool v) { assign(this, paused, v, &RecorderStore::isPausedChanged); }
+    void setElapsed(double s) { assign(this, elapsed, s, &RecorderStore::elapsedTimeChanged); }
 
     int recordings = 0;
     bool recording = false;
     bool starting = false;
     bool transcribing = false;
+    bool paused = false;
+    double elapsed = 0;
 
 private:
     QStringList& m_log;
@@ -67,6 +73,14 @@ public:
     double elapsed() const override { return seconds; }
     bool isStarting() const override { return starting; }
     bool isStopping() const override { return stopping; }
+    bool isPaused() const override { return paused; }
+    std::optional<MeetingDetectedCall> callOffer() const override { return offer; }
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return countdown; }
+    void dismissCallOffer() override
+    {
+        ++callOfferDismissals;
+        setCallOffer(std::nullopt);
+    }
     void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
 
     void setRecords(QList<MeetingRecord> records) { assign(this, library, std::move(records), &MeetingStore::recordsChanged); }
@@ -74,6 +88,12 @@ public:
     void setElapsed(double s) { assign(this, seconds, s, &MeetingStore::elapsedChanged); }
     void setStarting(bool v) { assign(this, starting, v, &MeetingStore::isStartingChanged); }
     void setStopping(bool v) { assign(this, stopping, v, &MeetingStore::isStoppingChanged); }
+    void setPaused(bool v) { assign(this, paused, v, &MeetingStore::isPausedChanged); }
+    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(this, offer, std::move(call), &MeetingStore::callOfferChanged); }
+    void setCountdown(std::optional<MeetingAutoStopCountdown> value)
+    {
+        assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
+    }
 
     RemindersStore* remindersGiven = nullptr;
     QList<MeetingRecord> library;
@@ -81,6 +101,10 @@ public:
     double seconds = 0;
     bool starting = false;
     bool stopping = false;
+    bool paused = false;
+    std::optional<MeetingDetectedCall> offer;
+    std::optional<MeetingAutoStopCountdown> countdown;
+    int callOfferDismissals = 0;
 
 private:
     QStringList& m_log;
@@ -91,8 +115,23 @@ public:
     bool isConnected() const override { return connected; }
     void refreshAuthorizationAndEvents(ReferenceDate now) override { refreshes.push_back(now); }
     void focus(const CalendarEventFocus& event, ReferenceDate now) override { focuses.push_back({event, now}); }
+    std::optional<CalendarUpcomingEvent> nextEvent() const override { return next; }
+    bool updateCurrentDate(ReferenceDate now) override
+    {
+        currentDates.push_back(now);
+        return dayChanges;
+    }
+    void reloadSelectedDayEvents() override { ++dayReloads; }
+    void reloadUpcomingEvent(ReferenceDate now) override { upcomingReloads.push_back(now); }
+    void setNextEvent(std::optional<CalendarUpcomingEvent> event) { assign(this, next, std::move(event), &CalendarStore::nextEventChanged); }
 
     bool connected = false;
+    std::optional<CalendarUpcomingEvent> next;
+    // What updateCurrentDate answers.
+    bool dayChanges = false;
+    std::vector<ReferenceDate> currentDates;
+    int dayReloads = 0;
+    std::vector<ReferenceDate> upcomingReloads;
     std::vector<ReferenceDate> refreshes;
     std::vector<std::pair<CalendarEventFocus, ReferenceDate>> focuses;
 };
@@ -100,26 +139,57 @@ public:
 class FakeRemindersStore final : public RemindersStore {
 public:
     void refreshAuthorizationAndReminders() override { ++refreshes; }
+    const std::vector<Reminder>& reminders() const override { return items; }
+    RemindersConnectionState connectionState() const override { return connection; }
+    bool isLoading() const override { return loading; }
+    void setReminders(std::vector<Reminder> value) { assign(this, items, std::move(value), &RemindersStore::remindersChanged); }
+    void setConnectionState(RemindersConnectionState value)
+    {
+        assign(this, connection, value, &RemindersStore::connectionStateChanged);
+    }
+    void setLoading(bool value) { assign(this, loading, value, &RemindersStore::isLoadingChanged); }
+
     int refreshes = 0;
+    std::vector<Reminder> items;
+    RemindersConnectionState connection = RemindersConnectionState::disconnected;
+    bool loading = false;
 };
 
 class FakeClipboardStore final : public ClipboardStore {
 public:
     int count() const override { return entries; }
+    int captureRevision() const override { return captures; }
     void setCount(int n) { assign(this, entries, n, &ClipboardStore::countChanged); }
+    // A capture that added an entry.
+    void capture()
+    {
+        ++captures;
+        emit captureRevisionChanged();
+        setCount(entries + 1);
+    }
     int entries = 0;
+    int captures = 0;
 };
 
 class FakeFileTrayStore final : public FileTrayStore {
 public:
     int fileCount() const override { return files; }
+    int additionRevision() const override { return additions; }
     bool accept(const QMimeData&) override
     {
         ++acceptCalls;
         return accepts;
     }
     void setFiles(int n) { assign(this, files, n, &FileTrayStore::filesChanged); }
+    // Files dropped into the tray.
+    void add(int n)
+    {
+        setFiles(files + n);
+        ++additions;
+        emit additionRevisionChanged();
+    }
     int files = 0;
+    int additions = 0;
     bool accepts = true;
     int acceptCalls = 0;
 };
@@ -131,10 +201,44 @@ public:
     int notes = 0;
 };
 
+class FakeMediaStore final : public MediaStore {
+public:
+    bool isPlaying() const override { return playing; }
+    QString trackTitle() const override { return title; }
+    QString sourceName() const override { return source; }
+    double elapsedTime() const override { return elapsed; }
+    void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
+    void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }
+    void setSource(QString v) { assign(this, source, std::move(v), &MediaStore::sourceNameChanged); }
+    void setElapsed(double s) { assign(this, elapsed, s, &MediaStore::elapsedTimeChanged); }
+
+    bool playing = false;
+    QString title;
+    QString source;
+    double elapsed = 0;
+};
+
+// Records what the rail asks of the activity model; shows nothing.
 class FakeDockActivity final : public DockActivity {
 public:
+    const DockGlyphs& glyphs() const override { return m_glyphs; }
+    QString peekID() const override { return {}; }
+    QString noticeID() const override { return {}; }
+    QStringList dueReminderIDs() const override { return {}; }
+    bool isDraggingFiles() const override { return false; }
+    void setDraggingFiles(bool) override {}
+    bool isPeekHovered() const override { return false; }
+    void setPeekHovered(bool) override {}
+    void setCanPresentReminder(std::function<bool()>) override {}
     void acknowledgeNotice(const QString& moduleID) override { acknowledged << moduleID; }
+    void dismissPeek(const QString&) override {}
+    void restorePeek(const QString&) override {}
+    bool canManagePeek(const QString&) const override { return false; }
+    bool isPeekDismissed(const QString&) const override { return false; }
     QStringList acknowledged;
+
+private:
+    DockGlyphs m_glyphs;
 };
 
 class FakeScheduleController final : public MeetingScheduledRecordingController {
@@ -149,17 +253,20 @@ private:
 
 class FakeStoreFactory final : public KorvelStoreFactory {
 public:
-    FakeStoreFactory()
-        : m_recorder(std::make_unique<FakeRecorderStore>(log)),
+    // `feedback` and `scheduler` reach the live-activity model when the factory builds the real one.
+    explicit FakeStoreFactory(KorvelFeedback* feedback = nullptr, Scheduler& scheduler = QtScheduler::shared())
+        : KorvelStoreFactory(feedback, scheduler),
+          m_recorder(std::make_unique<FakeRecorderStore>(log)),
           m_meetings(std::make_unique<FakeMeetingStore>(log)),
           m_calendar(std::make_unique<FakeCalendarStore>()),
           m_reminders(std::make_unique<FakeRemindersStore>()),
           m_clipboard(std::make_unique<FakeClipboardStore>()),
           m_tray(std::make_unique<FakeFileTrayStore>()),
           m_notes(std::make_unique<FakeNotesStore>()),
+          m_media(std::make_unique<FakeMediaStore>()),
           m_activity(std::make_unique<FakeDockActivity>()),
           recorder(*m_recorder), meetings(*m_meetings), calendar(*m_calendar), reminders(*m_reminders),
-          clipboard(*m_clipboard), tray(*m_tray), notes(*m_notes), activity(*m_activity)
+          clipboard(*m_clipboard), tray(*m_tray), notes(*m_notes), media(*m_media), activity(*m_activity)
     {
     }
 
@@ -172,11 +279,7 @@ public:
     std::unique_ptr<RemindersStore> makeReminders() override { return made("reminders", std::move(m_reminders)); }
     std::unique_ptr<CalendarStore> makeCalendar(ReferenceDate) override { return made("calendar", std::move(m_calendar)); }
     std::unique_ptr<RecorderStore> makeRecorder() override { return made("recorder", std::move(m_recorder)); }
-    std::unique_ptr<MediaStore> makeMedia() override
-    {
-        log << "media";
-        return std::make_unique<MediaStorePlaceholder>();
-    }
+    std::unique_ptr<MediaStore> makeMedia() override { return made("media", std::move(m_media)); }
     std::unique_ptr<FileTrayStore> makeFileTray() override { return made("tray", std::move(m_tray)); }
     std::unique_ptr<ClipboardStore> makeClipboard() override { return made("clipboard", std::move(m_clipboard)); }
     std::unique_ptr<MeetingStore> makeMeetings(RemindersStore& remindersStore) override
@@ -195,9 +298,18 @@ public:
         log << "schedule";
         return std::make_unique<FakeScheduleController>(log);
     }
-    std::unique_ptr<DockActivity> makeActivity(KorvelModel&) override { return made("activity", std::move(m_activity)); }
+    std::unique_ptr<DockActivity> makeActivity(KorvelModel& model) override
+    {
+        if (buildsActivity) {
+            log << "activity";
+            return KorvelStoreFactory::makeActivity(model);
+        }
+        return made("activity", std::move(m_activity));
+    }
 
     QStringList log;
+    // Build the real live-activity model on the fakes instead of FakeDockActivity.
+    bool buildsActivity = false;
 
 private:
     template <typename T>
@@ -214,6 +326,7 @@ private:
     std::unique_ptr<FakeClipboardStore> m_clipboard;
     std::unique_ptr<FakeFileTrayStore> m_tray;
     std::unique_ptr<FakeNotesStore> m_notes;
+    std::unique_ptr<FakeMediaStore> m_media;
     std::unique_ptr<FakeDockActivity> m_activity;
 
 public:
@@ -225,6 +338,7 @@ public:
     FakeClipboardStore& clipboard;
     FakeFileTrayStore& tray;
     FakeNotesStore& notes;
+    FakeMediaStore& media;
     FakeDockActivity& activity;
 };
 

@@ -1,9 +1,13 @@
+#include "App/Feedback/KorvelFeedback.h"
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvelModel.h"
+#include "Platform/Sound/SoundOutput.h"
+#include "Reminders/ReminderAlertState.h"
 #include "Rendering/Design/DockColors.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -386,6 +390,41 @@ TEST(KorvelModel, StandInStoresReportNothingToShow)
     EXPECT_FALSE(model.recorder().hasMeetingRecording());
     EXPECT_EQ(model.meetingRecordingDestination(std::nullopt), std::nullopt);
     EXPECT_EQ(ids(model.modules()), (QStringList{"calendar", "recorder", "media", "files", "clipboard"}));
+}
+
+class RecordingSound final : public SoundOutput {
+public:
+    void play(PcmSound, double volume) override { volumes.push_back(volume); }
+    std::vector<double> volumes;
+};
+
+TEST(KorvelModel, BuildsTheLiveActivityModelOnItsStoresPreferencesAndFeedback)
+{
+    RecordingSound sound;
+    NoHapticPerformer haptics;
+    KorvelFeedback feedback(sound, haptics);
+    MemoryUserDefaults defaults;
+    ManualClock clock{ReferenceDate{760000000}};
+    ManualScheduler scheduler(clock);
+    auto factory = std::make_unique<FakeStoreFactory>(&feedback, scheduler);
+    factory->buildsActivity = true;
+    FakeStoreFactory& stores = *factory;
+    KorvelModel model(defaults, std::move(factory), clock);
+    EXPECT_EQ(defaults.value(ReminderAlertState::baselineKey), toJson(clock.now()));
+
+    model.preferences().update([](auto& v) {
+        v.meetingSoundEnabled = true;
+        v.meetingVolume = 0.3;
+    });
+    QCoreApplication::sendPostedEvents();
+    stores.calendar.setNextEvent(CalendarUpcomingEvent{"E1", "C1", clock.now().addingSeconds(60)});
+    EXPECT_EQ(model.activity().noticeID(), "calendar");
+    EXPECT_EQ(sound.volumes, std::vector<double>{0.3});
+
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(stores.calendar.upcomingReloads, std::vector<ReferenceDate>{clock.now()});
+    stores.tray.add(1);
+    EXPECT_EQ(model.activity().glyphs().at("files"), DockGlyphActivity::badge(1));
 }
 
 } // namespace

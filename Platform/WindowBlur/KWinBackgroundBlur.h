@@ -1,0 +1,20 @@
+#pragma once
+// Blur behind windows on X11 through the `_KDE_NET_WM_BLUR_BEHIND_REGION` property, which
+// KWin (and compositors that copy it) read; others ignore it. Off X11 every request is
+// ignored, so the backend is safe to choose on any Linux session.
+
+#include "Platform/WindowBlur/BackgroundBlur.h"
+
+#include <QList>
+#include <QtGlobal>
+
+namespace korvel {
+
+class KWinBackgroundBlur final : public BackgroundBlur {
+public:
+    void setBlurRegion(QWindow* window, const QRegion& region) override;
+    // The rectangles the window's property holds, as x, y, width, height (for tests).
+    static QList<quint32> blurRegionProperty(QWindow* window);
+};
+
+} // namespace korvel

@@ -1,0 +1,36 @@
+import QtQuick
+import Korvel.Rendering.Design
+
+// A module's resting icon on the rail: its symbol in the accent, brighter when selected,
+// hovered or active, and the recorder's red dot while it records.
+Item {
+    id: root
+    property string kind
+    property color accent: Korvlet.accent
+    property bool isSelected: false
+    property bool isHovered: false
+    property bool isActive: false
+    readonly property bool usesColor: Korvlet.usesColor
+
+    implicitWidth: 48
+    implicitHeight: 48
+    enabled: false
+    Accessible.ignored: true
+
+    SymbolIcon {
+        anchors.centerIn: parent
+        width: 24; height: 24
+        pointSize: 24
+        name: Glyphs.moduleSymbol(root.kind)
+        color: Tokens.withOpacity(root.accent,
+                                  Glyphs.moduleOpacity(root.isSelected, root.isHovered, root.isActive, root.usesColor))
+    }
+    Rectangle {
+        visible: Glyphs.showsRecordingDot(root.kind, root.isActive)
+        width: 4; height: 4; radius: 2
+        color: Tokens.recordingRed
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 2
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Qt5Compat.GraphicalEffects
+
+// A soft two-layer glow around `source` while hovered, fading in and out; the glow draws
+// outside the item and leaves its size alone. Place it where the source is, over it.
+Item {
+    id: root
+    required property Item source
+    property color accent: Korvlet.accent
+    property color secondaryAccent: accent
+    property bool isHovered: false
+
+    MotionValue { id: strength; target: root.isHovered ? 1 : 0 }
+
+    Glow {
+        anchors.fill: parent
+        source: root.source
+        radius: 7
+        samples: 15
+        spread: 0
+        color: Tokens.withOpacity(root.secondaryAccent, 0.22 * strength.value)
+        transparentBorder: true
+    }
+    Glow {
+        anchors.fill: parent
+        source: root.source
+        radius: 3
+        samples: 7
+        spread: 0
+        color: Tokens.withOpacity(root.accent, 0.5 * strength.value)
+        transparentBorder: true
+    }
+    enabled: false
+    Accessible.ignored: true
+}

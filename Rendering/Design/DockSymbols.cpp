@@ -1,0 +1,27 @@
+#include "Rendering/Design/DockSymbols.h"
+
+namespace korvel {
+
+namespace {
+const QStringList& names()
+{
+    static const QStringList list = {
+        QStringLiteral("calendar"),     QStringLiteral("mic"),          QStringLiteral("play.fill"),
+        QStringLiteral("pause.fill"),   QStringLiteral("stop.fill"),    QStringLiteral("circle.fill"),
+        QStringLiteral("xmark"),        QStringLiteral("eye"),          QStringLiteral("eye.slash"),
+        QStringLiteral("chevron.left"), QStringLiteral("chevron.right"), QStringLiteral("folder"),
+        QStringLiteral("doc.on.clipboard"), QStringLiteral("checklist"), QStringLiteral("note.text"),
+        QStringLiteral("plus.forwardslash.minus"),
+    };
+    return list;
+}
+} // namespace
+
+QString symbolResourcePath(const QString& name)
+{
+    return names().contains(name) ? QStringLiteral(":/korvel/symbols/%1.svg").arg(name) : QString();
+}
+
+QStringList symbolNames() { return names(); }
+
+} // namespace korvel

@@ -1,0 +1,32 @@
+import QtQuick
+import Korvel.Rendering.Design
+import QtQuick.Controls
+import QtQuick.Templates as T
+
+// A symbol button of the activity glyphs: 24 pt wide, the whole frame clickable, its label
+// also the tooltip and the accessibility name.
+T.AbstractButton {
+    id: control
+    property string symbol
+    property real symbolSize: 13
+    property color color: "white"
+    property string label
+    property string hint
+
+    implicitWidth: 24
+    implicitHeight: 27
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    Accessible.name: label
+    Accessible.description: hint
+    ToolTip.text: label
+    ToolTip.visible: hovered && label.length > 0
+    ToolTip.delay: Tokens.helpDelayMilliseconds
+
+    contentItem: SymbolIcon {
+        name: control.symbol
+        pointSize: control.symbolSize
+        color: control.color
+    }
+}

@@ -1,0 +1,204 @@
+#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/GlassFill.h"
+#include "Rendering/Design/KorvletEnvironment.h"
+#include "Rendering/Design/SwipeDeleteGesture.h"
+#include "Rendering/Design/SwipeDeleteSelection.h"
+#include "Rendering/Presentation/ReducedMotion.h"
+#include "Rendering/Presentation/ReducedTransparency.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+namespace korvel {
+namespace {
+
+// One QML engine with the design module; `create` builds an object from inline QML.
+class DesignViews : public ::testing::Test {
+protected:
+    void SetUp() override { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+
+    std::unique_ptr<QObject> create(const QByteArray& body)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Korvel.Rendering.Design\n" + body, QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_TRUE(object) << component.errorString().toStdString();
+        return object;
+    }
+
+    QQmlEngine m_engine;
+};
+
+TEST_F(DesignViews, KorvletValuesDefaultAndFlowDownTheItemTree)
+{
+    auto root = create(R"(
+        Item {
+            property alias inner: inner
+            property alias lone: lone
+            Item {
+                id: outer
+                Korvlet.accent: "red"
+                Korvlet.usesColor: false
+                Item { id: inner; property color seen: Korvlet.accent; property bool colour: Korvlet.usesColor }
+            }
+            Item { id: lone; property color seen: Korvlet.accent; property bool colour: Korvlet.usesColor }
+        })");
+    ASSERT_TRUE(root);
+    auto* lone = root->property("lone").value<QObject*>();
+    EXPECT_EQ(lone->property("seen").value<QColor>(), Color::dockMint()) << "unset reads dockMint";
+    EXPECT_TRUE(lone->property("colour").toBool()) << "unset reads true";
+    auto* inner = root->property("inner").value<QObject*>();
+    EXPECT_EQ(inner->property("seen").value<QColor>(), QColor("red"));
+    EXPECT_FALSE(inner->property("colour").toBool());
+
+    // A change above reaches bindings below.
+    auto* outer = qobject_cast<QQuickItem*>(inner)->parentItem();
+    QObject* environment = qmlAttachedPropertiesObject<KorvletEnvironment>(outer, false);
+    ASSERT_TRUE(environment);
+    environment->setProperty("accent", QColor("blue"));
+    EXPECT_EQ(inner->property("seen").value<QColor>(), QColor("blue"));
+}
+
+TEST_F(DesignViews, ButtonLabelDropsOnePointFiveWhilePressed)
+{
+    setSystemReducesMotion(true); // linear over 0.1 s, so the wait is short and exact
+    auto button = create(R"(KorvelButton { contentItem: Item { implicitWidth: 40; implicitHeight: 20 } })");
+    ASSERT_TRUE(button);
+    auto* label = button->property("contentItem").value<QQuickItem*>();
+    auto shift = [&] {
+        QQmlListReference transforms(label, "transform");
+        return transforms.count() ? transforms.at(0)->property("y").toDouble() : -1.0;
+    };
+    EXPECT_EQ(shift(), 0);
+    button->setProperty("down", true);
+    EXPECT_TRUE(test::pumpUntil([&] { return shift() == 1.5; }, 2000));
+    EXPECT_EQ(label->scale(), 1.0);
+    EXPECT_EQ(label->opacity(), 1.0);
+    button->setProperty("down", false);
+    EXPECT_TRUE(test::pumpUntil([&] { return shift() == 0; }, 2000));
+    setSystemReducesMotion(false);
+}
+
+TEST_F(DesignViews, SurfacesNeverTakeClicksNorShowToAccessibility)
+{
+    for (const QByteArray& surface : {QByteArray("LiquidGlassSurface {}"), QByteArray("KorvelGlassBackdrop {}")}) {
+        auto item = create(surface);
+        ASSERT_TRUE(item);
+        auto* quickItem = qobject_cast<QQuickItem*>(item.get());
+        EXPECT_FALSE(quickItem->isEnabled()) << surface.toStdString();
+        EXPECT_EQ(quickItem->acceptedMouseButtons(), Qt::NoButton);
+    }
+}
+
+QImage painted(GlassFill& fill)
+{
+    fill.setSize(QSizeF(40, 40));
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    fill.paint(&painter);
+    return image;
+}
+
+TEST(GlassFill, ReducedTransparencyFillsBothStylesWithTheSameOpaqueGrey)
+{
+    for (auto style : {GlassFill::Style::Glass, GlassFill::Style::Black}) {
+        GlassFill fill;
+        fill.setSurfaceStyle(style);
+        fill.setReducesTransparency(true);
+        const QColor pixel = painted(fill).pixelColor(20, 20);
+        EXPECT_EQ(pixel.alpha(), 255);
+        EXPECT_EQ(pixel.rgb(), GlassFill::opaqueSurfaceFill().rgb());
+    }
+    EXPECT_GT(GlassFill::glowOpacity(false), GlassFill::glowOpacity(true));
+    EXPECT_EQ(GlassFill::glowOpacity(true), 0.055);
+}
+
+TEST(GlassFill, WithoutAnAlphaWindowTheBackdropIsOpaque)
+{
+    GlassFill fill; // in no window: nothing translucent can show the desktop
+    fill.setSurfaceStyle(GlassFill::Style::Backdrop);
+    EXPECT_TRUE(fill.isOpaqueFill());
+    EXPECT_EQ(painted(fill).pixelColor(39, 39).alpha(), 255);
+}
+
+QWheelEvent wheel(QPointF pixels, QPoint angle = {})
+{
+    return QWheelEvent(QPointF(10, 10), QPointF(10, 10), pixels.toPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+}
+
+TEST(SwipeDeleteGesture, TouchpadSwipesRevealAndOneRowIsOpenAtATime)
+{
+    SwipeDeleteGesture first;
+    SwipeDeleteGesture second;
+    for (auto* row : {&first, &second})
+        row->setSize(QSizeF(300, 44));
+    QSignalSpy firstReveals(&first, &SwipeDeleteGesture::revealRequested);
+    QSignalSpy secondReveals(&second, &SwipeDeleteGesture::revealRequested);
+
+    QWheelEvent steps = wheel({}, QPoint(-120, 0));
+    QCoreApplication::sendEvent(&first, &steps);
+    EXPECT_FALSE(steps.isAccepted()) << "a wheel without pixel deltas never opens a row";
+    EXPECT_EQ(firstReveals.count(), 0);
+
+    QWheelEvent swipe = wheel({-60, 0});
+    QCoreApplication::sendEvent(&first, &swipe);
+    EXPECT_TRUE(swipe.isAccepted());
+    ASSERT_EQ(firstReveals.count(), 1);
+    EXPECT_EQ(firstReveals.last().at(0).toDouble(), 60);
+    EXPECT_EQ(SwipeDeleteSelection::shared().openRow(), &first);
+    // The synthesised end settles it open.
+    ASSERT_TRUE(test::pumpUntil([&] { return firstReveals.count() == 2; }));
+    EXPECT_EQ(firstReveals.last(), (QList<QVariant>{88.0, true}));
+    first.setReveal(88);
+
+    QWheelEvent vertical = wheel({0, -30});
+    QCoreApplication::sendEvent(&second, &vertical);
+    EXPECT_FALSE(vertical.isAccepted()) << "vertical scrolling goes on to the list";
+
+    test::pumpFor(160);
+    QWheelEvent other = wheel({-70, 0});
+    QCoreApplication::sendEvent(&second, &other);
+    EXPECT_EQ(SwipeDeleteSelection::shared().openRow(), &second);
+    EXPECT_EQ(firstReveals.last(), (QList<QVariant>{0.0, true})) << "opening a row closes the other";
+    EXPECT_GE(secondReveals.count(), 1);
+    second.release();
+    EXPECT_EQ(SwipeDeleteSelection::shared().openRow(), nullptr);
+}
+
+TEST(SwipeDeleteSelection, EscapeClosesTheOpenRowAndGoesNoFurther)
+{
+    QQuickWindow window;
+    SwipeDeleteGesture row(window.contentItem());
+    row.setSize(QSizeF(300, 44));
+    QSignalSpy reveals(&row, &SwipeDeleteGesture::revealRequested);
+
+    QKeyEvent idleEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &idleEscape);
+    EXPECT_EQ(reveals.count(), 0) << "with no row open, Escape passes";
+
+    QWheelEvent swipe = wheel({-90, 0});
+    QCoreApplication::sendEvent(&row, &swipe);
+    row.setReveal(88);
+    ASSERT_EQ(SwipeDeleteSelection::shared().openRow(), &row);
+    const int before = int(reveals.count());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&window, &escape)) << "consumed";
+    ASSERT_GT(reveals.count(), before);
+    EXPECT_EQ(reveals.last(), (QList<QVariant>{0.0, true}));
+    row.release();
+}
+
+} // namespace
+} // namespace korvel
