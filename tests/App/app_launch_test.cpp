@@ -1,6 +1,7 @@
 #include "App/LanguageOverride.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
+#include "Reminders/ReminderAlertState.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,14 @@ TEST(KorvelProcess, KeepsADamagedSettingsFileAsideAndStartsFromTheDefaults)
     const QByteArray firstRun = runKorvelOnce(errors);
     EXPECT_EQ(firstRun.count(QFile::encodeName(keptAside)), 1) << firstRun.constData();
     EXPECT_EQ(korvel::test::readFile(keptAside), damaged);
-    EXPECT_FALSE(QFile::exists(settings)) << "a run that changes nothing writes nothing";
+    // The first run records only when reminder alerts start counting; nothing of the
+    // damaged file comes back.
+    {
+        korvel::JsonFileUserDefaults written(settings);
+        EXPECT_TRUE(written.keptAsidePath().isEmpty());
+        EXPECT_TRUE(written.numberValue(QLatin1String(korvel::ReminderAlertState::baselineKey)).has_value());
+        EXPECT_FALSE(written.value(QStringLiteral("AppleLanguages")).has_value());
+    }
 
     // A setting saved from then on lands in a new file, which the next run reads: an
     // unknown language override says so in the log.
