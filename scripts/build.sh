@@ -17,7 +17,7 @@ if [[ "${KORVEL_CCACHE:-1}" != 0 ]] && command -v ccache > /dev/null; then
   cache=${KORVEL_CCACHE_DIR:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/korvel-ccache}
   mkdir -p "$cache"
   # The settings ride along in the launcher, so a later `cmake --build` uses them too.
-  compiler_launcher="env;CCACHE_DIR=$cache;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true;ccache"
+  compiler_launcher="env;CCACHE_DIR=$cache;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache"
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$compiler_launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$compiler_launcher")
 else
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
