@@ -17,6 +17,8 @@ public:
     const SpeechModuleConfiguration& configuration() const override { return m_configuration; }
     void setContextualStrings(const QStringList& strings) override;
     void analyze(std::span<const std::int16_t> samples) override;
+    // A file's stretches end at its pauses; there is no utterance to end early.
+    void finalizeUtterance() override {}
     void finalizeAndFinish() override;
     void cancelAndFinishNow() override;
     std::shared_ptr<SpeechResultChannel> results() const override;

@@ -56,7 +56,7 @@ void PocketsphinxLiveModule::step(std::span<const std::int16_t> samples)
         return;
     }
     if (!m_pauses.inStretch()) {
-        if (m_pauses.position() - m_utteranceStart > kLongestSilentUtterance)
+        if (position() - m_utteranceStart > kLongestSilentUtterance)
             restartUtterance();
         return;
     }
@@ -71,7 +71,7 @@ void PocketsphinxLiveModule::step(std::span<const std::int16_t> samples)
 
 void PocketsphinxLiveModule::restartUtterance()
 {
-    m_utteranceStart = m_pauses.position();
+    m_utteranceStart = position();
     m_decoder->startUtterance(double(m_utteranceStart) / kSampleRate);
 }
 
@@ -80,6 +80,25 @@ void PocketsphinxLiveModule::deliver(std::optional<SpeechResult> result)
     m_lastVolatileText.clear();
     if (result)
         m_channel->push(std::move(*result));
+}
+
+void PocketsphinxLiveModule::finalizeUtterance()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_ended || !m_decoder)
+        return;
+    try {
+        if (m_pauses.inStretch())
+            deliver(m_decoder->endUtterance());
+        // The splitter starts again from 0; the samples it had seen stay counted.
+        const std::int64_t seen = position();
+        m_pauses.finish();
+        m_positionBase = seen;
+        restartUtterance();
+    } catch (...) {
+        m_ended = true;
+        m_channel->finish(std::current_exception());
+    }
 }
 
 void PocketsphinxLiveModule::finalizeAndFinish()

@@ -22,6 +22,7 @@ public:
     const SpeechModuleConfiguration& configuration() const override { return m_configuration; }
     void setContextualStrings(const QStringList& strings) override;
     void analyze(std::span<const std::int16_t> samples) override;
+    void finalizeUtterance() override;
     void finalizeAndFinish() override;
     void cancelAndFinishNow() override;
     std::shared_ptr<SpeechResultChannel> results() const override { return m_channel; }
@@ -29,6 +30,7 @@ public:
 private:
     void step(std::span<const std::int16_t> samples);
     void restartUtterance();
+    std::int64_t position() const { return m_positionBase + m_pauses.position(); }
     void deliver(std::optional<SpeechResult> result);
 
     SpeechModuleConfiguration m_configuration;
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<PocketsphinxDecoder> m_decoder;
     SilenceSplitter m_pauses;
     int m_stretchesEnded = 0;
+    std::int64_t m_positionBase = 0; // samples before the splitter last started again
     std::int64_t m_utteranceStart = 0; // in samples
     QString m_lastVolatileText;
     bool m_ended = false;

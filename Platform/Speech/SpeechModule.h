@@ -46,6 +46,8 @@ public:
     virtual void setContextualStrings(const QStringList& strings) = 0;
     // Takes the next samples; may wait while the recogniser catches up.
     virtual void analyze(std::span<const std::int16_t> samples) = 0;
+    // Ends the utterance in progress, so its words come as a final result; results go on.
+    virtual void finalizeUtterance() = 0;
     // Recognises what is pending, makes it final and ends the results.
     virtual void finalizeAndFinish() = 0;
     // Drops what is pending and ends the results at once; safe from any thread, also

@@ -9,13 +9,22 @@ namespace {
 class FakeModule : public SpeechModule {
 public:
     FakeModule(std::shared_ptr<FakeSpeechFramework::Record> record, std::vector<SpeechResult> script,
-               std::shared_future<void> gate)
-        : m_record(std::move(record)), m_script(std::move(script)), m_gate(std::move(gate))
+               std::shared_future<void> gate, bool keepSamples)
+        : m_record(std::move(record)), m_script(std::move(script)), m_gate(std::move(gate)), m_keepSamples(keepSamples),
+          m_channel(m_record->channel)
     {
     }
     const SpeechModuleConfiguration& configuration() const override { return m_record->configuration; }
     void setContextualStrings(const QStringList& strings) override { m_record->contextualStrings = strings; }
-    void analyze(std::span<const std::int16_t> samples) override { m_record->samples += std::int64_t(samples.size()); }
+    void analyze(std::span<const std::int16_t> samples) override
+    {
+        m_record->samples += std::int64_t(samples.size());
+        if (m_keepSamples) {
+            std::lock_guard lock(m_record->samplesMutex);
+            m_record->given.insert(m_record->given.end(), samples.begin(), samples.end());
+        }
+    }
+    void finalizeUtterance() override { ++m_record->utterancesEnded; }
     void finalizeAndFinish() override
     {
         if (m_gate.valid())
@@ -36,7 +45,8 @@ private:
     std::shared_ptr<FakeSpeechFramework::Record> m_record;
     std::vector<SpeechResult> m_script;
     std::shared_future<void> m_gate;
-    std::shared_ptr<SpeechResultChannel> m_channel = std::make_shared<SpeechResultChannel>();
+    bool m_keepSamples;
+    std::shared_ptr<SpeechResultChannel> m_channel;
 };
 
 } // namespace
@@ -61,7 +71,7 @@ std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModule
     auto record = std::make_shared<Record>();
     record->configuration = configuration;
     modules.push_back(record);
-    return std::make_unique<FakeModule>(record, script, finalizeGate);
+    return std::make_unique<FakeModule>(record, script, finalizeGate, keepSamples);
 }
 
 SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { return status; }

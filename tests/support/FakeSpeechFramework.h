@@ -21,7 +21,7 @@ public:
     bool transcriberAvailable = true;
     QStringList transcriberLocales;
     QStringList dictationLocales;
-    SpeechAssetStatus status = SpeechAssetStatus::installed;
+    std::atomic<SpeechAssetStatus> status = SpeechAssetStatus::installed;
     // Given by each module, in order, when its input is finalised.
     std::vector<SpeechResult> script;
     // When set, finalising waits for it.
@@ -34,7 +34,14 @@ public:
         std::atomic<std::int64_t> samples = 0;
         std::atomic<bool> finalized = false;
         std::atomic<bool> cancelled = false;
+        std::atomic<int> utterancesEnded = 0;
+        // Where the module's results go: a test may push its own and end them.
+        std::shared_ptr<SpeechResultChannel> channel = std::make_shared<SpeechResultChannel>();
+        // Mono samples as given, when `keepSamples` was set before the module was made.
+        std::mutex samplesMutex;
+        std::vector<std::int16_t> given;
     };
+    bool keepSamples = false;
     std::vector<std::shared_ptr<Record>> modules;
 
     bool isAvailable(SpeechModuleKind kind) const override;
