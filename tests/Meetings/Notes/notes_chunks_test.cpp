@@ -50,7 +50,7 @@ QList<int> span(int first, int last)
     return numbers;
 }
 
-const QString header = MeetingNotesPipeline::header(u"Budget review"_qs, {});
+const QString meetingHeader = MeetingNotesPipeline::header(u"Budget review"_qs, {});
 const QString instructions = chunkInstructions(MeetingNoteTemplate::general, false, u"English"_qs);
 
 } // namespace
@@ -161,7 +161,7 @@ TEST(NotesChunks, QueueSplitsRetriesAndSkipsFailedChunks)
                 : int(estimatedTokens(text));
         });
         Progress progress(nullptr);
-        const ChunkAnswers answers = answeredChunks(model, numberedLines(c.lines), header, instructions, 800,
+        const ChunkAnswers answers = answeredChunks(model, numberedLines(c.lines), meetingHeader, instructions, 800,
                                                     progress, {});
         EXPECT_EQ(chunkCalls(model), c.calls);
         EXPECT_EQ(answers.skipped, c.skipped);
@@ -182,7 +182,7 @@ TEST(NotesChunks, PromptShowsHeaderExcerptAndMarkedLines)
     QList<Line> lines = numberedLines(2);
     lines[1].isMarked = true;
     Progress progress(nullptr);
-    answeredChunks(model, lines, header, instructions, 800, progress, {});
+    answeredChunks(model, lines, meetingHeader, instructions, 800, progress, {});
     ASSERT_EQ(model.calls().size(), 1);
     EXPECT_EQ(model.calls()[0].prompt, u"Meeting title: Budget review\nTranscript excerpt:\n"
                                        "[1] speaker-1: We talked about item 1 of the budget\n"
@@ -195,7 +195,7 @@ TEST(NotesChunks, UnavailableModelEndsTheStepWithoutAnotherCall)
     model.script(MeetingNotesCall::chunkNotes, MeetingNotesError::unavailable);
     Progress progress(nullptr);
     try {
-        answeredChunks(model, numberedLines(8), header, instructions, 800, progress, {});
+        answeredChunks(model, numberedLines(8), meetingHeader, instructions, 800, progress, {});
         ADD_FAILURE() << "the step went on";
     } catch (const MeetingNotesFailure& failure) {
         EXPECT_EQ(failure.code(), MeetingNotesError::unavailable);
@@ -217,7 +217,7 @@ TEST(NotesChunks, CancellationDuringOrAfterAFailedCallEndsTheStep)
         });
         std::vector<double> reports;
         Progress progress([&](double value) { reports.push_back(value); });
-        EXPECT_THROW(answeredChunks(model, numberedLines(8), header, instructions, 800, progress, source.token()),
+        EXPECT_THROW(answeredChunks(model, numberedLines(8), meetingHeader, instructions, 800, progress, source.token()),
                      Cancelled);
         EXPECT_EQ(model.calls().size(), 1);
         EXPECT_TRUE(reports.empty());
@@ -242,7 +242,7 @@ TEST(NotesChunks, ProgressNeverDecreasesWhenSplitsRaiseTheTotal)
     });
     std::vector<double> reports;
     Progress progress([&](double value) { reports.push_back(value); });
-    const ChunkAnswers answers = answeredChunks(model, lines, header, instructions, 800, progress, {});
+    const ChunkAnswers answers = answeredChunks(model, lines, meetingHeader, instructions, 800, progress, {});
 
     EXPECT_EQ(answers.answered.size(), 9);
     EXPECT_EQ(answers.total, 9);
@@ -267,7 +267,6 @@ TEST(NotesChunks, ResultsVerifyPointsDecisionsAndActionsChunkByChunk)
         textLine(4, u"The dashboard numbers are up by ten percent."_qs),
     };
     const LineMap map = lineMap(lines);
-    using Item = MeetingNotesDraft::Item;
     using Action = MeetingNotesDraft::Action;
     const MeetingNotesDraft first{
         u"Weekly sync: launch plan"_qs,
