@@ -71,7 +71,8 @@ struct ChunkResults {
 };
 
 // The verified points, decisions and action candidates of the answered chunks. An action
-// whose quoted sentence brushes the task aside gives no candidate.
+// whose quoted sentence brushes the task aside gives no candidate. `notes` is empty only
+// when no chunk was answered.
 ChunkResults chunkResults(const ChunkAnswers& answers, const LineMap& lines, const QString& meetingTitle,
                           const MeetingCommitmentLanguage& language);
 
