@@ -32,6 +32,26 @@ QString displayName(MeetingNoteTemplate noteTemplate)
     return {};
 }
 
+QStringList sectionHints(MeetingNoteTemplate noteTemplate)
+{
+    switch (noteTemplate) {
+    case MeetingNoteTemplate::automatic:
+    case MeetingNoteTemplate::general:
+        break;
+    case MeetingNoteTemplate::oneOnOne:
+        return {u"Updates"_qs, u"Feedback"_qs, u"Blockers"_qs, u"Growth"_qs};
+    case MeetingNoteTemplate::standup:
+        return {u"Progress"_qs, u"Plans"_qs, u"Blockers"_qs};
+    case MeetingNoteTemplate::interview:
+        return {u"Background"_qs, u"Strengths"_qs, u"Concerns"_qs, u"Follow-ups"_qs};
+    case MeetingNoteTemplate::customer:
+        return {u"Goals"_qs, u"Pain points"_qs, u"Requests"_qs, u"Objections"_qs, u"Next steps"_qs};
+    case MeetingNoteTemplate::planning:
+        return {u"Goals"_qs, u"Scope"_qs, u"Risks"_qs, u"Owners and dates"_qs};
+    }
+    return {};
+}
+
 Json toJson(MeetingNoteTemplate noteTemplate) { return rawValue(noteTemplate); }
 
 std::optional<MeetingNoteTemplate> meetingNoteTemplateFromJson(const Json& value)

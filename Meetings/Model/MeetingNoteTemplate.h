@@ -5,6 +5,7 @@
 #include "Core/RawEnum.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -29,6 +30,10 @@ QString displayName(MeetingNoteTemplate noteTemplate);
 // The style for a meeting title, by keywords in many languages. Never automatic; a title
 // that matches nothing gives general.
 MeetingNoteTemplate detectNoteTemplate(const QString& title);
+
+// The usual section names of the style, in English as the notes prompts use them; none for
+// automatic and general.
+QStringList sectionHints(MeetingNoteTemplate noteTemplate);
 
 Json toJson(MeetingNoteTemplate noteTemplate);
 // nullopt for anything but a string holding a raw value.
