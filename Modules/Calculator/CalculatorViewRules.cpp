@@ -13,7 +13,7 @@ namespace {
 constexpr SpringCurve toggleCurve{0.52, 0.66};
 constexpr double reducedToggleSeconds = 0.12;
 
-QString tr(const char* text, const char* comment = nullptr)
+QString translated(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("CalculatorModuleView", text, comment);
 }
@@ -53,7 +53,7 @@ QColor fromOklab(const Lab& lab, double alpha)
 
 } // namespace
 
-QVariantList CalculatorViewRules::keys()
+QVariantList CalculatorViewRules::keys() const
 {
     return {
         QStringList{QStringLiteral("AC"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("÷")},
@@ -64,43 +64,43 @@ QVariantList CalculatorViewRules::keys()
     };
 }
 
-QString CalculatorViewRules::historyTitle() { return tr("History"); }
-QString CalculatorViewRules::deleteLabel() { return tr("Delete last character"); }
-QString CalculatorViewRules::copyLabel() { return tr("Copy result"); }
-QString CalculatorViewRules::fieldPlaceholder() { return tr("Expression"); }
-QString CalculatorViewRules::fieldLabel() { return tr("Calculation expression"); }
-QString CalculatorViewRules::fieldHint() { return tr("Type an expression and press Return"); }
-QString CalculatorViewRules::emptyHistory() { return tr("No calculations yet."); }
-double CalculatorViewRules::toggleSpring() { return quickSpringStiffness(toggleCurve); }
-double CalculatorViewRules::toggleDamping() { return quickSpringDamping(toggleCurve); }
-int CalculatorViewRules::reducedToggleMilliseconds() { return int(std::lround(reducedToggleSeconds * 1000)); }
+QString CalculatorViewRules::historyTitle() const { return translated("History"); }
+QString CalculatorViewRules::deleteLabel() const { return translated("Delete last character"); }
+QString CalculatorViewRules::copyLabel() const { return translated("Copy result"); }
+QString CalculatorViewRules::fieldPlaceholder() const { return translated("Expression"); }
+QString CalculatorViewRules::fieldLabel() const { return translated("Calculation expression"); }
+QString CalculatorViewRules::fieldHint() const { return translated("Type an expression and press Return"); }
+QString CalculatorViewRules::emptyHistory() const { return translated("No calculations yet."); }
+double CalculatorViewRules::toggleSpring() const { return quickSpringStiffness(toggleCurve); }
+double CalculatorViewRules::toggleDamping() const { return quickSpringDamping(toggleCurve); }
+int CalculatorViewRules::reducedToggleMilliseconds() const { return int(std::lround(reducedToggleSeconds * 1000)); }
 
-QString CalculatorViewRules::keyLabel(const QString& key)
+QString CalculatorViewRules::keyLabel(const QString& key) const
 {
     if (key == QStringLiteral("AC"))
-        return tr("Clear calculation", "Accessibility label for the calculator AC key");
+        return translated("Clear calculation", "Accessibility label for the calculator AC key");
     if (key == QStringLiteral("%"))
-        return tr("Percent, divide by one hundred", "Accessibility label for the calculator % key");
+        return translated("Percent, divide by one hundred", "Accessibility label for the calculator % key");
     if (key == QStringLiteral("÷"))
-        return tr("Divide", "Accessibility label for the calculator ÷ key");
+        return translated("Divide", "Accessibility label for the calculator ÷ key");
     if (key == QStringLiteral("×"))
-        return tr("Multiply", "Accessibility label for the calculator × key");
+        return translated("Multiply", "Accessibility label for the calculator × key");
     if (key == QStringLiteral("−"))
-        return tr("Subtract", "Accessibility label for the calculator − key");
+        return translated("Subtract", "Accessibility label for the calculator − key");
     if (key == QStringLiteral("+")) // the comment keeps it apart from an "Add" button's text
-        return tr("Add", "Accessibility label for the calculator + key (the arithmetic operation, not the Add button)");
+        return translated("Add", "Accessibility label for the calculator + key (the arithmetic operation, not the Add button)");
     if (key == QStringLiteral("="))
-        return tr("Equals", "Accessibility label for the calculator = key");
+        return translated("Equals", "Accessibility label for the calculator = key");
     if (key == QStringLiteral("("))
-        return tr("Open parenthesis", "Accessibility label for the calculator ( key");
+        return translated("Open parenthesis", "Accessibility label for the calculator ( key");
     if (key == QStringLiteral(")"))
-        return tr("Close parenthesis", "Accessibility label for the calculator ) key");
+        return translated("Close parenthesis", "Accessibility label for the calculator ) key");
     if (key == QStringLiteral("."))
-        return tr("Decimal point", "Accessibility label for the calculator . key");
+        return translated("Decimal point", "Accessibility label for the calculator . key");
     return key;
 }
 
-CalculatorViewRules::Face CalculatorViewRules::face(const QString& key)
+CalculatorViewRules::Face CalculatorViewRules::face(const QString& key) const
 {
     if (key == QStringLiteral("="))
         return EqualsFace;
@@ -111,7 +111,7 @@ CalculatorViewRules::Face CalculatorViewRules::face(const QString& key)
     return operators.contains(key) ? OperatorFace : PlainFace;
 }
 
-QColor CalculatorViewRules::equalsTextColor(const QColor& accent)
+QColor CalculatorViewRules::equalsTextColor(const QColor& accent) const
 {
     const Lab white = toOklab(Qt::white);
     const Lab target = toOklab(accent);
@@ -121,16 +121,16 @@ QColor CalculatorViewRules::equalsTextColor(const QColor& accent)
                      1.0);
 }
 
-QString CalculatorViewRules::historyToggleLabel(bool showsHistory)
+QString CalculatorViewRules::historyToggleLabel(bool showsHistory) const
 {
-    return showsHistory ? tr("Back to calculator") : tr("Show calculation history");
+    return showsHistory ? translated("Back to calculator") : translated("Show calculation history");
 }
 
-QString CalculatorViewRules::historyToggleHint(bool showsHistory)
+QString CalculatorViewRules::historyToggleHint(bool showsHistory) const
 {
-    return showsHistory ? tr("Back to calculator") : tr("History");
+    return showsHistory ? translated("Back to calculator") : translated("History");
 }
 
-QString CalculatorViewRules::resultLabel(const QString& result) { return tr("Result, %1").arg(result); }
+QString CalculatorViewRules::resultLabel(const QString& result) const { return translated("Result, %1").arg(result); }
 
 } // namespace korvel

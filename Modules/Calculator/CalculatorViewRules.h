@@ -33,28 +33,28 @@ public:
 
     using QObject::QObject;
 
-    static QVariantList keys();
-    static QString historyTitle();
-    static QString deleteLabel();
-    static QString copyLabel();
-    static QString fieldPlaceholder();
-    static QString fieldLabel();
-    static QString fieldHint();
-    static QString emptyHistory();
-    static double toggleSpring();
-    static double toggleDamping();
-    static int reducedToggleMilliseconds();
+    QVariantList keys() const;
+    QString historyTitle() const;
+    QString deleteLabel() const;
+    QString copyLabel() const;
+    QString fieldPlaceholder() const;
+    QString fieldLabel() const;
+    QString fieldHint() const;
+    QString emptyHistory() const;
+    double toggleSpring() const;
+    double toggleDamping() const;
+    int reducedToggleMilliseconds() const;
 
     // The accessibility label of `key`; a digit is its own label.
-    Q_INVOKABLE static QString keyLabel(const QString& key);
-    Q_INVOKABLE static korvel::CalculatorViewRules::Face face(const QString& key);
+    Q_INVOKABLE QString keyLabel(const QString& key) const;
+    Q_INVOKABLE korvel::CalculatorViewRules::Face face(const QString& key) const;
     // The text colour of the "=" key: white mixed 20 % towards `accent` in OKLab.
-    Q_INVOKABLE static QColor equalsTextColor(const QColor& accent);
+    Q_INVOKABLE QColor equalsTextColor(const QColor& accent) const;
     // The history toggle's accessibility label and tooltip.
-    Q_INVOKABLE static QString historyToggleLabel(bool showsHistory);
-    Q_INVOKABLE static QString historyToggleHint(bool showsHistory);
+    Q_INVOKABLE QString historyToggleLabel(bool showsHistory) const;
+    Q_INVOKABLE QString historyToggleHint(bool showsHistory) const;
     // The result's accessibility label.
-    Q_INVOKABLE static QString resultLabel(const QString& result);
+    Q_INVOKABLE QString resultLabel(const QString& result) const;
 };
 
 } // namespace korvel
