@@ -2,7 +2,6 @@
 
 #include "Core/Text/Graphemes.h"
 #include "Modules/Calculator/CalculatorExpression.h"
-#include "Platform/Clipboard/ClipboardWriter.h"
 
 #include <QVariantMap>
 

@@ -3,6 +3,7 @@
 // history of calculations (newest first). Keypad keys edit the expression; nothing is saved.
 
 #include "Modules/Calculator/CalculatorStore.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
 
 #include <QString>
 #include <QUuid>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace korvel {
-
-class ClipboardWriter;
 
 struct CalculatorResult {
     QUuid id;

@@ -38,16 +38,21 @@ protected:
 
     QQuickItem* find(const char* name) const { return m_view->findChild<QQuickItem*>(QLatin1String(name)); }
 
-    // The visible button whose key (or history entry) satisfies `matches`.
+    // The visible, enabled button whose key (or history entry) satisfies `matches`.
     QQuickItem* button(const std::function<bool(const QVariant&)>& matches) const
     {
-        for (QQuickItem* item : m_view->findChildren<QQuickItem*>()) {
+        std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (!item->isVisible() || !item->isEnabled())
+                return nullptr;
             const QVariant data = item->property("modelData");
-            if (item->isVisible() && item->isEnabled() && data.isValid() && item->metaObject()->indexOfSignal("clicked()") >= 0
-                && matches(data))
+            if (data.isValid() && item->metaObject()->indexOfSignal("clicked()") >= 0 && matches(data))
                 return item;
-        }
-        return nullptr;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = search(child))
+                    return found;
+            return nullptr;
+        };
+        return search(m_view.get());
     }
 
     void click(QQuickItem* item)
@@ -92,7 +97,8 @@ TEST_F(CalculatorView, KeypadSequenceShowsItsResultAndErrors)
 TEST_F(CalculatorView, TypingGoesThroughTheFieldAndReturnEvaluates)
 {
     EXPECT_TRUE(find("expressionField")->hasActiveFocus()) << "the field has focus once shown";
-    QTest::keyClicks(&m_window, QStringLiteral("6*7"));
+    for (char key : {'6', '*', '7'})
+        QTest::keyClick(&m_window, key);
     EXPECT_EQ(m_store.expression(), "6*7");
     QTest::keyClick(&m_window, Qt::Key_Return);
     EXPECT_EQ(m_store.result(), "42");
