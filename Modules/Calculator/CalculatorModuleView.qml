@@ -281,7 +281,7 @@ Item {
                         required property var modelData
                         required property int index
                         width: history.width
-                        Accessible.name: modelData.expression + " = " + modelData.value
+                        Accessible.name: Calculator.historyEntryLabel(modelData.expression, modelData.value)
                         onClicked: root.chooseHistoryEntry(index)
                         contentItem: Column {
                             spacing: 7

@@ -133,4 +133,9 @@ QString CalculatorViewRules::historyToggleHint(bool showsHistory) const
 
 QString CalculatorViewRules::resultLabel(const QString& result) const { return translated("Result, %1").arg(result); }
 
+QString CalculatorViewRules::historyEntryLabel(const QString& expression, const QString& value) const
+{
+    return QStringLiteral("%1, %2").arg(expression, value);
+}
+
 } // namespace korvel

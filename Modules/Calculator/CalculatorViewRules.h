@@ -55,6 +55,8 @@ public:
     Q_INVOKABLE QString historyToggleHint(bool showsHistory) const;
     // The result's accessibility label.
     Q_INVOKABLE QString resultLabel(const QString& result) const;
+    // A history entry's accessibility label: its expression, then its value.
+    Q_INVOKABLE QString historyEntryLabel(const QString& expression, const QString& value) const;
 };
 
 } // namespace korvel
