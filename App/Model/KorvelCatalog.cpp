@@ -1,5 +1,6 @@
 #include "App/Model/KorvelCatalog.h"
 
+#include "Generated/KorvelViews.h"
 #include "Modules/ModuleID.h"
 #include "Rendering/Design/DockColors.h"
 
@@ -37,7 +38,7 @@ std::vector<KorvelModule> korvelCatalog()
          QStringLiteral("ClipboardModuleView"), QString()},
         {ModuleID::calculator, QCoreApplication::translate("KorvelCatalog", "Calculator", "Korvlet name"),
          QCoreApplication::translate("KorvelCatalog", "Calculations and history"), QStringLiteral("plus.forwardslash.minus"), Color::dockCoral(), 504,
-         QStringLiteral("CalculatorModuleView"), QString()},
+         QLatin1String(views::CalculatorModuleView), QString()},
         {ModuleID::reminders, QCoreApplication::translate("KorvelCatalog", "Reminders", "Korvlet name: Reminders lists"),
          QCoreApplication::translate("KorvelCatalog", "Reminders"), QStringLiteral("checklist"), Color::dockLavender(), 570,
          QStringLiteral("RemindersModuleView"), QString()},

@@ -7,7 +7,7 @@
 #include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
-#include "Modules/Calculator/CalculatorStorePlaceholder.h"
+#include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/CalendarStorePlaceholder.h"
 #include "Modules/Clipboard/ClipboardStorePlaceholder.h"
 #include "Modules/FileTray/FileTrayStorePlaceholder.h"
@@ -15,13 +15,14 @@
 #include "Modules/Notes/NotesStorePlaceholder.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
 #include "Modules/Reminders/RemindersStorePlaceholder.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
 #include "Rendering/Activity/DockActivityModel.h"
 
 namespace korvel {
 
 std::unique_ptr<CalculatorStore> KorvelStoreFactory::makeCalculator()
 {
-    return std::make_unique<CalculatorStorePlaceholder>();
+    return std::make_unique<CalculatorStoreModel>(std::make_unique<QtClipboardWriter>());
 }
 
 std::unique_ptr<NotesStore> KorvelStoreFactory::makeNotes()

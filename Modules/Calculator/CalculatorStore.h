@@ -1,5 +1,6 @@
 #pragma once
-// The calculator module's store as the shell holds it.
+// The calculator module's store as the shell holds it: the shell only keeps it and hands it
+// to the module's view, which binds to the concrete store (CalculatorStoreModel).
 
 #include <QObject>
 

@@ -17,13 +17,24 @@ Item {
     enabled: false
     Accessible.ignored: true
 
+    readonly property color tint: Tokens.withOpacity(root.accent,
+        Glyphs.moduleOpacity(root.isSelected, root.isHovered, root.isActive, root.usesColor))
+
     SymbolIcon {
+        visible: root.kind !== "calculator"
         anchors.centerIn: parent
         width: 24; height: 24
         pointSize: 24
         name: Glyphs.moduleSymbol(root.kind)
-        color: Tokens.withOpacity(root.accent,
-                                  Glyphs.moduleOpacity(root.isSelected, root.isHovered, root.isActive, root.usesColor))
+        color: root.tint
+    }
+    // The calculator draws its own outline rather than a symbol of the icon table.
+    CalculatorGlyph {
+        visible: root.kind === "calculator"
+        anchors.centerIn: parent
+        width: 24; height: 24
+        size: 24
+        color: root.tint
     }
     Rectangle {
         visible: Glyphs.showsRecordingDot(root.kind, root.isActive)

@@ -1,5 +1,7 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "Modules/Calculator/CalculatorStoreModel.h"
+
 namespace korvel::gallery {
 
 QVariant GallerySamples::calendar(int seconds, double progress, bool isPage) const
@@ -31,5 +33,13 @@ QVariant GallerySamples::media(bool isPlaying, int elapsed) const
 QVariant GallerySamples::badge(int count) const { return QVariant::fromValue(DockGlyphActivity::badge(count)); }
 
 QVariant GallerySamples::idle() const { return QVariant::fromValue(DockGlyphActivity::idle()); }
+
+QObject* GallerySamples::calculatorStore(const QString& keys)
+{
+    auto* store = new CalculatorStoreModel(nullptr, this);
+    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts))
+        store->enter(key);
+    return store;
+}
 
 } // namespace korvel::gallery

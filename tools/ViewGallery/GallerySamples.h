@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE QVariant media(bool isPlaying, int elapsed) const;
     Q_INVOKABLE QVariant badge(int count) const;
     Q_INVOKABLE QVariant idle() const;
+    // A calculator store that has been given `keys` (separated by spaces); the samples own it.
+    Q_INVOKABLE QObject* calculatorStore(const QString& keys);
 
     bool dark = true;
 };

@@ -7,7 +7,7 @@
 #include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
-#include "Modules/Calculator/CalculatorStorePlaceholder.h"
+#include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
@@ -33,6 +33,9 @@ void assign(Owner* owner, T& field, T value, Signal signal)
     field = std::move(value);
     emit(owner->*signal)();
 }
+
+// The shell only holds the calculator store and hands it to the module's view.
+class FakeCalculatorStore final : public CalculatorStore {};
 
 class FakeRecorderStore final : public RecorderStore {
 public:
@@ -273,7 +276,7 @@ public:
     std::unique_ptr<CalculatorStore> makeCalculator() override
     {
         log << "calculator";
-        return std::make_unique<CalculatorStorePlaceholder>();
+        return std::make_unique<FakeCalculatorStore>();
     }
     std::unique_ptr<NotesStore> makeNotes() override { return made("notes", std::move(m_notes)); }
     std::unique_ptr<RemindersStore> makeReminders() override { return made("reminders", std::move(m_reminders)); }

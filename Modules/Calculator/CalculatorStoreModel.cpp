@@ -1,0 +1,137 @@
+#include "Modules/Calculator/CalculatorStoreModel.h"
+
+#include "Core/Text/Graphemes.h"
+#include "Modules/Calculator/CalculatorExpression.h"
+
+#include <QVariantMap>
+
+namespace korvel {
+
+namespace {
+// Keys that, right after "=", continue from the result instead of starting anew.
+bool continuesResult(const QString& key)
+{
+    static const QStringList operators = {QStringLiteral("+"), QStringLiteral("−"), QStringLiteral("×"),
+                                          QStringLiteral("÷"), QStringLiteral("%")};
+    return operators.contains(key);
+}
+} // namespace
+
+CalculatorStoreModel::CalculatorStoreModel(std::unique_ptr<ClipboardWriter> clipboard, QObject* parent)
+    : CalculatorStore(parent), m_clipboard(std::move(clipboard))
+{
+}
+
+CalculatorStoreModel::~CalculatorStoreModel() = default;
+
+QVariantList CalculatorStoreModel::historyList() const
+{
+    QVariantList list;
+    list.reserve(qsizetype(m_history.size()));
+    for (const CalculatorResult& entry : m_history)
+        list.append(QVariantMap{{QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
+                                {QStringLiteral("expression"), entry.expression},
+                                {QStringLiteral("value"), entry.value}});
+    return list;
+}
+
+void CalculatorStoreModel::enter(const QString& key)
+{
+    setError({});
+    if (key == QStringLiteral("AC")) {
+        setExpression({});
+        setResult(QStringLiteral("0"));
+        m_evaluated = false;
+        return;
+    }
+    if (key == QStringLiteral("⌫")) {
+        if (!m_expression.isEmpty()) {
+            const QStringList characters = graphemes(m_expression);
+            setExpression(m_expression.chopped(characters.last().size()));
+        }
+        m_evaluated = false;
+        return;
+    }
+    if (key == QStringLiteral("=")) {
+        calculate();
+        return;
+    }
+    QString expression = m_expression;
+    if (m_evaluated) {
+        expression = continuesResult(key) ? m_result : QString();
+        m_evaluated = false;
+    }
+    if (graphemeCount(expression) < CalculatorExpression::maximumLength)
+        expression += key;
+    setExpression(expression);
+}
+
+void CalculatorStoreModel::calculate()
+{
+    const std::optional<CalculatorExpression::Outcome> outcome = CalculatorExpression::evaluate(m_expression);
+    if (!outcome)
+        return;
+    if (outcome->error) {
+        setError(CalculatorExpression::errorDescription(*outcome->error));
+        return;
+    }
+    setResult(outcome->value);
+    if (m_history.empty() || m_history.front().expression != m_expression || m_history.front().value != m_result) {
+        m_history.insert(m_history.begin(), {QUuid::createUuid(), m_expression, m_result});
+        if (m_history.size() > historyLimit)
+            m_history.resize(historyLimit);
+        emit historyChanged();
+    }
+    setError({});
+    m_evaluated = true;
+}
+
+void CalculatorStoreModel::copyResult()
+{
+    if (m_clipboard)
+        m_clipboard->write({{kPlainTextMimeType, m_result.toUtf8()}});
+}
+
+void CalculatorStoreModel::edit(const QString& text)
+{
+    setExpression(graphemePrefix(text, CalculatorExpression::maximumLength));
+    m_evaluated = false;
+    setError({});
+}
+
+void CalculatorStoreModel::chooseHistoryEntry(int index)
+{
+    if (index < 0 || size_t(index) >= m_history.size())
+        return;
+    const QString value = m_history[size_t(index)].value;
+    setExpression(value);
+    setResult(value);
+    setError({});
+    m_evaluated = true;
+}
+
+void CalculatorStoreModel::setExpression(const QString& expression)
+{
+    if (m_expression == expression)
+        return;
+    m_expression = expression;
+    emit expressionChanged();
+}
+
+void CalculatorStoreModel::setResult(const QString& result)
+{
+    if (m_result == result)
+        return;
+    m_result = result;
+    emit resultChanged();
+}
+
+void CalculatorStoreModel::setError(const QString& error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+} // namespace korvel
