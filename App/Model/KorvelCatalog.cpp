@@ -1,5 +1,6 @@
 #include "App/Model/KorvelCatalog.h"
 
+#include "Generated/KorvelViews.h"
 #include "Modules/ModuleID.h"
 #include "Rendering/Design/DockColors.h"
 
@@ -43,7 +44,7 @@ std::vector<KorvelModule> korvelCatalog()
          QStringLiteral("RemindersModuleView"), QString()},
         {ModuleID::notes, QCoreApplication::translate("KorvelCatalog", "Notes", "Korvlet name: the notes tool"),
          QCoreApplication::translate("KorvelCatalog", "Notes saved on this computer"), QStringLiteral("note.text"), Color::dockYellow(), 560,
-         QStringLiteral("NotesModuleView"), QString()},
+         QString::fromLatin1(views::NotesModuleView), QString()},
     };
 }
 

@@ -11,7 +11,8 @@ const QStringList& names()
         QStringLiteral("xmark"),        QStringLiteral("eye"),          QStringLiteral("eye.slash"),
         QStringLiteral("chevron.left"), QStringLiteral("chevron.right"), QStringLiteral("folder"),
         QStringLiteral("doc.on.clipboard"), QStringLiteral("checklist"), QStringLiteral("note.text"),
-        QStringLiteral("plus.forwardslash.minus"),
+        QStringLiteral("plus.forwardslash.minus"), QStringLiteral("square.and.pencil"),
+        QStringLiteral("magnifyingglass"), QStringLiteral("doc.on.doc"),
     };
     return list;
 }
