@@ -259,6 +259,7 @@ Item {
                                         height: title.implicitHeight
                                         Text {
                                             id: title
+                                            objectName: "rowTitle"
                                             width: parent.width - date.implicitWidth - 12
                                             text: entry.displayTitle
                                             textFormat: Text.PlainText

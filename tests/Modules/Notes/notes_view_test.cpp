@@ -1,3 +1,4 @@
+#include "Core/Uuid.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "tests/support/TestSupport.h"
@@ -12,6 +13,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace korvel {
 namespace {
@@ -39,31 +43,49 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    // The first item named `name` inside the screen that shows, once it has come.
-    QQuickItem* find(const char* name)
-    {
-        QQuickItem* found = nullptr;
-        test::pumpUntil([&] {
-            found = view->findChild<QQuickItem*>(QString::fromLatin1(name));
-            return found && found->isVisible();
-        }, 3000);
-        return found;
-    }
-    QList<QQuickItem*> rows()
+    // Items named `name` in the view's item tree, in their order on screen.
+    QList<QQuickItem*> all(const QString& name)
     {
         QList<QQuickItem*> out;
-        for (QQuickItem* item : view->findChildren<QQuickItem*>(QStringLiteral("noteRow")))
-            out.append(item);
-        std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name)
+                out.append(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(view.get());
+        std::stable_sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
             return a->mapToScene({}).y() < b->mapToScene({}).y();
         });
         return out;
     }
-    QString rowTitle(QQuickItem* row) { return row->property("Accessible.name").toString(); }
+    // The item named `name`, once it exists.
+    QQuickItem* find(const char* name)
+    {
+        QList<QQuickItem*> found;
+        test::pumpUntil([&] { return !(found = all(QString::fromLatin1(name))).isEmpty(); }, 3000);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    QString textOf(const char* name) { return find(name) ? find(name)->property("text").toString() : QString(); }
+    QList<QQuickItem*> rows() { return all(QStringLiteral("noteRow")); }
+    QString rowTitle(QQuickItem* row)
+    {
+        std::function<QString(QQuickItem*)> walk = [&](QQuickItem* item) -> QString {
+            if (item->objectName() == u"rowTitle")
+                return item->property("text").toString();
+            for (QQuickItem* child : item->childItems()) {
+                if (QString text = walk(child); !text.isNull())
+                    return text;
+            }
+            return QString();
+        };
+        return walk(row);
+    }
     bool editing() { return view->property("editing").toBool(); }
     bool libraryShows()
     {
-        return test::pumpUntil([&] { return !editing() && find("searchField") && !view->findChild<QQuickItem*>("titleField"); });
+        return test::pumpUntil([&] { return !editing() && !all(QStringLiteral("searchField")).isEmpty()
+                                          && all(QStringLiteral("titleField")).isEmpty(); });
     }
     void click(QQuickItem* button)
     {
@@ -108,30 +130,30 @@ TEST_F(NotesView, OpensANoteAndComesBackToTheSameSearch)
     seed();
     store->update(store->notes()[1].id, std::nullopt, QStringLiteral("Coffee at the café"));
     show();
-    EXPECT_EQ(find("countLine")->property("text").toString(), "3 notes · Saved on this computer");
+    EXPECT_EQ(textOf("countLine"), "3 notes · Saved on this computer");
     ASSERT_EQ(rows().size(), 3);
 
     typeInto("searchField", QStringLiteral("CAFE"));
     ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 1; }));
     EXPECT_EQ(rowTitle(rows()[0]), "second");
-    EXPECT_EQ(find("countLine")->property("text").toString(), "3 notes · Saved on this computer");
+    EXPECT_EQ(textOf("countLine"), "3 notes · Saved on this computer");
 
     click(rows()[0]);
     ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
-    EXPECT_EQ(find("titleField")->property("text").toString(), "second");
+    EXPECT_EQ(textOf("titleField"), "second");
     EXPECT_EQ(view->property("notesDetailPreferenceKey").toString(), uuidString(store->notes()[0].id));
     EXPECT_FALSE(find("titleField")->hasActiveFocus()) << "opening a note leaves the focus alone";
 
     click(find("backButton"));
     ASSERT_TRUE(libraryShows());
     EXPECT_EQ(view->property("notesDetailPreferenceKey").toString(), "");
-    EXPECT_EQ(find("searchField")->property("text").toString(), "CAFE");
+    EXPECT_EQ(textOf("searchField"), "CAFE");
     ASSERT_EQ(rows().size(), 1);
 
     typeInto("searchField", QStringLiteral("zzz"));
     ASSERT_TRUE(test::pumpUntil([&] { return rows().isEmpty(); }));
-    EXPECT_EQ(find("emptyHeadline")->property("text").toString(), "Nothing here yet.");
-    EXPECT_EQ(find("emptyLine")->property("text").toString(), "Try another word or phrase.");
+    EXPECT_EQ(textOf("emptyHeadline"), "Nothing here yet.");
+    EXPECT_EQ(textOf("emptyLine"), "Try another word or phrase.");
 }
 
 TEST_F(NotesView, TypingInTheThirdNotePutsItsRowFirst)
@@ -148,7 +170,7 @@ TEST_F(NotesView, TypingInTheThirdNotePutsItsRowFirst)
     QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&window, QStringLiteral("!"));
     EXPECT_EQ(store->notes()[0].body, "body of third!");
-    EXPECT_EQ(find("saveState")->property("text").toString(), "Saved");
+    EXPECT_EQ(textOf("saveState"), "Saved");
 
     click(find("backButton"));
     ASSERT_TRUE(libraryShows());
@@ -159,8 +181,8 @@ TEST_F(NotesView, TypingInTheThirdNotePutsItsRowFirst)
 TEST_F(NotesView, ANewNoteOpensWithItsTitleFocusedAndCopiesAsPlainText)
 {
     show();
-    EXPECT_EQ(find("emptyHeadline")->property("text").toString(), "Catch it before\nit slips away.");
-    EXPECT_EQ(find("countLine")->property("text").toString(), "0 notes · Saved on this computer");
+    EXPECT_EQ(textOf("emptyHeadline"), "Catch it before\nit slips away.");
+    EXPECT_EQ(textOf("countLine"), "0 notes · Saved on this computer");
 
     click(find("newNoteButton"));
     ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
@@ -195,7 +217,7 @@ TEST_F(NotesView, AFailedSaveOffersRetryAndShowsUnsavedChanges)
 
     typeInto("titleField", QStringLiteral("?"));
     EXPECT_EQ(store->notes()[0].title, "first?") << "the edit stays shown";
-    EXPECT_EQ(find("saveState")->property("text").toString(), "Unsaved changes");
+    EXPECT_EQ(textOf("saveState"), "Unsaved changes");
     QQuickItem* retry = find("retrySaveButton");
     ASSERT_TRUE(retry && retry->isVisible());
     QQuickItem* errorBlock = find("errorBlock");
@@ -208,7 +230,7 @@ TEST_F(NotesView, AFailedSaveOffersRetryAndShowsUnsavedChanges)
     click(retry);
     EXPECT_FALSE(retry->isVisible());
     EXPECT_FALSE(errorBlock->isVisible());
-    EXPECT_EQ(find("saveState")->property("text").toString(), "Saved");
+    EXPECT_EQ(textOf("saveState"), "Saved");
     EXPECT_EQ(NotesStore(path).notes()[0].title, "first?");
 }
 
@@ -218,7 +240,7 @@ TEST_F(NotesView, AnUnreadableDocumentShowsItsErrorAndAnEmptyLibrary)
     show();
     QQuickItem* errorBlock = find("errorBlock");
     ASSERT_TRUE(errorBlock && errorBlock->isVisible());
-    EXPECT_TRUE(find("emptyState"));
+    EXPECT_TRUE(find("emptyState")->isVisible());
     EXPECT_FALSE(find("retrySaveButton")->isVisible());
     click(find("newNoteButton"));
     test::pumpFor(50);
