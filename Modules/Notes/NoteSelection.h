@@ -2,13 +2,13 @@
 // The note the editor shows: the store's note with `noteId`, followed through the store's
 // changes. When the note is gone, `exists` turns false and the library shows again.
 
+#include "Modules/Notes/NotesStore.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
-
-class NotesStore;
 
 class NoteSelection : public QObject {
     Q_OBJECT

@@ -105,8 +105,8 @@ bool NotesStore::save(const QList<Note>& notes)
 
 const NotesStore::Note* NotesStore::note(const QUuid& id) const
 {
-    const auto found = std::find_if(m_notes.begin(), m_notes.end(), [&](const Note& n) { return n.id == id; });
-    return found == m_notes.end() ? nullptr : &*found;
+    const auto found = std::find_if(m_notes.cbegin(), m_notes.cend(), [&](const Note& n) { return n.id == id; });
+    return found == m_notes.cend() ? nullptr : &*found;
 }
 
 std::optional<QUuid> NotesStore::create()
@@ -128,11 +128,11 @@ void NotesStore::update(const QUuid& id, const std::optional<QString>& title, co
 {
     if (!m_canWrite)
         return;
-    const auto found = std::find_if(m_notes.begin(), m_notes.end(), [&](const Note& n) { return n.id == id; });
-    if (found == m_notes.end())
+    const Note* found = this->note(id);
+    if (!found)
         return;
     QList<Note> notes = m_notes;
-    Note& note = notes[found - m_notes.begin()];
+    Note& note = notes[found - m_notes.constData()];
     if (title)
         note.title = *title;
     if (body)
@@ -154,7 +154,11 @@ void NotesStore::remove(const QUuid& id)
         publish(std::move(notes));
 }
 
-void NotesStore::retrySave() { setHasUnsavedChanges(!save(m_notes)); }
+void NotesStore::retrySave()
+{
+    if (m_canWrite)
+        setHasUnsavedChanges(!save(m_notes));
+}
 
 QString NotesStore::createNote()
 {

@@ -121,8 +121,9 @@ TEST(NotesStore, ADocumentItCannotReadIsKeptAndNeverWritten)
         store.retrySave();
         EXPECT_TRUE(store.error().startsWith(kOpenPrefix)) << "the open message stays";
         EXPECT_FALSE(store.hasUnsavedChanges());
-        if (!c.isFolder)
+        if (!c.isFolder) {
             EXPECT_EQ(test::readFile(fixture.path), c.bytes);
+        }
     }
 }
 
@@ -214,6 +215,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     EXPECT_TRUE(store.error().startsWith(kSavePrefix)) << store.error().toStdString();
 
     // An edit stays on screen.
+    fixture.clock.advance(seconds(1));
     store.update(a, std::nullopt, QStringLiteral("typed"));
     EXPECT_EQ(store.notes()[0].body, "typed");
     EXPECT_TRUE(store.hasUnsavedChanges());
@@ -223,6 +225,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
 
     fixture.unblockSaves();
     QSignalSpy errorChanged(&store, &NotesStore::errorChanged);
+    fixture.clock.advance(seconds(1));
     store.update(b, QStringLiteral("later"), std::nullopt);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_TRUE(store.error().isEmpty());
@@ -232,6 +235,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
 
     // Retry Save after a failure writes the shown list.
     fixture.blockSaves();
+    fixture.clock.advance(seconds(1));
     store.update(a, QStringLiteral("again"), std::nullopt);
     ASSERT_TRUE(store.hasUnsavedChanges());
     fixture.unblockSaves();

@@ -80,7 +80,7 @@ TEST(NotesText, LibraryAndEditorTexts)
     EXPECT_EQ(copiedNoteText("", "x"), "Untitled note\n\nx");
     EXPECT_EQ(copiedNoteText(" Plan ", "a\nb"), "Plan\n\na\nb");
 
-    const ReferenceDate march4 = ReferenceDate::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(12, 0), QTimeZone::UTC));
+    const ReferenceDate march4 = ReferenceDate::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(noteDateText(march4, QLocale(QLocale::English, QLocale::UnitedStates)), "Mar 4");
     EXPECT_EQ(noteDateText(march4, QLocale(QLocale::German, QLocale::Germany)), "4. März");
 }

@@ -20,6 +20,13 @@
 namespace korvel {
 namespace {
 
+// Types ASCII text into the window's focus item, one key at a time.
+void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, char(c.toLatin1()));
+}
+
 // The notes view on its own in a window, on a store in a temporary folder.
 class NotesView : public ::testing::Test {
 protected:
@@ -97,7 +104,7 @@ protected:
         QQuickItem* item = find(field);
         ASSERT_TRUE(item);
         item->forceActiveFocus();
-        QTest::keyClicks(&window, text);
+        typeText(&window, text);
     }
     QStringList titles()
     {
@@ -168,7 +175,7 @@ TEST_F(NotesView, TypingInTheThirdNotePutsItsRowFirst)
     ASSERT_TRUE(body);
     body->forceActiveFocus();
     QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(&window, QStringLiteral("!"));
+    typeText(&window, QStringLiteral("!"));
     EXPECT_EQ(store->notes()[0].body, "body of third!");
     EXPECT_EQ(textOf("saveState"), "Saved");
 
@@ -200,7 +207,7 @@ TEST_F(NotesView, ANewNoteOpensWithItsTitleFocusedAndCopiesAsPlainText)
 
     // Typing starts the title.
     title->forceActiveFocus();
-    QTest::keyClicks(&window, QStringLiteral("<i>Hi</i>"));
+    typeText(&window, QStringLiteral("<i>Hi</i>"));
     EXPECT_EQ(store->notes()[0].title, "<i>Hi</i>");
     click(find("copyButton"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "<i>Hi</i>\n\nx");
