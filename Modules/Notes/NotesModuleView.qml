@@ -36,19 +36,25 @@ Item {
         detailId = id
     }
 
+    // Changes before the view is complete take effect without animation.
+    property bool completed: false
     onEditingChanged: {
+        if (!completed)
+            return
         libraryScreen.go(editing ? 0 : 1)
         editorScreen.go(editing ? 1 : 0)
     }
     Component.onCompleted: {
         libraryScreen.jump(editing ? 0 : 1)
         editorScreen.jump(editing ? 1 : 0)
+        completed = true
     }
 
     // A plain borderless one-line field with a placeholder.
     component PlainField: T.TextField {
         id: field
         property string placeholder
+        implicitHeight: Math.max(contentHeight, placeholderLabel.implicitHeight) + topPadding + bottomPadding
         padding: 0
         background: null
         color: Tokens.dockText
@@ -56,6 +62,7 @@ Item {
         selectByMouse: true
         verticalAlignment: TextInput.AlignVCenter
         Text {
+            id: placeholderLabel
             anchors.fill: parent
             text: field.placeholder
             textFormat: Text.PlainText
@@ -77,7 +84,12 @@ Item {
         active: target > 0 || spring.running || ease.running
         opacity: Math.max(0, Math.min(1, shown))
         x: Tokens.reducesMotion ? 0 : (1 - shown) * offset
-        function jump(value) { target = value; shown = value }
+        function jump(value) {
+            spring.stop()
+            ease.stop()
+            target = value
+            shown = value
+        }
         function go(value) {
             target = value
             spring.stop()
