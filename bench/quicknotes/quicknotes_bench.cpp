@@ -3,6 +3,7 @@
 // is made under $KORVEL_BENCH_DIR (default: the current folder) so it lies on that disk
 // rather than in memory (/tmp may be tmpfs).
 
+#include "Core/AtomicFile.h"
 #include "Modules/Notes/NotesStore.h"
 
 #include <benchmark/benchmark.h>
@@ -37,13 +38,10 @@ void keystroke(benchmark::State& state)
     QTemporaryDir folder(base + QStringLiteral("/quicknotes-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("notes.json"));
     std::mt19937 random(7);
-    {
-        NotesStore seed(path);
-        for (int i = 0; i < kNotes; ++i) {
-            const QUuid id = *seed.create();
-            seed.update(id, QStringLiteral("Note %1").arg(i), sampleBody(random));
-        }
-    }
+    QList<NotesStore::Note> notes;
+    for (int i = 0; i < kNotes; ++i)
+        notes.append({QUuid::createUuid(), QStringLiteral("Note %1").arg(i), sampleBody(random), {800000000.0 - i}});
+    writeFileAtomically(path, serializeJson(notesToJson(notes)));
     NotesStore store(path);
     const QUuid typedIn = store.notes()[kNotes / 2].id; // the note moves to the top on the first keystroke
     QString body = store.notes()[kNotes / 2].body;
@@ -56,5 +54,17 @@ void keystroke(benchmark::State& state)
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The part of a keystroke that is building and writing out the JSON text, without the disk.
+void encodeDocument(benchmark::State& state)
+{
+    std::mt19937 random(7);
+    QList<NotesStore::Note> notes;
+    for (int i = 0; i < kNotes; ++i)
+        notes.append({QUuid::createUuid(), QStringLiteral("Note %1").arg(i), sampleBody(random), {800000000.0 - i}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(serializeJson(notesToJson(notes)));
+}
+BENCHMARK(encodeDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
