@@ -37,22 +37,34 @@ std::optional<Json> JsonDataFile::load()
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        m_state = LoadState::Failed;
+        markLoadFailed(file.errorString());
         return std::nullopt;
     }
     auto document = parseJson(file.readAll());
-    m_state = document ? LoadState::Loaded : LoadState::Failed;
+    if (!document) {
+        markLoadFailed();
+        return std::nullopt;
+    }
+    m_state = LoadState::Loaded;
     return document;
 }
 
-void JsonDataFile::save(const Json& document)
+void JsonDataFile::markLoadFailed(QString reason)
+{
+    m_state = LoadState::Failed;
+    m_loadError = reason.isEmpty()
+        ? QCoreApplication::translate("AtomicFile", "The data couldn't be read because it isn't in the correct format.")
+        : std::move(reason);
+}
+
+void JsonDataFile::save(const Json& document, bool compact)
 {
     if (m_state == LoadState::Failed)
         throw KorvelError(QCoreApplication::translate("AtomicFile",
                                                       "%1 could not be read when Korvel started, so it was "
                                                       "not overwritten. Restart Korvel to try again.")
                               .arg(QFileInfo(m_path).fileName()));
-    writeFileAtomically(m_path, serializeJson(document, true));
+    writeFileAtomically(m_path, serializeJson(document, !compact));
 }
 
 } // namespace korvel

@@ -26,14 +26,17 @@ public:
 
     // nullopt when the file is missing or unreadable (state() tells which).
     std::optional<Json> load();
+    // Why the load failed, as a sentence for the user; empty unless state() is Failed.
+    const QString& loadError() const { return m_loadError; }
     // Marks the content as unusable after a successful parse (for example a schema mismatch).
-    void markLoadFailed() { m_state = LoadState::Failed; }
-    // Throws KorvelError when the load failed, or when writing fails.
-    void save(const Json& document);
+    void markLoadFailed(QString reason = {});
+    // Throws KorvelError when the load failed, or when writing fails. Indented unless `compact`.
+    void save(const Json& document, bool compact = false);
 
 private:
     QString m_path;
     LoadState m_state = LoadState::NotLoaded;
+    QString m_loadError;
 };
 
 } // namespace korvel

@@ -44,7 +44,7 @@ std::vector<KorvelModule> korvelCatalog()
          QStringLiteral("RemindersModuleView"), QString()},
         {ModuleID::notes, QCoreApplication::translate("KorvelCatalog", "Notes", "Korvlet name: the notes tool"),
          QCoreApplication::translate("KorvelCatalog", "Notes saved on this computer"), QStringLiteral("note.text"), Color::dockYellow(), 560,
-         QStringLiteral("NotesModuleView"), QString()},
+         QString::fromLatin1(views::NotesModuleView), QString()},
     };
 }
 

@@ -12,7 +12,7 @@
 #include "Modules/Clipboard/ClipboardStorePlaceholder.h"
 #include "Modules/FileTray/FileTrayStorePlaceholder.h"
 #include "Modules/Media/MediaStorePlaceholder.h"
-#include "Modules/Notes/NotesStorePlaceholder.h"
+#include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
 #include "Modules/Reminders/RemindersStorePlaceholder.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
@@ -27,7 +27,7 @@ std::unique_ptr<CalculatorStore> KorvelStoreFactory::makeCalculator()
 
 std::unique_ptr<NotesStore> KorvelStoreFactory::makeNotes()
 {
-    return std::make_unique<NotesStorePlaceholder>();
+    return std::make_unique<NotesStore>(std::nullopt, std::make_shared<QtClipboardWriter>());
 }
 
 std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders()

@@ -12,7 +12,8 @@ const QStringList& names()
         QStringLiteral("chevron.left"), QStringLiteral("chevron.right"), QStringLiteral("folder"),
         QStringLiteral("doc.on.clipboard"), QStringLiteral("checklist"), QStringLiteral("note.text"),
         QStringLiteral("plus.forwardslash.minus"), QStringLiteral("clock.arrow.circlepath"),
-        QStringLiteral("delete.left"),  QStringLiteral("doc.on.doc"),
+        QStringLiteral("delete.left"),  QStringLiteral("doc.on.doc"),   QStringLiteral("square.and.pencil"),
+        QStringLiteral("magnifyingglass"),
     };
     return list;
 }

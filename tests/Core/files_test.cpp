@@ -52,6 +52,7 @@ TEST(JsonDataFile, AFileThatFailedToLoadIsNotOverwritten)
     JsonDataFile broken(path);
     EXPECT_FALSE(broken.load());
     EXPECT_EQ(broken.state(), JsonDataFile::LoadState::Failed);
+    EXPECT_FALSE(broken.loadError().isEmpty());
     EXPECT_THROW(broken.save(Json::object()), KorvelError);
     EXPECT_EQ(test::readFile(path), QByteArray("{ truncated"));
 }

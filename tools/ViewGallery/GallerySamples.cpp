@@ -1,6 +1,11 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Modules/Notes/NotesStore.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace korvel::gallery {
 
@@ -40,6 +45,48 @@ QObject* GallerySamples::calculatorStore(const QString& keys)
     for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts))
         store->enter(key);
     return store;
+}
+
+QObject* GallerySamples::notesStore(const QString& kind)
+{
+    const QString path = m_folder.filePath(QStringLiteral("notes-%1.json").arg(++m_stores));
+    if (kind == u"unreadable") {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{}");
+    }
+    auto* store = new NotesStore(path, nullptr, m_clock, this);
+    if (kind == u"library" || kind == u"unsaved") {
+        const struct {
+            const char* title;
+            const char* body;
+            double hoursBefore;
+        } notes[] = {
+            {"Trip to Lisbon", "Book the tram tour.\nAsk Ana about the café near Alfama.", 400},
+            {"", "", 200},
+            {"Release checklist", "Tag the build, write the notes, tell the team in the channel before noon and "
+                                  "check the mirrors once the upload is done.", 30},
+            {"Gift ideas", "Pottery class\nA good notebook", 2},
+        };
+        for (const auto& note : notes) {
+            m_clock.setNow(ReferenceDate::fromUnixSeconds(1772625600 - note.hoursBefore * 3600));
+            const auto id = store->create();
+            if (id)
+                store->update(*id, QString::fromUtf8(note.title), QString::fromUtf8(note.body));
+        }
+    }
+    if (kind == u"unsaved") {
+        QFile::remove(path);
+        QDir().mkpath(path + QStringLiteral("/blocker"));
+        store->update(store->notes().front().id, std::nullopt, store->notes().front().body + QStringLiteral(" Pens."));
+    }
+    return store;
+}
+
+QString GallerySamples::newestNoteId(QObject* store) const
+{
+    const auto* notes = qobject_cast<NotesStore*>(store);
+    return notes && !notes->notes().isEmpty() ? uuidString(notes->notes().front().id) : QString();
 }
 
 } // namespace korvel::gallery

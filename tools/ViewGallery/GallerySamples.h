@@ -1,9 +1,11 @@
 #pragma once
 // Sample values the gallery pages build their views from (`Samples.…` in QML).
 
+#include "Core/Clock.h"
 #include "Rendering/Activity/DockGlyphActivity.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 #include <QVariant>
 
 namespace korvel::gallery {
@@ -23,8 +25,18 @@ public:
     Q_INVOKABLE QVariant idle() const;
     // A calculator store that has been given `keys` (separated by spaces); the samples own it.
     Q_INVOKABLE QObject* calculatorStore(const QString& keys);
+    // A notes store on a file of its own: "empty", "library" (four notes), "unsaved" (the same
+    // after a save that failed) or "unreadable" (a document it cannot open).
+    Q_INVOKABLE QObject* notesStore(const QString& kind);
+    // The id of the store's newest note.
+    Q_INVOKABLE QString newestNoteId(QObject* store) const;
 
     bool dark = true;
+
+private:
+    QTemporaryDir m_folder;
+    ManualClock m_clock{ReferenceDate::fromUnixSeconds(1772625600)}; // 2026-03-04 12:00 UTC
+    int m_stores = 0;
 };
 
 } // namespace korvel::gallery

@@ -18,6 +18,7 @@
 #include "Rendering/Activity/DockActivity.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -197,11 +198,14 @@ public:
     int acceptCalls = 0;
 };
 
-class FakeNotesStore final : public NotesStore {
+struct TemporaryFolder {
+    QTemporaryDir folder;
+};
+
+// The real notes store, on a file in a folder of its own that goes with it.
+class TemporaryNotesStore final : private TemporaryFolder, public NotesStore {
 public:
-    int noteCount() const override { return notes; }
-    void setNotes(int n) { assign(this, notes, n, &NotesStore::notesChanged); }
-    int notes = 0;
+    TemporaryNotesStore() : NotesStore(folder.filePath(QStringLiteral("notes.json"))) {}
 };
 
 class FakeMediaStore final : public MediaStore {
@@ -265,7 +269,7 @@ public:
           m_reminders(std::make_unique<FakeRemindersStore>()),
           m_clipboard(std::make_unique<FakeClipboardStore>()),
           m_tray(std::make_unique<FakeFileTrayStore>()),
-          m_notes(std::make_unique<FakeNotesStore>()),
+          m_notes(std::make_unique<TemporaryNotesStore>()),
           m_media(std::make_unique<FakeMediaStore>()),
           m_activity(std::make_unique<FakeDockActivity>()),
           recorder(*m_recorder), meetings(*m_meetings), calendar(*m_calendar), reminders(*m_reminders),
@@ -328,7 +332,7 @@ private:
     std::unique_ptr<FakeRemindersStore> m_reminders;
     std::unique_ptr<FakeClipboardStore> m_clipboard;
     std::unique_ptr<FakeFileTrayStore> m_tray;
-    std::unique_ptr<FakeNotesStore> m_notes;
+    std::unique_ptr<TemporaryNotesStore> m_notes;
     std::unique_ptr<FakeMediaStore> m_media;
     std::unique_ptr<FakeDockActivity> m_activity;
 
@@ -340,7 +344,7 @@ public:
     FakeRemindersStore& reminders;
     FakeClipboardStore& clipboard;
     FakeFileTrayStore& tray;
-    FakeNotesStore& notes;
+    TemporaryNotesStore& notes;
     FakeMediaStore& media;
     FakeDockActivity& activity;
 };

@@ -179,7 +179,7 @@ TEST(KorvelModel, ContentNamesTheModulesThatHoldSomething)
         {"transcription runs", [](FakeStoreFactory& s) { s.recorder.transcribing = true; }, {"recorder"}},
         {"everything, in fixed order",
          [](FakeStoreFactory& s) {
-             s.notes.notes = 1;
+             s.notes.create();
              s.tray.files = 3;
              s.clipboard.entries = 5;
              s.recorder.recordings = 1;

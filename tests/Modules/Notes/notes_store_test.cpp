@@ -1,0 +1,262 @@
+#include "Core/Clock.h"
+#include "Core/Uuid.h"
+#include "Modules/Notes/NotesStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+namespace korvel {
+namespace {
+
+using Note = NotesStore::Note;
+
+const QString kOpenPrefix = QStringLiteral("Could not open your notes: ");
+const QString kSavePrefix = QStringLiteral("Could not save your notes: ");
+
+QByteArray noteJson(const char* id, const char* title, double updatedAt)
+{
+    return QStringLiteral(R"({"id":"%1","title":"%2","body":"b","updatedAt":%3})")
+        .arg(QString::fromLatin1(id), QString::fromLatin1(title), QString::number(updatedAt, 'g', 17))
+        .toUtf8();
+}
+
+QStringList titles(const NotesStore& store)
+{
+    QStringList out;
+    for (const Note& note : store.notes())
+        out << note.title;
+    return out;
+}
+
+Json fileJson(const QString& path) { return *parseJson(test::readFile(path)); }
+
+// A store on "notes.json" in a temporary folder, with time moved by hand.
+struct StoreFixture {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("notes.json"));
+    ManualClock clock{ReferenceDate{800000000.25}};
+    std::unique_ptr<NotesStore> store;
+
+    void open() { store = std::make_unique<NotesStore>(path, nullptr, clock); }
+    QUuid create()
+    {
+        clock.advance(seconds(1));
+        return store->create().value();
+    }
+    // Puts a folder where the document goes: every save fails, also for root.
+    void blockSaves()
+    {
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/blocker")));
+    }
+    void unblockSaves() { ASSERT_TRUE(QDir(path).removeRecursively()); }
+};
+
+TEST(NotesStore, FirstCreateMakesThePrivateFolderAndACompactDocument)
+{
+    test::TemporaryHome home;
+    NotesStore store;
+    const QString folder = home.dataHome() + QStringLiteral("/Korvel");
+    EXPECT_EQ(store.filePath(), folder + QStringLiteral("/notes.json"));
+    EXPECT_TRUE(store.notes().isEmpty());
+    EXPECT_TRUE(store.error().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing is created at start-up";
+
+    const auto id = store.create();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    const QByteArray bytes = test::readFile(store.filePath());
+    EXPECT_FALSE(bytes.contains('\n')) << bytes.toStdString();
+    const Json document = *parseJson(bytes);
+    ASSERT_TRUE(document.is_array());
+    ASSERT_EQ(document.size(), 1u);
+    EXPECT_EQ(document[0]["id"], toStdString(uuidString(*id)));
+    EXPECT_EQ(document[0]["id"], toStdString(uuidString(*id).toUpper()));
+    EXPECT_EQ(document[0]["title"], "");
+    EXPECT_EQ(document[0]["body"], "");
+    EXPECT_TRUE(document[0]["updatedAt"].is_number());
+    EXPECT_EQ(store.notes().front().id, *id);
+}
+
+TEST(NotesStore, ADocumentItCannotReadIsKeptAndNeverWritten)
+{
+    const char* valid = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool isFolder = false;
+    } cases[] = {
+        {"empty file", ""},
+        {"an object", "{}"},
+        {"not JSON", "[{\"id\":"},
+        {"an array of strings", "[\"a\"]"},
+        {"body missing", QByteArray(R"([{"id":")") + valid + R"(","title":"t","updatedAt":1}])"},
+        {"updatedAt a string", QByteArray(R"([{"id":")") + valid + R"(","title":"t","body":"b","updatedAt":"1"}])"},
+        {"title null", QByteArray(R"([{"id":")") + valid + R"(","title":null,"body":"b","updatedAt":1}])"},
+        {"id not a UUID", R"([{"id":"note-1","title":"t","body":"b","updatedAt":1}])"},
+        {"one good note and one bad",
+         "[" + noteJson(valid, "good", 5) + R"(,{"id":"x","title":"t","body":"b","updatedAt":1}])"},
+        {"a folder in its place", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture fixture;
+        if (c.isFolder)
+            ASSERT_TRUE(QDir().mkpath(fixture.path));
+        else
+            test::writeFile(fixture.path, c.bytes);
+        fixture.open();
+        NotesStore& store = *fixture.store;
+        EXPECT_TRUE(store.notes().isEmpty());
+        EXPECT_TRUE(store.error().startsWith(kOpenPrefix)) << store.error().toStdString();
+        EXPECT_GT(store.error().size(), kOpenPrefix.size()) << "the reason follows";
+
+        EXPECT_FALSE(store.create());
+        store.remove(QUuid::createUuid());
+        store.retrySave();
+        EXPECT_TRUE(store.error().startsWith(kOpenPrefix)) << "the open message stays";
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        if (!c.isFolder) {
+            EXPECT_EQ(test::readFile(fixture.path), c.bytes);
+        }
+    }
+}
+
+TEST(NotesStore, ReadsNewestFirstKeepingTiesAndIgnoringExtraKeys)
+{
+    StoreFixture fixture;
+    const QByteArray extra = R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3304","title":"d","body":"b","updatedAt":20,"pinned":true})";
+    test::writeFile(fixture.path, "[" + noteJson("3F2504E0-4F89-11D3-9A0C-0305E82C3301", "a", 10) + ","
+                                      + noteJson("3F2504E0-4F89-11D3-9A0C-0305E82C3302", "b", 30.5) + ","
+                                      + noteJson("3F2504E0-4F89-11D3-9A0C-0305E82C3303", "c", 10) + "," + extra + "]");
+    fixture.open();
+    EXPECT_TRUE(fixture.store->error().isEmpty());
+    EXPECT_EQ(titles(*fixture.store), (QStringList{"b", "d", "a", "c"}));
+    EXPECT_EQ(fixture.store->notes()[0].updatedAt.seconds, 30.5);
+}
+
+TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrderBeforeReturning)
+{
+    StoreFixture fixture;
+    fixture.open();
+    NotesStore& store = *fixture.store;
+    const QUuid first = fixture.create();
+    fixture.create();
+    fixture.create();
+    ASSERT_EQ(store.notes()[2].id, first);
+
+    QSignalSpy changed(&store, &NotesStore::notesChanged);
+    fixture.clock.advance(seconds(0.5));
+    store.update(first, QStringLiteral("Groceries"), std::nullopt);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(store.notes()[0].id, first);
+    EXPECT_EQ(store.notes()[0].title, "Groceries");
+    EXPECT_EQ(store.notes()[0].body, "") << "an absent body stays";
+    EXPECT_EQ(store.notes()[0].updatedAt, fixture.clock.now());
+    const Json saved = fileJson(fixture.path);
+    EXPECT_EQ(saved[0]["id"], toStdString(uuidString(first)));
+    EXPECT_EQ(saved[0]["title"], "Groceries");
+    EXPECT_EQ(saved[0]["updatedAt"], fixture.clock.now().seconds) << "seconds since 2001 with the fraction";
+
+    // Nothing given still stamps the note and saves.
+    const QUuid last = store.notes()[2].id;
+    fixture.clock.advance(seconds(1));
+    store.update(last, std::nullopt, std::nullopt);
+    EXPECT_EQ(store.notes()[0].id, last);
+    EXPECT_EQ(fileJson(fixture.path)[0]["id"], toStdString(uuidString(last)));
+
+    // An unknown id changes and writes nothing.
+    const QByteArray before = test::readFile(fixture.path);
+    changed.clear();
+    store.update(QUuid::createUuid(), QStringLiteral("x"), QStringLiteral("y"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(test::readFile(fixture.path), before);
+
+    // Reading the file back gives the same list.
+    NotesStore reopened(fixture.path);
+    EXPECT_EQ(reopened.notes(), store.notes());
+}
+
+TEST(NotesStore, DeletingWritesTheListEvenForAnUnknownId)
+{
+    StoreFixture fixture;
+    fixture.open();
+    const QUuid kept = fixture.create();
+    const QUuid gone = fixture.create();
+    fixture.store->remove(gone);
+    EXPECT_EQ(fixture.store->noteCount(), 1);
+    EXPECT_EQ(fileJson(fixture.path).size(), 1u);
+
+    test::writeFile(fixture.path, "[ ]"); // a mark the next write replaces
+    fixture.store->remove(QUuid::createUuid());
+    EXPECT_EQ(fileJson(fixture.path).size(), 1u);
+    EXPECT_EQ(fileJson(fixture.path)[0]["id"], toStdString(uuidString(kept)));
+}
+
+TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
+{
+    StoreFixture fixture;
+    fixture.open();
+    NotesStore& store = *fixture.store;
+    const QUuid a = fixture.create();
+    const QUuid b = fixture.create();
+    fixture.blockSaves();
+
+    // Create and delete leave the list as it was and do not mark unsaved changes.
+    EXPECT_FALSE(store.create());
+    store.remove(a);
+    EXPECT_EQ(store.noteCount(), 2);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.error().startsWith(kSavePrefix)) << store.error().toStdString();
+
+    // An edit stays on screen.
+    fixture.clock.advance(seconds(1));
+    store.update(a, std::nullopt, QStringLiteral("typed"));
+    EXPECT_EQ(store.notes()[0].body, "typed");
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.error().startsWith(kSavePrefix));
+    store.retrySave();
+    EXPECT_TRUE(store.hasUnsavedChanges()) << "a failed retry keeps the flag";
+
+    fixture.unblockSaves();
+    QSignalSpy errorChanged(&store, &NotesStore::errorChanged);
+    fixture.clock.advance(seconds(1));
+    store.update(b, QStringLiteral("later"), std::nullopt);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.error().isEmpty());
+    EXPECT_EQ(errorChanged.count(), 1);
+    NotesStore reopened(fixture.path);
+    EXPECT_EQ(reopened.notes(), store.notes());
+
+    // Retry Save after a failure writes the shown list.
+    fixture.blockSaves();
+    fixture.clock.advance(seconds(1));
+    store.update(a, QStringLiteral("again"), std::nullopt);
+    ASSERT_TRUE(store.hasUnsavedChanges());
+    fixture.unblockSaves();
+    store.retrySave();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.error().isEmpty());
+    EXPECT_EQ(fileJson(fixture.path)[0]["title"], "again");
+}
+
+TEST(NotesDocument, EncodesAndDecodesEveryField)
+{
+    const QList<Note> notes = {
+        {QUuid::createUuid(), QStringLiteral(" Café \n"), QStringLiteral("line 1\nline 2 <b>x</b>"), {789012345.678901}},
+        {QUuid::createUuid(), QString(), QString(), {-5}},
+    };
+    const Json document = notesToJson(notes);
+    const QByteArray text = serializeJson(document);
+    EXPECT_FALSE(text.contains("\": ") || text.contains(", \"")) << "compact";
+    EXPECT_EQ(notesFromJson(*parseJson(serializeJson(document))), notes);
+    EXPECT_EQ(document[0].begin().key(), "id");
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,270 @@
+#include "Core/Uuid.h"
+#include "Modules/Notes/NotesStore.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace korvel {
+namespace {
+
+// Types ASCII text into the window's focus item, one key at a time.
+void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, char(c.toLatin1()));
+}
+
+// The notes view on its own in a window, on a store in a temporary folder.
+class NotesView : public ::testing::Test {
+protected:
+    void SetUp() override { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+
+    void openStore() { store = std::make_unique<NotesStore>(path, std::make_shared<QtClipboardWriter>()); }
+
+    void show()
+    {
+        if (!store)
+            openStore();
+        QQmlComponent component(&m_engine);
+        component.setData("import Korvel.Modules.Notes\nNotesModuleView { width: 360 }", QUrl());
+        view.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        view->setProperty("store", QVariant::fromValue(store.get()));
+        view->setParentItem(window.contentItem());
+        window.resize(360, 900);
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Items named `name` in the view's item tree, in their order on screen.
+    QList<QQuickItem*> all(const QString& name)
+    {
+        QList<QQuickItem*> out;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name)
+                out.append(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(view.get());
+        std::stable_sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({}).y() < b->mapToScene({}).y();
+        });
+        return out;
+    }
+    // The item named `name`, once it exists.
+    QQuickItem* find(const char* name)
+    {
+        QList<QQuickItem*> found;
+        test::pumpUntil([&] { return !(found = all(QString::fromLatin1(name))).isEmpty(); }, 3000);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    QString textOf(const char* name) { return find(name) ? find(name)->property("text").toString() : QString(); }
+    QList<QQuickItem*> rows() { return all(QStringLiteral("noteRow")); }
+    QString rowTitle(QQuickItem* row)
+    {
+        std::function<QString(QQuickItem*)> walk = [&](QQuickItem* item) -> QString {
+            if (item->objectName() == u"rowTitle")
+                return item->property("text").toString();
+            for (QQuickItem* child : item->childItems()) {
+                if (QString text = walk(child); !text.isNull())
+                    return text;
+            }
+            return QString();
+        };
+        return walk(row);
+    }
+    bool editing() { return view->property("editing").toBool(); }
+    bool libraryShows()
+    {
+        return test::pumpUntil([&] { return !editing() && !all(QStringLiteral("searchField")).isEmpty()
+                                          && all(QStringLiteral("titleField")).isEmpty(); });
+    }
+    void click(QQuickItem* button)
+    {
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    void typeInto(const char* field, const QString& text)
+    {
+        QQuickItem* item = find(field);
+        ASSERT_TRUE(item);
+        item->forceActiveFocus();
+        typeText(&window, text);
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (const auto& note : store->notes())
+            out << note.title;
+        return out;
+    }
+    // Three notes, "first" newest.
+    void seed()
+    {
+        openStore();
+        for (const char* title : {"third", "second", "first"}) {
+            const QUuid id = *store->create();
+            store->update(id, QString::fromLatin1(title), QStringLiteral("body of %1").arg(QString::fromLatin1(title)));
+            QTest::qWait(2);
+        }
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("notes.json"));
+    std::unique_ptr<NotesStore> store;
+    QQmlEngine m_engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(NotesView, OpensANoteAndComesBackToTheSameSearch)
+{
+    seed();
+    store->update(store->notes()[1].id, std::nullopt, QStringLiteral("Coffee at the café"));
+    show();
+    EXPECT_EQ(textOf("countLine"), "3 notes · Saved on this computer");
+    ASSERT_EQ(rows().size(), 3);
+
+    typeInto("searchField", QStringLiteral("CAFE"));
+    ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 1; }));
+    EXPECT_EQ(rowTitle(rows()[0]), "second");
+    EXPECT_EQ(textOf("countLine"), "3 notes · Saved on this computer");
+
+    click(rows()[0]);
+    ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
+    EXPECT_EQ(textOf("titleField"), "second");
+    EXPECT_EQ(view->property("notesDetailPreferenceKey").toString(), uuidString(store->notes()[0].id));
+    EXPECT_FALSE(find("titleField")->hasActiveFocus()) << "opening a note leaves the focus alone";
+
+    click(find("backButton"));
+    ASSERT_TRUE(libraryShows());
+    EXPECT_EQ(view->property("notesDetailPreferenceKey").toString(), "");
+    EXPECT_EQ(textOf("searchField"), "CAFE");
+    ASSERT_EQ(rows().size(), 1);
+
+    typeInto("searchField", QStringLiteral("zzz"));
+    ASSERT_TRUE(test::pumpUntil([&] { return rows().isEmpty(); }));
+    EXPECT_EQ(textOf("emptyHeadline"), "Nothing here yet.");
+    EXPECT_EQ(textOf("emptyLine"), "Try another word or phrase.");
+}
+
+TEST_F(NotesView, TypingInTheThirdNotePutsItsRowFirst)
+{
+    seed();
+    show();
+    ASSERT_EQ(rows().size(), 3);
+    ASSERT_EQ(rowTitle(rows()[2]), "third");
+    click(rows()[2]);
+    ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
+    QQuickItem* body = find("bodyEditor");
+    ASSERT_TRUE(body);
+    body->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    typeText(&window, QStringLiteral("!"));
+    EXPECT_EQ(store->notes()[0].body, "body of third!");
+    EXPECT_EQ(textOf("saveState"), "Saved");
+
+    click(find("backButton"));
+    ASSERT_TRUE(libraryShows());
+    ASSERT_EQ(rows().size(), 3);
+    EXPECT_EQ(rowTitle(rows()[0]), "third");
+}
+
+TEST_F(NotesView, ANewNoteOpensWithItsTitleFocusedAndCopiesAsPlainText)
+{
+    show();
+    EXPECT_EQ(textOf("emptyHeadline"), "Catch it before\nit slips away.");
+    EXPECT_EQ(textOf("countLine"), "0 notes · Saved on this computer");
+
+    click(find("newNoteButton"));
+    ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
+    QQuickItem* title = find("titleField");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(test::pumpUntil([&] { return title->hasActiveFocus(); }));
+    EXPECT_EQ(store->noteCount(), 1);
+
+    typeInto("bodyEditor", QStringLiteral("x"));
+    EXPECT_EQ(store->notes()[0].body, "x");
+    EXPECT_EQ(store->notes()[0].title, "");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    click(find("copyButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Untitled note\n\nx");
+
+    // Typing starts the title.
+    title->forceActiveFocus();
+    typeText(&window, QStringLiteral("<i>Hi</i>"));
+    EXPECT_EQ(store->notes()[0].title, "<i>Hi</i>");
+    click(find("copyButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "<i>Hi</i>\n\nx");
+}
+
+TEST_F(NotesView, AFailedSaveOffersRetryAndShowsUnsavedChanges)
+{
+    seed();
+    show();
+    click(rows()[0]);
+    ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/blocker")));
+
+    typeInto("titleField", QStringLiteral("?"));
+    EXPECT_EQ(store->notes()[0].title, "first?") << "the edit stays shown";
+    EXPECT_EQ(textOf("saveState"), "Unsaved changes");
+    QQuickItem* retry = find("retrySaveButton");
+    ASSERT_TRUE(retry && retry->isVisible());
+    QQuickItem* errorBlock = find("errorBlock");
+    ASSERT_TRUE(errorBlock && errorBlock->isVisible());
+
+    click(retry);
+    EXPECT_TRUE(retry->isVisible()) << "the retry failed too";
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    click(retry);
+    EXPECT_FALSE(retry->isVisible());
+    EXPECT_FALSE(errorBlock->isVisible());
+    EXPECT_EQ(textOf("saveState"), "Saved");
+    EXPECT_EQ(NotesStore(path).notes()[0].title, "first?");
+}
+
+TEST_F(NotesView, AnUnreadableDocumentShowsItsErrorAndAnEmptyLibrary)
+{
+    test::writeFile(path, "{}");
+    show();
+    QQuickItem* errorBlock = find("errorBlock");
+    ASSERT_TRUE(errorBlock && errorBlock->isVisible());
+    EXPECT_TRUE(find("emptyState")->isVisible());
+    EXPECT_FALSE(find("retrySaveButton")->isVisible());
+    click(find("newNoteButton"));
+    test::pumpFor(50);
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(test::readFile(path), "{}");
+}
+
+TEST_F(NotesView, SwipeDeleteRemovesTheRowWithoutAsking)
+{
+    seed();
+    show();
+    ASSERT_EQ(rows().size(), 3);
+    QQuickItem* swipeRow = rows()[1]->parentItem()->parentItem();
+    ASSERT_TRUE(QMetaObject::invokeMethod(swipeRow, "remove"));
+    ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 2; }));
+    EXPECT_EQ(titles(), (QStringList{"first", "third"}));
+}
+
+} // namespace
+} // namespace korvel
