@@ -80,6 +80,14 @@ bool FileTrayDocumentStore::accept(const QMimeData& providers)
 void FileTrayDocumentStore::importImage(const QByteArray& bytes, const QString& mimeType,
                                         const std::optional<QString>& suggestedName)
 {
+    if (bytes.isEmpty()) {
+        // The drag's owner delivered nothing for the format it offered.
+        postToMainThread([store = QPointer(this)] {
+            if (store)
+                store->setPersistenceError(tr("Couldn’t import the dropped image."));
+        });
+        return;
+    }
     const QString name = importedImageName(suggestedName, mimeType);
     m_importWorker.run(
         [bytes, name, importsPath = m_importsPath] {
@@ -146,11 +154,12 @@ bool FileTrayDocumentStore::persist()
     return true;
 }
 
-void FileTrayDocumentStore::remove(const TrayFile& file)
+void FileTrayDocumentStore::remove(const TrayFile& entry)
 {
     if (!m_canWrite)
         return;
-    const qsizetype removed = m_files.removeIf([&](const TrayFile& entry) { return entry.id == file.id; });
+    const TrayFile file = entry; // `entry` may be one of the list's own
+    const qsizetype removed = m_files.removeIf([&](const TrayFile& kept) { return kept.id == file.id; });
     if (removed == 0)
         return;
     emit filesChanged();

@@ -3,7 +3,6 @@
 #include "Platform/Thumbnailer/ThumbnailCacheLayout.h"
 
 #include <QFile>
-#include <QImageReader>
 
 #include <sys/stat.h>
 
@@ -16,23 +15,21 @@ std::optional<QImage> cachedThumbnail(const QString& path, int pixelSize)
         return std::nullopt;
     const QString uri = thumbnailUri(path);
     for (const ThumbnailFlavor& flavor : flavorsFor(pixelSize)) {
-        QImageReader reader(thumbnailPath(uri, flavor));
-        if (!reader.canRead())
+        // The keys are read from the image: QImageReader::text() cuts keys at their first ':'.
+        const QImage image(thumbnailPath(uri, flavor), "png");
+        if (image.isNull())
             continue;
-        // Text chunks come before the image data in the files the desktop writes.
         bool converted = false;
-        const qint64 modified = reader.text(QStringLiteral("Thumb::MTime")).toLongLong(&converted);
+        const qint64 modified = image.text(QStringLiteral("Thumb::MTime")).toLongLong(&converted);
         if (!converted || modified != qint64(info.st_mtime))
             continue;
-        const QString uriText = reader.text(QStringLiteral("Thumb::URI"));
+        const QString uriText = image.text(QStringLiteral("Thumb::URI"));
         if (!uriText.isEmpty() && uriText != uri)
             continue;
-        const QString sizeText = reader.text(QStringLiteral("Thumb::Size"));
+        const QString sizeText = image.text(QStringLiteral("Thumb::Size"));
         if (!sizeText.isEmpty() && sizeText.toLongLong() != qint64(info.st_size))
             continue;
-        QImage image = reader.read();
-        if (!image.isNull())
-            return image;
+        return image;
     }
     return std::nullopt;
 }

@@ -1,3 +1,4 @@
+#include "Core/Uuid.h"
 #include "Modules/FileTray/FileTrayImport.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 
@@ -143,11 +144,18 @@ TEST_F(FileTrayTest, AFailedCopyLeavesNoFolderAndSaysWhy)
     EXPECT_EQ(store->fileCount(), 0);
 
     // "TrayImports" taken by a file: the folder cannot be made.
+    ASSERT_TRUE(QDir(importsPath()).removeRecursively());
     writeFile(importsPath(), "in the way");
     data.setData(kSuggestedName, "fine");
     EXPECT_TRUE(store->accept(data));
     ASSERT_TRUE(pumpUntil([&] { return store->persistenceError().contains(QStringLiteral("could not be created")); }));
     EXPECT_EQ(store->fileCount(), 0);
+
+    // Image data that never arrives.
+    QMimeData empty;
+    empty.setData(QStringLiteral("image/png"), QByteArray());
+    EXPECT_TRUE(store->accept(empty));
+    ASSERT_TRUE(pumpUntil([&] { return store->persistenceError() == QStringLiteral("Couldn’t import the dropped image."); }));
 
     // The next successful save clears the message.
     store->append({url(makeFile(QStringLiteral("ok.txt")))});

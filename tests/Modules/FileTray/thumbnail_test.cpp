@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -141,10 +140,10 @@ TEST_F(FileTrayThumbnailTest, PicturesComeFromTheDesktopsCacheThenFromTheImageIt
                                       QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() +
                                       QStringLiteral(".png");
         QDir().mkpath(QFileInfo(thumbnailPath).absolutePath());
-        QImageWriter writer(thumbnailPath, "png");
-        writer.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
-        writer.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
-        ASSERT_TRUE(writer.write(picture(128, 96)));
+        QImage thumbnail = picture(128, 96);
+        thumbnail.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+        thumbnail.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
+        ASSERT_TRUE(thumbnail.save(thumbnailPath, "png"));
     };
     const QString current = path(QStringLiteral("current report.pdf"));
     const QString stale = path(QStringLiteral("stale.pdf"));

@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QTimer>
 #include <QUrl>
 
@@ -64,11 +63,11 @@ uint FakeThumbnailerService::Queue(const QStringList& uris, const QStringList&, 
                                               QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex() +
                                               QStringLiteral(".png");
                 QDir().mkpath(QFileInfo(thumbnailPath).absolutePath());
-                QImageWriter writer(thumbnailPath, "png");
-                writer.setText(QStringLiteral("Thumb::URI"), uri);
-                writer.setText(QStringLiteral("Thumb::MTime"),
-                               QString::number(QFileInfo(QUrl(uri).toLocalFile()).lastModified().toSecsSinceEpoch()));
-                writer.write(drawn);
+                QImage thumbnail = drawn;
+                thumbnail.setText(QStringLiteral("Thumb::URI"), uri);
+                thumbnail.setText(QStringLiteral("Thumb::MTime"),
+                                  QString::number(QFileInfo(QUrl(uri).toLocalFile()).lastModified().toSecsSinceEpoch()));
+                thumbnail.save(thumbnailPath, "png");
             }
             emit Ready(handle, uris);
         } else {

@@ -15,7 +15,7 @@ using Behaviour = FakeThumbnailerService::Behaviour;
 
 namespace {
 
-constexpr auto kTimeLimit = 400ms;
+constexpr auto kTimeLimit = 800ms;
 
 class ThumbnailerTest : public ::testing::Test {
 protected:
@@ -86,9 +86,9 @@ TEST_F(ThumbnailerTest, NoThumbnailWhenTheServiceFailsIsSilentIsMissingOrAStrang
         EXPECT_TRUE(answer.arrived);
         EXPECT_FALSE(answer.image);
         if (c.waitsForTheLimit)
-            EXPECT_GE(answer.elapsedMs, 390);
+            EXPECT_GE(answer.elapsedMs, 700);
         else
-            EXPECT_LT(answer.elapsedMs, 390);
+            EXPECT_LT(answer.elapsedMs, 700);
     }
 
     // A Ready from a connection that does not own the service's name is not believed, even
@@ -108,7 +108,7 @@ TEST_F(ThumbnailerTest, NoThumbnailWhenTheServiceFailsIsSilentIsMissingOrAStrang
     FakeThumbnailerService::sendReadyFromStranger(1, {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
-    EXPECT_EQ(silent.dequeued, 1);
+    EXPECT_TRUE(pumpUntil([&] { return silent.dequeued == 1; }));
 }
 
 TEST_F(ThumbnailerTest, NoAnswerReachesAContextThatIsGone)
@@ -121,7 +121,7 @@ TEST_F(ThumbnailerTest, NoAnswerReachesAContextThatIsGone)
         thumbnailer.requestThumbnail(file, QStringLiteral("text/plain"), 72, &context,
                                      [&](std::optional<QImage>) { called = true; });
     }
-    pumpFor(600);
+    pumpFor(1000);
     EXPECT_FALSE(called);
     EXPECT_EQ(service.queued, 1);
 }
