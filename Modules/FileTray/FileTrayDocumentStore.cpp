@@ -227,7 +227,7 @@ void FileTrayDocumentStore::chooseFiles()
     dialog->setOption(QFileDialog::ReadOnly); // no new folders
     dialog->setLabelText(QFileDialog::Accept, tr("Add"));
     // Connected with the store as context: a dialog that outlives the store adds nothing.
-    connect(dialog, &QFileDialog::urlsSelected, this, [this](const QList<QUrl>& urls) { append(urls); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { append(dialog->selectedUrls()); });
     dialog->open();
     dialog->raise();
     dialog->activateWindow();

@@ -1,7 +1,9 @@
 #include "Core/Json.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -19,6 +21,15 @@ QString importImage(FileTrayDocumentStore& store, const QByteArray& bytes = "\x8
     EXPECT_TRUE(store.accept(data));
     EXPECT_TRUE(pumpUntil([&] { return store.fileCount() > before; }));
     return store.files().constLast().resolvedPath();
+}
+
+QFileDialog* openDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -221,4 +232,33 @@ TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(imported).absolutePath()));
     EXPECT_TRUE(importFolders().isEmpty());
     EXPECT_EQ(trayPaths(*openStore()), (QStringList{userFile, later}));
+}
+
+TEST_F(FileTrayTest, TheFileDialogAddsThePickedFilesWithoutBlocking)
+{
+    const QString a = makeFile(QStringLiteral("a.txt"));
+    auto store = openStore();
+    store->chooseFiles(); // returns with the dialog open
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                dialog = found;
+        }
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+    dialog->setDirectory(QFileInfo(a).absolutePath());
+    dialog->selectFile(a);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
+    ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == 1; }));
+    EXPECT_EQ(trayPaths(*store), QStringList{a});
+
+    // A dialog closed without "Add" adds nothing.
+    store->chooseFiles();
+    ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
+    dialog->reject();
+    pumpFor(20);
+    EXPECT_EQ(store->fileCount(), 1);
 }
