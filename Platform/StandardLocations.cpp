@@ -32,6 +32,8 @@ QString dataHomeDirectory() { return xdgFolder("XDG_DATA_HOME", ".local/share");
 
 QString configHomeDirectory() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
+QString cacheHomeDirectory() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
+
 QString applicationSupportPath() { return dataHomeDirectory() + QStringLiteral("/Korvel"); }
 
 QString applicationSupportDirectory()

@@ -8,6 +8,8 @@ namespace korvel {
 // $XDG_DATA_HOME (~/.local/share) and $XDG_CONFIG_HOME (~/.config); a relative value is ignored.
 QString dataHomeDirectory();
 QString configHomeDirectory();
+// $XDG_CACHE_HOME (~/.cache).
+QString cacheHomeDirectory();
 // $XDG_DATA_HOME/Korvel (~/.local/share/Korvel), created with mode 0700 if missing; an
 // existing folder of this user that others may read is made private. Throws KorvelError
 // when it cannot be created or is not a folder.

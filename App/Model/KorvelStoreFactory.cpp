@@ -10,7 +10,7 @@
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/CalendarStorePlaceholder.h"
 #include "Modules/Clipboard/ClipboardStorePlaceholder.h"
-#include "Modules/FileTray/FileTrayStorePlaceholder.h"
+#include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
@@ -52,7 +52,7 @@ std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
 
 std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
 {
-    return std::make_unique<FileTrayStorePlaceholder>();
+    return std::make_unique<FileTrayDocumentStore>();
 }
 
 std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()

@@ -1,0 +1,75 @@
+#pragma once
+// The file tray: references to the user's files in "file-tray.json" and the images it
+// imported from drops in "TrayImports", both in Korvel's data folder. A document that
+// failed to load leaves the tray empty and read-only for the run; it is never overwritten.
+
+#include "Core/AtomicFile.h"
+#include "Core/SerialWorker.h"
+#include "Modules/FileTray/FileTrayStore.h"
+#include "Modules/FileTray/TrayFile.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace korvel {
+
+class FileTrayDocumentStore final : public FileTrayStore {
+    Q_OBJECT
+    Q_PROPERTY(int additionRevision READ additionRevision NOTIFY additionRevisionChanged)
+    Q_PROPERTY(QString persistenceError READ persistenceError NOTIFY persistenceErrorChanged)
+    Q_PROPERTY(bool isTargeted READ isTargeted WRITE setTargeted NOTIFY isTargetedChanged)
+public:
+    // Settles the locations and loads the document; creates no folder.
+    explicit FileTrayDocumentStore(QObject* parent = nullptr);
+    ~FileTrayDocumentStore() override;
+
+    int fileCount() const override { return int(m_files.size()); }
+    int additionRevision() const override { return m_additionRevision; }
+    bool accept(const QMimeData& providers) override;
+
+    // Oldest first.
+    const QList<TrayFile>& files() const { return m_files; }
+    // The last failure's message; empty once a save succeeds.
+    QString persistenceError() const { return m_persistenceError; }
+    bool isTargeted() const { return m_isTargeted; }
+    void setTargeted(bool targeted);
+    bool canWrite() const { return m_canWrite; }
+    QString persistencePath() const { return m_persistencePath; }
+    QString importsPath() const { return m_importsPath; }
+
+    // Shows the file dialog without blocking and adds the files picked with "Add".
+    Q_INVOKABLE void chooseFiles();
+    // Adds the file URLs not yet in the tray; other URLs are skipped.
+    void append(const QList<QUrl>& urls);
+    void remove(const TrayFile& file);
+    Q_INVOKABLE void clear();
+
+signals:
+    void persistenceErrorChanged();
+    void isTargetedChanged();
+
+private:
+    bool persist();
+    void setPersistenceError(const QString& message);
+    // Deletes the folder of an image the tray imported; other files are the user's.
+    void removeOwnedImport(const TrayFile& file);
+    // After a save without them: deletes imports whose removal waited for that save.
+    void removePendingImports();
+    bool isOwnedImport(const QString& path) const;
+    void importImage(const QByteArray& bytes, const QString& mimeType, const std::optional<QString>& suggestedName);
+
+    QList<TrayFile> m_files;
+    int m_additionRevision = 0;
+    QString m_persistenceError;
+    bool m_isTargeted = false;
+    bool m_canWrite = true;
+    QString m_persistencePath;
+    QString m_importsPath;
+    JsonDataFile m_document;
+    // Entries removed while saving failed; their imports go after the next successful save.
+    QList<TrayFile> m_pendingImportRemovals;
+    SerialWorker m_importWorker{QStringLiteral("app.korvel.file-tray-import")};
+};
+
+} // namespace korvel

@@ -1,0 +1,49 @@
+#pragma once
+// A tray on a temporary home, with files to put into it.
+
+#include "Modules/FileTray/FileTrayDocumentStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace korvel::test {
+
+class FileTrayTest : public ::testing::Test {
+protected:
+    QString documentPath() const { return home.dataHome() + QStringLiteral("/Korvel/file-tray.json"); }
+    QString importsPath() const { return home.dataHome() + QStringLiteral("/Korvel/TrayImports"); }
+    // A file under the temporary home, created with `content`.
+    QString makeFile(const QString& relativePath, const QByteArray& content = "data") const
+    {
+        const QString path = home.path() + QStringLiteral("/files/") + relativePath;
+        writeFile(path, content);
+        return path;
+    }
+    static QUrl url(const QString& path) { return QUrl::fromLocalFile(path); }
+    std::unique_ptr<FileTrayDocumentStore> openStore() const { return std::make_unique<FileTrayDocumentStore>(); }
+    QStringList trayPaths(const FileTrayDocumentStore& store) const
+    {
+        QStringList paths;
+        for (const TrayFile& file : store.files())
+            paths.append(file.resolvedPath());
+        return paths;
+    }
+    // The UUID folders inside "TrayImports".
+    QStringList importFolders() const
+    {
+        return QDir(importsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    TemporaryHome home;
+};
+
+} // namespace korvel::test

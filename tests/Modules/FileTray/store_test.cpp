@@ -1,0 +1,264 @@
+#include "Core/Json.h"
+#include "tests/Modules/FileTray/FileTrayFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QSignalSpy>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+// An image the tray imports from image data alone: its copy's path, once added.
+QString importImage(FileTrayDocumentStore& store, const QByteArray& bytes = "\x89PNG")
+{
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), bytes);
+    const int before = store.fileCount();
+    EXPECT_TRUE(store.accept(data));
+    EXPECT_TRUE(pumpUntil([&] { return store.fileCount() > before; }));
+    return store.files().constLast().resolvedPath();
+}
+
+QFileDialog* openDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(FileTrayTest, WithoutADocumentTheTrayIsEmptyAndTheFirstFileWritesIt)
+{
+    auto store = openStore();
+    EXPECT_TRUE(store->files().isEmpty());
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    EXPECT_TRUE(store->canWrite());
+    EXPECT_FALSE(QFileInfo::exists(home.dataHome() + QStringLiteral("/Korvel")));
+
+    const QString path = makeFile(QStringLiteral("report.pdf"));
+    QSignalSpy additions(store.get(), &FileTrayStore::additionRevisionChanged);
+    store->append({url(path)});
+    EXPECT_EQ(additions.count(), 1);
+    EXPECT_EQ(store->additionRevision(), 1);
+
+    // One compact array, keys in their order, the bookmark as Base64.
+    const QByteArray text = readFile(documentPath());
+    EXPECT_FALSE(text.contains('\n'));
+    const auto document = parseJson(text);
+    ASSERT_TRUE(document && document->is_array() && document->size() == 1);
+    QStringList keys;
+    for (const auto& item : document->at(0).items())
+        keys.append(toQString(item.key()));
+    EXPECT_EQ(keys, (QStringList{"id", "bookmarkData", "fallbackPath", "displayName", "addedAt"}));
+    EXPECT_EQ(toQString(document->at(0).at("fallbackPath").get<std::string>()), path);
+    EXPECT_EQ(toQString(document->at(0).at("displayName").get<std::string>()), QStringLiteral("report.pdf"));
+    EXPECT_EQ(QFileInfo(home.dataHome() + QStringLiteral("/Korvel")).permissions() & QFile::ReadOther, 0);
+
+    // A second run reads it back as it was, without writing.
+    const QDateTime written = QFileInfo(documentPath()).lastModified();
+    const QList<TrayFile> files = store->files();
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->files(), files);
+    EXPECT_EQ(readFile(documentPath()), text);
+    EXPECT_EQ(QFileInfo(documentPath()).lastModified(), written);
+}
+
+TEST_F(FileTrayTest, ADocumentThatDoesNotDecodeLeavesTheTrayEmptyReadOnlyAndUntouched)
+{
+    const QString file = makeFile(QStringLiteral("a.txt"));
+    const struct {
+        const char* name;
+        QByteArray document;
+    } cases[] = {
+        {"an entry without displayName",
+         R"([{"id":"0F3C2A9E-1B7D-4C55-9E0A-6A1D2B3C4D5E","fallbackPath":"/tmp/x","addedAt":1}])"},
+        {"not an array", R"({"files":[]})"},
+        {"not JSON", "[{"},
+        {"bookmark not Base64",
+         R"([{"id":"0F3C2A9E-1B7D-4C55-9E0A-6A1D2B3C4D5E","bookmarkData":"*","fallbackPath":"/tmp/x","displayName":"x","addedAt":1}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(documentPath(), c.document);
+        auto store = openStore();
+        EXPECT_TRUE(store->files().isEmpty());
+        EXPECT_FALSE(store->canWrite());
+        EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t restore saved file references."));
+
+        store->append({url(file)});
+        QMimeData data;
+        data.setUrls({url(file)});
+        EXPECT_FALSE(store->accept(data));
+        store->clear();
+        pumpFor(20);
+        EXPECT_EQ(store->fileCount(), 0);
+        EXPECT_EQ(readFile(documentPath()), c.document);
+    }
+}
+
+TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
+{
+    const QString b = makeFile(QStringLiteral("b.txt"));
+    QDir().mkpath(home.path() + QStringLiteral("/files/a"));
+    const QString stepped = home.path() + QStringLiteral("/files/a/../b.txt");
+    const QString linkPath = home.path() + QStringLiteral("/files/link.txt");
+    QFile::link(b, linkPath);
+
+    auto store = openStore();
+    store->append({url(stepped), QUrl(QStringLiteral("https://example.com/b.txt")), url(b)});
+    ASSERT_EQ(store->fileCount(), 1);
+    EXPECT_EQ(store->files()[0].fallbackPath, b);
+    EXPECT_EQ(store->files()[0].displayName, QStringLiteral("b.txt"));
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    EXPECT_EQ(store->additionRevision(), 1);
+
+    // Nothing new: nothing is published or written.
+    const QByteArray document = readFile(documentPath());
+    QFile::remove(documentPath());
+    QSignalSpy changes(store.get(), &FileTrayStore::filesChanged);
+    store->append({url(b), QUrl(QStringLiteral("mailto:a@b.c"))});
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(store->additionRevision(), 1);
+    EXPECT_FALSE(QFileInfo::exists(documentPath()));
+    writeFile(documentPath(), document);
+
+    // A symlink is its own entry; its path is not resolved.
+    store->append({url(linkPath)});
+    ASSERT_EQ(store->fileCount(), 2);
+    EXPECT_EQ(store->files()[1].fallbackPath, linkPath);
+}
+
+TEST_F(FileTrayTest, EntriesFollowARenameInPlaceAndKeepTheirRowWhenTheFileIsGone)
+{
+    const QString original = makeFile(QStringLiteral("draft.txt"));
+    const QString gone = makeFile(QStringLiteral("gone.txt"));
+    const QString replaced = makeFile(QStringLiteral("replaced.txt"));
+    auto store = openStore();
+    store->append({url(original), url(gone), url(replaced)});
+    store.reset();
+
+    const QString renamed = home.path() + QStringLiteral("/files/final.txt");
+    ASSERT_TRUE(QFile::rename(original, renamed));
+    QFile::remove(gone);
+    // Replaced by another file of the same name: found by its path.
+    QFile::remove(replaced);
+    writeFile(replaced, "new");
+
+    store = openStore();
+    ASSERT_EQ(store->fileCount(), 3);
+    EXPECT_EQ(trayPaths(*store), (QStringList{renamed, gone, replaced}));
+    EXPECT_EQ(store->files()[0].displayName, QStringLiteral("draft.txt"));
+    EXPECT_EQ(store->files()[0].fallbackPath, original);
+
+    // Duplicates are checked against where entries are now.
+    store->append({url(renamed), url(gone)});
+    EXPECT_EQ(store->fileCount(), 3);
+}
+
+TEST_F(FileTrayTest, RemovingDeletesOnlyTheTraysOwnImports)
+{
+    auto store = openStore();
+    const QString userFile = makeFile(QStringLiteral("keep.txt"));
+    // A user's file that happens to lie two levels below the imports folder's parent.
+    const QString lookalike = home.dataHome() + QStringLiteral("/Korvel/Other/X/keep.png");
+    writeFile(lookalike, "x");
+    store->append({url(userFile), url(lookalike)});
+    const QString imported = importImage(*store);
+    const QString second = importImage(*store);
+    ASSERT_EQ(importFolders().size(), 2);
+
+    store->remove(store->files()[2]);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(imported).absolutePath()));
+    EXPECT_EQ(importFolders().size(), 1);
+
+    store->remove(store->files()[0]);
+    EXPECT_TRUE(QFileInfo::exists(userFile));
+
+    store->clear();
+    EXPECT_EQ(store->fileCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(lookalike));
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(importFolders().isEmpty());
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    EXPECT_EQ(readFile(documentPath()), QByteArray("[]"));
+}
+
+TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
+{
+    const QString userFile = makeFile(QStringLiteral("keep.txt"));
+    auto store = openStore();
+    store->append({url(userFile)});
+    const QString imported = importImage(*store);
+    const QByteArray saved = readFile(documentPath());
+
+    // A folder where the document goes makes every save fail, even for root.
+    ASSERT_TRUE(QFile::remove(documentPath()));
+    ASSERT_TRUE(QDir().mkpath(documentPath()));
+    store->clear();
+    EXPECT_EQ(store->fileCount(), 0);
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
+    EXPECT_TRUE(QFileInfo::exists(imported));
+
+    // Appending keeps the new entry in memory and the message up.
+    const QString later = makeFile(QStringLiteral("later.txt"));
+    store->append({url(later)});
+    EXPECT_EQ(trayPaths(*store), QStringList{later});
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
+    EXPECT_TRUE(QFileInfo::exists(imported));
+
+    // After a restart the old document brings the entries back, with their import.
+    store.reset();
+    ASSERT_TRUE(QDir(documentPath()).removeRecursively());
+    writeFile(documentPath(), saved);
+    store = openStore();
+    EXPECT_EQ(trayPaths(*store), (QStringList{userFile, imported}));
+
+    // Removed while saving fails, then saved: the import goes with that later save.
+    ASSERT_TRUE(QFile::remove(documentPath()));
+    ASSERT_TRUE(QDir().mkpath(documentPath()));
+    store->remove(store->files()[1]);
+    EXPECT_TRUE(QFileInfo::exists(imported));
+    ASSERT_TRUE(QDir(documentPath()).removeRecursively());
+    store->append({url(later)});
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(imported).absolutePath()));
+    EXPECT_TRUE(importFolders().isEmpty());
+    EXPECT_EQ(trayPaths(*openStore()), (QStringList{userFile, later}));
+}
+
+TEST_F(FileTrayTest, TheFileDialogAddsThePickedFilesWithoutBlocking)
+{
+    const QString a = makeFile(QStringLiteral("a.txt"));
+    auto store = openStore();
+    store->chooseFiles(); // returns with the dialog open
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                dialog = found;
+        }
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+    dialog->setDirectory(QFileInfo(a).absolutePath());
+    dialog->selectFile(a);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
+    ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == 1; }));
+    EXPECT_EQ(trayPaths(*store), QStringList{a});
+
+    // A dialog closed without "Add" adds nothing.
+    store->chooseFiles();
+    ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
+    dialog->reject();
+    pumpFor(20);
+    EXPECT_EQ(store->fileCount(), 1);
+}
