@@ -33,11 +33,13 @@ AudioSystemFailure PulseContext::failureFor(int error, AudioSystemFailure::Kind 
     return AudioSystemFailure(kind, error, QString::fromUtf8(pa_strerror(error)));
 }
 
-PulseContext::PulseContext(const QString& server)
+PulseContext::PulseContext(const QString& server, const QString& threadName)
 {
     m_mainloop = pa_threaded_mainloop_new();
     if (!m_mainloop)
         throw failureFor(PA_ERR_INTERNAL);
+    if (!threadName.isEmpty()) // Linux thread names hold 15 bytes; keep the distinctive tail
+        pa_threaded_mainloop_set_name(m_mainloop, threadName.toUtf8().right(15).constData());
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kApplicationName);
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, kApplicationId);

@@ -20,8 +20,9 @@ namespace korvel {
 class PulseContext {
 public:
     // Connects to `server` ("unix:/path"; empty for the default server) and waits until the
-    // connection is ready. Throws AudioSystemFailure (Kind::refused when turned away).
-    explicit PulseContext(const QString& server = {});
+    // connection is ready; the loop's thread carries `threadName` (its last 15 bytes) when
+    // given. Throws AudioSystemFailure (Kind::refused when turned away).
+    explicit PulseContext(const QString& server = {}, const QString& threadName = {});
     // Disconnects; every stream made on the context must be gone by then.
     ~PulseContext();
     PulseContext(const PulseContext&) = delete;
