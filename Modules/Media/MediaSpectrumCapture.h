@@ -15,7 +15,7 @@ public:
     // Null on success, else the error (a MediaSpectrumCaptureFailure).
     using StartCompletion = std::function<void(std::exception_ptr)>;
 
-    // Waits for the work under way; call stop() first when the capture may run.
+    // Waits for the work under way and tears down what still runs.
     virtual ~MediaSpectrumCapture() = default;
     // Set once, before start(); called on the capture's analysis thread.
     virtual void setOnFrame(FrameCallback onFrame) = 0;

@@ -14,6 +14,7 @@ SystemAudioSpectrumCapture::SystemAudioSpectrumCapture(SystemAudioTapProvider& t
 SystemAudioSpectrumCapture::~SystemAudioSpectrumCapture()
 {
     m_control.waitUntilIdle();
+    tearDown(); // the worker is idle: nothing else touches the fields now
 }
 
 void SystemAudioSpectrumCapture::setOnFrame(FrameCallback onFrame)

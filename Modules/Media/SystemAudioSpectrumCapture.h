@@ -21,7 +21,7 @@ public:
 
     // `taps` must outlive the capture.
     explicit SystemAudioSpectrumCapture(SystemAudioTapProvider& taps);
-    // Lets a start or stop under way finish; a capture still running needs stop() first.
+    // Lets a start or stop under way finish, then tears down whatever still runs.
     ~SystemAudioSpectrumCapture() override;
 
     void setOnFrame(FrameCallback onFrame) override;

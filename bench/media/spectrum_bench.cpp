@@ -56,14 +56,14 @@ BENCHMARK(analysisBlock)->Unit(benchmark::kMicrosecond);
 // One 1,024-frame stereo fragment per call, with the analysis side giving every full block back.
 void captureCallback(benchmark::State& state)
 {
-    SpectrumSlots slots;
+    SpectrumSlots blocks;
     const auto fragment = sine(1000, 1024, 2);
     const SystemAudioBuffer buffer{fragment.data(), fragment.size() * 4, 2};
     const long before = allocations.load();
     for (auto _ : state) {
-        slots.consume(std::span(&buffer, 1), true);
-        while (const std::optional<int> slot = slots.takeFull())
-            slots.release(*slot);
+        blocks.consume(std::span(&buffer, 1), true);
+        while (const std::optional<int> slot = blocks.takeFull())
+            blocks.release(*slot);
     }
     state.counters["allocations"] = double(allocations.load() - before);
 }

@@ -16,6 +16,11 @@ struct BinCase {
     Bins bins;
 };
 
+void PrintTo(const BinCase& c, std::ostream* out)
+{
+    *out << c.rate << " Hz";
+}
+
 class BandBins : public ::testing::TestWithParam<BinCase> {};
 
 } // namespace
@@ -34,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         BinCase{44100, {{{1, 4}, {3, 9}, {8, 18}, {17, 38}, {37, 79}, {78, 167}, {166, 352}, {351, 744}}}},
         BinCase{32000, {{{2, 6}, {5, 12}, {11, 25}, {24, 52}, {51, 109}, {108, 229}, {228, 485}, {484, 1024}}}},
         // Bin 0 never counts, so the lowest band starts at bin 1 even when it would start below.
-        BinCase{96000, {{{1, 2}, {1, 4}, {3, 9}, {8, 18}, {17, 37}, {36, 77}, {76, 162}, {161, 342}}}}));
+        BinCase{96000, {{{1, 2}, {1, 4}, {3, 9}, {8, 18}, {17, 37}, {36, 77}, {76, 162}, {161, 342}}}}),
+    [](const ::testing::TestParamInfo<BinCase>& info) { return std::to_string(int(info.param.rate)) + "Hz"; });
 
 // Below 80 Hz the lowest edge lies above the last bin: every band is empty, not inverted
 // into a sum out of range, and reads 0 however loud the block.
@@ -69,9 +75,11 @@ TEST(SpectrumAnalysis, ASineReadsAsItsRmsInItsOwnBand)
         const SpectrumBandMagnitudes magnitudes = analysis.analyze(block.data());
         EXPECT_NEAR(magnitudes[std::size_t(c.band)], c.amplitude / std::sqrt(2.0), 0.02 * c.amplitude)
             << c.rate << " Hz, " << c.frequency << " Hz";
-        for (int band = 0; band < 8; ++band)
-            if (std::abs(band - c.band) > 1)
+        for (int band = 0; band < 8; ++band) {
+            if (std::abs(band - c.band) > 1) {
                 EXPECT_LT(magnitudes[std::size_t(band)], 0.01 * c.amplitude) << c.frequency << " Hz, band " << band;
+            }
+        }
     }
 }
 

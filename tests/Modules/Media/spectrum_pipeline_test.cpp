@@ -93,8 +93,10 @@ TEST(SpectrumPipeline, PublishesTheFirstFrameThenAtMostThirtyASecond)
     ScriptedClock steady({1, 40'000'001, 80'000'001, 120'000'001});
     Frames every;
     SpectrumPipeline reference(kStereo48k, every.callback(), steady);
-    for (std::size_t index = 0; index < 4; ++index)
+    for (std::size_t index = 0; index < 3; ++index)
         feedInterleaved(reference, block(index));
+    waitForFrames(every, 1); // three blocks wait at most: the fourth goes in once one is free
+    feedInterleaved(reference, block(3));
     reference.finish();
     ASSERT_EQ(every.received.size(), 4u);
 

@@ -22,49 +22,49 @@ std::vector<float> ramp(float start, std::size_t frames)
     return samples;
 }
 
-void feed(SpectrumSlots& slots, const std::vector<float>& interleaved)
+void feed(SpectrumSlots& blocks, const std::vector<float>& interleaved)
 {
     const SystemAudioBuffer buffer{interleaved.data(), interleaved.size() * 4, 2};
-    slots.consume(std::span(&buffer, 1), true);
+    blocks.consume(std::span(&buffer, 1), true);
 }
 
 } // namespace
 
 TEST(SpectrumSlots, ABlockSpansBuffersAndTheRestWaitsForTheNext)
 {
-    SpectrumSlots slots;
+    SpectrumSlots blocks;
     for (int buffer = 0; buffer < 3; ++buffer)
-        feed(slots, ramp(float(buffer * 1000), 1000));
-    const std::optional<int> slot = slots.takeFull();
+        feed(blocks, ramp(float(buffer * 1000), 1000));
+    const std::optional<int> slot = blocks.takeFull();
     ASSERT_EQ(slot, 0);
-    EXPECT_EQ(slots.samples(0)[0], 0.25f);
-    EXPECT_EQ(slots.samples(0)[999], 999.25f);
-    EXPECT_EQ(slots.samples(0)[1000], 1000.25f);
-    EXPECT_EQ(slots.samples(0)[kBlock - 1], float(kBlock - 1) + 0.25f);
-    EXPECT_EQ(slots.takeFull(), std::nullopt) << "952 samples wait in the next block";
+    EXPECT_EQ(blocks.samples(0)[0], 0.25f);
+    EXPECT_EQ(blocks.samples(0)[999], 999.25f);
+    EXPECT_EQ(blocks.samples(0)[1000], 1000.25f);
+    EXPECT_EQ(blocks.samples(0)[kBlock - 1], float(kBlock - 1) + 0.25f);
+    EXPECT_EQ(blocks.takeFull(), std::nullopt) << "952 samples wait in the next block";
 
-    feed(slots, ramp(3000, kBlock - 952));
-    ASSERT_EQ(slots.takeFull(), 1);
-    EXPECT_EQ(slots.samples(1)[0], 2048.25f);
-    EXPECT_EQ(slots.samples(1)[kBlock - 1], 3000.0f + float(kBlock - 952 - 1) + 0.25f);
+    feed(blocks, ramp(3000, kBlock - 952));
+    ASSERT_EQ(blocks.takeFull(), 1);
+    EXPECT_EQ(blocks.samples(1)[0], 2048.25f);
+    EXPECT_EQ(blocks.samples(1)[kBlock - 1], 3000.0f + float(kBlock - 952 - 1) + 0.25f);
 }
 
 // While all three blocks wait, samples are dropped; the next block starts at the first
 // sample that finds a free one. Blocks come out in the order they were filled.
 TEST(SpectrumSlots, WithEveryBlockBusyTheRestIsDroppedAndOrderIsKept)
 {
-    SpectrumSlots slots;
-    feed(slots, ramp(0, 4 * kBlock + 100));
-    ASSERT_EQ(slots.takeFull(), 0);
-    feed(slots, ramp(100000, 500)); // still no free block: dropped
-    slots.release(0);
-    feed(slots, ramp(200000, kBlock));
-    EXPECT_EQ(slots.takeFull(), 1);
-    EXPECT_EQ(slots.takeFull(), 2);
-    EXPECT_EQ(slots.samples(2)[0], float(2 * kBlock) + 0.25f);
-    ASSERT_EQ(slots.takeFull(), 0) << "refilled last, so taken last";
-    EXPECT_EQ(slots.samples(0)[0], 200000.25f);
-    EXPECT_EQ(slots.takeFull(), std::nullopt);
+    SpectrumSlots blocks;
+    feed(blocks, ramp(0, 4 * kBlock + 100));
+    ASSERT_EQ(blocks.takeFull(), 0);
+    feed(blocks, ramp(100000, 500)); // still no free block: dropped
+    blocks.release(0);
+    feed(blocks, ramp(200000, kBlock));
+    EXPECT_EQ(blocks.takeFull(), 1);
+    EXPECT_EQ(blocks.takeFull(), 2);
+    EXPECT_EQ(blocks.samples(2)[0], float(2 * kBlock) + 0.25f);
+    ASSERT_EQ(blocks.takeFull(), 0) << "refilled last, so taken last";
+    EXPECT_EQ(blocks.samples(0)[0], 200000.25f);
+    EXPECT_EQ(blocks.takeFull(), std::nullopt);
 }
 
 TEST(SpectrumSlots, MixesTheFirstTwoChannelsOfInterleavedAndPlanarBuffers)
@@ -93,30 +93,31 @@ TEST(SpectrumSlots, MixesTheFirstTwoChannelsOfInterleavedAndPlanarBuffers)
         {"interleaved, less than one frame", {{0.5f}}, 2, true, std::nullopt},
     };
     for (const Case& c : cases) {
-        SpectrumSlots slots;
+        SpectrumSlots blocks;
         std::vector<SystemAudioBuffer> buffers;
         for (const auto& samples : c.buffers)
             buffers.push_back({samples.data(), samples.size() * 4, c.channels});
-        slots.consume(buffers, c.isInterleaved);
-        const std::optional<int> slot = slots.takeFull();
+        blocks.consume(buffers, c.isInterleaved);
+        const std::optional<int> slot = blocks.takeFull();
         EXPECT_EQ(slot.has_value(), c.firstSample.has_value()) << c.name;
-        if (slot && c.firstSample)
-            EXPECT_EQ(slots.samples(*slot)[kBlock - 1], *c.firstSample) << c.name;
+        if (slot && c.firstSample) {
+            EXPECT_EQ(blocks.samples(*slot)[kBlock - 1], *c.firstSample) << c.name;
+        }
     }
 
-    SpectrumSlots slots;
+    SpectrumSlots blocks;
     const SystemAudioBuffer missing{nullptr, 4096, 2};
-    slots.consume(std::span(&missing, 1), true);
-    slots.consume({}, true);
-    EXPECT_EQ(slots.takeFull(), std::nullopt);
+    blocks.consume(std::span(&missing, 1), true);
+    blocks.consume({}, true);
+    EXPECT_EQ(blocks.takeFull(), std::nullopt);
 }
 
 TEST(SpectrumSlots, CloseWakesTheWaiterOnceNothingIsLeft)
 {
-    SpectrumSlots slots;
-    feed(slots, ramp(0, kBlock));
-    slots.close();
-    EXPECT_TRUE(slots.waitForFull()) << "a full block is still handed out";
-    EXPECT_EQ(slots.takeFull(), 0);
-    EXPECT_FALSE(slots.waitForFull());
+    SpectrumSlots blocks;
+    feed(blocks, ramp(0, kBlock));
+    blocks.close();
+    EXPECT_TRUE(blocks.waitForFull()) << "a full block is still handed out";
+    EXPECT_EQ(blocks.takeFull(), 0);
+    EXPECT_FALSE(blocks.waitForFull());
 }

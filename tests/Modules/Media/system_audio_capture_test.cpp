@@ -75,7 +75,7 @@ TEST(SystemAudioSpectrumCapture, AFailedStartReportsTheStepAndLeavesNothingBehin
         Events events;
     };
     const std::vector<Case> cases{
-        {Step::createTap, 2, "Create system audio tap failed (6).", {}},
+        {Step::createTap, 2, "Create system audio tap failed (6).", {kCreated}},
         {Step::readFormat, 2, "Read system audio format failed (6).", {kCreated, "format", "destroy"}},
         {std::nullopt, 1, "The system audio mix uses an unsupported format.", {kCreated, "format", "destroy"}},
         {Step::createDevice, 2, "Create system audio capture device failed (6).",
