@@ -20,12 +20,12 @@ MediaSpectrumStore::~MediaSpectrumStore()
     m_stopping.clear();
 }
 
-QList<float> MediaSpectrumStore::bands() const
+QList<qreal> MediaSpectrumStore::bands() const
 {
     return {m_frame.bands.begin(), m_frame.bands.end()};
 }
 
-QList<float> MediaSpectrumStore::impulses() const
+QList<qreal> MediaSpectrumStore::impulses() const
 {
     return {m_frame.impulses.begin(), m_frame.impulses.end()};
 }

@@ -19,8 +19,8 @@ namespace korvel {
 
 class MediaSpectrumStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<float> bands READ bands NOTIFY frameChanged)
-    Q_PROPERTY(QList<float> impulses READ impulses NOTIFY frameChanged)
+    Q_PROPERTY(QList<qreal> bands READ bands NOTIFY frameChanged)
+    Q_PROPERTY(QList<qreal> impulses READ impulses NOTIFY frameChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 public:
@@ -32,8 +32,8 @@ public:
     ~MediaSpectrumStore() override;
 
     const MediaSpectrumFrame& frame() const { return m_frame; }
-    QList<float> bands() const;
-    QList<float> impulses() const;
+    QList<qreal> bands() const;
+    QList<qreal> impulses() const;
     // True once a capture started, until stop or failure.
     bool isRunning() const { return m_isRunning; }
     // The last start failure's sentence; empty when there is none.

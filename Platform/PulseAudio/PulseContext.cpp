@@ -128,6 +128,20 @@ bool PulseContext::wait(pa_operation* operation) const
     return done;
 }
 
+int PulseContext::waitUntilReady(pa_stream* stream) const
+{
+    while (true) {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY)
+            return PA_OK;
+        if (!PA_STREAM_IS_GOOD(state)) {
+            const int error = pa_context_errno(m_context);
+            return error == PA_OK ? PA_ERR_UNKNOWN : error;
+        }
+        pa_threaded_mainloop_wait(m_mainloop);
+    }
+}
+
 void PulseContext::signal() const
 {
     pa_threaded_mainloop_signal(m_mainloop, 0);

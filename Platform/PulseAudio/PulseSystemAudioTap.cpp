@@ -85,21 +85,11 @@ public:
         buffer.minreq = std::uint32_t(-1);
         buffer.fragsize = std::uint32_t(PulseSystemAudioTapProvider::kFragmentFrames * pa_frame_size(&spec));
         int error = PA_OK;
-        if (pa_stream_connect_record(m_stream, kDefaultMonitor, &buffer, PA_STREAM_ADJUST_LATENCY) < 0) {
+        if (pa_stream_connect_record(m_stream, kDefaultMonitor, &buffer, PA_STREAM_ADJUST_LATENCY) < 0)
             error = pa_context_errno(m_pulse->context());
-        } else {
-            while (true) {
-                const pa_stream_state_t state = pa_stream_get_state(m_stream);
-                if (state == PA_STREAM_READY)
-                    break;
-                if (!PA_STREAM_IS_GOOD(state)) {
-                    error = pa_context_errno(m_pulse->context());
-                    break;
-                }
-                pa_threaded_mainloop_wait(m_pulse->mainloop());
-            }
-        }
-        if (error != PA_OK || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        else
+            error = m_pulse->waitUntilReady(m_stream);
+        if (error != PA_OK) {
             detach();
             throw failureFor(Step::start, error);
         }

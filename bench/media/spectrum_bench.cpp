@@ -3,33 +3,18 @@
 #include "Modules/Media/MediaSpectrumDynamics.h"
 #include "Modules/Media/SpectrumAnalysis.h"
 #include "Modules/Media/SpectrumSlots.h"
+#include "bench/BenchAllocations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 #include <vector>
 
 namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace korvel;
+using bench::allocations;
 
 std::vector<float> sine(double frequency, std::size_t frames, int channels)
 {

@@ -5,6 +5,8 @@
 
 #include "Modules/Media/SystemAudioSpectrumCapture.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
+#include "bench/BenchAllocations.h"
+#include "bench/BenchCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,59 +20,26 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <future>
-#include <new>
-#include <sstream>
 #include <thread>
-
-namespace {
-// The tap thread's name: the last 15 bytes of "app.korvel.media-spectrum.capture".
-constexpr char kCaptureThread[] = "pectrum.capture";
-std::atomic<long> captureAllocations{0};
-std::atomic<bool> counting{false};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        char name[16] = {};
-        pthread_getname_np(pthread_self(), name, sizeof name);
-        if (std::strcmp(name, kCaptureThread) == 0)
-            captureAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 using namespace korvel;
+using bench::cpuSeconds;
 
-// CPU seconds used so far by a thread given as "<pid>/task/<tid>".
-double cpuSeconds(const QString& id)
+// The tap thread's name: the last 15 bytes of "app.korvel.media-spectrum.capture".
+constexpr char kCaptureThread[] = "pectrum.capture";
+std::atomic<bool> counting{false};
+
+bool onCaptureThread()
 {
-    std::ifstream stat(("/proc/" + id).toStdString() + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14 || index == 15)
-            ticks += std::stod(field);
-        if (index == 15)
-            break;
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    if (!counting.load(std::memory_order_relaxed))
+        return false;
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return std::strcmp(name, kCaptureThread) == 0;
 }
 
 // CPU seconds of every thread but the main one, which only waits here.
@@ -80,7 +49,7 @@ double spectrumSeconds()
     const QString tasks = QStringLiteral("/proc/%1/task").arg(getpid());
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (task.toInt() != getpid())
-            seconds += cpuSeconds(QStringLiteral("%1/task/%2").arg(getpid()).arg(task));
+            seconds += cpuSeconds(QStringLiteral("%1/task/%2").arg(getpid()).arg(task).toStdString());
     return seconds;
 }
 
@@ -96,6 +65,7 @@ void runningCapture(benchmark::State& state)
                                               QString::number(seconds + 30), QStringLiteral("sine"),
                                               QStringLiteral("1000"), QStringLiteral("vol"), QStringLiteral("0.5")});
     PulseSystemAudioTapProvider taps;
+    bench::countsAllocation = onCaptureThread;
     for (auto _ : state) {
         QProcess player;
         player.start(QStringLiteral("paplay"), {tone});
@@ -112,6 +82,7 @@ void runningCapture(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::seconds(1)); // past the start-up
         const double before = spectrumSeconds();
         const long framesBefore = frames.load();
+        const long allocationsBefore = bench::allocations.load();
         counting = true;
         const auto from = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -120,7 +91,7 @@ void runningCapture(benchmark::State& state)
         counting = false;
         state.counters["percent_of_core"] = 100.0 * used / wall;
         state.counters["frames_per_second"] = double(frames.load() - framesBefore) / wall;
-        state.counters["capture_allocations"] = double(captureAllocations.load());
+        state.counters["capture_allocations"] = double(bench::allocations.load() - allocationsBefore);
         std::promise<void> stopped;
         capture.stop([&] { stopped.set_value(); });
         stopped.get_future().wait();
