@@ -20,7 +20,12 @@ QString systemErrorDescription(int errorNumber)
 
 QString audioStepFailure(const QString& step, long long status)
 {
-    return step + QStringLiteral(" failed (") + QString::number(status) + QStringLiteral(").");
+    return audioStepFailure(step, QString::number(status));
+}
+
+QString audioStepFailure(const QString& step, const QString& status)
+{
+    return step + QStringLiteral(" failed (") + status + QStringLiteral(").");
 }
 
 QString messageOf(std::exception_ptr error, const QString& fallback)

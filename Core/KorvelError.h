@@ -39,6 +39,8 @@ QString messageWithSystemError(const QString& sentence, const QString& systemDes
 QString systemErrorDescription(int errorNumber);
 // "<step> failed (<status>)." for a failing audio-system call.
 QString audioStepFailure(const QString& step, long long status);
+// The same with the status already written out (a four-character code such as 'nope').
+QString audioStepFailure(const QString& step, const QString& status);
 // The message of whatever an operation threw; the fallback for unknown exceptions.
 QString messageOf(std::exception_ptr error, const QString& fallback);
 

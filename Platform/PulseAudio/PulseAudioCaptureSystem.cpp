@@ -127,20 +127,10 @@ public:
         const QByteArray name = device.toUtf8();
         const auto flags = PA_STREAM_ADJUST_LATENCY;
         int error = 0;
-        if (pa_stream_connect_record(m_stream, name.constData(), &buffer, flags) < 0) {
+        if (pa_stream_connect_record(m_stream, name.constData(), &buffer, flags) < 0)
             error = pa_context_errno(m_pulse->context());
-        } else {
-            while (true) {
-                const pa_stream_state_t state = pa_stream_get_state(m_stream);
-                if (state == PA_STREAM_READY)
-                    break;
-                if (!PA_STREAM_IS_GOOD(state)) {
-                    error = pa_context_errno(m_pulse->context());
-                    break;
-                }
-                pa_threaded_mainloop_wait(m_pulse->mainloop());
-            }
-        }
+        else
+            error = m_pulse->waitUntilReady(m_stream);
         if (error != 0) {
             release();
             throw PulseContext::failureFor(error, error == PA_ERR_NOENTITY ? Kind::missing : Kind::failed);

@@ -40,20 +40,10 @@ public:
         buffer.fragsize = std::uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
         int error = 0;
-        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
             error = pa_context_errno(m_pulse->context());
-        } else {
-            while (true) {
-                const pa_stream_state_t state = pa_stream_get_state(m_stream);
-                if (state == PA_STREAM_READY)
-                    break;
-                if (!PA_STREAM_IS_GOOD(state)) {
-                    error = pa_context_errno(m_pulse->context());
-                    break;
-                }
-                pa_threaded_mainloop_wait(m_pulse->mainloop());
-            }
-        }
+        else
+            error = m_pulse->waitUntilReady(m_stream);
         if (error != 0) {
             release();
             throw playbackFailure(error);

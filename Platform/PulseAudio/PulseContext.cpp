@@ -33,11 +33,13 @@ AudioSystemFailure PulseContext::failureFor(int error, AudioSystemFailure::Kind 
     return AudioSystemFailure(kind, error, QString::fromUtf8(pa_strerror(error)));
 }
 
-PulseContext::PulseContext(const QString& server)
+PulseContext::PulseContext(const QString& server, const QString& threadName)
 {
     m_mainloop = pa_threaded_mainloop_new();
     if (!m_mainloop)
         throw failureFor(PA_ERR_INTERNAL);
+    if (!threadName.isEmpty()) // Linux thread names hold 15 bytes; keep the distinctive tail
+        pa_threaded_mainloop_set_name(m_mainloop, threadName.toUtf8().right(15).constData());
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kApplicationName);
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, kApplicationId);
@@ -124,6 +126,20 @@ bool PulseContext::wait(pa_operation* operation) const
     pa_operation_set_state_callback(operation, nullptr, nullptr);
     pa_operation_unref(operation);
     return done;
+}
+
+int PulseContext::waitUntilReady(pa_stream* stream) const
+{
+    while (true) {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY)
+            return PA_OK;
+        if (!PA_STREAM_IS_GOOD(state)) {
+            const int error = pa_context_errno(m_context);
+            return error == PA_OK ? PA_ERR_UNKNOWN : error;
+        }
+        pa_threaded_mainloop_wait(m_mainloop);
+    }
 }
 
 void PulseContext::signal() const

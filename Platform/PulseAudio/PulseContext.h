@@ -13,6 +13,7 @@
 
 struct pa_context;
 struct pa_operation;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 namespace korvel {
@@ -20,8 +21,9 @@ namespace korvel {
 class PulseContext {
 public:
     // Connects to `server` ("unix:/path"; empty for the default server) and waits until the
-    // connection is ready. Throws AudioSystemFailure (Kind::refused when turned away).
-    explicit PulseContext(const QString& server = {});
+    // connection is ready; the loop's thread carries `threadName` (its last 15 bytes) when
+    // given. Throws AudioSystemFailure (Kind::refused when turned away).
+    explicit PulseContext(const QString& server = {}, const QString& threadName = {});
     // Disconnects; every stream made on the context must be gone by then.
     ~PulseContext();
     PulseContext(const PulseContext&) = delete;
@@ -47,6 +49,9 @@ public:
     // With the lock held: waits until `operation` finishes and releases it. False when it
     // could not be started or was cancelled because the connection broke.
     bool wait(pa_operation* operation) const;
+    // With the lock held: waits until `stream`, just connected and calling signal() on every
+    // state change, is ready. Returns 0, or the error that ended it.
+    int waitUntilReady(pa_stream* stream) const;
     // With the lock held (on the loop's thread in callbacks): wakes every waiter.
     void signal() const;
     // With the lock held: the failure of the last call that failed on this context.

@@ -2,33 +2,16 @@
 // writes two 48 kHz tracks to disk.
 
 #include "Meetings/Capture/MeetingAudioTrackWriter.h"
+#include "bench/BenchAllocations.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 using namespace korvel;
+using bench::allocations;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/SystemSleep/SystemSleep.h"
+#include "bench/BenchCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@
 #include <vector>
 
 using namespace korvel;
+using bench::cpuSeconds;
 
 namespace {
 
@@ -101,27 +103,6 @@ bool awaitVoid(Operation operation)
     while (!result)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return result->ok();
-}
-
-// CPU seconds used so far by a process, or a thread given as "<pid>/task/<tid>".
-double cpuSeconds(const std::string& id)
-{
-    std::ifstream stat("/proc/" + id + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14 || index == 15)
-            ticks += std::stod(field);
-        if (index == 15)
-            break;
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
 double childSeconds(qint64 pid)
