@@ -24,16 +24,19 @@ struct MeetingAutoStopSample {
     std::optional<ReferenceDate> scheduledEnd;
 };
 
+// The tuning of one auto-stop monitor; the meeting store passes these values.
+struct MeetingAutoStopTiming {
+    double countdown = 15;           // from the start of a countdown to its deadline
+    double silence = 180;            // quiet time after which the silence trigger holds
+    double scheduledGrace = 300;     // time after the scheduled end before that trigger can hold
+    double scheduledSilence = 60;    // quiet time enough for the scheduled end after the grace
+    double padding = 2;              // added to a trigger's point to give the cutoff
+    float silenceThreshold = 0.008f; // a level at least this is sound
+};
+
 class MeetingAutoStopMonitor {
 public:
-    struct Timing {
-        double countdown = 15;        // from the start of a countdown to its deadline
-        double silence = 180;         // quiet time after which the silence trigger holds
-        double scheduledGrace = 300;  // time after the scheduled end before that trigger can hold
-        double scheduledSilence = 60; // quiet time enough for the scheduled end after the grace
-        double padding = 2;           // added to a trigger's point to give the cutoff
-        float silenceThreshold = 0.008f; // a level at least this is sound
-    };
+    using Timing = MeetingAutoStopTiming;
 
     explicit MeetingAutoStopMonitor(Timing timing = {}) : m_timing(timing) {}
 

@@ -84,7 +84,7 @@ void RefreshWithFiftyStreams(benchmark::State& state)
         streams.renew(first);
         monitor.waitUntilIdle();
     }
-    state.counters["reports"] = reports;
+    state.counters["reports"] = double(reports.load());
 }
 BENCHMARK(RefreshWithFiftyStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -99,7 +99,7 @@ void IdleMonitorListings(benchmark::State& state)
         monitor.waitUntilIdle();
         const int before = streams.listings;
         std::this_thread::sleep_for(std::chrono::milliseconds(6500));
-        state.counters["listings in 6.5 s"] = streams.listings - before;
+        state.counters["listings in 6.5 s"] = double(streams.listings - before);
     }
 }
 BENCHMARK(IdleMonitorListings)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -32,13 +32,13 @@ Shape both(Shape a, Shape b)
 }
 
 // Feeds one sample a second and remembers the first countdown that fires.
-struct Run {
+struct AutoStopRun {
     MeetingAutoStopMonitor monitor;
     std::optional<MeetingAutoStopCountdown> fired;
     double firedAt = -1;
     std::optional<ReferenceDate> scheduledEnd;
 
-    explicit Run(MeetingAutoStopMonitor::Timing timing = {}) : monitor(timing) {}
+    explicit AutoStopRun(MeetingAutoStopMonitor::Timing timing = {}) : monitor(timing) {}
 
     // Samples at t = from … to (now = t, elapsed = t unless the shape says otherwise).
     void feed(double from, double to, const Shape& shape, bool enabled = true)
@@ -71,25 +71,25 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
     shortSilence.silence = 5;
     struct Case {
         const char* name;
-        std::function<void(Run&)> script;
+        std::function<void(AutoStopRun&)> script;
         std::optional<Expected> expected; // none: nothing fires
         MeetingAutoStopMonitor::Timing timing = {};
     };
     const Case cases[] = {
         {"silence from the start counts from 0, fires when the deadline equals the sample time",
-         [](Run& r) { r.feed(1, 400, quiet); }, Expected{MeetingStopReason::silence(), 195, 2}},
+         [](AutoStopRun& r) { r.feed(1, 400, quiet); }, Expected{MeetingStopReason::silence(), 195, 2}},
         {"a level of exactly 0.008 is sound and restarts the quiet",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 179, quiet);
              r.feed(180, 180, [](MeetingAutoStopSample& s) { s.microphoneLevel = 0.008f; });
              r.feed(181, 600, quiet);
          },
          Expected{MeetingStopReason::silence(), 375, 182}},
         {"a level just below 0.008 is quiet",
-         [](Run& r) { r.feed(1, 400, [](MeetingAutoStopSample& s) { s.systemLevel = 0.0079f; }); },
+         [](AutoStopRun& r) { r.feed(1, 400, [](MeetingAutoStopSample& s) { s.systemLevel = 0.0079f; }); },
          Expected{MeetingStopReason::silence(), 195, 2}},
         {"a pause clears the quiet, which counts again from the last paused sample",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 100, quiet);
              r.feed(101, 400, [](MeetingAutoStopSample& s) {
                  s.isPaused = true;
@@ -99,25 +99,25 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
          },
          Expected{MeetingStopReason::silence(), 595, 102}},
         {"a call that ends stops, cut after the last time it held the microphone",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 50, both(talk, inCall));
              r.feed(51, 400, talk);
          },
          Expected{MeetingStopReason::callEnded(QStringLiteral("Zoom")), 66, 52}},
         {"a call never seen holding the microphone ends without a cutoff",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 50, both(talk, [](MeetingAutoStopSample& s) { s.call = kZoomCall; }));
              r.feed(51, 400, talk);
          },
          Expected{MeetingStopReason::callEnded(QStringLiteral("Zoom")), 66, std::nullopt}},
         {"a silence countdown keeps its deadline while the call ends too",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 185, inCall);
              r.feed(186, 400, quiet);
          },
          Expected{MeetingStopReason::silence(), 195, 2}},
         {"a countdown whose reason stops holding restarts for the reason that holds",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 3, inCall);
              r.feed(4, 7, quiet); // the call-ended countdown starts at 4
              ASSERT_EQ(r.monitor.countdown()->reason, MeetingStopReason::callEnded(QStringLiteral("Zoom")));
@@ -128,20 +128,20 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
          },
          Expected{MeetingStopReason::silence(), 23, 2}, shortSilence},
         {"a scheduled meeting with talk and no call stops after the grace, kept whole",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.scheduledEnd = at(100);
              r.feed(1, 1000, talk);
          },
          Expected{MeetingStopReason::scheduledEnd(), 415, std::nullopt}},
         {"a scheduled meeting in a call stops after 60 s of quiet past the grace, cut there",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.scheduledEnd = at(100);
              r.feed(1, 350, both(talk, inCall));
              r.feed(351, 1000, inCall);
          },
          Expected{MeetingStopReason::scheduledEnd(), 425, 352}},
         {"keep recording during a scheduled-end countdown: the scheduled end never returns",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.scheduledEnd = at(100);
              r.feed(1, 400, talk);
              ASSERT_TRUE(r.monitor.countdown());
@@ -151,7 +151,7 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
          },
          std::nullopt},
         {"keep recording during a silence countdown needs sound and a fresh full silence",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 181, quiet);
              r.monitor.keepRecording();
              r.feed(182, 500, quiet);
@@ -160,14 +160,14 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
          },
          Expected{MeetingStopReason::silence(), 696, 503}},
         {"keep recording without a countdown changes nothing",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 100, quiet);
              r.monitor.keepRecording();
              r.feed(101, 400, quiet);
          },
          Expected{MeetingStopReason::silence(), 195, 2}},
         {"disabled: no countdown is kept and nothing fires; enabling starts one at once",
-         [](Run& r) {
+         [](AutoStopRun& r) {
              r.feed(1, 400, quiet, false);
              EXPECT_FALSE(r.monitor.countdown());
              r.feed(401, 401, quiet);
@@ -179,7 +179,7 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Run run(c.timing);
+        AutoStopRun run(c.timing);
         c.script(run);
         if (!c.expected) {
             EXPECT_FALSE(run.fired) << "fired at " << run.firedAt;
