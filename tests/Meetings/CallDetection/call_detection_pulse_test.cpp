@@ -4,6 +4,8 @@
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -122,9 +124,12 @@ TEST(MeetingAudioProcessMonitorOnPulseAudio, ReportsARecordingProcessAtOnceAndDr
         ASSERT_EQ(latest.clients->size(), 1u) << "only the call's recorder";
         const Client& client = latest.clients->front();
         EXPECT_EQ(client.responsiblePID, call.pid());
-        EXPECT_EQ(client.bundleIdentifier, QStringLiteral("parecord"));
+        // parecord is pacat under another name: both names come from its executable.
+        const QString program =
+            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(call.pid()))).fileName();
+        EXPECT_EQ(client.bundleIdentifier, program);
         ASSERT_TRUE(client.application);
-        EXPECT_EQ(client.application->identifier, QStringLiteral("parecord"));
+        EXPECT_EQ(client.application->identifier, program);
     }
 
     call.process.kill();
