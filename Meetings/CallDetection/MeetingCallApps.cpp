@@ -76,7 +76,7 @@ const std::vector<Entry>& entries()
 const QHash<QString, QString>& aliases()
 {
     static const QHash<QString, QString> table = [] {
-        const std::pair<const char*, std::initializer_list<const char*>> groups[] = {
+        const std::pair<const char*, std::vector<const char*>> groups[] = {
             {"us.zoom", {"zoom", "ZoomLauncher", "Zoom", "us.zoom.Zoom"}},
             {"com.microsoft.teams2", {"teams-for-linux", "com.github.IsmaelMartinez.teams_for_linux"}},
             {"com.microsoft.teams", {"teams", "microsoft-teams"}},
