@@ -15,30 +15,38 @@ namespace {
 constexpr int kMaximumAncestors = 64;
 constexpr qint64 kMaximumKeyFileSize = 1 << 20;
 
-// The keys of one group of a key file (desktop entry, .flatpak-info).
-QHash<QString, QString> readGroup(const QString& path, const QString& group)
+// The keys of a key file (desktop entry, .flatpak-info) as "Group/key".
+QHash<QString, QString> readKeyFile(const QString& path)
 {
     QHash<QString, QString> keys;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumKeyFileSize)
         return keys;
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
-    bool inGroup = false;
+    QString group;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            if (inGroup)
-                break;
-            inGroup = line == header;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2);
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (inGroup && equals > 0)
-            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        if (!group.isEmpty() && equals > 0)
+            keys.insert(group + QLatin1Char('/') + line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
     }
     return keys;
+}
+
+// The keys of one group, without the group's name.
+QHash<QString, QString> group(const QHash<QString, QString>& keys, const QString& name)
+{
+    QHash<QString, QString> found;
+    const QString prefix = name + QLatin1Char('/');
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (it.key().startsWith(prefix))
+            found.insert(it.key().mid(prefix.size()), it.value());
+    return found;
 }
 
 QString localisedName(const QHash<QString, QString>& entry)
@@ -110,9 +118,8 @@ std::int32_t ProcRunningApplications::parent(std::int32_t pid) const
 
 ProcRunningApplications::Sandbox ProcRunningApplications::sandbox(std::int32_t pid) const
 {
-    const QString path = processPath(pid, "root") + QStringLiteral("/.flatpak-info");
-    return {readGroup(path, QStringLiteral("Application")).value(QStringLiteral("name")),
-            readGroup(path, QStringLiteral("Instance")).value(QStringLiteral("instance-id"))};
+    const auto keys = readKeyFile(processPath(pid, "root") + QStringLiteral("/.flatpak-info"));
+    return {keys.value(QStringLiteral("Application/name")), keys.value(QStringLiteral("Instance/instance-id"))};
 }
 
 QString ProcRunningApplications::sandboxAppId(std::int32_t pid)
@@ -163,7 +170,7 @@ QString ProcRunningApplications::desktopName(const QString& id, const QString& b
         for (const QString& folder : m_applicationFolders) {
             const QDir dir(folder);
             for (const QString& fileName : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
-                const auto entry = readGroup(dir.filePath(fileName), QStringLiteral("Desktop Entry"));
+                const auto entry = group(readKeyFile(dir.filePath(fileName)), QStringLiteral("Desktop Entry"));
                 const QString name = localisedName(entry);
                 if (name.isEmpty())
                     continue;

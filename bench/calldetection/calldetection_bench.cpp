@@ -32,7 +32,7 @@ public:
         changed = std::move(callback);
         return std::make_unique<AudioInputClientWatch>();
     }
-    void renew(std::int32_t firstPid)
+    void renew(std::int32_t firstPid, bool reversed = false)
     {
         std::function<void()> announce;
         {
@@ -45,6 +45,8 @@ public:
                 client.applicationName = QStringLiteral("Firefox");
                 list.push_back(client);
             }
+            if (reversed)
+                std::reverse(list.begin(), list.end());
             announce = changed;
         }
         announce();
@@ -87,6 +89,25 @@ void RefreshWithFiftyStreams(benchmark::State& state)
     state.counters["reports"] = double(reports.load());
 }
 BENCHMARK(RefreshWithFiftyStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The usual refresh: the same 50 processes, reported in another order (what /proc said is kept).
+void RefreshWithFiftyKnownStreams(benchmark::State& state)
+{
+    Streams streams;
+    ProcRunningApplications applications;
+    std::atomic<int> reports{0};
+    MeetingAudioProcessMonitor monitor(streams, applications);
+    monitor.setOnChange([&](const auto&) { ++reports; });
+    monitor.start();
+    monitor.waitUntilIdle();
+    bool flip = false;
+    for (auto _ : state) {
+        streams.renew(2, flip = !flip);
+        monitor.waitUntilIdle();
+    }
+    state.counters["reports"] = double(reports.load());
+}
+BENCHMARK(RefreshWithFiftyKnownStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // An idle monitor lists the streams only on its 3 s poll.
 void IdleMonitorListings(benchmark::State& state)
