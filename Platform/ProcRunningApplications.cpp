@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <climits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace korvel {
 
 namespace {
@@ -20,7 +25,7 @@ QHash<QString, QString> readKeyFile(const QString& path)
 {
     QHash<QString, QString> keys;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumKeyFileSize)
+    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly) || file.size() > kMaximumKeyFileSize)
         return keys;
     QString group;
     for (const QByteArray& raw : file.readAll().split('\n')) {
@@ -99,16 +104,25 @@ QString ProcRunningApplications::processPath(std::int32_t pid, const char* entry
 
 QString ProcRunningApplications::executable(std::int32_t pid) const
 {
-    return QFile::symLinkTarget(processPath(pid, "exe"));
+    char target[PATH_MAX];
+    const QByteArray path = QFile::encodeName(processPath(pid, "exe"));
+    const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+    return length > 0 ? QFile::decodeName(QByteArray(target, length)) : QString();
 }
 
 std::int32_t ProcRunningApplications::parent(std::int32_t pid) const
 {
-    QFile file(processPath(pid, "stat"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray path = QFile::encodeName(processPath(pid, "stat"));
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    char buffer[1024];
+    const ssize_t length = ::read(descriptor, buffer, sizeof buffer);
+    ::close(descriptor);
+    if (length <= 0)
         return 0;
     // "pid (command) state ppid ...": the command may hold spaces and parentheses.
-    const QByteArray stat = file.read(4096);
+    const QByteArray stat(buffer, length);
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return 0;
