@@ -61,6 +61,54 @@ void SerialWorker::postAt(std::chrono::steady_clock::time_point when, std::funct
     m_wake.notify_one();
 }
 
+TimerHandle SerialWorker::postAfter(Duration delay, std::function<void()> job)
+{
+    auto token = std::make_shared<std::function<void()>>(std::move(job));
+    postAt(std::chrono::steady_clock::now() + delay, [weak = std::weak_ptr<std::function<void()>>(token)] {
+        if (const auto alive = weak.lock())
+            (*alive)();
+    });
+    return TimerHandle(std::move(token));
+}
+
+struct SerialWorker::Repeating {
+    std::function<void()> job;
+    std::chrono::steady_clock::duration interval;
+};
+
+TimerHandle SerialWorker::postEvery(Duration interval, std::function<void()> job, Duration firstDelay)
+{
+    auto state = std::make_shared<Repeating>(
+        Repeating{std::move(job), std::max<std::chrono::steady_clock::duration>(interval, std::chrono::nanoseconds(1))});
+    postRepeating(*this, state, std::chrono::steady_clock::now() + firstDelay);
+    return TimerHandle(std::move(state));
+}
+
+void SerialWorker::postRepeating(SerialWorker& worker, std::weak_ptr<Repeating> weak,
+                                 std::chrono::steady_clock::time_point when)
+{
+    worker.postAt(when, [&worker, weak, when] {
+        const auto state = weak.lock();
+        if (!state)
+            return;
+        state->job();
+        auto next = when + state->interval;
+        if (const auto now = std::chrono::steady_clock::now(); next < now)
+            next = now + state->interval;
+        postRepeating(worker, weak, next);
+    });
+}
+
+TimerHandle SerialWorker::WorkerScheduler::after(Duration delay, std::function<void()> action)
+{
+    return m_worker.postAfter(delay, std::move(action));
+}
+
+TimerHandle SerialWorker::WorkerScheduler::every(Duration interval, std::function<void()> action)
+{
+    return m_worker.postEvery(interval, std::move(action), interval);
+}
+
 void SerialWorker::waitUntilIdle()
 {
     if (isCurrentThread())

@@ -2,6 +2,7 @@
 // One job at a time, in order, on a thread of its own: the home of every service that
 // owns files or devices. Completions hop back to a context object's thread.
 
+#include "Core/Clock.h"
 #include "Core/MainThread.h"
 #include "Core/Outcome.h"
 
@@ -36,6 +37,14 @@ public:
     // Runs `job` once `when` has come, after the jobs already due; jobs at the same time run
     // in the order they were posted.
     void postAt(std::chrono::steady_clock::time_point when, std::function<void()> job);
+    // Runs `job` on the worker after `delay`, unless the handle has gone by then.
+    [[nodiscard]] TimerHandle postAfter(Duration delay, std::function<void()> job);
+    // Runs `job` on the worker after `firstDelay`, then every `interval` until the handle
+    // goes. The next run is timed from when the last one was due; after a late run it keeps
+    // a full interval's distance instead of catching up. A run that has started finishes.
+    [[nodiscard]] TimerHandle postEvery(Duration interval, std::function<void()> job, Duration firstDelay);
+    // Timers whose actions run on this worker, as its timed posts.
+    Scheduler& scheduler() { return m_scheduler; }
 
     // Runs `work` on the worker and hands its outcome to `completion` on `context`'s thread.
     // Call it on the context's thread. For a context on the main thread the completion is
@@ -73,6 +82,18 @@ public:
     void waitUntilIdle();
 
 private:
+    class WorkerScheduler final : public Scheduler {
+    public:
+        explicit WorkerScheduler(SerialWorker& worker) : m_worker(worker) {}
+        TimerHandle after(Duration delay, std::function<void()> action) override;
+        TimerHandle every(Duration interval, std::function<void()> action) override;
+
+    private:
+        SerialWorker& m_worker;
+    };
+    struct Repeating;
+    static void postRepeating(SerialWorker& worker, std::weak_ptr<Repeating> weak,
+                              std::chrono::steady_clock::time_point when);
     void loop();
 
     QString m_name;
@@ -87,6 +108,7 @@ private:
     std::vector<TimedJob> m_timedJobs; // a heap, earliest first
     std::uint64_t m_timedOrder = 0;
     bool m_stopping = false;
+    WorkerScheduler m_scheduler{*this};
     std::thread m_thread;
 };
 

@@ -1,17 +1,15 @@
 #pragma once
 // Runs the track writers' drain on the capture worker's serial queue
-// ("app.korvel.meeting-audio") every 20 ms, as timed jobs of the queue itself (no thread of
-// its own to wake). A tick is posted only once the previous one has run, so a slow disk
-// delays drains instead of piling them up.
+// ("app.korvel.meeting-audio") every 20 ms, as a repeating timed post of the queue itself
+// (no thread of its own to wake). A tick is posted only once the previous one has run, so a
+// slow disk delays drains instead of piling them up.
 
 #include "Core/SerialWorker.h"
 
 #include <QString>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
 
 namespace korvel {
 
@@ -26,20 +24,12 @@ public:
     // Stops ticking. A tick posted but not yet started does nothing; one that is running
     // finishes, so destroy the ticker on the queue, or wait for the queue before freeing
     // what the tick uses.
-    ~MeetingAudioDrainTicker();
+    ~MeetingAudioDrainTicker() = default;
     MeetingAudioDrainTicker(const MeetingAudioDrainTicker&) = delete;
     MeetingAudioDrainTicker& operator=(const MeetingAudioDrainTicker&) = delete;
 
 private:
-    struct State {
-        std::function<void()> tick;
-        std::atomic<bool> stopped{false};
-    };
-
-    static void schedule(SerialWorker& queue, std::weak_ptr<State> state,
-                         std::chrono::steady_clock::time_point when, std::chrono::milliseconds interval);
-
-    std::shared_ptr<State> m_state;
+    TimerHandle m_ticks;
 };
 
 } // namespace korvel

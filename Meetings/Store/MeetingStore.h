@@ -3,8 +3,8 @@
 
 #include "Core/RecordingStartGuard.h"
 #include "Meetings/Model/MeetingRecord.h"
-#include "Meetings/Store/MeetingAutoStopCountdown.h"
-#include "Meetings/Store/MeetingDetectedCall.h"
+#include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
+#include "Meetings/CallDetection/MeetingDetectedCall.h"
 
 #include <QList>
 #include <QObject>

@@ -7,7 +7,7 @@
 
 #include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
-#include "Meetings/Store/MeetingDetectedCall.h"
+#include "Meetings/CallDetection/MeetingDetectedCall.h"
 #include "Modules/Calendar/CalendarUpcomingEvent.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Rendering/Activity/DockActivity.h"

@@ -67,6 +67,56 @@ TEST(SerialWorker, RunsTimedJobsAtTheirTimeInDeadlineOrder)
     EXPECT_EQ(onTime, std::vector<bool>(6, true));
 }
 
+// Timed posts run in order of their delays, not before them, and a dropped handle drops its job.
+TEST(SerialWorker, TimedPostsRunAfterTheirDelaysUnlessTheirHandleWent)
+{
+    using namespace std::chrono;
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::vector<int> order;
+    std::vector<bool> onTime;
+    const auto start = steady_clock::now();
+    std::vector<TimerHandle> handles;
+    for (const auto& [id, delay] : {std::pair{3, 60}, {1, 20}, {2, 40}, {9, 30}})
+        handles.push_back(worker.postAfter(milliseconds(delay), [&, id, delay] {
+            order.push_back(id);
+            onTime.push_back(steady_clock::now() >= start + milliseconds(delay));
+        }));
+    handles[3].cancel();
+    std::promise<void> done;
+    auto last = worker.scheduler().after(milliseconds(80), [&] { done.set_value(); });
+    done.get_future().wait();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(onTime, std::vector<bool>(3, true));
+}
+
+// A repeating post keeps its period: the k-th run is never before k periods, and a late run
+// is not followed by a burst that catches up.
+TEST(SerialWorker, RepeatingPostsKeepTheirPeriodWithoutCatchingUp)
+{
+    using namespace std::chrono;
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::vector<steady_clock::time_point> runs;
+    const auto start = steady_clock::now();
+    auto handle = worker.postEvery(milliseconds(20), [&] {
+        if (runs.empty())
+            std::this_thread::sleep_for(milliseconds(70)); // late for three periods
+        runs.push_back(steady_clock::now());
+    }, Duration(0));
+    std::this_thread::sleep_for(milliseconds(200));
+    worker.async([&] { handle.cancel(); }).wait();
+    const auto stoppedAt = steady_clock::now();
+    worker.waitUntilIdle();
+    ASSERT_GE(runs.size(), 2u);
+    for (size_t k = 0; k < runs.size(); ++k)
+        EXPECT_GE(runs[k], start + milliseconds(20) * k) << k;
+    EXPECT_GE(runs[1] - runs[0], milliseconds(20)) << "no catching up after the late run";
+    EXPECT_LE(runs.size(), size_t((stoppedAt - start) / milliseconds(20)) - 2);
+    const size_t count = runs.size();
+    std::this_thread::sleep_for(milliseconds(50));
+    worker.waitUntilIdle();
+    EXPECT_EQ(runs.size(), count) << "nothing after the handle went";
+}
+
 TEST(SerialWorker, DeliversOutcomesOnTheContextThread)
 {
     SerialWorker worker(QStringLiteral("app.korvel.test"));

@@ -4,6 +4,8 @@
 #include "Core/ReferenceDate.h"
 #include "Meetings/Model/MeetingStopReason.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace korvel {
@@ -15,6 +17,9 @@ struct MeetingAutoStopCountdown {
     ReferenceDate deadline;
     // Seconds of the recording to cut off at the end, when any.
     std::optional<double> cutoff;
+
+    // The sentence the notice shows while the countdown runs, in the current language.
+    QString message() const;
 
     bool operator==(const MeetingAutoStopCountdown&) const = default;
 };
