@@ -8,14 +8,19 @@
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStorePlaceholder.h"
-#include "Modules/Calendar/CalendarStorePlaceholder.h"
+#include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardStorePlaceholder.h"
 #include "Modules/FileTray/FileTrayStorePlaceholder.h"
 #include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Notes/NotesStorePlaceholder.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
 #include "Modules/Reminders/RemindersStorePlaceholder.h"
+#include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Logind/LogindSystemSleep.h"
+#include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
+
+#include <QGuiApplication>
 
 namespace korvel {
 
@@ -34,9 +39,24 @@ std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders()
     return std::make_unique<RemindersStorePlaceholder>();
 }
 
-std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(ReferenceDate)
+std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& defaults, ReferenceDate now)
 {
-    return std::make_unique<CalendarStorePlaceholder>();
+    auto store = std::make_unique<LocalCalendarStore>(
+        CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<DialogFolderChooser>(),
+                           std::make_unique<LogindSystemSleep>(), defaults, SystemClock::shared(), m_scheduler,
+                           QTimeZone::systemTimeZone(), QLocale().firstDayOfWeek()},
+        now);
+    LocalCalendarStore* calendar = store.get();
+    auto* zones = new SystemTimeZoneWatcher(QStringLiteral("/etc"), calendar);
+    QObject::connect(zones, &SystemTimeZoneWatcher::changed, calendar, &LocalCalendarStore::timeZoneDidChange);
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, calendar,
+                         [calendar](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 calendar->applicationDidBecomeActive();
+                         });
+    }
+    return store;
 }
 
 std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
