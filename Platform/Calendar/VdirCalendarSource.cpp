@@ -178,10 +178,21 @@ struct VdirCalendarSource::ParsedItem {
         ItemTime start;
         ItemTime end; // DTEND, or start + DURATION; null when neither is given
         ItemTime recurrenceID;
+        // Start and end in seconds when neither depends on the query's zone.
+        std::optional<std::pair<double, double>> fixedTimes;
+    };
+    // Occurrence starts of a series over a span, reused by every window inside it.
+    struct Expansion {
+        QByteArray zoneID;
+        double from = 0;
+        double to = 0;
+        std::vector<std::pair<double, icaltimetype>> starts; // seconds and local start, ascending
     };
     struct Series {
         std::optional<Component> master;
         std::vector<Component> overrides;
+        // Guarded by the source's lock, like the whole cache.
+        mutable std::optional<Expansion> expansion;
     };
 
     icalcomponent* root = nullptr;
@@ -232,6 +243,15 @@ ParsedItem::Component readComponent(icalcomponent* event, icalcomponent* root, c
         }
     }
     result.recurrenceID = propertyTime(event, ICAL_RECURRENCEID_PROPERTY, root);
+    const auto fixed = [](const ItemTime& time) {
+        return !time.isDate() && (icaltime_is_utc(time.value) || time.value.zone);
+    };
+    if (fixed(result.start) && (result.end.isNull() || fixed(result.end))) {
+        const QTimeZone unused = QTimeZone::utc();
+        const double start = referenceSeconds(result.start.value, unused);
+        const double end = result.end.isNull() ? start : referenceSeconds(result.end.value, unused);
+        result.fixedTimes = std::pair(start, std::max(start, end));
+    }
     return result;
 }
 
@@ -325,20 +345,30 @@ CalendarEvent occurrence(const ParsedItem::Component& component, double start, d
 
 void addSingle(const ParsedItem::Component& component, const Window& window, std::vector<CalendarEvent>& out)
 {
+    if (component.fixedTimes) {
+        const auto [start, end] = *component.fixedTimes;
+        if (window.overlaps(start, end))
+            out.push_back(occurrence(component, start, end));
+        return;
+    }
     const double start = referenceSeconds(component.start.value, window.zone);
     const double end = endSeconds(component, component.start.value, start, window.zone);
     if (window.overlaps(start, end))
         out.push_back(occurrence(component, start, end));
 }
 
-void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const Window& window,
-                  std::vector<CalendarEvent>& out)
+// Every start of the series (rules, dates, exclusions and moved instances applied) whose
+// occurrence overlaps [from, to); a rule stops after kMaxOccurrencesPerSeries looks, and `to`
+// comes back lowered to where it stopped.
+std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Series& series, icalcomponent* root,
+                                                          double from, double& to, const QTimeZone& zone)
 {
     const ParsedItem::Component& master = *series.master;
     icalcomponent* event = master.component;
     const icaltimetype firstStart = master.start.value;
-    const double firstStartSeconds = referenceSeconds(firstStart, window.zone);
-    const double length = endSeconds(master, firstStart, firstStartSeconds, window.zone) - firstStartSeconds;
+    const double firstStartSeconds = referenceSeconds(firstStart, zone);
+    const double length = std::max(endSeconds(master, firstStart, firstStartSeconds, zone) - firstStartSeconds, 0.0);
+    const Window span{from, to, zone};
 
     std::set<double> excluded;
     for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
@@ -353,18 +383,15 @@ void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const W
                 value.zone = firstStart.zone;
             }
         }
-        excluded.insert(referenceSeconds(value, window.zone));
+        excluded.insert(referenceSeconds(value, zone));
     }
     for (const ParsedItem::Component& moved : series.overrides)
-        excluded.insert(referenceSeconds(moved.recurrenceID.value, window.zone));
+        excluded.insert(referenceSeconds(moved.recurrenceID.value, zone));
 
-    std::vector<std::pair<double, icaltimetype>> starts; // seconds and local start
+    std::vector<std::pair<double, icaltimetype>> starts;
     auto consider = [&](const icaltimetype& start) {
-        const double seconds = referenceSeconds(start, window.zone);
-        if (excluded.count(seconds))
-            return;
-        const double end = seconds + length;
-        if (window.overlaps(seconds, end))
+        const double seconds = referenceSeconds(start, zone);
+        if (!excluded.count(seconds) && span.overlaps(seconds, seconds + length))
             starts.emplace_back(seconds, start);
     };
 
@@ -376,18 +403,23 @@ void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const W
         icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, firstStart);
         if (!iterator)
             continue;
-        // Without a count the iterator can start near the window instead of at the first start.
-        const double jumpTo = window.start - std::max(length, 0.0) - 86400.0 * 2;
+        // Without a count the iterator can start near the span instead of at the first start.
+        const double jumpTo = from - length - 2 * 86400.0;
         if (recurrence.count == 0 && jumpTo > firstStartSeconds)
-            icalrecur_iterator_set_start(iterator, timeLike(firstStart, jumpTo, window.zone));
-        for (int looked = 0; looked < VdirCalendarSource::kMaxOccurrencesPerSeries; ++looked) {
+            icalrecur_iterator_set_start(iterator, timeLike(firstStart, jumpTo, zone));
+        for (int looked = 0;; ++looked) {
             icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
                 break;
             next.zone = firstStart.zone;
             next.is_date = firstStart.is_date;
-            if (referenceSeconds(next, window.zone) >= window.end)
+            const double seconds = referenceSeconds(next, zone);
+            if (seconds >= to)
                 break;
+            if (looked == VdirCalendarSource::kMaxOccurrencesPerSeries) {
+                to = std::max(from, seconds); // looked far enough: the rest stays unknown
+                break;
+            }
             consider(next);
         }
         icalrecur_iterator_free(iterator);
@@ -397,14 +429,42 @@ void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const W
     for (icalproperty* rdate = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); rdate;
          rdate = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
-        icaltimetype start = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+        const icaltimetype start = icaltime_is_null_time(value.time) ? value.period.start : value.time;
         consider(withZone(start, rdate, root));
     }
-    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    starts.erase(std::unique(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                 starts.end());
-    for (const auto& [seconds, start] : starts)
-        out.push_back(occurrence(master, seconds, endSeconds(master, start, seconds, window.zone)));
+    std::vector<std::pair<double, icaltimetype>> kept;
+    for (const auto& entry : starts) {
+        if (entry.first < to)
+            kept.push_back(entry);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    kept.erase(std::unique(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               kept.end());
+    return kept;
+}
+
+// Expansions cover a week from the window on, so the agenda's day and next-day queries of
+// that week reuse one.
+constexpr double kExpansionSpan = 7 * 86400.0;
+
+void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const Window& window,
+                  std::vector<CalendarEvent>& out)
+{
+    const ParsedItem::Component& master = *series.master;
+    const QByteArray zoneID = window.zone.id();
+    auto& cached = series.expansion;
+    if (!cached || cached->zoneID != zoneID || window.start < cached->from || window.end > cached->to) {
+        double to = std::max(window.end, window.start + kExpansionSpan);
+        auto starts = seriesStarts(series, root, window.start, to, window.zone);
+        cached = ParsedItem::Expansion{zoneID, window.start, to, std::move(starts)};
+    }
+    for (const auto& [seconds, start] : cached->starts) {
+        if (seconds >= window.end)
+            break;
+        const double end = endSeconds(master, start, seconds, window.zone);
+        if (window.overlaps(seconds, end))
+            out.push_back(occurrence(master, seconds, end));
+    }
     for (const ParsedItem::Component& moved : series.overrides)
         addSingle(moved, window, out);
 }
@@ -483,20 +543,18 @@ std::vector<CalendarEvent> VdirCalendarSource::events(ReferenceDate start, Refer
     if (m_rootPath.isEmpty() || !(start < end))
         return result;
     const Window window{start.seconds, end.seconds, zone};
-    std::map<QString, CachedFile> seen;
+    ++m_scan;
     for (const VdirCollection& collection : vdirCollections(m_rootPath)) {
         const CalendarInfo calendar{collection.name, collection.title, collection.color};
         for (const VdirItemFile& file : vdirItemFiles(collection.path)) {
-            CachedFile cached;
-            const auto found = m_cache.find(file.path);
-            if (found != m_cache.end() && found->second.modified == file.modified && found->second.size == file.size) {
-                cached = found->second;
-            } else {
+            CachedFile& cached = m_cache[file.path];
+            if (cached.scan == 0 || cached.modified != file.modified || cached.size != file.size) {
                 cached.modified = file.modified;
                 cached.size = file.size;
                 cached.item = parseItem(file.path, collection.name + QLatin1Char('/') + file.name, calendar,
                                         m_ownAddresses);
             }
+            cached.scan = m_scan;
             if (cached.item) {
                 const std::size_t first = result.size();
                 addItem(*cached.item, window, result);
@@ -504,10 +562,14 @@ std::vector<CalendarEvent> VdirCalendarSource::events(ReferenceDate start, Refer
                 for (std::size_t index = first; index < result.size(); ++index)
                     result[index].calendar = calendar;
             }
-            seen.emplace(file.path, std::move(cached));
         }
     }
-    m_cache = std::move(seen);
+    for (auto entry = m_cache.begin(); entry != m_cache.end();) {
+        if (entry->scan != m_scan)
+            entry = m_cache.erase(entry);
+        else
+            ++entry;
+    }
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include "Platform/Calendar/CalendarSource.h"
 
+#include <QHash>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,13 +35,15 @@ private:
     struct CachedFile {
         qint64 modified = 0;
         qint64 size = -1;
+        std::uint64_t scan = 0; // the last scan that saw the file
         std::shared_ptr<const ParsedItem> item; // null for a broken item
     };
 
     mutable std::mutex m_mutex;
     QString m_rootPath;
     QStringList m_ownAddresses;
-    std::map<QString, CachedFile> m_cache; // by file path
+    QHash<QString, CachedFile> m_cache; // by file path
+    std::uint64_t m_scan = 0;
 };
 
 } // namespace korvel

@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace korvel {
 
@@ -59,16 +61,33 @@ std::vector<VdirCollection> vdirCollections(const QString& rootPath)
 std::vector<VdirItemFile> vdirItemFiles(const QString& collectionPath)
 {
     std::vector<VdirItemFile> files;
-    const QDir folder(collectionPath);
-    for (const QString& name : folder.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
-        if (name.startsWith(QLatin1Char('.')))
+    const QByteArray folderPath = QFile::encodeName(collectionPath);
+    DIR* folder = ::opendir(folderPath.constData());
+    if (!folder)
+        return files;
+    const int folderFD = ::dirfd(folder);
+    std::vector<std::pair<QByteArray, struct stat>> found;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        // Hidden files and anything not ending in ".ics" (".tmp" files of writers among them) are no items.
+        if (name.empty() || name.front() == '.' || name.size() <= 4)
             continue;
-        VdirItemFile file;
-        file.name = name;
-        file.path = folder.filePath(name);
+        const std::string_view suffix = name.substr(name.size() - 4);
+        if (!(suffix == ".ics" || suffix == ".ICS"))
+            continue;
         struct stat info {};
-        if (::stat(QFile::encodeName(file.path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (::fstatat(folderFD, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
+        found.emplace_back(QByteArray(entry->d_name), info);
+    }
+    ::closedir(folder);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    files.reserve(found.size());
+    const QString prefix = collectionPath + QLatin1Char('/');
+    for (const auto& [name, info] : found) {
+        VdirItemFile file;
+        file.name = QFile::decodeName(name);
+        file.path = prefix + file.name;
         file.modified = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
         file.size = qint64(info.st_size);
         files.push_back(std::move(file));

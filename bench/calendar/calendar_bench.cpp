@@ -2,6 +2,7 @@
 // years ago: a cold scan (every file parsed) and warm queries (every file cached).
 
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirFolders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,8 +95,22 @@ void warmNext24Hours(benchmark::State& state)
     state.counters["events"] = double(found);
 }
 
+// Listing and checking the files alone, the floor of every query.
+void listFiles(benchmark::State& state)
+{
+    const QString root = folder().path() + "/calendars";
+    std::size_t files = 0;
+    for (auto _ : state) {
+        files = 0;
+        for (const VdirCollection& collection : vdirCollections(root))
+            files += vdirItemFiles(collection.path).size();
+    }
+    state.counters["files"] = double(files);
+}
+
 } // namespace
 
+BENCHMARK(listFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(coldScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmNext24Hours)->Unit(benchmark::kMillisecond);
