@@ -1,6 +1,7 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 
 #include "Platform/Calendar/CalendarLog.h"
+#include "Platform/Calendar/IcalTimes.h"
 #include "Platform/Calendar/VdirFolders.h"
 
 #include <libical/ical.h>
@@ -16,6 +17,9 @@ namespace korvel {
 
 namespace {
 
+using ical::referenceSeconds;
+using ical::withZone;
+
 // A time read from an item: the libical value with its zone resolved (null zone and not
 // UTC: floating, read in the query's zone).
 struct ItemTime {
@@ -23,28 +27,6 @@ struct ItemTime {
     bool isNull() const { return icaltime_is_null_time(value); }
     bool isDate() const { return value.is_date != 0; }
 };
-
-icaltimezone* findZone(icalcomponent* root, const char* tzid)
-{
-    if (!tzid || !*tzid)
-        return nullptr;
-    if (root && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-        if (icaltimezone* own = icalcomponent_get_timezone(root, tzid))
-            return own;
-    }
-    return icaltimezone_get_builtin_timezone(tzid);
-}
-
-// Gives a value read from `property` the zone its TZID names (UTC values keep UTC).
-icaltimetype withZone(icaltimetype value, icalproperty* property, icalcomponent* root)
-{
-    if (icaltime_is_null_time(value) || value.is_date || icaltime_is_utc(value))
-        return value;
-    value.zone = nullptr;
-    if (icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER))
-        value.zone = findZone(root, icalparameter_get_tzid(tzid));
-    return value;
-}
 
 ItemTime propertyTime(icalcomponent* component, icalproperty_kind kind, icalcomponent* root)
 {
@@ -60,21 +42,6 @@ ItemTime propertyTime(icalcomponent* component, icalproperty_kind kind, icalcomp
     default: break;
     }
     return {withZone(value, property, root)};
-}
-
-QDateTime localDateTime(const icaltimetype& value, const QTimeZone& zone)
-{
-    const QDate date(value.year, value.month, value.day);
-    const QTime time = value.is_date ? QTime(0, 0) : QTime(value.hour, value.minute, value.second);
-    return QDateTime(date, time, zone);
-}
-
-// Seconds since the reference date; floating times and dates are read in `zone`.
-double referenceSeconds(const icaltimetype& value, const QTimeZone& zone)
-{
-    if (!value.is_date && (icaltime_is_utc(value) || value.zone))
-        return double(icaltime_as_timet_with_zone(value, value.zone)) - ReferenceDate::kUnixOffset;
-    return double(localDateTime(value, zone).toSecsSinceEpoch()) - ReferenceDate::kUnixOffset;
 }
 
 // The local time in the zone of `like` at `seconds`, for starting a recurrence there.
