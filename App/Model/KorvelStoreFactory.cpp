@@ -14,7 +14,7 @@
 #include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Notes/NotesStorePlaceholder.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
-#include "Modules/Reminders/RemindersStorePlaceholder.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/SystemTimeZoneWatcher.h"
@@ -34,9 +34,29 @@ std::unique_ptr<NotesStore> KorvelStoreFactory::makeNotes()
     return std::make_unique<NotesStorePlaceholder>();
 }
 
-std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders()
+namespace {
+
+// Refreshes `store` whenever the application becomes active.
+template <typename Store>
+void refreshOnActivation(Store* store)
 {
-    return std::make_unique<RemindersStorePlaceholder>();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, store,
+                         [store](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 store->applicationDidBecomeActive();
+                         });
+    }
+}
+
+} // namespace
+
+std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders(UserDefaults& defaults)
+{
+    auto store = std::make_unique<LocalRemindersStore>(
+        RemindersStoreParts{defaults, std::make_unique<DialogFolderChooser>()});
+    refreshOnActivation(store.get());
+    return store;
 }
 
 std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& defaults, ReferenceDate now)
@@ -49,13 +69,7 @@ std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& de
     LocalCalendarStore* calendar = store.get();
     auto* zones = new SystemTimeZoneWatcher(QStringLiteral("/etc"), calendar);
     QObject::connect(zones, &SystemTimeZoneWatcher::changed, calendar, &LocalCalendarStore::timeZoneDidChange);
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QObject::connect(application, &QGuiApplication::applicationStateChanged, calendar,
-                         [calendar](Qt::ApplicationState state) {
-                             if (state == Qt::ApplicationActive)
-                                 calendar->applicationDidBecomeActive();
-                         });
-    }
+    refreshOnActivation(calendar);
     return store;
 }
 

@@ -37,7 +37,8 @@ public:
 
     virtual std::unique_ptr<CalculatorStore> makeCalculator();
     virtual std::unique_ptr<NotesStore> makeNotes();
-    virtual std::unique_ptr<RemindersStore> makeReminders();
+    // The reminders read the folder named in `defaults`.
+    virtual std::unique_ptr<RemindersStore> makeReminders(UserDefaults& defaults);
     // The agenda reads the calendar folder named in `defaults`.
     virtual std::unique_ptr<CalendarStore> makeCalendar(UserDefaults& defaults, ReferenceDate now);
     virtual std::unique_ptr<RecorderStore> makeRecorder();

@@ -36,6 +36,11 @@ CalendarAccess vdirAccess(const QString& rootPath)
     return CalendarAccess::fullAccess;
 }
 
+bool vdirFolderIsWritable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+}
+
 std::vector<VdirCollection> vdirCollections(const QString& rootPath)
 {
     std::vector<VdirCollection> collections;

@@ -25,6 +25,8 @@ struct VdirItemFile {
 
 // Not determined for an empty path, full access for a readable folder, else denied.
 CalendarAccess vdirAccess(const QString& rootPath);
+// The folder exists and this user may create and replace files in it.
+bool vdirFolderIsWritable(const QString& path);
 // The visible subfolders of the root, by name.
 std::vector<VdirCollection> vdirCollections(const QString& rootPath);
 // The visible regular "*.ics" files of a collection, by name; never temporary or hidden files.

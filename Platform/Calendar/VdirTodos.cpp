@@ -10,8 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <unistd.h>
-
 #include <memory>
 #include <string_view>
 
@@ -131,11 +129,6 @@ std::optional<TodoItem> readItem(const VdirCollection& list, const VdirItemFile&
     return item;
 }
 
-bool folderIsWritable(const QString& path)
-{
-    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
-}
-
 icaltimetype utcTime(ReferenceDate date)
 {
     return icaltime_from_timet_with_zone(time_t(date.unixSeconds()), 0, icaltimezone_get_utc_timezone());
@@ -152,7 +145,7 @@ TodoScan scanTodos(const QString& rootPath, const QTimeZone& zone)
             if (auto item = readItem(list, file, zone))
                 items.push_back(std::move(*item));
         }
-        scan.lists.push_back(TodoList{list.name, list.title, folderIsWritable(list.path)});
+        scan.lists.push_back(TodoList{list.name, list.title, vdirFolderIsWritable(list.path)});
         std::move(items.begin(), items.end(), std::back_inserter(scan.items));
     }
     return scan;
@@ -248,7 +241,7 @@ TodoWriteResult setTodoCompleted(const QString& rootPath, const QString& itemIde
         }
         return result;
     }
-    if (!folderIsWritable(listPath)) {
+    if (!vdirFolderIsWritable(listPath)) {
         result.status = TodoWriteResult::Status::readOnly;
         return result;
     }

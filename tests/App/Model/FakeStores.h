@@ -276,7 +276,7 @@ public:
         return std::make_unique<CalculatorStorePlaceholder>();
     }
     std::unique_ptr<NotesStore> makeNotes() override { return made("notes", std::move(m_notes)); }
-    std::unique_ptr<RemindersStore> makeReminders() override { return made("reminders", std::move(m_reminders)); }
+    std::unique_ptr<RemindersStore> makeReminders(UserDefaults&) override { return made("reminders", std::move(m_reminders)); }
     std::unique_ptr<CalendarStore> makeCalendar(UserDefaults&, ReferenceDate) override { return made("calendar", std::move(m_calendar)); }
     std::unique_ptr<RecorderStore> makeRecorder() override { return made("recorder", std::move(m_recorder)); }
     std::unique_ptr<MediaStore> makeMedia() override { return made("media", std::move(m_media)); }
