@@ -51,8 +51,8 @@ KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFact
 {
     m_calculator = m_factory->makeCalculator();
     m_notes = m_factory->makeNotes();
-    m_reminders = m_factory->makeReminders();
-    m_calendar = m_factory->makeCalendar(m_clock.now());
+    m_reminders = m_factory->makeReminders(m_defaults);
+    m_calendar = m_factory->makeCalendar(m_defaults, m_clock.now());
     m_recorder = m_factory->makeRecorder();
     m_media = m_factory->makeMedia();
     m_tray = m_factory->makeFileTray();

@@ -8,15 +8,20 @@
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
-#include "Modules/Calendar/CalendarStorePlaceholder.h"
+#include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardStorePlaceholder.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
-#include "Modules/Reminders/RemindersStorePlaceholder.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Logind/LogindSystemSleep.h"
+#include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
+
+#include <QGuiApplication>
 
 namespace korvel {
 
@@ -30,14 +35,43 @@ std::unique_ptr<NotesStore> KorvelStoreFactory::makeNotes()
     return std::make_unique<NotesStore>(std::nullopt, std::make_shared<QtClipboardWriter>());
 }
 
-std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders()
+namespace {
+
+// Refreshes `store` whenever the application becomes active.
+template <typename Store>
+void refreshOnActivation(Store* store)
 {
-    return std::make_unique<RemindersStorePlaceholder>();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, store,
+                         [store](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 store->applicationDidBecomeActive();
+                         });
+    }
 }
 
-std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(ReferenceDate)
+} // namespace
+
+std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders(UserDefaults& defaults)
 {
-    return std::make_unique<CalendarStorePlaceholder>();
+    auto store = std::make_unique<LocalRemindersStore>(
+        RemindersStoreParts{defaults, std::make_unique<DialogFolderChooser>()});
+    refreshOnActivation(store.get());
+    return store;
+}
+
+std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& defaults, ReferenceDate now)
+{
+    auto store = std::make_unique<LocalCalendarStore>(
+        CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<DialogFolderChooser>(),
+                           std::make_unique<LogindSystemSleep>(), defaults, SystemClock::shared(), m_scheduler,
+                           QTimeZone::systemTimeZone(), QLocale().firstDayOfWeek()},
+        now);
+    LocalCalendarStore* calendar = store.get();
+    auto* zones = new SystemTimeZoneWatcher(QStringLiteral("/etc"), calendar);
+    QObject::connect(zones, &SystemTimeZoneWatcher::changed, calendar, &LocalCalendarStore::timeZoneDidChange);
+    refreshOnActivation(calendar);
+    return store;
 }
 
 std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()

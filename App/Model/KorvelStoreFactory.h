@@ -37,8 +37,10 @@ public:
 
     virtual std::unique_ptr<CalculatorStore> makeCalculator();
     virtual std::unique_ptr<NotesStore> makeNotes();
-    virtual std::unique_ptr<RemindersStore> makeReminders();
-    virtual std::unique_ptr<CalendarStore> makeCalendar(ReferenceDate now);
+    // The reminders read the folder named in `defaults`.
+    virtual std::unique_ptr<RemindersStore> makeReminders(UserDefaults& defaults);
+    // The agenda reads the calendar folder named in `defaults`.
+    virtual std::unique_ptr<CalendarStore> makeCalendar(UserDefaults& defaults, ReferenceDate now);
     virtual std::unique_ptr<RecorderStore> makeRecorder();
     virtual std::unique_ptr<MediaStore> makeMedia();
     virtual std::unique_ptr<FileTrayStore> makeFileTray();

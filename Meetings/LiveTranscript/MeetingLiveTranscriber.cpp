@@ -1,6 +1,5 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriber.h"
 
-#include "Core/SerialWorkerScheduler.h"
 #include "Meetings/Capture/MeetingLiveAudioQueue.h"
 #include "Meetings/LiveTranscript/MeetingLiveLane.h"
 #include "Platform/Speech/SpeechModule.h"
@@ -21,10 +20,8 @@ MeetingLiveTranscriber::MeetingLiveTranscriber(SpeechFramework& framework, Updat
       m_scheduler(scheduler),
       m_worker(std::make_unique<SerialWorker>(QStringLiteral("app.korvel.live-transcript")))
 {
-    if (!m_scheduler) {
-        m_ownScheduler = std::make_unique<SerialWorkerScheduler>(*m_worker);
-        m_scheduler = m_ownScheduler.get();
-    }
+    if (!m_scheduler)
+        m_scheduler = &m_worker->scheduler();
 }
 
 MeetingLiveTranscriber::~MeetingLiveTranscriber() { stop().wait(); }

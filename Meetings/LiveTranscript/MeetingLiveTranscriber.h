@@ -90,7 +90,6 @@ private:
     SpeechFramework& m_framework;
     Update m_update;
     Scheduler* m_scheduler;
-    std::unique_ptr<Scheduler> m_ownScheduler;
 
     std::vector<std::unique_ptr<MeetingLiveLane>> m_lanes;
     std::array<std::shared_ptr<MeetingLiveAudioQueue>, 2> m_queues;

@@ -27,8 +27,23 @@ struct Reminder {
     // The due date resolved from the reminder's date components; read through RemindersStore::dueDate.
     std::optional<ReferenceDate> dueDate;
     std::vector<ReminderAlarm> alarms;
+    // The list's identifier.
+    QString calendarIdentifier;
+    // False when the item has no title at all, as opposed to an empty one.
+    bool hasTitle = true;
+    // The due date carries an hour and minute (false: a whole day).
+    bool dueHasTime = false;
 
     bool operator==(const Reminder&) const = default;
+};
+
+// One reminder list.
+struct ReminderList {
+    QString calendarIdentifier;
+    QString title;
+    bool allowsContentModifications = false;
+
+    bool operator==(const ReminderList&) const = default;
 };
 
 } // namespace korvel

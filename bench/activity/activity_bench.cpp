@@ -45,7 +45,7 @@ void activityTick(benchmark::State& state)
     for (int i = 0; i < 500; ++i) {
         reminders.items.push_back(Reminder{QStringLiteral("x-apple-reminder://%1").arg(i), QStringLiteral("Reminder %1").arg(i),
                                            false, base.addingSeconds(-1800 + i),
-                                           {ReminderAlarm{std::nullopt, -60}}});
+                                           {ReminderAlarm{std::nullopt, -60}}, QString(), true, true});
     }
     tray.files = 3;
     clipboard.entries = 40;

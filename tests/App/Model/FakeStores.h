@@ -283,8 +283,8 @@ public:
         return std::make_unique<FakeCalculatorStore>();
     }
     std::unique_ptr<NotesStore> makeNotes() override { return made("notes", std::move(m_notes)); }
-    std::unique_ptr<RemindersStore> makeReminders() override { return made("reminders", std::move(m_reminders)); }
-    std::unique_ptr<CalendarStore> makeCalendar(ReferenceDate) override { return made("calendar", std::move(m_calendar)); }
+    std::unique_ptr<RemindersStore> makeReminders(UserDefaults&) override { return made("reminders", std::move(m_reminders)); }
+    std::unique_ptr<CalendarStore> makeCalendar(UserDefaults&, ReferenceDate) override { return made("calendar", std::move(m_calendar)); }
     std::unique_ptr<RecorderStore> makeRecorder() override { return made("recorder", std::move(m_recorder)); }
     std::unique_ptr<MediaStore> makeMedia() override { return made("media", std::move(m_media)); }
     std::unique_ptr<FileTrayStore> makeFileTray() override { return made("tray", std::move(m_tray)); }

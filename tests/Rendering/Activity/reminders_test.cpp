@@ -23,7 +23,7 @@ ReminderAlarm relative(double offset)
 Reminder reminder(const QString& id, std::optional<ReferenceDate> due, std::vector<ReminderAlarm> alarms,
                   bool completed = false, const QString& title = "Call back")
 {
-    return Reminder{id, title, completed, due, std::move(alarms)};
+    return Reminder{id, title, completed, due, std::move(alarms), QString(), true, due.has_value()};
 }
 
 TEST(DockActivityReminders, AlarmSnapshotsTakeTheEarliestAlarm)

@@ -1,0 +1,133 @@
+#pragma once
+// The agenda store on the calendar folders of this computer: the selected day and its
+// events, the next event of the coming 24 hours, calendar access and a pending request to
+// open one event. Read only; main thread only (other threads may read through `source()`).
+//
+// Access: undecided until a folder is chosen ("calendarFolder"), full while that folder is
+// readable, denied when it is missing or unreadable. Refreshes follow the folder watcher, the
+// application becoming active, the next local midnight (re-armed after wake and after a
+// time-zone change) and the settings; each runs on a later turn of the main loop.
+
+#include "Core/Clock.h"
+#include "Core/UserDefaults.h"
+#include "Modules/Calendar/CalendarConnectionState.h"
+#include "Modules/Calendar/CalendarStore.h"
+#include "Platform/Calendar/CalendarSource.h"
+#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/Calendar/VdirWatcher.h"
+#include "Platform/SystemSleep/SystemSleep.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+// The settings keys of the calendar.
+inline constexpr char kCalendarFolderKey[] = "calendarFolder";
+inline constexpr char kCalendarOwnAddressesKey[] = "calendarOwnAddresses";
+
+// What the store reads and watches; it owns the source, the chooser and the sleep watcher.
+struct CalendarStoreParts {
+    std::unique_ptr<CalendarSource> source;
+    std::unique_ptr<FolderChooser> folderChooser;
+    std::unique_ptr<SystemSleep> sleep;
+    UserDefaults& defaults;
+    const Clock& clock;
+    Scheduler& scheduler;
+    // The calendar: its time zone and the first day of its week.
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    Qt::DayOfWeek firstWeekday = Qt::Monday;
+};
+
+class LocalCalendarStore final : public CalendarStore {
+    Q_OBJECT
+    Q_PROPERTY(int connectionCase READ connectionCase NOTIFY connectionStateChanged)
+    Q_PROPERTY(QString connectionMessage READ connectionMessage NOTIFY connectionStateChanged)
+    Q_PROPERTY(QDateTime selectedDate READ selectedDateTime NOTIFY selectedDateChanged)
+    Q_PROPERTY(QDateTime now READ nowDateTime NOTIFY nowChanged)
+public:
+    LocalCalendarStore(CalendarStoreParts parts, ReferenceDate now, QObject* parent = nullptr);
+    ~LocalCalendarStore() override;
+
+    // The default calendar root: $XDG_DATA_HOME/calendars.
+    static QString defaultRootPath();
+
+    bool isConnected() const override { return m_state.value == CalendarConnectionState::Case::connected; }
+    const CalendarConnectionState& connectionState() const { return m_state; }
+    int connectionCase() const { return int(m_state.value); }
+    QString connectionMessage() const { return m_state.message; }
+    ReferenceDate selectedDate() const { return m_selectedDate; }
+    ReferenceDate now() const { return m_now; }
+    QDateTime selectedDateTime() const { return m_selectedDate.toDateTime().toTimeZone(m_zone); }
+    QDateTime nowDateTime() const { return m_now.toDateTime().toTimeZone(m_zone); }
+    const std::vector<CalendarEvent>& events() const { return m_events; }
+    const std::optional<CalendarEvent>& nextCalendarEvent() const { return m_next; }
+    std::optional<CalendarUpcomingEvent> nextEvent() const override;
+    const std::optional<CalendarEventFocus>& focusRequest() const { return m_focusRequest; }
+    // The agenda clears the request once it opened the event.
+    void setFocusRequest(std::optional<CalendarEventFocus> request);
+    const QTimeZone& timeZone() const { return m_zone; }
+    CalendarSource& source() const { return *m_parts.source; }
+
+    void refreshAuthorizationAndEvents(ReferenceDate now) override;
+    // Asks for a calendar folder while access is undecided, else applies the access status.
+    Q_INVOKABLE void connectCalendar();
+    // Lets the user choose another calendar folder; changes no state by itself.
+    Q_INVOKABLE void openCalendarSettings();
+    Q_INVOKABLE void showWeek(int offset);
+    Q_INVOKABLE void showToday();
+    void selectDay(ReferenceDate day);
+    // The seven days of the calendar week holding the selected day, from its first weekday.
+    std::vector<ReferenceDate> daysInSelectedWeek() const;
+    void focus(const CalendarEventFocus& event, ReferenceDate now) override;
+    bool updateCurrentDate(ReferenceDate now) override;
+    void reloadSelectedDayEvents() override;
+    void reloadUpcomingEvent(ReferenceDate now) override;
+
+    // Triggers from outside: each refreshes on a later turn of the main loop.
+    void applicationDidBecomeActive();
+    // The system time zone changed: days are counted in `zone` from now on.
+    void timeZoneDidChange(const QTimeZone& zone);
+
+    // The start of the day holding `date` in the calendar's zone.
+    ReferenceDate startOfDay(ReferenceDate date) const;
+
+signals:
+    void selectedDateChanged();
+    void nowChanged();
+    void eventsChanged();
+    void focusRequestChanged();
+
+private:
+    int accessStatus();
+    void applyFolderSetting();
+    void setState(CalendarConnectionState state);
+    void clearLists();
+    void fullRefresh(ReferenceDate now);
+    void setSelectedDate(ReferenceDate date);
+    bool sameDay(ReferenceDate a, ReferenceDate b) const;
+    void scheduleRefresh();
+    void armMidnight();
+    void chooseFolder(std::function<void(bool chosen)> then);
+    void requestAnswered(bool granted);
+
+    CalendarStoreParts m_parts;
+    QTimeZone m_zone;
+    CalendarConnectionState m_state;
+    ReferenceDate m_now;
+    ReferenceDate m_selectedDate;
+    bool m_followsToday = true;
+    std::vector<CalendarEvent> m_events;
+    std::optional<CalendarEvent> m_next;
+    std::optional<CalendarEventFocus> m_focusRequest;
+    VdirWatcher m_watcher;
+    TimerHandle m_midnight;
+    std::unique_ptr<SystemSleepHandle> m_sleepWatch;
+    bool m_refreshPosted = false;
+};
+
+} // namespace korvel

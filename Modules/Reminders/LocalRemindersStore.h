@@ -1,0 +1,134 @@
+#pragma once
+// The reminders store on the VTODO folders of this computer: the lists, every incomplete
+// reminder, the selection of the module view, a message for the user and the states of the
+// reminders meeting action items link to. Main thread only; fetches run on a pool thread and
+// apply only while their generation is current. The store's own writes come back through the
+// folder watcher like anyone else's.
+//
+// Access: undecided until a folder is chosen ("remindersFolder", else the calendar folder),
+// full while that folder is readable, denied when it is missing or unreadable.
+
+#include "Core/UserDefaults.h"
+#include "Modules/Reminders/RemindersStore.h"
+#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/Calendar/VdirFolders.h"
+#include "Platform/Calendar/VdirTodos.h"
+#include "Platform/Calendar/VdirWatcher.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace korvel {
+
+inline constexpr char kRemindersFolderKey[] = "remindersFolder";
+inline constexpr char kRemindersDefaultListKey[] = "remindersDefaultList";
+
+struct RemindersStoreParts {
+    UserDefaults& defaults;
+    std::unique_ptr<FolderChooser> folderChooser;
+    // Reads the folders; runs on a pool thread. Tests hold it to order answers.
+    std::function<TodoScan(const QString& rootPath, const QTimeZone& zone)> scan = scanTodos;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    // Whether a list's folder takes new and replaced files.
+    std::function<bool(const QString& folderPath)> isWritable = vdirFolderIsWritable;
+};
+
+class LocalRemindersStore final : public RemindersStore {
+    Q_OBJECT
+public:
+    struct LinkedReminderState {
+        enum class Case { present, missing, unavailable };
+        Case value = Case::unavailable;
+        bool isCompleted = false;
+
+        static LinkedReminderState present(bool completed) { return {Case::present, completed}; }
+        bool operator==(const LinkedReminderState&) const = default;
+    };
+    enum class CompletionResult { saved, notFound, unavailable, failed };
+
+    explicit LocalRemindersStore(RemindersStoreParts parts, QObject* parent = nullptr);
+    ~LocalRemindersStore() override;
+
+    void refreshAuthorizationAndReminders() override;
+    const std::vector<Reminder>& reminders() const override { return m_reminders; }
+    RemindersConnectionState connectionState() const override { return m_state; }
+    bool isLoading() const override { return m_isLoading; }
+
+    const std::vector<ReminderList>& lists() const { return m_lists; }
+    const std::optional<QString>& error() const { return m_error; }
+    void setError(std::optional<QString> error);
+    const QString& selectedListID() const { return m_selectedListID; }
+    void setSelectedListID(const QString& identifier);
+    const std::optional<QString>& selectedReminderID() const { return m_selectedReminderID; }
+    void setSelectedReminderID(std::optional<QString> identifier);
+    const std::map<QString, LinkedReminderState>& linkedReminderStates() const { return m_linkedStates; }
+
+    std::vector<Reminder> visibleReminders() const;
+    std::vector<ReminderList> writableLists() const;
+    // The selected list when writable, else the default-list setting when that list is
+    // writable, else the first writable list; empty when nothing can be written.
+    QString defaultListID() const;
+
+    // Asks for a folder while access is undecided, else refreshes.
+    void connect();
+    // Lets the user choose another reminders folder.
+    void openSettings();
+    // The new reminder's identifier; nullopt on failure, with the reason in `error` (an empty
+    // title leaves `error` alone). The due date keeps its year, month, day, hour and minute.
+    std::optional<QString> createReminder(const QString& title, const QString& listID,
+                                          const std::optional<ReferenceDate>& dueDate,
+                                          const std::optional<ReferenceDate>& alarmDate);
+    CompletionResult setCompleted(const QString& identifier, bool isCompleted);
+    void observeLinkedReminderIDs(const std::set<QString>& identifiers);
+    void refreshLinkedReminders();
+    // Refreshes on a later turn of the main loop.
+    void applicationDidBecomeActive();
+
+    // The reminders root in use; empty while undecided.
+    QString rootPath() const;
+    static QString notLoadedMessage();
+    static QString chooseWritableListMessage();
+    static QString readOnlyListMessage();
+
+signals:
+    void listsChanged();
+    void errorChanged();
+    void selectedListIDChanged();
+    void selectedReminderIDChanged();
+    void linkedReminderStatesChanged();
+
+private:
+    CalendarAccess access() const;
+    void setState(RemindersConnectionState state);
+    void setLoading(bool loading);
+    void reload();
+    void fetchAnswered(std::uint64_t generation, TodoScan scan);
+    void scheduleRefresh();
+    void chooseFolder(std::function<void(bool chosen)> then);
+    const TodoItem* indexed(const QString& identifier) const;
+
+    RemindersStoreParts m_parts;
+    RemindersConnectionState m_state = RemindersConnectionState::disconnected;
+    std::vector<ReminderList> m_lists;
+    std::vector<Reminder> m_reminders;
+    std::optional<QString> m_error;
+    bool m_isLoading = false;
+    QString m_selectedListID;
+    std::optional<QString> m_selectedReminderID;
+    std::map<QString, LinkedReminderState> m_linkedStates;
+    std::set<QString> m_linkedIDs;
+    // Every item of the last scan, completed ones included, by identifier.
+    std::map<QString, TodoItem> m_index;
+    std::uint64_t m_fetchGeneration = 0;
+    VdirWatcher m_watcher;
+    QString m_watchedRoot;
+    bool m_refreshPosted = false;
+};
+
+} // namespace korvel

@@ -1,0 +1,3 @@
+#include "Platform/Calendar/CalendarLog.h"
+
+KORVEL_DEFINE_LOG(lcCalendar, "Calendar")

@@ -1,0 +1,278 @@
+#include "Platform/Calendar/VdirTodos.h"
+
+#include "Core/AtomicFile.h"
+#include "Core/KorvelError.h"
+#include "Core/Uuid.h"
+#include "Platform/Calendar/CalendarLog.h"
+#include "Platform/Calendar/IcalTimes.h"
+#include "Platform/Calendar/VdirFolders.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <memory>
+#include <string_view>
+
+namespace korvel {
+
+namespace {
+
+constexpr char kProductID[] = "-//Korvel//Reminders//EN";
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+Component parseFile(const QString& path, QString* error = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    Component root(icalparser_parse_string(bytes.constData()));
+    if (root && icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+        root.reset();
+    if (!root && error)
+        *error = QCoreApplication::translate("Reminders", "The reminder's file could not be read.");
+    return root;
+}
+
+// libical drops a property without a value and leaves an error note in its place; an empty
+// SUMMARY is still a title, unlike a missing one.
+bool hasEmptySummary(icalcomponent* todo)
+{
+    for (icalproperty* note = icalcomponent_get_first_property(todo, ICAL_XLICERROR_PROPERTY); note;
+         note = icalcomponent_get_next_property(todo, ICAL_XLICERROR_PROPERTY)) {
+        const char* text = icalproperty_get_xlicerror(note);
+        if (text && std::string_view(text).find("No value for SUMMARY") != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+bool isCompleted(icalcomponent* todo)
+{
+    if (icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY))
+        return true;
+    if (icalproperty* status = icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY)) {
+        const icalproperty_status value = icalproperty_get_status(status);
+        return value == ICAL_STATUS_COMPLETED || value == ICAL_STATUS_CANCELLED;
+    }
+    return false;
+}
+
+std::optional<double> startSeconds(icalcomponent* todo, icalcomponent* root, const QTimeZone& zone)
+{
+    icalproperty* start = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY);
+    if (!start)
+        return std::nullopt;
+    return ical::referenceSeconds(ical::withZone(icalproperty_get_dtstart(start), start, root), zone);
+}
+
+std::vector<TodoAlarm> alarms(icalcomponent* todo, icalcomponent* root, const QTimeZone& zone)
+{
+    std::vector<TodoAlarm> result;
+    const std::optional<double> start = startSeconds(todo, root, zone);
+    for (icalcomponent* alarm = icalcomponent_get_first_component(todo, ICAL_VALARM_COMPONENT); alarm;
+         alarm = icalcomponent_get_next_component(todo, ICAL_VALARM_COMPONENT)) {
+        icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+        if (!trigger)
+            continue;
+        const icaltriggertype value = icalproperty_get_trigger(trigger);
+        if (!icaltime_is_null_time(value.time)) {
+            result.push_back({ReferenceDate{ical::referenceSeconds(value.time, zone)}, 0});
+            continue;
+        }
+        const double offset = icaldurationtype_as_int(value.duration);
+        icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+        const bool toEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
+        if (!toEnd && start)
+            result.push_back({ReferenceDate{*start + offset}, 0});
+        else
+            result.push_back({std::nullopt, offset});
+    }
+    return result;
+}
+
+std::optional<TodoItem> readItem(const VdirCollection& list, const VdirItemFile& file, const QTimeZone& zone)
+{
+    const Component root = parseFile(file.path);
+    icalcomponent* todo = root ? icalcomponent_get_first_component(root.get(), ICAL_VTODO_COMPONENT) : nullptr;
+    if (!todo) {
+        if (!root)
+            qCInfo(lcCalendar, "Skipped broken reminder item %s/%s", qUtf8Printable(list.name),
+                   qUtf8Printable(file.name));
+        return std::nullopt;
+    }
+    TodoItem item;
+    item.itemIdentifier = list.name + QLatin1Char('/') + file.name;
+    item.listIdentifier = list.name;
+    if (icalproperty* summary = icalcomponent_get_first_property(todo, ICAL_SUMMARY_PROPERTY)) {
+        const char* text = icalproperty_get_summary(summary);
+        item.title = QString::fromUtf8(text ? text : "");
+    } else if (hasEmptySummary(todo)) {
+        item.title = QString();
+    }
+    item.isCompleted = isCompleted(todo);
+    if (icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
+        const icaltimetype value = ical::withZone(icalproperty_get_due(due), due, root.get());
+        if (!icaltime_is_null_time(value)) {
+            item.dueDate = ReferenceDate{ical::referenceSeconds(value, zone)};
+            item.dueHasTime = !value.is_date;
+        }
+    }
+    item.alarms = alarms(todo, root.get(), zone);
+    return item;
+}
+
+icaltimetype utcTime(ReferenceDate date)
+{
+    return icaltime_from_timet_with_zone(time_t(date.unixSeconds()), 0, icaltimezone_get_utc_timezone());
+}
+
+} // namespace
+
+TodoScan scanTodos(const QString& rootPath, const QTimeZone& zone)
+{
+    TodoScan scan;
+    for (const VdirCollection& list : vdirCollections(rootPath)) {
+        std::vector<TodoItem> items;
+        for (const VdirItemFile& file : vdirItemFiles(list.path)) {
+            if (auto item = readItem(list, file, zone))
+                items.push_back(std::move(*item));
+        }
+        scan.lists.push_back(TodoList{list.name, list.title, vdirFolderIsWritable(list.path)});
+        std::move(items.begin(), items.end(), std::back_inserter(scan.items));
+    }
+    return scan;
+}
+
+TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifier, const QString& title,
+                           const std::optional<QDateTime>& due, const std::optional<ReferenceDate>& alarm,
+                           ReferenceDate now)
+{
+    TodoWriteResult result;
+    const VdirCollection* list = nullptr;
+    const std::vector<VdirCollection> lists = vdirCollections(rootPath);
+    for (const VdirCollection& candidate : lists) {
+        if (candidate.name == listIdentifier)
+            list = &candidate;
+    }
+    if (!list) {
+        result.status = TodoWriteResult::Status::notFound;
+        return result;
+    }
+    const QString uid = newUuidString();
+    Component calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
+                                           icalproperty_new_prodid(kProductID), nullptr));
+    icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    icalcomponent_add_property(todo, icalproperty_new_uid(uid.toUtf8().constData()));
+    icalcomponent_add_property(todo, icalproperty_new_dtstamp(utcTime(now)));
+    icalcomponent_add_property(todo, icalproperty_new_summary(title.toUtf8().constData()));
+    if (due) {
+        icaltimetype local = icaltime_null_time();
+        local.year = due->date().year();
+        local.month = due->date().month();
+        local.day = due->date().day();
+        local.hour = due->time().hour();
+        local.minute = due->time().minute();
+        icalcomponent_add_property(todo, icalproperty_new_due(local));
+    }
+    if (alarm) {
+        icalcomponent* valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+        icalcomponent_add_property(valarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(valarm, icalproperty_new_description(title.toUtf8().constData()));
+        icaltriggertype trigger{};
+        trigger.time = utcTime(*alarm);
+        trigger.duration = icaldurationtype_null_duration();
+        icalproperty* triggerProperty = icalproperty_new_trigger(trigger);
+        icalproperty_add_parameter(triggerProperty, icalparameter_new_value(ICAL_VALUE_DATETIME));
+        icalcomponent_add_property(valarm, triggerProperty);
+        icalcomponent_add_component(todo, valarm);
+    }
+    icalcomponent_add_component(calendar.get(), todo);
+    char* text = icalcomponent_as_ical_string(calendar.get());
+    const QString fileName = uid + QStringLiteral(".ics");
+    try {
+        writeFileAtomically(list->path + QLatin1Char('/') + fileName, QByteArray(text));
+    } catch (const KorvelError& error) {
+        result.error = error.message();
+        return result;
+    }
+    result.status = TodoWriteResult::Status::saved;
+    result.itemIdentifier = list->name + QLatin1Char('/') + fileName;
+    return result;
+}
+
+TodoWriteResult setTodoCompleted(const QString& rootPath, const QString& itemIdentifier, bool completed,
+                                 ReferenceDate now)
+{
+    TodoWriteResult result;
+    result.status = TodoWriteResult::Status::notFound;
+    const qsizetype slash = itemIdentifier.indexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return result;
+    const QString listName = itemIdentifier.left(slash);
+    const QString fileName = itemIdentifier.mid(slash + 1);
+    std::optional<VdirItemFile> found;
+    QString listPath;
+    for (const VdirCollection& list : vdirCollections(rootPath)) {
+        if (list.name != listName)
+            continue;
+        for (const VdirItemFile& file : vdirItemFiles(list.path)) {
+            if (file.name == fileName)
+                found = file;
+        }
+        listPath = list.path;
+    }
+    if (!found)
+        return result;
+    QString error;
+    const Component root = parseFile(found->path, &error);
+    icalcomponent* todo = root ? icalcomponent_get_first_component(root.get(), ICAL_VTODO_COMPONENT) : nullptr;
+    if (!todo) {
+        if (!root) {
+            result.status = TodoWriteResult::Status::failed;
+            result.error = error;
+        }
+        return result;
+    }
+    if (!vdirFolderIsWritable(listPath)) {
+        result.status = TodoWriteResult::Status::readOnly;
+        return result;
+    }
+    // The parser's notes are not part of the item; an empty title it dropped is put back.
+    if (hasEmptySummary(todo) && !icalcomponent_get_first_property(todo, ICAL_SUMMARY_PROPERTY))
+        icalcomponent_add_property(todo, icalproperty_new_summary(""));
+    for (icalproperty_kind kind : {ICAL_STATUS_PROPERTY, ICAL_COMPLETED_PROPERTY, ICAL_PERCENTCOMPLETE_PROPERTY,
+                                   ICAL_XLICERROR_PROPERTY}) {
+        while (icalproperty* property = icalcomponent_get_first_property(todo, kind)) {
+            icalcomponent_remove_property(todo, property);
+            icalproperty_free(property);
+        }
+    }
+    if (completed) {
+        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
+        icalcomponent_add_property(todo, icalproperty_new_completed(utcTime(now)));
+        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(100));
+    } else {
+        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
+        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(0));
+    }
+    try {
+        writeFileAtomically(found->path, QByteArray(icalcomponent_as_ical_string(root.get())));
+    } catch (const KorvelError& writeError) {
+        result.status = TodoWriteResult::Status::failed;
+        result.error = writeError.message();
+        return result;
+    }
+    result.status = TodoWriteResult::Status::saved;
+    result.itemIdentifier = itemIdentifier;
+    return result;
+}
+
+} // namespace korvel

@@ -1,0 +1,116 @@
+// Day and next-24-hour queries over a vdir root of 2,000 items, 200 of them series begun
+// years ago: a cold scan (every file parsed) and warm queries (every file cached).
+
+#include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirFolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace korvel;
+
+namespace {
+
+const QTimeZone& zone()
+{
+    static const QTimeZone berlin("Europe/Berlin");
+    return berlin;
+}
+
+ReferenceDate at(int year, int month, int day, int hour = 0)
+{
+    return ReferenceDate::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, 0), zone()));
+}
+
+QByteArray stamp(const QDateTime& time) { return time.toUTC().toString("yyyyMMdd'T'HHmmss'Z'").toLatin1(); }
+
+// 20 calendars of 100 items; every tenth item a daily or weekly series begun in 2018.
+QString writeRoot(QTemporaryDir& dir)
+{
+    const QString root = dir.path() + "/calendars";
+    const QDateTime base(QDate(2025, 1, 1), QTime(8, 0), zone());
+    for (int item = 0; item < 2000; ++item) {
+        const QString calendar = QStringLiteral("%1/c%2").arg(root).arg(item / 100, 2, 10, QLatin1Char('0'));
+        QDir().mkpath(calendar);
+        QByteArray body;
+        if (item % 10 == 0) {
+            const QDateTime start(QDate(2018, 1, 1).addDays(item % 7), QTime(9 + item % 8, 0), zone());
+            body = "DTSTART;TZID=Europe/Berlin:" + start.toString("yyyyMMdd'T'HHmmss").toLatin1()
+                   + "\nDURATION:PT30M\nRRULE:FREQ=" + (item % 20 == 0 ? "DAILY" : "WEEKLY") + "\n";
+        } else {
+            const QDateTime start = base.addSecs(qint64(item) * 37 * 3600 % (730 * 86400));
+            body = "DTSTART:" + stamp(start) + "\nDTEND:" + stamp(start.addSecs(3600)) + "\n";
+        }
+        QFile file(QStringLiteral("%1/item%2.ics").arg(calendar).arg(item));
+        file.open(QIODevice::WriteOnly);
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:item-"
+                   + QByteArray::number(item) + "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Item "
+                   + QByteArray::number(item) + "\r\nATTENDEE;CN=Someone;PARTSTAT=ACCEPTED:mailto:a@example.org\r\n"
+                   + body.replace("\n", "\r\n") + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    return root;
+}
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    static const QString root = writeRoot(dir);
+    (void)root;
+    return dir;
+}
+
+void coldScan(benchmark::State& state)
+{
+    const QString root = folder().path() + "/calendars";
+    std::size_t found = 0;
+    for (auto _ : state) {
+        VdirCalendarSource source(root);
+        found = source.events(at(2025, 6, 10), at(2025, 6, 11), zone()).size();
+    }
+    state.counters["events"] = double(found);
+}
+
+void warmDay(benchmark::State& state)
+{
+    VdirCalendarSource source(folder().path() + "/calendars");
+    source.events(at(2025, 6, 10), at(2025, 6, 11), zone());
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = source.events(at(2025, 6, 10), at(2025, 6, 11), zone()).size();
+    state.counters["events"] = double(found);
+}
+
+void warmNext24Hours(benchmark::State& state)
+{
+    VdirCalendarSource source(folder().path() + "/calendars");
+    const ReferenceDate now = at(2025, 6, 10, 13);
+    source.events(now, now.addingSeconds(86400), zone());
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = source.events(now, now.addingSeconds(86400), zone()).size();
+    state.counters["events"] = double(found);
+}
+
+// Listing and checking the files alone, the floor of every query.
+void listFiles(benchmark::State& state)
+{
+    const QString root = folder().path() + "/calendars";
+    std::size_t files = 0;
+    for (auto _ : state) {
+        files = 0;
+        for (const VdirCollection& collection : vdirCollections(root))
+            files += vdirItemFiles(collection.path).size();
+    }
+    state.counters["files"] = double(files);
+}
+
+} // namespace
+
+BENCHMARK(listFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(coldScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(warmDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(warmNext24Hours)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,158 @@
+#include "Modules/Calendar/CalendarAgenda.h"
+#include "Modules/Calendar/CalendarEventPresentation.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+CalendarEvent timedEvent(const char* title, int fromHour, int fromMinute, int toHour, int toMinute, int day = 10)
+{
+    CalendarEvent event;
+    event.itemIdentifier = QStringLiteral("home/%1.ics").arg(QLatin1String(title));
+    event.title = QString::fromLatin1(title);
+    event.start = berlinTime(2026, 3, day, fromHour, fromMinute);
+    event.end = berlinTime(2026, 3, day, toHour, toMinute);
+    return event;
+}
+
+CalendarEvent allDayEvent(const char* title)
+{
+    CalendarEvent event;
+    event.title = QString::fromLatin1(title);
+    event.isAllDay = true;
+    event.start = berlinTime(2026, 3, 10);
+    event.end = berlinTime(2026, 3, 11);
+    return event;
+}
+
+QStringList titles(const std::vector<CalendarEvent>& events)
+{
+    QStringList result;
+    for (const CalendarEvent& event : events)
+        result << event.title;
+    return result;
+}
+
+QString featured(const CalendarAgenda& agenda) { return agenda.featuredEvent ? agenda.featuredEvent->title : QString(); }
+
+} // namespace
+
+TEST(CalendarAgenda, FeaturesTheOngoingOrNextEventAndPlacesNow)
+{
+    const std::vector<CalendarEvent> day = {allDayEvent("holiday"), timedEvent("early", 9, 0, 9, 30),
+                                            timedEvent("long", 9, 45, 11, 0), timedEvent("late", 14, 0, 15, 0)};
+    const std::vector<CalendarEvent> timedOnly(day.begin() + 1, day.end());
+    const ReferenceDate today = berlinTime(2026, 3, 10);
+    struct Row {
+        const char* name;
+        std::vector<CalendarEvent> events;
+        ReferenceDate selected;
+        ReferenceDate now;
+        QString featured;
+        std::optional<int> nowPosition;
+        bool finished;
+    };
+    const std::vector<Row> rows = {
+        {"at ten", day, today, berlinTime(2026, 3, 10, 10), "long", 3, false},
+        {"at four", day, today, berlinTime(2026, 3, 10, 16), "holiday", 4, false},
+        {"at four, timed only", timedOnly, today, berlinTime(2026, 3, 10, 16), "", 3, true},
+        {"only all-day", {allDayEvent("holiday")}, today, berlinTime(2026, 3, 10, 10), "holiday", std::nullopt, false},
+        {"another day", day, today, berlinTime(2026, 3, 11, 10), "holiday", std::nullopt, false},
+        {"empty", {}, today, berlinTime(2026, 3, 10, 10), "", std::nullopt, false},
+        // Ending exactly now is over; starting exactly now has started.
+        {"edges", timedOnly, today, berlinTime(2026, 3, 10, 9, 30), "long", 1, false},
+        {"start now", timedOnly, today, berlinTime(2026, 3, 10, 9, 45), "long", 2, false},
+    };
+    for (const Row& row : rows) {
+        const CalendarAgenda agenda(row.events, row.selected, berlin(), row.now);
+        EXPECT_EQ(featured(agenda), row.featured) << row.name;
+        EXPECT_EQ(agenda.nowPosition, row.nowPosition) << row.name;
+        EXPECT_EQ(agenda.isFinishedToday, row.finished) << row.name;
+    }
+    const CalendarAgenda agenda(day, today, berlin(), berlinTime(2026, 3, 10, 10));
+    EXPECT_EQ(titles(agenda.scheduleEvents), (QStringList{"holiday", "early", "long", "late"}));
+    EXPECT_EQ(agenda.allDayCount, 1);
+}
+
+TEST(CalendarEventPresentation, JudgesWebAndMeetingLinks)
+{
+    const std::vector<std::tuple<const char*, bool, bool>> cases = {
+        // URL, valid web link, meeting link
+        {"HTTPS://acme.zoom.us/j/1", true, true},
+        {"http://example.org", true, false},
+        {"mailto:someone@zoom.us", false, false},
+        {"ftp://meet.google.com/x", false, true},
+        {"https://user@meet.google.com/x", false, true},
+        {"https://user:secret@example.org/", false, false},
+        {"https://notzoom.us/j/1", true, false},
+        {"https://a.b.teams.microsoft.com/l", true, true},
+        {"/just/a/path", false, false},
+    };
+    for (const auto& [text, web, meeting] : cases) {
+        const QUrl url(QString::fromLatin1(text));
+        EXPECT_EQ(validWebLink(url), web) << text;
+        EXPECT_EQ(isMeetingLink(url), meeting) << text;
+    }
+}
+
+TEST(CalendarEventPresentation, PicksTheEventLink)
+{
+    struct Row {
+        const char* name;
+        std::optional<QString> url;
+        std::optional<QString> location;
+        std::optional<QString> notes;
+        std::optional<QString> link;
+    };
+    const std::vector<Row> rows = {
+        {"own meeting link", "https://meet.google.com/own", "https://acme.zoom.us/j/1", std::nullopt,
+         "https://meet.google.com/own"},
+        {"notes beat a plain page", "https://example.org/page", std::nullopt, "Dial in: https://acme.zoom.us/j/2 ok",
+         "https://acme.zoom.us/j/2"},
+        {"location before notes", std::nullopt, "Room 4, meet.google.com/abc-defg", "https://acme.zoom.us/j/3",
+         "https://meet.google.com/abc-defg"},
+        {"plain page stays", "https://example.org/page", std::nullopt, "see https://example.org/other",
+         "https://example.org/page"},
+        {"plain link in notes is not used", std::nullopt, std::nullopt, "see https://example.org/other", std::nullopt},
+        {"invalid own link", "https://user@example.org/", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        CalendarEvent event;
+        event.url = row.url;
+        event.location = row.location;
+        event.notes = row.notes;
+        const auto link = eventLink(event);
+        EXPECT_EQ(link ? std::optional<QString>(link->toString()) : std::nullopt, row.link) << row.name;
+    }
+}
+
+TEST(CalendarEventPresentation, NamesTimesPeopleAndOccurrences)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(eventTime(allDayEvent("holiday"), english, berlin()), QStringLiteral("All day"));
+    EXPECT_EQ(eventTime(timedEvent("long", 9, 45, 11, 0), english, berlin()),
+              QStringLiteral("9:45 AM–11:00 AM · 1h 15m"));
+    EXPECT_EQ(eventTime(timedEvent("short", 9, 0, 9, 30), english, berlin()), QStringLiteral("9:00 AM–9:30 AM · 30m"));
+
+    const auto named = [](std::optional<QString> name, QString url) {
+        return participantName(CalendarParticipant{std::move(name), std::move(url)});
+    };
+    EXPECT_EQ(named(QStringLiteral("  Ada Lovelace \n"), QStringLiteral("mailto:ada@example.org")),
+              QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(named(QStringLiteral("   "), QStringLiteral("mailto:first%2Blast@example.org")),
+              QStringLiteral("first+last@example.org"));
+    EXPECT_EQ(named(std::nullopt, QStringLiteral("MAILTO:x@example.org")), QStringLiteral("MAILTO:x@example.org"));
+    EXPECT_EQ(named(std::nullopt, QStringLiteral("mailto:bad%zzescape@example.org")), QStringLiteral("Attendee"));
+
+    CalendarEvent first = timedEvent("weekly", 9, 0, 9, 30, 2);
+    CalendarEvent second = timedEvent("weekly", 9, 0, 9, 30, 9);
+    EXPECT_NE(eventIdentity(first), eventIdentity(second));
+    first.start = ReferenceDate{700000000};
+    EXPECT_EQ(eventIdentity(first), QStringLiteral("home/weekly.ics-700000000.0"));
+    first.start = ReferenceDate{700000000.25};
+    EXPECT_EQ(eventIdentity(first), QStringLiteral("home/weekly.ics-700000000.25"));
+}

@@ -1,0 +1,359 @@
+#include "Modules/Calendar/LocalCalendarStore.h"
+#include "Platform/Calendar/VdirCalendarSource.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <mutex>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+using Case = CalendarConnectionState::Case;
+
+// Answers folder requests as the test scripts them.
+class ScriptedFolderChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString& startPath,
+                      std::function<void(std::optional<QString>)> done) override
+    {
+        starts.push_back(startPath);
+        pending = std::move(done);
+    }
+    void answer(std::optional<QString> path)
+    {
+        auto done = std::move(pending);
+        pending = nullptr;
+        done(std::move(path));
+    }
+
+    std::vector<QString> starts;
+    std::function<void(std::optional<QString>)> pending;
+};
+
+class AnnouncedSleep final : public SystemSleep {
+public:
+    struct Handle final : SystemSleepHandle {
+        explicit Handle(AnnouncedSleep& owner) : owner(owner) {}
+        ~Handle() override { owner.handler = nullptr; }
+        AnnouncedSleep& owner;
+    };
+    std::unique_ptr<SystemSleepHandle> watchSleep(std::function<void(bool)> watcher) override
+    {
+        handler = std::move(watcher);
+        return std::make_unique<Handle>(*this);
+    }
+    std::unique_ptr<SystemSleepHandle> delaySleepAndShutdown(const QString&) override { return nullptr; }
+    std::function<void(bool)> handler;
+};
+
+class CalendarStoreTest : public ::testing::Test {
+protected:
+    CalendarStoreTest() { root = home.path() + QStringLiteral("/calendars"); }
+
+    LocalCalendarStore& make(ReferenceDate now, bool withFolder = true)
+    {
+        clock.setNow(now);
+        if (withFolder)
+            defaults.setString(QString::fromLatin1(kCalendarFolderKey), root);
+        auto chooserPart = std::make_unique<ScriptedFolderChooser>();
+        auto sleepPart = std::make_unique<AnnouncedSleep>();
+        chooser = chooserPart.get();
+        sleep = sleepPart.get();
+        store = std::make_unique<LocalCalendarStore>(
+            CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::move(chooserPart), std::move(sleepPart),
+                               defaults, clock, scheduler, berlin(), Qt::Monday},
+            now);
+        return *store;
+    }
+
+    QStringList titles() const
+    {
+        QStringList result;
+        for (const CalendarEvent& event : store->events())
+            result << event.title;
+        return result;
+    }
+
+    QString nextTitle() const { return store->nextCalendarEvent() ? store->nextCalendarEvent()->title : QString(); }
+
+    void timed(const QByteArray& name, const QByteArray& summary, ReferenceDate start, double minutes,
+               const QByteArray& extra = {})
+    {
+        const auto stamp = [](ReferenceDate date) {
+            return date.toDateTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+        };
+        writeItem(root, QStringLiteral("home"), QString::fromLatin1(name + ".ics"),
+                  event(name, summary,
+                        "DTSTART:" + stamp(start) + "\nDTEND:" + stamp(start.addingSeconds(minutes * 60)) + "\n"
+                            + extra));
+    }
+
+    TemporaryHome home;
+    QString root;
+    MemoryUserDefaults defaults;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    ScriptedFolderChooser* chooser = nullptr;
+    AnnouncedSleep* sleep = nullptr;
+    std::unique_ptr<LocalCalendarStore> store;
+};
+
+} // namespace
+
+TEST(CalendarConnectionState, MapsAccessStatusesInEverySituation)
+{
+    const auto failed = CalendarConnectionState::failed(CalendarConnectionState::notGrantedMessage());
+    const auto of = [](Case value) { return CalendarConnectionState::of(value); };
+    struct Row {
+        int status;
+        Case atCreation;
+        Case refreshFromConnected;
+        Case refreshFromDenied;
+        CalendarConnectionState notGranted;
+    };
+    const std::vector<Row> rows = {
+        {0, Case::disconnected, Case::connected, Case::disconnected, failed},
+        {1, Case::denied, Case::denied, Case::denied, of(Case::denied)},
+        {2, Case::denied, Case::denied, Case::denied, of(Case::denied)},
+        {3, Case::connected, Case::connected, Case::connected, of(Case::connected)},
+        {4, Case::denied, Case::denied, Case::denied, of(Case::denied)},
+        {9, Case::disconnected, Case::disconnected, Case::disconnected, failed},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CalendarConnectionState::atCreation(row.status), of(row.atCreation)) << row.status;
+        EXPECT_EQ(CalendarConnectionState::onRefresh(of(Case::connected), row.status), of(row.refreshFromConnected))
+            << row.status;
+        EXPECT_EQ(CalendarConnectionState::onRefresh(of(Case::denied), row.status), of(row.refreshFromDenied))
+            << row.status;
+        EXPECT_EQ(CalendarConnectionState::afterRequest(false, row.status), row.notGranted) << row.status;
+        EXPECT_EQ(CalendarConnectionState::afterRequest(true, row.status), of(Case::connected)) << row.status;
+    }
+    // An undecided status keeps a pending request and a failure.
+    EXPECT_EQ(CalendarConnectionState::onRefresh(of(Case::connecting), 0), of(Case::connecting));
+    EXPECT_EQ(CalendarConnectionState::onRefresh(failed, 0), failed);
+    EXPECT_EQ(failed.message, QStringLiteral("The system did not grant Calendar access. Try again."));
+}
+
+TEST_F(CalendarStoreTest, ConnectsThroughTheFolderChooser)
+{
+    writeCalendarFixture(root);
+    make(berlinTime(2026, 3, 10, 8), false);
+    EXPECT_EQ(store->connectionState(), CalendarConnectionState::of(Case::disconnected));
+    EXPECT_TRUE(store->events().empty());
+
+    store->connectCalendar();
+    store->connectCalendar(); // a second call while asking does nothing
+    EXPECT_EQ(store->connectionState(), CalendarConnectionState::of(Case::connecting));
+    ASSERT_EQ(chooser->starts.size(), 1u);
+    EXPECT_EQ(chooser->starts[0], home.dataHome() + QStringLiteral("/calendars"));
+
+    chooser->answer(std::nullopt); // cancelled
+    deliverPostedCalls();
+    EXPECT_EQ(store->connectionState(),
+              CalendarConnectionState::failed(QStringLiteral("The system did not grant Calendar access. Try again.")));
+    store->refreshAuthorizationAndEvents(clock.now()); // the failure stays while undecided
+    EXPECT_EQ(store->connectionState().value, Case::failed);
+
+    store->connectCalendar();
+    chooser->answer(root);
+    deliverPostedCalls();
+    EXPECT_TRUE(store->isConnected());
+    EXPECT_EQ(defaults.stringValue(QString::fromLatin1(kCalendarFolderKey)), root);
+    EXPECT_TRUE(titles().contains(QStringLiteral("Lunch")));
+}
+
+TEST_F(CalendarStoreTest, AMissingOrRemovedFolderIsDenied)
+{
+    writeCalendarFixture(root);
+    make(berlinTime(2026, 3, 10, 8));
+    EXPECT_TRUE(store->isConnected());
+    EXPECT_FALSE(store->events().empty());
+    ASSERT_TRUE(store->nextCalendarEvent());
+
+    QDir(root).removeRecursively();
+    store->applicationDidBecomeActive();
+    deliverPostedCalls();
+    EXPECT_EQ(store->connectionState(), CalendarConnectionState::of(Case::denied));
+    EXPECT_TRUE(store->events().empty());
+    EXPECT_FALSE(store->nextEvent());
+
+    store->connectCalendar(); // decided: no chooser, lists stay empty
+    EXPECT_TRUE(chooser->starts.empty());
+    EXPECT_EQ(store->connectionState().value, Case::denied);
+}
+
+TEST_F(CalendarStoreTest, ListsEveryKindOfEventOfTheDayInStartOrder)
+{
+    writeCalendarFixture(root);
+    defaults.setValue(QString::fromLatin1(kCalendarOwnAddressesKey), Json::array({"me@example.org"}));
+    make(berlinTime(2026, 3, 10, 8));
+    QStringList day = titles();
+    day.removeAll(QStringLiteral("Every minute"));
+    EXPECT_EQ(day, (QStringList{"Lunch", "Team sync (moved)", "Cancelled review", "Declined planning"}));
+    // The moved sync is the next event: cancelled and declined ones never are.
+    EXPECT_EQ(nextTitle(), QStringLiteral("Every minute"));
+}
+
+TEST_F(CalendarStoreTest, NextEventBoundaries)
+{
+    const ReferenceDate now = berlinTime(2026, 3, 10, 10);
+    defaults.setValue(QString::fromLatin1(kCalendarOwnAddressesKey), Json::array({"me@example.org"}));
+    timed("running", "Running", now.addingSeconds(-300), 65);
+    timed("tomorrow", "Exactly a day later", now.addingSeconds(86400), 30);
+    timed("cancelled", "Cancelled", now.addingSeconds(600), 30, "STATUS:CANCELLED\n");
+    timed("declined", "Declined", now.addingSeconds(900), 30,
+          "ATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\n");
+    writeItem(root, QStringLiteral("home"), QStringLiteral("allday.ics"),
+              event("allday", "All day", "DTSTART;VALUE=DATE:20260310\n"));
+    make(now);
+    EXPECT_FALSE(store->nextEvent()); // nothing qualifies
+    EXPECT_EQ(store->events().size(), 5u - 1u); // the next day's event is not on this day
+    EXPECT_TRUE(titles().contains(QStringLiteral("Running")));
+
+    timed("later", "Later", now.addingSeconds(7200), 30);
+    timed("now", "Starts now", now, 30);
+    store->reloadUpcomingEvent(now);
+    EXPECT_EQ(nextTitle(), QStringLiteral("Starts now"));
+    const auto next = store->nextEvent();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->calendarItemIdentifier, QStringLiteral("home/now.ics"));
+    EXPECT_EQ(next->start, now);
+    store->reloadUpcomingEvent(now.addingSeconds(1));
+    EXPECT_EQ(nextTitle(), QStringLiteral("Later"));
+}
+
+TEST_F(CalendarStoreTest, MovesByWeeksAndListsTheWeek)
+{
+    make(berlinTime(2026, 3, 11, 10)); // a Wednesday
+    store->showWeek(-1);
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 4));
+    const auto days = store->daysInSelectedWeek();
+    ASSERT_EQ(days.size(), 7u);
+    EXPECT_EQ(days.front(), berlinTime(2026, 3, 2));
+    EXPECT_EQ(days.back(), berlinTime(2026, 3, 8));
+    store->showWeek(1);
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 11));
+    // Back on today, it follows today again.
+    clock.setNow(berlinTime(2026, 3, 12, 9));
+    EXPECT_TRUE(store->updateCurrentDate(clock.now()));
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 12));
+}
+
+TEST_F(CalendarStoreTest, FollowsTodayAcrossMidnightUntilAnotherDayIsSelected)
+{
+    timed("first", "On the 10th", berlinTime(2026, 3, 10, 20), 30);
+    timed("second", "On the 11th", berlinTime(2026, 3, 11, 9), 30);
+    make(berlinTime(2026, 3, 10, 23, 59));
+    EXPECT_EQ(titles(), QStringList{"On the 10th"});
+    scheduler.advance(seconds(120));
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 11));
+    EXPECT_EQ(titles(), QStringList{"On the 11th"});
+
+    store->selectDay(berlinTime(2026, 3, 12, 15)); // not today: stays there
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 12));
+    scheduler.advance(seconds(86400 * 2));
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 12));
+    store->showToday();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 13));
+    scheduler.advance(seconds(86400));
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 14));
+}
+
+TEST_F(CalendarStoreTest, RearmsTheDayChangeAfterWakeAndAfterAZoneChange)
+{
+    make(berlinTime(2026, 3, 10, 22));
+    // Asleep over midnight: the wall clock moved, the timer did not run.
+    clock.setNow(berlinTime(2026, 3, 11, 8));
+    ASSERT_TRUE(sleep->handler);
+    sleep->handler(true);
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 10));
+    sleep->handler(false);
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 11));
+    EXPECT_EQ(scheduler.pendingCount(), 1);
+    scheduler.advance(seconds(16 * 3600 + 1));
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 12));
+
+    // 00:00:01 in Berlin is 08:00:01 in Tokyo: the day there is the 12th until 15:00 UTC.
+    const QTimeZone tokyo("Asia/Tokyo");
+    store->timeZoneDidChange(tokyo);
+    deliverPostedCalls();
+    const auto tokyoDay = [&](int day) {
+        return ReferenceDate::fromDateTime(QDateTime(QDate(2026, 3, day), QTime(0, 0), tokyo));
+    };
+    EXPECT_EQ(store->selectedDate(), tokyoDay(12));
+    EXPECT_EQ(scheduler.pendingCount(), 1);
+    scheduler.advance(seconds(16 * 3600));
+    deliverPostedCalls();
+    EXPECT_EQ(store->selectedDate(), tokyoDay(13));
+}
+
+TEST_F(CalendarStoreTest, FocusShowsTheEventsDayAndMatchesOneOccurrence)
+{
+    writeCalendarFixture(root);
+    make(berlinTime(2026, 3, 10, 8));
+    int reloads = 0;
+    QObject::connect(store.get(), &LocalCalendarStore::eventsChanged, [&] { ++reloads; });
+
+    const CalendarEventFocus sameDay{QStringLiteral("work/floating.ics"), std::nullopt, berlinTime(2026, 3, 10, 12)};
+    store->focus(sameDay, clock.now());
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(store->focusRequest(), sameDay);
+
+    const CalendarEventFocus otherDay{std::nullopt, QStringLiteral("weekly-1"), berlinTime(2026, 3, 23, 9)};
+    store->focus(otherDay, clock.now());
+    EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 23));
+    EXPECT_EQ(store->focusRequest(), otherDay);
+    const auto match = std::find_if(store->events().begin(), store->events().end(),
+                                    [&](const CalendarEvent& event) { return otherDay.matches(event); });
+    ASSERT_NE(match, store->events().end());
+    EXPECT_EQ(match->title, QStringLiteral("Team sync"));
+    // Not following today: the tick leaves the focused day alone.
+    EXPECT_FALSE(store->updateCurrentDate(clock.now()));
+
+    CalendarEvent occurrence = *match;
+    struct Row {
+        CalendarEventFocus focus;
+        bool matches;
+    };
+    const ReferenceDate start = occurrence.start;
+    const std::vector<Row> rows = {
+        {{QStringLiteral("work/weekly.ics"), std::nullopt, start}, true},
+        {{QStringLiteral("other.ics"), QStringLiteral("weekly-1"), start}, true},
+        {{QStringLiteral("work/weekly.ics"), QStringLiteral("weekly-1"), start.addingSeconds(1)}, false},
+        {{std::nullopt, std::nullopt, start}, false},
+        {{QStringLiteral("other.ics"), QStringLiteral("other"), start}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.focus.matches(occurrence), row.matches);
+    occurrence.externalIdentifier.reset();
+    EXPECT_FALSE((CalendarEventFocus{std::nullopt, QStringLiteral("weekly-1"), start}.matches(occurrence)));
+}
+
+TEST_F(CalendarStoreTest, AFileWrittenElsewhereArrivesThroughTheWatcher)
+{
+    clock.setNow(berlinTime(2026, 3, 10, 8));
+    timed("first", "First", berlinTime(2026, 3, 10, 9), 30);
+    make(clock.now());
+    EXPECT_EQ(titles(), QStringList{"First"});
+    timed("second", "Second", berlinTime(2026, 3, 10, 11), 30);
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 3000));
+    EXPECT_EQ(titles(), (QStringList{"First", "Second"}));
+    // A new calendar folder is watched too.
+    writeItem(root, QStringLiteral("late"), QStringLiteral("third.ics"),
+              event("third", "Third", "DTSTART:20260310T140000Z\nDTEND:20260310T150000Z\n"));
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 3; }, 3000));
+    writeItem(root, QStringLiteral("late"), QStringLiteral("fourth.ics"),
+              event("fourth", "Fourth", "DTSTART:20260310T160000Z\nDTEND:20260310T170000Z\n"));
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 4; }, 3000));
+}

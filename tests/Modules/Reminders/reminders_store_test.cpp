@@ -1,0 +1,315 @@
+#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Reminders/ReminderAlertState.h"
+#include "Rendering/Activity/ReminderAlarmSnapshot.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+using State = RemindersConnectionState;
+using Linked = LocalRemindersStore::LinkedReminderState;
+
+class CancellingChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
+    {
+        ++asked;
+        pending = std::move(done);
+    }
+    int asked = 0;
+    std::function<void(std::optional<QString>)> pending;
+};
+
+// Holds each fetch until the test lets it answer.
+class HeldScans {
+public:
+    std::function<TodoScan(const QString&, const QTimeZone&)> scanner()
+    {
+        return [this](const QString& root, const QTimeZone& zone) {
+            TodoScan scan = scanTodos(root, zone);
+            std::unique_lock lock(m_mutex);
+            const int number = m_started++;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_released.count(number) > 0; });
+            return scan;
+        };
+    }
+    void release(int number)
+    {
+        std::lock_guard lock(m_mutex);
+        m_released.insert(number);
+        m_changed.notify_all();
+    }
+    bool waitStarted(int count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_started >= count; });
+    }
+    ~HeldScans()
+    {
+        std::lock_guard lock(m_mutex);
+        for (int number = 0; number < 100; ++number)
+            m_released.insert(number);
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_started = 0;
+    std::set<int> m_released;
+};
+
+QByteArray todo(const QByteArray& uid, const QByteArray& lines)
+{
+    return "BEGIN:VTODO\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "END:VTODO\n";
+}
+
+class RemindersStoreTest : public ::testing::Test {
+protected:
+    RemindersStoreTest()
+    {
+        root = home.path() + QStringLiteral("/reminders");
+        writeCalendar(root, QStringLiteral("errands"), QStringLiteral("Errands"));
+        writeCalendar(root, QStringLiteral("work"), QStringLiteral("Work"));
+        defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    }
+
+    LocalRemindersStore& make(std::function<TodoScan(const QString&, const QTimeZone&)> scan = scanTodos)
+    {
+        auto chooserPart = std::make_unique<CancellingChooser>();
+        chooser = chooserPart.get();
+        // Folders named "archive" count as read-only, also for a user who may write anywhere.
+        store = std::make_unique<LocalRemindersStore>(RemindersStoreParts{
+            defaults, std::move(chooserPart), std::move(scan), berlin(), [](const QString& folder) {
+                return !folder.endsWith(QStringLiteral("/archive")) && vdirFolderIsWritable(folder);
+            }});
+        return *store;
+    }
+
+    bool loaded() { return pumpUntil([&] { return !store->isLoading(); }); }
+
+    QStringList titles() const
+    {
+        QStringList result;
+        for (const Reminder& reminder : store->reminders())
+            result << reminder.title;
+        return result;
+    }
+
+    TemporaryHome home;
+    QString root;
+    MemoryUserDefaults defaults;
+    CancellingChooser* chooser = nullptr;
+    std::unique_ptr<LocalRemindersStore> store;
+};
+
+} // namespace
+
+TEST_F(RemindersStoreTest, SortsByDueDateThenTitleWithNumbersByValue)
+{
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("1.ics"), todo("1", "SUMMARY:Undated b\n"));
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("2.ics"), todo("2", "SUMMARY:Undated A\n"));
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("3.ics"),
+              todo("3", "SUMMARY:Item 10\nDUE:20260310T090000Z\n"));
+    writeItem(root, QStringLiteral("work"), QStringLiteral("4.ics"), todo("4", "SUMMARY:Item 2\nDUE:20260310T090000Z\n"));
+    writeItem(root, QStringLiteral("work"), QStringLiteral("5.ics"), todo("5", "SUMMARY:Earlier\nDUE:20260309\n"));
+    writeItem(root, QStringLiteral("work"), QStringLiteral("6.ics"),
+              todo("6", "SUMMARY:Done\nSTATUS:COMPLETED\nDUE:20260301\n"));
+    make();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(store->connectionState(), State::connected);
+    EXPECT_EQ(titles(), (QStringList{"Earlier", "Item 2", "Item 10", "Undated A", "Undated b"}));
+    ASSERT_EQ(store->lists().size(), 2u);
+    EXPECT_EQ(store->lists()[0].title, QStringLiteral("Errands"));
+    store->setSelectedListID(QStringLiteral("work"));
+    EXPECT_EQ(store->visibleReminders().size(), 2u);
+}
+
+TEST_F(RemindersStoreTest, CreatesRemindersThatComeBackThroughTheWatcher)
+{
+    make();
+    ASSERT_TRUE(loaded());
+    store->setError(QStringLiteral("earlier message"));
+    EXPECT_FALSE(store->createReminder(QStringLiteral(" \n "), QStringLiteral("errands"), std::nullopt, std::nullopt));
+    EXPECT_EQ(store->error(), QStringLiteral("earlier message"));
+
+    const auto made = store->createReminder(QStringLiteral("  Call Ada \n"), QStringLiteral("errands"),
+                                            berlinTime(2026, 3, 10, 9, 30).addingSeconds(45),
+                                            berlinTime(2026, 3, 10, 9));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(store->error(), std::nullopt);
+    ASSERT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("Call Ada")); }));
+    const Reminder& reminder = store->reminders().front();
+    EXPECT_EQ(reminder.calendarItemIdentifier, *made);
+    EXPECT_EQ(reminder.dueDate, berlinTime(2026, 3, 10, 9, 30)); // seconds dropped
+    EXPECT_EQ(reminder.alarms, (std::vector<ReminderAlarm>{{berlinTime(2026, 3, 10, 9), 0}}));
+    EXPECT_EQ(reminder.calendarIdentifier, QStringLiteral("errands"));
+
+    EXPECT_FALSE(store->createReminder(QStringLiteral("x"), QStringLiteral("nowhere"), std::nullopt, std::nullopt));
+    EXPECT_EQ(store->error(), LocalRemindersStore::chooseWritableListMessage());
+}
+
+TEST_F(RemindersStoreTest, ReadOnlyListsAndTheDefaultList)
+{
+    writeCalendar(root, QStringLiteral("archive"), QStringLiteral("Archive"));
+    writeItem(root, QStringLiteral("archive"), QStringLiteral("old.ics"), todo("old", "SUMMARY:Old\n"));
+    make();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(store->writableLists().size(), 2u);
+    EXPECT_FALSE(store->createReminder(QStringLiteral("x"), QStringLiteral("archive"), std::nullopt, std::nullopt));
+    EXPECT_EQ(store->error(), LocalRemindersStore::chooseWritableListMessage());
+    EXPECT_EQ(store->setCompleted(QStringLiteral("archive/old.ics"), true),
+              LocalRemindersStore::CompletionResult::failed);
+    EXPECT_EQ(store->error(), LocalRemindersStore::readOnlyListMessage());
+    EXPECT_TRUE(titles().contains(QStringLiteral("Old")));
+
+    struct Row {
+        QString selected;
+        QString preferred;
+        QString expected;
+    };
+    const std::vector<Row> rows = {
+        {"work", "errands", "work"},      // a writable selection wins
+        {"archive", "work", "work"},      // a read-only selection does not
+        {"", "archive", "errands"},       // a read-only default list is passed over
+        {"", "", "errands"},              // the first writable list
+    };
+    for (const Row& row : rows) {
+        store->setSelectedListID(row.selected);
+        defaults.setString(QString::fromLatin1(kRemindersDefaultListKey), row.preferred);
+        EXPECT_EQ(store->defaultListID(), row.expected) << row.selected.toStdString() << row.preferred.toStdString();
+    }
+}
+
+TEST_F(RemindersStoreTest, CompletesAndFollowsLinkedReminders)
+{
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("b.ics"), todo("b", "SUMMARY:B\n"));
+    make();
+    ASSERT_TRUE(loaded());
+    int linkedChanges = 0;
+    QObject::connect(store.get(), &LocalRemindersStore::linkedReminderStatesChanged, [&] { ++linkedChanges; });
+    store->observeLinkedReminderIDs({QStringLiteral("errands/a.ics"), QStringLiteral("errands/b.ics"), QString()});
+    EXPECT_EQ(linkedChanges, 1);
+    EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked::present(false));
+
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), true), LocalRemindersStore::CompletionResult::saved);
+    EXPECT_EQ(titles(), QStringList{"B"}); // gone before the reload answers
+    EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked::present(true));
+    ASSERT_TRUE(loaded());
+    const int afterCompletion = linkedChanges;
+    store->refreshLinkedReminders();
+    EXPECT_EQ(linkedChanges, afterCompletion); // nothing changed, nothing published
+
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), false), LocalRemindersStore::CompletionResult::saved);
+    ASSERT_TRUE(pumpUntil([&] { return titles().size() == 2; }));
+
+    QFile::remove(root + QStringLiteral("/errands/b.ics")); // deleted elsewhere
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/b.ics"), true),
+              LocalRemindersStore::CompletionResult::notFound);
+    EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/b.ics")).value, Linked::Case::missing);
+
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), home.path() + QStringLiteral("/gone"));
+    store->refreshAuthorizationAndReminders();
+    EXPECT_EQ(store->connectionState(), State::denied);
+    EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked{});
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), true),
+              LocalRemindersStore::CompletionResult::unavailable);
+}
+
+TEST_F(RemindersStoreTest, OnlyTheLatestFetchApplies)
+{
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));
+    HeldScans held;
+    make(held.scanner());
+    ASSERT_TRUE(held.waitStarted(1));
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("b.ics"), todo("b", "SUMMARY:B\n"));
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(held.waitStarted(2));
+    held.release(1);
+    ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+    EXPECT_EQ(titles(), (QStringList{"A", "B"}));
+    held.release(0); // the first answers last and is dropped
+    pumpFor(100);
+    EXPECT_EQ(titles(), (QStringList{"A", "B"}));
+
+    // Access revoked while a fetch is out: its answer is dropped.
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(held.waitStarted(3));
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), home.path() + QStringLiteral("/gone"));
+    store->refreshAuthorizationAndReminders();
+    held.release(2);
+    pumpFor(100);
+    EXPECT_EQ(store->connectionState(), State::denied);
+    EXPECT_TRUE(store->reminders().empty());
+    EXPECT_FALSE(store->isLoading());
+}
+
+TEST_F(RemindersStoreTest, ADeletedSelectedListFallsBackToAll)
+{
+    make();
+    ASSERT_TRUE(loaded());
+    store->setSelectedListID(QStringLiteral("work"));
+    QDir(root + QStringLiteral("/work")).removeRecursively();
+    store->refreshAuthorizationAndReminders();
+    EXPECT_EQ(store->selectedListID(), QString());
+}
+
+TEST_F(RemindersStoreTest, UndecidedUntilAFolderIsChosen)
+{
+    defaults.remove(QString::fromLatin1(kRemindersFolderKey));
+    make();
+    EXPECT_EQ(store->connectionState(), State::disconnected);
+    store->connect();
+    store->connect();
+    EXPECT_EQ(chooser->asked, 1);
+    EXPECT_EQ(store->connectionState(), State::connecting);
+    chooser->pending(root);
+    deliverPostedCalls();
+    EXPECT_EQ(store->connectionState(), State::connected);
+}
+
+TEST_F(RemindersStoreTest, AnAlarmKorvelCreatedIsDueOnceAcrossARestart)
+{
+    make();
+    ASSERT_TRUE(loaded());
+    const ReferenceDate now = ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc());
+    MemoryUserDefaults alertDefaults;
+    auto alerts = std::make_unique<ReminderAlertState>(alertDefaults, now.addingSeconds(-10));
+    const auto made = store->createReminder(QStringLiteral("Stand up"), QStringLiteral("work"), std::nullopt,
+                                            now.addingSeconds(60));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(pumpUntil([&] { return !store->reminders().empty(); }));
+    const auto snapshots = [&] {
+        std::vector<ReminderDueSnapshot> result;
+        for (const Reminder& reminder : store->reminders()) {
+            if (auto snapshot = reminderAlarmSnapshot(reminder))
+                result.push_back(*snapshot);
+        }
+        return result;
+    };
+    alerts->update(snapshots(), now);
+    EXPECT_TRUE(alerts->dueReminders(now, true, false).empty());
+    const ReferenceDate later = now.addingSeconds(61);
+    alerts->update(snapshots(), later);
+    const auto due = alerts->dueReminders(later, true, false);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].id, *made);
+    EXPECT_EQ(due[0].title, QStringLiteral("Stand up"));
+    alerts->markPresented(due, later);
+
+    alerts = std::make_unique<ReminderAlertState>(alertDefaults, later);
+    alerts->update(snapshots(), later.addingSeconds(5));
+    EXPECT_TRUE(alerts->dueReminders(later.addingSeconds(5), true, false).empty());
+}
