@@ -43,7 +43,6 @@ public:
     bool isTranscribing() const override { return transcribing; }
     bool isPaused() const override { return paused; }
     double elapsedTime() const override { return elapsed; }
-    void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void configure(const QString& language, bool autoTranscribe) override
     {
         m_log << QStringLiteral("recorder.configure %1 %2").arg(language, autoTranscribe ? "on" : "off");
@@ -208,6 +207,7 @@ public:
     QString trackTitle() const override { return title; }
     QString sourceName() const override { return source; }
     double elapsedTime() const override { return elapsed; }
+    void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
     void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }
     void setSource(QString v) { assign(this, source, std::move(v), &MediaStore::sourceNameChanged); }

@@ -45,8 +45,9 @@ TEST(X11DisplayServer, ScreensWindowsAndIdle)
     server->setAcceptsPointer(window, true);
     EXPECT_EQ(test::inputShape(window), QList<QRect>{QRect(0, 0, 548, 720)});
 
-    if (const std::optional<Duration> idle = server->inputIdleTime())
+    if (const std::optional<Duration> idle = server->inputIdleTime()) {
         EXPECT_LT(toSeconds(*idle), 3600);
+    }
     EXPECT_FALSE(server->isDisplayAsleep(screens.first().key));
 }
 
