@@ -9,6 +9,8 @@
 
 #include "Core/Log.h"
 
+#include <QGuiApplication>
+
 namespace korvel {
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
@@ -33,9 +35,12 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     DisplayServer& server = m_services.displayServer();
     KorvelRailController::Environment environment;
     environment.haptic = [this](HapticAction action) { m_services.feedback().haptic(action, m_model->preferences()); };
+    // The other shell hooks answer false until their windows and menus exist.
+    KorvelRails::Hooks hooks;
+    hooks.hasModalWindow = [] { return QGuiApplication::modalWindow() != nullptr; };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
-        std::move(environment));
+        std::move(environment), std::move(hooks));
     m_rails->start();
     m_rails->followPresence(m_services.sessionPresence());
     qCInfo(lcApp, "Korvel started.");

@@ -5,24 +5,16 @@
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace korvel {
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // The panel on the test X server (one 1920 × 1080 screen), driven by xdotool.
 TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
@@ -47,7 +39,7 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     ASSERT_EQ(rails.rails().size(), 1u);
     KorvelRailController& rail = *rails.rails().begin()->second;
     auto& panel = static_cast<KorvelPanel&>(rail.panel());
-    ASSERT_TRUE(waitFor([&] { return panel.isExposed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 3000));
     EXPECT_EQ(panel.geometry(), QRect(1920 - 548, 540 - 360, 548, 720));
     EXPECT_EQ(panel.title(), QStringLiteral("Korvel"));
     EXPECT_TRUE(panel.flags() & Qt::WindowStaysOnTopHint);
@@ -55,15 +47,15 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     // Revealed on launch, the rail hides after the start-up hold with the pointer away.
     EXPECT_TRUE(rail.state().isRevealed());
     move(510, 500);
-    ASSERT_TRUE(waitFor([&] { return !rail.state().isRevealed(); }, 4000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 4000));
     EXPECT_TRUE(test::inputShape(panel).isEmpty()) << "clicks fall through a hidden rail";
 
     move(1915, 540);
-    ASSERT_TRUE(waitFor([&] { return rail.state().isRevealed(); }, 2000)) << "the edge reveals the rail";
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 2000)) << "the edge reveals the rail";
     EXPECT_FALSE(test::inputShape(panel).isEmpty());
 
     move(600, 300);
-    ASSERT_TRUE(waitFor([&] { return !rail.state().isRevealed(); }, 3000)) << "leaving hides it again";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000)) << "leaving hides it again";
     EXPECT_TRUE(test::inputShape(panel).isEmpty());
 }
 

@@ -2,22 +2,13 @@
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/Platform/Logind/FakeLogind.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace korvel {
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 TEST(KorvelRails, WakeFromLogindRefreshesTheRails)
 {
@@ -32,19 +23,19 @@ TEST(KorvelRails, WakeFromLogindRefreshesTheRails)
 
     logind.prepareForSleepAsStranger(true);
     logind.prepareForSleep(true);
-    ASSERT_TRUE(waitFor([&] { return f.rails->presenceSuspended(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return f.rails->presenceSuspended(); }, 3000));
 
     // The display was rearranged while asleep; the wake finds it.
     f.server.connected[0].frame = QRect(0, 0, 1920, 1080);
     const int reads = f.server.screenReads;
     logind.prepareForSleep(false);
-    ASSERT_TRUE(waitFor([&] { return f.server.screenReads > reads; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return f.server.screenReads > reads; }, 3000));
     EXPECT_FALSE(f.rails->presenceSuspended());
     EXPECT_EQ(f.panel("A").frame(), QRect(1372, 180, 548, 720));
 
     // Only logind itself is heard.
     logind.prepareForSleepAsStranger(true);
-    waitFor([] { return false; }, 300);
+    test::pumpFor(300);
     EXPECT_FALSE(f.rails->presenceSuspended());
 }
 

@@ -7,8 +7,6 @@
 namespace korvel {
 namespace {
 
-#define PINNED_KEY "TBD"
-
 // A 128-byte EDID base block of one monitor model with the given serial number.
 QByteArray edid(std::uint32_t serial, char model = 'A')
 {
@@ -32,7 +30,7 @@ TEST(DisplayKey, EdidKeysAreStableUpperCaseUuids)
         << key.toStdString();
     // The same monitor keeps its key on another connector and in another run (a fixed namespace).
     EXPECT_EQ(displayKeyFromEdid(edid(0x01020304), QStringLiteral("HDMI-2")), key);
-    EXPECT_EQ(key, QStringLiteral(PINNED_KEY)) << "keys stored by earlier runs must still match";
+    EXPECT_EQ(key, QStringLiteral("36B4D47F-2F32-5544-A6BE-BCFF48E2B410")) << "keys stored by earlier runs must still match";
     // Extension blocks after the base block do not change it.
     EXPECT_EQ(displayKeyFromEdid(edid(0x01020304) + QByteArray(128, 'x'), QStringLiteral("DP-1")), key);
     EXPECT_NE(displayKeyFromEdid(edid(0x01020305), QStringLiteral("DP-1")), key);

@@ -1,9 +1,9 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,26 +65,17 @@ TEST(X11DisplayServer, PointerMovesArriveFromTheRoot)
 
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "120"}), 0);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "110", "130", "mousemove", "120", "140"}), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (events.empty() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_FALSE(events.empty());
+    ASSERT_TRUE(test::pumpUntil([&events] { return !events.empty(); }, 3000));
     EXPECT_EQ(events.front(), PointerEventType::mouseMoved);
     EXPECT_EQ(server->pointerLocation(), QPointF(120, 140));
 
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
-    timer.restart();
-    while (events.empty() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    test::pumpUntil([&events] { return !events.empty(); }, 3000);
     EXPECT_EQ(events, std::vector{PointerEventType::leftMouseDown});
     EXPECT_TRUE(server->isMouseButtonPressed());
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
-    timer.restart();
-    while (server->isMouseButtonPressed() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(server->isMouseButtonPressed());
+    EXPECT_TRUE(test::pumpUntil([&server] { return !server->isMouseButtonPressed(); }, 3000));
 }
 
 } // namespace
