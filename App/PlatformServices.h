@@ -2,15 +2,15 @@
 // The platform backends of the running application, chosen once where it is put together;
 // everything below receives the interfaces from here and never picks a backend itself.
 
+#include "Platform/DisplayServer/DisplayServer.h"
+#include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 
 #include <memory>
 
 namespace korvel {
 
-class DisplayServer;
 class HapticPerformer;
-class SessionPresence;
 class KorvelFeedback;
 class SoundOutput;
 

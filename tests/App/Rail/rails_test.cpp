@@ -186,7 +186,12 @@ TEST(KorvelRails, ReminderPeekGate)
     const Case cases[] = {
         {"a hidden rail, nothing going on", [](TwoDisplays&) {}, true},
         {"a pinned, revealed rail without a module", [&](TwoDisplays& f) { railA(f).togglePin(); }, true},
-        {"no rail on any display", [](TwoDisplays& f) { f.displays.setEnabled(false, QStringLiteral("A")); }, false},
+        {"no rail on any display",
+         [](TwoDisplays& f) {
+             f.displays.setEnabled(false, QStringLiteral("A"));
+             f.rails->reconcileRails(false);
+         },
+         false},
         {"the system sleeps", [](TwoDisplays& f) { f.rails->setPresenceSuspended(true); }, false},
         {"the screen is locked", [](TwoDisplays& f) { f.rails->setScreenLocked(true); }, false},
         {"the panel is covered", [](TwoDisplays& f) { f.panel("A").exposed = false; }, false},
@@ -207,6 +212,7 @@ TEST(KorvelRails, ReminderPeekGate)
         {"another rail is a drop target",
          [](TwoDisplays& f) {
              f.displays.setEnabled(true, QStringLiteral("B"));
+             f.rails->reconcileRails(false);
              f.rail("B").state().setDropTarget(true);
          },
          false},
