@@ -211,8 +211,8 @@ TEST(KorvelRails, ReminderPeekGate)
         {"an unpinned revealed rail", [&](TwoDisplays& f) { railA(f).show(std::nullopt); }, false},
         {"another rail is a drop target",
          [](TwoDisplays& f) {
-             f.displays.setEnabled(true, QStringLiteral("B"));
-             f.rails->reconcileRails(false);
+             f.enableBoth();
+             ASSERT_TRUE(f.rails->rail(QStringLiteral("B")));
              f.rail("B").state().setDropTarget(true);
          },
          false},
