@@ -8,7 +8,9 @@
 
 namespace korvel {
 
+class KorvelDisplayPreferences;
 class KorvelModel;
+class KorvelRails;
 class PlatformServices;
 class UserDefaults;
 
@@ -19,14 +21,20 @@ public:
     ~KorvelAppDelegate() override;
 
     KorvelModel& model() { return *m_model; }
+    KorvelDisplayPreferences& displays() { return *m_displays; }
+    // The rails of all displays; null before launch has finished.
+    KorvelRails* rails() { return m_rails.get(); }
     PlatformServices& services() { return m_services; }
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
 
     void showSettings();
-    // Reveals a rail without opening a module; while no display has a rail, opens settings.
+    // Menu actions on the rail of the display the user works on; while no display has a
+    // rail, each opens settings.
     void showKorvel();
+    void togglePin();
+    void showModule(const QString& moduleID);
 
 signals:
     void settingsRequested();
@@ -34,6 +42,8 @@ signals:
 private:
     PlatformServices& m_services;
     std::unique_ptr<KorvelModel> m_model;
+    std::unique_ptr<KorvelDisplayPreferences> m_displays;
+    std::unique_ptr<KorvelRails> m_rails;
     bool m_launched = false;
 };
 

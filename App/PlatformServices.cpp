@@ -1,16 +1,21 @@
 #include "App/PlatformServices.h"
 
 #include "App/Feedback/KorvelFeedback.h"
+#include "Platform/DisplayServer/QtDisplayServer.h"
 #include "Platform/HapticPerformer.h"
+#include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 
 namespace korvel {
 
 PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
-                                   std::unique_ptr<BackgroundBlur> blur)
+                                   std::unique_ptr<BackgroundBlur> blur, std::unique_ptr<DisplayServer> display,
+                                   std::unique_ptr<SessionPresence> presence)
     : m_sound(std::move(sound)), m_haptics(std::move(haptics)),
       m_blur(blur ? std::move(blur) : std::make_unique<NoBackgroundBlur>()),
+      m_display(display ? std::move(display) : std::make_unique<QtDisplayServer>()),
+      m_presence(presence ? std::move(presence) : std::make_unique<NoSessionPresence>()),
       m_feedback(std::make_unique<KorvelFeedback>(*m_sound, *m_haptics))
 {
 }
@@ -21,7 +26,8 @@ std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
 {
     return std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(),
                                               std::make_unique<NoHapticPerformer>(),
-                                              std::make_unique<KWinBackgroundBlur>());
+                                              std::make_unique<KWinBackgroundBlur>(), displayServerForThisSession(),
+                                              std::make_unique<LogindSessionPresence>());
 }
 
 } // namespace korvel

@@ -2,6 +2,8 @@
 // The platform backends of the running application, chosen once where it is put together;
 // everything below receives the interfaces from here and never picks a backend itself.
 
+#include "Platform/DisplayServer/DisplayServer.h"
+#include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 
 #include <memory>
@@ -14,18 +16,23 @@ class SoundOutput;
 
 class PlatformServices {
 public:
-    // Without a blur backend, windows get no blur behind their glass.
+    // Without a blur backend, windows get no blur behind their glass; without a display
+    // server, Qt's view of the screens serves; without session presence, nothing is reported.
     PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
-                     std::unique_ptr<BackgroundBlur> blur = nullptr);
+                     std::unique_ptr<BackgroundBlur> blur = nullptr, std::unique_ptr<DisplayServer> display = nullptr,
+                     std::unique_ptr<SessionPresence> presence = nullptr);
     ~PlatformServices();
 
     // This computer's backends: sound through PulseAudio, no haptic device, blur behind the
-    // rail's glass through the X11 compositor's blur region.
+    // rail's glass through the X11 compositor's blur region, the pointer, screens and input
+    // regions through X11, presence through logind and the screen saver on D-Bus.
     static std::unique_ptr<PlatformServices> forThisComputer();
 
     SoundOutput& sound() const { return *m_sound; }
     HapticPerformer& haptics() const { return *m_haptics; }
     BackgroundBlur& backgroundBlur() const { return *m_blur; }
+    DisplayServer& displayServer() const { return *m_display; }
+    SessionPresence& sessionPresence() const { return *m_presence; }
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 
@@ -33,6 +40,8 @@ private:
     std::unique_ptr<SoundOutput> m_sound;
     std::unique_ptr<HapticPerformer> m_haptics;
     std::unique_ptr<BackgroundBlur> m_blur;
+    std::unique_ptr<DisplayServer> m_display;
+    std::unique_ptr<SessionPresence> m_presence;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

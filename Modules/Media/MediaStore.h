@@ -19,6 +19,8 @@ public:
     virtual QString sourceName() const = 0;
     // Playback position in seconds; it comes from the player and may be any value.
     virtual double elapsedTime() const = 0;
+    // A rail shows the media module: the spectrum runs only while it is visible.
+    virtual void setSpectrumVisible(bool visible) = 0;
 
 signals:
     void isPlayingChanged();

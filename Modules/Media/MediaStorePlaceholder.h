@@ -13,6 +13,7 @@ public:
     QString trackTitle() const override { return {}; }
     QString sourceName() const override { return {}; }
     double elapsedTime() const override { return 0; }
+    void setSpectrumVisible(bool) override {}
 };
 
 } // namespace korvel

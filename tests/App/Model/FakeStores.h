@@ -214,6 +214,7 @@ public:
     QString trackTitle() const override { return title; }
     QString sourceName() const override { return source; }
     double elapsedTime() const override { return elapsed; }
+    void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
     void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }
     void setSource(QString v) { assign(this, source, std::move(v), &MediaStore::sourceNameChanged); }
@@ -223,26 +224,32 @@ public:
     QString title;
     QString source;
     double elapsed = 0;
+    bool spectrumVisible = false;
 };
 
 // Records what the rail asks of the activity model; shows nothing.
 class FakeDockActivity final : public DockActivity {
 public:
     const DockGlyphs& glyphs() const override { return m_glyphs; }
-    QString peekID() const override { return {}; }
+    QString peekID() const override { return peek; }
     QString noticeID() const override { return {}; }
     QStringList dueReminderIDs() const override { return {}; }
-    bool isDraggingFiles() const override { return false; }
-    void setDraggingFiles(bool) override {}
-    bool isPeekHovered() const override { return false; }
-    void setPeekHovered(bool) override {}
-    void setCanPresentReminder(std::function<bool()>) override {}
+    bool isDraggingFiles() const override { return draggingFiles; }
+    void setDraggingFiles(bool v) override { draggingFiles = v; }
+    bool isPeekHovered() const override { return peekHovered; }
+    void setPeekHovered(bool v) override { peekHovered = v; }
+    void setCanPresentReminder(std::function<bool()> g) override { gate = std::move(g); }
+    void setPeek(QString id) { assign(this, peek, std::move(id), &DockActivity::peekIDChanged); }
     void acknowledgeNotice(const QString& moduleID) override { acknowledged << moduleID; }
     void dismissPeek(const QString&) override {}
     void restorePeek(const QString&) override {}
     bool canManagePeek(const QString&) const override { return false; }
     bool isPeekDismissed(const QString&) const override { return false; }
     QStringList acknowledged;
+    QString peek;
+    bool draggingFiles = false;
+    bool peekHovered = false;
+    std::function<bool()> gate;
 
 private:
     DockGlyphs m_glyphs;

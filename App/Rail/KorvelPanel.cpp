@@ -1,0 +1,110 @@
+#include "App/Rail/KorvelPanel.h"
+
+#include "Platform/DisplayServer/DisplayServer.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickItem>
+
+namespace korvel {
+
+KorvelPanel::KorvelPanel(DisplayServer& server) : m_server(server)
+{
+    setTitle(QStringLiteral("Korvel"));
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
+    setColor(Qt::transparent);
+    resize(548, 720);
+    m_server.prepareRailWindow(*this);
+}
+
+KorvelPanel::~KorvelPanel() = default;
+
+void KorvelPanel::setIgnoresMouseEvents(bool ignores)
+{
+    if (ignores == m_ignoresMouseEvents)
+        return;
+    m_ignoresMouseEvents = ignores;
+    m_server.setAcceptsPointer(*this, !ignores);
+}
+
+void KorvelPanel::orderFront()
+{
+    if (!isVisible())
+        setVisible(true);
+    raise();
+}
+
+void KorvelPanel::makeKey()
+{
+    setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    requestActivate();
+}
+
+void KorvelPanel::resignKey()
+{
+    const bool wasActive = isActive();
+    setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    if (wasActive && m_callbacks.resignedKey)
+        m_callbacks.resignedKey();
+}
+
+void KorvelPanel::close()
+{
+    m_callbacks = {};
+    const QList<QQuickItem*> children = contentItem()->childItems();
+    for (QQuickItem* child : children)
+        child->setParentItem(nullptr);
+    QQuickWindow::close();
+}
+
+bool KorvelPanel::event(QEvent* event)
+{
+    std::optional<PointerEventType> type;
+    int key = 0;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (mouse->button() == Qt::LeftButton)
+            type = press ? PointerEventType::leftMouseDown : PointerEventType::leftMouseUp;
+        else if (mouse->button() == Qt::RightButton)
+            type = press ? PointerEventType::rightMouseDown : PointerEventType::rightMouseUp;
+        break;
+    }
+    case QEvent::MouseMove: {
+        const Qt::MouseButtons buttons = static_cast<QMouseEvent*>(event)->buttons();
+        type = buttons & Qt::LeftButton    ? PointerEventType::leftMouseDragged
+               : buttons & Qt::RightButton ? PointerEventType::rightMouseDragged
+                                           : PointerEventType::mouseMoved;
+        break;
+    }
+    case QEvent::KeyPress:
+        type = PointerEventType::keyDown;
+        key = static_cast<QKeyEvent*>(event)->key();
+        break;
+    case QEvent::FocusOut:
+        if (m_callbacks.resignedKey)
+            m_callbacks.resignedKey();
+        break;
+    default: break;
+    }
+    if (type && m_callbacks.event && m_callbacks.event(*type, key))
+        return true;
+    return QQuickWindow::event(event);
+}
+
+void KorvelPanel::exposeEvent(QExposeEvent* event)
+{
+    QQuickWindow::exposeEvent(event);
+    const bool exposed = QQuickWindow::isExposed();
+    if (exposed != m_wasExposed) {
+        m_wasExposed = exposed;
+        if (m_callbacks.exposureChanged)
+            m_callbacks.exposureChanged(exposed);
+    }
+}
+
+} // namespace korvel

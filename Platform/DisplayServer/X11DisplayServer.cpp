@@ -1,0 +1,303 @@
+#include "Platform/DisplayServer/X11DisplayServer.h"
+
+#include "Platform/DisplayServer/DisplayKey.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/dpms.h>
+#include <X11/extensions/scrnsaver.h>
+#include <X11/extensions/shape.h>
+
+#include <array>
+
+namespace korvel {
+
+namespace {
+
+// Qt's own Xlib display: requests about Qt's windows go on its connection, in order with Qt's.
+Display* qtDisplay()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// The order in which one turn's events are delivered: presses first, releases last.
+constexpr std::array kDeliveryOrder{PointerEventType::leftMouseDown,    PointerEventType::rightMouseDown,
+                                    PointerEventType::mouseMoved,       PointerEventType::leftMouseUp,
+                                    PointerEventType::rightMouseUp};
+
+} // namespace
+
+struct X11DisplayServer::Connection {
+    Display* display = nullptr;
+    Window root = 0;
+    int xinputOpcode = -1;
+    bool hasScreenSaver = false;
+    bool hasDpms = false;
+    bool hasRandr = false;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::function<void(PointerEventType)> handler;
+    std::array<bool, kDeliveryOrder.size()> pending{};
+    bool flushQueued = false;
+    QObject context;
+
+    ~Connection()
+    {
+        notifier.reset();
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    unsigned int buttonMask() const
+    {
+        Window rootReturn = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+        return mask;
+    }
+
+    void mark(PointerEventType type)
+    {
+        for (std::size_t i = 0; i < kDeliveryOrder.size(); ++i) {
+            if (kDeliveryOrder[i] == type)
+                pending[i] = true;
+        }
+    }
+
+    void take(XGenericEventCookie& cookie)
+    {
+        const bool raw = cookie.evtype == XI_RawButtonPress || cookie.evtype == XI_RawButtonRelease;
+        switch (cookie.evtype) {
+        case XI_Motion:
+        case XI_RawMotion: mark(PointerEventType::mouseMoved); return;
+        case XI_ButtonPress:
+        case XI_ButtonRelease:
+        case XI_RawButtonPress:
+        case XI_RawButtonRelease: {
+            const int button = raw ? static_cast<XIRawEvent*>(cookie.data)->detail
+                                   : static_cast<XIDeviceEvent*>(cookie.data)->detail;
+            const bool press = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_RawButtonPress;
+            if (button == Button1)
+                mark(press ? PointerEventType::leftMouseDown : PointerEventType::leftMouseUp);
+            else if (button == Button3)
+                mark(press ? PointerEventType::rightMouseDown : PointerEventType::rightMouseUp);
+            return;
+        }
+        default: return;
+        }
+    }
+
+    void drain()
+    {
+        bool any = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            XGenericEventCookie& cookie = event.xcookie;
+            if (cookie.type != GenericEvent || cookie.extension != xinputOpcode || !XGetEventData(display, &cookie))
+                continue;
+            take(cookie);
+            XFreeEventData(display, &cookie);
+            any = true;
+        }
+        if (any && !flushQueued) {
+            flushQueued = true;
+            QTimer::singleShot(0, &context, [this] { flush(); });
+        }
+    }
+
+    void flush()
+    {
+        flushQueued = false;
+        const auto due = pending;
+        pending = {};
+        const unsigned int mask = due[2] ? buttonMask() : 0;
+        for (std::size_t i = 0; i < kDeliveryOrder.size(); ++i) {
+            if (!due[i] || !handler)
+                continue;
+            PointerEventType type = kDeliveryOrder[i];
+            if (type == PointerEventType::mouseMoved) {
+                if (mask & Button1Mask)
+                    type = PointerEventType::leftMouseDragged;
+                else if (mask & Button3Mask)
+                    type = PointerEventType::rightMouseDragged;
+            }
+            handler(type);
+        }
+        drain(); // queries may have read events into the queue without waking the notifier
+    }
+};
+
+std::unique_ptr<X11DisplayServer> X11DisplayServer::open()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto connection = std::make_unique<Connection>();
+    connection->display = XOpenDisplay(nullptr);
+    if (!connection->display)
+        return nullptr;
+    Display* display = connection->display;
+    connection->root = DefaultRootWindow(display);
+
+    int event = 0, error = 0;
+    if (XQueryExtension(display, "XInputExtension", &connection->xinputOpcode, &event, &error)) {
+        int major = 2, minor = 2;
+        if (XIQueryVersion(display, &major, &minor) != Success || major < 2)
+            connection->xinputOpcode = -1;
+    } else {
+        connection->xinputOpcode = -1;
+    }
+    if (connection->xinputOpcode >= 0) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        for (int type : {XI_Motion, XI_ButtonPress, XI_ButtonRelease, XI_RawMotion, XI_RawButtonPress,
+                         XI_RawButtonRelease})
+            XISetMask(bits, type);
+        XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+        XISelectEvents(display, connection->root, &mask, 1);
+        XFlush(display);
+        Connection* raw = connection.get();
+        connection->notifier =
+            std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, &connection->context,
+                         [raw] { raw->drain(); });
+    }
+    connection->hasScreenSaver = XScreenSaverQueryExtension(display, &event, &error);
+    connection->hasDpms = DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
+    connection->hasRandr = XRRQueryExtension(display, &event, &error);
+    return std::unique_ptr<X11DisplayServer>(new X11DisplayServer(std::move(connection)));
+}
+
+X11DisplayServer::X11DisplayServer(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+X11DisplayServer::~X11DisplayServer() = default;
+
+QStringList X11DisplayServer::missingCapabilities() const
+{
+    QStringList missing;
+    if (m_connection->xinputOpcode < 0)
+        missing << QStringLiteral("global pointer (XInput2)");
+    if (!m_connection->hasScreenSaver)
+        missing << QStringLiteral("input idle time (XScreenSaver)");
+    return missing;
+}
+
+void X11DisplayServer::setPointerHandler(std::function<void(PointerEventType)> handler)
+{
+    m_connection->handler = std::move(handler);
+}
+
+bool X11DisplayServer::isMouseButtonPressed() const
+{
+    return (m_connection->buttonMask() & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
+void X11DisplayServer::prepareRailWindow(QWindow& window)
+{
+    QtDisplayServer::prepareRailWindow(window);
+    Display* display = qtDisplay();
+    if (!display)
+        return;
+    const Window id = Window(window.winId());
+    Atom states[] = {XInternAtom(display, "_NET_WM_STATE_STICKY", False),
+                     XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                     XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False),
+                     XInternAtom(display, "_NET_WM_STATE_ABOVE", False)};
+    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), int(std::size(states)));
+    long everyDesktop = 0xFFFFFFFF;
+    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&everyDesktop), 1);
+    XFlush(display);
+}
+
+void X11DisplayServer::setAcceptsPointer(QWindow& window, bool accepts)
+{
+    Display* display = qtDisplay();
+    if (!display)
+        return;
+    const Window id = Window(window.winId());
+    if (accepts)
+        XShapeCombineMask(display, id, ShapeInput, 0, 0, None, ShapeSet);
+    else
+        XShapeCombineRectangles(display, id, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XFlush(display);
+}
+
+std::optional<Duration> X11DisplayServer::inputIdleTime() const
+{
+    if (!m_connection->hasScreenSaver)
+        return std::nullopt;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (!info)
+        return std::nullopt;
+    std::optional<Duration> idle;
+    if (XScreenSaverQueryInfo(m_connection->display, m_connection->root, info))
+        idle = std::chrono::milliseconds(info->idle);
+    XFree(info);
+    return idle;
+}
+
+bool X11DisplayServer::isDisplayAsleep(const QString&) const
+{
+    // DPMS powers every monitor of the X screen together.
+    if (!m_connection->hasDpms)
+        return false;
+    CARD16 level = DPMSModeOn;
+    BOOL enabled = False;
+    if (!DPMSInfo(m_connection->display, &level, &enabled))
+        return false;
+    return enabled && level != DPMSModeOn;
+}
+
+QString X11DisplayServer::keyOf(const QScreen& screen) const
+{
+    if (m_connection->hasRandr) {
+        Display* display = m_connection->display;
+        QByteArray edid;
+        if (XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, m_connection->root)) {
+            const Atom edidAtom = XInternAtom(display, RR_PROPERTY_RANDR_EDID, True);
+            for (int i = 0; i < resources->noutput && edidAtom != None && edid.isEmpty(); ++i) {
+                XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+                if (!output)
+                    continue;
+                if (QString::fromUtf8(output->name, output->nameLen) == screen.name()) {
+                    unsigned char* data = nullptr;
+                    Atom type = None;
+                    int format = 0;
+                    unsigned long items = 0, after = 0;
+                    if (XRRGetOutputProperty(display, resources->outputs[i], edidAtom, 0, 256, False, False,
+                                             AnyPropertyType, &type, &format, &items, &after, &data)
+                            == Success
+                        && format == 8 && data)
+                        edid = QByteArray(reinterpret_cast<const char*>(data), int(items));
+                    if (data)
+                        XFree(data);
+                }
+                XRRFreeOutputInfo(output);
+            }
+            XRRFreeScreenResources(resources);
+        }
+        const QString key = displayKeyFromEdid(edid, screen.name());
+        if (!key.isEmpty())
+            return key;
+    }
+    return QtDisplayServer::keyOf(screen);
+}
+
+std::unique_ptr<DisplayServer> displayServerForThisSession()
+{
+    if (auto x11 = X11DisplayServer::open())
+        return x11;
+    return std::make_unique<QtDisplayServer>();
+}
+
+} // namespace korvel

@@ -1,0 +1,149 @@
+// The rails on a real X server (run inside scripts/with-test-services.sh, which starts Xvfb):
+// - edge contact to reveal start: xdotool puts the pointer on the right edge, the clock runs
+//   until the rail is revealed (the 65 ms reveal delay included; target under 100 ms);
+// - a running Korvel while the pointer moves at 100 Hz for 60 s: processor share of one core
+//   (target under 0.5 %) and resident memory at the end (target under 80 MB).
+
+#include "App/Preferences/KorvelDisplayPreferences.h"
+#include "App/Rail/KorvelPanel.h"
+#include "App/Rail/KorvelRails.h"
+#include "Platform/DisplayServer/X11DisplayServer.h"
+#include "tests/App/Model/ModelFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace korvel {
+namespace {
+
+QGuiApplication& application()
+{
+    static int argc = 3;
+    static char name[] = "rails_x11_bench", platform[] = "-platform", xcb[] = "xcb";
+    static char* argv[] = {name, platform, xcb};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return condition();
+}
+
+void pointerTo(int x, int y)
+{
+    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", QString::number(x), QString::number(y)});
+}
+
+void edgeToReveal(benchmark::State& state)
+{
+    application();
+    const auto server = X11DisplayServer::open();
+    if (!server || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        state.SkipWithError("needs an X server and xdotool");
+        return;
+    }
+    const QRect screen = server->screens().first().frame;
+    test::ModelFixture fixture;
+    KorvelDisplayPreferences displays(fixture.defaults);
+    KorvelRails rails(*fixture.model, displays, *server, [&server] { return std::make_unique<KorvelPanel>(*server); },
+                      {});
+    pointerTo(screen.center().x(), screen.center().y());
+    rails.start();
+    KorvelRailController& rail = *rails.rails().begin()->second;
+    std::vector<double> delays;
+    for (auto _ : state) {
+        pointerTo(screen.center().x(), screen.center().y() + int(delays.size() % 7));
+        waitFor([&] { return !rail.state().isRevealed(); }, 5000);
+        QElapsedTimer timer;
+        timer.start();
+        pointerTo(screen.x() + screen.width() - 3, screen.center().y());
+        waitFor([&] { return rail.state().isRevealed(); }, 2000);
+        delays.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(delays.begin(), delays.end());
+    state.counters["median_ms"] = delays[delays.size() / 2];
+    state.counters["max_ms"] = delays.back();
+}
+BENCHMARK(edgeToReveal)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// User plus system time of a process, in clock ticks.
+long long cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+double residentMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+void runningKorvelWithMovingPointer(benchmark::State& state)
+{
+    application();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        state.SkipWithError("needs xdotool");
+        return;
+    }
+    QTemporaryDir home;
+    QProcess korvel;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    korvel.setProcessEnvironment(environment);
+    korvel.start(QStringLiteral(KORVEL_BINARY), {});
+    if (!korvel.waitForStarted()) {
+        state.SkipWithError("Korvel did not start");
+        return;
+    }
+    QThread::sleep(3);
+    // 6,000 moves 10 ms apart, in one xdotool run, sweeping across the screen and its right edge.
+    QStringList moves;
+    for (int i = 0; i < 6000; ++i)
+        moves << "mousemove" << QString::number(1000 + (i * 7) % 920) << QString::number(200 + (i * 3) % 600)
+              << "sleep" << "0.01";
+    for (auto _ : state) {
+        const long long before = cpuTicks(korvel.processId());
+        QElapsedTimer timer;
+        timer.start();
+        QProcess::execute(QStringLiteral("xdotool"), moves);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+        const long long after = cpuTicks(korvel.processId());
+        state.counters["cpu_percent"] = 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / elapsed;
+        state.counters["seconds"] = elapsed;
+        state.counters["rss_mb"] = residentMegabytes(korvel.processId());
+    }
+    korvel.terminate();
+    korvel.waitForFinished(5000);
+}
+BENCHMARK(runningKorvelWithMovingPointer)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace korvel

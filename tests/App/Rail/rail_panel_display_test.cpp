@@ -1,0 +1,63 @@
+#include "App/Rail/KorvelPanel.h"
+#include "App/Rail/KorvelRails.h"
+#include "App/Preferences/KorvelDisplayPreferences.h"
+#include "Platform/DisplayServer/X11DisplayServer.h"
+#include "tests/App/Model/ModelFixture.h"
+#include "tests/Platform/DisplayServer/X11Inspection.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace korvel {
+namespace {
+
+// The panel on the test X server (one 1920 × 1080 screen), driven by xdotool.
+TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "needs xdotool";
+    const auto move = [&xdotool](int x, int y) {
+        ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(x), QString::number(y)}), 0);
+    };
+    move(500, 500);
+
+    test::ModelFixture fixture;
+    KorvelDisplayPreferences displays(fixture.defaults);
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    KorvelRails rails(*fixture.model, displays, *server, [&server] { return std::make_unique<KorvelPanel>(*server); },
+                      {});
+    rails.start();
+    ASSERT_EQ(rails.rails().size(), 1u);
+    KorvelRailController& rail = *rails.rails().begin()->second;
+    auto& panel = static_cast<KorvelPanel&>(rail.panel());
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 3000));
+    EXPECT_EQ(panel.geometry(), QRect(1920 - 548, 540 - 360, 548, 720));
+    EXPECT_EQ(panel.title(), QStringLiteral("Korvel"));
+    EXPECT_TRUE(panel.flags() & Qt::WindowStaysOnTopHint);
+
+    // Revealed on launch, the rail hides after the start-up hold with the pointer away.
+    EXPECT_TRUE(rail.state().isRevealed());
+    move(510, 500);
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 4000));
+    EXPECT_TRUE(test::inputShape(panel).isEmpty()) << "clicks fall through a hidden rail";
+
+    move(1915, 540);
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 2000)) << "the edge reveals the rail";
+    EXPECT_FALSE(test::inputShape(panel).isEmpty());
+
+    move(600, 300);
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000)) << "leaving hides it again";
+    EXPECT_TRUE(test::inputShape(panel).isEmpty());
+}
+
+} // namespace
+} // namespace korvel

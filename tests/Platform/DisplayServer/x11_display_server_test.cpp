@@ -1,0 +1,82 @@
+#include "Platform/DisplayServer/X11DisplayServer.h"
+#include "tests/Platform/DisplayServer/X11Inspection.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
+
+namespace korvel {
+namespace {
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+TEST(X11DisplayServer, ScreensWindowsAndIdle)
+{
+    if (!onX11())
+        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    EXPECT_FALSE(server->missingCapabilities().join(' ').contains(QLatin1String("pointer")));
+
+    const QList<DisplayScreen> screens = server->screens();
+    ASSERT_FALSE(screens.isEmpty());
+    EXPECT_EQ(screens.first().key.size(), 36);
+    EXPECT_EQ(screens.first().key, screens.first().key.toUpper());
+    EXPECT_TRUE(screens.first().isPrimary);
+    EXPECT_EQ(server->screens().first().key, screens.first().key) << "the key is stable";
+
+    QWindow window;
+    window.resize(548, 720);
+    server->prepareRailWindow(window);
+    EXPECT_TRUE(window.flags() & Qt::WindowDoesNotAcceptFocus);
+    const QStringList states = test::netWmState(window);
+    for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
+
+    server->setAcceptsPointer(window, false);
+    EXPECT_TRUE(test::inputShape(window).isEmpty());
+    server->setAcceptsPointer(window, true);
+    EXPECT_EQ(test::inputShape(window), QList<QRect>{QRect(0, 0, 548, 720)});
+
+    if (const std::optional<Duration> idle = server->inputIdleTime()) {
+        EXPECT_LT(toSeconds(*idle), 3600);
+    }
+    EXPECT_FALSE(server->isDisplayAsleep(screens.first().key));
+}
+
+TEST(X11DisplayServer, PointerMovesArriveFromTheRoot)
+{
+    if (!onX11())
+        GTEST_SKIP() << "needs an X server";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "needs xdotool";
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    std::vector<PointerEventType> events;
+    server->setPointerHandler([&events](PointerEventType type) { events.push_back(type); });
+
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "120"}), 0);
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "110", "130", "mousemove", "120", "140"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&events] { return !events.empty(); }, 3000));
+    EXPECT_EQ(events.front(), PointerEventType::mouseMoved);
+    EXPECT_EQ(server->pointerLocation(), QPointF(120, 140));
+
+    events.clear();
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
+    test::pumpUntil([&events] { return !events.empty(); }, 3000);
+    EXPECT_EQ(events, std::vector{PointerEventType::leftMouseDown});
+    EXPECT_TRUE(server->isMouseButtonPressed());
+    ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
+    EXPECT_TRUE(test::pumpUntil([&server] { return !server->isMouseButtonPressed(); }, 3000));
+}
+
+} // namespace
+} // namespace korvel
