@@ -12,30 +12,26 @@ using namespace korvel::MeetingNotesPipeline;
 
 namespace {
 
-struct Spec {
-    const char* task;
-    std::optional<QString> owner = std::nullopt;
-    std::optional<QString> dueText = std::nullopt;
-    std::optional<QString> speaker = std::nullopt;
-    QStringList segments = {};
-    int line = 0;
-    IndexRange quote = {};
+// A candidate on one line, quoting on that line.
+struct Make {
+    Candidate candidate;
+
+    explicit Make(const char* task) { candidate.task = QString::fromUtf8(task); }
+    Make& owner(const QString& value) { candidate.owner = value; return *this; }
+    Make& due(const QString& value) { candidate.dueText = value; return *this; }
+    Make& speaker(const QString& value) { candidate.ownerSpeakerID = value; return *this; }
+    Make& segments(const QStringList& value) { candidate.segmentIDs = value; return *this; }
+    Make& line(int value)
+    {
+        candidate.line = candidate.quoteLine = value;
+        candidate.lines = {value};
+        return *this;
+    }
+    Make& quote(IndexRange value) { candidate.quoteTokens = value; return *this; }
+    operator Candidate() const { return candidate; }
 };
 
-Candidate make(const Spec& spec)
-{
-    Candidate candidate;
-    candidate.task = QString::fromUtf8(spec.task);
-    candidate.owner = spec.owner;
-    candidate.dueText = spec.dueText;
-    candidate.ownerSpeakerID = spec.speaker;
-    candidate.segmentIDs = spec.segments;
-    candidate.line = spec.line;
-    candidate.quoteLine = spec.line;
-    candidate.quoteTokens = spec.quote;
-    candidate.lines = {spec.line};
-    return candidate;
-}
+Candidate make(const char* task) { return Make(task); }
 
 } // namespace
 
@@ -63,8 +59,8 @@ TEST(NotesMerging, SimilarityOfTextsAndTasks)
     EXPECT_DOUBLE_EQ(similarity(u"Send slides"_qs, u"the"_qs), 0.0);
     EXPECT_DOUBLE_EQ(similarity(u"Send the slides"_qs, u"Send the budget"_qs), 1.0 / 3.0);
     // Made only of the owner's and the due text's words: no task words at all.
-    EXPECT_DOUBLE_EQ(taskSimilarity(make({"Tova friday", u"Tova"_qs, u"friday"_qs}), make({"Tova friday"})), 0.0);
-    EXPECT_DOUBLE_EQ(taskSimilarity(make({"Send slides to Tova", u"Tova"_qs}), make({"Send slides"})), 1.0);
+    EXPECT_DOUBLE_EQ(taskSimilarity(Make("Tova friday").owner(u"Tova"_qs).due(u"friday"_qs), make("Tova friday")), 0.0);
+    EXPECT_DOUBLE_EQ(taskSimilarity(Make("Send slides to Tova").owner(u"Tova"_qs), make("Send slides")), 1.0);
 }
 
 TEST(NotesMerging, MergeRulesInOrder)
@@ -73,58 +69,68 @@ TEST(NotesMerging, MergeRulesInOrder)
     const QStringList b{u"b"_qs};
     struct Case {
         const char* name;
-        Spec existing;
-        Spec incoming;
+        Candidate existing;
+        Candidate incoming;
         bool merge;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"no content words on either side", {"do it"}, {"the"}, true},
-             {"1: same wording, different speakers",
-              {"Send the budget slides", std::nullopt, std::nullopt, u"you"_qs},
-              {"send budget slides", std::nullopt, std::nullopt, u"speaker-1"_qs},
-              true},
-             {"2: close wording on the same line", {"Send budget slides", .line = 4}, {"Send budget report", .line = 4}, true},
-             {"2: close wording, shared segment", {"Send budget slides", .segments = a, .line = 4},
-              {"Send budget report", .segments = a, .line = 5}, true},
-             {"close wording elsewhere", {"Send budget slides", .line = 4}, {"Send budget report", .line = 5}, false},
-             {"3: overlapping quote", {"Book flights", .line = 7, .quote = {2, 6}},
-              {"Reserve hotel rooms", .line = 7, .quote = {5, 9}}, true},
-             {"3: overlapping quote, other owner", {"Book flights", u"Ann"_qs, .line = 7, .quote = {2, 6}},
-              {"Reserve hotel rooms", u"Bo"_qs, .line = 7, .quote = {5, 9}}, false},
-             {"3: an empty quote range never overlaps", {"Book flights", .line = 7, .quote = {2, 2}},
-              {"Reserve hotel rooms", .line = 7, .quote = {0, 9}}, false},
-             {"4: shared word and due overlap", {"Draft the contract", std::nullopt, u"by Friday"_qs, .line = 1},
-              {"Review contract terms carefully now", std::nullopt, u"Friday noon"_qs, .line = 2}, true},
+             {"no content words on either side", make("do it"), make("the"), true},
+             {"1: same wording, different speakers", Make("Send the budget slides").speaker(u"you"_qs),
+              Make("send budget slides").speaker(u"speaker-1"_qs), true},
+             {"2: close wording on the same line", Make("Send budget slides").line(4),
+              Make("Send budget report").line(4), true},
+             {"2: close wording, shared segment", Make("Send budget slides").segments(a).line(4),
+              Make("Send budget report").segments(a).line(5), true},
+             {"little common wording elsewhere", Make("Order budget slides").line(4), Make("Review budget report").line(5),
+              false},
+             {"3: overlapping quote", Make("Book flights").line(7).quote({2, 6}),
+              Make("Reserve hotel rooms").line(7).quote({5, 9}), true},
+             {"3: overlapping quote, other owner", Make("Book flights").owner(u"Ann"_qs).line(7).quote({2, 6}),
+              Make("Reserve hotel rooms").owner(u"Bo"_qs).line(7).quote({5, 9}), false},
+             {"3: an empty quote range never overlaps", Make("Book flights").line(7).quote({2, 2}),
+              Make("Reserve hotel rooms").line(7).quote({0, 9}), false},
+             {"4: shared word and due overlap", Make("Draft the contract").due(u"by Friday"_qs).line(1),
+              Make("Review contract terms carefully now").due(u"Friday noon"_qs).line(2), true},
              {"due overlap without a shared task word falls through",
-              {"Draft the contract", std::nullopt, u"by Friday"_qs, .line = 1},
-              {"Order lunch platters", std::nullopt, u"Friday"_qs, .line = 2}, false},
-             {"5: a third of the words, same owner", {"Update pricing page", u"Ann"_qs, .line = 1},
-              {"Update onboarding docs", u"ann"_qs, .line = 2}, false},
-             {"5: half the words, same speaker", {"Update pricing page", .speaker = u"you"_qs, .line = 1},
-              {"Update pricing docs", .speaker = u"you"_qs, .line = 2}, true},
+              Make("Draft the contract").due(u"by Friday"_qs).line(1),
+              Make("Order lunch platters").due(u"Friday"_qs).line(2), false},
+             {"5: half the words, same owner", Make("Fix it").owner(u"Ann"_qs).line(1),
+              Make("Fix documentation").owner(u"ann"_qs).line(2), true},
+             {"5: half the words, same speaker", Make("Fix it").speaker(u"you"_qs).line(1),
+              Make("Fix documentation").speaker(u"you"_qs).line(2), true},
+             {"half the words, no owner", Make("Fix it").line(1), Make("Fix documentation").line(2), false},
              {"6: shared segment, due overlap, same owner",
-              {"Ship installer", u"Ann"_qs, u"Monday"_qs, .segments = a, .line = 1},
-              {"Prepare release notes", u"Ann"_qs, u"Monday morning"_qs, .segments = a, .line = 2}, true},
-             {"7: owner conflict keeps apart", {"Ship installer", u"Ann"_qs, .segments = a, .line = 1},
-              {"Ship installers today", u"Bo"_qs, .segments = a, .line = 2}, false},
-             {"8: shared segment and task words", {"Fix login crash", .segments = a, .line = 1},
-              {"Investigate login crash reports", .segments = a, .line = 2}, true},
-             {"9: resembling wording, same owner", {"Reconcile invoices", u"Ann"_qs, .segments = a, .line = 1},
-              {"Reconciled invoicing", u"Ann"_qs, .segments = b, .line = 2}, true},
-             {"9: unrelated wording", {"Reconcile invoices", .segments = a, .line = 1},
-              {"Plan offsite", .segments = b, .line = 2}, false},
+              Make("Ship installer").owner(u"Ann"_qs).due(u"Monday"_qs).segments(a).line(1),
+              Make("Prepare release notes").owner(u"Ann"_qs).due(u"Monday morning"_qs).segments(a).line(2), true},
+             {"7: owner conflict keeps apart", Make("Ship installer").owner(u"Ann"_qs).line(1),
+              Make("Ship the installer builds").owner(u"Bo"_qs).line(2), false},
+             {"without the conflict they resemble", Make("Ship installer").owner(u"Ann"_qs).line(1),
+              Make("Ship the installer builds").line(2), true},
+             {"8: shared segment and task words apart from the owner's",
+              Make("Fix login crash for Morgan Ames Lindqvist Oduya Brandt")
+                  .owner(u"Morgan Ames Lindqvist Oduya Brandt"_qs)
+                  .segments(a)
+                  .line(1),
+              Make("Fix login crash").segments(a).line(2), true},
+             {"9: resembling wording, same owner", Make("Reconcile invoices").owner(u"Ann"_qs).segments(a).line(1),
+              Make("Reconciled invoicing").owner(u"Ann"_qs).segments(b).line(2), true},
+             {"9: unrelated wording", Make("Reconcile invoices").segments(a).line(1),
+              Make("Plan offsite").segments(b).line(2), false},
          }) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(describeSameTask(make(c.existing), make(c.incoming)), c.merge);
+        EXPECT_EQ(describeSameTask(c.existing, c.incoming), c.merge);
     }
 }
 
 TEST(NotesMerging, MergedKeepsTheBaseAndFillsGaps)
 {
-    Candidate chunk = make({"Send the deck", std::nullopt, u"Friday"_qs, std::nullopt, {u"a"_qs}, 3});
+    Candidate chunk = Make("Send the deck").due(u"Friday"_qs).segments({u"a"_qs}).line(3);
     chunk.topic = u"Launch"_qs;
-    Candidate review = make({"Send the updated launch deck to Ann", u"Ann"_qs, std::nullopt, u"speaker-2"_qs,
-                             {u"b"_qs, u"a"_qs}, 5});
+    Candidate review = Make("Send the updated launch deck to Ann")
+                           .owner(u"Ann"_qs)
+                           .speaker(u"speaker-2"_qs)
+                           .segments({u"b"_qs, u"a"_qs})
+                           .line(5);
     review.fromReview = true;
     // The chunk candidate stays the base however heavy the review one is.
     const Candidate result = merged(review, chunk);
@@ -139,24 +145,24 @@ TEST(NotesMerging, MergedKeepsTheBaseAndFillsGaps)
 
     // Same origin: the heavier one is the base, its segments first.
     review.fromReview = false;
-    const Candidate heavier = merged(make({"Send deck", .segments = {u"a"_qs}}), review);
+    const Candidate heavier = merged(Make("Send deck").segments({u"a"_qs}), review);
     EXPECT_EQ(heavier.task, review.task);
     EXPECT_EQ(heavier.segmentIDs, (QStringList{u"b"_qs, u"a"_qs}));
-    Candidate bothReviewed = make({"x"});
+    Candidate bothReviewed = make("x");
     bothReviewed.fromReview = true;
     EXPECT_TRUE(merged(bothReviewed, bothReviewed).fromReview);
     // On equal weight the existing one stays.
-    EXPECT_EQ(merged(make({"Book room"}), make({"Book hall"})).task, u"Book room"_qs);
+    EXPECT_EQ(merged(make("Book room"), make("Book hall")).task, u"Book room"_qs);
 }
 
 TEST(NotesMerging, EachCandidateJoinsTheFirstMatchingEntryOnly)
 {
     const QList<Candidate> result = mergedCandidates({
-        make({"Send the budget slides", .line = 1}),
-        make({"Plan the offsite", .line = 2}),
-        make({"Send budget slides", .line = 3}),
-        make({"Send the budget slides now", .line = 4}),
-        make({"Plan offsite", .line = 5}),
+        Make("Send the budget slides").line(1),
+        Make("Plan the offsite").line(2),
+        Make("Send budget slides").line(3),
+        Make("Send the budget slides now").line(4),
+        Make("Plan offsite").line(5),
     });
     ASSERT_EQ(result.size(), 2);
     EXPECT_EQ(result[0].lines, (QList<int>{1, 3, 4}));
@@ -165,9 +171,9 @@ TEST(NotesMerging, EachCandidateJoinsTheFirstMatchingEntryOnly)
 
     // The incoming candidate matches both entries but joins only the first.
     const QList<Candidate> first = mergedCandidates({
-        make({"Order lunch", .segments = {u"a"_qs}, .line = 1}),
-        make({"Book rooms", .segments = {u"b"_qs}, .line = 2}),
-        make({"Order lunch and book rooms", .segments = {u"a"_qs, u"b"_qs}, .line = 3}),
+        Make("Order lunch").segments({u"a"_qs}).line(1),
+        Make("Book rooms").segments({u"b"_qs}).line(2),
+        Make("Order lunch and book rooms").segments({u"a"_qs, u"b"_qs}).line(3),
     });
     ASSERT_EQ(first.size(), 2);
     EXPECT_EQ(first[0].lines, (QList<int>{1, 3}));

@@ -82,7 +82,7 @@ TEST(NotesReduction, RenderedCutsLongLines)
     const QString exact = wordsText(60);
     ASSERT_EQ(exact.size(), 299);
     LineMap lines = lineMap({textLine(5, exact + u'x', u"Bo"_qs)});
-    EXPECT_TRUE(rendered(make("Task", 5, {5}, {30, 32}), lines, english).endsWith(u"\"" + exact + u"x\""));
+    EXPECT_TRUE(rendered(make("Task", 5, {5}, {30, 32}), lines, english).endsWith(u"\""_qs + exact + u"x\""_qs));
 
     lines = lineMap({textLine(5, wordsText(60, 2), u"Bo"_qs)});
     const QStringList all = wordsText(60, 2).split(u' ');
@@ -225,8 +225,9 @@ TEST(NotesReduction, PassesOverSeveralRangesStopAfterThree)
     QList<Candidate> candidates;
     const char* tasks[] = {"Book the venue", "Fix the build", "Order chairs"};
     for (int number = 1; number <= 3; ++number) {
-        lines.insert(number, textLine(number, u"I'll do this now. "_qs.repeated(40)));
+        lines.insert(number, textLine(number, u"I'll do this now."_qs));
         candidates.append(make(tasks[number - 1], number));
+        candidates.last().topic = u"topic "_qs.repeated(100); // one candidate per range
     }
     ScriptedNotesModel model(600);
     model.script(MeetingNotesCall::actions, MeetingNotesError::contextOverflow);

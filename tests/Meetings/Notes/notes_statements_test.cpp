@@ -69,14 +69,10 @@ TEST(NotesStatements, SmallTalkLeavesEnglishPointsUnlessTheyShareTopicWords)
     EXPECT_EQ(english[0].points[1].id, u"3"_qs);
     EXPECT_EQ(english[1].title, u"Chat"_qs);
     EXPECT_TRUE(english[1].points.isEmpty());
-    // Two topic words from the context alone keep a point.
-    EXPECT_EQ(withoutSmallTalk({sections[1]}, {u"Coffee machine budget"_qs, u"broken machine"_qs}, u"en"_qs)[0]
-                  .points.size(),
-              0);
-    EXPECT_EQ(withoutSmallTalk({{u"Chat"_qs, {{u"4"_qs, u"Coffee grinder machine broken"_qs, {}}}}},
-                               {u"grinder machine repairs"_qs}, u"en"_qs)[0]
-                  .points.size(),
-              1);
+    // Two topic words from the context alone keep a point; one is not enough.
+    EXPECT_TRUE(withoutSmallTalk({sections[1]}, {u"Budget review"_qs}, u"en"_qs)[0].points.isEmpty());
+    EXPECT_TRUE(withoutSmallTalk({sections[1]}, {u"Coffee budget"_qs}, u"en"_qs)[0].points.isEmpty());
+    EXPECT_EQ(withoutSmallTalk({sections[1]}, {u"Coffee machine repairs"_qs}, u"en"_qs)[0].points.size(), 1);
     EXPECT_EQ(withoutSmallTalk(sections, {}, u"de_DE"_qs), sections);
 }
 
