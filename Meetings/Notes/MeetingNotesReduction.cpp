@@ -98,7 +98,7 @@ bool showsLineBefore(const Candidate& candidate, const Line& quoteLine, const Me
     return false;
 }
 
-QString piece(const Line& line, const QString& text) { return u" | "_qs + line.label + u": "_qs + inQuotes(text); }
+QString shownLine(const Line& line, const QString& text) { return u" | "_qs + line.label + u": "_qs + inQuotes(text); }
 
 QString lineText(const LineMap& lines, int number)
 {
@@ -137,11 +137,11 @@ QString rendered(const Candidate& candidate, const LineMap& lines, const Meeting
     if (quoteLine != lines.cend()) {
         const auto before = lines.constFind(quoteLine->number - 1);
         if (before != lines.cend() && showsLineBefore(candidate, *quoteLine, language))
-            text += piece(*before, endingOf(before->text, kNeighbourCharacters));
-        text += piece(*quoteLine, excerpt(*quoteLine, candidate.quoteTokens));
+            text += shownLine(*before, endingOf(before->text, kNeighbourCharacters));
+        text += shownLine(*quoteLine, excerpt(*quoteLine, candidate.quoteTokens));
         const auto after = lines.constFind(quoteLine->number + 1);
         if (after != lines.cend() && candidate.lines.contains(after->number))
-            text += piece(*after, beginningOf(after->text, kNeighbourCharacters));
+            text += shownLine(*after, beginningOf(after->text, kNeighbourCharacters));
     }
     if (candidate.owner)
         text += u" | owner: "_qs + *candidate.owner;

@@ -84,6 +84,11 @@ TEST(NotesReduction, RenderedCutsLongLines)
     LineMap lines = lineMap({textLine(5, exact + u'x', u"Bo"_qs)});
     EXPECT_TRUE(rendered(make("Task", 5, {5}, {30, 32}), lines, english).endsWith(u"\""_qs + exact + u"x\""_qs));
 
+    // Characters, not UTF-16 units: 300 accented letters written with combining marks are shown whole.
+    const QString accented = u"e\u0301"_qs.repeated(300);
+    lines = lineMap({textLine(5, accented, u"Bo"_qs)});
+    EXPECT_EQ(rendered(make("Task", 5, {5}, {0, 1}), lines, english), u"Task | Bo: \""_qs + accented + u"\""_qs);
+
     lines = lineMap({textLine(5, wordsText(60, 2), u"Bo"_qs)});
     const QStringList all = wordsText(60, 2).split(u' ');
     EXPECT_EQ(rendered(make("Task", 5, {5}, {30, 32}), lines, english),
@@ -116,8 +121,11 @@ TEST(NotesReduction, WithoutTopicsStripsCopiedTopicLabels)
     source.quote = u"I'll write up the pricing experiment"_qs;
     EXPECT_EQ(withoutTopics(u"write up the results for the pricing experiment"_qs, {source}),
               u"write up the results for the pricing experiment"_qs);
-    source.topic = u"C++ (v2)"_qs;
-    EXPECT_EQ(withoutTopics(u"write up the results"_qs, {source}), u"write up the results"_qs);
+    // Topic words are taken literally.
+    source.topic = u"C++ rollout"_qs;
+    EXPECT_EQ(withoutTopics(u"write up the results for the C++ rollout"_qs, {source}), u"write up the results"_qs);
+    EXPECT_EQ(withoutTopics(u"write up the results for the CC rollout"_qs, {source}),
+              u"write up the results for the CC rollout"_qs);
     source.topic = u"…"_qs;
     EXPECT_EQ(withoutTopics(u"write up the results"_qs, {source}), u"write up the results"_qs);
 }
