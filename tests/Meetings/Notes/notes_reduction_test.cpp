@@ -115,6 +115,11 @@ TEST(NotesReduction, WithoutTopicsStripsCopiedTopicLabels)
     EXPECT_EQ(withoutTopics(u"Pricing experiment: the (pricing) experiment regarding pricing   experiment notes"_qs,
                             {source}),
               u": the (pricing) experiment notes"_qs);
+    // A topic inside longer words of the source is no mention of it.
+    Candidate repricing = source;
+    repricing.quote = u"I'll write up the repricing experiments"_qs;
+    EXPECT_EQ(withoutTopics(u"write up the results for the pricing experiment"_qs, {repricing}),
+              u"write up the results"_qs);
     // Two words or fewer left: the task stays whole.
     EXPECT_EQ(withoutTopics(u"Summarize pricing experiment"_qs, {source}), u"Summarize pricing experiment"_qs);
     // The source mentions its topic itself, or has none.

@@ -131,6 +131,12 @@ TEST(NotesStatements, AcceptedRequestsFromAnotherSpeaker)
         EXPECT_EQ(found[0].tokens, (IndexRange{0, 1}));
         EXPECT_EQ(found[0].context, u"speaker-1: \"Can you send the invoice?\""_qs);
     }
+    // A candidate accepted on the answering line covers that line's first sentence.
+    Candidate accepted = covering(5, {0, 0});
+    accepted.line = 2;
+    const QList<Line> thanked = numbered({{s1, "Can you send the invoice?"}, {s2, "Sure. Thanks."}});
+    EXPECT_EQ(uncoveredStatements(thanked, {}, english, 30).size(), 1);
+    EXPECT_TRUE(uncoveredStatements(thanked, {accepted}, english, 30).isEmpty());
     // The request itself is covered by a candidate.
     EXPECT_TRUE(uncoveredStatements(numbered({{s1, "Can you send the invoice?"}, {s2, "Sure."}}),
                                     {covering(1, {1, 4})}, english, 30)
