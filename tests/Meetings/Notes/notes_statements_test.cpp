@@ -93,7 +93,7 @@ TEST(NotesStatements, PromisesNoCandidateCovers)
               {covering(1, {0, 3})}, {}},
              {"31 tokens after a covered quote", u"I'll send slides. "_qs + filler + u" lorem. I'll book the venue."_qs,
               {covering(1, {0, 3})}, {u"I'll book the venue."_qs}},
-             {"31 tokens after, referring back", u"I'll send slides. "_qs + filler + u" lorem. I'll book it for Ann."_qs,
+             {"31 tokens after, pointing back", u"I'll send slides. "_qs + filler + u" lorem. I'll send them the agenda."_qs,
               {covering(1, {0, 3})}, {}},
              {"a hedge", u"Maybe I'll look at it. I'll send the draft."_qs, {}, {u"I'll send the draft."_qs}},
              {"an addition to a promise", u"I'll send the draft. And I'll book the room."_qs, {},
@@ -103,6 +103,14 @@ TEST(NotesStatements, PromisesNoCandidateCovers)
         const QList<Line> lines{textLine(1, c.text)};
         EXPECT_EQ(texts(uncoveredStatements(lines, c.candidates, english, 30)), c.expected);
     }
+    // Far after a covered quote, a word referring back still ties a sentence to it.
+    const MeetingCommitmentLanguage german(u"de_DE"_qs);
+    const QList<Line> far{textLine(1, u"Ich werde Folien schicken. "_qs + filler + u" lorem. Ich werde das morgen schicken."_qs)};
+    EXPECT_TRUE(uncoveredStatements(far, {covering(1, {0, 4})}, german, 30).isEmpty());
+    const QList<Line> farOwn{textLine(1, u"Ich werde Folien schicken. "_qs + filler + u" lorem. Ich werde einen Raum buchen."_qs)};
+    EXPECT_EQ(texts(uncoveredStatements(farOwn, {covering(1, {0, 4})}, german, 30)),
+              QStringList{u"Ich werde einen Raum buchen."_qs});
+    EXPECT_EQ(texts(uncoveredStatements(far, {}, german, 30)).size(), 2);
 }
 
 TEST(NotesStatements, AcceptedRequestsFromAnotherSpeaker)
