@@ -278,8 +278,8 @@ QList<MeetingActionItem> reducedActions(const QList<Candidate>& candidates, cons
     if (candidates.isEmpty())
         return {};
     const QString instructions = actionsInstructions(language);
-    const qsizetype available = qsizetype(model.contextSize()) - model.fixedTokens(MeetingNotesCall::actions, instructions)
-        - kActionsResponseTokens - kReserveTokens;
+    const qsizetype fixed = model.fixedTokens(MeetingNotesCall::actions, instructions);
+    const qsizetype available = qsizetype(model.contextSize()) - fixed - kActionsResponseTokens - kReserveTokens;
     const qsizetype budget =
         std::max<qsizetype>(kLeastRangeBudget, available - estimatedTokens(title) - kPromptSlackTokens);
 

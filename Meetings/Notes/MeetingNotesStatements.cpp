@@ -299,7 +299,8 @@ QList<Statement> uncoveredStatements(const QList<Line>& lines, const QList<Candi
             return language.request().matches(sentence.text);
         });
         if (request == asked.rend() || language.dismissal().matches(request->text) || language.pointsBack(request->text)
-            || (english && hedgePattern().matches(request->text)) || isCovered(covered, previous->number, request->tokens))
+            || (english && hedgePattern().matches(request->text))
+            || isCovered(covered, previous->number, request->tokens))
             continue;
         result.append({line.number, answer.tokens, answer.text, previous->number, request->text, previousContext});
     }

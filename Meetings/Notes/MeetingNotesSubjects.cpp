@@ -81,7 +81,8 @@ bool endsPhrase(const QString& word)
 
 QSet<QString> subject(const MeetingActionItem& item, const QString& text)
 {
-    return contentTokens(text) - contentTokens(item.owner.value_or(QString()) + u' ' + item.dueText.value_or(QString()));
+    const QString ownerAndDue = item.owner.value_or(QString()) + u' ' + item.dueText.value_or(QString());
+    return contentTokens(text) - contentTokens(ownerAndDue);
 }
 
 bool ownerConflict(const MeetingActionItem& a, const MeetingActionItem& b)
