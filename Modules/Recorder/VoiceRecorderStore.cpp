@@ -83,16 +83,23 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
         m_libraryError = kSearchUnavailable + error.message();
     }
     if (m_database) {
-        for (const RecorderRecording& recording : m_recordings) {
-            if (!recording.transcript)
-                continue;
-            try {
-                m_database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
-                                             recording.duration, *recording.transcript);
-            } catch (const KorvelError& error) {
-                m_libraryError = kSearchUnavailable + error.message();
-                break;
-            }
+        // The rows before a failing one are kept; the rest are not written.
+        try {
+            m_database->inTransaction([&] {
+                for (const RecorderRecording& recording : m_recordings) {
+                    if (!recording.transcript)
+                        continue;
+                    try {
+                        m_database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path),
+                                                     recording.date, recording.duration, *recording.transcript);
+                    } catch (const KorvelError& error) {
+                        m_libraryError = kSearchUnavailable + error.message();
+                        return;
+                    }
+                }
+            });
+        } catch (const KorvelError& error) {
+            m_libraryError = kSearchUnavailable + error.message();
         }
     }
 

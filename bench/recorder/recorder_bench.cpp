@@ -4,6 +4,7 @@
 #include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/AacAudio/AacFileReader.h"
 #include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
@@ -47,10 +48,8 @@ QString transcriptText(int seed)
     return text.join(QLatin1Char(' '));
 }
 
-void startUpWithThousandClips(benchmark::State& state)
+QString makeLibrary(const QTemporaryDir& home)
 {
-    application();
-    QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     const QString folder = home.filePath(QStringLiteral("Recordings"));
     QDir().mkpath(folder);
@@ -68,6 +67,21 @@ void startUpWithThousandClips(benchmark::State& state)
         QFile::copy(model, path);
         writeRecorderTranscript({transcriptText(i), std::nullopt}, path);
     }
+    return folder;
+}
+
+// The folder of 1,000 twenty-second clips with their sidecars, made once.
+const QString& libraryFolder()
+{
+    static QTemporaryDir home;
+    static const QString folder = makeLibrary(home);
+    return folder;
+}
+
+void startUpWithThousandClips(benchmark::State& state)
+{
+    application();
+    const QString& folder = libraryFolder();
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
     auto audio = std::make_shared<PulseVoiceAudio>(capture, output);
@@ -79,6 +93,17 @@ void startUpWithThousandClips(benchmark::State& state)
     }
 }
 BENCHMARK(startUpWithThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Of which: the lengths from the files' packets alone.
+void lengthsOfThousandClips(benchmark::State& state)
+{
+    const QString& folder = libraryFolder();
+    const auto files = QDir(folder).entryList({QStringLiteral("*.m4a")});
+    for (auto _ : state)
+        for (const QString& name : files)
+            benchmark::DoNotOptimize(audioFileDuration(folder + QLatin1Char('/') + name));
+}
+BENCHMARK(lengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
