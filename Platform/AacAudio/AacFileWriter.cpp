@@ -90,7 +90,11 @@ AacFileWriter::AacFileWriter(const QString& path) : m_backend(std::make_unique<B
     av_channel_layout_default(&b.codec->ch_layout, 1);
     if (b.format->oformat->flags & AVFMT_GLOBALHEADER)
         b.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    checkFfmpeg(avcodec_open2(b.codec, encoder, nullptr), "The audio encoder could not be started");
+    AVDictionary* encoderOptions = nullptr;
+    av_dict_set(&encoderOptions, "aac_coder", "fast", 0); // a fraction of the default's CPU for speech
+    const int opened = avcodec_open2(b.codec, encoder, &encoderOptions);
+    av_dict_free(&encoderOptions);
+    checkFfmpeg(opened, "The audio encoder could not be started");
 
     b.stream = avformat_new_stream(b.format, nullptr);
     if (!b.stream)
