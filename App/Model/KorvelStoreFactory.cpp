@@ -4,6 +4,7 @@
 #include "App/Model/KorvelActivitySettings.h"
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Core/KorvelError.h"
 #include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
@@ -13,13 +14,18 @@
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Notes/NotesStore.h"
-#include "Modules/Recorder/RecorderStorePlaceholder.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Logind/LogindSystemSleep.h"
+#include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
+#include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/StandardLocations.h"
 #include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
+#include "Storage/HistoryDatabase.h"
 
 #include <QGuiApplication>
 
@@ -76,7 +82,21 @@ std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& de
 
 std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
 {
-    return std::make_unique<RecorderStorePlaceholder>();
+    // The recorder's sound server connections live as long as its audio.
+    struct PulseBackends {
+        PulseAudioCaptureSystem capture;
+        PulseAudioPlaybackOutput output;
+        PulseVoiceAudio audio{capture, output};
+    };
+    auto backends = std::make_shared<PulseBackends>();
+    QString recordingsDirectory; // none reports the folder as unavailable
+    try {
+        recordingsDirectory = applicationSupportDirectory() + QStringLiteral("/Recordings");
+    } catch (const KorvelError&) {
+    }
+    return std::make_unique<VoiceRecorderStore>(std::shared_ptr<VoiceAudio>(backends, &backends->audio),
+                                                recordingsDirectory,
+                                                [] { return std::make_unique<HistoryDatabase>(); });
 }
 
 std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
