@@ -207,6 +207,9 @@ public:
     QString trackTitle() const override { return title; }
     QString sourceName() const override { return source; }
     double elapsedTime() const override { return elapsed; }
+    MediaSpectrumStore* spectrum() const override { return nullptr; }
+    QList<QColor> spectrumPalette() const override { return {}; }
+    void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
     void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }
     void setSource(QString v) { assign(this, source, std::move(v), &MediaStore::sourceNameChanged); }
@@ -216,6 +219,7 @@ public:
     QString title;
     QString source;
     double elapsed = 0;
+    bool spectrumVisible = false;
 };
 
 // Records what the rail asks of the activity model; shows nothing.
