@@ -7,6 +7,7 @@
 #include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "Modules/Media/MediaHelperConnection.h"
+#include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/MediaStore.h"
 #include "Rendering/Media/MediaArtworkPalette.h"
 
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace korvel {
-
-class MediaSpectrumStore;
 
 class SystemMediaStore final : public MediaStore {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "Rendering/Media/MediaArtworkImageProvider.h"
 #include "Rendering/Media/MediaArtworkPalette.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,24 @@ TEST(MediaArtworkPalette, RefusesImagesBeyondTheAllocationLimit)
     const QByteArray ppm = QByteArray("P6\n60000 60000\n255\n") + QByteArray(64, '\x7f');
     EXPECT_TRUE(palette::decodeImage(ppm).isNull());
     EXPECT_EQ(palette::extract(ppm), palette::neutral);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MediaArtworkImageProvider, ServesTheCurrentArtworkAtTheRequestedSize)
+{
+    MediaArtworkImageProvider provider;
+    QSize size;
+    EXPECT_TRUE(provider.requestImage("1", &size, {}).isNull());
+
+    QImage cover(400, 200, QImage::Format_RGB32);
+    cover.fill(Qt::red);
+    provider.setImage(cover);
+    EXPECT_EQ(provider.requestImage("2", &size, {}).size(), QSize(400, 200));
+    EXPECT_EQ(size, QSize(400, 200));
+    EXPECT_EQ(provider.requestImage("2", &size, {100, 100}).size(), QSize(100, 50));
 }
 
 } // namespace
