@@ -131,8 +131,10 @@ TEST_F(ConnectionTest, RunsPerlWithTheScriptAndLibraryAndWritesOneLinePerCommand
         open($out, '>', "$folder/commands") or die; $out->autoflush(1);
         while (my $line = <STDIN>) { print $out $line; }
     )");
-    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(path("argv")); }));
-    EXPECT_EQ(readFile(path("argv")), (path("helper.pl") + "\n" + path("libKorvelMedia.so")).toUtf8());
+    // The script writes the file after creating it: wait for the whole text.
+    const QByteArray expected = (path("helper.pl") + "\n" + path("libKorvelMedia.so")).toUtf8();
+    EXPECT_TRUE(pumpUntil([&] { return QFile::exists(path("argv")) && readFile(path("argv")) == expected; }))
+        << readFile(path("argv")).toStdString();
 
     connection->send("seek", 12.5, false);
     connection->send("next");
