@@ -38,7 +38,7 @@ public:
 // A JPEG of noise of about 2 MB, the size of a large cover.
 QByteArray largeCover(quint32 seed)
 {
-    QImage image(1400, 1400, QImage::Format_RGB32);
+    QImage image(2000, 2000, QImage::Format_RGB32);
     QRandomGenerator random(seed);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
