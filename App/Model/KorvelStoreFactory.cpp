@@ -12,7 +12,10 @@
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardStorePlaceholder.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
-#include "Modules/Media/MediaStorePlaceholder.h"
+#include "Modules/Media/MediaSpectrumStore.h"
+#include "Modules/Media/SystemAudioSpectrumCapture.h"
+#include "Modules/Media/SystemMediaConnection.h"
+#include "Modules/Media/SystemMediaStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
@@ -22,11 +25,13 @@
 #include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/PulseAudio/PulseSystemAudioTap.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
 #include "Storage/HistoryDatabase.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace korvel {
@@ -101,7 +106,15 @@ std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
 
 std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
 {
-    return std::make_unique<MediaStorePlaceholder>();
+    // The spectrum store keeps its captures, and so the tap provider, until they are torn down.
+    auto taps = std::make_shared<PulseSystemAudioTapProvider>();
+    auto spectrum = std::make_unique<MediaSpectrumStore>([taps]() -> std::unique_ptr<MediaSpectrumCapture> {
+        return std::make_unique<SystemAudioSpectrumCapture>(*taps);
+    });
+    auto connection = std::make_unique<SystemMediaConnection>(
+        MediaHelperLaunch::besideExecutable(QCoreApplication::applicationDirPath()), m_scheduler);
+    return std::make_unique<SystemMediaStore>(std::move(connection), std::move(spectrum), SystemClock::shared(),
+                                              m_scheduler);
 }
 
 std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()

@@ -214,6 +214,8 @@ public:
     QString trackTitle() const override { return title; }
     QString sourceName() const override { return source; }
     double elapsedTime() const override { return elapsed; }
+    MediaSpectrumStore* spectrum() const override { return nullptr; }
+    QList<QColor> spectrumPalette() const override { return {}; }
     void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
     void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }
