@@ -9,12 +9,13 @@
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStorePlaceholder.h"
 #include "Modules/Calendar/CalendarStorePlaceholder.h"
-#include "Modules/Clipboard/ClipboardStorePlaceholder.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Notes/NotesStorePlaceholder.h"
 #include "Modules/Recorder/RecorderStorePlaceholder.h"
 #include "Modules/Reminders/RemindersStorePlaceholder.h"
+#include "Platform/Clipboard/ClipboardReader.h"
 #include "Rendering/Activity/DockActivityModel.h"
 
 namespace korvel {
@@ -56,7 +57,11 @@ std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
 
 std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
 {
-    return std::make_unique<ClipboardStorePlaceholder>();
+    static QtClipboardWriter writer; // holds no state
+    auto* reader = new QtClipboardReader;
+    auto store = std::make_unique<ClipboardHistoryStore>(*reader, writer, ClipboardHistoryStore::Environment{});
+    reader->setParent(store.get());
+    return store;
 }
 
 std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
