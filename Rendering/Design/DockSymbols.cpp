@@ -12,6 +12,10 @@ const QStringList& names()
         QStringLiteral("chevron.left"), QStringLiteral("chevron.right"), QStringLiteral("folder"),
         QStringLiteral("doc.on.clipboard"), QStringLiteral("checklist"), QStringLiteral("note.text"),
         QStringLiteral("plus.forwardslash.minus"),
+        QStringLiteral("magnifyingglass"), QStringLiteral("xmark.circle.fill"), QStringLiteral("clock"),
+        QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
+        QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
+        QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
     };
     return list;
 }

@@ -21,6 +21,9 @@ public:
     Q_INVOKABLE QVariant media(bool isPlaying, int elapsed) const;
     Q_INVOKABLE QVariant badge(int count) const;
     Q_INVOKABLE QVariant idle() const;
+    // A clipboard history store in a temporary folder: with a text, link, file and image
+    // entry (the link a favourite), or empty. It lives as long as the samples.
+    Q_INVOKABLE QObject* clipboardStore(bool withEntries);
 
     bool dark = true;
 };
