@@ -275,12 +275,15 @@ Item {
                     required property var modelData
                     readonly property var entryId: modelData.id
                     itemId: modelData.id
-                    width: parent.width
+                    // The row's highlight reaches 10 beyond the panel's inset.
+                    x: -10
+                    width: parent.width + 20
                     height: entryRow.implicitHeight
                     onDeleted: root.store.removeEntry(modelData.id)
                     ClipboardEntryRow {
                         id: entryRow
-                        width: swipeRow.width
+                        x: 10
+                        width: swipeRow.width - 20
                         entry: swipeRow.modelData
                         store: root.store
                         accent: root.accent

@@ -15,7 +15,7 @@ GallerySheet {
                 width: 360
                 height: implicitHeight
                 store: Samples.clipboardStore(true)
-                Component.onCompleted: Qt.callLater(() => { filled.moveSelection(1); filled.moveSelection(1) })
+                Component.onCompleted: Qt.callLater(() => filled.moveSelection(1))
             }
         }
         RailCard {
