@@ -127,67 +127,83 @@ void ClipboardHistoryStore::pollClipboard()
     for (const QString& marker : markerTypes())
         if (types.contains(marker))
             return;
-    try {
-        if (captureFiles() || captureImage() || captureLink() || captureText())
-            refreshAfterCapture();
-    } catch (...) {
-        setErrorMessage(errorText(std::current_exception()));
-    }
-}
-
-bool ClipboardHistoryStore::captureFiles()
-{
-    QList<QUrl> files;
-    for (const QUrl& url : urlsFromUriList(m_reader.data(kUriListType)))
+    auto capture = std::make_shared<PendingCapture>();
+    const QList<QUrl> urls = urlsFromUriList(m_reader.data(kUriListType));
+    for (const QUrl& url : urls) {
         if (url.isLocalFile())
-            files.append(url);
-    if (files.isEmpty())
-        return false;
-    for (const QUrl& file : std::as_const(files)) {
-        const QUrl standardised = file.adjusted(QUrl::NormalizePathSegments);
-        const QString hash = clipboardContentHash(ClipboardEntryKind::File, standardised.toEncoded());
-        m_database->addClipboardEntry(ClipboardEntryKind::File, standardised.toLocalFile(), hash, std::nullopt,
-                                      std::nullopt, standardised);
+            capture->files.append(url);
+        else if (!capture->link)
+            capture->link = url;
     }
-    return true;
+    if (capture->files.isEmpty()) {
+        capture->imageBytes = m_reader.data(kPngType);
+        if (capture->imageBytes.isEmpty())
+            capture->imageBytes = m_reader.data(kTiffType);
+        capture->text = m_reader.text();
+    }
+    m_pendingCaptures.push_back(capture);
+    if (!capture->imageBytes.isEmpty()) {
+        capture->isReady = false;
+        m_imageWorker.run([bytes = capture->imageBytes] { return captureImageData(bytes); }, this,
+                          [this, capture](Outcome<std::optional<CapturedImage>> outcome) {
+                              if (outcome.ok())
+                                  capture->image = std::move(outcome.get());
+                              capture->isReady = true;
+                              storeReadyCaptures();
+                          });
+        return;
+    }
+    storeReadyCaptures();
 }
 
-bool ClipboardHistoryStore::captureImage()
+void ClipboardHistoryStore::storeReadyCaptures()
 {
-    QByteArray bytes = m_reader.data(kPngType);
-    if (bytes.isEmpty())
-        bytes = m_reader.data(kTiffType);
-    if (bytes.isEmpty())
-        return false;
-    const std::optional<CapturedImage> image = captureImageData(bytes);
-    if (!image)
-        return false;
-    m_database->addClipboardEntry(ClipboardEntryKind::Image, image->text,
-                                  clipboardContentHash(ClipboardEntryKind::Image, image->png), image->png,
-                                  image->thumbnailPng);
-    return true;
+    bool stored = false;
+    while (!m_pendingCaptures.empty() && m_pendingCaptures.front()->isReady) {
+        const std::shared_ptr<PendingCapture> capture = m_pendingCaptures.front();
+        m_pendingCaptures.pop_front();
+        try {
+            stored = storeCapture(*capture) || stored;
+        } catch (...) {
+            setErrorMessage(errorText(std::current_exception()));
+        }
+    }
+    if (stored)
+        refreshAfterCapture();
 }
 
-bool ClipboardHistoryStore::captureLink()
+// Files win over an image, an image over a link, a link over text. An image that could not
+// be decoded falls back to the link or the text.
+bool ClipboardHistoryStore::storeCapture(const PendingCapture& capture)
 {
-    for (const QUrl& url : urlsFromUriList(m_reader.data(kUriListType))) {
-        if (url.isLocalFile())
-            continue;
-        const QString text = QString::fromUtf8(url.toEncoded());
+    if (!m_database)
+        return false;
+    if (!capture.files.isEmpty()) {
+        for (const QUrl& file : capture.files) {
+            const QUrl standardised = file.adjusted(QUrl::NormalizePathSegments);
+            const QString hash = clipboardContentHash(ClipboardEntryKind::File, standardised.toEncoded());
+            m_database->addClipboardEntry(ClipboardEntryKind::File, standardised.toLocalFile(), hash, std::nullopt,
+                                          std::nullopt, standardised);
+        }
+        return true;
+    }
+    if (capture.image) {
+        m_database->addClipboardEntry(ClipboardEntryKind::Image, capture.image->text,
+                                      clipboardContentHash(ClipboardEntryKind::Image, capture.image->png),
+                                      capture.image->png, capture.image->thumbnailPng);
+        return true;
+    }
+    if (capture.link) {
+        const QString text = QString::fromUtf8(capture.link->toEncoded());
         m_database->addClipboardEntry(ClipboardEntryKind::Link, text,
                                       clipboardContentHash(ClipboardEntryKind::Link, text.toUtf8()));
         return true;
     }
-    return false;
-}
-
-bool ClipboardHistoryStore::captureText()
-{
-    const QString text = m_reader.text();
-    if (text.isEmpty())
+    if (capture.text.isEmpty())
         return false;
-    const ClipboardEntryKind kind = clipboardLink(text) ? ClipboardEntryKind::Link : ClipboardEntryKind::Text;
-    m_database->addClipboardEntry(kind, text, clipboardContentHash(kind, text.toUtf8()));
+    const ClipboardEntryKind kind =
+        clipboardLink(capture.text) ? ClipboardEntryKind::Link : ClipboardEntryKind::Text;
+    m_database->addClipboardEntry(kind, capture.text, clipboardContentHash(kind, capture.text.toUtf8()));
     return true;
 }
 

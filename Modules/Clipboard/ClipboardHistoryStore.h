@@ -4,12 +4,15 @@
 // clipboard panel. Main thread only.
 
 #include "Core/Clock.h"
+#include "Core/SerialWorker.h"
+#include "Modules/Clipboard/ClipboardContent.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Storage/HistoryDatabase.h"
 
 #include <QVariantList>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -78,8 +81,11 @@ public:
     // The page's entry with that id, if any.
     std::optional<ClipboardEntry> entry(qint64 id) const;
 
-    // One look at the clipboard, as the poll timer takes it.
+    // One look at the clipboard, as the poll timer takes it. An image is prepared on a
+    // worker; captures are stored in the order they were seen.
     void pollClipboard();
+    // A capture is still being prepared or waits behind one.
+    bool isCapturing() const { return !m_pendingCaptures.empty(); }
 
 signals:
     void queryChanged();
@@ -89,10 +95,17 @@ signals:
     void statusMessageChanged();
 
 private:
-    bool captureFiles();
-    bool captureImage();
-    bool captureLink();
-    bool captureText();
+    // What one clipboard change offered, read at once; the image is prepared later.
+    struct PendingCapture {
+        QList<QUrl> files;
+        QByteArray imageBytes;
+        std::optional<CapturedImage> image;
+        std::optional<QUrl> link;
+        QString text;
+        bool isReady = true;
+    };
+    void storeReadyCaptures();
+    bool storeCapture(const PendingCapture& capture);
     void refresh(bool includeCount);
     void refreshAfterCapture();
     void showStatus(const QString& message);
@@ -115,6 +128,8 @@ private:
     qint64 m_lastChangeCount = 0;
     TimerHandle m_pollTimer;
     TimerHandle m_statusTimer;
+    std::deque<std::shared_ptr<PendingCapture>> m_pendingCaptures;
+    SerialWorker m_imageWorker{QStringLiteral("clipboard images")};
 };
 
 } // namespace korvel

@@ -1,5 +1,6 @@
-// Capturing a copied 3840 × 2160 screenshot on the main thread: decode, PNG encoding,
-// thumbnail, hash and insert into the history database (target about 100 ms).
+// Capturing a copied 3840 × 2160 screenshot: decode, PNG encoding, thumbnail and hash on the
+// store's worker, then the insert into the history database; `poll_ms` is the poll's own
+// time on the main thread (target about 100 ms for the main thread).
 
 #include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
@@ -7,7 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -42,6 +47,7 @@ void screenshotCapture(benchmark::State& state)
     FakeClipboard clipboard;
     ClipboardHistoryStore store(clipboard, clipboard, {clock, scheduler, folder.path()});
     int round = 0;
+    double pollMilliseconds = 0; // the main thread's share before the image work moves away
     for (auto _ : state) {
         state.PauseTiming();
         // A different pixel each round makes a new entry rather than a touch of the old one.
@@ -54,8 +60,13 @@ void screenshotCapture(benchmark::State& state)
         clipboard.offer({{QStringLiteral("image/png"), png}});
         clock.advance(seconds(1));
         state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
         store.pollClipboard();
+        pollMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        while (store.isCapturing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    state.counters["poll_ms"] = pollMilliseconds / std::max(round, 1);
     if (store.count() != round)
         state.SkipWithError("a capture was lost");
 }

@@ -5,6 +5,7 @@
 #include "Platform/Clipboard/FakeClipboard.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -91,6 +92,8 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
         sample->clock.advance(seconds(1500));
         sample->clipboard.offer(copy);
         store->pollClipboard();
+        while (store->isCapturing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     for (const ClipboardEntry& entry : store->entries())
         if (entry.kind == ClipboardEntryKind::Link)

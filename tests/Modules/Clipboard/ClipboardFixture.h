@@ -25,8 +25,12 @@ protected:
                 clipboard, clipboard, ClipboardHistoryStore::Environment{clock, scheduler, directory});
         return *m_store;
     }
-    // One tick of the poll timer.
-    void poll() { scheduler.advance(ClipboardHistoryStore::kPollInterval); }
+    // One tick of the poll timer, and the capture it started.
+    void poll()
+    {
+        scheduler.advance(ClipboardHistoryStore::kPollInterval);
+        EXPECT_TRUE(pumpUntil([&] { return !store().isCapturing(); }));
+    }
     // Another application copies text, and the store polls.
     void copyText(const QString& text)
     {

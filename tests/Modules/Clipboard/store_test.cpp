@@ -159,6 +159,25 @@ TEST_F(ClipboardStoreTest, ImagesKeepTheirPngAndAThumbnailOfAtMost180)
     EXPECT_EQ(clipboard.data(kPng), readFile(*image.payloadPath));
 }
 
+TEST_F(ClipboardStoreTest, ATextCopiedWhileAnImageIsPreparedIsStoredAfterIt)
+{
+    store();
+    clipboard.offer({{kPng, png(1200, 800)}});
+    scheduler.advance(ClipboardHistoryStore::kPollInterval);
+    clipboard.offerText(QStringLiteral("right after"));
+    scheduler.advance(ClipboardHistoryStore::kPollInterval);
+    ASSERT_TRUE(pumpUntil([&] { return !store().isCapturing(); }));
+    ASSERT_EQ(store().count(), 2);
+    const auto& entries = store().entries();
+    const auto image = std::find_if(entries.begin(), entries.end(),
+                                    [](const ClipboardEntry& e) { return e.kind == ClipboardEntryKind::Image; });
+    const auto text = std::find_if(entries.begin(), entries.end(),
+                                   [](const ClipboardEntry& e) { return e.kind == ClipboardEntryKind::Text; });
+    ASSERT_TRUE(image != entries.end() && text != entries.end());
+    EXPECT_LT(image->id, text->id) << "the image was copied first";
+    EXPECT_EQ(store().captureRevision(), 2);
+}
+
 TEST_F(ClipboardStoreTest, PagesOf100GrowByLoadMoreAndReturnToTheFirstOnSearch)
 {
     store();
