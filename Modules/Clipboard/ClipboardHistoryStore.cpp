@@ -158,18 +158,17 @@ void ClipboardHistoryStore::pollClipboard()
 
 void ClipboardHistoryStore::storeReadyCaptures()
 {
-    bool stored = false;
     while (!m_pendingCaptures.empty() && m_pendingCaptures.front()->isReady) {
         const std::shared_ptr<PendingCapture> capture = m_pendingCaptures.front();
         m_pendingCaptures.pop_front();
         try {
-            stored = storeCapture(*capture) || stored;
+            // Each capture counts on its own for the capture revision.
+            if (storeCapture(*capture))
+                refreshAfterCapture();
         } catch (...) {
             setErrorMessage(errorText(std::current_exception()));
         }
     }
-    if (stored)
-        refreshAfterCapture();
 }
 
 // Files win over an image, an image over a link, a link over text. An image that could not
