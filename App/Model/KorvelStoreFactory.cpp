@@ -9,18 +9,25 @@
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Modules/Calculator/CalculatorStorePlaceholder.h"
+#include "Modules/Calendar/CalendarStorePlaceholder.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
-#include "Modules/Clipboard/ClipboardStorePlaceholder.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/MediaSpectrumStore.h"
+#include "Modules/Media/MediaStorePlaceholder.h"
 #include "Modules/Media/SystemAudioSpectrumCapture.h"
 #include "Modules/Media/SystemMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Modules/Notes/NotesStore.h"
+#include "Modules/Notes/NotesStorePlaceholder.h"
+#include "Modules/Recorder/RecorderStorePlaceholder.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersStorePlaceholder.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
@@ -124,7 +131,11 @@ std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
 
 std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
 {
-    return std::make_unique<ClipboardStorePlaceholder>();
+    static QtClipboardWriter writer; // holds no state
+    auto* reader = new QtClipboardReader;
+    auto store = std::make_unique<ClipboardHistoryStore>(*reader, writer, ClipboardHistoryStore::Environment{});
+    reader->setParent(store.get());
+    return store;
 }
 
 std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
