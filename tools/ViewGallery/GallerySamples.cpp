@@ -1,17 +1,16 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "Core/Clock.h"
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
-#include "Modules/Notes/NotesStore.h"
-
-#include <QDir>
-#include <QFile>
-#include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
