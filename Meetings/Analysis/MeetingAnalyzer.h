@@ -5,7 +5,7 @@
 
 #include "Core/Cancellation.h"
 #include "Meetings/Analysis/MeetingAnalysisAvailability.h"
-#include "Meetings/Analysis/MeetingAnalysisError.h"
+#include "Meetings/Model/MeetingAnalysisError.h"
 #include "Meetings/Transcript/MeetingTimedText.h"
 
 #include <QList>
