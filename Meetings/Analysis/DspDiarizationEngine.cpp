@@ -57,7 +57,7 @@ public:
         const double low = hzToMel(kMelLow), high = hzToMel(kMelHigh);
         std::array<double, kMelBands + 2> edges{};
         for (int i = 0; i < kMelBands + 2; ++i)
-            edges[size_t(i)] = melToHz(low + (high - low) * i / (kMelBands + 1)) * kFftSize / kSampleRate;
+            edges[size_t(i)] = melToHz(low + (high - low) * i / (kMelBands + 1)) * kFftSize / DspDiarizationEngine::kSampleRate;
         for (int band = 0; band < kMelBands; ++band) {
             for (int bin = 0; bin < kBins; ++bin) {
                 const double left = edges[size_t(band)], centre = edges[size_t(band) + 1],
@@ -157,11 +157,11 @@ void readAudio(const QString& path, MfccAnalyzer& mfcc, std::vector<float>* samp
     if (std::lround(settings.sampleRate) != DspDiarizationEngine::kSampleRate)
         resampler.emplace(settings.sampleRate, DspDiarizationEngine::kSampleRate);
     std::vector<float> frames(size_t(kReadFrames) * size_t(channels));
-    std::vector<float> mono(kReadFrames);
+    std::vector<float> mono(static_cast<size_t>(kReadFrames));
     const int capacity =
         resampler ? int(std::ceil(kReadFrames * DspDiarizationEngine::kSampleRate / settings.sampleRate)) + 256
                   : kReadFrames;
-    std::vector<float> converted(size_t(capacity));
+    std::vector<float> converted(static_cast<size_t>(capacity));
     for (;;) {
         token.throwIfCancelled();
         const std::int64_t count = reader->read(frames.data(), kReadFrames);
@@ -342,7 +342,7 @@ std::vector<int> DspDiarizationEngine::clusterLabels(const std::vector<std::vect
     const int keep = std::clamp(n / 5, std::min(5, n - 1), n - 1);
     Eigen::MatrixXd affinity = Eigen::MatrixXd::Zero(n, n);
     for (int i = 0; i < n; ++i) {
-        std::vector<int> order(size_t(n));
+        std::vector<int> order(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
         std::partial_sort(order.begin(), order.begin() + keep + 1, order.end(),
                           [&](int a, int b) { return similarity(i, a) > similarity(i, b); });

@@ -1,5 +1,6 @@
 #include "Meetings/Analysis/MeetingAnalyzer.h"
 
+#include "Core/KorvelError.h"
 #include "Meetings/Analysis/DspDiarizationEngine.h"
 #include "Meetings/Analysis/MeetingFileTranscription.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"

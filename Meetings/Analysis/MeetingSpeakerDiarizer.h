@@ -6,7 +6,8 @@
 
 #include "Core/Cancellation.h"
 #include "Meetings/Analysis/DiarizationEngine.h"
-#include "Meetings/Analysis/MeetingSpeakerSpan.h"
+#include "Meetings/Analysis/MeetingSpeakerDiarizerError.h"
+#include "Meetings/Transcript/MeetingTimedText.h"
 
 #include <QList>
 #include <QString>
