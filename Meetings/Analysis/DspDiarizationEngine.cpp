@@ -28,7 +28,14 @@ constexpr double kMinimumVoicedShare = 0.25; // of a window, to describe it
 constexpr int kSmoothingFrames = 50;         // 0.5 s
 constexpr int kBridgedGapFrames = 30;        // pauses inside one voice's turn
 constexpr int kShortestRunFrames = 10;
-constexpr int kMaxClusteredWindows = 600;    // more windows: the rest join the nearest cluster
+constexpr int kMaxClusteredWindows = 600; // more windows: the rest join the nearest cluster
+// Clusters stay apart when n_a n_b / (n_a + n_b) × the squared distance of their means over
+// their mean spread reaches this; one voice split apart stays under it.
+constexpr double kSeparatedClusters = 9.0;
+constexpr int kShortestLag = 16; // 500 Hz at 8 kHz
+constexpr int kLongestLag = 100; // 80 Hz
+constexpr float kPeriodicity = 0.5f;
+constexpr double kPitchWeight = 3.0;
 constexpr double kSecondsPerFrame = 1.0 / (DspDiarizationEngine::kSampleRate / DspDiarizationEngine::kFrameHop);
 
 // FFTW's planner is not thread-safe.
@@ -98,7 +105,7 @@ public:
         m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(offset));
     }
 
-    std::vector<float> coefficients; // kCoefficients per frame
+    std::vector<float> coefficients; // kFrameValues per frame: the MFCCs, then the log2 pitch or NaN
     std::vector<float> energies;     // dBFS per frame
 
 private:
@@ -133,6 +140,38 @@ private:
                 sum += m_dct[size_t(k)][size_t(band)] * logMel[size_t(band)];
             coefficients.push_back(sum);
         }
+        coefficients.push_back(logPitch(frame));
+    }
+
+    // log2 of the pitch in Hz by normalised autocorrelation at 8 kHz, 80 to 500 Hz; NaN
+    // when the frame is not periodic enough.
+    static float logPitch(const float* frame)
+    {
+        constexpr int length = kFrameLength / 2;
+        std::array<float, length> x{};
+        float mean = 0;
+        for (int i = 0; i < length; ++i) {
+            x[size_t(i)] = 0.5f * (frame[2 * i] + frame[2 * i + 1]);
+            mean += x[size_t(i)] / length;
+        }
+        for (float& value : x)
+            value -= mean;
+        float best = kPeriodicity;
+        int bestLag = 0;
+        for (int lag = kShortestLag; lag <= kLongestLag; ++lag) {
+            float cross = 0, head = 0, tail = 0;
+            for (int i = 0; i + lag < length; ++i) {
+                cross += x[size_t(i)] * x[size_t(i + lag)];
+                head += x[size_t(i)] * x[size_t(i)];
+                tail += x[size_t(i + lag)] * x[size_t(i + lag)];
+            }
+            const float r = head > 0 && tail > 0 ? cross / std::sqrt(head * tail) : 0;
+            if (r > best) {
+                best = r;
+                bestLag = lag;
+            }
+        }
+        return bestLag ? std::log2(8000.0f / float(bestLag)) : std::numeric_limits<float>::quiet_NaN();
     }
 
     float* m_input = nullptr;
@@ -287,6 +326,57 @@ std::vector<int> kMeans(const Eigen::MatrixXd& rows, int k)
     return labels;
 }
 
+// Joins clusters whose means lie close compared with their spread, until every pair is
+// apart; one voice split by the eigengap comes back together. Labels stay 0 based.
+std::vector<int> mergeAlikeClusters(const std::vector<std::vector<double>>& features, std::vector<int> labels)
+{
+    for (;;) {
+        const int clusters = *std::max_element(labels.begin(), labels.end()) + 1;
+        if (clusters < 2)
+            return labels;
+        const size_t dims = features.front().size();
+        std::vector<std::vector<double>> means(size_t(clusters), std::vector<double>(dims, 0.0));
+        std::vector<double> spread(size_t(clusters), 0.0);
+        std::vector<int> counts(size_t(clusters), 0);
+        for (size_t i = 0; i < features.size(); ++i) {
+            ++counts[size_t(labels[i])];
+            for (size_t d = 0; d < dims; ++d)
+                means[size_t(labels[i])][d] += features[i][d];
+        }
+        for (int c = 0; c < clusters; ++c)
+            for (double& value : means[size_t(c)])
+                value /= std::max(1, counts[size_t(c)]);
+        for (size_t i = 0; i < features.size(); ++i)
+            for (size_t d = 0; d < dims; ++d) {
+                const double e = features[i][d] - means[size_t(labels[i])][d];
+                spread[size_t(labels[i])] += e * e / counts[size_t(labels[i])];
+            }
+        double closest = std::numeric_limits<double>::max();
+        int a = 0, b = 0;
+        for (int i = 0; i < clusters; ++i)
+            for (int j = i + 1; j < clusters; ++j) {
+                double distance = 0;
+                for (size_t d = 0; d < dims; ++d)
+                    distance += (means[size_t(i)][d] - means[size_t(j)][d]) * (means[size_t(i)][d] - means[size_t(j)][d]);
+                const double pair = double(counts[size_t(i)]) * counts[size_t(j)] / (counts[size_t(i)] + counts[size_t(j)]);
+                const double ratio = pair * distance / std::max(1e-9, 0.5 * (spread[size_t(i)] + spread[size_t(j)]));
+                if (ratio < closest) {
+                    closest = ratio;
+                    a = i;
+                    b = j;
+                }
+            }
+        if (closest >= kSeparatedClusters)
+            return labels;
+        for (int& label : labels) {
+            if (label == b)
+                label = a;
+            else if (label > b)
+                --label;
+        }
+    }
+}
+
 } // namespace
 
 SpeakerEngineKind DspDiarizationEngine::kind()
@@ -296,43 +386,76 @@ SpeakerEngineKind DspDiarizationEngine::kind()
 }
 
 std::vector<double> DspDiarizationEngine::windowFeatures(std::span<const float>,
-                                                         const std::vector<const float*>& voicedCoefficients)
+                                                         const std::vector<const float*>& voicedFrames)
 {
-    // Mean and standard deviation of c1 to c12; c0 is loudness, not voice.
+    // Mean and standard deviation of c1 to c12 (c0 is loudness, not voice), then the
+    // median log pitch (NaN when no frame has one).
     constexpr int first = 1;
     constexpr int count = kCoefficients - first;
-    std::vector<double> features(2 * count, 0.0);
-    const double n = double(voicedCoefficients.size());
-    for (const float* frame : voicedCoefficients)
+    std::vector<double> features(2 * count + 1, 0.0);
+    const double n = double(voicedFrames.size());
+    for (const float* frame : voicedFrames)
         for (int k = 0; k < count; ++k)
             features[size_t(k)] += frame[first + k] / n;
-    for (const float* frame : voicedCoefficients)
+    for (const float* frame : voicedFrames)
         for (int k = 0; k < count; ++k) {
             const double d = frame[first + k] - features[size_t(k)];
             features[size_t(count + k)] += d * d / n;
         }
     for (int k = 0; k < count; ++k)
         features[size_t(count + k)] = std::sqrt(features[size_t(count + k)]);
+    std::vector<float> pitches;
+    for (const float* frame : voicedFrames)
+        if (std::isfinite(frame[kCoefficients]))
+            pitches.push_back(frame[kCoefficients]);
+    if (pitches.empty()) {
+        features.back() = std::numeric_limits<double>::quiet_NaN();
+    } else {
+        std::nth_element(pitches.begin(), pitches.begin() + std::ptrdiff_t(pitches.size() / 2), pitches.end());
+        features.back() = pitches[pitches.size() / 2];
+    }
     return features;
 }
 
-std::vector<int> DspDiarizationEngine::clusterLabels(const std::vector<std::vector<double>>& features, int maxSpeakers)
+std::vector<double> DspDiarizationEngine::featureWeights() const
+{
+    std::vector<double> weights(2 * (kCoefficients - 1), 1.0);
+    weights.push_back(kPitchWeight);
+    return weights;
+}
+
+std::vector<int> DspDiarizationEngine::clusterLabels(const std::vector<std::vector<double>>& features, int maxSpeakers,
+                                                     const std::vector<double>& weights)
 {
     const int n = int(features.size());
     if (n < 3 || maxSpeakers <= 1)
         return std::vector<int>(size_t(n), 0);
-    // Dimensions scaled to unit variance across windows, then cosine affinity.
+    // A missing value takes its dimension's median; dimensions are scaled to unit
+    // variance across windows, then to `weights`; then cosine affinity.
     const size_t dims = features.front().size();
     std::vector<std::vector<double>> scaled = features;
     for (size_t d = 0; d < dims; ++d) {
+        std::vector<double> present;
+        for (const auto& f : features)
+            if (std::isfinite(f[d]))
+                present.push_back(f[d]);
+        double median = 0;
+        if (!present.empty()) {
+            std::nth_element(present.begin(), present.begin() + std::ptrdiff_t(present.size() / 2), present.end());
+            median = present[present.size() / 2];
+        }
+        for (auto& f : scaled)
+            if (!std::isfinite(f[d]))
+                f[d] = median;
         double mean = 0, variance = 0;
-        for (const auto& f : features)
+        for (const auto& f : scaled)
             mean += f[d] / n;
-        for (const auto& f : features)
+        for (const auto& f : scaled)
             variance += (f[d] - mean) * (f[d] - mean) / n;
         const double deviation = std::sqrt(variance);
+        const double weight = d < weights.size() ? weights[d] : 1.0;
         for (auto& f : scaled)
-            f[d] = deviation > 1e-9 ? (f[d] - mean) / deviation : 0.0;
+            f[d] = deviation > 1e-9 ? weight * (f[d] - mean) / deviation : 0.0;
     }
     Eigen::MatrixXd similarity(n, n);
     for (int i = 0; i < n; ++i)
@@ -376,7 +499,7 @@ std::vector<int> DspDiarizationEngine::clusterLabels(const std::vector<std::vect
         if (norm > 0)
             embedding.row(i) /= norm;
     }
-    return kMeans(embedding, speakers);
+    return mergeAlikeClusters(scaled, kMeans(embedding, speakers));
 }
 
 std::vector<DiarizationSegment> DspDiarizationEngine::process(const QString& audioPath, std::optional<int> maxSpeakers,
@@ -403,7 +526,7 @@ std::vector<DiarizationSegment> DspDiarizationEngine::process(const QString& aud
         std::vector<const float*> voicedCoefficients;
         for (int f = first; f < last; ++f)
             if (voiced[size_t(f)])
-                voicedCoefficients.push_back(mfcc.coefficients.data() + size_t(f) * kCoefficients);
+                voicedCoefficients.push_back(mfcc.coefficients.data() + size_t(f) * kFrameValues);
         if (double(voicedCoefficients.size()) >= kMinimumVoicedShare * kWindowFrames) {
             std::span<const float> windowSamples;
             if (needsSamples()) {
@@ -429,7 +552,7 @@ std::vector<DiarizationSegment> DspDiarizationEngine::process(const QString& aud
     std::vector<std::vector<double>> clustered;
     for (size_t w = 0; w < windows.size(); w += stride)
         clustered.push_back(windows[w].features);
-    const std::vector<int> clusteredLabels = clusterLabels(clustered, cap);
+    const std::vector<int> clusteredLabels = clusterLabels(clustered, cap, featureWeights());
     std::vector<int> windowLabels(windows.size(), 0);
     if (stride == 1) {
         windowLabels = clusteredLabels;

@@ -3,6 +3,7 @@
 // contents, and a way to lay them out in a folder or serve them.
 
 #include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
+#include "tests/support/LoopbackModelServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,5 +47,14 @@ struct GeneratedSpeakerModel {
         }
     }
 };
+
+// A reply of raw bytes.
+inline LoopbackModelServer::Reply served(QByteArray body, int status = 200)
+{
+    LoopbackModelServer::Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
 
 } // namespace korvel::test

@@ -291,7 +291,7 @@ struct InstallModelsFixture : AnalyzerFixture {
     InstallModelsFixture()
     {
         for (const auto& [name, bytes] : speakerModel.contents)
-            server.script("/m/" + speakerModel.kind.revision.toUtf8() + '/' + name.toUtf8(), {{200, bytes}});
+            server.script("/m/" + speakerModel.kind.revision.toUtf8() + '/' + name.toUtf8(), {test::served(bytes)});
     }
     std::future<void> install(const char* locale = "en_US", CancellationToken token = {})
     {

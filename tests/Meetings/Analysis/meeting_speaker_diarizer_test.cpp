@@ -79,7 +79,7 @@ struct InstallFixture {
     void serveAll()
     {
         for (const auto& [name, bytes] : model.contents)
-            server.script(pathOf(name), {LoopbackModelServer::Reply{200, bytes}});
+            server.script(pathOf(name), {test::served(bytes, 200)});
     }
     void install(const CancellationToken& token = {})
     {
@@ -227,9 +227,9 @@ TEST(MeetingSpeakerDiarizer, FailedDownloadsLeaveTheOldFolderAndNoTemporaryOne)
         std::optional<LoopbackModelServer::Reply> reply; // absent: the server is not asked for it
         std::optional<Error> error;
     } cases[] = {
-        {"status 404", LoopbackModelServer::Reply{404, "missing"}, Error::invalidDownload},
+        {"status 404", test::served("missing", 404), Error::invalidDownload},
         {"status 500 with the right body", std::nullopt, Error::invalidDownload},
-        {"short body", LoopbackModelServer::Reply{200, "abc"}, Error::invalidDownload},
+        {"short body", test::served("abc", 200), Error::invalidDownload},
     };
     for (const auto& c : cases) {
         InstallFixture f;
@@ -237,7 +237,7 @@ TEST(MeetingSpeakerDiarizer, FailedDownloadsLeaveTheOldFolderAndNoTemporaryOne)
         old.writeTo(f.folder);
         f.serveAll();
         f.server.script(f.pathOf(middle), {c.reply ? *c.reply
-                                                   : LoopbackModelServer::Reply{500, f.model.contents.at(middle)}});
+                                                   : test::served(f.model.contents.at(middle), 500)});
         EXPECT_EQ(diarizerErrorOf([&] { f.install(); }), c.error) << c.name;
         EXPECT_EQ(f.reports.size(), 9u) << c.name;
         EXPECT_EQ(f.contentOf(QStringLiteral("old.bin")), old.contents.at(QStringLiteral("old.bin"))) << c.name;
@@ -274,11 +274,11 @@ TEST(MeetingSpeakerDiarizer, FlippedByteFailsProcessingAndIsDownloadedAgain)
 
     // A server that serves the flipped byte too is refused by digest.
     f.serveAll();
-    f.server.script(f.pathOf(last), {LoopbackModelServer::Reply{200, damaged}});
+    f.server.script(f.pathOf(last), {test::served(damaged, 200)});
     EXPECT_EQ(diarizerErrorOf([&] { f.install(); }), Error::invalidDownload);
     EXPECT_EQ(f.contentOf(last), damaged);
 
-    f.server.script(f.pathOf(last), {LoopbackModelServer::Reply{200, f.model.contents.at(last)}});
+    f.server.script(f.pathOf(last), {test::served(f.model.contents.at(last), 200)});
     f.reports.clear();
     f.install();
     EXPECT_EQ(f.reports.size(), 21u);
