@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -95,7 +96,7 @@ double errorRate(const std::vector<Turn>& turns, const QList<MeetingSpeakerSpan>
             found[size_t(f)] = id;
     }
     const int labels = std::max(voices, int(ids.size()));
-    std::vector<int> mapping(size_t(labels));
+    std::vector<int> mapping(static_cast<size_t>(labels));
     std::iota(mapping.begin(), mapping.end(), 0);
     double best = 1e9;
     double speech = 0;
