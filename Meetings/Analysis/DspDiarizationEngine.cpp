@@ -31,7 +31,7 @@ constexpr int kShortestRunFrames = 10;
 constexpr int kMaxClusteredWindows = 600; // more windows: the rest join the nearest cluster
 // Clusters stay apart when n_a n_b / (n_a + n_b) × the squared distance of their means over
 // their mean spread reaches this; one voice split apart stays under it.
-constexpr double kSeparatedClusters = 9.0;
+constexpr double kSeparatedClusters = 12.0;
 constexpr int kShortestLag = 16; // 500 Hz at 8 kHz
 constexpr int kLongestLag = 100; // 80 Hz
 constexpr float kPeriodicity = 0.5f;
