@@ -1,7 +1,10 @@
 #include "Meetings/Analysis/MeetingAnalyzer.h"
 
+#include "Core/KorvelError.h"
+#include "Meetings/Analysis/DspDiarizationEngine.h"
 #include "Meetings/Analysis/MeetingFileTranscription.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
+#include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
 #include "Meetings/Analysis/MeetingSummaryUnavailableReason.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Platform/Speech/MeetingSpeechEngine.h"
@@ -68,10 +71,11 @@ struct MeetingAnalyzer::Jobs {
 
 MeetingAnalyzer::MeetingAnalyzer(std::shared_ptr<SpeechFramework> speech,
                                  std::shared_ptr<LanguageModelClient> languageModel,
-                                 std::function<bool()> speakerModelInstalled)
+                                 std::shared_ptr<MeetingSpeakerDiarizer> diarizer)
     : m_speech(std::move(speech)),
       m_languageModel(std::move(languageModel)),
-      m_speakerModelInstalled(std::move(speakerModelInstalled)),
+      m_diarizer(diarizer ? std::move(diarizer)
+                          : std::make_shared<MeetingSpeakerDiarizer>(DspDiarizationEngine::kind())),
       m_jobs(std::make_unique<Jobs>())
 {
 }
@@ -100,9 +104,8 @@ std::future<MeetingAnalysisAvailability> MeetingAnalyzer::availability(const QSt
         } else {
             availability.speech = MeetingModelAvailability::unavailable(speechLanguageUnsupportedSentence());
         }
-        const bool speakersInstalled = !m_speakerModelInstalled || m_speakerModelInstalled();
         availability.speakers =
-            speakersInstalled ? MeetingModelAvailability::ready() : MeetingModelAvailability::needsDownload();
+            m_diarizer->isInstalled() ? MeetingModelAvailability::ready() : MeetingModelAvailability::needsDownload();
         availability.summaryUnavailableReason = summaryUnavailableReason(localeIdentifier);
         return availability;
     });
@@ -111,6 +114,32 @@ std::future<MeetingAnalysisAvailability> MeetingAnalyzer::availability(const QSt
 std::optional<QString> MeetingAnalyzer::summaryUnavailableReason(const QString& localeIdentifier) const
 {
     return korvel::summaryUnavailableReason(meetingIntelligenceState(*m_languageModel, localeIdentifier));
+}
+
+std::future<void> MeetingAnalyzer::installModels(const QString& localeIdentifier, ProgressHandler progress,
+                                                CancellationToken token)
+{
+    return m_jobs->start([this, localeIdentifier, progress = std::move(progress), token = std::move(token)] {
+        using Phase = MeetingAnalysisProgress::Phase;
+        const auto resolution = MeetingSpeechEngine::resolve(*m_speech, localeIdentifier);
+        if (!resolution)
+            throw Failure<MeetingAnalysisError>(MeetingAnalysisError::speechUnavailable);
+        const auto module =
+            MeetingSpeechEngine::module(*m_speech, resolution->engine, resolution->locale, SpeechPurpose::file);
+        if (m_speech->assetStatus(*module) != SpeechAssetStatus::installed) {
+            progress({Phase::downloadingSpeech, std::nullopt});
+            if (const auto request = m_speech->installationRequest(*module)) {
+                request->downloadAndInstall(token);
+                token.throwIfCancelled();
+            }
+            if (m_speech->assetStatus(*module) != SpeechAssetStatus::installed)
+                throw Failure<MeetingAnalysisError>(MeetingAnalysisError::speechModelMissing);
+        }
+        token.throwIfCancelled();
+        progress({Phase::downloadingSpeakers, 0.0});
+        m_diarizer->install([&progress](double fraction) { progress({Phase::downloadingSpeakers, fraction}); },
+                            token);
+    });
 }
 
 std::future<QList<MeetingTimedText>> MeetingAnalyzer::transcribe(const QString& path, const QString& localeIdentifier,

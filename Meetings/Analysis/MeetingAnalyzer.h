@@ -1,10 +1,11 @@
 #pragma once
-// The meeting analysis: what it can do for a language right now, and the transcription
-// of recorded tracks. Each operation runs as a background job of its own, so an
+// The meeting analysis: what it can do for a language right now, the installation of the
+// speech and speaker models, and the transcription of recorded tracks. Each operation runs as a background job of its own, so an
 // availability question is answered while a long transcription runs.
 
 #include "Core/Cancellation.h"
 #include "Meetings/Analysis/MeetingAnalysisAvailability.h"
+#include "Meetings/Analysis/MeetingAnalysisProgress.h"
 #include "Meetings/Model/MeetingAnalysisError.h"
 #include "Meetings/Transcript/MeetingTimedText.h"
 
@@ -20,6 +21,7 @@
 namespace korvel {
 
 class LanguageModelClient;
+class MeetingSpeakerDiarizer;
 class SpeechFramework;
 
 class MeetingAnalyzer {
@@ -28,10 +30,11 @@ public:
     using TimedText = MeetingTimedText;
     using TimedWord = MeetingTimedWord;
 
-    // `speakerModelInstalled` tells whether every speaker-model file is in place; without
-    // it the speaker model counts as ready.
+    using ProgressHandler = std::function<void(const MeetingAnalysisProgress&)>;
+
+    // `diarizer` null: the signal-processing engine, which needs no files.
     MeetingAnalyzer(std::shared_ptr<SpeechFramework> speech, std::shared_ptr<LanguageModelClient> languageModel,
-                    std::function<bool()> speakerModelInstalled = {});
+                    std::shared_ptr<MeetingSpeakerDiarizer> diarizer = nullptr);
     // Waits for the jobs still running; cancel transcriptions first.
     ~MeetingAnalyzer();
     MeetingAnalyzer(const MeetingAnalyzer&) = delete;
@@ -43,6 +46,13 @@ public:
     // Why notes cannot be written now, absent when they can; from the language model's
     // last known state, without waiting. Any thread.
     std::optional<QString> summaryUnavailableReason(const QString& localeIdentifier) const;
+    // Installs the language's speech data, then the speaker model. Reports
+    // (downloadingSpeech) while speech data is fetched, then (downloadingSpeakers, 0) and
+    // the speaker model's fractions up to 1; reports come from the working thread.
+    // Throws speechUnavailable, speechModelMissing, the diarizer's errors or Cancelled.
+    std::future<void> installModels(const QString& localeIdentifier, ProgressHandler progress,
+                                    CancellationToken token = {});
+    const std::shared_ptr<MeetingSpeakerDiarizer>& diarizer() const { return m_diarizer; }
     // One track's final sentences with word times (see transcribeMeetingTrack); only the
     // first 100 terms are used.
     std::future<QList<MeetingTimedText>> transcribe(const QString& path, const QString& localeIdentifier,
@@ -52,7 +62,7 @@ private:
     struct Jobs;
     std::shared_ptr<SpeechFramework> m_speech;
     std::shared_ptr<LanguageModelClient> m_languageModel;
-    std::function<bool()> m_speakerModelInstalled;
+    std::shared_ptr<MeetingSpeakerDiarizer> m_diarizer;
     std::unique_ptr<Jobs> m_jobs;
 };
 

@@ -63,4 +63,9 @@ SpeechAssetStatus PocketsphinxSpeechFramework::assetStatus(const SpeechModule& m
     return m_model.isComplete() ? SpeechAssetStatus::installed : SpeechAssetStatus::unsupported;
 }
 
+std::unique_ptr<SpeechAssetInstallation> PocketsphinxSpeechFramework::installationRequest(const SpeechModule&)
+{
+    return nullptr;
+}
+
 } // namespace korvel

@@ -20,6 +20,8 @@ public:
     // Installed when the whole model is present; otherwise unsupported, since nothing
     // here can download it.
     SpeechAssetStatus assetStatus(const SpeechModule& module) const override;
+    // None: the model comes with a system package.
+    std::unique_ptr<SpeechAssetInstallation> installationRequest(const SpeechModule& module) override;
 
     int workerCount() const { return m_workerCount; }
 

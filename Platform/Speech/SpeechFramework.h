@@ -2,6 +2,7 @@
 // The system's speech recognition: which recognisers exist, which languages they serve,
 // whether a language's data is installed, and configured modules.
 
+#include "Core/Cancellation.h"
 #include "Platform/Speech/SpeechModule.h"
 
 #include <QString>
@@ -11,6 +12,14 @@
 #include <optional>
 
 namespace korvel {
+
+// A download of a module's language data that the system offers.
+class SpeechAssetInstallation {
+public:
+    virtual ~SpeechAssetInstallation() = default;
+    // Downloads and installs the data; throws what fails, Cancelled when `token` is.
+    virtual void downloadAndInstall(const CancellationToken& token) = 0;
+};
 
 class SpeechFramework {
 public:
@@ -26,6 +35,9 @@ public:
     virtual std::unique_ptr<SpeechModule> makeModule(const SpeechModuleConfiguration& configuration) = 0;
     // Whether the module's language data is installed.
     virtual SpeechAssetStatus assetStatus(const SpeechModule& module) const = 0;
+    // A download of the module's language data, or null when none is offered; throws when
+    // the request cannot be made.
+    virtual std::unique_ptr<SpeechAssetInstallation> installationRequest(const SpeechModule& module) = 0;
 };
 
 } // namespace korvel

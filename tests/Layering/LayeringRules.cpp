@@ -73,6 +73,7 @@ const std::vector<Rule>& projectRules()
         systemLibrary("^(pocketsphinx|sphinxbase)", {"Platform/", "tests/Platform/"}, "the speech engine"),
         systemLibrary("^(libical/|ical\\.h$)", {"Platform/", "tests/Platform/"}, "libical"),
         systemLibrary("^(cld2/|compact_lang_det)", {"Platform/", "tests/Platform/"}, "CLD2"),
+        systemLibrary("^opencv2/", {"Platform/", "tests/Platform/"}, "OpenCV"),
         systemLibrary("^sqlite3\\.h$", {"Storage/", "Platform/", "tests/Storage/", "tests/Platform/"}, "SQLite"),
     };
     return rules;

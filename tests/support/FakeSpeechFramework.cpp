@@ -76,4 +76,29 @@ std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModule
 
 SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { return status; }
 
+std::unique_ptr<SpeechAssetInstallation> FakeSpeechFramework::installationRequest(const SpeechModule&)
+{
+    ++installationRequests;
+    if (!offersInstallation)
+        return nullptr;
+    class Installation : public SpeechAssetInstallation {
+    public:
+        explicit Installation(FakeSpeechFramework& framework) : m_framework(framework) {}
+        void downloadAndInstall(const CancellationToken& token) override
+        {
+            m_framework.installationStarted = true;
+            if (m_framework.installGate.valid()) {
+                while (m_framework.installGate.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                    token.throwIfCancelled();
+            }
+            token.throwIfCancelled();
+            m_framework.status = m_framework.statusAfterInstall;
+        }
+
+    private:
+        FakeSpeechFramework& m_framework;
+    };
+    return std::make_unique<Installation>(*this);
+}
+
 } // namespace korvel::test

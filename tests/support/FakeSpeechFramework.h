@@ -27,6 +27,15 @@ public:
     // When set, finalising waits for it.
     std::shared_future<void> finalizeGate;
 
+    // The installation request: none unless `offersInstallation`. Its download waits for
+    // `installGate` (when set) while watching for cancellation, then makes the status
+    // `statusAfterInstall`.
+    bool offersInstallation = false;
+    SpeechAssetStatus statusAfterInstall = SpeechAssetStatus::installed;
+    std::shared_future<void> installGate;
+    std::atomic<int> installationRequests = 0;
+    std::atomic<bool> installationStarted = false;
+
     // What the modules were given.
     struct Record {
         SpeechModuleConfiguration configuration;
@@ -49,6 +58,7 @@ public:
     QStringList supportedLocales(SpeechModuleKind kind) const override;
     std::unique_ptr<SpeechModule> makeModule(const SpeechModuleConfiguration& configuration) override;
     SpeechAssetStatus assetStatus(const SpeechModule& module) const override;
+    std::unique_ptr<SpeechAssetInstallation> installationRequest(const SpeechModule& module) override;
 };
 
 } // namespace korvel::test

@@ -21,15 +21,16 @@ bool runTool(const QString& program, const QStringList& arguments)
 }
 
 QString makeSpeechTrack(const QString& directory, const QString& name, const QList<SpokenPiece>& pieces,
-                        double silenceAfter, int channels)
+                        double silenceAfter, int channels, QList<std::pair<double, double>>* spokenRanges)
 {
+    double elapsed = 0;
     const QDir dir(directory);
     QStringList parts;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString voice = dir.filePath(QStringLiteral("%1-%2-voice.wav").arg(name).arg(i));
         const QString part = dir.filePath(QStringLiteral("%1-%2.wav").arg(name).arg(i));
         if (!runTool(QStringLiteral("flite"),
-                     {QStringLiteral("-voice"), QStringLiteral("slt"), QStringLiteral("-t"), pieces[i].sentence,
+                     {QStringLiteral("-voice"), pieces[i].voice, QStringLiteral("-t"), pieces[i].sentence,
                       QStringLiteral("-o"), voice}))
             return {};
         const double after = i + 1 == pieces.size() ? silenceAfter : 0;
@@ -40,6 +41,13 @@ QString makeSpeechTrack(const QString& directory, const QString& name, const QLi
                       QString::number(pieces[i].silenceBefore), QString::number(after)}))
             return {};
         parts.append(part);
+        int status = 0;
+        if (const auto reader = AudioFileReader::open(voice, status)) {
+            const double spoken = double(reader->frameCount()) / reader->settings().sampleRate;
+            if (spokenRanges)
+                spokenRanges->append({elapsed + pieces[i].silenceBefore, elapsed + pieces[i].silenceBefore + spoken});
+            elapsed += pieces[i].silenceBefore + spoken + after;
+        }
     }
     const QString path = dir.filePath(name + QStringLiteral(".caf"));
     if (!runTool(QStringLiteral("sox"), parts + QStringList{QStringLiteral("-t"), QStringLiteral("caf"), path}))

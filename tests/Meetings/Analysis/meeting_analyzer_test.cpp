@@ -4,7 +4,9 @@
 #include "Meetings/Analysis/MeetingSummaryUnavailableReason.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
+#include "tests/Meetings/Analysis/SpeakerModelFiles.h"
 #include "tests/support/FakeSpeechFramework.h"
+#include "tests/support/LoopbackModelServer.h"
 #include "tests/support/SpeechFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <mutex>
+#include <thread>
 
 using namespace korvel;
 using korvel::test::FakeSpeechFramework;
@@ -32,11 +36,24 @@ public:
 struct AnalyzerFixture {
     std::shared_ptr<FakeSpeechFramework> speech = std::make_shared<FakeSpeechFramework>();
     std::shared_ptr<FakeLanguageModel> languageModel = std::make_shared<FakeLanguageModel>();
-    bool speakersInstalled = true;
-    MeetingAnalyzer analyzer{speech, languageModel, [this] { return speakersInstalled; }};
     QTemporaryDir dir;
+    test::GeneratedSpeakerModel speakerModel = test::GeneratedSpeakerModel::make({QStringLiteral("voices.bin")});
+    QString speakerFolder = dir.filePath(QStringLiteral("speakers"));
+    MeetingAnalyzer analyzer{speech, languageModel,
+                             std::make_shared<MeetingSpeakerDiarizer>(speakerModel.kind, speakerFolder)};
 
-    AnalyzerFixture() { speech->transcriberLocales = {QStringLiteral("en_US")}; }
+    AnalyzerFixture()
+    {
+        speech->transcriberLocales = {QStringLiteral("en_US")};
+        setSpeakersInstalled(true);
+    }
+    void setSpeakersInstalled(bool installed)
+    {
+        if (installed)
+            speakerModel.writeTo(speakerFolder);
+        else
+            QDir(speakerFolder).removeRecursively();
+    }
 
     QList<MeetingTimedText> transcribe(const QString& path, const QStringList& terms = {})
     {
@@ -147,7 +164,7 @@ TEST(MeetingAnalyzer, AvailabilityTable)
     for (const auto& c : cases) {
         AnalyzerFixture f;
         f.speech->status = c.status;
-        f.speakersInstalled = c.speakers;
+        f.setSpeakersInstalled(c.speakers);
         f.languageModel->current = c.languageModel;
         const MeetingAnalysisAvailability availability = f.analyzer.availability(QString::fromUtf8(c.locale)).get();
         EXPECT_EQ(availability.speech, c.speech) << c.name;
@@ -257,4 +274,90 @@ TEST(MeetingFileTranscription, AMissingOrNonAudioFileGivesTheSystemsError)
             EXPECT_EQ(error.message(), c.message);
         }
     }
+}
+
+namespace {
+
+using Phase = MeetingAnalysisProgress::Phase;
+
+struct InstallModelsFixture : AnalyzerFixture {
+    test::LoopbackModelServer server;
+    std::shared_ptr<MeetingSpeakerDiarizer> diarizer = std::make_shared<MeetingSpeakerDiarizer>(
+        speakerModel.kind, speakerFolder, QUrl(QStringLiteral("http://127.0.0.1:%1/m/").arg(server.port())));
+    MeetingAnalyzer served{speech, languageModel, diarizer};
+    std::mutex mutex;
+    std::vector<MeetingAnalysisProgress> reports;
+
+    InstallModelsFixture()
+    {
+        for (const auto& [name, bytes] : speakerModel.contents)
+            server.script("/m/" + speakerModel.kind.revision.toUtf8() + '/' + name.toUtf8(), {test::served(bytes)});
+    }
+    std::future<void> install(const char* locale = "en_US", CancellationToken token = {})
+    {
+        return served.installModels(QString::fromUtf8(locale),
+                                    [this](const MeetingAnalysisProgress& progress) {
+                                        std::lock_guard lock(mutex);
+                                        reports.push_back(progress);
+                                    },
+                                    std::move(token));
+    }
+};
+
+} // namespace
+
+TEST(MeetingAnalyzer, InstallModelsReportSequences)
+{
+    const MeetingAnalysisProgress speech{Phase::downloadingSpeech, std::nullopt};
+    const MeetingAnalysisProgress speakersStart{Phase::downloadingSpeakers, 0.0};
+    const MeetingAnalysisProgress speakersDone{Phase::downloadingSpeakers, 1.0};
+    const struct {
+        const char* name;
+        SpeechAssetStatus status;
+        bool offersInstallation;
+        bool speakersInstalled;
+        std::vector<MeetingAnalysisProgress> reports;
+        std::optional<MeetingAnalysisError> error;
+        int requests;
+    } cases[] = {
+        {"everything present", SpeechAssetStatus::installed, false, true, {speakersStart, speakersDone}, {}, 0},
+        {"speaker files missing", SpeechAssetStatus::installed, false, false, {speakersStart, speakersDone}, {}, 1},
+        {"speech missing, no request offered", SpeechAssetStatus::supported, false, false, {speech},
+         MeetingAnalysisError::speechModelMissing, 0},
+        {"speech missing, the offered request installs it", SpeechAssetStatus::downloading, true, true,
+         {speech, speakersStart, speakersDone}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        InstallModelsFixture f;
+        f.speech->status = c.status;
+        f.speech->offersInstallation = c.offersInstallation;
+        f.setSpeakersInstalled(c.speakersInstalled);
+        EXPECT_EQ(analysisErrorOf([&] { f.install().get(); }), c.error) << c.name;
+        EXPECT_EQ(f.reports, c.reports) << c.name;
+        EXPECT_EQ(f.server.requests().size(), c.requests) << c.name;
+        EXPECT_EQ(f.diarizer->isInstalled(), c.speakersInstalled || !c.error) << c.name;
+    }
+
+    InstallModelsFixture unsupported;
+    EXPECT_EQ(analysisErrorOf([&] { unsupported.install("de_DE").get(); }), MeetingAnalysisError::speechUnavailable);
+    EXPECT_TRUE(unsupported.reports.empty());
+    EXPECT_EQ(unsupported.speech->installationRequests, 0);
+}
+
+TEST(MeetingAnalyzer, CancellingTheSpeechDownloadEndsBeforeTheSpeakerStep)
+{
+    InstallModelsFixture f;
+    f.setSpeakersInstalled(false);
+    f.speech->status = SpeechAssetStatus::supported;
+    f.speech->offersInstallation = true;
+    std::promise<void> never;
+    f.speech->installGate = never.get_future().share();
+    CancellationSource source;
+    auto installation = f.install("en_US", source.token());
+    while (!f.speech->installationStarted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    source.cancel();
+    EXPECT_THROW(installation.get(), Cancelled);
+    EXPECT_EQ(f.reports, (std::vector<MeetingAnalysisProgress>{{Phase::downloadingSpeech, std::nullopt}}));
+    EXPECT_TRUE(f.server.requests().isEmpty());
 }
