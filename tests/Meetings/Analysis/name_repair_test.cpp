@@ -200,3 +200,26 @@ TEST(TopicSuggestions, PromptBoundsTidyingAndFailures)
     EXPECT_EQ(MeetingTopicSuggestions::suggestTopics(*gone.client, u"Apollo"_qs, summary, u"en_US"_qs, {}),
               std::nullopt);
 }
+
+TEST(NameRepair, AtMostFortyConfirmationsAndNoCallOnceCancelled)
+{
+    MeetingVocabulary vocabulary;
+    vocabulary.corrections.append({u"slight"_qs, u"Slite"_qs});
+    QStringList texts;
+    for (int index = 0; index < 45; ++index)
+        texts.append(u"Team %1 moved the specs into slight."_qs.arg(index));
+    const auto input = segments(texts);
+
+    LocalModel model;
+    model.server.script(kChat, {Reply::answer(Json{{"fixes", Json::array()}}), Reply::answer(Json("no"))});
+    EXPECT_EQ(MeetingNameRepair::correctedNames(*model.client, input, vocabulary, kNames, {}, u"en_US"_qs, {}), input);
+    EXPECT_EQ(model.server.requests(kChat).size(), 1 + 40);
+
+    LocalModel cancelledModel;
+    CancellationSource cancellation;
+    cancellation.cancel();
+    EXPECT_EQ(MeetingNameRepair::correctedNames(*cancelledModel.client, input, vocabulary, kNames, {}, u"en_US"_qs,
+                                                cancellation.token()),
+              input);
+    EXPECT_TRUE(cancelledModel.server.requests(kChat).isEmpty());
+}
