@@ -1,7 +1,7 @@
 #include "Meetings/Analysis/DspDiarizationEngine.h"
 
 #include "Core/KorvelError.h"
-#include "Meetings/Analysis/MeetingAnalysisError.h"
+#include "Meetings/Model/MeetingAnalysisError.h"
 #include "Platform/AudioConverter/AudioResampler.h"
 #include "Platform/AudioFile/AudioFile.h"
 

@@ -6,6 +6,7 @@
 #include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
 #include "Meetings/Analysis/MeetingSummaryUnavailableReason.h"
+#include "Meetings/Analysis/MeetingTopicSuggestions.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Platform/Speech/MeetingSpeechEngine.h"
 
@@ -147,6 +148,37 @@ std::future<QList<MeetingTimedText>> MeetingAnalyzer::transcribe(const QString& 
 {
     return m_jobs->start([this, path, localeIdentifier, terms, token = std::move(token)] {
         return transcribeMeetingTrack(*m_speech, path, localeIdentifier, terms, token);
+    });
+}
+
+std::future<MeetingAnalysisResult> MeetingAnalyzer::analyze(MeetingAnalysisInput input, ProgressHandler progress,
+                                                            CancellationToken token)
+{
+    return m_jobs->start([this, input = std::move(input), progress = std::move(progress), token = std::move(token)] {
+        MeetingLocalAnalysisSteps steps(m_speech, m_diarizer, m_languageModel);
+        return MeetingAnalysisPipeline::analyze(steps, input, progress, token);
+    });
+}
+
+std::future<MeetingAnalysisResult> MeetingAnalyzer::summarizeSavedTranscript(
+    QString title, QList<MeetingTranscriptSegment> transcript, QString localeIdentifier, QList<MeetingSpeaker> speakers,
+    QStringList attendees, QList<double> bookmarks, MeetingNoteTemplate noteTemplate,
+    std::optional<MeetingVocabulary> vocabulary, ProgressHandler progress, CancellationToken token)
+{
+    return m_jobs->start([=, this] {
+        MeetingLocalAnalysisSteps steps(m_speech, m_diarizer, m_languageModel);
+        return MeetingAnalysisPipeline::summarizeSavedTranscript(steps, title, transcript, localeIdentifier, speakers,
+                                                                 attendees, bookmarks, noteTemplate, vocabulary,
+                                                                 progress, token);
+    });
+}
+
+std::future<std::optional<QStringList>> MeetingAnalyzer::suggestTopics(QString title, MeetingSummary summary,
+                                                                       QString localeIdentifier,
+                                                                       CancellationToken token)
+{
+    return m_jobs->start([=, this] {
+        return MeetingTopicSuggestions::suggestTopics(*m_languageModel, title, summary, localeIdentifier, token);
     });
 }
 

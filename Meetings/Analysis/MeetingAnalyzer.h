@@ -5,8 +5,9 @@
 
 #include "Core/Cancellation.h"
 #include "Meetings/Analysis/MeetingAnalysisAvailability.h"
-#include "Meetings/Analysis/MeetingAnalysisError.h"
+#include "Meetings/Analysis/MeetingAnalysisPipeline.h"
 #include "Meetings/Analysis/MeetingAnalysisProgress.h"
+#include "Meetings/Model/MeetingAnalysisError.h"
 #include "Meetings/Transcript/MeetingTimedText.h"
 
 #include <QList>
@@ -57,6 +58,20 @@ public:
     // first 100 terms are used.
     std::future<QList<MeetingTimedText>> transcribe(const QString& path, const QString& localeIdentifier,
                                                     const QStringList& terms, CancellationToken token);
+
+    // The whole analysis of one recording, as MeetingAnalysisPipeline::analyze on this
+    // computer's speech, diarizer and language model.
+    std::future<MeetingAnalysisResult> analyze(MeetingAnalysisInput input, ProgressHandler progress,
+                                               CancellationToken token = {});
+    // The notes step alone, for a transcript kept with the meeting.
+    std::future<MeetingAnalysisResult> summarizeSavedTranscript(
+        QString title, QList<MeetingTranscriptSegment> transcript, QString localeIdentifier,
+        QList<MeetingSpeaker> speakers, QStringList attendees, QList<double> bookmarks,
+        MeetingNoteTemplate noteTemplate, std::optional<MeetingVocabulary> vocabulary, ProgressHandler progress,
+        CancellationToken token = {});
+    // One or two topic names for the notes (see MeetingTopicSuggestions::suggestTopics).
+    std::future<std::optional<QStringList>> suggestTopics(QString title, MeetingSummary summary,
+                                                          QString localeIdentifier, CancellationToken token = {});
 
 private:
     struct Jobs;

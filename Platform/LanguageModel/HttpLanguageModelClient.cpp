@@ -305,7 +305,8 @@ Json HttpLanguageModelClient::chat(const LanguageModelChat& chat, const Cancella
     body["messages"] = Json::array({system, user});
     body["temperature"] = 0;
     body["seed"] = kSeed;
-    body["max_tokens"] = chat.maximumResponseTokens;
+    if (chat.maximumResponseTokens > 0) // 0: no limit of our own
+        body["max_tokens"] = chat.maximumResponseTokens;
     body["stream"] = false;
     body["response_format"] = format;
 

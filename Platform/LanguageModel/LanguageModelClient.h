@@ -26,7 +26,7 @@ struct LanguageModelChat {
     QString prompt;       // the user message
     QString schemaName;   // letters, digits, '_' and '-'
     Json schema;          // JSON Schema the answer must follow
-    int maximumResponseTokens = 0;
+    int maximumResponseTokens = 0; // 0: no limit
 };
 
 class LanguageModelClient {

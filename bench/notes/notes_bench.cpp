@@ -1,10 +1,14 @@
 // The text side of a notes run on a generated two-hour meeting (about 20,000 words on each
-// track): numbered lines, bookmarks and header; and quote checks against 40-line excerpts.
+// track): numbered lines, bookmarks and header; quote checks against 40-line excerpts; and a
+// whole notes run with a model that answers at once.
 
+#include "Meetings/Notes/MeetingNotesChunks.h"
 #include "Meetings/Notes/MeetingNotesEvidence.h"
 #include "Meetings/Notes/MeetingNotesHeader.h"
 #include "Meetings/Notes/MeetingNotesLines.h"
 #include "Meetings/Notes/MeetingNotesMarkedLines.h"
+#include "Meetings/Notes/MeetingNotesPipeline.h"
+#include "Meetings/Notes/MeetingSystemNotesModel.h"
 #include "Meetings/Transcript/MeetingTranscriptEcho.h"
 #include "Meetings/Transcript/TranscriptCleanup.h"
 #include "Meetings/Transcript/TranscriptTokenizer.h"
@@ -30,13 +34,13 @@ const QStringList kVocabulary{
     u"go"_qs,     u"and"_qs,    u"plan"_qs,    u"send"_qs,   u"deck"_qs,   u"Friday"_qs, u"can"_qs,
     u"you"_qs,    u"sure"_qs,   u"agreed"_qs,  u"move"_qs,   u"launch"_qs, u"May"_qs};
 
-// Sentences of 6 to 18 words, one segment each, the system track shared by four voices.
-QList<MeetingTranscriptSegment> meeting()
+// Sentences of 6 to 18 words, one segment each, the system track shared by `voices` voices.
+QList<MeetingTranscriptSegment> meeting(int voices = 4)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> length(6, 18);
     std::uniform_int_distribution<qsizetype> pick(0, kVocabulary.size() - 1);
-    std::uniform_int_distribution<int> voice(1, 4);
+    std::uniform_int_distribution<int> voice(1, voices);
     const double step = kMeetingSeconds / kWordsPerTrack;
     QList<MeetingTranscriptSegment> segments;
     for (const MeetingAudioTrack track : allCases<MeetingAudioTrack>()) {
@@ -133,5 +137,62 @@ void evidenceChecks(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(evidenceChecks)->Unit(benchmark::kMillisecond);
+
+// A model that answers every chunk at once with a point, a decision and a promise quoted
+// from its first lines, and every later question with nothing, so only our stages count.
+class InstantModel final : public MeetingNotesGenerating {
+public:
+    int contextSize() const override { return MeetingSystemNotesModel::kDefaultContextSize; }
+    int tokenCount(const QString& text) override { return MeetingSystemNotesModel::estimatedTokens(text); }
+    int fixedTokens(MeetingNotesCall call, const QString& instructions) override
+    {
+        return MeetingSystemNotesModel::estimatedFixedTokens(call, instructions);
+    }
+    MeetingNotesDraft chunkNotes(const QString&, const QString& prompt) override
+    {
+        MeetingNotesDraft draft;
+        draft.topic = u"Release planning"_qs;
+        const QString excerpt = prompt.section(QString::fromUtf16(kExcerptHeading), 1);
+        const QStringList lines = excerpt.split(u'\n');
+        for (qsizetype index = 0; index < std::min<qsizetype>(lines.size(), 3); ++index) {
+            const int number = lines[index].section(u']', 0, 0).mid(1).toInt();
+            const QString text = lines[index].section(u": "_qs, 1);
+            const QString quote = text.section(u' ', 0, 5);
+            draft.points.append({text, {number}, quote});
+            if (index == 1)
+                draft.decisions.append({u"We agreed to "_qs + quote, {number}, quote});
+            if (index == 2)
+                draft.actions.append({MeetingActionKind::commitment, u"Send the deck"_qs, {}, {}, number, 0, quote});
+        }
+        return draft;
+    }
+    QList<MeetingNotesStatementReview> review(const QString&, const QString&) override { return {}; }
+    QList<MeetingNotesRewrite> titles(const QString&, const QString&) override { return {}; }
+    QList<MeetingNotesBullet> overview(const QString&, const QString&) override { return {}; }
+    QList<int> selection(const QString&, const QString&) override { return {}; }
+    QList<MeetingNotesFinalAction> actions(const QString&, const QString&) override { return {}; }
+    QList<MeetingNotesRewrite> subjects(const QString&, const QString&) override { return {}; }
+    MeetingNotesDraft::Item markedMoment(const QString&, const QString&) override { return {}; }
+};
+
+void wholeNotesRun(benchmark::State& state)
+{
+    MeetingNotesRequest request;
+    request.title = u"Quarterly planning"_qs;
+    request.transcript = meeting(2);
+    request.localeIdentifier = u"en_US"_qs;
+    request.speakers = kSpeakers;
+    for (int i = 0; i < 30; ++i)
+        request.bookmarks.append(i * 240.0 + 17);
+    const MeetingNotesPipeline::Pipeline pipeline{std::make_shared<InstantModel>()};
+    qsizetype sections = 0;
+    for (auto _ : state) {
+        const MeetingNotesOutcome outcome = pipeline.summarize(request, {}, {});
+        sections = outcome.summary.sections.size();
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["sections"] = double(sections);
+}
+BENCHMARK(wholeNotesRun)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Meetings/Analysis/MeetingAnalysisError.h"
+#include "Meetings/Model/MeetingAnalysisError.h"
 
 #include <QCoreApplication>
 
