@@ -5,7 +5,7 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/KorvelError.h"
-#include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
@@ -137,9 +137,9 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
     return std::make_unique<MeetingStorePlaceholder>();
 }
 
-std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults&)
+std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults& defaults)
 {
-    return std::make_unique<MeetingRecordingPreferencesPlaceholder>();
+    return std::make_unique<MeetingRecordingPreferences>(defaults);
 }
 
 std::unique_ptr<MeetingScheduledRecordingController>

@@ -4,7 +4,7 @@
 // creations and speech configuration in one list so their order can be checked.
 
 #include "App/Model/KorvelStoreFactory.h"
-#include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
@@ -307,10 +307,10 @@ public:
         m_meetings->remindersGiven = &remindersStore;
         return made("meetings", std::move(m_meetings));
     }
-    std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults&) override
+    std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults) override
     {
         log << "meetingRecording";
-        return std::make_unique<MeetingRecordingPreferencesPlaceholder>();
+        return std::make_unique<MeetingRecordingPreferences>(defaults);
     }
     std::unique_ptr<MeetingScheduledRecordingController> makeMeetingSchedule(MeetingStore&,
                                                                              MeetingRecordingPreferences&) override
