@@ -44,6 +44,9 @@ public:
     // event without an occurrence start or without any identifier is left alone.
     void setOverride(std::optional<bool> value, const MeetingEventContext& event);
 
+    // The defaults store the settings live in.
+    UserDefaults& userDefaults() const { return m_defaults; }
+
     // Automatic recording is on, or some occurrence is to be recorded.
     bool hasAutomaticRecordingConsent() const;
 
