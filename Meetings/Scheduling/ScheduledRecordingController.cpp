@@ -323,9 +323,12 @@ void ScheduledRecordingController::isStillEligible(const MeetingScheduledEvent& 
         answer(false);
         return;
     }
+    // Answered through the store, which outlives the controller, so the store hears false
+    // when the controller has gone meanwhile; the load keeps its loader.
     QPointer<ScheduledRecordingController> self(this);
     m_parts.loader->loadEvents(
-        m_parts.clock.now(), {}, this, [self, event, answer](std::vector<MeetingScheduledEvent> events) {
+        m_parts.clock.now(), {}, &m_parts.store,
+        [self, event, answer, loader = m_parts.loader](std::vector<MeetingScheduledEvent> events) {
             if (!self || !self->mayRecord()) {
                 answer(false);
                 return;

@@ -399,3 +399,15 @@ TEST_F(ControllerTest, EndDateAnswersWhileStoppedAndStatusNotifiesEveryAssignmen
     settle();
     EXPECT_EQ(statusAssignments, 2); // cleared by both refreshes without consent
 }
+
+TEST_F(ControllerTest, TheReCheckRefusesOnceTheControllerIsGone)
+{
+    loader->events = {event("a", 0)};
+    make().start();
+    settle();
+    ASSERT_TRUE(store.pendingStart);
+    controller.reset();
+    store.runStart();
+    EXPECT_FALSE(store.starting);
+    EXPECT_EQ(store.error, QStringLiteral("This meeting is no longer scheduled to start recording."));
+}
