@@ -5,8 +5,8 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/KorvelError.h"
-#include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
-#include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Scheduling/ScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
@@ -24,6 +24,7 @@
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Logind/LogindSystemSleep.h"
+#include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
@@ -137,15 +138,49 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
     return std::make_unique<MeetingStorePlaceholder>();
 }
 
-std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults&)
+std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults& defaults)
 {
-    return std::make_unique<MeetingRecordingPreferencesPlaceholder>();
+    return std::make_unique<MeetingRecordingPreferences>(defaults);
 }
 
 std::unique_ptr<MeetingScheduledRecordingController>
-KorvelStoreFactory::makeMeetingSchedule(MeetingStore&, MeetingRecordingPreferences&)
+KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecordingPreferences& preferences)
 {
-    return std::make_unique<MeetingScheduledRecordingControllerPlaceholder>();
+    UserDefaults& defaults = preferences.userDefaults();
+    auto loader = std::make_shared<CalendarScheduledEventLoader>(
+        std::make_unique<VdirCalendarSource>(),
+        [&defaults](CalendarSource& source) { applyCalendarSettings(defaults, source); },
+        QTimeZone::systemTimeZone());
+    // The calendar folder, wake, screens and session: sources that live with the controller.
+    auto* sources = new QObject;
+    auto* folder = new VdirWatcher(sources);
+    auto watchFolder = [folder, &defaults] {
+        folder->watch(defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString()));
+    };
+    watchFolder();
+    QObject::connect(&defaults, &UserDefaults::changed, folder, [watchFolder](const QString& key) {
+        if (key == QLatin1String(kCalendarFolderKey))
+            watchFolder();
+    });
+    auto* presence = new LogindSessionPresence(false, sources);
+    std::vector<ScheduledRecordingController::Trigger> triggers{
+        [folder](QObject* receiver, std::function<void()> reload) {
+            return QObject::connect(folder, &VdirWatcher::changed, receiver, reload);
+        },
+        ScheduledRecordingController::wakeTrigger(*presence, sources)};
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        triggers.push_back([application](QObject* receiver, std::function<void()> reload) {
+            return QObject::connect(application, &QGuiApplication::applicationStateChanged, receiver,
+                                    [reload](Qt::ApplicationState state) {
+                                        if (state == Qt::ApplicationActive)
+                                            reload();
+                                    });
+        });
+    }
+    auto controller = std::make_unique<ScheduledRecordingController>(ScheduledRecordingController::Parts{
+        meetings, preferences, std::move(loader), SystemClock::shared(), m_scheduler, std::move(triggers)});
+    sources->setParent(controller.get());
+    return controller;
 }
 
 std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel& model)

@@ -1,12 +1,20 @@
 #pragma once
 // The calendar-driven meeting-recording starter as the shell holds it.
 
+#include "Core/ReferenceDate.h"
+#include "Meetings/Model/MeetingEventContext.h"
+
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace korvel {
 
 class MeetingScheduledRecordingController : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString statusMessage READ statusText NOTIFY statusMessageChanged)
 public:
     using QObject::QObject;
 
@@ -14,6 +22,21 @@ public:
     virtual void start() = 0;
     // Stops watching; does nothing when not running.
     virtual void stop() = 0;
+    // The one line about scheduled recording; nullopt when there is nothing to say. Every
+    // assignment notifies, also of an unchanged value.
+    virtual std::optional<QString> statusMessage() const = 0;
+    // A scheduled start is due within two minutes or in its start window, not yet tried:
+    // no call is offered meanwhile. From the events already loaded.
+    virtual bool hasPendingStart(ReferenceDate now) const = 0;
+    // The calendar end of the event's occurrence, from a fresh load, also while stopped;
+    // nullopt when it is not around now. `completion` runs on `context`'s thread.
+    virtual void endDate(const MeetingEventContext& event, QObject* context,
+                         std::function<void(std::optional<ReferenceDate>)> completion) = 0;
+
+    QString statusText() const { return statusMessage().value_or(QString()); }
+
+signals:
+    void statusMessageChanged();
 };
 
 } // namespace korvel

@@ -11,9 +11,14 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace korvel {
+
+// A check the store awaits before a start goes ahead: it calls `answer` once, on the main
+// thread, with false to abandon the start.
+using MeetingStartCheck = std::function<void(std::function<void(bool)> answer)>;
 
 class MeetingStore : public QObject {
     Q_OBJECT
@@ -31,6 +36,8 @@ public:
     virtual std::optional<QUuid> activeMeetingID() const = 0;
     // Seconds recorded in the active meeting.
     virtual double elapsed() const = 0;
+    // The library is being loaded; no start is accepted meanwhile.
+    virtual bool isLoading() const = 0;
     virtual bool isStarting() const = 0;
     virtual bool isStopping() const = 0;
     // Capture of the running meeting is paused.
@@ -39,6 +46,11 @@ public:
     virtual std::optional<MeetingDetectedCall> callOffer() const = 0;
     // The pending automatic stop of the running recording; nullopt when none is pending.
     virtual std::optional<MeetingAutoStopCountdown> autoStopCountdown() const = 0;
+    // The last failure text of a store operation; nullopt when none.
+    virtual std::optional<QString> errorMessage() const = 0;
+    // Starts recording a meeting of `event`. An accepted start has isStarting() true when this
+    // returns; `whileEligible`, when given, is awaited before anything is recorded.
+    virtual void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) = 0;
     // Withdraws the current call offer; the call is not offered again.
     virtual void dismissCallOffer() = 0;
     // Analysis language: "auto" (the current locale) or a locale identifier.
@@ -55,6 +67,7 @@ signals:
     void activeMeetingIDChanged();
     void elapsedChanged();
     void isStartingChanged();
+    void errorMessageChanged();
     void isStoppingChanged();
     void isPausedChanged();
     void callOfferChanged();

@@ -13,11 +13,14 @@ public:
     const QList<MeetingRecord>& records() const override { return m_records; }
     std::optional<QUuid> activeMeetingID() const override { return std::nullopt; }
     double elapsed() const override { return 0; }
+    bool isLoading() const override { return false; }
     bool isStarting() const override { return false; }
     bool isStopping() const override { return false; }
     bool isPaused() const override { return false; }
     std::optional<MeetingDetectedCall> callOffer() const override { return std::nullopt; }
     std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return std::nullopt; }
+    std::optional<QString> errorMessage() const override { return std::nullopt; }
+    void start(const MeetingEventContext&, MeetingStartCheck) override {}
     void dismissCallOffer() override {}
     void configure(const QString&) override {}
 

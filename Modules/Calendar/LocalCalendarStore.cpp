@@ -110,16 +110,21 @@ void LocalCalendarStore::setFocusRequest(std::optional<CalendarEventFocus> reque
     emit focusRequestChanged();
 }
 
+void applyCalendarSettings(const UserDefaults& defaults, CalendarSource& source)
+{
+    const QString path = defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString());
+    source.setOwnAddresses(ownAddresses(defaults));
+    if (path != source.rootPath())
+        source.setRootPath(path);
+}
+
 void LocalCalendarStore::applyFolderSetting()
 {
-    const QString path = m_parts.defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString());
-    m_parts.source->setOwnAddresses(ownAddresses(m_parts.defaults));
-    if (path != m_parts.source->rootPath()) {
-        m_parts.source->setRootPath(path);
-        m_watcher.watch(path);
-    } else if (!path.isEmpty()) {
-        m_watcher.watch(path); // the folder may have appeared since
-    }
+    const bool moved = m_parts.defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString())
+                       != m_parts.source->rootPath();
+    applyCalendarSettings(m_parts.defaults, *m_parts.source);
+    if (moved || !m_parts.source->rootPath().isEmpty())
+        m_watcher.watch(m_parts.source->rootPath()); // the folder may have appeared since
 }
 
 int LocalCalendarStore::accessStatus()

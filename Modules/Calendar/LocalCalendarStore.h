@@ -30,6 +30,9 @@ namespace korvel {
 inline constexpr char kCalendarFolderKey[] = "calendarFolder";
 inline constexpr char kCalendarOwnAddressesKey[] = "calendarOwnAddresses";
 
+// Points `source` at the calendar folder and own addresses the settings name.
+void applyCalendarSettings(const UserDefaults& defaults, CalendarSource& source);
+
 // What the store reads and watches; it owns the source, the chooser and the sleep watcher.
 struct CalendarStoreParts {
     std::unique_ptr<CalendarSource> source;

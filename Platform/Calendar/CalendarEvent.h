@@ -47,6 +47,8 @@ struct CalendarEvent {
     ReferenceDate start;
     // Exclusive; for an all-day event the midnight after its last day.
     ReferenceDate end;
+    // The RECURRENCE-ID of a moved occurrence: the start the series gave it; absent otherwise.
+    std::optional<ReferenceDate> recurrenceDate;
     bool isAllDay = false;
     bool isCancelled = false;
     std::optional<QString> location;

@@ -324,6 +324,14 @@ void addSingle(const ParsedItem::Component& component, const Window& window, std
         out.push_back(occurrence(component, start, end));
 }
 
+void addMoved(const ParsedItem::Component& component, const Window& window, std::vector<CalendarEvent>& out)
+{
+    const std::size_t before = out.size();
+    addSingle(component, window, out);
+    if (out.size() > before)
+        out.back().recurrenceDate = ReferenceDate{referenceSeconds(component.recurrenceID.value, window.zone)};
+}
+
 // Every start of the series (rules, dates, exclusions and moved instances applied) whose
 // occurrence overlaps [from, to); a rule stops after kMaxOccurrencesPerSeries looks, and `to`
 // comes back lowered to where it stopped.
@@ -433,7 +441,7 @@ void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const W
             out.push_back(occurrence(master, seconds, end));
     }
     for (const ParsedItem::Component& moved : series.overrides)
-        addSingle(moved, window, out);
+        addMoved(moved, window, out);
 }
 
 void addItem(const ParsedItem& item, const Window& window, std::vector<CalendarEvent>& out)
@@ -441,7 +449,7 @@ void addItem(const ParsedItem& item, const Window& window, std::vector<CalendarE
     for (const ParsedItem::Series& series : item.series) {
         if (!series.master) {
             for (const ParsedItem::Component& moved : series.overrides)
-                addSingle(moved, window, out);
+                addMoved(moved, window, out);
             continue;
         }
         icalcomponent* event = series.master->component;

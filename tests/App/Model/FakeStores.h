@@ -4,9 +4,10 @@
 // creations and speech configuration in one list so their order can be checked.
 
 #include "App/Model/KorvelStoreFactory.h"
-#include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/support/FakeMeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/Clipboard/ClipboardStore.h"
@@ -24,16 +25,6 @@
 #include <vector>
 
 namespace korvel::test {
-
-// Assigns a field and emits its change signal when the value differs.
-template <typename T, typename Owner, typename Signal>
-void assign(Owner* owner, T& field, T value, Signal signal)
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(owner->*signal)();
-}
 
 // The shell only holds the calculator store and hands it to the module's view.
 class FakeCalculatorStore final : public CalculatorStore {};
@@ -64,51 +55,6 @@ public:
     bool transcribing = false;
     bool paused = false;
     double elapsed = 0;
-
-private:
-    QStringList& m_log;
-};
-
-class FakeMeetingStore final : public MeetingStore {
-public:
-    explicit FakeMeetingStore(QStringList& log) : m_log(log) {}
-    const QList<MeetingRecord>& records() const override { return library; }
-    std::optional<QUuid> activeMeetingID() const override { return active; }
-    double elapsed() const override { return seconds; }
-    bool isStarting() const override { return starting; }
-    bool isStopping() const override { return stopping; }
-    bool isPaused() const override { return paused; }
-    std::optional<MeetingDetectedCall> callOffer() const override { return offer; }
-    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return countdown; }
-    void dismissCallOffer() override
-    {
-        ++callOfferDismissals;
-        setCallOffer(std::nullopt);
-    }
-    void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
-
-    void setRecords(QList<MeetingRecord> records) { assign(this, library, std::move(records), &MeetingStore::recordsChanged); }
-    void setActive(std::optional<QUuid> id) { assign(this, active, id, &MeetingStore::activeMeetingIDChanged); }
-    void setElapsed(double s) { assign(this, seconds, s, &MeetingStore::elapsedChanged); }
-    void setStarting(bool v) { assign(this, starting, v, &MeetingStore::isStartingChanged); }
-    void setStopping(bool v) { assign(this, stopping, v, &MeetingStore::isStoppingChanged); }
-    void setPaused(bool v) { assign(this, paused, v, &MeetingStore::isPausedChanged); }
-    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(this, offer, std::move(call), &MeetingStore::callOfferChanged); }
-    void setCountdown(std::optional<MeetingAutoStopCountdown> value)
-    {
-        assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
-    }
-
-    RemindersStore* remindersGiven = nullptr;
-    QList<MeetingRecord> library;
-    std::optional<QUuid> active;
-    double seconds = 0;
-    bool starting = false;
-    bool stopping = false;
-    bool paused = false;
-    std::optional<MeetingDetectedCall> offer;
-    std::optional<MeetingAutoStopCountdown> countdown;
-    int callOfferDismissals = 0;
 
 private:
     QStringList& m_log;
@@ -266,6 +212,12 @@ public:
     explicit FakeScheduleController(QStringList& log) : m_log(log) {}
     void start() override { m_log << QStringLiteral("schedule.start"); }
     void stop() override { m_log << QStringLiteral("schedule.stop"); }
+    std::optional<QString> statusMessage() const override { return std::nullopt; }
+    bool hasPendingStart(ReferenceDate) const override { return false; }
+    void endDate(const MeetingEventContext&, QObject*, std::function<void(std::optional<ReferenceDate>)> done) override
+    {
+        done(std::nullopt);
+    }
 
 private:
     QStringList& m_log;
@@ -307,10 +259,10 @@ public:
         m_meetings->remindersGiven = &remindersStore;
         return made("meetings", std::move(m_meetings));
     }
-    std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults&) override
+    std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults) override
     {
         log << "meetingRecording";
-        return std::make_unique<MeetingRecordingPreferencesPlaceholder>();
+        return std::make_unique<MeetingRecordingPreferences>(defaults);
     }
     std::unique_ptr<MeetingScheduledRecordingController> makeMeetingSchedule(MeetingStore&,
                                                                              MeetingRecordingPreferences&) override

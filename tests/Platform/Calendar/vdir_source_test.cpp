@@ -69,6 +69,8 @@ TEST_F(VdirSourceTest, ExpandsTheWeeklySeriesWithItsExclusionOverrideAndSummerTi
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].start, berlinTime(2026, 3, 10, 14));
     EXPECT_EQ(moved[0].itemIdentifier, QStringLiteral("work/weekly.ics"));
+    EXPECT_EQ(moved[0].recurrenceDate, berlinTime(2026, 3, 9, 9)); // the start the series gave it
+    EXPECT_EQ(weekly[0].recurrenceDate, std::nullopt);
     EXPECT_TRUE(day(3, 9, QStringLiteral("Team sync")).empty());
 }
 

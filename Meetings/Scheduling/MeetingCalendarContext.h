@@ -1,0 +1,18 @@
+#pragma once
+// The snapshot a meeting keeps of the calendar occurrence it belongs to, taken from a
+// calendar event.
+
+#include "Meetings/Model/MeetingEventContext.h"
+#include "Platform/Calendar/CalendarEvent.h"
+
+namespace korvel {
+
+// The translatable title of a meeting without a name: "Meeting".
+QString untitledMeetingTitle();
+
+// The context of one occurrence: trimmed title (or the fallback), the people among the
+// attendees (rooms and resources left out) without duplicates, the three identities, the
+// occurrence's own start, the current user and who declined (absent when no one did).
+MeetingEventContext meetingEventContext(const CalendarEvent& event);
+
+} // namespace korvel

@@ -1,0 +1,63 @@
+#include "Meetings/Scheduling/ScheduledRecordingController.h"
+#include "Platform/SessionPresence/LogindSessionPresence.h"
+#include "tests/Platform/Logind/FakeLogind.h"
+#include "tests/Platform/Logind/FakeScreenSaver.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+class CountingLoader final : public MeetingScheduledEventLoader {
+public:
+    void loadEvents(ReferenceDate, CancellationToken, QObject*, Completion completion) override
+    {
+        ++loads;
+        completion({});
+    }
+    bool hasFullAccess() const override { return true; }
+    int loads = 0;
+};
+
+} // namespace
+
+TEST(ScheduledRecordingWake, WakeAndTheScreenSaverEndingEachReloadOnce)
+{
+    FakeLogind logind;
+    FakeScreenSaver screenSaver;
+    if (!logind.running() || !screenSaver.running())
+        GTEST_SKIP() << "needs the private session bus of scripts/with-test-services.sh";
+    LogindSessionPresence presence(true);
+
+    ManualClock clock{ReferenceDate{800000000}};
+    ManualScheduler scheduler{clock};
+    MemoryUserDefaults defaults;
+    MeetingRecordingPreferences preferences{defaults};
+    preferences.setAutomaticallyRecordMeetings(true);
+    QStringList log;
+    FakeMeetingStore store{log};
+    auto loader = std::make_shared<CountingLoader>();
+    QObject owner;
+    ScheduledRecordingController controller({store, preferences, loader, clock, scheduler,
+                                             {ScheduledRecordingController::wakeTrigger(presence, &owner)}});
+    controller.start();
+    pumpFor(200);
+    const int loads = loader->loads;
+
+    logind.prepareForSleep(true);
+    logind.prepareForSleepAsStranger(false);
+    pumpFor(300);
+    EXPECT_EQ(loader->loads, loads);
+
+    logind.prepareForSleep(false);
+    ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 1; }, 3000));
+    screenSaver.activeChanged(true);
+    screenSaver.activeChanged(false);
+    ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 2; }, 3000));
+    pumpFor(300);
+    EXPECT_EQ(loader->loads, loads + 2);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// A meeting store for tests: state set by hand, and a start that keeps the store's guards
+// and holds its start task back until the test runs it.
+
+#include "Meetings/Store/MeetingStore.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace korvel {
+class RemindersStore;
+}
+
+namespace korvel::test {
+
+// Assigns a field and emits its change signal when the value differs.
+template <typename T, typename Owner, typename Signal>
+void assign(Owner* owner, T& field, T value, Signal signal)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(owner->*signal)();
+}
+
+class FakeMeetingStore final : public MeetingStore {
+public:
+    explicit FakeMeetingStore(QStringList& log) : m_log(log) {}
+    const QList<MeetingRecord>& records() const override { return library; }
+    std::optional<QUuid> activeMeetingID() const override { return active; }
+    double elapsed() const override { return seconds; }
+    bool isLoading() const override { return loading; }
+    bool isStarting() const override { return starting; }
+    bool isStopping() const override { return stopping; }
+    bool isPaused() const override { return paused; }
+    std::optional<QString> errorMessage() const override { return error; }
+    std::optional<MeetingDetectedCall> callOffer() const override { return offer; }
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return countdown; }
+    void dismissCallOffer() override
+    {
+        ++callOfferDismissals;
+        setCallOffer(std::nullopt);
+    }
+    void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
+
+    // The store's guards in their order; an accepted start is held in `pendingStart`.
+    void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override
+    {
+        startRequests.append(event);
+        if (quitting || starting)
+            return;
+        if (active) {
+            const bool same = std::any_of(library.cbegin(), library.cend(), [&](const MeetingRecord& record) {
+                return record.id == *active && record.event.matches(event);
+            });
+            if (!same)
+                setError(QStringLiteral("Another meeting is recording. Stop it before starting this one."));
+            return;
+        }
+        if (loading || stopping) {
+            setError(QStringLiteral("Recording isn’t ready yet. Try Record meeting again in a moment."));
+            return;
+        }
+        if (!canStartRecording()) {
+            setError(QStringLiteral("Finish your voice recording before starting a meeting."));
+            return;
+        }
+        setStarting(true);
+        setError(std::nullopt);
+        pendingStart = PendingStart{event, std::move(whileEligible)};
+    }
+
+    // Runs the held start task: the check when one was given, then the recording, or
+    // `failure` as the capture's error.
+    void runStart(std::optional<QString> failure = std::nullopt)
+    {
+        PendingStart held = *std::exchange(pendingStart, std::nullopt);
+        auto finish = [this, event = held.event, failure](bool eligible) {
+            if (!eligible || failure) {
+                setStarting(false);
+                setError(eligible ? failure : QStringLiteral("This meeting is no longer scheduled to start recording."));
+                return;
+            }
+            MeetingRecord record;
+            record.event = event;
+            QList<MeetingRecord> updated = library;
+            updated.prepend(record);
+            setRecords(updated);
+            setActive(record.id);
+            setStarting(false);
+        };
+        if (held.check)
+            held.check(finish);
+        else
+            finish(true);
+    }
+
+    void setRecords(QList<MeetingRecord> records) { assign(this, library, std::move(records), &MeetingStore::recordsChanged); }
+    void setActive(std::optional<QUuid> id) { assign(this, active, id, &MeetingStore::activeMeetingIDChanged); }
+    void setElapsed(double s) { assign(this, seconds, s, &MeetingStore::elapsedChanged); }
+    void setStarting(bool v) { assign(this, starting, v, &MeetingStore::isStartingChanged); }
+    void setStopping(bool v) { assign(this, stopping, v, &MeetingStore::isStoppingChanged); }
+    void setPaused(bool v) { assign(this, paused, v, &MeetingStore::isPausedChanged); }
+    void setError(std::optional<QString> text) { assign(this, error, std::move(text), &MeetingStore::errorMessageChanged); }
+    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(this, offer, std::move(call), &MeetingStore::callOfferChanged); }
+    void setCountdown(std::optional<MeetingAutoStopCountdown> value)
+    {
+        assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
+    }
+
+    struct PendingStart {
+        MeetingEventContext event;
+        MeetingStartCheck check;
+    };
+
+    RemindersStore* remindersGiven = nullptr;
+    QList<MeetingRecord> library;
+    std::optional<QUuid> active;
+    double seconds = 0;
+    bool loading = false;
+    bool quitting = false;
+    bool starting = false;
+    bool stopping = false;
+    bool paused = false;
+    std::optional<QString> error;
+    std::optional<MeetingDetectedCall> offer;
+    std::optional<MeetingAutoStopCountdown> countdown;
+    int callOfferDismissals = 0;
+    QList<MeetingEventContext> startRequests;
+    std::optional<PendingStart> pendingStart;
+
+private:
+    QStringList& m_log;
+};
+
+} // namespace korvel::test
