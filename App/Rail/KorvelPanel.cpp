@@ -1,6 +1,10 @@
 #include "App/Rail/KorvelPanel.h"
 
+#include "App/Rail/KorvelRailView.h"
 #include "Platform/DisplayServer/DisplayServer.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,7 +23,31 @@ KorvelPanel::KorvelPanel(DisplayServer& server) : m_server(server)
     m_server.prepareRailWindow(*this);
 }
 
-KorvelPanel::~KorvelPanel() = default;
+KorvelPanel::~KorvelPanel()
+{
+    delete m_root;
+}
+
+void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation)
+{
+    delete m_root;
+    m_root = nullptr;
+    m_view = std::make_unique<KorvelRailView>(model, rail, presentation);
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
+    QObject* object = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_view.get())}});
+    m_root = qobject_cast<QQuickItem*>(object);
+    if (!m_root) {
+        qWarning("The rail view could not be created: %s", qPrintable(component.errorString()));
+        delete object;
+        return;
+    }
+    m_root->setParentItem(contentItem());
+    m_root->forceActiveFocus();
+}
 
 void KorvelPanel::setIgnoresMouseEvents(bool ignores)
 {
@@ -53,6 +81,8 @@ void KorvelPanel::resignKey()
 void KorvelPanel::close()
 {
     m_callbacks = {};
+    delete m_root;
+    m_root = nullptr;
     const QList<QQuickItem*> children = contentItem()->childItems();
     for (QQuickItem* child : children)
         child->setParentItem(nullptr);

@@ -7,9 +7,14 @@
 
 #include <QQuickWindow>
 
+#include <memory>
+
+class QQmlEngine;
+
 namespace korvel {
 
 class DisplayServer;
+class KorvelRailView;
 
 class KorvelPanel final : public QQuickWindow, public RailPanel {
     Q_OBJECT
@@ -28,6 +33,9 @@ public:
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
+    void hostRootView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation) override;
+    // The root view's binding; null until hosted.
+    KorvelRailView* rootView() const { return m_view.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -38,6 +46,9 @@ private:
     Callbacks m_callbacks;
     bool m_ignoresMouseEvents = false;
     bool m_wasExposed = false;
+    std::unique_ptr<KorvelRailView> m_view;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QQuickItem* m_root = nullptr;
 };
 
 } // namespace korvel
