@@ -3,13 +3,13 @@ import QtQuick.Shapes
 
 // A filled outline given as SVG path data, drawn only as the mask of an OpacityMask.
 Shape {
+    id: mask
     property string pathData
     visible: false
-    preferredRendererType: Shape.CurveRenderer
     ShapePath {
         fillColor: "black"
         strokeColor: "transparent"
         fillRule: ShapePath.WindingFill
-        PathSvg { path: pathData }
+        PathSvg { path: mask.pathData }
     }
 }
