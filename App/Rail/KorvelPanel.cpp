@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -41,7 +42,7 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
     QObject* object = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_view.get())}});
     m_root = qobject_cast<QQuickItem*>(object);
     if (!m_root) {
-        qWarning("The rail view could not be created: %s", qPrintable(component.errorString()));
+        qWarning().noquote() << "The rail view could not be created:" << component.errorString();
         delete object;
         return;
     }
