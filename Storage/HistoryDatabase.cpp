@@ -195,6 +195,21 @@ void HistoryDatabase::execute(const char* sql)
 
 double HistoryDatabase::now() const { return m_clock.now().unixSeconds(); }
 
+void HistoryDatabase::inTransaction(const std::function<void()>& work)
+{
+    execute("BEGIN IMMEDIATE");
+    try {
+        work();
+    } catch (...) {
+        try {
+            execute("ROLLBACK");
+        } catch (const KorvelError&) {
+        }
+        throw;
+    }
+    execute("COMMIT");
+}
+
 void HistoryDatabase::touchClipboardEntry(qint64 id)
 {
     SqliteStatement statement(m_db, "UPDATE clipboard_entries SET created_at = ? WHERE id = ?");

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     std::vector<TranscriptSearchResult> searchTranscripts(const QString& query, int limit) const;
     // No row is no error.
     void removeTranscript(const QUuid& recordingID);
+
+    // Runs `work` as one transaction (one write to the disk for many rows): committed when it
+    // returns, rolled back and rethrown when it throws.
+    void inTransaction(const std::function<void()>& work);
 
 private:
     void open(const QString& templatePath);

@@ -4,23 +4,35 @@
 #include "App/Model/KorvelActivitySettings.h"
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Core/KorvelError.h"
 #include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
 #include "Meetings/Store/MeetingStorePlaceholder.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
-#include "Modules/Clipboard/ClipboardStorePlaceholder.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
-#include "Modules/Media/MediaStorePlaceholder.h"
+#include "Modules/Media/MediaSpectrumStore.h"
+#include "Modules/Media/SystemAudioSpectrumCapture.h"
+#include "Modules/Media/SystemMediaConnection.h"
+#include "Modules/Media/SystemMediaStore.h"
 #include "Modules/Notes/NotesStore.h"
-#include "Modules/Recorder/RecorderStorePlaceholder.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Logind/LogindSystemSleep.h"
+#include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
+#include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/PulseAudio/PulseSystemAudioTap.h"
+#include "Platform/StandardLocations.h"
 #include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
+#include "Storage/HistoryDatabase.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace korvel {
@@ -76,12 +88,34 @@ std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& de
 
 std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
 {
-    return std::make_unique<RecorderStorePlaceholder>();
+    // The recorder's sound server connections live as long as its audio.
+    struct PulseBackends {
+        PulseAudioCaptureSystem capture;
+        PulseAudioPlaybackOutput output;
+        PulseVoiceAudio audio{capture, output};
+    };
+    auto backends = std::make_shared<PulseBackends>();
+    QString recordingsDirectory; // none reports the folder as unavailable
+    try {
+        recordingsDirectory = applicationSupportDirectory() + QStringLiteral("/Recordings");
+    } catch (const KorvelError&) {
+    }
+    return std::make_unique<VoiceRecorderStore>(std::shared_ptr<VoiceAudio>(backends, &backends->audio),
+                                                recordingsDirectory,
+                                                [] { return std::make_unique<HistoryDatabase>(); });
 }
 
 std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
 {
-    return std::make_unique<MediaStorePlaceholder>();
+    // The spectrum store keeps its captures, and so the tap provider, until they are torn down.
+    auto taps = std::make_shared<PulseSystemAudioTapProvider>();
+    auto spectrum = std::make_unique<MediaSpectrumStore>([taps]() -> std::unique_ptr<MediaSpectrumCapture> {
+        return std::make_unique<SystemAudioSpectrumCapture>(*taps);
+    });
+    auto connection = std::make_unique<SystemMediaConnection>(
+        MediaHelperLaunch::besideExecutable(QCoreApplication::applicationDirPath()), m_scheduler);
+    return std::make_unique<SystemMediaStore>(std::move(connection), std::move(spectrum), SystemClock::shared(),
+                                              m_scheduler);
 }
 
 std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
@@ -91,7 +125,11 @@ std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
 
 std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
 {
-    return std::make_unique<ClipboardStorePlaceholder>();
+    static QtClipboardWriter writer; // holds no state
+    auto* reader = new QtClipboardReader;
+    auto store = std::make_unique<ClipboardHistoryStore>(*reader, writer, ClipboardHistoryStore::Environment{});
+    reader->setParent(store.get());
+    return store;
 }
 
 std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)

@@ -58,10 +58,7 @@ bool feedFile(AudioFileReader& reader, SpeechModule& module, const CancellationT
                 throw KorvelError(audioStepFailure(QStringLiteral("Resample"), available));
             source = converted.data();
         }
-        for (int i = 0; i < available; ++i) {
-            const float value = std::isfinite(source[i]) ? std::clamp(source[i], -1.0f, 1.0f) : 0.0f;
-            samples[size_t(i)] = std::int16_t(std::lround(value * 32767.0f));
-        }
+        std::transform(source, source + available, samples.begin(), speechSample);
         module.analyze(std::span<const std::int16_t>(samples.data(), size_t(available)));
     }
 }

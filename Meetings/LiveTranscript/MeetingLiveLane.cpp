@@ -16,9 +16,7 @@ namespace {
 std::vector<std::int16_t> toSixteenBit(const std::vector<float>& samples)
 {
     std::vector<std::int16_t> result(samples.size());
-    std::transform(samples.begin(), samples.end(), result.begin(), [](float sample) {
-        return std::int16_t(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
-    });
+    std::transform(samples.begin(), samples.end(), result.begin(), speechSample);
     return result;
 }
 

@@ -286,10 +286,6 @@ std::array<int, 2> MeetingLiveTranscriber::laneCounts(int (*count)(const Meeting
         .get();
 }
 
-} // namespace korvel
-
-namespace korvel {
-
 int MeetingLiveTranscriber::receivedResults()
 {
     return m_worker->async([this] { return m_received; }).get();

@@ -88,6 +88,21 @@ QString imperative(const QString& task)
     return uppercasingFirstCharacter(rest);
 }
 
+QString endingOf(const QString& text, qsizetype count)
+{
+    const QStringList characters = graphemes(text);
+    if (characters.size() <= count)
+        return text;
+    return u"…"_qs + characters.mid(characters.size() - count).join(QString());
+}
+
+QString beginningOf(const QString& text, qsizetype count)
+{
+    if (graphemeCount(text) <= count)
+        return text;
+    return graphemePrefix(text, count) + u"…"_qs;
+}
+
 bool introducesDetails(const QString& text, const QString& context)
 {
     QSet<QString> known;

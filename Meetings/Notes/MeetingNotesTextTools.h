@@ -29,6 +29,14 @@ QList<Sentence> sentences(const Line& line);
 // slides"); unchanged when there is none or only one word would remain.
 QString imperative(const QString& task);
 
+// `text` when it has at most `count` characters, else "…" and its last `count` characters.
+QString endingOf(const QString& text, qsizetype count);
+// `text` when it has at most `count` characters, else its first `count` characters and "…".
+QString beginningOf(const QString& text, qsizetype count);
+
+// `text` inside plain double quotation marks.
+inline QString inQuotes(const QString& text) { return u'"' + text + u'"'; }
+
 // Whether `text` holds a number or a capitalised word (other than its first word and "I")
 // whose tokens `context` never mentions.
 bool introducesDetails(const QString& text, const QString& context);

@@ -1,13 +1,19 @@
 #pragma once
-// What the shell reads of the clipboard history store.
+// What the shell, the rail's activity model and the clipboard panel use of the clipboard
+// history store.
+
+#include "Storage/ClipboardEntry.h"
 
 #include <QObject>
+#include <QString>
 
 namespace korvel {
 
 class ClipboardStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int captureRevision READ captureRevision NOTIFY captureRevisionChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
 public:
     using QObject::QObject;
 
@@ -15,10 +21,17 @@ public:
     virtual int count() const = 0;
     // 0 at start; raised by one after a capture that added a history entry.
     virtual int captureRevision() const = 0;
+    // Writes the entry back to the clipboard; false (with its message set) when it could not.
+    virtual bool copy(const ClipboardEntry& entry) = 0;
+    // The last failure's text; empty when there is none.
+    virtual QString errorMessage() const = 0;
+    // Shows a failure of the caller (a paste that did not happen) in the panel.
+    virtual void setErrorMessage(const QString& message) = 0;
 
 signals:
     void countChanged();
     void captureRevisionChanged();
+    void errorMessageChanged();
 };
 
 } // namespace korvel

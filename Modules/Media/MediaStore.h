@@ -1,10 +1,14 @@
 #pragma once
-// What the shell and the rails use of the now-playing store.
+// What the shell, the rails and the activity model use of the now-playing store.
 
+#include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 namespace korvel {
+
+class MediaSpectrumStore;
 
 class MediaStore : public QObject {
     Q_OBJECT
@@ -17,9 +21,14 @@ public:
     virtual QString trackTitle() const = 0;
     // Display name of the playing application; empty when unknown.
     virtual QString sourceName() const = 0;
-    // Playback position in seconds; it comes from the player and may be any value.
+    // Playback position in seconds; finite and not negative.
     virtual double elapsedTime() const = 0;
-    // A rail shows the media module: the spectrum runs only while it is visible.
+    // The system-audio spectrum the rail's backdrop draws; none when there is no spectrum.
+    virtual MediaSpectrumStore* spectrum() const = 0;
+    // Four colours for the spectrum, drawn from the artwork.
+    virtual QList<QColor> spectrumPalette() const = 0;
+    // Whether a revealed rail shows the media module; the spectrum runs only then, and only
+    // while something plays.
     virtual void setSpectrumVisible(bool visible) = 0;
 
 signals:
@@ -27,6 +36,7 @@ signals:
     void trackTitleChanged();
     void sourceNameChanged();
     void elapsedTimeChanged();
+    void spectrumPaletteChanged();
 };
 
 } // namespace korvel

@@ -64,13 +64,13 @@ public:
 
     void start(SystemAudioTapReceiver& receiver) override
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(PulseSystemAudioTapProvider::kSampleRate),
+        const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, std::uint32_t(PulseSystemAudioTapProvider::kSampleRate),
                                   std::uint8_t(PulseSystemAudioTapProvider::kChannels)};
         pa_channel_map map;
         pa_channel_map_init_stereo(&map);
 
         PulseContext::Lock lock(*m_pulse);
-        m_stream = pa_stream_new(m_pulse->context(), m_name.constData(), &spec, &map);
+        m_stream = pa_stream_new(m_pulse->context(), m_name.constData(), &sampleFormat, &map);
         if (!m_stream)
             throw failureFor(Step::createDevice, pa_context_errno(m_pulse->context()));
 
@@ -83,7 +83,7 @@ public:
         buffer.tlength = std::uint32_t(-1);
         buffer.prebuf = std::uint32_t(-1);
         buffer.minreq = std::uint32_t(-1);
-        buffer.fragsize = std::uint32_t(PulseSystemAudioTapProvider::kFragmentFrames * pa_frame_size(&spec));
+        buffer.fragsize = std::uint32_t(PulseSystemAudioTapProvider::kFragmentFrames * pa_frame_size(&sampleFormat));
         int error = PA_OK;
         if (pa_stream_connect_record(m_stream, kDefaultMonitor, &buffer, PA_STREAM_ADJUST_LATENCY) < 0)
             error = pa_context_errno(m_pulse->context());

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -34,6 +36,12 @@ struct SpeechModuleConfiguration {
     bool audioTimeRanges = false;      // give each run its time range
     bool operator==(const SpeechModuleConfiguration&) const = default;
 };
+
+// A float sample as the 16-bit sample a module takes: clamped, and silence when not finite.
+inline std::int16_t speechSample(float value)
+{
+    return std::int16_t(std::lround((std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f) * 32767.0f));
+}
 
 class SpeechModule {
 public:

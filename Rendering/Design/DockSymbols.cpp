@@ -14,6 +14,10 @@ const QStringList& names()
         QStringLiteral("plus.forwardslash.minus"), QStringLiteral("clock.arrow.circlepath"),
         QStringLiteral("delete.left"),  QStringLiteral("doc.on.doc"),   QStringLiteral("square.and.pencil"),
         QStringLiteral("magnifyingglass"),
+        QStringLiteral("xmark.circle.fill"), QStringLiteral("clock"),
+        QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
+        QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
+        QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
     };
     return list;
 }

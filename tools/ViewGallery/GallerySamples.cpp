@@ -1,11 +1,20 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "Core/Clock.h"
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/Notes/NotesStore.h"
+#include "Platform/Clipboard/FakeClipboard.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
 
 namespace korvel::gallery {
 
@@ -87,6 +96,64 @@ QString GallerySamples::newestNoteId(QObject* store) const
 {
     const auto* notes = qobject_cast<NotesStore*>(store);
     return notes && !notes->notes().isEmpty() ? uuidString(notes->notes().front().id) : QString();
+}
+
+namespace {
+// What a clipboard sample store needs for its life.
+struct ClipboardSample {
+    QTemporaryDir folder;
+    ManualClock clock{SystemClock::shared().now().addingSeconds(-3 * 3600)};
+    ManualScheduler scheduler{clock};
+    FakeClipboard clipboard;
+};
+
+QByteArray samplePng()
+{
+    QImage image(640, 400, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 640, 400);
+    gradient.setColorAt(0, QColor(255, 150, 90));
+    gradient.setColorAt(1, QColor(70, 90, 200));
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(QColor(255, 240, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(460, 140), 60, 60);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+QObject* GallerySamples::clipboardStore(bool withEntries)
+{
+    auto* sample = new ClipboardSample;
+    auto* store = new ClipboardHistoryStore(sample->clipboard, sample->clipboard,
+                                            {sample->clock, sample->scheduler, sample->folder.path()}, this);
+    connect(store, &QObject::destroyed, [sample] { delete sample; });
+    if (!withEntries)
+        return store;
+    const QList<QList<ClipboardRepresentation>> copies = {
+        {{QStringLiteral("image/png"), samplePng()}},
+        {{QStringLiteral("text/uri-list"), "file:///home/sam/Documents/Quarterly%20planning%20notes.odt\r\n"}},
+        {{QStringLiteral("text/uri-list"), "https://example.org/articles/clipboard-history\r\n"}},
+        {{kPlainTextMimeType, "Meeting moved to Thursday at 10:30.\nRoom 4B, bring the printed agenda and the "
+                              "budget sheet.\nLunch afterwards <b>not</b> included.\nCall Ana if delayed.\n"
+                              "Fifth line that stays hidden."}},
+    };
+    for (const auto& copy : copies) {
+        sample->clock.advance(seconds(1500));
+        sample->clipboard.offer(copy);
+        store->pollClipboard();
+        while (store->isCapturing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    for (const ClipboardEntry& entry : store->entries())
+        if (entry.kind == ClipboardEntryKind::Link)
+            store->toggleFavourite(entry);
+    return store;
 }
 
 } // namespace korvel::gallery

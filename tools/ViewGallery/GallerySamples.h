@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE QObject* notesStore(const QString& kind);
     // The id of the store's newest note.
     Q_INVOKABLE QString newestNoteId(QObject* store) const;
+    // A clipboard history store in a temporary folder: with a text, link, file and image
+    // entry (the link a favourite), or empty. It lives as long as the samples.
+    Q_INVOKABLE QObject* clipboardStore(bool withEntries);
 
     bool dark = true;
 

@@ -163,6 +163,9 @@ class FakeClipboardStore final : public ClipboardStore {
 public:
     int count() const override { return entries; }
     int captureRevision() const override { return captures; }
+    bool copy(const ClipboardEntry&) override { return true; }
+    QString errorMessage() const override { return error; }
+    void setErrorMessage(const QString& message) override { assign(this, error, message, &ClipboardStore::errorMessageChanged); }
     void setCount(int n) { assign(this, entries, n, &ClipboardStore::countChanged); }
     // A capture that added an entry.
     void capture()
@@ -173,6 +176,7 @@ public:
     }
     int entries = 0;
     int captures = 0;
+    QString error;
 };
 
 class FakeFileTrayStore final : public FileTrayStore {
@@ -214,6 +218,8 @@ public:
     QString trackTitle() const override { return title; }
     QString sourceName() const override { return source; }
     double elapsedTime() const override { return elapsed; }
+    MediaSpectrumStore* spectrum() const override { return nullptr; }
+    QList<QColor> spectrumPalette() const override { return {}; }
     void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
     void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }

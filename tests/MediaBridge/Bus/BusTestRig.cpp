@@ -1,5 +1,7 @@
 #include "tests/MediaBridge/Bus/BusTestRig.h"
 
+#include <gtest/gtest.h>
+
 #include <systemd/sd-bus.h>
 
 #include <fcntl.h>
@@ -464,6 +466,14 @@ nlohmann::json BusTestRig::waitForLine(std::size_t index, int timeoutMs)
 void BusTestRig::serveFor(int milliseconds)
 {
     waitFor([] { return false; }, milliseconds);
+}
+
+void makeTone(const std::string& path, int frequency, const std::string& title)
+{
+    const std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=" + std::to_string(frequency)
+                                + ":duration=120 -metadata 'title=" + title + "' -metadata 'artist=Korvel Tests' -c:a libvorbis '"
+                                + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 } // namespace korvel::media::test

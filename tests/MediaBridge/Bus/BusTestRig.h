@@ -26,6 +26,9 @@ BusValue number(char type, double value);
 BusValue texts(std::vector<std::string> values);
 BusValue dict(BusDict values);
 
+// Writes a two-minute Ogg Vorbis sine tone with a title and the artist "Korvel Tests".
+void makeTone(const std::string& path, int frequency, const std::string& title);
+
 // A D-Bus daemon of its own for one test, so players of other tests never show.
 class PrivateBus {
 public:

@@ -65,14 +65,6 @@ private:
     sd_bus* m_bus = nullptr;
 };
 
-void makeTone(const std::string& path, int frequency, const std::string& title)
-{
-    const std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=" + std::to_string(frequency)
-                                + ":duration=120 -metadata 'title=" + title + "' -metadata 'artist=Korvel Tests' -c:a libvorbis '"
-                                + path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 TEST(BridgeWithMpv, ShowsWhatMpvPlaysAndDrivesIt)
 {
     QTemporaryDir folder;

@@ -66,7 +66,8 @@ TEST(LogindSystemSleep, HoldsADelayLockForSleepAndShutdownUntilTheHandleGoes)
     EXPECT_EQ(logind.lastInhibit(), "sleep:shutdown delay");
     EXPECT_EQ(logind.heldLocks(), 1);
     lock.reset();
-    EXPECT_EQ(logind.heldLocks(), 0);
+    // The fake's bus may still hold its copy of the sent descriptor for a moment.
+    EXPECT_TRUE(pumpUntil([&] { return logind.heldLocks() == 0; }, 5000)) << logind.heldLocks() << " held";
 }
 
 TEST(LogindSystemSleep, WithoutLogindThereIsNoLockAndNoAnnouncement)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -177,4 +179,14 @@ TEST(PocketsphinxDecoder, WordTextDropsFillersAndPronunciationVariants)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pocketsphinxWordText(c.word), QString::fromUtf8(c.text)) << c.word;
+}
+
+TEST(SpeechSample, ClampsAndSilencesWhatIsNotFinite)
+{
+    const std::pair<float, std::int16_t> cases[]{
+        {0.0f, 0}, {0.5f, 16384}, {1.0f, 32767}, {-1.0f, -32767}, {3.0f, 32767}, {-3.0f, -32767},
+        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(korvel::speechSample(value), expected) << value;
 }

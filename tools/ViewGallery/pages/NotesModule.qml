@@ -11,8 +11,9 @@ GallerySheet {
         property alias detailId: view.detailId
         property alias query: view.query
         padding: 0
+        clip: true // the rail's module scroll view clips a view taller than the panel
         Korvlet.accent: Tokens.dockYellow
-        NotesModuleView { id: view; width: 360 }
+        NotesModuleView { id: view; width: 360; height: 520 }
     }
     Row {
         spacing: 16

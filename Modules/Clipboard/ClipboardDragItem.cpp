@@ -1,0 +1,83 @@
+#include "Modules/Clipboard/ClipboardDragItem.h"
+
+#include "Modules/Clipboard/ClipboardContent.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace korvel {
+
+namespace {
+QTemporaryDir*& folder()
+{
+    static QTemporaryDir* temporary = nullptr;
+    return temporary;
+}
+} // namespace
+
+QString ClipboardDragItem::temporaryFolder()
+{
+    QTemporaryDir*& temporary = folder();
+    if (!temporary) {
+        temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvel-drag-XXXXXX"));
+        if (!temporary->isValid()) {
+            delete temporary;
+            temporary = nullptr;
+            return {};
+        }
+        if (auto* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
+                delete folder();
+                folder() = nullptr;
+            });
+    }
+    return temporary->path();
+}
+
+std::unique_ptr<QMimeData> ClipboardDragItem::mimeData(const ClipboardEntry& entry)
+{
+    auto data = std::make_unique<QMimeData>();
+    switch (entry.kind) {
+    case ClipboardEntryKind::Text:
+        data->setText(entry.text);
+        return data;
+    case ClipboardEntryKind::Link: {
+        const std::optional<QUrl> url = clipboardLink(entry.text);
+        if (!url)
+            return nullptr;
+        data->setUrls({*url});
+        data->setText(entry.text);
+        return data;
+    }
+    case ClipboardEntryKind::File:
+        if (!entry.payloadPath || !QFileInfo(*entry.payloadPath).isFile())
+            return nullptr;
+        data->setUrls({QUrl::fromLocalFile(*entry.payloadPath)});
+        return data;
+    case ClipboardEntryKind::Image: {
+        QFile file(entry.payloadPath.value_or(QString()));
+        if (!entry.payloadPath || !file.open(QIODevice::ReadOnly))
+            return nullptr;
+        const QByteArray png = file.readAll();
+        data->setData(QStringLiteral("image/png"), png);
+        // A copy for file managers, each drag in a folder of its own so names never clash.
+        const QString base = temporaryFolder();
+        if (!base.isEmpty()) {
+            const QString dragFolder = base + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            QFile copy(dragFolder + QStringLiteral("/Clipboard image.png"));
+            if (QDir().mkpath(dragFolder) && copy.open(QIODevice::WriteOnly) && copy.write(png) == png.size()) {
+                copy.close();
+                data->setUrls({QUrl::fromLocalFile(copy.fileName())});
+            }
+        }
+        return data;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace korvel

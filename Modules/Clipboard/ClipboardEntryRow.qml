@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Korvel.Rendering.Design
+import Korvel.Modules.Clipboard
+
+// One history entry of the clipboard panel: kind, age, thumbnail and text, with the
+// favourite star over its top-trailing corner. A click pastes; a drag carries the content
+// into another application. Copied content is always shown as plain text.
+Item {
+    id: row
+    required property var entry
+    required property QtObject store
+    property color accent: Korvlet.accent
+    property bool isHovered: false
+    property bool isSelected: false
+    // Refreshed by the panel so the age stays current.
+    property double now: 0
+
+    signal pasteRequested(var entry, bool selects)
+    signal hoverChanged(bool hovered)
+    signal favouriteRequested()
+    signal removeRequested(bool animated)
+
+    implicitWidth: 312
+    implicitHeight: body.implicitHeight + 18
+
+    readonly property color headerColor: isHovered || isSelected ? accent : Tokens.dockSecondary
+
+    Rectangle {
+        id: highlight
+        anchors.fill: parent
+        anchors.leftMargin: -10
+        anchors.rightMargin: -10
+        radius: 9
+        color: row.isSelected ? Tokens.withOpacity(row.accent, 0.08)
+                              : row.isHovered ? Qt.rgba(1, 1, 1, 0.045) : "transparent"
+        Behavior on color { ColorAnimation { duration: Tokens.reducesMotion ? 100 : 220; easing.type: Easing.OutCubic } }
+    }
+
+    T.AbstractButton {
+        id: pasteButton
+        anchors.fill: parent
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        onHoveredChanged: row.hoverChanged(hovered)
+        onClicked: row.pasteRequested(row.entry, true)
+        Accessible.name: ClipboardPanel.kindLabel(row.entry.kind) + ", " + body.shownText
+        ToolTip.text: qsTr("Click to paste into your previous app. Drag to another app.")
+        ToolTip.visible: hovered && !star.hovered
+        ToolTip.delay: Tokens.helpDelayMilliseconds
+    }
+
+    DragHandler {
+        target: null
+        onActiveChanged: if (active) Qt.callLater(ClipboardPanel.drag, row.store, row.entry.id, row)
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: contextMenu.popup()
+    }
+
+    Column {
+        id: body
+        readonly property string shownText: ClipboardPanel.displayText(row.entry.kind, row.entry.text)
+        x: 0
+        y: 17
+        width: row.width
+        spacing: 11
+
+        Row {
+            width: parent.width - 26
+            spacing: 6
+            SymbolIcon {
+                id: kindSymbol
+                anchors.verticalCenter: parent.verticalCenter
+                width: 10; height: 10
+                pointSize: 10
+                name: ClipboardPanel.kindSymbol(row.entry.kind)
+                color: row.headerColor
+            }
+            Text {
+                id: kindName
+                anchors.verticalCenter: parent.verticalCenter
+                text: ClipboardPanel.kindLabel(row.entry.kind).toUpperCase()
+                textFormat: Text.PlainText
+                font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1.4
+                color: row.headerColor
+            }
+            Item {
+                width: Math.max(0, parent.width - kindSymbol.width - kindName.implicitWidth - age.implicitWidth
+                                - returnSymbol.width - 3 - 4 * parent.spacing)
+                height: 1
+            }
+            Text {
+                id: age
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.now >= 0 ? ClipboardPanel.relativeDate(row.entry.createdAt) : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 9; font.weight: Font.Medium
+                color: row.headerColor
+            }
+            SymbolIcon {
+                id: returnSymbol
+                anchors.verticalCenter: parent.verticalCenter
+                width: 13; height: 10
+                pointSize: 10
+                name: "return"
+                color: row.headerColor
+                opacity: row.isHovered ? 1 : 0
+            }
+        }
+
+        Image {
+            visible: row.entry.kind === "image" && row.entry.thumbnailPath.length > 0 && status === Image.Ready
+            source: row.entry.kind === "image" ? ClipboardPanel.thumbnailSource(row.entry.thumbnailPath) : ""
+            asynchronous: false
+            cache: false // the shared thumbnail cache keeps them
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            width: Math.min(parent.width, implicitHeight > 0 ? implicitWidth * Math.min(1, 130 / implicitHeight)
+                                                            : implicitWidth)
+            height: visible ? Math.min(130, implicitHeight) : 0
+        }
+
+        Text {
+            width: parent.width
+            text: body.shownText
+            textFormat: Text.PlainText
+            font.pixelSize: ClipboardPanel.textPixelSize(row.entry.kind)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: font.pixelSize * 1.2 + 3
+            maximumLineCount: ClipboardPanel.textLineLimit(row.entry.kind)
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            color: Tokens.dockText
+        }
+
+        Item {
+            width: parent.width
+            height: 5
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+        }
+    }
+
+    KorvelButton {
+        id: star
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        anchors.rightMargin: -6
+        width: 28; height: 28
+        readonly property string label: row.entry.isFavourite ? qsTr("Remove favourite") : qsTr("Add favourite")
+        Accessible.name: label
+        ToolTip.text: label
+        ToolTip.visible: hovered
+        ToolTip.delay: Tokens.helpDelayMilliseconds
+        onClicked: row.favouriteRequested()
+        contentItem: Item {
+            SymbolIcon {
+                anchors.centerIn: parent
+                width: 12; height: 12
+                pointSize: 12
+                name: row.entry.isFavourite ? "star.fill" : "star"
+                color: row.entry.isFavourite ? row.accent : Tokens.dockSecondary
+            }
+        }
+    }
+
+    Menu {
+        id: contextMenu
+        MenuItem { text: qsTr("Paste"); onTriggered: row.pasteRequested(row.entry, false) }
+        MenuItem { text: qsTr("Copy"); onTriggered: row.store.copyEntry(row.entry.id) }
+        MenuItem { text: star.label; onTriggered: row.favouriteRequested() }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested(false) }
+    }
+}

@@ -1,0 +1,371 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Korvel.Rendering.Design
+import Korvel.Modules.Clipboard
+
+// The clipboard module's panel: search, filters, capture status and the history rows.
+// The rail sets `pasteFromRail` and raises `focusSearchRequest`; `selectedEntry` is the id of
+// the keyboard-selected row, published for the rail's scroll view (see `rowItem`).
+Item {
+    id: root
+    property QtObject store
+    // Used when the rail supplies no paste action; copies the entry back when unset.
+    property var pasteEntry: null
+    property var pasteFromRail: null
+    property int focusSearchRequest: 0
+    property var selectedEntry: null
+    property var hoveredEntry: null
+    readonly property color accent: Korvlet.accent
+    readonly property var entries: store ? store.entries : []
+
+    implicitWidth: 360
+    implicitHeight: content.implicitHeight + 48
+
+    function paste(entry) {
+        if (root.pasteFromRail)
+            root.pasteFromRail(entry)
+        else if (root.pasteEntry)
+            root.pasteEntry(entry)
+        else
+            root.store.copyEntry(entry.id)
+    }
+    function entryWithId(id) {
+        for (let i = 0; i < root.entries.length; ++i)
+            if (root.entries[i].id === id)
+                return root.entries[i]
+        return null
+    }
+    function pasteSelectedEntry() {
+        const id = ClipboardPanel.pasteTarget(root.store, root.selectedEntry)
+        if (id !== null && id !== undefined)
+            root.paste(entryWithId(id))
+    }
+    function moveSelection(step) {
+        root.selectedEntry = ClipboardPanel.moveSelection(root.store, root.selectedEntry, step)
+    }
+    function selectFirst() {
+        root.selectedEntry = root.entries.length > 0 ? root.entries[0].id : null
+    }
+    // The row item of an entry id, for scrolling it into view.
+    function rowItem(id) {
+        for (let i = 0; i < rows.count; ++i) {
+            const item = rows.itemAt(i)
+            if (item && item.entryId === id)
+                return item
+        }
+        return null
+    }
+
+    Component.onCompleted: {
+        selectFirst()
+        Qt.callLater(() => searchInput.forceActiveFocus())
+    }
+    onFocusSearchRequestChanged: {
+        searchInput.forceActiveFocus()
+        selectFirst()
+    }
+    onEntriesChanged: root.selectedEntry = ClipboardPanel.keptSelection(root.store, root.selectedEntry)
+    Connections {
+        target: root.store
+        function onQueryChanged() { root.selectFirst() }
+        function onFavouritesOnlyChanged() { root.selectFirst() }
+    }
+    Timer {
+        id: clock
+        property double tick: 0
+        interval: 30000; repeat: true; running: root.visible
+        onTriggered: tick += 1
+    }
+
+    Column {
+        id: content
+        x: 24; y: 24
+        width: root.width - 48
+        spacing: 22
+
+        // Search field
+        Rectangle {
+            width: parent.width
+            height: 46
+            radius: 12
+            color: Qt.rgba(1, 1, 1, searchInput.activeFocus ? 0.1 : 0.065)
+            Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
+            Row {
+                x: 14
+                width: parent.width - 28
+                height: parent.height
+                spacing: 10
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14; height: 14
+                    pointSize: 14
+                    name: "magnifyingglass"
+                    color: Tokens.dockSecondary
+                }
+                TextInput {
+                    id: searchInput
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 24 - (clearButton.visible ? clearButton.width + 10 : 0)
+                    text: root.store ? root.store.query : ""
+                    onTextEdited: root.store.query = text
+                    font.pixelSize: 14
+                    color: Tokens.dockText
+                    selectionColor: Tokens.withOpacity(root.accent, 0.4)
+                    clip: true
+                    Accessible.name: qsTr("Search everything you copied")
+                    Keys.onDownPressed: root.moveSelection(1)
+                    Keys.onUpPressed: root.moveSelection(-1)
+                    onAccepted: root.pasteSelectedEntry()
+                    Text {
+                        visible: searchInput.text.length === 0
+                        text: qsTr("Search everything you copied")
+                        font: searchInput.font
+                        color: Tokens.dockSecondary
+                    }
+                }
+                KorvelButton {
+                    id: clearButton
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.store && root.store.query.length > 0
+                    Accessible.name: qsTr("Clear search")
+                    onClicked: root.store.query = ""
+                    contentItem: SymbolIcon { width: 14; height: 14; pointSize: 14; name: "xmark.circle.fill"; color: Tokens.dockSecondary }
+                }
+            }
+        }
+
+        // Filter bar
+        Item {
+            width: parent.width
+            height: filters.implicitHeight
+            Row {
+                id: filters
+                spacing: 5
+                Repeater {
+                    model: [
+                        { title: qsTr("All"), symbol: "clock", favourites: false },
+                        { title: qsTr("Favourites"), symbol: "star.fill", favourites: true }
+                    ]
+                    T.AbstractButton {
+                        id: filter
+                        required property var modelData
+                        readonly property bool selected: root.store && root.store.favouritesOnly === modelData.favourites
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        implicitWidth: filterLabel.implicitWidth + 22
+                        implicitHeight: filterLabel.implicitHeight + 14
+                        Accessible.name: modelData.title
+                        Accessible.selected: selected
+                        onClicked: root.store.favouritesOnly = modelData.favourites
+                        background: Rectangle {
+                            radius: height / 2
+                            color: filter.selected ? Tokens.withOpacity(root.accent, 0.12) : "transparent"
+                        }
+                        contentItem: Item {
+                            Row {
+                                id: filterLabel
+                                anchors.centerIn: parent
+                                spacing: 5
+                                SymbolIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 11; height: 11; pointSize: 11
+                                    name: filter.modelData.symbol
+                                    color: filter.selected ? root.accent : Tokens.dockSecondary
+                                }
+                                Text {
+                                    text: filter.modelData.title
+                                    font.pixelSize: 11; font.weight: Font.Medium
+                                    color: filter.selected ? root.accent : Tokens.dockSecondary
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Text {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("↵ Paste")
+                font.pixelSize: 10; font.weight: Font.Medium
+                color: Tokens.dockSecondary
+            }
+        }
+
+        // Status bar
+        Item {
+            width: parent.width
+            height: 20
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 7
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 5; height: 5; radius: 2.5
+                    color: root.store && root.store.isMonitoring ? root.accent : Tokens.dockSecondary
+                }
+                Text {
+                    readonly property bool hasStatus: root.store && root.store.statusMessage.length > 0
+                    text: hasStatus ? root.store.statusMessage.toUpperCase()
+                                    : root.store && root.store.isMonitoring ? qsTr("CAPTURING") : qsTr("PAUSED")
+                    font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1.7
+                    color: hasStatus ? root.accent : Tokens.dockSecondary
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 7
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.entries, ClipboardPanel.countText(root.store)
+                    font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1
+                    color: Tokens.dockSecondary
+                }
+                KorvelButton {
+                    id: optionsButton
+                    width: 24; height: 20
+                    Accessible.name: qsTr("Clipboard options")
+                    onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+                    contentItem: Item {
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            width: 13; height: 13; pointSize: 13
+                            name: "ellipsis"
+                            color: Tokens.dockSecondary
+                        }
+                    }
+                    Menu {
+                        id: optionsMenu
+                        MenuItem {
+                            text: root.store && root.store.isMonitoring ? qsTr("Pause capture") : qsTr("Resume capture")
+                            onTriggered: root.store.isMonitoring ? root.store.pauseMonitoring() : root.store.startMonitoring()
+                        }
+                        MenuSeparator {}
+                        MenuItem {
+                            text: qsTr("Clear history, keep favourites")
+                            enabled: root.entries, ClipboardPanel.canClear(root.store)
+                            onTriggered: root.store.clear()
+                        }
+                    }
+                }
+            }
+        }
+
+        // Error line
+        Text {
+            visible: root.store && root.store.errorMessage.length > 0
+            width: parent.width
+            text: root.store ? root.store.errorMessage : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Tokens.dockCoral
+        }
+
+        // Rows
+        Column {
+            visible: root.entries.length > 0
+            width: parent.width
+            Repeater {
+                id: rows
+                model: root.entries
+                SwipeDeleteRow {
+                    id: swipeRow
+                    required property var modelData
+                    readonly property var entryId: modelData.id
+                    itemId: modelData.id
+                    // The row's highlight reaches 10 beyond the panel's inset.
+                    x: -10
+                    width: parent.width + 20
+                    height: entryRow.implicitHeight
+                    onDeleted: root.store.removeEntry(modelData.id)
+                    ClipboardEntryRow {
+                        id: entryRow
+                        x: 10
+                        width: swipeRow.width - 20
+                        entry: swipeRow.modelData
+                        store: root.store
+                        accent: root.accent
+                        now: clock.tick
+                        isHovered: root.hoveredEntry === swipeRow.modelData.id
+                        isSelected: root.selectedEntry === swipeRow.modelData.id
+                        onHoverChanged: hovered => {
+                            if (hovered)
+                                root.hoveredEntry = swipeRow.modelData.id
+                            else if (root.hoveredEntry === swipeRow.modelData.id)
+                                root.hoveredEntry = null
+                        }
+                        onPasteRequested: (entry, selects) => {
+                            if (selects)
+                                root.selectedEntry = entry.id
+                            root.paste(entry)
+                        }
+                        onFavouriteRequested: root.store.toggleFavouriteEntry(swipeRow.modelData.id)
+                        onRemoveRequested: root.store.removeEntry(swipeRow.modelData.id)
+                    }
+                }
+            }
+            KorvelButton {
+                visible: root.store && root.store.hasMore
+                width: parent.width
+                height: 36
+                onClicked: root.store.loadMore()
+                contentItem: Item {
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Load more")
+                        font.pixelSize: 12; font.weight: Font.Medium
+                        color: Tokens.dockSecondary
+                    }
+                    SymbolIcon {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 12; height: 12; pointSize: 12
+                        name: "arrow.down"
+                        color: Tokens.dockSecondary
+                    }
+                }
+            }
+        }
+
+        // Empty state
+        Column {
+            visible: root.entries.length === 0
+            width: parent.width
+            topPadding: 12
+            bottomPadding: 20
+            spacing: 14
+            height: Math.max(220, implicitHeight)
+            Item {
+                visible: root.entries, ClipboardPanel.showsEmptyGlyph(root.store)
+                x: -10
+                width: 100; height: 108
+                Accessible.ignored: true
+                DockGlyph {
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: -4
+                    kind: "clipboard"
+                    accent: root.accent
+                    scale: 100 / implicitWidth
+                }
+            }
+            Text {
+                width: parent.width
+                text: root.entries, ClipboardPanel.emptyTitle(root.store)
+                font.pixelSize: 30; font.weight: Font.DemiBold; font.letterSpacing: -1.1
+                wrapMode: Text.Wrap
+                color: Tokens.dockText
+            }
+            Text {
+                width: parent.width
+                text: root.entries, ClipboardPanel.emptyHint(root.store)
+                font.pixelSize: 13
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 13 * 1.2 + 3
+                wrapMode: Text.Wrap
+                color: Tokens.dockSecondary
+            }
+        }
+    }
+}

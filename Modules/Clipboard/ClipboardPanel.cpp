@@ -1,0 +1,142 @@
+#include "Modules/Clipboard/ClipboardPanel.h"
+
+#include "Core/Clock.h"
+#include "Core/Locale/RelativeDateFormatting.h"
+#include "Modules/Clipboard/ClipboardDragItem.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/Clipboard/ClipboardPanelRules.h"
+#include "Modules/Clipboard/ClipboardThumbnailCache.h"
+
+#include <QDrag>
+#include <QQuickItem>
+
+namespace korvel {
+
+namespace {
+ClipboardHistoryStore* historyStore(QObject* store) { return qobject_cast<ClipboardHistoryStore*>(store); }
+
+std::vector<qint64> ids(QObject* store)
+{
+    std::vector<qint64> list;
+    if (ClipboardHistoryStore* history = historyStore(store))
+        for (const ClipboardEntry& entry : history->entries())
+            list.push_back(entry.id);
+    return list;
+}
+
+std::optional<qint64> toID(const QVariant& value)
+{
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    return value.isValid() && !value.isNull() && ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QVariant fromID(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
+
+ClipboardEntryKind kindOf(const QString& raw)
+{
+    return clipboardEntryKindFromRawValue(raw).value_or(ClipboardEntryKind::Text);
+}
+} // namespace
+
+ClipboardPanel::ClipboardPanel(QQmlEngine* engine)
+{
+    if (engine && !engine->imageProvider(QLatin1String(ClipboardThumbnailProvider::kProviderID)))
+        engine->addImageProvider(QLatin1String(ClipboardThumbnailProvider::kProviderID),
+                                 new ClipboardThumbnailProvider);
+}
+
+QString ClipboardPanel::countText(QObject* store) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    return history ? clipboard_panel::countText(int(history->entries().size()), history->hasMore(), history->query())
+                   : QString();
+}
+
+QString ClipboardPanel::emptyTitle(QObject* store) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    return history ? clipboard_panel::emptyState(history->query(), history->favouritesOnly()).title : QString();
+}
+
+QString ClipboardPanel::emptyHint(QObject* store) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    return history ? clipboard_panel::emptyState(history->query(), history->favouritesOnly()).hint : QString();
+}
+
+bool ClipboardPanel::showsEmptyGlyph(QObject* store) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    return history && clipboard_panel::emptyState(history->query(), history->favouritesOnly()).showsGlyph;
+}
+
+bool ClipboardPanel::canClear(QObject* store) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    return history && clipboard_panel::canClear(int(history->entries().size()));
+}
+
+QVariant ClipboardPanel::moveSelection(QObject* store, const QVariant& selected, int step) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    if (!history)
+        return {};
+    const clipboard_panel::SelectionMove move =
+        clipboard_panel::moveSelection(ids(store), toID(selected), step, history->hasMore());
+    if (move.loadsMore)
+        history->loadMore();
+    return fromID(move.selected);
+}
+
+QVariant ClipboardPanel::keptSelection(QObject* store, const QVariant& selected) const
+{
+    return fromID(clipboard_panel::keptSelection(ids(store), toID(selected)));
+}
+
+QVariant ClipboardPanel::pasteTarget(QObject* store, const QVariant& selected) const
+{
+    return fromID(clipboard_panel::pasteTarget(ids(store), toID(selected)));
+}
+
+QString ClipboardPanel::kindLabel(const QString& kind) const { return clipboard_panel::kindLabel(kindOf(kind)); }
+
+QString ClipboardPanel::kindSymbol(const QString& kind) const { return clipboard_panel::kindSymbol(kindOf(kind)); }
+
+int ClipboardPanel::textPixelSize(const QString& kind) const { return clipboard_panel::textPixelSize(kindOf(kind)); }
+
+int ClipboardPanel::textLineLimit(const QString& kind) const { return clipboard_panel::textLineLimit(kindOf(kind)); }
+
+QString ClipboardPanel::displayText(const QString& kind, const QString& text) const
+{
+    return clipboard_panel::displayText(kindOf(kind), text);
+}
+
+QString ClipboardPanel::relativeDate(double createdAt) const
+{
+    return formatRelativeDate(ReferenceDate{createdAt}, SystemClock::shared().now());
+}
+
+QString ClipboardPanel::thumbnailSource(const QString& thumbnailPath) const
+{
+    return thumbnailPath.isEmpty() ? QString() : ClipboardThumbnailProvider::source(thumbnailPath);
+}
+
+void ClipboardPanel::drag(QObject* store, const QVariant& id, QQuickItem* source) const
+{
+    ClipboardHistoryStore* history = historyStore(store);
+    const std::optional<qint64> entryID = toID(id);
+    if (!history || !entryID || !source)
+        return;
+    const std::optional<ClipboardEntry> entry = history->entry(*entryID);
+    std::unique_ptr<QMimeData> data = entry ? ClipboardDragItem::mimeData(*entry) : nullptr;
+    if (!data) {
+        history->setErrorMessage(tr("This clipboard item is no longer available to drag."));
+        data = std::make_unique<QMimeData>();
+    }
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data.release());
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace korvel

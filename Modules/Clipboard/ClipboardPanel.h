@@ -1,0 +1,46 @@
+#pragma once
+// The clipboard panel's rules and actions for QML (`ClipboardPanel` singleton). Creating it
+// installs the shared thumbnail provider in the engine.
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariant>
+
+#include <QQuickItem>
+
+namespace korvel {
+
+class ClipboardHistoryStore;
+
+class ClipboardPanel : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ClipboardPanel)
+    QML_SINGLETON
+public:
+    explicit ClipboardPanel(QQmlEngine* engine);
+    static ClipboardPanel* create(QQmlEngine* engine, QJSEngine*) { return new ClipboardPanel(engine); }
+
+    Q_INVOKABLE QString countText(QObject* store) const;
+    Q_INVOKABLE QString emptyTitle(QObject* store) const;
+    Q_INVOKABLE QString emptyHint(QObject* store) const;
+    Q_INVOKABLE bool showsEmptyGlyph(QObject* store) const;
+    Q_INVOKABLE bool canClear(QObject* store) const;
+    // The id selected after an arrow key (null for an empty list); loads more at the last row.
+    Q_INVOKABLE QVariant moveSelection(QObject* store, const QVariant& selected, int step) const;
+    Q_INVOKABLE QVariant keptSelection(QObject* store, const QVariant& selected) const;
+    Q_INVOKABLE QVariant pasteTarget(QObject* store, const QVariant& selected) const;
+
+    Q_INVOKABLE QString kindLabel(const QString& kind) const;
+    Q_INVOKABLE QString kindSymbol(const QString& kind) const;
+    Q_INVOKABLE int textPixelSize(const QString& kind) const;
+    Q_INVOKABLE int textLineLimit(const QString& kind) const;
+    Q_INVOKABLE QString displayText(const QString& kind, const QString& text) const;
+    // "5 minutes ago", "yesterday": `createdAt` in seconds since 2001 relative to now.
+    Q_INVOKABLE QString relativeDate(double createdAt) const;
+    Q_INVOKABLE QString thumbnailSource(const QString& thumbnailPath) const;
+    // Drags the entry out from `source`; an entry whose content is gone shows the error line
+    // and drags nothing.
+    Q_INVOKABLE void drag(QObject* store, const QVariant& id, QQuickItem* source) const;
+};
+
+} // namespace korvel

@@ -1,0 +1,37 @@
+#pragma once
+// The recordings folder read into recordings, and the texts a search matches besides the
+// transcript index.
+
+#include "Modules/Recorder/RecorderRecording.h"
+
+#include <QSet>
+#include <QString>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <functional>
+#include <vector>
+
+namespace korvel {
+
+class Clock;
+
+// Creates the folder when missing. Throws KorvelError with the system's reason.
+void makeRecordingsDirectory(const QString& directory);
+
+// Every "<UUID>.m4a" in `directory` (either letter case in the name and the extension),
+// newest first. Sidecars without audio and other names are skipped. The date is the file's
+// birth time, else its modification time, else now; `duration` reads an audio file's
+// length. Throws KorvelError when the folder cannot be made or listed.
+std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
+                                                   const std::function<double(const QString&)>& duration,
+                                                   const Clock& clock);
+
+// The recording is listed for the trimmed, non-empty `query`: its id is among
+// `transcriptHits`, or its date in the locale's full date and short time (in `zone`), its
+// ISO calendar date in UTC or its file name contains the query, ignoring case and
+// diacritics.
+bool recorderRecordingMatches(const RecorderRecording& recording, const QString& query,
+                              const QSet<QUuid>& transcriptHits, const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+} // namespace korvel

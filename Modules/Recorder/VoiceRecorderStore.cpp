@@ -1,0 +1,643 @@
+#include "Modules/Recorder/VoiceRecorderStore.h"
+
+#include "Core/KorvelError.h"
+#include "Core/MainThread.h"
+#include "Core/Uuid.h"
+#include "Modules/Recorder/RecorderLevels.h"
+#include "Modules/Recorder/RecorderLibrary.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Platform/AacAudio/VoiceAudio.h"
+#include "Platform/Trash/Trash.h"
+#include "Storage/HistoryDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+const QString kMicrophoneRefused =
+    QStringLiteral("Microphone access is required to record. Enable it in system settings.");
+const QString kPlaybackFailed = QStringLiteral("Korvel could not play this recording.");
+const QString kLoadFailed = QStringLiteral("Recordings couldn’t be loaded: ");
+const QString kSearchUnavailable = QStringLiteral("Transcript search is unavailable: ");
+const QString kSearchFailed = QStringLiteral("Transcript search failed: ");
+const QString kIndexNotUpdated = QStringLiteral("The search index couldn’t be updated: ");
+const QString kTrashFailed = QStringLiteral("The recording couldn’t be moved to Trash: ");
+const QString kSidecarTrashFailed =
+    QStringLiteral("The recording was removed, but its transcript couldn’t be moved to Trash: ");
+
+constexpr int kMeterIntervalMs = 60;
+constexpr int kPlaybackIntervalMs = 100;
+
+} // namespace
+
+QString errorMessage(RecorderError error)
+{
+    switch (error) {
+    case RecorderError::directoryUnavailable:
+        return QStringLiteral("Korvel could not open its recordings folder.");
+    case RecorderError::recordingStartFailed:
+        return QStringLiteral("Korvel could not start recording.");
+    case RecorderError::recordingFailed:
+        return QStringLiteral("The recording could not be saved.");
+    case RecorderError::audioFileUnavailable:
+        return QStringLiteral("The saved audio file is no longer available.");
+    }
+    return {};
+}
+
+VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory,
+                                       OpenDatabase openDatabase, const Clock& clock, QObject* parent)
+    : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock)
+{
+    setParent(parent);
+    resetMeterLevels();
+    m_meterTimer.setInterval(kMeterIntervalMs);
+    connect(&m_meterTimer, &QTimer::timeout, this, &VoiceRecorderStore::updateMeter);
+    m_playbackTimer.setInterval(kPlaybackIntervalMs);
+    connect(&m_playbackTimer, &QTimer::timeout, this, &VoiceRecorderStore::updatePlaybackTime);
+
+    try {
+        if (m_recordingsDirectory.isEmpty())
+            throw Failure<RecorderError>(RecorderError::directoryUnavailable);
+        m_recordings = loadRecorderLibrary(
+            m_recordingsDirectory, [audio = m_audio](const QString& path) { return audio->fileDuration(path); },
+            m_clock);
+    } catch (const KorvelError& error) {
+        m_libraryError = kLoadFailed + error.message();
+    }
+
+    try {
+        if (openDatabase)
+            m_database = openDatabase();
+    } catch (const KorvelError& error) {
+        m_libraryError = kSearchUnavailable + error.message();
+    }
+    if (m_database) {
+        // The rows before a failing one are kept; the rest are not written.
+        try {
+            m_database->inTransaction([&] {
+                for (const RecorderRecording& recording : m_recordings) {
+                    if (!recording.transcript)
+                        continue;
+                    try {
+                        m_database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path),
+                                                     recording.date, recording.duration, *recording.transcript);
+                    } catch (const KorvelError& error) {
+                        m_libraryError = kSearchUnavailable + error.message();
+                        return;
+                    }
+                }
+            });
+        } catch (const KorvelError& error) {
+            m_libraryError = kSearchUnavailable + error.message();
+        }
+    }
+
+    refreshSearch();
+    if (!m_recordings.empty()) {
+        m_selectedRecordingID = m_recordings.front().id;
+        m_transcript = m_recordings.front().transcript;
+    }
+}
+
+VoiceRecorderStore::~VoiceRecorderStore()
+{
+    m_meterTimer.stop();
+    m_playbackTimer.stop();
+    m_player.reset();
+    if (m_recorder)
+        m_recorder->stop(); // the file stays complete and is listed at the next start
+    m_recorder.reset();
+}
+
+void VoiceRecorderStore::configure(const QString& language, bool autoTranscribe)
+{
+    m_autoTranscribe = autoTranscribe;
+    if (language == m_transcriptionLanguage)
+        return;
+    m_transcriptionLanguage = language;
+}
+
+// Recording ---------------------------------------------------------------------------
+
+void VoiceRecorderStore::startRecording()
+{
+    if (m_isRecording)
+        return;
+    if (m_isStartingRecording || !canStartRecording())
+        return;
+    setStarting(true);
+    setErrorMessage({});
+    const quint64 generation = ++m_requestGeneration;
+    QPointer<VoiceRecorderStore> self(this);
+    m_audio->requestMicrophone([self, generation](bool granted) {
+        postToMainThread([self, generation, granted] {
+            if (!self || self->m_requestGeneration != generation || !self->m_isStartingRecording)
+                return;
+            if (granted)
+                self->beginRecording();
+            else
+                self->setErrorMessage(kMicrophoneRefused);
+            self->setStarting(false);
+        });
+    });
+}
+
+void VoiceRecorderStore::toggleRecording()
+{
+    if (m_isRecording)
+        stopRecording();
+    else
+        startRecording();
+}
+
+void VoiceRecorderStore::beginRecording()
+{
+    if (m_isRecording || !canStartRecording())
+        return;
+    stopPlayback();
+    QString path;
+    try {
+        if (m_recordingsDirectory.isEmpty())
+            throw Failure<RecorderError>(RecorderError::directoryUnavailable);
+        makeRecordingsDirectory(m_recordingsDirectory);
+        const QUuid id = QUuid::createUuid();
+        path = m_recordingsDirectory + QLatin1Char('/') + uuidString(id) + QStringLiteral(".m4a");
+        const quint64 generation = ++m_recorderGeneration;
+        QPointer<VoiceRecorderStore> self(this);
+        auto recorder = m_audio->makeRecorder(path, [self, generation](AudioRecorderEvent event) {
+            postToMainThread([self, generation, event] {
+                if (self)
+                    self->recorderEvent(generation, int(event.kind), event.success, event.message);
+            });
+        });
+        try {
+            recorder->record();
+        } catch (const KorvelError&) {
+            recorder.reset();
+            QFile::remove(path); // holds no audio yet
+            throw Failure<RecorderError>(RecorderError::recordingStartFailed);
+        }
+        m_recorder = std::move(recorder);
+        m_recordingPath = path;
+        m_recordingID = id;
+        m_recordingStartedAt = m_clock.now();
+        setElapsed(0);
+        resetMeterLevels();
+        setRecordingState(true, false);
+        setErrorMessage({});
+        startMeter();
+    } catch (const KorvelError& error) {
+        ++m_recorderGeneration;
+        if (m_isPaused)
+            setRecordingState(m_isRecording, false);
+        setErrorMessage(error.message());
+    }
+    emit busyChanged();
+}
+
+void VoiceRecorderStore::togglePauseRecording()
+{
+    if (!m_isRecording || !m_recorder)
+        return;
+    if (!m_isPaused) {
+        setElapsed(m_recorder->currentTime());
+        m_recorder->pause();
+        setRecordingState(true, true);
+        stopMeter();
+        resetMeterLevels();
+        return;
+    }
+    try {
+        m_recorder->record();
+    } catch (const KorvelError&) {
+        // What was recorded before the pause is kept, as a stop while paused would.
+        setRecordingState(false, false);
+        stopMeter();
+        m_recorder->stop();
+        finishRecording(true);
+        setErrorMessage(korvel::errorMessage(RecorderError::recordingStartFailed));
+        return;
+    }
+    setRecordingState(true, false);
+    startMeter();
+}
+
+void VoiceRecorderStore::stopRecording()
+{
+    if (!m_isRecording)
+        return;
+    setRecordingState(false, false);
+    stopMeter();
+    if (m_recorder) {
+        setElapsed(m_recorder->currentTime());
+        m_recorder->stop();
+    }
+    finishRecording(true);
+    emit recordingStopped();
+}
+
+void VoiceRecorderStore::recorderEvent(quint64 generation, int kind, bool success, const QString& message)
+{
+    if (generation != m_recorderGeneration || !m_recorder)
+        return;
+    const bool encodingFailed = AudioRecorderEvent::Kind(kind) == AudioRecorderEvent::Kind::encodingFailed;
+    if (!encodingFailed && !m_isRecording)
+        return;
+    setRecordingState(false, false);
+    stopMeter();
+    setElapsed(m_recorder->currentTime());
+    m_recorder->stop();
+    if (encodingFailed)
+        finishRecording(false, message.isEmpty() ? korvel::errorMessage(RecorderError::recordingFailed) : message);
+    else
+        finishRecording(success);
+}
+
+void VoiceRecorderStore::finishRecording(bool successfully, const QString& failureMessage)
+{
+    ++m_recorderGeneration;
+    if (!m_recordingPath || !m_recordingID) {
+        m_recorder.reset();
+        emit busyChanged();
+        return;
+    }
+    const ReferenceDate start = m_recordingStartedAt.value_or(m_clock.now());
+    const double recorderTime = m_recorder ? m_recorder->currentTime() : 0;
+    const QString path = *m_recordingPath;
+    const QUuid id = *m_recordingID;
+    m_recordingPath.reset();
+    m_recordingID.reset();
+    m_recordingStartedAt.reset();
+    m_recorder.reset();
+    setRecordingState(false, false);
+    resetMeterLevels();
+
+    bool saved = successfully && QFileInfo::exists(path);
+    double duration = std::max(m_elapsedTime, recorderTime);
+    if (!successfully && !failureMessage.isEmpty()) {
+        // An encoder failure keeps the part of the file that plays.
+        const double playable = QFileInfo::exists(path) ? m_audio->fileDuration(path) : 0;
+        if (playable > 0) {
+            saved = true;
+            duration = playable;
+        }
+    }
+    if (saved) {
+        RecorderRecording recording{id, path, start, duration, std::nullopt, std::nullopt};
+        m_recordings.insert(m_recordings.begin(), recording);
+        m_query.clear();
+        emit queryChanged();
+        refreshSearch();
+        setSelection(recording);
+        if (!successfully)
+            setErrorMessage(failureMessage);
+    } else {
+        QFile::remove(path);
+        setErrorMessage(korvel::errorMessage(RecorderError::recordingFailed));
+    }
+    emit busyChanged();
+}
+
+bool VoiceRecorderStore::isBusyForUpdate() const
+{
+    return m_isStartingRecording || m_isRecording || m_recordingPath.has_value() || isTranscribing();
+}
+
+QString VoiceRecorderStore::elapsedText() const
+{
+    return recorderDurationText(m_elapsedTime);
+}
+
+void VoiceRecorderStore::updateMeter()
+{
+    if (!m_recorder || !m_isRecording || m_isPaused)
+        return;
+    const AudioMeter meter = m_recorder->meter();
+    m_meterLevels.push_back(recorderMeterLevel(meter.average, meter.peak));
+    if (m_meterLevels.size() > std::size_t(kRecorderLevelCount))
+        m_meterLevels.erase(m_meterLevels.begin(), m_meterLevels.end() - kRecorderLevelCount);
+    emit meterLevelsChanged();
+    setElapsed(m_recorder->currentTime());
+}
+
+void VoiceRecorderStore::startMeter()
+{
+    m_meterTimer.start();
+}
+
+void VoiceRecorderStore::stopMeter()
+{
+    m_meterTimer.stop();
+}
+
+void VoiceRecorderStore::resetMeterLevels()
+{
+    m_meterLevels.assign(kRecorderLevelCount, kRecorderRestingLevel);
+    emit meterLevelsChanged();
+}
+
+void VoiceRecorderStore::setStarting(bool value)
+{
+    if (m_isStartingRecording == value)
+        return;
+    m_isStartingRecording = value;
+    emit isStartingRecordingChanged();
+    emit busyChanged();
+}
+
+void VoiceRecorderStore::setRecordingState(bool recording, bool paused)
+{
+    if (m_isRecording != recording) {
+        m_isRecording = recording;
+        emit isRecordingChanged();
+        emit busyChanged();
+    }
+    if (m_isPaused != paused) {
+        m_isPaused = paused;
+        emit isPausedChanged();
+    }
+}
+
+void VoiceRecorderStore::setElapsed(double seconds)
+{
+    if (m_elapsedTime == seconds)
+        return;
+    m_elapsedTime = seconds;
+    emit elapsedTimeChanged();
+}
+
+void VoiceRecorderStore::setErrorMessage(const QString& message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
+}
+
+void VoiceRecorderStore::setLibraryError(const QString& message)
+{
+    if (m_libraryError == message)
+        return;
+    m_libraryError = message;
+    emit libraryErrorChanged();
+}
+
+// Library -----------------------------------------------------------------------------
+
+void VoiceRecorderStore::setQuery(const QString& query)
+{
+    if (m_query != query) {
+        m_query = query;
+        emit queryChanged();
+    }
+    refreshSearch();
+}
+
+void VoiceRecorderStore::refreshSearch()
+{
+    const QString query = m_query.trimmed();
+    if (query.isEmpty()) {
+        m_filteredRecordings = m_recordings;
+    } else if (!m_database) {
+        m_filteredRecordings.clear();
+    } else {
+        try {
+            QSet<QUuid> hits;
+            for (const TranscriptSearchResult& result : m_database->searchTranscripts(query, INT_MAX))
+                hits.insert(result.recordingID);
+            m_filteredRecordings.clear();
+            for (const RecorderRecording& recording : m_recordings)
+                if (recorderRecordingMatches(recording, query, hits))
+                    m_filteredRecordings.push_back(recording);
+        } catch (const KorvelError& error) {
+            m_filteredRecordings.clear();
+            setLibraryError(kSearchFailed + error.message());
+        }
+    }
+    emit recordingsChanged();
+}
+
+const RecorderRecording* VoiceRecorderStore::find(const QUuid& id) const
+{
+    const auto it = std::find_if(m_recordings.begin(), m_recordings.end(), [&](const auto& r) { return r.id == id; });
+    return it == m_recordings.end() ? nullptr : &*it;
+}
+
+std::optional<RecorderRecording> VoiceRecorderStore::selectedRecording() const
+{
+    if (!m_selectedRecordingID)
+        return std::nullopt;
+    if (const RecorderRecording* recording = find(*m_selectedRecordingID))
+        return *recording;
+    return std::nullopt;
+}
+
+void VoiceRecorderStore::setSelection(const std::optional<RecorderRecording>& recording)
+{
+    m_selectedRecordingID = recording ? std::optional(recording->id) : std::nullopt;
+    m_transcript = recording ? recording->transcript : std::nullopt;
+    emit selectionChanged();
+}
+
+void VoiceRecorderStore::select(const RecorderRecording& recording)
+{
+    setErrorMessage({});
+    if (m_selectedRecordingID != recording.id)
+        setSelection(recording);
+}
+
+void VoiceRecorderStore::deleteRecording(const RecorderRecording& recording)
+{
+    const RecorderRecording* found = find(recording.id);
+    if (!found)
+        return;
+    // The files are the ones found on disk, never names rebuilt from the id.
+    const QString path = found->path;
+    const QUuid id = found->id;
+    setErrorMessage({});
+    if (m_playingRecordingID == id)
+        stopPlayback();
+    if (QFileInfo::exists(path)) {
+        try {
+            moveToTrash(path);
+        } catch (const KorvelError& error) {
+            setErrorMessage(kTrashFailed + error.message());
+            return;
+        }
+    }
+    for (const QString& sidecar : {recorderTranscriptTextPath(path), recorderTranscriptJsonPath(path)}) {
+        if (!QFileInfo::exists(sidecar))
+            continue;
+        try {
+            moveToTrash(sidecar);
+        } catch (const KorvelError& error) {
+            setErrorMessage(kSidecarTrashFailed + error.message());
+        }
+    }
+    removeTranscriptFromIndex(id);
+    removeFromLibrary(id);
+}
+
+void VoiceRecorderStore::removeTranscriptFromIndex(const QUuid& id)
+{
+    if (!m_database)
+        return;
+    try {
+        m_database->removeTranscript(id);
+    } catch (const KorvelError& error) {
+        setLibraryError(kIndexNotUpdated + error.message());
+    }
+}
+
+void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
+{
+    std::erase_if(m_recordings, [&](const RecorderRecording& r) { return r.id == id; });
+    refreshSearch();
+    if (m_selectedRecordingID == id) {
+        if (!m_filteredRecordings.empty())
+            setSelection(m_filteredRecordings.front());
+        else if (!m_recordings.empty())
+            setSelection(m_recordings.front());
+        else
+            setSelection(std::nullopt);
+    }
+}
+
+// Playback ----------------------------------------------------------------------------
+
+bool VoiceRecorderStore::preparePlayback(const RecorderRecording& recording)
+{
+    if (!QFileInfo::exists(recording.path)) {
+        stopPlayback();
+        setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
+        removeTranscriptFromIndex(recording.id);
+        removeFromLibrary(recording.id);
+        return false;
+    }
+    if (m_playingRecordingID == recording.id && m_player)
+        return true;
+    stopPlayback();
+    try {
+        const quint64 generation = ++m_playerGeneration;
+        QPointer<VoiceRecorderStore> self(this);
+        m_player = m_audio->makePlayer(recording.path, [self, generation] {
+            postToMainThread([self, generation] {
+                if (self)
+                    self->playerFinished(generation);
+            });
+        });
+    } catch (const KorvelError& error) {
+        setErrorMessage(error.message());
+        return false;
+    }
+    m_playingRecordingID = recording.id;
+    emit playbackChanged();
+    return true;
+}
+
+void VoiceRecorderStore::resumePlayback()
+{
+    if (m_player && m_player->play()) {
+        m_isPlaying = true;
+        m_playbackTimer.start();
+    } else {
+        m_isPlaying = false;
+        m_playbackTimer.stop();
+        setErrorMessage(kPlaybackFailed);
+    }
+    emit playbackChanged();
+}
+
+void VoiceRecorderStore::play(const RecorderRecording& recording)
+{
+    if (m_isRecording)
+        return;
+    select(recording);
+    if (m_playingRecordingID == recording.id && m_isPlaying && m_player) {
+        m_player->pause();
+        m_playbackTime = m_player->currentTime();
+        m_isPlaying = false;
+        m_playbackTimer.stop();
+        emit playbackChanged();
+        return;
+    }
+    const bool wasLoaded = m_playingRecordingID == recording.id;
+    if (!preparePlayback(recording))
+        return;
+    if (!wasLoaded) {
+        if (const auto match = recording.transcriptDocument().match(m_query)) {
+            m_player->setCurrentTime(match->time);
+            m_playbackTime = m_player->currentTime();
+        }
+    }
+    if (m_playbackTime >= m_player->duration()) {
+        m_player->setCurrentTime(0);
+        m_playbackTime = 0;
+    }
+    resumePlayback();
+}
+
+void VoiceRecorderStore::seek(const RecorderRecording& recording, double seconds, bool play)
+{
+    if (m_isRecording || !std::isfinite(seconds))
+        return;
+    const bool wasPlaying = m_isPlaying && m_playingRecordingID == recording.id;
+    select(recording);
+    if (!preparePlayback(recording))
+        return;
+    m_player->setCurrentTime(std::clamp(seconds, 0.0, std::max(0.0, m_player->duration())));
+    m_playbackTime = m_player->currentTime();
+    emit playbackChanged();
+    if (play || wasPlaying)
+        resumePlayback();
+}
+
+void VoiceRecorderStore::open(const RecorderRecording& recording)
+{
+    select(recording);
+    if (const auto match = recording.transcriptDocument().match(m_query))
+        seek(recording, match->time, false);
+}
+
+void VoiceRecorderStore::stopPlayback()
+{
+    m_playbackTimer.stop();
+    m_player.reset();
+    ++m_playerGeneration;
+    m_playingRecordingID.reset();
+    m_playbackTime = 0;
+    m_isPlaying = false;
+    emit playbackChanged();
+}
+
+void VoiceRecorderStore::updatePlaybackTime()
+{
+    if (!m_isPlaying || !m_player)
+        return;
+    m_playbackTime = m_player->currentTime();
+    emit playbackChanged();
+}
+
+void VoiceRecorderStore::playerFinished(quint64 generation)
+{
+    if (generation != m_playerGeneration || !m_player || m_player->isPlaying())
+        return;
+    m_player->pause();
+    m_isPlaying = false;
+    m_playbackTime = m_player->duration();
+    m_playbackTimer.stop();
+    emit playbackChanged();
+}
+
+} // namespace korvel

@@ -1,0 +1,167 @@
+#pragma once
+// The voice recorder: records the microphone into AAC files in the recordings folder, keeps
+// the library of them with search and playback, and keeps their transcripts' index rows in
+// step. Every state change happens on the main thread; the recorder's and player's events
+// hop there and are dropped when they come from one the store no longer holds.
+
+#include "Modules/Recorder/RecorderRecording.h"
+#include "Modules/Recorder/RecorderStore.h"
+
+#include "Core/Clock.h"
+
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+class AudioPlayer;
+class AudioRecorder;
+class HistoryDatabase;
+class VoiceAudio;
+
+enum class RecorderError {
+    directoryUnavailable,
+    recordingStartFailed,
+    recordingFailed,
+    audioFileUnavailable,
+};
+QString errorMessage(RecorderError error);
+
+class VoiceRecorderStore final : public RecorderStore {
+    Q_OBJECT
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
+    Q_PROPERTY(double playbackTime READ playbackTime NOTIFY playbackChanged)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTimeChanged)
+    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY busyChanged)
+public:
+    using OpenDatabase = std::function<std::unique_ptr<HistoryDatabase>()>;
+
+    // Reads the library in `recordingsDirectory` and opens the history database.
+    VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory, OpenDatabase openDatabase,
+                       const Clock& clock = SystemClock::shared(), QObject* parent = nullptr);
+    ~VoiceRecorderStore() override;
+
+    int recordingCount() const override { return int(m_recordings.size()); }
+    bool isRecording() const override { return m_isRecording; }
+    bool isStartingRecording() const override { return m_isStartingRecording; }
+    bool isTranscribing() const override { return false; }
+    bool isPaused() const override { return m_isPaused; }
+    double elapsedTime() const override { return m_elapsedTime; }
+    void configure(const QString& language, bool autoTranscribe) override;
+
+    // Recording.
+    Q_INVOKABLE void startRecording();
+    Q_INVOKABLE void toggleRecording();
+    Q_INVOKABLE void stopRecording();
+    Q_INVOKABLE void togglePauseRecording();
+    bool isBusyForUpdate() const;
+    QString elapsedText() const;
+    // The last kRecorderLevelCount input levels, oldest first.
+    const std::vector<double>& meterLevels() const { return m_meterLevels; }
+    const QString& transcriptionLanguage() const { return m_transcriptionLanguage; }
+    bool autoTranscribe() const { return m_autoTranscribe; }
+
+    // Library.
+    const std::vector<RecorderRecording>& recordings() const { return m_recordings; }
+    const std::vector<RecorderRecording>& filteredRecordings() const { return m_filteredRecordings; }
+    const QString& query() const { return m_query; }
+    void setQuery(const QString& query);
+    std::optional<QUuid> selectedRecordingID() const { return m_selectedRecordingID; }
+    std::optional<RecorderRecording> selectedRecording() const;
+    const std::optional<QString>& transcript() const { return m_transcript; }
+    const QString& errorMessage() const { return m_errorMessage; }
+    const QString& libraryError() const { return m_libraryError; }
+    void select(const RecorderRecording& recording);
+    void deleteRecording(const RecorderRecording& recording);
+
+    // Playback.
+    std::optional<QUuid> playingRecordingID() const { return m_playingRecordingID; }
+    bool isPlaying() const { return m_isPlaying; }
+    double playbackTime() const { return m_playbackTime; }
+    void play(const RecorderRecording& recording);
+    void seek(const RecorderRecording& recording, double seconds, bool play);
+    void open(const RecorderRecording& recording);
+    void stopPlayback();
+
+    // The meter's and the playback clock's ticks, run by their timers.
+    void updateMeter();
+    void updatePlaybackTime();
+
+signals:
+    void recordingStopped(); // a stop request has finished the recording
+    void queryChanged();
+    void errorMessageChanged();
+    void libraryErrorChanged();
+    void playbackChanged();
+    void selectionChanged();
+    void meterLevelsChanged();
+    void busyChanged();
+
+private:
+    void setErrorMessage(const QString& message);
+    void setLibraryError(const QString& message);
+    void setStarting(bool value);
+    void setRecordingState(bool recording, bool paused);
+    void setElapsed(double seconds);
+    void resetMeterLevels();
+    void startMeter();
+    void stopMeter();
+    void beginRecording();
+    void finishRecording(bool successfully, const QString& failureMessage = {});
+    void recorderEvent(quint64 generation, int kind, bool success, const QString& message);
+    void playerFinished(quint64 generation);
+
+    void refreshSearch();
+    void setSelection(const std::optional<RecorderRecording>& recording);
+    bool preparePlayback(const RecorderRecording& recording);
+    void resumePlayback();
+    void removeTranscriptFromIndex(const QUuid& id);
+    void removeFromLibrary(const QUuid& id);
+    const RecorderRecording* find(const QUuid& id) const;
+
+    std::shared_ptr<VoiceAudio> m_audio;
+    QString m_recordingsDirectory;
+    const Clock& m_clock;
+    std::unique_ptr<HistoryDatabase> m_database;
+
+    bool m_isStartingRecording = false;
+    bool m_isRecording = false;
+    bool m_isPaused = false;
+    double m_elapsedTime = 0;
+    std::vector<double> m_meterLevels;
+    QString m_transcriptionLanguage = QStringLiteral("auto");
+    bool m_autoTranscribe = true;
+    quint64 m_requestGeneration = 0; // identifies the open microphone question
+
+    std::unique_ptr<AudioRecorder> m_recorder;
+    quint64 m_recorderGeneration = 0;
+    std::optional<QString> m_recordingPath;
+    std::optional<QUuid> m_recordingID;
+    std::optional<ReferenceDate> m_recordingStartedAt;
+    QTimer m_meterTimer;
+
+    std::vector<RecorderRecording> m_recordings;
+    std::vector<RecorderRecording> m_filteredRecordings;
+    QString m_query;
+    std::optional<QUuid> m_selectedRecordingID;
+    std::optional<QString> m_transcript;
+    QString m_errorMessage;
+    QString m_libraryError;
+
+    std::unique_ptr<AudioPlayer> m_player;
+    quint64 m_playerGeneration = 0;
+    std::optional<QUuid> m_playingRecordingID;
+    bool m_isPlaying = false;
+    double m_playbackTime = 0;
+    QTimer m_playbackTimer;
+};
+
+} // namespace korvel

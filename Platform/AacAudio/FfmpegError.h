@@ -1,0 +1,13 @@
+#pragma once
+// FFmpeg status codes as messages (internal to the library).
+
+#include <QString>
+
+namespace korvel {
+
+// "<sentence>: <FFmpeg's description>".
+QString ffmpegErrorMessage(const char* sentence, int status);
+// Throws KorvelError with that message when `status` is negative.
+void checkFfmpeg(int status, const char* sentence);
+
+} // namespace korvel

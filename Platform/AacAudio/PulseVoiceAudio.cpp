@@ -1,0 +1,270 @@
+#include "Platform/AacAudio/PulseVoiceAudio.h"
+
+#include "Platform/AacAudio/AacFileReader.h"
+#include "Platform/AacAudio/AacFileWriter.h"
+#include "Platform/AudioCapture/AudioCaptureSystem.h"
+#include "Platform/AudioPlayback/AudioPlaybackOutput.h"
+
+#include "Core/KorvelError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+constexpr int kRate = AacFileWriter::kSampleRate;
+constexpr auto kDrainInterval = std::chrono::milliseconds(50);
+
+float decibels(double amplitude)
+{
+    return amplitude > 0 ? std::max(-160.0f, static_cast<float>(20 * std::log10(amplitude))) : -160.0f;
+}
+
+class PulseRecorder final : public AudioRecorder, private AudioCaptureReceiver {
+public:
+    PulseRecorder(AudioCaptureSystem& capture, const QString& path, std::function<void(AudioRecorderEvent)> events)
+        : m_capture(capture), m_writer(path), m_events(std::move(events))
+    {
+        m_ring.resize(kRate * 4);
+        m_block.reserve(m_ring.size());
+    }
+
+    ~PulseRecorder() override { stop(); }
+
+    void record() override
+    {
+        if (m_stopped)
+            throw KorvelError(QStringLiteral("The recording has already ended."));
+        if (m_stream)
+            return;
+        try {
+            m_stream = m_capture.record(m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, *this,
+                                        [this](AudioStreamEvent event) {
+                                            if (event == AudioStreamEvent::failed)
+                                                report(QStringLiteral("The microphone stopped delivering sound."));
+                                        });
+        } catch (const AudioSystemFailure& failure) {
+            throw KorvelError(QStringLiteral("The microphone could not be opened: %1").arg(QString::fromUtf8(failure.what())));
+        }
+        if (!m_draining.exchange(true))
+            m_worker.postAt(std::chrono::steady_clock::now() + kDrainInterval, [this] { drainLoop(); });
+    }
+
+    void pause() override { m_stream.reset(); }
+
+    void stop() override
+    {
+        if (m_stopped.exchange(true))
+            return;
+        m_stream.reset();
+        m_worker.post([this] {
+            drain();
+            try {
+                m_writer.finish();
+            } catch (const KorvelError&) {
+                // The fragments already on disk still play; the store looks at the file.
+            }
+        });
+        m_worker.waitUntilIdle();
+    }
+
+    double currentTime() const override { return double(m_written.load()) / kRate; }
+
+    AudioMeter meter() const override { return AudioMeter{m_average.load(), m_peak.load()}; }
+
+private:
+    void receive(const float* samples, std::uint32_t frames, HostTime) noexcept override
+    {
+        std::lock_guard lock(m_ringMutex);
+        const std::size_t room = m_ring.size() - m_filled;
+        const std::size_t count = std::min<std::size_t>(frames, room);
+        std::copy_n(samples, count, m_ring.begin() + static_cast<std::ptrdiff_t>(m_filled));
+        m_filled += count;
+    }
+
+    void discontinuity() noexcept override {}
+
+    void drainLoop()
+    {
+        if (m_stopped)
+            return;
+        drain();
+        m_worker.postAt(std::chrono::steady_clock::now() + kDrainInterval, [this] { drainLoop(); });
+    }
+
+    // Encodes what the stream delivered and measures it; on the worker.
+    void drain()
+    {
+        {
+            std::lock_guard lock(m_ringMutex);
+            m_block.assign(m_ring.begin(), m_ring.begin() + static_cast<std::ptrdiff_t>(m_filled));
+            m_filled = 0;
+        }
+        if (m_block.empty() || m_failed)
+            return;
+        double sum = 0;
+        float peak = 0;
+        for (float sample : m_block) {
+            sum += double(sample) * sample;
+            peak = std::max(peak, std::fabs(sample));
+        }
+        m_average = decibels(std::sqrt(sum / double(m_block.size())));
+        m_peak = decibels(peak);
+        try {
+            m_writer.write(m_block.data(), m_block.size());
+            m_written = m_writer.samplesWritten();
+        } catch (const KorvelError& error) {
+            m_failed = true;
+            report(error.message());
+        }
+    }
+
+    void report(const QString& message)
+    {
+        if (!m_stopped)
+            m_events(AudioRecorderEvent{AudioRecorderEvent::Kind::encodingFailed, false, message});
+    }
+
+    AudioCaptureSystem& m_capture;
+    AacFileWriter m_writer; // used on the worker only, once a stream exists
+    std::function<void(AudioRecorderEvent)> m_events;
+    std::mutex m_ringMutex;
+    std::vector<float> m_ring; // preallocated; guarded by m_ringMutex
+    std::size_t m_filled = 0;  // guarded by m_ringMutex
+    std::vector<float> m_block; // the worker's copy
+    std::atomic<std::size_t> m_written{0};
+    std::atomic<float> m_average{-160};
+    std::atomic<float> m_peak{-160};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_draining{false};
+    bool m_failed = false; // on the worker
+    std::unique_ptr<AudioCaptureStream> m_stream;
+    SerialWorker m_worker{QStringLiteral("app.korvel.recorder-encoding")};
+};
+
+class PulsePlayer final : public AudioPlayer, private AudioPlaybackSource {
+public:
+    PulsePlayer(AudioPlaybackOutput& output, const QString& path, std::function<void()> finished)
+        : m_reader(path), m_finished(std::move(finished))
+    {
+        try {
+            m_stream = output.open(m_reader.sampleRate(), 1, *this);
+        } catch (const AudioPlaybackFailure& failure) {
+            throw KorvelError(failure.message());
+        }
+    }
+
+    ~PulsePlayer() override { m_stream.reset(); }
+
+    bool play() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_playing = true;
+        }
+        m_stream->setActive(true);
+        return true;
+    }
+
+    void pause() override
+    {
+        m_stream->setActive(false);
+        std::lock_guard lock(m_mutex);
+        m_playing = false;
+    }
+
+    bool isPlaying() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_playing;
+    }
+
+    double currentTime() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return double(m_position) / m_reader.sampleRate();
+    }
+
+    void setCurrentTime(double seconds) override
+    {
+        std::lock_guard lock(m_mutex);
+        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, m_reader.duration()) : 0.0;
+        m_reader.seek(seconds);
+        m_position = static_cast<std::int64_t>(std::llround(seconds * m_reader.sampleRate()));
+    }
+
+    double duration() const override { return m_reader.duration(); }
+
+private:
+    // Decodes on the output's thread.
+    void render(float* samples, std::size_t frames) noexcept override
+    {
+        bool ended = false;
+        {
+            std::lock_guard lock(m_mutex);
+            std::size_t count = 0;
+            if (m_playing) {
+                count = m_reader.read(samples, frames);
+                m_position += static_cast<std::int64_t>(count);
+                if (count < frames) {
+                    m_playing = false;
+                    ended = true;
+                }
+            }
+            std::fill(samples + count, samples + frames, 0.0f);
+        }
+        if (ended)
+            m_finished();
+    }
+
+    mutable std::mutex m_mutex;
+    AacFileReader m_reader; // guarded by m_mutex
+    std::int64_t m_position = 0; // samples; guarded by m_mutex
+    bool m_playing = false;      // guarded by m_mutex
+    std::function<void()> m_finished;
+    std::unique_ptr<AudioPlaybackStream> m_stream;
+};
+
+} // namespace
+
+PulseVoiceAudio::PulseVoiceAudio(AudioCaptureSystem& capture, AudioPlaybackOutput& output)
+    : m_capture(capture), m_output(output)
+{
+}
+
+PulseVoiceAudio::~PulseVoiceAudio() = default;
+
+void PulseVoiceAudio::requestMicrophone(std::function<void(bool granted)> answer)
+{
+    m_worker.post([this, answer = std::move(answer)] {
+        bool granted = false;
+        try {
+            granted = !m_capture.defaultInput().isEmpty();
+        } catch (const AudioSystemFailure&) {
+        }
+        answer(granted);
+    });
+}
+
+std::unique_ptr<AudioRecorder> PulseVoiceAudio::makeRecorder(const QString& path,
+                                                             std::function<void(AudioRecorderEvent)> events)
+{
+    return std::make_unique<PulseRecorder>(m_capture, path, std::move(events));
+}
+
+std::unique_ptr<AudioPlayer> PulseVoiceAudio::makePlayer(const QString& path, std::function<void()> finished)
+{
+    return std::make_unique<PulsePlayer>(m_output, path, std::move(finished));
+}
+
+double PulseVoiceAudio::fileDuration(const QString& path)
+{
+    return audioFileDuration(path);
+}
+
+} // namespace korvel

@@ -1,0 +1,33 @@
+#pragma once
+// VoiceAudio on the sound server: recording from the default input through a record
+// stream into an AAC file, playing by decoding into a playback stream. Encoding and
+// decoding run on worker threads.
+
+#include "Platform/AacAudio/VoiceAudio.h"
+
+#include "Core/SerialWorker.h"
+
+namespace korvel {
+
+class AudioCaptureSystem;
+class AudioPlaybackOutput;
+
+class PulseVoiceAudio final : public VoiceAudio {
+public:
+    // Both must outlive this and every recorder and player it makes.
+    PulseVoiceAudio(AudioCaptureSystem& capture, AudioPlaybackOutput& output);
+    ~PulseVoiceAudio() override;
+
+    void requestMicrophone(std::function<void(bool granted)> answer) override;
+    std::unique_ptr<AudioRecorder> makeRecorder(const QString& path,
+                                                std::function<void(AudioRecorderEvent)> events) override;
+    std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) override;
+    double fileDuration(const QString& path) override;
+
+private:
+    AudioCaptureSystem& m_capture;
+    AudioPlaybackOutput& m_output;
+    SerialWorker m_worker{QStringLiteral("app.korvel.microphone-check")};
+};
+
+} // namespace korvel

@@ -1,0 +1,110 @@
+// Start-up of the recorder store with 1,000 transcribed clips: listing, reading every
+// clip's length from its packets and its transcript sidecars, and writing the index rows.
+
+#include "Core/Uuid.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/AacAudio/AacFileReader.h"
+#include "Platform/AacAudio/AacFileWriter.h"
+#include "Platform/AacAudio/PulseVoiceAudio.h"
+#include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
+#include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Storage/HistoryDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace korvel;
+
+namespace {
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "recorder_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// About five minutes of speech: 750 words.
+QString transcriptText(int seed)
+{
+    static const QStringList words = QStringLiteral(
+        "budget review quarterly plan team launch customer feedback design meeting notes follow schedule "
+        "product market release roadmap hiring travel invoice contract summary")
+                                         .split(QLatin1Char(' '));
+    QStringList text;
+    for (int i = 0; i < 750; ++i)
+        text << words[(i * 7 + seed) % words.size()];
+    return text.join(QLatin1Char(' '));
+}
+
+QString makeLibrary(const QTemporaryDir& home)
+{
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    const QString folder = home.filePath(QStringLiteral("Recordings"));
+    QDir().mkpath(folder);
+    const QString model = home.filePath(QStringLiteral("model.m4a"));
+    {
+        AacFileWriter writer(model);
+        std::vector<float> samples(AacFileWriter::kSampleRate * 20);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.3f * float(std::sin(double(i) * 0.06));
+        writer.write(samples.data(), samples.size());
+        writer.finish();
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = folder + QLatin1Char('/') + newUuidString() + QStringLiteral(".m4a");
+        QFile::copy(model, path);
+        writeRecorderTranscript({transcriptText(i), std::nullopt}, path);
+    }
+    return folder;
+}
+
+// The folder of 1,000 twenty-second clips with their sidecars, made once.
+const QString& libraryFolder()
+{
+    static QTemporaryDir home;
+    static const QString folder = makeLibrary(home);
+    return folder;
+}
+
+void startUpWithThousandClips(benchmark::State& state)
+{
+    application();
+    const QString& folder = libraryFolder();
+    PulseAudioCaptureSystem capture;
+    PulseAudioPlaybackOutput output;
+    auto audio = std::make_shared<PulseVoiceAudio>(capture, output);
+    for (auto _ : state) {
+        VoiceRecorderStore store(audio, folder, [] { return std::make_unique<HistoryDatabase>(); });
+        benchmark::DoNotOptimize(store.recordingCount());
+        if (store.recordingCount() != 1000 || !store.libraryError().isEmpty())
+            state.SkipWithError("the library did not load");
+    }
+}
+BENCHMARK(startUpWithThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Of which: the lengths from the files' packets alone.
+void lengthsOfThousandClips(benchmark::State& state)
+{
+    const QString& folder = libraryFolder();
+    const auto files = QDir(folder).entryList({QStringLiteral("*.m4a")});
+    for (auto _ : state)
+        for (const QString& name : files)
+            benchmark::DoNotOptimize(audioFileDuration(folder + QLatin1Char('/') + name));
+}
+BENCHMARK(lengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

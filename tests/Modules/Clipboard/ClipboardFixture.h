@@ -1,0 +1,69 @@
+#pragma once
+// A clipboard history store on a fake clipboard, a real history database in a temporary
+// home, and timers that run only when the test moves time.
+
+#include "Core/Clock.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Platform/Clipboard/FakeClipboard.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <memory>
+
+namespace korvel::test {
+
+class ClipboardStoreTest : public ::testing::Test {
+protected:
+    ClipboardHistoryStore& store()
+    {
+        if (!m_store)
+            m_store = std::make_unique<ClipboardHistoryStore>(
+                clipboard, clipboard, ClipboardHistoryStore::Environment{clock, scheduler, directory});
+        return *m_store;
+    }
+    // One tick of the poll timer, and the capture it started.
+    void poll()
+    {
+        scheduler.advance(ClipboardHistoryStore::kPollInterval);
+        EXPECT_TRUE(pumpUntil([&] { return !store().isCapturing(); }));
+    }
+    // Another application copies text, and the store polls.
+    void copyText(const QString& text)
+    {
+        clipboard.offerText(text);
+        clock.advance(seconds(1));
+        poll();
+    }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const ClipboardEntry& entry : m_store->entries())
+            list.append(entry.text);
+        return list;
+    }
+    static QByteArray png(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    TemporaryHome home;
+    ManualClock clock{ReferenceDate{700000000}};
+    ManualScheduler scheduler{clock};
+    FakeClipboard clipboard;
+    std::optional<QString> directory;
+
+private:
+    std::unique_ptr<ClipboardHistoryStore> m_store;
+};
+
+} // namespace korvel::test

@@ -1,0 +1,217 @@
+#include "ClipboardFixture.h"
+
+#include "Modules/Clipboard/ClipboardPanelRules.h"
+#include "Modules/Clipboard/ClipboardThumbnailCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace korvel::test {
+namespace {
+
+using namespace clipboard_panel;
+
+TEST(ClipboardPanelRules, CountTextsAndEmptyStates)
+{
+    EXPECT_EQ(countText(100, true, QStringLiteral("abc")), QStringLiteral("100 SHOWN"));
+    EXPECT_EQ(countText(3, false, QStringLiteral("abc")), QStringLiteral("3 FOUND"));
+    EXPECT_EQ(countText(0, false, QString()), QStringLiteral("0 ITEMS"));
+
+    const struct {
+        QString query;
+        bool favourites;
+        const char* title;
+        const char* hint;
+        bool glyph;
+    } cases[] = {
+        {"x", true, "Nothing found.", "Try another word, phrase, or filename.", false},
+        {"", true, "Keep your favourites.", "Star the things you paste often. They’ll be waiting here.", true},
+        {"", false, "Keep that thought.", "Text, links, files, images. Everything you copy, ready when you need it.",
+         true},
+    };
+    for (const auto& c : cases) {
+        const EmptyState state = emptyState(c.query, c.favourites);
+        EXPECT_EQ(state.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(state.hint, QString::fromUtf8(c.hint));
+        EXPECT_EQ(state.showsGlyph, c.glyph);
+    }
+}
+
+TEST(ClipboardPanelRules, RowsShowFileNamesAndLimitLinesByKind)
+{
+    EXPECT_EQ(displayText(ClipboardEntryKind::File, QStringLiteral("/home/sam/a/very/long/path/report.pdf")),
+              QStringLiteral("report.pdf"));
+    EXPECT_EQ(displayText(ClipboardEntryKind::Text, QStringLiteral("/not/a/file")), QStringLiteral("/not/a/file"));
+    EXPECT_EQ(textLineLimit(ClipboardEntryKind::Text), 4);
+    EXPECT_EQ(textLineLimit(ClipboardEntryKind::Link), 2);
+}
+
+TEST(ClipboardPanelRules, SelectionStepsFromNothingAndStaysInsideTheList)
+{
+    const std::vector<qint64> ids = {7, 8, 9};
+    EXPECT_EQ(moveSelection(ids, std::nullopt, 1, false).selected, 7);
+    EXPECT_EQ(moveSelection(ids, std::nullopt, -1, false).selected, 7);
+    EXPECT_EQ(moveSelection(ids, 7, -1, false).selected, 7);
+    EXPECT_EQ(moveSelection(ids, 9, 1, false).selected, 9);
+    EXPECT_FALSE(moveSelection({}, std::nullopt, 1, true).selected);
+    EXPECT_EQ(keptSelection(ids, 8), 8);
+    EXPECT_EQ(keptSelection(ids, 42), 7) << "a deleted selection moves to the first row";
+    EXPECT_FALSE(pasteTarget({}, 3));
+}
+
+TEST_F(ClipboardStoreTest, ArrowKeysPageThroughTheWholeHistory)
+{
+    store();
+    for (int i = 0; i < 250; ++i)
+        copyText(QStringLiteral("entry %1").arg(i));
+    const auto ids = [&] {
+        std::vector<qint64> list;
+        for (const ClipboardEntry& entry : store().entries())
+            list.push_back(entry.id);
+        return list;
+    };
+    std::optional<qint64> selected = store().entries()[0].id;
+    const auto press = [&](int step) {
+        const SelectionMove move = moveSelection(ids(), selected, step, store().hasMore());
+        selected = move.selected;
+        if (move.loadsMore)
+            store().loadMore();
+    };
+    const auto position = [&] {
+        const std::vector<qint64> list = ids();
+        return std::find(list.begin(), list.end(), *selected) - list.begin();
+    };
+    for (int i = 0; i < 99; ++i)
+        press(1);
+    EXPECT_EQ(position(), 99);
+    EXPECT_EQ(store().entries().size(), 200u) << "arriving on row 100 loads the next page";
+    for (int i = 0; i < 100; ++i)
+        press(1);
+    EXPECT_EQ(store().entries().size(), 250u);
+    for (int i = 0; i < 60; ++i)
+        press(1);
+    EXPECT_EQ(position(), 249);
+    EXPECT_FALSE(store().hasMore());
+}
+
+TEST_F(ClipboardStoreTest, ClearIsDisabledWhileTheFavouritesFilterShowsNothing)
+{
+    store();
+    copyText(QStringLiteral("unstarred"));
+    EXPECT_TRUE(canClear(int(store().entries().size())));
+    store().setFavouritesOnly(true);
+    EXPECT_FALSE(canClear(int(store().entries().size())));
+}
+
+TEST(ClipboardThumbnailCache, KeepsLoadedThumbnailsAndNothingForMissingFiles)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("thumb.png"));
+    QImage(12, 6, QImage::Format_ARGB32).save(path);
+    ClipboardThumbnailCache& cache = ClipboardThumbnailCache::shared();
+    EXPECT_EQ(cache.image(path).size(), QSize(12, 6));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(cache.image(path).size(), QSize(12, 6)) << "served from the cache";
+    EXPECT_TRUE(cache.image(folder.filePath(QStringLiteral("none.png"))).isNull());
+    EXPECT_FALSE(cache.contains(folder.filePath(QStringLiteral("none.png"))));
+}
+
+// The panel itself on the offscreen platform.
+class ClipboardPanelView : public ClipboardStoreTest {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        store();
+        copyText(QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\"> markup stays text"));
+        copyText(QStringLiteral("https://example.org/page"));
+        copyText(QStringLiteral("newest words"));
+        engine.rootContext()->setContextProperty(QStringLiteral("historyStore"), &store());
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Korvel.Modules.Clipboard
+            Window {
+                width: 360; height: 640; visible: true
+                property alias panel: panel
+                property var pasted: []
+                ClipboardModuleView {
+                    id: panel
+                    width: 360
+                    store: historyStore
+                    pasteFromRail: entry => pasted.push(entry.text)
+                }
+            })", QUrl());
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        panel = window->property("panel").value<QQuickItem*>();
+        window->requestActivate();
+        ASSERT_TRUE(pumpUntil([&] { return findSearch() && findSearch()->hasActiveFocus(); }));
+    }
+    QQuickItem* findSearch() const
+    {
+        for (QQuickItem* item : panel->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickTextInput"))
+                return item;
+        return nullptr;
+    }
+    void key(int code, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window.get(), &press);
+        QCoreApplication::sendEvent(window.get(), &release);
+    }
+    QStringList pasted() const { return window->property("pasted").toStringList(); }
+
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* panel = nullptr;
+};
+
+TEST_F(ClipboardPanelView, ArrowsMoveTheSelectionAndReturnPastesIt)
+{
+    EXPECT_EQ(panel->property("selectedEntry").toLongLong(), store().entries()[0].id);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(pasted(), QStringList{QStringLiteral("https://example.org/page")});
+
+    for (const QChar c : QStringLiteral("img"))
+        key(c.toUpper().unicode(), QString(c));
+    EXPECT_EQ(store().query(), QStringLiteral("img"));
+    ASSERT_EQ(store().entries().size(), 1u);
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(pasted().last(), store().entries()[0].text);
+
+    const QImage shot = window->grabWindow();
+    shot.save(QDir::temp().filePath(QStringLiteral("clipboard-panel-offscreen.png")));
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(ClipboardPanelView, CopiedMarkupIsShownAsPlainText)
+{
+    // Rows made by a repeater are visual children only.
+    QList<QQuickItem*> items = {panel};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.append(items[i]->childItems());
+    bool found = false;
+    for (QQuickItem* item : std::as_const(items)) {
+        if (!item->inherits("QQuickText") || !item->property("text").toString().contains(QStringLiteral("<img")))
+            continue;
+        found = true;
+        EXPECT_EQ(item->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace korvel::test

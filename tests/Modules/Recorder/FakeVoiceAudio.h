@@ -1,0 +1,120 @@
+#pragma once
+// VoiceAudio answering from the test: the microphone question waits for an answer, a
+// recorder writes a small file and reports what the test sets, a player moves by hand.
+
+#include "Core/KorvelError.h"
+#include "Platform/AacAudio/VoiceAudio.h"
+
+#include <QFile>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace korvel::test {
+
+struct FakeRecorderState {
+    QString path;
+    std::function<void(AudioRecorderEvent)> events;
+    double time = 0;
+    AudioMeter meter;
+    bool recording = false;
+    bool stopped = false;
+    bool failRecord = false;
+};
+
+struct FakePlayerState {
+    QString path;
+    std::function<void()> finished;
+    double duration = 10;
+    double time = 0;
+    bool playing = false;
+    bool failPlay = false;
+};
+
+class FakeVoiceAudio final : public VoiceAudio {
+public:
+    void requestMicrophone(std::function<void(bool)> answer) override { questions.push_back(std::move(answer)); }
+
+    std::unique_ptr<AudioRecorder> makeRecorder(const QString& path, std::function<void(AudioRecorderEvent)> events) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw KorvelError(QStringLiteral("The audio file could not be created"));
+        file.write("m4a");
+        auto state = std::make_shared<FakeRecorderState>();
+        state->path = path;
+        state->events = std::move(events);
+        state->failRecord = failFirstRecord;
+        recorders.push_back(state);
+        return std::make_unique<Recorder>(state);
+    }
+
+    std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) override
+    {
+        if (failPlayerCreation)
+            throw KorvelError(QStringLiteral("The audio file could not be opened: Invalid data"));
+        auto state = std::make_shared<FakePlayerState>();
+        state->path = path;
+        state->finished = std::move(finished);
+        if (durations.count(path))
+            state->duration = durations[path];
+        players.push_back(state);
+        return std::make_unique<Player>(state);
+    }
+
+    double fileDuration(const QString& path) override { return durations.count(path) ? durations[path] : 0; }
+
+    std::vector<std::function<void(bool)>> questions;
+    std::vector<std::shared_ptr<FakeRecorderState>> recorders;
+    std::vector<std::shared_ptr<FakePlayerState>> players;
+    std::map<QString, double> durations; // by path; playable length of a recorded file
+    bool failFirstRecord = false;
+    bool failPlayerCreation = false;
+
+private:
+    class Recorder final : public AudioRecorder {
+    public:
+        explicit Recorder(std::shared_ptr<FakeRecorderState> state) : m_state(std::move(state)) {}
+        ~Recorder() override { m_state->stopped = true; }
+        void record() override
+        {
+            if (m_state->failRecord)
+                throw KorvelError(QStringLiteral("The microphone could not be opened"));
+            m_state->recording = true;
+        }
+        void pause() override { m_state->recording = false; }
+        void stop() override
+        {
+            m_state->recording = false;
+            m_state->stopped = true;
+        }
+        double currentTime() const override { return m_state->time; }
+        AudioMeter meter() const override { return m_state->meter; }
+
+    private:
+        std::shared_ptr<FakeRecorderState> m_state;
+    };
+
+    class Player final : public AudioPlayer {
+    public:
+        explicit Player(std::shared_ptr<FakePlayerState> state) : m_state(std::move(state)) {}
+        bool play() override
+        {
+            if (m_state->failPlay)
+                return false;
+            m_state->playing = true;
+            return true;
+        }
+        void pause() override { m_state->playing = false; }
+        bool isPlaying() const override { return m_state->playing; }
+        double currentTime() const override { return m_state->time; }
+        void setCurrentTime(double seconds) override { m_state->time = std::clamp(seconds, 0.0, m_state->duration); }
+        double duration() const override { return m_state->duration; }
+
+    private:
+        std::shared_ptr<FakePlayerState> m_state;
+    };
+};
+
+} // namespace korvel::test

@@ -1,0 +1,173 @@
+#include "Core/Clock.h"
+#include "Modules/Recorder/RecorderLibrary.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/Trash/Trash.h"
+#include "Storage/HistoryDatabase.h"
+#include "tests/Modules/Recorder/FakeVoiceAudio.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+const QString kLowerId = QStringLiteral("5d0b7c2e-2222-4000-8000-00000000000a");
+const QString kUpperId = QStringLiteral("5D0B7C2E-2222-4000-8000-00000000000B");
+
+class RecorderLibraryTest : public ::testing::Test {
+protected:
+    QString folder() const { return home.path() + QStringLiteral("/Recordings"); }
+    QString file(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+    QString add(const QString& name, const QByteArray& data = "audio")
+    {
+        QDir().mkpath(folder());
+        writeFile(file(name), data);
+        return file(name);
+    }
+    std::vector<RecorderRecording> load()
+    {
+        return loadRecorderLibrary(folder(), [](const QString&) { return 1.5; }, SystemClock::shared());
+    }
+    std::unique_ptr<VoiceRecorderStore> makeStore()
+    {
+        return std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); });
+    }
+
+    TemporaryHome home;
+    std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
+};
+
+RecorderRecording recordingAt(const QString& isoDate, const QString& path = QStringLiteral("/r/clip.m4a"))
+{
+    RecorderRecording recording;
+    recording.id = QUuid::createUuid();
+    recording.path = path;
+    recording.date = ReferenceDate::fromDateTime(QDateTime::fromString(isoDate, Qt::ISODate));
+    return recording;
+}
+
+} // namespace
+
+TEST_F(RecorderLibraryTest, ListsUuidNamedAudioWithItsSidecars)
+{
+    const QString lowerPath = add(kLowerId + QStringLiteral(".M4A"));
+    add(QStringLiteral("notes.m4a"));
+    add(QStringLiteral("5D0B7C2E-2222-4000-8000-00000000000C.json"), R"({"text":"alone"})");
+    add(QStringLiteral("00000000-0000-0000-0000-000000000000.m4a"));
+    add(QStringLiteral("5D0B7C2E-2222-4000-8000-00000000000D.wav"));
+    const QString upperPath = add(kUpperId + QStringLiteral(".m4a"));
+    writeRecorderTranscript({QStringLiteral("from json"), std::vector<RecorderTranscriptSegment>{{QStringLiteral("from json"), 0, 1, std::nullopt}}},
+                            upperPath);
+    writeFile(recorderTranscriptTextPath(upperPath), "from text");
+    writeFile(recorderTranscriptTextPath(lowerPath), "  only text \n");
+
+    const auto recordings = load();
+    ASSERT_EQ(recordings.size(), 2u);
+    for (const auto& recording : recordings) {
+        EXPECT_EQ(recording.duration, 1.5);
+        if (recording.path == lowerPath) {
+            EXPECT_EQ(recording.id, QUuid(kLowerId));
+            EXPECT_EQ(recording.transcript, QStringLiteral("only text"));
+            EXPECT_EQ(recording.segments, std::nullopt);
+        } else {
+            EXPECT_EQ(recording.path, upperPath);
+            EXPECT_EQ(recording.transcript, QStringLiteral("from json"));
+            ASSERT_TRUE(recording.segments.has_value());
+            EXPECT_EQ(recording.segments->size(), 1u);
+        }
+    }
+    EXPECT_GE(recordings[0].date.seconds, recordings[1].date.seconds);
+}
+
+TEST_F(RecorderLibraryTest, AFolderThatCannotBeMadeIsReported)
+{
+    writeFile(home.path() + QStringLiteral("/blocker"), "a file");
+    auto store = std::make_unique<VoiceRecorderStore>(audio, home.path() + QStringLiteral("/blocker/Recordings"),
+                                                      [] { return std::make_unique<HistoryDatabase>(); });
+    EXPECT_TRUE(store->libraryError().startsWith(QStringLiteral("Recordings couldn’t be loaded: ")))
+        << store->libraryError().toStdString();
+    EXPECT_EQ(store->recordingCount(), 0);
+}
+
+TEST(RecorderSearch, MatchesDatesFileNamesAndTranscriptHits)
+{
+    const QTimeZone newYork("America/New_York");
+    // 23:30 on 31 December in New York is already 1 January in UTC.
+    const RecorderRecording evening = recordingAt(QStringLiteral("2027-01-01T04:30:00Z"),
+                                                  QStringLiteral("/r/5D0B7C2E-2222-4000-8000-00000000000E.m4a"));
+    struct Case {
+        const char* query;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"2027-", true}, {"2027-01-01", true}, {"2026-", false}, {"5d0b7c", true}, {".M4A", true},
+        {"2026", true}, // the local date still says 2026
+        {"budget", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recorderRecordingMatches(evening, QString::fromUtf8(c.query), {}, newYork), c.matches) << c.query;
+    EXPECT_TRUE(recorderRecordingMatches(evening, QStringLiteral("budget"), {evening.id}, newYork));
+}
+
+TEST_F(RecorderLibraryTest, SearchAndDeletionFollowTheFilesOnDisk)
+{
+    const QString lowerPath = add(kLowerId + QStringLiteral(".M4A"));
+    writeRecorderTranscript({QStringLiteral("quarterly budget review"), std::nullopt}, lowerPath);
+    const QString upperPath = add(kUpperId + QStringLiteral(".m4a"));
+    writeRecorderTranscript({QStringLiteral("budget lunch"), std::nullopt}, upperPath);
+    const QString plainPath = add(QStringLiteral("5D0B7C2E-2222-4000-8000-00000000000F.m4a"));
+    auto store = makeStore();
+    ASSERT_EQ(store->recordingCount(), 3);
+    EXPECT_EQ(store->libraryError(), QString());
+
+    store->setQuery(QStringLiteral("   "));
+    EXPECT_EQ(store->filteredRecordings().size(), 3u);
+    store->setQuery(QStringLiteral("budget"));
+    ASSERT_EQ(store->filteredRecordings().size(), 2u);
+    const QString year = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-"));
+    store->setQuery(year);
+    EXPECT_EQ(store->filteredRecordings().size(), 3u);
+
+    // Deleting the selected recording while a search is shown selects the first remaining result.
+    store->setQuery(QStringLiteral("budget"));
+    const RecorderRecording lower = *std::find_if(store->recordings().begin(), store->recordings().end(),
+                                                  [&](const auto& r) { return r.path == lowerPath; });
+    store->select(lower);
+    store->deleteRecording(lower);
+    EXPECT_EQ(store->errorMessage(), QString());
+    EXPECT_EQ(store->recordingCount(), 2);
+    ASSERT_EQ(store->filteredRecordings().size(), 1u);
+    EXPECT_EQ(store->selectedRecordingID(), QUuid(kUpperId));
+    EXPECT_EQ(store->transcript(), QStringLiteral("budget lunch"));
+    EXPECT_TRUE(HistoryDatabase().searchTranscripts(QStringLiteral("quarterly"), 10).empty());
+
+    // The files went to the Trash under their own names, each with its trash entry.
+    const QString trash = homeTrashDirectory();
+    for (const QString& name : {kLowerId + QStringLiteral(".M4A"), kLowerId + QStringLiteral(".json"),
+                                kLowerId + QStringLiteral(".txt")}) {
+        EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/") + name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo")));
+        EXPECT_FALSE(QFileInfo::exists(file(name)));
+    }
+
+    // Audio removed outside the application: the sidecars still go and the row is dropped.
+    const RecorderRecording upper = store->filteredRecordings().front();
+    QFile::remove(upperPath);
+    store->deleteRecording(upper);
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(upperPath)));
+    EXPECT_TRUE(HistoryDatabase().searchTranscripts(QStringLiteral("budget"), 10).empty());
+    EXPECT_EQ(store->selectedRecordingID(), store->recordings().front().id);
+
+    // The last one: nothing stays selected.
+    store->deleteRecording(store->recordings().front());
+    EXPECT_EQ(store->recordingCount(), 0);
+    EXPECT_EQ(store->selectedRecordingID(), std::nullopt);
+    EXPECT_EQ(store->transcript(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(plainPath));
+}

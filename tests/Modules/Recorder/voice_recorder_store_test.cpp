@@ -1,0 +1,284 @@
+#include "Modules/Recorder/RecorderLevels.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Storage/HistoryDatabase.h"
+#include "tests/Modules/Recorder/FakeVoiceAudio.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("The recording could not be saved.");
+const QString kStartFailed = QStringLiteral("Korvel could not start recording.");
+
+class VoiceRecorderStoreTest : public ::testing::Test {
+protected:
+    QString folder() const { return home.path() + QStringLiteral("/Recordings"); }
+
+    VoiceRecorderStore& store()
+    {
+        if (!m_store)
+            m_store = std::make_unique<VoiceRecorderStore>(audio, folder(),
+                                                           [] { return std::make_unique<HistoryDatabase>(); });
+        return *m_store;
+    }
+
+    // Asks, answers and lets the answer arrive.
+    void startGranted()
+    {
+        store().startRecording();
+        ASSERT_FALSE(audio->questions.empty());
+        audio->questions.back()(true);
+        deliverPostedCalls();
+    }
+
+    FakeRecorderState& recorder() { return *audio->recorders.back(); }
+
+    // An audio file with a transcript, dated by its name's order.
+    QString addRecording(const QString& id, const QString& transcript = {}, const QString& extension = QStringLiteral("m4a"))
+    {
+        QDir().mkpath(folder());
+        const QString path = folder() + QLatin1Char('/') + id + QLatin1Char('.') + extension;
+        writeFile(path, "audio");
+        if (!transcript.isEmpty())
+            writeRecorderTranscript({transcript, std::nullopt}, path);
+        return path;
+    }
+
+    TemporaryHome home;
+    std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
+    std::unique_ptr<VoiceRecorderStore> m_store;
+};
+
+} // namespace
+
+TEST(RecorderLevels, MeterAndDurationText)
+{
+    EXPECT_NEAR(recorderMeterLevel(-60, -3), std::pow(0.7, 0.65), 1e-5);
+    EXPECT_NEAR(recorderMeterLevel(-60, -3), 0.793, 0.001);
+    EXPECT_DOUBLE_EQ(recorderMeterLevel(-160, -160), kRecorderRestingLevel);
+    EXPECT_DOUBLE_EQ(recorderMeterLevel(0, 0), 1.0);
+    EXPECT_DOUBLE_EQ(recorderMeterLevel(std::nanf(""), std::nanf("")), kRecorderRestingLevel);
+
+    const std::pair<double, const char*> cases[] = {{65.9, "01:05"}, {0, "00:00"}, {-1, "00:00"}, {6005, "100:05"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(recorderDurationText(seconds), QString::fromLatin1(text)) << seconds;
+}
+
+TEST_F(VoiceRecorderStoreTest, GuardsKeepTheStoreIdle)
+{
+    // A start while the question is open asks nothing more.
+    store().startRecording();
+    store().startRecording();
+    EXPECT_EQ(audio->questions.size(), 1u);
+    EXPECT_TRUE(store().isStartingRecording());
+    EXPECT_TRUE(store().isBusyForUpdate());
+
+    // A meeting that begins before the answer keeps the recorder from starting.
+    bool meetingRecords = false;
+    store().setCanStartRecording([&] { return !meetingRecords; });
+    meetingRecords = true;
+    audio->questions.back()(true);
+    deliverPostedCalls();
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_FALSE(store().isStartingRecording());
+    EXPECT_TRUE(audio->recorders.empty());
+
+    // While the meeting records nothing is asked.
+    store().startRecording();
+    EXPECT_EQ(audio->questions.size(), 1u);
+
+    // A refusal names system settings.
+    meetingRecords = false;
+    store().startRecording();
+    audio->questions.back()(false);
+    deliverPostedCalls();
+    EXPECT_EQ(store().errorMessage(),
+              QStringLiteral("Microphone access is required to record. Enable it in system settings."));
+    EXPECT_FALSE(store().isBusyForUpdate());
+}
+
+TEST_F(VoiceRecorderStoreTest, PauseResumeAndStopKeepTheDurations)
+{
+    store().setQuery(QStringLiteral("nothing matches this"));
+    startGranted();
+    ASSERT_TRUE(store().isRecording());
+    recorder().time = 2;
+    recorder().meter = {-60, -3};
+    store().updateMeter();
+    EXPECT_NEAR(store().meterLevels().back(), 0.793, 0.001);
+    EXPECT_EQ(store().elapsedTime(), 2);
+
+    store().togglePauseRecording();
+    EXPECT_TRUE(store().isPaused());
+    EXPECT_FALSE(recorder().recording);
+    EXPECT_EQ(store().meterLevels(), std::vector<double>(kRecorderLevelCount, kRecorderRestingLevel));
+    store().togglePauseRecording();
+    EXPECT_FALSE(store().isPaused());
+    EXPECT_TRUE(recorder().recording);
+
+    recorder().time = 5.5;
+    store().togglePauseRecording();
+    store().stopRecording(); // while paused
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_TRUE(recorder().stopped);
+    ASSERT_EQ(store().recordingCount(), 1);
+    const RecorderRecording saved = store().recordings().front();
+    EXPECT_EQ(saved.duration, 5.5);
+    EXPECT_EQ(QFileInfo(saved.path).fileName(), saved.id.toString(QUuid::WithoutBraces).toUpper() + ".m4a");
+    EXPECT_EQ(store().query(), QString());
+    ASSERT_EQ(store().filteredRecordings().size(), 1u);
+    EXPECT_EQ(store().selectedRecordingID(), saved.id);
+    EXPECT_FALSE(store().isBusyForUpdate());
+
+    // A finish the recorder reports after the stop changes nothing.
+    recorder().events({AudioRecorderEvent::Kind::finished, false, {}});
+    recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("late")});
+    deliverPostedCalls();
+    EXPECT_EQ(store().recordingCount(), 1);
+    EXPECT_EQ(store().errorMessage(), QString());
+    EXPECT_TRUE(QFileInfo::exists(saved.path));
+}
+
+TEST_F(VoiceRecorderStoreTest, FailuresKeepWhatPlays)
+{
+    // A resume that fails keeps the clip recorded before the pause.
+    startGranted();
+    recorder().time = 3;
+    store().togglePauseRecording();
+    recorder().failRecord = true;
+    store().togglePauseRecording();
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_FALSE(store().isPaused());
+    EXPECT_EQ(store().errorMessage(), kStartFailed);
+    ASSERT_EQ(store().recordingCount(), 1);
+    EXPECT_EQ(store().recordings().front().duration, 3);
+
+    // An encoder failure after a few seconds keeps the playable part with the encoder's words.
+    startGranted();
+    recorder().time = 4;
+    audio->durations[recorder().path] = 2.5;
+    recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("No space left on device")});
+    deliverPostedCalls();
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("No space left on device"));
+    ASSERT_EQ(store().recordingCount(), 2);
+    EXPECT_EQ(store().recordings().front().duration, 2.5);
+    EXPECT_TRUE(QFileInfo::exists(store().recordings().front().path));
+
+    // Nothing playable: the file goes and the clip is not listed.
+    startGranted();
+    const QString path = recorder().path;
+    recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("No space left on device")});
+    deliverPostedCalls();
+    EXPECT_EQ(store().errorMessage(), kSaveFailed);
+    EXPECT_EQ(store().recordingCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // A recorder that does not start leaves no file behind.
+    audio->failFirstRecord = true;
+    startGranted();
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_EQ(store().errorMessage(), kStartFailed);
+    EXPECT_FALSE(QFileInfo::exists(recorder().path));
+}
+
+TEST_F(VoiceRecorderStoreTest, PlaybackPausesResumesAndStartsOverAfterTheEnd)
+{
+    const QString path = addRecording(QStringLiteral("8E2C5B1A-1111-4000-8000-000000000001"));
+    audio->durations[path] = 10;
+    const RecorderRecording clip = store().recordings().front();
+
+    store().play(clip);
+    ASSERT_TRUE(store().isPlaying());
+    auto& player = *audio->players.back();
+    player.time = 4;
+    store().play(clip); // pauses
+    EXPECT_FALSE(store().isPlaying());
+    EXPECT_EQ(store().playbackTime(), 4);
+    store().play(clip); // continues where it paused
+    EXPECT_TRUE(player.playing);
+    EXPECT_EQ(player.time, 4);
+
+    player.playing = false;
+    player.time = 10;
+    player.finished();
+    deliverPostedCalls();
+    EXPECT_FALSE(store().isPlaying());
+    EXPECT_EQ(store().playbackTime(), 10);
+    EXPECT_EQ(store().playingRecordingID(), clip.id);
+    store().play(clip);
+    EXPECT_TRUE(store().isPlaying());
+    EXPECT_EQ(player.time, 0);
+    EXPECT_EQ(audio->players.size(), 1u);
+
+    // Seeking clamps and ignores what is not a number.
+    const std::pair<double, double> seeks[] = {{-3, 0}, {99, 10}, {6.5, 6.5}};
+    for (const auto& [to, expected] : seeks) {
+        store().seek(clip, to, false);
+        EXPECT_EQ(store().playbackTime(), expected) << to;
+    }
+    store().seek(clip, std::numeric_limits<double>::quiet_NaN(), false);
+    store().seek(clip, std::numeric_limits<double>::infinity(), false);
+    EXPECT_EQ(store().playbackTime(), 6.5);
+
+    // A finish from a player the store let go changes nothing.
+    store().stopPlayback();
+    player.finished();
+    deliverPostedCalls();
+    EXPECT_EQ(store().playbackTime(), 0);
+    EXPECT_EQ(store().playingRecordingID(), std::nullopt);
+
+    // Starting a recording stops playback; playing is refused while it runs.
+    store().play(clip);
+    startGranted();
+    EXPECT_EQ(store().playingRecordingID(), std::nullopt);
+    store().play(clip);
+    EXPECT_FALSE(store().isPlaying());
+}
+
+TEST_F(VoiceRecorderStoreTest, PlayerFailuresAreReported)
+{
+    const QString path = addRecording(QStringLiteral("8E2C5B1A-1111-4000-8000-000000000002"));
+    const RecorderRecording clip = store().recordings().front();
+    audio->failPlayerCreation = true;
+    store().play(clip);
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("The audio file could not be opened: Invalid data"));
+    EXPECT_EQ(store().playingRecordingID(), std::nullopt);
+
+    audio->failPlayerCreation = false;
+    store().seek(clip, 1, false);
+    audio->players.back()->failPlay = true;
+    store().play(clip);
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("Korvel could not play this recording."));
+    EXPECT_FALSE(store().isPlaying());
+    EXPECT_EQ(store().playingRecordingID(), clip.id);
+}
+
+TEST_F(VoiceRecorderStoreTest, AMissingFileRemovesTheClipAndItsIndexRow)
+{
+    const QString path = addRecording(QStringLiteral("8E2C5B1A-1111-4000-8000-000000000003"), QStringLiteral("budget review"));
+    addRecording(QStringLiteral("8E2C5B1A-1111-4000-8000-000000000004"));
+    const auto& recordings = store().recordings();
+    ASSERT_EQ(recordings.size(), 2u);
+    store().setQuery(QStringLiteral("budget"));
+    ASSERT_EQ(store().filteredRecordings().size(), 1u);
+    const RecorderRecording clip = store().filteredRecordings().front();
+
+    QFile::remove(path);
+    store().play(clip);
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("The saved audio file is no longer available."));
+    EXPECT_EQ(store().recordingCount(), 1);
+    EXPECT_TRUE(store().filteredRecordings().empty());
+    EXPECT_TRUE(HistoryDatabase().searchTranscripts(QStringLiteral("budget"), 10).empty());
+}

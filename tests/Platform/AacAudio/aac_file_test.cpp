@@ -1,0 +1,154 @@
+#include "Platform/AacAudio/AacFileReader.h"
+#include "Platform/AacAudio/AacFileWriter.h"
+
+#include "Core/KorvelError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace korvel;
+
+namespace {
+
+constexpr int kRate = AacFileWriter::kSampleRate;
+
+std::vector<float> tone(double seconds, double frequency = 440, float amplitude = 0.5f)
+{
+    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * i / kRate));
+    return samples;
+}
+
+// Writes in pieces of a capture fragment, as the recorder does.
+void writeInPieces(AacFileWriter& writer, const std::vector<float>& samples)
+{
+    constexpr std::size_t piece = 882;
+    for (std::size_t i = 0; i < samples.size(); i += piece)
+        writer.write(samples.data() + i, std::min(piece, samples.size() - i));
+}
+
+std::vector<float> readAll(AacFileReader& reader)
+{
+    std::vector<float> all;
+    std::vector<float> block(4000);
+    while (const std::size_t n = reader.read(block.data(), block.size()))
+        all.insert(all.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+    return all;
+}
+
+double rms(const float* samples, std::size_t count)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / count) : 0;
+}
+
+QJsonObject probeStream(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
+                                            QStringLiteral("-of"), QStringLiteral("json"), path});
+    probe.waitForFinished(20000);
+    const auto streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object().value("streams").toArray();
+    return streams.isEmpty() ? QJsonObject{} : streams.first().toObject();
+}
+
+} // namespace
+
+TEST(AacFile, RoundTripKeepsFormatLengthAndSignal)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.m4a"));
+    const auto samples = tone(3.0);
+    {
+        AacFileWriter writer(path);
+        writeInPieces(writer, samples);
+        EXPECT_EQ(writer.samplesWritten(), samples.size());
+        writer.finish();
+    }
+    const QJsonObject stream = probeStream(path);
+    EXPECT_EQ(stream.value("codec_name").toString(), "aac");
+    EXPECT_EQ(stream.value("sample_rate").toString(), "44100");
+    EXPECT_EQ(stream.value("channels").toInt(), 1);
+
+    EXPECT_NEAR(audioFileDuration(path), 3.0, 0.05);
+    AacFileReader reader(path);
+    EXPECT_EQ(reader.sampleRate(), kRate);
+    EXPECT_NEAR(reader.duration(), 3.0, 0.05);
+    const auto decoded = readAll(reader);
+    EXPECT_NEAR(double(decoded.size()) / kRate, 3.0, 0.05);
+    ASSERT_GT(decoded.size(), std::size_t(2 * kRate));
+    EXPECT_NEAR(rms(decoded.data() + kRate, kRate), 0.5 / std::sqrt(2.0), 0.03);
+
+    reader.seek(2.0);
+    EXPECT_NEAR(double(readAll(reader).size()) / kRate, 1.0, 0.05);
+    reader.seek(-4);
+    EXPECT_NEAR(double(readAll(reader).size()) / kRate, 3.0, 0.05);
+    reader.seek(99);
+    EXPECT_LT(readAll(reader).size(), std::size_t(kRate / 20));
+}
+
+TEST(AacFile, FileCutOffByACrashListsItsLengthAndDecodes)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("crash.m4a"));
+    const auto samples = tone(2.5);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Dies with the writer still open, as a crash would leave it.
+        auto* writer = new AacFileWriter(path);
+        writeInPieces(*writer, samples);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    const double length = audioFileDuration(path);
+    EXPECT_GE(length, 1.9);
+    EXPECT_LE(length, 2.55);
+    AacFileReader reader(path);
+    const auto decoded = readAll(reader);
+    EXPECT_NEAR(double(decoded.size()) / kRate, length, 0.05);
+    EXPECT_NEAR(rms(decoded.data() + kRate / 2, kRate), 0.5 / std::sqrt(2.0), 0.03);
+}
+
+TEST(AacFile, FailuresCarryTheReason)
+{
+    QTemporaryDir folder;
+    EXPECT_THROW(AacFileWriter(folder.filePath(QStringLiteral("missing/clip.m4a"))), KorvelError);
+
+    const QString garbage = folder.filePath(QStringLiteral("garbage.m4a"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_THROW(AacFileReader{garbage}, KorvelError);
+    EXPECT_EQ(audioFileDuration(garbage), 0);
+    EXPECT_EQ(audioFileDuration(folder.filePath(QStringLiteral("none.m4a"))), 0);
+
+    // A full disk fails the writing, with the system's words.
+    try {
+        AacFileWriter writer(QStringLiteral("/dev/full"));
+        writeInPieces(writer, tone(2.0));
+        writer.finish();
+        FAIL() << "writing to a full disk succeeded";
+    } catch (const KorvelError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("No space left"))) << error.message().toStdString();
+    }
+}

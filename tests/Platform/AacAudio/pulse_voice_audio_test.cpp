@@ -1,0 +1,173 @@
+#include "Platform/AacAudio/AacFileReader.h"
+#include "Platform/AacAudio/PulseVoiceAudio.h"
+#include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
+#include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/Sound/PulseSoundOutput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace korvel;
+
+namespace {
+
+// The test server's default source is the monitor of the null sink the tone plays into.
+PcmSound tone(double seconds)
+{
+    PcmSound sound;
+    sound.samples.resize(std::size_t(seconds * sound.sampleRate));
+    for (std::size_t i = 0; i < sound.samples.size(); ++i)
+        sound.samples[i] = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * double(i) / sound.sampleRate));
+    return sound;
+}
+
+QJsonObject probeStream(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
+                                            QStringLiteral("-of"), QStringLiteral("json"), path});
+    probe.waitForFinished(20000);
+    const auto streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object().value("streams").toArray();
+    return streams.isEmpty() ? QJsonObject{} : streams.first().toObject();
+}
+
+std::vector<float> decodeAll(const QString& path)
+{
+    AacFileReader reader(path);
+    std::vector<float> all;
+    std::vector<float> block(4096);
+    while (const std::size_t n = reader.read(block.data(), block.size()))
+        all.insert(all.end(), block.begin(), block.begin() + std::ptrdiff_t(n));
+    return all;
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.m4a"));
+    PulseAudioCaptureSystem capture;
+    PulseAudioPlaybackOutput output;
+    PulseVoiceAudio audio(capture, output);
+
+    std::atomic<int> answers{0};
+    std::atomic<bool> granted{false};
+    audio.requestMicrophone([&](bool answer) {
+        granted = answer;
+        ++answers;
+    });
+    ASSERT_TRUE(waitFor([&] { return answers == 1; }, 5));
+    EXPECT_TRUE(granted);
+
+    PulseSoundOutput sound;
+    sound.play(tone(5), 1.0);
+    std::atomic<int> events{0};
+    auto recorder = audio.makeRecorder(path, [&](AudioRecorderEvent) { ++events; });
+    recorder->record();
+    ASSERT_TRUE(waitFor([&] { return recorder->currentTime() >= 3.0; }, 15));
+    EXPECT_GT(recorder->meter().peak, -30) << "the tone reached the recorder";
+    recorder->stop();
+    const double written = recorder->currentTime();
+    EXPECT_EQ(events, 0);
+
+    const QJsonObject stream = probeStream(path);
+    EXPECT_EQ(stream.value("codec_name").toString(), "aac");
+    EXPECT_EQ(stream.value("sample_rate").toString(), "44100");
+    EXPECT_EQ(stream.value("channels").toInt(), 1);
+    EXPECT_NEAR(audioFileDuration(path), written, 0.05);
+    EXPECT_NEAR(written, 3.0, 0.15);
+
+    // The file plays back through a playback stream to its end.
+    std::atomic<bool> finished{false};
+    auto player = audio.makePlayer(path, [&] { finished = true; });
+    EXPECT_NEAR(player->duration(), written, 0.05);
+    player->setCurrentTime(player->duration() - 0.3);
+    ASSERT_TRUE(player->play());
+    EXPECT_TRUE(waitFor([&] { return finished.load(); }, 5));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_NEAR(player->currentTime(), player->duration(), 0.05);
+}
+
+// The recording process of the next test: records until it is killed, and says on the
+// inherited descriptor once a little more than two seconds are written (the encoder hands its packets on a few milliseconds late). Skipped in a normal run.
+TEST(PulseVoiceAudioChild, RecordsUntilKilled)
+{
+    const QString path = qEnvironmentVariable("KORVEL_KILLED_RECORDING");
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs as the child of ARecordingKilledMidwayListsItsLengthAndDecodes";
+    const int ready = qEnvironmentVariableIntValue("KORVEL_KILLED_RECORDING_FD");
+    PulseAudioCaptureSystem capture;
+    PulseAudioPlaybackOutput output;
+    PulseVoiceAudio audio(capture, output);
+    auto recorder = audio.makeRecorder(path, [](AudioRecorderEvent) {});
+    recorder->record();
+    while (recorder->currentTime() < 2.3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const char byte = 1;
+    (void)!write(ready, &byte, 1);
+    for (;;)
+        pause();
+}
+
+TEST(PulseVoiceAudio, ARecordingKilledMidwayListsItsLengthAndDecodes)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("killed.m4a"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const QByteArray fd = QByteArray::number(ready[1]);
+    const QByteArray file = path.toUtf8();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        setenv("KORVEL_KILLED_RECORDING", file.constData(), 1);
+        setenv("KORVEL_KILLED_RECORDING_FD", fd.constData(), 1);
+        execl("/proc/self/exe", "recorder-child", "--gtest_filter=PulseVoiceAudioChild.RecordsUntilKilled",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    const int polled = poll(&wait, 1, 15000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_EQ(polled, 1) << "the child never recorded two seconds";
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    const double length = audioFileDuration(path);
+    EXPECT_GE(length, 1.95);
+    EXPECT_LE(length, 2.6);
+    EXPECT_NEAR(double(decodeAll(path).size()) / 44100, length, 0.05);
+}
