@@ -33,16 +33,21 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
 {
     delete m_root;
     m_root = nullptr;
+    m_loadError.clear();
     m_view = std::make_unique<KorvelRailView>(model, rail, presentation);
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
     }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
-    QObject* object = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_view.get())}});
+    // Creating from a component that failed to load crashes in Qt 6.4: check first.
+    QObject* object = component.isReady() ? component.createWithInitialProperties(
+                                                {{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_view.get())}})
+                                          : nullptr;
     m_root = qobject_cast<QQuickItem*>(object);
     if (!m_root) {
-        qWarning().noquote() << "The rail view could not be created:" << component.errorString();
+        m_loadError = component.errorString();
+        qWarning().noquote() << "The rail view could not be created:" << m_loadError;
         delete object;
         return;
     }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QQmlEngine;
+class QQuickItem;
 
 namespace korvel {
 
@@ -36,6 +37,9 @@ public:
     void hostRootView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation) override;
     // The root view's binding; null until hosted.
     KorvelRailView* rootView() const { return m_view.get(); }
+    // The root view's item; null until hosted, or when it failed to load (see loadError).
+    QQuickItem* rootItem() const { return m_root; }
+    QString loadError() const { return m_loadError; }
 
 protected:
     bool event(QEvent* event) override;
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<KorvelRailView> m_view;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickItem* m_root = nullptr;
+    QString m_loadError;
 };
 
 } // namespace korvel

@@ -20,7 +20,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
-        acceptedButtons: Qt.LeftButton
         Accessible.name: root.module.title
         Accessible.selected: root.isSelected
         ToolTip.text: root.module.title
