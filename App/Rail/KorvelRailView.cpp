@@ -5,7 +5,9 @@
 #include "App/Rail/KorvelRailState.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/ModuleID.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Rendering/Activity/DockActivity.h"
@@ -172,12 +174,34 @@ QObject* KorvelRailView::store(const QString& moduleID) const
         return &m_model.notes();
     if (moduleID == ModuleID::calculator)
         return &m_model.calculator();
+    if (moduleID == ModuleID::clipboard)
+        return &m_model.clipboard();
     return nullptr;
 }
 
 QString KorvelRailView::contentUrl(const QString& moduleID) const
 {
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("content")).toString());
+}
+
+QString KorvelRailView::accessoryUrl(const QString& moduleID) const
+{
+    return railview::contentViewUrl(module(moduleID).value(QStringLiteral("accessory")).toString());
+}
+
+QVariantMap KorvelRailView::contentHooks(const QString& moduleID) const
+{
+    return {{QStringLiteral("paste"), moduleID == ModuleID::clipboard && bool(m_model.pasteClipboardEntry())}};
+}
+
+void KorvelRailView::pasteClipboardEntry(qint64 entryID)
+{
+    const auto& paste = m_model.pasteClipboardEntry();
+    auto* history = qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard());
+    if (!paste || !history)
+        return;
+    if (const auto entry = history->entry(entryID))
+        paste(*entry, m_rail.id());
 }
 
 double KorvelRailView::sourceOffset(const QString& moduleID) const
@@ -232,7 +256,12 @@ void KorvelRailView::openModule(const QString& moduleID)
 
 void KorvelRailView::openPeek(const QString& moduleID)
 {
-    // The reminders store has no selection yet; railview::peekReminderSelection is what it will take.
+    if (moduleID == ModuleID::reminders) {
+        if (auto* reminders = dynamic_cast<LocalRemindersStore*>(&m_model.reminders())) {
+            reminders->setSelectedListID(QString());
+            reminders->setSelectedReminderID(railview::peekReminderSelection(m_model.activity().dueReminderIDs()));
+        }
+    }
     m_rail.open(moduleID);
 }
 

@@ -91,6 +91,13 @@ public:
     Q_INVOKABLE QObject* store(const QString& moduleID) const;
     // The QML file of the module's content view; empty while the module has none.
     Q_INVOKABLE QString contentUrl(const QString& moduleID) const;
+    Q_INVOKABLE QString accessoryUrl(const QString& moduleID) const;
+    // What the panel hands the module's content besides its store: {paste: whether the
+    // shell pastes clipboard entries, so the content need not copy them back itself}.
+    Q_INVOKABLE QVariantMap contentHooks(const QString& moduleID) const;
+    // Pastes the clipboard entry through the shell for this rail's display; nothing while
+    // the shell has no paste action or the entry is gone.
+    Q_INVOKABLE void pasteClipboardEntry(qint64 entryID);
     Q_INVOKABLE double sourceOffset(const QString& moduleID) const;
     // The module's catalogue row as the views read it; empty for an unknown id.
     Q_INVOKABLE QVariantMap module(const QString& moduleID) const;

@@ -62,6 +62,7 @@ Item {
         Item {
             id: strip
             objectName: "railStrip"
+            readonly property string tooltipText: root.view.stripTooltip
             x: root.view.railRect.x
             y: root.view.railRect.y
             width: root.view.railRect.width
@@ -72,6 +73,7 @@ Item {
             Accessible.role: Accessible.Grouping
             Accessible.name: qsTr("Korvel")
             Accessible.description: root.view.stripAccessibilityValue
+            Accessible.onPressAction: root.view.togglePinFromAccessibility()
             ToolTip.text: root.view.stripTooltip
             ToolTip.visible: stripHover.hovered && root.view.stripTooltip.length > 0
             ToolTip.delay: Tokens.helpDelayMilliseconds

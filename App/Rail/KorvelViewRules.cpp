@@ -124,6 +124,7 @@ QString contentViewUrl(const QString& viewName)
     static constexpr Row rows[] = {
         {views::NotesModuleView, "Korvel/Modules/Notes"},
         {views::CalculatorModuleView, "Korvel/Modules/Calculator"},
+        {views::ClipboardModuleView, "Korvel/Modules/Clipboard"},
     };
     for (const Row& row : rows) {
         if (viewName == QLatin1String(row.view))

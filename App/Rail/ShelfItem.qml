@@ -8,6 +8,7 @@ import Korvel.App.Rail
 // glyph over it, and a menu to show or hide the module's activity peek.
 Item {
     id: root
+    objectName: "shelfItem"
     required property QtObject view
     required property var module
     property bool isHovered: false

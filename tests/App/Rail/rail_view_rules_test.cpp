@@ -1,4 +1,5 @@
 #include "App/Rail/KorvelViewRules.h"
+#include "App/Rail/ModuleScrollRequests.h"
 #include "App/Rail/RailPullGesture.h"
 #include "Rendering/Presentation/DockGeometry.h"
 
@@ -250,6 +251,84 @@ TEST(RailPullGesture, HapticOncePerCrossingAndCancel)
     EXPECT_EQ(recorder.finishes, std::vector<std::optional<bool>>{std::nullopt});
     gesture.cancel(); // nothing under way: nothing happens
     EXPECT_FALSE(recorder.pendingCompletion);
+}
+
+using Request = ModuleScrollRequests::Request;
+using Kind = Request::Kind;
+
+TEST(ModuleScrollRequests, DetailsScrollToTheTopOncePerChange)
+{
+    const Request top{Kind::top, {}, false, false};
+    struct Step {
+        const char* key;
+        QVariant value;
+        Request expected;
+    };
+    struct Case {
+        const char* module;
+        std::vector<Step> steps;
+    };
+    const QVariant a = QStringLiteral("A"), b = QStringLiteral("B"), none;
+    const Case cases[] = {
+        {"notes", {{"notesDetailPreferenceKey", a, top}, {"notesDetailPreferenceKey", a, {}},
+                   {"notesDetailPreferenceKey", b, top}, {"notesDetailPreferenceKey", none, top},
+                   {"notesDetailPreferenceKey", QString(), {}}}},
+        {"calendar", {{"calendarDetailPreferenceKey", a, top}, {"calendarDetailPreferenceKey", a, {}},
+                      {"notesDetailPreferenceKey", a, {}}}},
+        // Closing a recording's detail returns to its row; closing when none was open does nothing.
+        {"recorder", {{"recorderDetailPreferenceKey", none, {}}, {"recorderDetailPreferenceKey", a, top},
+                      {"recorderDetailPreferenceKey", a, {}},
+                      {"recorderDetailPreferenceKey", none, {Kind::row, a, true, false}},
+                      {"recorderDetailPreferenceKey", none, {}}}},
+        // Only the clipboard's own selection scrolls, and an absent one never does.
+        {"clipboard", {{"clipboardSelectionPreferenceKey", qint64(7), {Kind::row, qint64(7), false, true}},
+                       {"clipboardSelectionPreferenceKey", qint64(7), {Kind::row, qint64(7), false, true}},
+                       {"clipboardSelectionPreferenceKey", none, {}}}},
+        {"notes", {{"clipboardSelectionPreferenceKey", qint64(7), {}}}},
+    };
+    for (const Case& c : cases) {
+        ModuleScrollRequests requests;
+        requests.setModuleID(QString::fromLatin1(c.module));
+        int index = 0;
+        for (const Step& step : c.steps) {
+            const QString key = QString::fromLatin1(step.key);
+            Request got;
+            if (key == QLatin1String("notesDetailPreferenceKey"))
+                got = requests.notesDetail(step.value);
+            else if (key == QLatin1String("calendarDetailPreferenceKey"))
+                got = requests.calendarDetail(step.value);
+            else if (key == QLatin1String("recorderDetailPreferenceKey"))
+                got = requests.recorderDetail(step.value);
+            else
+                got = requests.clipboardSelection(step.value);
+            EXPECT_EQ(got, step.expected) << c.module << " step " << index;
+            ++index;
+        }
+    }
+}
+
+TEST(ModuleScrollRequests, PassageScrollsToTheNewestTargetOfTheRecorder)
+{
+    ModuleScrollRequests recorder;
+    recorder.setModuleID(QStringLiteral("recorder"));
+    recorder.request(QStringLiteral("recorderPassagePreferenceKey"), QStringLiteral("p1"));
+    recorder.request(QStringLiteral("recorderPassagePreferenceKey"), QStringLiteral("p2"));
+    // The first target's yield ends after the second arrived: only the second scrolls.
+    EXPECT_EQ(recorder.passage(QStringLiteral("p1")).value("kind").toString(), QStringLiteral("none"));
+    const QVariantMap newest = recorder.passage(QStringLiteral("p2"));
+    EXPECT_EQ(newest.value("kind").toString(), QStringLiteral("row"));
+    EXPECT_TRUE(newest.value("anchorTop").toBool());
+
+    ModuleScrollRequests notes;
+    notes.setModuleID(QStringLiteral("notes"));
+    notes.request(QStringLiteral("recorderPassagePreferenceKey"), QStringLiteral("p1"));
+    EXPECT_EQ(notes.passage(QStringLiteral("p1")).value("kind").toString(), QStringLiteral("none"));
+
+    // Another module in the panel starts with no detail open.
+    recorder.recorderDetail(QStringLiteral("A"));
+    recorder.setModuleID(QStringLiteral("notes"));
+    recorder.setModuleID(QStringLiteral("recorder"));
+    EXPECT_EQ(recorder.recorderDetail(QVariant()), Request{});
 }
 
 } // namespace
