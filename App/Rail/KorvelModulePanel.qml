@@ -108,7 +108,7 @@ Item {
         moduleID: root.moduleID
     }
     Instantiator {
-        model: ModuleScrollRequests.keys()
+        model: requests.keys()
         delegate: Connections {
             required property string modelData
             target: content.item && (modelData in content.item) ? content.item : null

@@ -14,6 +14,7 @@
 #include "Rendering/Presentation/DockPresentation.h"
 
 #include <QMimeData>
+#include <QQmlEngine>
 
 namespace korvel {
 
@@ -170,13 +171,18 @@ QString KorvelRailView::stripAccessibilityAction() const
 
 QObject* KorvelRailView::store(const QString& moduleID) const
 {
+    QObject* store = nullptr;
     if (moduleID == ModuleID::notes)
-        return &m_model.notes();
-    if (moduleID == ModuleID::calculator)
-        return &m_model.calculator();
-    if (moduleID == ModuleID::clipboard)
-        return &m_model.clipboard();
-    return nullptr;
+        store = &m_model.notes();
+    else if (moduleID == ModuleID::calculator)
+        store = &m_model.calculator();
+    else if (moduleID == ModuleID::clipboard)
+        store = &m_model.clipboard();
+    // The model owns its stores: an object an invokable returns would otherwise be the
+    // JavaScript engine's to collect.
+    if (store)
+        QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
+    return store;
 }
 
 QString KorvelRailView::contentUrl(const QString& moduleID) const

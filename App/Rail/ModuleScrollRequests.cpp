@@ -96,7 +96,7 @@ QVariantMap ModuleScrollRequests::passage(const QVariant& target) const
     return toMap(passageReady(target));
 }
 
-QStringList ModuleScrollRequests::keys()
+QStringList ModuleScrollRequests::keys() const
 {
     return {QStringLiteral("clipboardSelectionPreferenceKey"), QStringLiteral("calendarDetailPreferenceKey"),
             QStringLiteral("notesDetailPreferenceKey"), QStringLiteral("recorderDetailPreferenceKey"),

@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE QVariantMap request(const QString& key, const QVariant& value);
     Q_INVOKABLE QVariantMap passage(const QVariant& target) const;
     // The properties of a module view that carry scroll requests.
-    Q_INVOKABLE static QStringList keys();
+    Q_INVOKABLE QStringList keys() const;
 
 signals:
     void moduleIDChanged();

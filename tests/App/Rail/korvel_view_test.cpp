@@ -17,11 +17,14 @@ namespace {
 struct KorvelViewFixture : test::RailsFixture {
     KorvelViewFixture()
     {
-        preferences().update([](auto& v) { v.enabledIDs = {"calendar", "notes", "calculator", "clipboard"}; });
+        preferences().update([](auto& v) { v.enabledIDs = {"calendar", "notes", "media", "files"}; });
         server.connected = {test::screen("A", QRect(0, 0, 1512, 982), true)};
         rails->refreshDisplays(false);
+        // The pointer rests on the rail's strip, so the rail stays as the test sets it.
+        moveTo(QPointF(1512 - 20, 491));
         window = std::make_unique<KorvelPanel>(server);
         window->hostRootView(*model, state(), rail("A").presentation());
+        rail("A").presentation().attach(window.get());
     }
     KorvelRailState& state() const { return rail("A").state(); }
     // Lets the springs settle and the view catch up.
@@ -57,6 +60,7 @@ struct KorvelViewFixture : test::RailsFixture {
         walk(window->contentItem());
         return out;
     }
+    ~KorvelViewFixture() { rail("A").presentation().attach(nullptr); }
     std::unique_ptr<KorvelPanel> window;
 };
 
