@@ -187,6 +187,9 @@ QObject* KorvelRailView::store(const QString& moduleID) const
 
 QString KorvelRailView::contentUrl(const QString& moduleID) const
 {
+    // The clipboard view reads the history store's page; another store has none to show.
+    if (moduleID == ModuleID::clipboard && !qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard()))
+        return {};
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("content")).toString());
 }
 

@@ -36,18 +36,6 @@ struct KorvelViewFixture : test::RailsFixture {
         }
         QCoreApplication::processEvents();
     }
-    QQuickItem* find(const QString& name) const
-    {
-        std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
-            if (item->objectName() == name)
-                return item;
-            for (QQuickItem* child : item->childItems())
-                if (QQuickItem* found = walk(child))
-                    return found;
-            return nullptr;
-        };
-        return walk(window->contentItem());
-    }
     QList<QQuickItem*> all(const QString& name) const
     {
         QList<QQuickItem*> out;
@@ -61,6 +49,11 @@ struct KorvelViewFixture : test::RailsFixture {
         return out;
     }
     ~KorvelViewFixture() { rail("A").presentation().attach(nullptr); }
+    QQuickItem* find(const QString& name) const
+    {
+        const QList<QQuickItem*> found = all(name);
+        return found.isEmpty() ? nullptr : found.front();
+    }
     std::unique_ptr<KorvelPanel> window;
 };
 
@@ -102,8 +95,17 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
         if (panel->property("moduleID").toString() == QLatin1String("calendar")) {
             EXPECT_TRUE(panel->isVisible());
             EXPECT_FALSE(panel->property("hasContent").toBool());
+            // The back button closes the panel and leaves the rail revealed.
+            QQuickItem* back = nullptr;
+            for (QQuickItem* button : f.all(QStringLiteral("panelBackButton")))
+                if (button->isEnabled() && button->parentItem()->parentItem() == panel)
+                    back = button;
+            ASSERT_TRUE(back);
+            QMetaObject::invokeMethod(back, "clicked");
         }
     }
+    EXPECT_FALSE(f.state().selectedID().has_value());
+    EXPECT_TRUE(f.state().isRevealed());
 }
 
 } // namespace
