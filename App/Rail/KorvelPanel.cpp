@@ -1,7 +1,12 @@
 #include "App/Rail/KorvelPanel.h"
 
+#include "App/Rail/KorvelRailView.h"
 #include "Platform/DisplayServer/DisplayServer.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -19,7 +24,36 @@ KorvelPanel::KorvelPanel(DisplayServer& server) : m_server(server)
     m_server.prepareRailWindow(*this);
 }
 
-KorvelPanel::~KorvelPanel() = default;
+KorvelPanel::~KorvelPanel()
+{
+    delete m_root;
+}
+
+void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation)
+{
+    delete m_root;
+    m_root = nullptr;
+    m_loadError.clear();
+    m_view = std::make_unique<KorvelRailView>(model, rail, presentation);
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
+    // Creating from a component that failed to load crashes in Qt 6.4: check first.
+    QObject* object = component.isReady() ? component.createWithInitialProperties(
+                                                {{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_view.get())}})
+                                          : nullptr;
+    m_root = qobject_cast<QQuickItem*>(object);
+    if (!m_root) {
+        m_loadError = component.errorString();
+        qWarning().noquote() << "The rail view could not be created:" << m_loadError;
+        delete object;
+        return;
+    }
+    m_root->setParentItem(contentItem());
+    m_root->forceActiveFocus();
+}
 
 void KorvelPanel::setIgnoresMouseEvents(bool ignores)
 {
@@ -53,6 +87,8 @@ void KorvelPanel::resignKey()
 void KorvelPanel::close()
 {
     m_callbacks = {};
+    delete m_root;
+    m_root = nullptr;
     const QList<QQuickItem*> children = contentItem()->childItems();
     for (QQuickItem* child : children)
         child->setParentItem(nullptr);

@@ -7,9 +7,15 @@
 
 #include <QQuickWindow>
 
+#include <memory>
+
+class QQmlEngine;
+class QQuickItem;
+
 namespace korvel {
 
 class DisplayServer;
+class KorvelRailView;
 
 class KorvelPanel final : public QQuickWindow, public RailPanel {
     Q_OBJECT
@@ -28,6 +34,12 @@ public:
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
+    void hostRootView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation) override;
+    // The root view's binding; null until hosted.
+    KorvelRailView* rootView() const { return m_view.get(); }
+    // The root view's item; null until hosted, or when it failed to load (see loadError).
+    QQuickItem* rootItem() const { return m_root; }
+    QString loadError() const { return m_loadError; }
 
 protected:
     bool event(QEvent* event) override;
@@ -38,6 +50,10 @@ private:
     Callbacks m_callbacks;
     bool m_ignoresMouseEvents = false;
     bool m_wasExposed = false;
+    std::unique_ptr<KorvelRailView> m_view;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QQuickItem* m_root = nullptr;
+    QString m_loadError;
 };
 
 } // namespace korvel

@@ -42,6 +42,7 @@ KorvelRailController::KorvelRailController(std::unique_ptr<KorvelRailState> stat
         [this](PointerEventType type, int key) { return !m_isClosed && onPanelEvent && onPanelEvent(type, key); },
         [this](QPointF end) { fileTrayDragEnded(end); },
     });
+    m_panel->hostRootView(m_state->model(), *m_state, *m_presentation);
     position(screen);
     for (auto signal : {&KorvelRailState::isRevealedChanged, &KorvelRailState::isPinnedChanged,
                         &KorvelRailState::selectedIDChanged, &KorvelRailState::isDropTargetChanged,

@@ -76,6 +76,9 @@ public:
     // collapseWidget() or dismiss() themselves).
     void withCurve(RailCurve::Kind curve, const std::function<void()>& change);
 
+    // Plays the haptic through the feedback player, if one is set.
+    void playHaptic(HapticAction action);
+
     // Opens the rail; nothing when it is already open.
     Q_INVOKABLE void reveal(bool haptic);
     // Opens the module's panel, or closes it when it is already open; ids of modules that
@@ -112,7 +115,6 @@ signals:
 private:
     bool isShown(const QString& moduleID) const;
     bool filesEnabled() const;
-    void playHaptic(HapticAction action);
     void setRevealed(bool value);
     void setSelectedID(std::optional<QString> value);
     void setPinPullActive(bool value);

@@ -14,6 +14,10 @@ class QWindow;
 
 namespace korvel {
 
+class DockPresentation;
+class KorvelModel;
+class KorvelRailState;
+
 class RailPanel {
 public:
     struct Callbacks {
@@ -42,6 +46,8 @@ public:
     virtual void setCallbacks(Callbacks callbacks) = 0;
     // The window the presentation drives; null where there is none (tests).
     virtual QWindow* window() = 0;
+    // Shows the rail's root view over these objects, which outlive the panel's content.
+    virtual void hostRootView(KorvelModel&, KorvelRailState&, DockPresentation&) {}
     // Drops the content and closes the window for good.
     virtual void close() = 0;
 };

@@ -6,7 +6,8 @@ import Korvel.Modules.Clipboard
 
 // The clipboard module's panel: search, filters, capture status and the history rows.
 // The rail sets `pasteFromRail` and raises `focusSearchRequest`; `selectedEntry` is the id of
-// the keyboard-selected row, published for the rail's scroll view (see `rowItem`).
+// the keyboard-selected row, published for the rail's scroll view as
+// `clipboardSelectionPreferenceKey` (see `rowItem`).
 Item {
     id: root
     property QtObject store
@@ -15,6 +16,7 @@ Item {
     property var pasteFromRail: null
     property int focusSearchRequest: 0
     property var selectedEntry: null
+    readonly property var clipboardSelectionPreferenceKey: selectedEntry
     property var hoveredEntry: null
     readonly property color accent: Korvlet.accent
     readonly property var entries: store ? store.entries : []

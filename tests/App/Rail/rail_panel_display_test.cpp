@@ -57,6 +57,22 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     move(600, 300);
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000)) << "leaving hides it again";
     EXPECT_TRUE(test::inputShape(panel).isEmpty());
+
+    // The rail view shows the modules; a click on the second item opens its panel.
+    ASSERT_TRUE(panel.rootItem()) << panel.loadError().toStdString();
+    move(1915, 540);
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 2000));
+    const QString second = fixture.model->modules().at(1).id;
+    move(1920 - 36, 540 - 52);
+    test::pumpFor(400);
+    ASSERT_EQ(QProcess::execute(xdotool, {"click", "1"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == second; }, 2000)) << "the click opens the module";
+    test::pumpFor(1200);
+    const QImage shot = panel.grabWindow();
+    shot.save(QStringLiteral("rail_panel_open.png"));
+    // The panel's card is drawn left of the strip; the canvas beyond it stays clear.
+    EXPECT_GT(qAlpha(shot.pixel(shot.width() * 250 / 548, shot.height() / 2)), 200);
+    EXPECT_EQ(qAlpha(shot.pixel(shot.width() * 20 / 548, shot.height() / 2)), 0);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Korvel.Rendering.Design
+import Korvel.App.Rail
+
+// The activity peek beside the collapsed rail: the module's glyph in its peek layout, a
+// button that opens the module, and a close button that shows while hovered.
+Item {
+    id: root
+    required property QtObject view
+    required property var module
+    readonly property string hideLabel: view.peekHideLabel(module.id)
+    readonly property bool isHovered: hover.hovered
+    width: 68
+    height: 92
+
+    HoverHandler { id: hover }
+    T.AbstractButton {
+        anchors.fill: parent
+        focusPolicy: Qt.NoFocus
+        Accessible.name: root.view.peekOpenLabel(root.module.id)
+        ToolTip.text: root.view.peekOpenLabel(root.module.id)
+        ToolTip.visible: root.isHovered
+        ToolTip.delay: Tokens.helpDelayMilliseconds
+        onClicked: root.view.openPeek(root.module.id)
+    }
+    ModuleGlyph {
+        anchors.centerIn: parent
+        view: root.view
+        module: root.module
+        layout: Glyphs.Peek
+        isHovered: true
+        glowHovered: root.isHovered
+    }
+    T.AbstractButton {
+        id: close
+        x: 3
+        width: 20
+        height: 20
+        focusPolicy: Qt.NoFocus
+        opacity: root.isHovered ? 1 : 0
+        enabled: root.isHovered
+        Accessible.name: root.hideLabel
+        ToolTip.text: root.hideLabel
+        ToolTip.visible: hovered
+        contentItem: SymbolIcon {
+            name: "xmark"
+            pointSize: 8
+            color: Tokens.withOpacity(Tokens.dockText, 0.65)
+        }
+        onClicked: root.view.dismissPeek()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    Menu {
+        id: menu
+        MenuItem {
+            text: root.hideLabel
+            icon.name: "eye.slash"
+            onTriggered: root.view.dismissPeek()
+        }
+    }
+}

@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Korvel.Rendering.Design
+import Korvel.App.Rail
+
+// One module's panel: a header with the title and the way back to the rail, the module's
+// content scrolling above its optional accessory, clipped to a card of radius 27. A module
+// whose view does not exist yet shows its title and nothing else. The content's scroll
+// requests (see ModuleScrollRequests) move the scroll view.
+Item {
+    id: root
+    objectName: "modulePanel"
+    required property QtObject view
+    required property var module
+    readonly property string moduleID: module.id ?? ""
+    readonly property string contentUrl: view.contentUrl(moduleID)
+    readonly property bool hasContent: content.status === Loader.Ready
+    readonly property alias scrollY: scroll.contentY
+    Korvlet.accent: module.accent
+
+    layer.enabled: true
+    layer.effect: OpacityMask {
+        maskSource: Rectangle {
+            width: root.width
+            height: root.height
+            radius: 27
+            visible: false
+        }
+    }
+
+    Row {
+        id: header
+        x: 24
+        y: 15
+        width: root.width - 48
+        height: 25
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - back.width
+            text: root.module.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pointSize: 12
+            font.weight: Font.DemiBold
+            color: Qt.rgba(1, 1, 1, 0.52)
+        }
+        T.AbstractButton {
+            id: back
+            objectName: "panelBackButton"
+            width: 25
+            height: 25
+            focusPolicy: Qt.NoFocus
+            Accessible.name: qsTr("Back to Korvel")
+            ToolTip.text: qsTr("Back to Korvel")
+            ToolTip.visible: hovered
+            ToolTip.delay: Tokens.helpDelayMilliseconds
+            hoverEnabled: true
+            contentItem: SymbolIcon {
+                name: "chevron.right"
+                pointSize: 10
+                color: Qt.rgba(1, 1, 1, 0.4)
+            }
+            onClicked: root.view.closeModule()
+        }
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "moduleScroll"
+        anchors.top: header.bottom
+        anchors.topMargin: 2
+        anchors.bottom: accessory.top
+        width: root.width
+        contentWidth: width
+        contentHeight: content.item ? content.item.height : 0
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        NumberAnimation on contentY {
+            id: scrollMotion
+            running: false
+            duration: Tokens.reducesMotion ? 100 : 300
+            easing.type: Tokens.reducesMotion ? Easing.Linear : Easing.OutBack
+            easing.overshoot: 0.6
+        }
+        Loader {
+            id: content
+            width: scroll.width
+            Component.onCompleted: {
+                if (root.contentUrl.length > 0)
+                    setSource(root.contentUrl, { store: root.view.store(root.moduleID) })
+            }
+            onLoaded: {
+                item.width = Qt.binding(() => scroll.width)
+                const hooks = root.view.contentHooks(root.moduleID)
+                if ("focusSearchRequest" in item)
+                    item.focusSearchRequest = Qt.binding(() => root.view.rail.clipboardFocusRequest)
+                if ("pasteFromRail" in item && hooks.paste)
+                    item.pasteFromRail = entry => root.view.pasteClipboardEntry(entry.id)
+            }
+        }
+    }
+
+    // The scroll requests of the content's published values; each value is read once per change.
+    ModuleScrollRequests {
+        id: requests
+        moduleID: root.moduleID
+    }
+    Instantiator {
+        model: requests.keys()
+        delegate: Connections {
+            required property string modelData
+            target: content.item && (modelData in content.item) ? content.item : null
+            ignoreUnknownSignals: true
+            function onClipboardSelectionPreferenceKeyChanged() { root.publish(modelData) }
+            function onCalendarDetailPreferenceKeyChanged() { root.publish(modelData) }
+            function onNotesDetailPreferenceKeyChanged() { root.publish(modelData) }
+            function onRecorderDetailPreferenceKeyChanged() { root.publish(modelData) }
+            function onRecorderPassagePreferenceKeyChanged() { root.publish(modelData) }
+        }
+    }
+    function publish(key) {
+        const value = content.item[key]
+        perform(requests.request(key, value))
+        if (key === "recorderPassagePreferenceKey")
+            Qt.callLater(() => perform(requests.passage(value)))
+    }
+    // Brings a row (by the content's `rowItem(id)`) or the top into view.
+    function perform(request) {
+        if (request.kind === "none")
+            return
+        let target = 0
+        if (request.kind === "row") {
+            const row = content.item.rowItem ? content.item.rowItem(request.row) : null
+            if (!row)
+                return
+            const top = row.mapToItem(content, 0, 0).y
+            if (request.anchorTop)
+                target = top
+            else if (top < scroll.contentY)
+                target = top
+            else if (top + row.height > scroll.contentY + scroll.height)
+                target = top + row.height - scroll.height
+            else
+                return
+        }
+        const limit = Math.max(0, scroll.contentHeight - scroll.height)
+        target = Math.max(0, Math.min(target, limit))
+        scrollMotion.stop()
+        if (request.animated) {
+            scrollMotion.to = target
+            scrollMotion.start()
+        } else {
+            scroll.contentY = target
+        }
+    }
+
+    // The module's accessory, pinned below the scrolling content.
+    Loader {
+        id: accessory
+        anchors.bottom: parent.bottom
+        width: root.width
+        height: item ? item.implicitHeight : 0
+        Component.onCompleted: {
+            const url = root.view.accessoryUrl(root.moduleID)
+            if (url.length > 0)
+                setSource(url, { store: root.view.store(root.moduleID) })
+        }
+        onLoaded: item.width = Qt.binding(() => root.width)
+    }
+}

@@ -1,0 +1,353 @@
+#include "App/Rail/KorvelRailView.h"
+
+#include "App/Model/KorvelModel.h"
+#include "App/Preferences/KorvelPreferences.h"
+#include "App/Rail/KorvelRailState.h"
+#include "Meetings/Store/MeetingStore.h"
+#include "Modules/Calculator/CalculatorStore.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/ModuleID.h"
+#include "Modules/Notes/NotesStore.h"
+#include "Rendering/Activity/DockActivity.h"
+#include "Rendering/Presentation/DockPresentation.h"
+
+#include <QMimeData>
+#include <QQmlEngine>
+
+namespace korvel {
+
+KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation,
+                               QObject* parent)
+    : QObject(parent),
+      m_model(model),
+      m_rail(rail),
+      m_presentation(presentation),
+      m_pull({
+          [this] { return m_rail.isPinned(); },
+          [this] { return m_rail.beginPinPull(); },
+          [this](std::optional<bool> pin) { m_rail.finishPinPull(pin); },
+          [this](double distance, double at) { m_presentation.updatePull(distance, at); },
+          [this](std::function<void()> completion) { m_presentation.releasePull(std::move(completion)); },
+          [this] { m_rail.playHaptic(HapticAction::stretchThreshold); },
+      }),
+      m_moduleIDs(moduleIDs()),
+      m_presentedPeekID(rail.activityPeekIDText())
+{
+    connect(&presentation, &DockPresentation::frameChanged, this, &KorvelRailView::recompose);
+    connect(presentation.content(), &DockPanelContent::layersChanged, this, &KorvelRailView::layersChanged);
+    connect(&model, &KorvelModel::changed, this, [this] {
+        emit appearanceChanged();
+        const QStringList ids = moduleIDs();
+        if (ids == m_moduleIDs)
+            return;
+        m_moduleIDs = ids;
+        emit modulesChanged();
+        recompose();
+        updatePresentation();
+    });
+    connect(&model.preferences(), &KorvelPreferences::valuesChanged, this, &KorvelRailView::appearanceChanged);
+    connect(&rail, &KorvelRailState::activityPeekIDChanged, this, &KorvelRailView::peekChanged);
+    for (auto signal : {&KorvelRailState::isRevealedChanged, &KorvelRailState::selectedIDChanged})
+        connect(&rail, signal, this, [this] { updatePresentation(); });
+    for (auto signal : {&KorvelRailState::isPinnedChanged, &KorvelRailState::selectedIDChanged})
+        connect(&rail, signal, this, &KorvelRailView::stripChanged);
+    connect(&model.recorder(), &RecorderStore::isRecordingChanged, this, &KorvelRailView::recordingChanged);
+    connect(&model.meetings(), &MeetingStore::activeMeetingIDChanged, this, &KorvelRailView::recordingChanged);
+    recompose();
+    updatePresentation();
+}
+
+KorvelRailView::~KorvelRailView() = default;
+
+QObject* KorvelRailView::railObject() const
+{
+    return &m_rail;
+}
+
+QObject* KorvelRailView::activityObject() const
+{
+    return &m_model.activity();
+}
+
+QVariantList KorvelRailView::modules() const
+{
+    return m_model.moduleList();
+}
+
+QStringList KorvelRailView::moduleIDs() const
+{
+    QStringList ids;
+    for (const KorvelModule& module : m_model.modules())
+        ids.append(module.id);
+    return ids;
+}
+
+double KorvelRailView::railHeight() const
+{
+    return railview::railHeight(m_moduleIDs.size());
+}
+
+bool KorvelRailView::isGlass() const
+{
+    return m_model.preferences().glassSurface();
+}
+
+bool KorvelRailView::usesColor() const
+{
+    return m_model.preferences().usesColorIcons();
+}
+
+QVariantList KorvelRailView::itemOffsets() const
+{
+    QVariantList offsets;
+    for (const QString& id : m_moduleIDs)
+        offsets.append(railview::pullOffset(m_presentation.frame(), railHeight(),
+                                            railview::sourceOffset(m_moduleIDs, id)));
+    return offsets;
+}
+
+QStringList KorvelRailView::layerIDs() const
+{
+    QStringList ids;
+    for (const DockPanelLayer& layer : m_presentation.content()->layers())
+        ids.append(layer.id);
+    return ids;
+}
+
+QVariantList KorvelRailView::layerOpacities() const
+{
+    QVariantList values;
+    for (const DockPanelLayer& layer : m_presentation.content()->layers())
+        values.append(layer.opacity(m_presentation.frame().handoff));
+    return values;
+}
+
+QVariantList KorvelRailView::layerOffsets() const
+{
+    QVariantList values;
+    for (const DockPanelLayer& layer : m_presentation.content()->layers())
+        values.append(layer.offset(m_presentation.frame().handoff));
+    return values;
+}
+
+bool KorvelRailView::recorderRecording() const
+{
+    return m_model.recorder().isRecording();
+}
+
+bool KorvelRailView::meetingRecording() const
+{
+    return m_model.meetings().isRecording();
+}
+
+bool KorvelRailView::glyphTakesClicks(const QString& moduleID, bool recorderRecording, bool meetingRecording,
+                                      const QString& glyphCase) const
+{
+    return railview::glyphTakesClicks(moduleID, recorderRecording, meetingRecording,
+                                      glyphCase == QLatin1String("callDetected"));
+}
+
+void KorvelRailView::dismissCall()
+{
+    m_model.meetings().dismissCallOffer();
+}
+
+QString KorvelRailView::stripTooltip() const
+{
+    return railview::stripTooltip(m_rail.isPinned(), m_rail.selectedID().has_value());
+}
+
+QString KorvelRailView::stripAccessibilityValue() const
+{
+    return railview::stripAccessibilityValue(m_rail.isPinned());
+}
+
+QString KorvelRailView::stripAccessibilityAction() const
+{
+    return railview::stripAccessibilityAction(m_rail.isPinned());
+}
+
+QObject* KorvelRailView::store(const QString& moduleID) const
+{
+    QObject* store = nullptr;
+    if (moduleID == ModuleID::notes)
+        store = &m_model.notes();
+    else if (moduleID == ModuleID::calculator)
+        store = &m_model.calculator();
+    else if (moduleID == ModuleID::clipboard)
+        store = &m_model.clipboard();
+    // The model owns its stores: an object an invokable returns would otherwise be the
+    // JavaScript engine's to collect.
+    if (store)
+        QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
+    return store;
+}
+
+QString KorvelRailView::contentUrl(const QString& moduleID) const
+{
+    // The clipboard view reads the history store's page; another store has none to show.
+    if (moduleID == ModuleID::clipboard && !qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard()))
+        return {};
+    return railview::contentViewUrl(module(moduleID).value(QStringLiteral("content")).toString());
+}
+
+QString KorvelRailView::accessoryUrl(const QString& moduleID) const
+{
+    return railview::contentViewUrl(module(moduleID).value(QStringLiteral("accessory")).toString());
+}
+
+QVariantMap KorvelRailView::contentHooks(const QString& moduleID) const
+{
+    return {{QStringLiteral("paste"), moduleID == ModuleID::clipboard && bool(m_model.pasteClipboardEntry())}};
+}
+
+void KorvelRailView::pasteClipboardEntry(qint64 entryID)
+{
+    const auto& paste = m_model.pasteClipboardEntry();
+    auto* history = qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard());
+    if (!paste || !history)
+        return;
+    if (const auto entry = history->entry(entryID))
+        paste(*entry, m_rail.id());
+}
+
+double KorvelRailView::sourceOffset(const QString& moduleID) const
+{
+    return railview::sourceOffset(m_moduleIDs, moduleID.isEmpty() ? std::nullopt : std::optional(moduleID));
+}
+
+QVariantMap KorvelRailView::module(const QString& moduleID) const
+{
+    for (const KorvelModule& module : m_model.modules()) {
+        if (module.id == moduleID)
+            return {{QStringLiteral("id"), module.id},         {QStringLiteral("title"), module.title},
+                    {QStringLiteral("accent"), module.accent}, {QStringLiteral("content"), module.content},
+                    {QStringLiteral("accessory"), module.accessory}};
+    }
+    return {};
+}
+
+QVariantMap KorvelRailView::shelfMenuEntry(const QString& moduleID) const
+{
+    DockActivity& activity = m_model.activity();
+    const auto entry =
+        railview::shelfMenuEntry(moduleID, activity.canManagePeek(moduleID), activity.peekID() == moduleID);
+    if (!entry)
+        return {};
+    return {{QStringLiteral("text"), entry->text}, {QStringLiteral("symbol"), entry->symbol}};
+}
+
+void KorvelRailView::toggleShelfPeek(const QString& moduleID)
+{
+    DockActivity& activity = m_model.activity();
+    if (activity.peekID() == moduleID)
+        activity.dismissPeek(moduleID);
+    else
+        activity.restorePeek(moduleID);
+}
+
+QString KorvelRailView::peekHideLabel(const QString& moduleID) const
+{
+    return railview::peekHideLabel(moduleID);
+}
+
+QString KorvelRailView::peekOpenLabel(const QString& moduleID) const
+{
+    return railview::peekOpenLabel(module(moduleID).value(QStringLiteral("title")).toString());
+}
+
+void KorvelRailView::openModule(const QString& moduleID)
+{
+    m_rail.open(moduleID);
+}
+
+void KorvelRailView::openPeek(const QString& moduleID)
+{
+    if (moduleID == ModuleID::reminders) {
+        if (auto* reminders = dynamic_cast<LocalRemindersStore*>(&m_model.reminders())) {
+            reminders->setSelectedListID(QString());
+            reminders->setSelectedReminderID(railview::peekReminderSelection(m_model.activity().dueReminderIDs()));
+        }
+    }
+    m_rail.open(moduleID);
+}
+
+void KorvelRailView::dismissPeek()
+{
+    if (const auto& peek = m_rail.activityPeekID())
+        m_model.activity().dismissPeek(*peek);
+}
+
+void KorvelRailView::closeModule()
+{
+    m_rail.withCurve(RailCurve::Kind::module, [this] { m_rail.collapseWidget(); });
+}
+
+void KorvelRailView::togglePinFromAccessibility()
+{
+    const bool target = !m_rail.isPinned();
+    if (m_rail.beginPinPull())
+        m_rail.finishPinPull(target);
+}
+
+void KorvelRailView::pullChanged(double dx, double dy, double startY)
+{
+    m_pull.change(dx, dy, startY);
+}
+
+void KorvelRailView::pullEnded(double dx)
+{
+    m_pull.end(dx);
+}
+
+void KorvelRailView::pullCancelled()
+{
+    m_pull.cancel();
+}
+
+void KorvelRailView::setDropHovering(bool hovering)
+{
+    m_rail.setDropTarget(hovering);
+}
+
+bool KorvelRailView::receiveDroppedUrls(const QList<QUrl>& urls)
+{
+    m_rail.setDropTarget(false);
+    QMimeData data;
+    data.setUrls(urls);
+    return m_rail.receiveDrop(data);
+}
+
+void KorvelRailView::updatePresentation(std::optional<bool> peeking)
+{
+    std::optional<DockPanelModule> module;
+    if (const auto selected = m_rail.selected())
+        module = DockPanelModule{selected->id, selected->panelHeight};
+    m_presentation.move(m_rail.isRevealed(), module, railview::sourceOffset(m_moduleIDs, m_rail.selectedID()),
+                        peeking.value_or(m_rail.activityPeekID().has_value()), railview::peekSize,
+                        railview::panelWidth);
+}
+
+void KorvelRailView::recompose()
+{
+    m_composition = railview::composition(m_presentation.frame(), railHeight(),
+                                          railview::sourceOffset(m_moduleIDs, m_presentedPeekID.isEmpty()
+                                                                                  ? std::nullopt
+                                                                                  : std::optional(m_presentedPeekID)));
+    emit frameChanged();
+}
+
+void KorvelRailView::peekChanged()
+{
+    const auto& peek = m_rail.activityPeekID();
+    if (peek && *peek != m_presentedPeekID) {
+        m_presentedPeekID = *peek;
+        emit presentedPeekIDChanged();
+        recompose();
+    }
+    updatePresentation(peek.has_value());
+}
+
+} // namespace korvel

@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Korvel.Rendering.Design
+import Korvel.App.Rail
+
+// The root of a rail's window: the glass shell, the strip of module items, the activity
+// peek and the module panels, placed, faded and clipped for each frame as the C++ side
+// computes them. The whole canvas takes dropped files; Escape closes the open module.
+Item {
+    id: root
+    required property QtObject view
+    readonly property QtObject rail: view.rail
+    property string hoveredID: ""
+    width: 548
+    height: 720
+    focus: true
+    Korvlet.usesColor: view.usesColor
+    Keys.onEscapePressed: view.closeModule()
+
+    LiquidGlassSurface {
+        anchors.fill: parent
+        outline: root.view.shell
+        isGlass: root.view.isGlass
+    }
+
+    // Panels, clipped to the card short of the rail.
+    Item {
+        id: panels
+        anchors.fill: parent
+        layer.enabled: root.view.layerIDs.length > 0
+        layer.effect: OpacityMask { maskSource: PathMask { width: 548; height: 720; pathData: root.view.panelClipSvg } }
+        visible: root.view.layerIDs.length > 0
+        Repeater {
+            model: root.view.modules
+            delegate: KorvelModulePanel {
+                id: panel
+                required property var modelData
+                readonly property int layerIndex: root.view.layerIDs.indexOf(modelData.id)
+                view: root.view
+                module: modelData
+                visible: layerIndex >= 0
+                enabled: root.rail.isRevealed && root.rail.selectedID === modelData.id
+                Accessible.ignored: !enabled
+                z: layerIndex
+                x: root.view.panelRect.x
+                y: root.view.panelRect.y + (layerIndex >= 0 ? root.view.layerOffsets[layerIndex] : 0)
+                width: root.view.panelRect.width
+                height: root.view.panelRect.height
+                opacity: layerIndex >= 0 ? root.view.layerOpacities[layerIndex] : 0
+            }
+        }
+    }
+
+    // The strip and the peek, clipped to the rail outline.
+    Item {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.effect: OpacityMask { maskSource: PathMask { width: 548; height: 720; pathData: root.view.railClipSvg } }
+
+        Item {
+            id: strip
+            objectName: "railStrip"
+            readonly property string tooltipText: root.view.stripTooltip
+            x: root.view.railRect.x
+            y: root.view.railRect.y
+            width: root.view.railRect.width
+            height: root.view.railRect.height
+            opacity: root.view.railOpacity
+            enabled: root.rail.isRevealed
+            Accessible.ignored: !root.rail.isRevealed
+            Accessible.role: Accessible.Grouping
+            Accessible.name: qsTr("Korvel")
+            Accessible.description: root.view.stripAccessibilityValue
+            Accessible.onPressAction: root.view.togglePinFromAccessibility()
+            ToolTip.text: root.view.stripTooltip
+            ToolTip.visible: stripHover.hovered && root.view.stripTooltip.length > 0
+            ToolTip.delay: Tokens.helpDelayMilliseconds
+
+            HoverHandler { id: stripHover }
+            Column {
+                y: 12
+                Repeater {
+                    model: root.view.modules
+                    delegate: ShelfItem {
+                        required property var modelData
+                        required property int index
+                        view: root.view
+                        module: modelData
+                        isHovered: root.hoveredID === modelData.id
+                        transform: Translate { x: root.view.itemOffsets[index] ?? 0 }
+                        HoverHandler {
+                            onHoveredChanged: {
+                                if (hovered)
+                                    root.hoveredID = modelData.id
+                                else if (root.hoveredID === modelData.id)
+                                    root.hoveredID = ""
+                            }
+                        }
+                    }
+                }
+            }
+            // Pull-to-pin: measured in canvas points, taken before the items' buttons.
+            DragHandler {
+                id: pull
+                target: null
+                dragThreshold: 8
+                grabPermissions: PointerHandler.CanTakeOverFromAnything
+                property real startY: 0
+                onActiveChanged: {
+                    if (active) {
+                        startY = strip.mapToItem(root, centroid.pressPosition).y
+                    } else if (centroid.pressedButtons === Qt.NoButton) {
+                        root.view.pullEnded(translation.x)
+                    } else {
+                        root.view.pullCancelled()
+                    }
+                }
+                onTranslationChanged: if (active) root.view.pullChanged(translation.x, translation.y, startY)
+                onCanceled: root.view.pullCancelled()
+            }
+        }
+
+        Loader {
+            id: peek
+            readonly property var module: root.view.module(root.view.presentedPeekID)
+            active: root.view.presentedPeekID.length > 0 && module.id !== undefined
+            x: root.view.peekRect.x
+            y: root.view.peekRect.y
+            width: root.view.peekRect.width
+            height: root.view.peekRect.height
+            opacity: root.view.peekOpacity
+            enabled: !root.rail.isRevealed && root.rail.activityPeekID.length > 0
+            Accessible.ignored: !enabled
+            sourceComponent: DockPeekItem {
+                anchors.centerIn: parent
+                view: root.view
+                module: peek.module
+            }
+        }
+    }
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: root.view.setDropHovering(true)
+        onExited: root.view.setDropHovering(false)
+        onDropped: drop => {
+            drop.accepted = root.view.receiveDroppedUrls(drop.urls)
+        }
+    }
+}

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Shapes
+
+// A filled outline given as SVG path data, drawn only as the mask of an OpacityMask.
+Shape {
+    id: mask
+    property string pathData
+    visible: false
+    ShapePath {
+        fillColor: "black"
+        strokeColor: "transparent"
+        fillRule: ShapePath.WindingFill
+        PathSvg { path: mask.pathData }
+    }
+}
