@@ -3,7 +3,9 @@
 #include "App/KorvelApp.h"
 #include "App/LanguageOverride.h"
 #include "App/PlatformServices.h"
+#include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
+#include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
 #include "Platform/JournalLog.h"
 #include "Platform/JsonFileUserDefaults.h"
@@ -21,16 +23,32 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
     QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
+    QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
     QApplication application(argc, argv);
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    quitOnTerminationSignals();
+    onTerminationSignals([] { QCoreApplication::quit(); });
+
+    // A later start hands its request to the running Korvel and ends.
+    KorvelSingleInstance instance;
+    const bool quitRequested = application.arguments().contains(QStringLiteral("--quit"));
+    if (instance.sendToRunningInstance(quitRequested ? QStringLiteral("quit") : QStringLiteral("reopen")))
+        return 0;
+    if (quitRequested)
+        return 0; // nothing runs, so nothing to quit
+    instance.listen();
 
     JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
     LanguageOverride::apply(standardDefaults);
 
     const auto services = PlatformServices::forThisComputer();
     KorvelApp app(standardDefaults, *services);
+    QObject::connect(&instance, &KorvelSingleInstance::messageReceived, &app, [&app](const QString& message) {
+        if (message == QLatin1String("quit"))
+            QCoreApplication::quit();
+        else if (message == QLatin1String("reopen"))
+            app.delegate().showKorvel();
+    });
     QTimer::singleShot(0, &app, [&app] { app.delegate().applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
     app.delegate().applicationWillTerminate();
