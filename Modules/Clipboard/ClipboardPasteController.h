@@ -44,6 +44,8 @@ public:
 
     const std::optional<DesktopWindow>& lastExternalApplication() const { return m_last; }
     bool isSettingUpAccessibility() const { return m_isSettingUpAccessibility; }
+    // The window has not been closed.
+    bool windowExists(std::uint64_t window) const { return m_windows.exists(window); }
 
     // Takes `window` as the paste destination unless it is Korvel's own, not a regular
     // application window, gone, or (during set-up) a settings application or file manager.
