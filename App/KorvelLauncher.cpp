@@ -13,6 +13,7 @@
 #include "Platform/UnixSignals.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace korvel {
@@ -27,8 +28,6 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication application(argc, argv);
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    onTerminationSignals([] { QCoreApplication::quit(); });
-
     // A later start hands its request to the running Korvel and ends.
     KorvelSingleInstance instance;
     const bool quitRequested = application.arguments().contains(QStringLiteral("--quit"));
@@ -43,13 +42,19 @@ int KorvelLauncher::main(int argc, char** argv)
 
     const auto services = PlatformServices::forThisComputer();
     KorvelApp app(standardDefaults, *services);
-    QObject::connect(&instance, &KorvelSingleInstance::messageReceived, &app, [&app](const QString& message) {
+    // Every quit goes through the delegate's guard; only the menu's can be answered.
+    KorvelAppDelegate& delegate = app.delegate();
+    QObject::connect(&delegate, &KorvelAppDelegate::terminateRequested, &app, [] { QCoreApplication::quit(); });
+    onTerminationSignals([&delegate] { delegate.requestQuit(false); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
+                     [&delegate](QSessionManager&) { delegate.requestQuit(false); });
+    QObject::connect(&instance, &KorvelSingleInstance::messageReceived, &delegate, [&delegate](const QString& message) {
         if (message == QLatin1String("quit"))
-            QCoreApplication::quit();
+            delegate.requestQuit(false);
         else if (message == QLatin1String("reopen"))
-            app.delegate().showKorvel();
+            delegate.showKorvel();
     });
-    QTimer::singleShot(0, &app, [&app] { app.delegate().applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
     app.delegate().applicationWillTerminate();
     qCInfo(lcApp, "Korvel ended.");
