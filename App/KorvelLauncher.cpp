@@ -13,6 +13,7 @@
 #include "Platform/UnixSignals.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -26,6 +27,7 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
     QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     // A later start hands its request to the running Korvel and ends.
