@@ -6,20 +6,101 @@
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
-
+#include "App/Shell/KorvelClipboardPasting.h"
+#include "App/Shell/KorvelQuitController.h"
+#include "App/Shell/KorvelStatusItem.h"
+#include "Core/Clock.h"
 #include "Core/Log.h"
+#include "Meetings/Store/MeetingStore.h"
+#include "Modules/Clipboard/ClipboardPasteController.h"
+#include "Modules/Clipboard/ClipboardStore.h"
+#include "Modules/Recorder/RecorderStore.h"
+#include "Platform/Clipboard/ClipboardReader.h"
+#include "Rendering/Design/CalculatorGlyph.h"
+#include "Rendering/Design/DockSymbols.h"
+#include "Settings/HotKeys/ClipboardShortcutController.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+
+#include <unistd.h>
 
 namespace korvel {
+
+namespace {
+
+// The name of the desktop's list where synthetic input would be allowed.
+QString permissionListName()
+{
+    return QCoreApplication::translate("KorvelAccessibilityPermission", "Accessibility");
+}
+
+KorvelQuitController::AlertAnswer showQuitAlert(KorvelQuitController::Alert alert)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    if (alert == KorvelQuitController::Alert::recordingStarting) {
+        box.setText(KorvelAppDelegate::tr("Meeting recording is starting"));
+        box.setInformativeText(
+            KorvelAppDelegate::tr("Finish the permission request, then stop the recording or quit Korvel."));
+        box.addButton(KorvelAppDelegate::tr("OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return KorvelQuitController::AlertAnswer::ok;
+    }
+    box.setText(KorvelAppDelegate::tr("Stop this meeting and quit?"));
+    box.setInformativeText(KorvelAppDelegate::tr(
+        "Your recording will be saved. You can prepare the meeting notes when you return."));
+    QPushButton* keep = box.addButton(KorvelAppDelegate::tr("Keep recording"), QMessageBox::RejectRole);
+    QPushButton* stop = box.addButton(KorvelAppDelegate::tr("Stop and quit"), QMessageBox::AcceptRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    return box.clickedButton() == stop ? KorvelQuitController::AlertAnswer::stopAndQuit
+                                       : KorvelQuitController::AlertAnswer::keepRecording;
+}
+
+// The menu shows a hot key only when its key is a single character.
+std::optional<QString> menuShortcut(const ClipboardShortcutController& controller)
+{
+    const auto& shortcut = controller.shortcut();
+    if (!shortcut || shortcut->key.size() != 1)
+        return std::nullopt;
+    return shortcut->label();
+}
+
+} // namespace
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
     : QObject(parent),
       m_services(services),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
-      m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults))
+      m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
+      m_clipboardReader(std::make_unique<QtClipboardReader>())
 {
+    m_clipboardPaste = std::make_unique<ClipboardPasteController>(
+        services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
+        SystemClock::shared(), QtScheduler::shared());
+    constexpr std::array purposes{KorvelShortcutPurpose::clipboard, KorvelShortcutPurpose::meetingSearch,
+                                  KorvelShortcutPurpose::markMoment};
+    for (std::size_t i = 0; i < purposes.size(); ++i)
+        m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, purposes[i],
+                                                                       services.globalHotKeys());
+
+    KorvelQuitController::Stores stores;
+    MeetingStore& meetings = m_model->meetings();
+    RecorderStore& recorder = m_model->recorder();
+    stores.meetingIsBusy = [&meetings] { return meetings.isRecording() || meetings.isStarting() || meetings.isStopping(); };
+    stores.meetingIsStarting = [&meetings] { return meetings.isStarting(); };
+    stores.meetingIsRecording = [&meetings] { return meetings.isRecording(); };
+    stores.meetingIsRecordingOrStopping = [&meetings] { return meetings.isRecording() || meetings.isStopping(); };
+    stores.prepareMeetingToQuit = [](std::function<void()> done) { done(); };
+    stores.recorderIsBusy = [&recorder] { return recorder.isRecording() || recorder.isStartingRecording(); };
+    stores.stopRecorder = [](std::function<void()> done) { done(); };
+    stores.stopScheduledRecording = [] {};
+    m_quit = std::make_unique<KorvelQuitController>(stores, showQuitAlert, [this] { emit terminateRequested(); },
+                                                    QtScheduler::shared());
 }
 
 KorvelAppDelegate::~KorvelAppDelegate()
@@ -38,17 +119,166 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     // The other shell hooks answer false until their windows and menus exist.
     KorvelRails::Hooks hooks;
     hooks.hasModalWindow = [] { return QGuiApplication::modalWindow() != nullptr; };
+    hooks.cancelPendingPaste = [this] {
+        if (m_pasting)
+            m_pasting->cancel();
+    };
+    hooks.rememberPasteDestination = [this] { m_clipboardPaste->rememberActiveWindow(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
         std::move(environment), std::move(hooks));
     m_rails->start();
+    createStatusItem();
+
+    KorvelClipboardPasting::Hooks paste;
+    paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
+    paste.changeCount = [this] { return m_clipboardReader->changeCount(); };
+    paste.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
+        KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;
+        if (!rail)
+            return std::nullopt;
+        const QPointer<KorvelRailController> guarded(rail);
+        return KorvelClipboardPasting::Rail{
+            [guarded] {
+                if (guarded)
+                    guarded->finishClipboardInteraction();
+            },
+            [guarded] {
+                if (guarded)
+                    guarded->show(QStringLiteral("clipboard"));
+            },
+            [this, guarded, railID] { return guarded && m_rails && m_rails->rail(railID) == guarded.data(); }};
+    };
+    // X11 asks no permission for synthetic input, so the permission panel is never needed.
+    paste.showAccessibilityGuidance = [] {};
+    paste.showError = [this](const QString& message) { m_model->clipboard().setErrorMessage(message); };
+    paste.permissionListName = permissionListName;
+    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_clipboardPaste, paste);
+    m_model->setPasteClipboardEntry(
+        [this](const ClipboardEntry& entry, const QString& railID) { pasteClipboardEntry(entry, railID); });
+
+    bindHotKeys();
+    // The menu follows the enabled modules in the user's order, and nothing else of the model.
+    connect(m_model.get(), &KorvelModel::changed, this, [this] {
+        QStringList ids;
+        for (const KorvelModule& module : m_model->modules())
+            ids << module.id;
+        if (ids == m_menuModuleIDs)
+            return;
+        m_menuModuleIDs = ids;
+        if (m_statusItem)
+            m_statusItem->rebuildMenu();
+        if (m_rails)
+            m_rails->updatePointer();
+    }, Qt::QueuedConnection);
     m_rails->followPresence(m_services.sessionPresence());
     qCInfo(lcApp, "Korvel started.");
+}
+
+void KorvelAppDelegate::bindHotKeys()
+{
+    ClipboardShortcutController& clipboard = *m_shortcuts[0];
+    ClipboardShortcutController& search = *m_shortcuts[1];
+    ClipboardShortcutController& mark = *m_shortcuts[2];
+    clipboard.setOnInvoke([this] { showClipboard(); });
+    clipboard.registerShortcut();
+    // The meeting search window has not been built yet; its key does nothing.
+    search.registerShortcut();
+    mark.setOnInvoke([this] { markMeetingMoment(); });
+    mark.setActive(false);
+    mark.registerShortcut();
+    for (ClipboardShortcutController* controller : {&search, &mark})
+        connect(controller, &ClipboardShortcutController::shortcutChanged, this, [this] {
+            if (m_statusItem)
+                m_statusItem->rebuildMenu();
+        }, Qt::QueuedConnection);
+    // The mark-moment key is live only while a meeting records.
+    connect(&m_model->meetings(), &MeetingStore::activeMeetingIDChanged, this,
+            [this] { m_shortcuts[2]->setActive(m_model->meetings().isRecording()); }, Qt::QueuedConnection);
+}
+
+void KorvelAppDelegate::createStatusItem()
+{
+    KorvelStatusItem::Hooks hooks;
+    hooks.inputs = [this] { return statusMenuInputs(); };
+    hooks.perform = [this](StatusMenuAction action, const QString& moduleID) { perform(action, moduleID); };
+    hooks.menuWillOpen = [this] {
+        if (m_rails) {
+            m_rails->setMenuTargetID(m_rails->pointerDisplayID());
+            m_rails->menuBeganTracking();
+        }
+    };
+    hooks.menuDidClose = [this] {
+        if (m_rails) {
+            m_rails->setMenuTargetID(std::nullopt);
+            m_rails->menuEndedTracking();
+        }
+    };
+    hooks.moduleIcon = [](const QString& moduleID, const QString& symbol) {
+        if (moduleID == QLatin1String("calculator"))
+            return CalculatorGlyph::menuIcon(QApplication::palette().color(QPalette::WindowText));
+        const QString path = symbolResourcePath(symbol);
+        return path.isEmpty() ? QIcon() : QIcon(path);
+    };
+    for (const KorvelModule& module : m_model->modules())
+        m_menuModuleIDs << module.id;
+    m_statusItem = std::make_unique<KorvelStatusItem>(hooks);
+    m_statusItem->show();
+}
+
+StatusMenuInputs KorvelAppDelegate::statusMenuInputs() const
+{
+    StatusMenuInputs inputs;
+    for (const KorvelModule& module : m_model->modules())
+        inputs.modules << StatusMenuModule{module.id, module.title, module.symbol};
+    inputs.meetingSearchShortcut = menuShortcut(*m_shortcuts[1]);
+    inputs.markMomentShortcut = menuShortcut(*m_shortcuts[2]);
+    const MeetingStore& meetings = m_model->meetings();
+    inputs.isRecording = meetings.isRecording();
+    inputs.isPaused = meetings.isPaused();
+    inputs.isStopping = meetings.isStopping();
+    return inputs;
+}
+
+void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID)
+{
+    switch (action) {
+    case StatusMenuAction::showKorvel:
+        return showKorvel();
+    case StatusMenuAction::togglePin:
+        return togglePin();
+    case StatusMenuAction::showModule:
+        return showModule(moduleID);
+    case StatusMenuAction::markMoment:
+        return markMeetingMoment();
+    case StatusMenuAction::showSettings:
+        return showSettings();
+    case StatusMenuAction::quit:
+        return requestQuit(true);
+    case StatusMenuAction::showMeetingSearch:
+    case StatusMenuAction::checkForUpdates:
+    case StatusMenuAction::showOnboarding:
+    case StatusMenuAction::openGuides:
+    case StatusMenuAction::sendFeedback:
+    case StatusMenuAction::none:
+        return; // their windows and links come with their own features
+    }
+}
+
+void KorvelAppDelegate::requestQuit(bool interactive)
+{
+    m_quit->requestQuit(interactive ? KorvelQuitController::Request::interactive
+                                    : KorvelQuitController::Request::unattended);
 }
 
 void KorvelAppDelegate::applicationWillTerminate()
 {
     m_launched = false;
+    if (m_pasting)
+        m_pasting->cancel();
+    for (auto& controller : m_shortcuts)
+        controller->unregister();
+    m_statusItem.reset();
     if (m_rails)
         m_rails->closeAll();
 }
@@ -74,6 +304,44 @@ void KorvelAppDelegate::showModule(const QString& moduleID)
 {
     if (!m_rails || !m_rails->showModule(moduleID))
         showSettings();
+}
+
+void KorvelAppDelegate::showClipboard()
+{
+    const auto modules = m_model->modules();
+    if (std::none_of(modules.begin(), modules.end(),
+                     [](const KorvelModule& module) { return module.id == QLatin1String("clipboard"); }))
+        return;
+    if (m_pasting)
+        m_pasting->cancel();
+    if (!m_rails)
+        return showSettings();
+    for (const auto& [key, rail] : m_rails->rails()) {
+        QWindow* window = rail->panel().window();
+        if (rail->clipboardKeyboardSession() && window && window->isActive()
+            && rail->state().selectedID() == QStringLiteral("clipboard")) {
+            rail->finishClipboardInteraction();
+            return;
+        }
+    }
+    const std::optional<QString> target = m_rails->targetID(m_rails->pointerDisplayID(), std::nullopt);
+    KorvelRailController* rail = target ? m_rails->rail(*target) : nullptr;
+    if (!rail)
+        return showSettings();
+    m_rails->setLastInteractionID(target);
+    m_clipboardPaste->rememberActiveWindow();
+    rail->beginClipboardInteraction();
+}
+
+void KorvelAppDelegate::pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID)
+{
+    if (m_pasting)
+        m_pasting->paste(entry, railID);
+}
+
+void KorvelAppDelegate::markMeetingMoment()
+{
+    // The meeting store marks moments once it is built; until then there is nothing to mark.
 }
 
 } // namespace korvel

@@ -2,17 +2,29 @@
 // Creates and keeps everything the running application needs and answers the
 // application's life-cycle events.
 
-#include <QObject>
+#include "Storage/ClipboardEntry.h"
 
+#include <QObject>
+#include <QStringList>
+
+#include <array>
 #include <memory>
 
 namespace korvel {
 
+class ClipboardPasteController;
+class ClipboardShortcutController;
+class KorvelClipboardPasting;
 class KorvelDisplayPreferences;
 class KorvelModel;
+class KorvelQuitController;
 class KorvelRails;
+class KorvelStatusItem;
 class PlatformServices;
+class QtClipboardReader;
 class UserDefaults;
+enum class StatusMenuAction;
+struct StatusMenuInputs;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
@@ -27,7 +39,16 @@ public:
     PlatformServices& services() { return m_services; }
 
     void applicationDidFinishLaunching();
+    // Removes every grab and rail; after this nothing of Korvel reacts to input.
     void applicationWillTerminate();
+
+    // Ends the application once nothing would be lost; `interactive` when someone can
+    // answer an alert (the menu, Ctrl+Q), not for signals, logout or a second instance.
+    void requestQuit(bool interactive);
+    KorvelQuitController& quitController() { return *m_quit; }
+    KorvelStatusItem* statusItem() { return m_statusItem.get(); }
+    // The hot keys in the order clipboard, meeting search, mark moment.
+    ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
     void showSettings();
     // Menu actions on the rail of the display the user works on; while no display has a
@@ -35,15 +56,34 @@ public:
     void showKorvel();
     void togglePin();
     void showModule(const QString& moduleID);
+    // The clipboard hot key: opens the clipboard with the keyboard on the user's display, or
+    // closes it again when its panel still has the keyboard.
+    void showClipboard();
+    void pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID);
+    void markMeetingMoment();
 
 signals:
     void settingsRequested();
+    // Ends the event loop; the launcher tears down afterwards.
+    void terminateRequested();
 
 private:
+    void bindHotKeys();
+    void createStatusItem();
+    StatusMenuInputs statusMenuInputs() const;
+    void perform(StatusMenuAction action, const QString& moduleID);
+
     PlatformServices& m_services;
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
     std::unique_ptr<KorvelRails> m_rails;
+    std::unique_ptr<QtClipboardReader> m_clipboardReader;
+    std::unique_ptr<ClipboardPasteController> m_clipboardPaste;
+    std::unique_ptr<KorvelClipboardPasting> m_pasting;
+    std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
+    std::unique_ptr<KorvelStatusItem> m_statusItem;
+    std::unique_ptr<KorvelQuitController> m_quit;
+    QStringList m_menuModuleIDs;
     bool m_launched = false;
 };
 

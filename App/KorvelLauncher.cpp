@@ -3,7 +3,9 @@
 #include "App/KorvelApp.h"
 #include "App/LanguageOverride.h"
 #include "App/PlatformServices.h"
+#include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
+#include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
 #include "Platform/JournalLog.h"
 #include "Platform/JsonFileUserDefaults.h"
@@ -11,6 +13,8 @@
 #include "Platform/UnixSignals.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace korvel {
@@ -21,17 +25,38 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
     QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
+    QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    quitOnTerminationSignals();
+    // A later start hands its request to the running Korvel and ends.
+    KorvelSingleInstance instance;
+    const bool quitRequested = application.arguments().contains(QStringLiteral("--quit"));
+    if (instance.sendToRunningInstance(quitRequested ? QStringLiteral("quit") : QStringLiteral("reopen")))
+        return 0;
+    if (quitRequested)
+        return 0; // nothing runs, so nothing to quit
+    instance.listen();
 
     JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
     LanguageOverride::apply(standardDefaults);
 
     const auto services = PlatformServices::forThisComputer();
     KorvelApp app(standardDefaults, *services);
-    QTimer::singleShot(0, &app, [&app] { app.delegate().applicationDidFinishLaunching(); });
+    // Every quit goes through the delegate's guard; only the menu's can be answered.
+    KorvelAppDelegate& delegate = app.delegate();
+    QObject::connect(&delegate, &KorvelAppDelegate::terminateRequested, &app, [] { QCoreApplication::quit(); });
+    onTerminationSignals([&delegate] { delegate.requestQuit(false); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
+                     [&delegate](QSessionManager&) { delegate.requestQuit(false); });
+    QObject::connect(&instance, &KorvelSingleInstance::messageReceived, &delegate, [&delegate](const QString& message) {
+        if (message == QLatin1String("quit"))
+            delegate.requestQuit(false);
+        else if (message == QLatin1String("reopen"))
+            delegate.showKorvel();
+    });
+    QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
     app.delegate().applicationWillTerminate();
     qCInfo(lcApp, "Korvel ended.");

@@ -1,6 +1,8 @@
 #include "App/PlatformServices.h"
 
 #include "App/Feedback/KorvelFeedback.h"
+#include "Platform/DesktopInput/X11DesktopWindows.h"
+#include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Platform/DisplayServer/QtDisplayServer.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
@@ -16,6 +18,9 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
       m_blur(blur ? std::move(blur) : std::make_unique<NoBackgroundBlur>()),
       m_display(display ? std::move(display) : std::make_unique<QtDisplayServer>()),
       m_presence(presence ? std::move(presence) : std::make_unique<NoSessionPresence>()),
+      m_hotKeys(std::make_unique<X11GlobalHotKeys>()),
+      m_windows(std::make_unique<X11DesktopWindows>()),
+      m_links(std::make_unique<DesktopLinkOpener>()),
       m_feedback(std::make_unique<KorvelFeedback>(*m_sound, *m_haptics))
 {
 }

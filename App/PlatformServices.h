@@ -2,7 +2,10 @@
 // The platform backends of the running application, chosen once where it is put together;
 // everything below receives the interfaces from here and never picks a backend itself.
 
+#include "Platform/DesktopInput/DesktopWindows.h"
+#include "Platform/DesktopInput/GlobalHotKeys.h"
 #include "Platform/DisplayServer/DisplayServer.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 
@@ -33,6 +36,11 @@ public:
     BackgroundBlur& backgroundBlur() const { return *m_blur; }
     DisplayServer& displayServer() const { return *m_display; }
     SessionPresence& sessionPresence() const { return *m_presence; }
+    // Hot keys, the other applications' windows and the paste key, on X11; without a display
+    // they grab and send nothing.
+    GlobalHotKeys& globalHotKeys() const { return *m_hotKeys; }
+    DesktopWindows& desktopWindows() const { return *m_windows; }
+    LinkOpener& linkOpener() const { return *m_links; }
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 
@@ -42,6 +50,9 @@ private:
     std::unique_ptr<BackgroundBlur> m_blur;
     std::unique_ptr<DisplayServer> m_display;
     std::unique_ptr<SessionPresence> m_presence;
+    std::unique_ptr<GlobalHotKeys> m_hotKeys;
+    std::unique_ptr<DesktopWindows> m_windows;
+    std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

@@ -25,7 +25,7 @@ void onSignal(int signalNumber)
 
 } // namespace
 
-void quitOnTerminationSignals()
+void onTerminationSignals(std::function<void()> handler)
 {
     if (g_signalSocket[0] >= 0)
         return;
@@ -34,12 +34,12 @@ void quitOnTerminationSignals()
         return;
     }
     auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [handler = std::move(handler)] {
         char byte = 0;
         while (::read(g_signalSocket[1], &byte, 1) > 0) {
         }
-        qCInfo(lcApp, "Termination requested; quitting.");
-        QCoreApplication::quit();
+        qCInfo(lcApp, "Termination requested.");
+        handler();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -47,6 +47,7 @@ void quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace korvel

@@ -92,6 +92,7 @@ void AutostartLoginItem::registerItem()
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Korvel\n"
+                                         "Icon=app.korvel.Korvel\n"
                                          "Exec=%1\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")

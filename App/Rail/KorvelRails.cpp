@@ -289,7 +289,7 @@ std::optional<QString> KorvelRails::targetID(const std::optional<QString>& point
 
 KorvelRailController* KorvelRails::targetRail()
 {
-    const std::optional<QString> key = targetID(pointerDisplayID(), std::nullopt);
+    const std::optional<QString> key = targetID(m_menuTargetID ? m_menuTargetID : pointerDisplayID(), std::nullopt);
     if (!key)
         return nullptr;
     m_lastInteractionID = key;

@@ -72,8 +72,10 @@ public:
     // The rail for something that belongs to the display the user works on.
     std::optional<QString> targetID(const std::optional<QString>& pointerID,
                                     const std::optional<QString>& preferredID) const;
-    // The rail a menu action acts on; remembers it as the last interaction.
+    // The rail a menu action acts on: the one of the display the tray menu was opened on
+    // while that is set, else the user's display; remembers it as the last interaction.
     KorvelRailController* targetRail();
+    void setMenuTargetID(std::optional<QString> key) { m_menuTargetID = std::move(key); }
     // Assigns the activity peek to one rail, sticky while the peek lasts.
     void routeActivity(const std::optional<QString>& dragRailID);
     // The activity model's peek or notice changed: the peek goes to the user's display.
@@ -116,6 +118,7 @@ private:
     std::map<QString, DisplayScreen> m_screens;
     std::optional<QString> m_lastInteractionID;
     std::optional<QString> m_activityRailID;
+    std::optional<QString> m_menuTargetID;
     int m_trackingMenus = 0;
     bool m_isUpdatingPointer = false;
     bool m_isRefreshing = false;

@@ -39,9 +39,19 @@ void deliverPostedCalls(int rounds)
 
 TemporaryHome::TemporaryHome()
 {
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+    for (const char* name :
+         {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "PULSE_SERVER"}) {
         m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
     }
+    // A runtime folder of its own keeps Korvel's instance socket apart from other tests';
+    // the sound server stays the one of the shared runtime folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && !qEnvironmentVariableIsSet("PULSE_SERVER"))
+        qputenv("PULSE_SERVER", "unix:" + runtime + "/pulse/native");
+    const QString ownRuntime = path() + QStringLiteral("/.runtime");
+    QDir().mkpath(ownRuntime);
+    QFile::setPermissions(ownRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", ownRuntime.toUtf8());
     qputenv("HOME", path().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());

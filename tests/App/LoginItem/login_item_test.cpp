@@ -77,6 +77,7 @@ TEST_F(AutostartTest, WritesAnEntryThatRunsThisExecutable)
     EXPECT_EQ(test::readFile(entryPath()), "[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=Korvel\n"
+                                           "Icon=app.korvel.Korvel\n"
                                            "Exec=\"" + executable.toUtf8() + "\"\n"
                                            "Terminal=false\n"
                                            "X-GNOME-Autostart-enabled=true\n");

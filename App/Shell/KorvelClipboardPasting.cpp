@@ -1,0 +1,52 @@
+#include "App/Shell/KorvelClipboardPasting.h"
+
+#include <QPointer>
+
+namespace korvel {
+
+KorvelClipboardPasting::KorvelClipboardPasting(ClipboardPasteController& controller, Hooks hooks, QObject* parent)
+    : QObject(parent), m_controller(controller), m_hooks(std::move(hooks))
+{
+}
+
+void KorvelClipboardPasting::paste(const ClipboardEntry& entry, const QString& railID)
+{
+    if (m_cancellation || !m_hooks.copy(entry))
+        return;
+    const std::optional<Rail> rail = m_hooks.rail(railID);
+    if (!rail)
+        return;
+    const qint64 changeCount = m_hooks.changeCount();
+    m_controller.rememberActiveWindow();
+    const auto fail = [this, rail](ClipboardPasteOutcome outcome) {
+        m_cancellation.reset();
+        if (outcome.pasted() || outcome.cancelled)
+            return;
+        if (*outcome.error == ClipboardPasteError::accessibilityRequired) {
+            rail->finishClipboardInteraction();
+            m_hooks.showAccessibilityGuidance();
+            return;
+        }
+        m_hooks.showError(clipboardPasteErrorDescription(*outcome.error, m_hooks.permissionListName()));
+        if (rail->isCurrent())
+            rail->showClipboard();
+    };
+    const auto& destination = m_controller.lastExternalApplication();
+    if (!destination || !m_controller.windowExists(destination->id))
+        return fail(ClipboardPasteOutcome::failure(ClipboardPasteError::noDestination));
+    m_cancellation.emplace();
+    const QPointer<KorvelClipboardPasting> self(this);
+    m_controller.paste(*destination, changeCount, rail->finishClipboardInteraction, m_cancellation->token(),
+                       [self, fail](ClipboardPasteOutcome outcome) {
+                           if (self)
+                               fail(outcome);
+                       });
+}
+
+void KorvelClipboardPasting::cancel()
+{
+    if (m_cancellation)
+        m_cancellation->cancel();
+}
+
+} // namespace korvel

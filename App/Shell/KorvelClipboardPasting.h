@@ -1,0 +1,53 @@
+#pragma once
+// A history entry picked in a rail's clipboard panel, pasted into the window the user worked
+// in: copied first, then handed to the paste controller, with failures routed back to the
+// rail (the permission panel, or the clipboard panel's error line). One paste at a time.
+
+#include "Core/Cancellation.h"
+#include "Modules/Clipboard/ClipboardPasteController.h"
+#include "Storage/ClipboardEntry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace korvel {
+
+class ClipboardPasteController;
+
+class KorvelClipboardPasting : public QObject {
+    Q_OBJECT
+public:
+    // The rail a paste came from, as far as the paste needs it.
+    struct Rail {
+        std::function<void()> finishClipboardInteraction;
+        std::function<void()> showClipboard;
+        // The rail is still the one open for its display.
+        std::function<bool()> isCurrent;
+    };
+    struct Hooks {
+        std::function<bool(const ClipboardEntry&)> copy;       // false when the clipboard could not be written
+        std::function<qint64()> changeCount;                  // the clipboard's, read after the copy
+        std::function<std::optional<Rail>(const QString&)> rail;
+        std::function<void()> showAccessibilityGuidance;
+        std::function<void(const QString&)> showError;       // the clipboard panel's error line
+        std::function<QString()> permissionListName;
+    };
+
+    KorvelClipboardPasting(ClipboardPasteController& controller, Hooks hooks, QObject* parent = nullptr);
+
+    // Copies `entry` and pastes it; dropped while another paste runs.
+    void paste(const ClipboardEntry& entry, const QString& railID);
+    // Ends a paste in flight; it reports nothing.
+    void cancel();
+    bool isPasting() const { return m_cancellation.has_value(); }
+
+private:
+    ClipboardPasteController& m_controller;
+    Hooks m_hooks;
+    std::optional<CancellationSource> m_cancellation;
+};
+
+} // namespace korvel

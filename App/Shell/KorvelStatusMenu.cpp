@@ -1,0 +1,69 @@
+#include "App/Shell/KorvelStatusMenu.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+namespace {
+
+QString tr(const char* text, const char* note = nullptr)
+{
+    return QCoreApplication::translate("KorvelStatusMenu", text, note);
+}
+
+StatusMenuEntry item(StatusMenuAction action, const QString& title, const QString& shortcut = {})
+{
+    StatusMenuEntry entry;
+    entry.action = action;
+    entry.title = title;
+    entry.shortcut = shortcut;
+    return entry;
+}
+
+StatusMenuEntry separator() { return {}; }
+
+} // namespace
+
+void updateMarkMomentEntry(StatusMenuEntry& entry, const StatusMenuInputs& inputs)
+{
+    entry.visible = inputs.isRecording;
+    entry.enabled = inputs.isRecording && !inputs.isPaused && !inputs.isStopping;
+}
+
+QList<StatusMenuEntry> statusMenuEntries(const StatusMenuInputs& inputs)
+{
+    QList<StatusMenuEntry> entries;
+    entries << item(StatusMenuAction::showKorvel, tr("Show Korvel"), QStringLiteral("Ctrl+Shift+D"));
+    StatusMenuEntry pin = item(StatusMenuAction::togglePin, tr("Pin / Unpin", "Menu item that pins or unpins the rail"),
+                               QStringLiteral("Ctrl+P"));
+    pin.translatorNote = QStringLiteral("Menu item that pins or unpins the rail");
+    entries << pin << separator();
+    for (const StatusMenuModule& module : inputs.modules) {
+        StatusMenuEntry entry = item(StatusMenuAction::showModule, module.title);
+        entry.moduleID = module.id;
+        entry.symbol = module.symbol;
+        entries << entry;
+    }
+    entries << separator();
+    entries << item(StatusMenuAction::showMeetingSearch, tr("Search meetings…"),
+                    inputs.meetingSearchShortcut.value_or(QString()));
+    StatusMenuEntry mark =
+        item(StatusMenuAction::markMoment, tr("Mark moment", "Bookmark the current moment of a meeting recording"),
+             inputs.markMomentShortcut.value_or(QString()));
+    mark.translatorNote = QStringLiteral("Bookmark the current moment of a meeting recording");
+    updateMarkMomentEntry(mark, inputs);
+    entries << mark;
+    entries << item(StatusMenuAction::showSettings, tr("Settings…"), QStringLiteral("Ctrl+,"));
+    entries << item(StatusMenuAction::checkForUpdates, tr("Check for Updates…"));
+    entries << separator();
+    entries << item(StatusMenuAction::showOnboarding, tr("Welcome Guide…"));
+    StatusMenuEntry guides = item(StatusMenuAction::openGuides, tr("Guides", "Menu item that opens the online guides"));
+    guides.translatorNote = QStringLiteral("Menu item that opens the online guides");
+    entries << guides;
+    entries << item(StatusMenuAction::sendFeedback, tr("Send Feedback…"));
+    entries << separator();
+    entries << item(StatusMenuAction::quit, tr("Quit Korvel"), QStringLiteral("Ctrl+Q"));
+    return entries;
+}
+
+} // namespace korvel

@@ -1,0 +1,31 @@
+#include "Platform/LinkOpener/LinkOpener.h"
+
+#include <QDesktopServices>
+
+namespace korvel {
+
+const QStringList& meetingApplicationSchemes()
+{
+    static const QStringList schemes{QStringLiteral("zoommtg"), QStringLiteral("zoomus"), QStringLiteral("msteams"),
+                                     QStringLiteral("webex")};
+    return schemes;
+}
+
+bool isOpenableLink(const QUrl& url, LinkOrigin origin)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        return !url.host().isEmpty();
+    if (meetingApplicationSchemes().contains(scheme))
+        return true;
+    return origin == LinkOrigin::korvel && scheme == QLatin1String("mailto");
+}
+
+bool DesktopLinkOpener::open(const QUrl& url, LinkOrigin origin)
+{
+    return isOpenableLink(url, origin) && QDesktopServices::openUrl(url);
+}
+
+} // namespace korvel

@@ -1,0 +1,37 @@
+#include "Platform/LinkOpener/LinkOpener.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+TEST(LinkOpener, OnlyWebAndMeetingLinksLeaveFromOutside)
+{
+    struct Case {
+        const char* link;
+        bool fromOutside;
+        bool fromKorvel;
+    };
+    const Case cases[] = {
+        {"https://meet.example.com/abc-defg", true, true},
+        {"http://example.com/join?id=1", true, true},
+        {"HTTPS://Example.com/", true, true},
+        {"zoommtg://zoom.us/join?confno=123", true, true},
+        {"msteams:/l/meetup-join/19%3ameeting", true, true},
+        {"mailto:feedback@example.com?subject=Korvel", false, true},
+        {"file:///etc/passwd", false, false},
+        {"javascript:alert(1)", false, false},
+        {"ssh://host.example.com", false, false},
+        {"x-unknown-handler:run", false, false},
+        {"https:///no-host", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        const QUrl url(QString::fromUtf8(c.link));
+        EXPECT_EQ(isOpenableLink(url, LinkOrigin::outside), c.fromOutside) << c.link;
+        EXPECT_EQ(isOpenableLink(url, LinkOrigin::korvel), c.fromKorvel) << c.link;
+    }
+}
+
+} // namespace
+} // namespace korvel
