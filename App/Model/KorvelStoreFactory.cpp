@@ -7,7 +7,9 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Recording/MeetingRecordingPreferencesPlaceholder.h"
 #include "Meetings/Recording/MeetingScheduledRecordingControllerPlaceholder.h"
-#include "Meetings/Store/MeetingStorePlaceholder.h"
+#include "Meetings/Analysis/MeetingAnalyzer.h"
+#include "Meetings/Capture/MeetingAudioCapture.h"
+#include "Meetings/Store/MeetingLibraryStore.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
@@ -23,17 +25,21 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
 #include "Platform/StandardLocations.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
 #include "Storage/HistoryDatabase.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
 
 namespace korvel {
 
@@ -134,7 +140,33 @@ std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
 
 std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
 {
-    return std::make_unique<MeetingStorePlaceholder>();
+    // The capture's sound server connection and sleep watch live as long as the capture.
+    struct CaptureBackends {
+        PulseAudioCaptureSystem audio;
+        LogindSystemSleep sleep;
+        MeetingAudioCapture capture{audio, sleep};
+    };
+    auto backends = std::make_shared<CaptureBackends>();
+    auto analyzer = std::make_shared<MeetingAnalyzer>(std::make_shared<PocketsphinxSpeechFramework>(),
+                                                      std::make_shared<HttpLanguageModelClient>());
+    QString directory;
+    try {
+        directory = meetingStoreLibraryDirectory(QGuiApplication::desktopFileName());
+    } catch (const KorvelError&) {
+        directory = applicationSupportPath() + QStringLiteral("/Meetings"); // the load reports the folder
+    }
+    return std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+        .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
+        .availability = std::make_unique<MeetingAnalyzerAvailability>(analyzer),
+        .directory = directory,
+        .clock = SystemClock::shared(),
+        .scheduler = m_scheduler,
+        .openLink = [](const QUrl& url) {
+            const QString scheme = url.scheme().toLower();
+            return (scheme == QStringLiteral("https") || scheme == QStringLiteral("http"))
+                && QDesktopServices::openUrl(url);
+        },
+    });
 }
 
 std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults&)
