@@ -114,13 +114,13 @@ MeetingLibraryStore::~MeetingLibraryStore() = default;
 // MARK: published fields
 
 template <typename T>
-void MeetingLibraryStore::set(T& field, const T& value, void (MeetingLibraryStore::*changed)())
+bool MeetingLibraryStore::set(T& field, const T& value, void (MeetingLibraryStore::*changed)())
 {
     if (field == value)
-        return;
+        return false;
     field = value;
-    if (changed)
-        (this->*changed)();
+    (this->*changed)();
+    return true;
 }
 
 void MeetingLibraryStore::setErrorMessage(const std::optional<QString>& message)
@@ -128,40 +128,39 @@ void MeetingLibraryStore::setErrorMessage(const std::optional<QString>& message)
     set(m_errorMessage, message, &MeetingLibraryStore::errorMessageChanged);
 }
 
+void MeetingLibraryStore::wantsCallDetectionMayHaveChanged()
+{
+    if (wantsCallDetection() == m_wantedCallDetection)
+        return;
+    m_wantedCallDetection = wantsCallDetection();
+    emit wantsCallDetectionChanged();
+}
+
 void MeetingLibraryStore::setActiveMeetingID(const std::optional<QUuid>& id)
 {
-    if (m_activeMeetingID == id)
+    if (!set(m_activeMeetingID, id, &MeetingStore::activeMeetingIDChanged))
         return;
-    m_activeMeetingID = id;
-    emit activeMeetingIDChanged();
     callOfferInputsChanged();
     busyMayHaveChanged();
-    if (wantsCallDetection() != m_wantedCallDetection) {
-        m_wantedCallDetection = wantsCallDetection();
-        emit wantsCallDetectionChanged();
-    }
+    wantsCallDetectionMayHaveChanged();
 }
 
 void MeetingLibraryStore::setElapsed(double elapsed) { set(m_elapsed, elapsed, &MeetingStore::elapsedChanged); }
 
 void MeetingLibraryStore::setIsStarting(bool value)
 {
-    if (m_isStarting == value)
-        return;
-    m_isStarting = value;
-    emit isStartingChanged();
-    callOfferInputsChanged();
-    busyMayHaveChanged();
+    if (set(m_isStarting, value, &MeetingStore::isStartingChanged)) {
+        callOfferInputsChanged();
+        busyMayHaveChanged();
+    }
 }
 
 void MeetingLibraryStore::setIsStopping(bool value)
 {
-    if (m_isStopping == value)
-        return;
-    m_isStopping = value;
-    emit isStoppingChanged();
-    callOfferInputsChanged();
-    busyMayHaveChanged();
+    if (set(m_isStopping, value, &MeetingStore::isStoppingChanged)) {
+        callOfferInputsChanged();
+        busyMayHaveChanged();
+    }
 }
 
 void MeetingLibraryStore::setIsPaused(bool value) { set(m_isPaused, value, &MeetingStore::isPausedChanged); }
@@ -173,11 +172,8 @@ void MeetingLibraryStore::setIsChangingPause(bool value)
 
 void MeetingLibraryStore::setIsLoading(bool value)
 {
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    emit isLoadingChanged();
-    callOfferInputsChanged();
+    if (set(m_isLoading, value, &MeetingLibraryStore::isLoadingChanged))
+        callOfferInputsChanged();
 }
 
 void MeetingLibraryStore::setCallOffer(const std::optional<MeetingDetectedCall>& offer)
@@ -199,23 +195,14 @@ void MeetingLibraryStore::setMarkedMoment(const std::optional<MeetingBookmark>& 
 
 void MeetingLibraryStore::setSpeakerModelState(const MeetingSpeakerModelState& state)
 {
-    if (m_speakerModelState == state)
-        return;
-    m_speakerModelState = state;
-    emit speakerModelStateChanged();
-    busyMayHaveChanged();
+    if (set(m_speakerModelState, state, &MeetingLibraryStore::speakerModelStateChanged))
+        busyMayHaveChanged();
 }
 
 void MeetingLibraryStore::setOffersToRecordCalls(bool offers)
 {
-    if (m_offersToRecordCalls != offers) {
-        m_offersToRecordCalls = offers;
-        emit offersToRecordCallsChanged();
-        if (wantsCallDetection() != m_wantedCallDetection) {
-            m_wantedCallDetection = wantsCallDetection();
-            emit wantsCallDetectionChanged();
-        }
-    }
+    if (set(m_offersToRecordCalls, offers, &MeetingLibraryStore::offersToRecordCallsChanged))
+        wantsCallDetectionMayHaveChanged();
     refreshCallOffer();
 }
 

@@ -172,7 +172,7 @@ private:
     static void whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done);
 
     template <typename T>
-    void set(T& field, const T& value, void (MeetingLibraryStore::*changed)());
+    bool set(T& field, const T& value, void (MeetingLibraryStore::*changed)()); // true when it changed
     void setActiveMeetingID(const std::optional<QUuid>& id);
     void setElapsed(double elapsed);
     void setIsStarting(bool value);
@@ -186,6 +186,7 @@ private:
     void setSpeakerModelState(const MeetingSpeakerModelState& state);
     void recordsDidChange();
     void busyMayHaveChanged();
+    void wantsCallDetectionMayHaveChanged();
     void callOfferInputsChanged();
 
     MeetingRecord* record(const QUuid& id);
