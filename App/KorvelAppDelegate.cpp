@@ -91,13 +91,27 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     KorvelQuitController::Stores stores;
     MeetingStore& meetings = m_model->meetings();
     RecorderStore& recorder = m_model->recorder();
-    stores.meetingIsBusy = [&meetings] { return meetings.isRecording() || meetings.isStarting() || meetings.isStopping(); };
+    stores.meetingIsBusy = [&meetings] { return meetings.isBusyForUpdate(); };
     stores.meetingIsStarting = [&meetings] { return meetings.isStarting(); };
     stores.meetingIsRecording = [&meetings] { return meetings.isRecording(); };
     stores.meetingIsRecordingOrStopping = [&meetings] { return meetings.isRecording() || meetings.isStopping(); };
-    stores.prepareMeetingToQuit = [](std::function<void()> done) { done(); };
+    stores.prepareMeetingToQuit = [&meetings](std::function<void()> done) { meetings.prepareToQuit(std::move(done)); };
     stores.recorderIsBusy = [&recorder] { return recorder.isRecording() || recorder.isStartingRecording(); };
-    stores.stopRecorder = [](std::function<void()> done) { done(); };
+    // A recording still starting is stopped once it runs; either way its file is finished.
+    stores.stopRecorder = [this, &recorder](std::function<void()> done) {
+        auto finishOnce = std::make_shared<std::function<void()>>(std::move(done));
+        const auto settle = [&recorder, finishOnce] {
+            if (recorder.isStartingRecording() || !*finishOnce)
+                return;
+            recorder.stopRecording();
+            std::exchange(*finishOnce, nullptr)();
+        };
+        settle();
+        if (*finishOnce) {
+            connect(&recorder, &RecorderStore::isStartingRecordingChanged, this, settle);
+            connect(&recorder, &RecorderStore::isRecordingChanged, this, settle);
+        }
+    };
     stores.stopScheduledRecording = [] {};
     m_quit = std::make_unique<KorvelQuitController>(stores, showQuitAlert, [this] { emit terminateRequested(); },
                                                     QtScheduler::shared());
@@ -341,7 +355,7 @@ void KorvelAppDelegate::pasteClipboardEntry(const ClipboardEntry& entry, const Q
 
 void KorvelAppDelegate::markMeetingMoment()
 {
-    // The meeting store marks moments once it is built; until then there is nothing to mark.
+    m_model->meetings().markMoment();
 }
 
 } // namespace korvel

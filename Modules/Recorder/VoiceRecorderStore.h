@@ -60,7 +60,7 @@ public:
     // Recording.
     Q_INVOKABLE void startRecording();
     Q_INVOKABLE void toggleRecording();
-    Q_INVOKABLE void stopRecording();
+    Q_INVOKABLE void stopRecording() override;
     Q_INVOKABLE void togglePauseRecording();
     bool isBusyForUpdate() const;
     QString elapsedText() const;
