@@ -39,7 +39,6 @@
 #include "Storage/HistoryDatabase.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
 
