@@ -150,7 +150,9 @@ QVariantList KorvelSettingsController::orderedCatalogList() const
 {
     QVariantList rows;
     for (const KorvletDescriptor& row : orderedCatalog())
-        rows << QVariant::fromValue(row);
+        rows << QVariantMap{{QStringLiteral("id"), row.id},         {QStringLiteral("title"), row.title},
+                            {QStringLiteral("detail"), row.detail}, {QStringLiteral("symbol"), row.symbol},
+                            {QStringLiteral("accent"), row.accent}};
     return rows;
 }
 

@@ -68,6 +68,7 @@ class KorvelSettingsController : public QObject {
     Q_PROPERTY(bool hasReportedHeight READ hasReportedHeight NOTIFY heightReported)
     Q_PROPERTY(QObject* preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(int preferencesRevision READ preferencesRevision NOTIFY preferencesChanged)
+    // The rows as maps of id, title, detail, symbol and accent.
     Q_PROPERTY(QVariantList orderedCatalog READ orderedCatalogList NOTIFY preferencesChanged)
     Q_PROPERTY(QStringList supportedLocales READ supportedLocales NOTIFY supportedLocalesChanged)
     Q_PROPERTY(QString secondsUnit READ secondsUnit CONSTANT)
