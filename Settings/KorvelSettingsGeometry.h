@@ -3,12 +3,12 @@
 // segmented pickers, the switch and the tab row, the glass plates of the page morph, the
 // groups' offsets and masks while pages change. KorvelSettingsGeometry hands them to QML.
 
-#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
@@ -21,7 +21,10 @@ struct KorvelSettingsSurfaceID {
     QString page;
     int slot = 0;
     bool operator==(const KorvelSettingsSurfaceID&) const = default;
-    auto operator<=>(const KorvelSettingsSurfaceID&) const = default;
+    bool operator<(const KorvelSettingsSurfaceID& other) const
+    {
+        return page != other.page ? page < other.page : slot < other.slot;
+    }
 };
 
 // The frames of every group plate of every page, in one coordinate space.
