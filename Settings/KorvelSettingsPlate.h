@@ -19,7 +19,7 @@ class KorvelSettingsPlate : public QQuickPaintedItem {
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY appearanceChanged)
     Q_PROPERTY(bool reducesTransparency READ reducesTransparency WRITE setReducesTransparency NOTIFY appearanceChanged)
 public:
-    // Room the shadow needs around the shape: its radius plus its drop.
+    // The shadow's blur radius and drop; `inset` defaults to their sum, the room it needs.
     static constexpr double shadowRadius = 12;
     static constexpr double shadowDrop = 5;
     static double shadowOpacity(bool reducesTransparency) { return reducesTransparency ? 0.18 : 0.26; }
@@ -44,7 +44,7 @@ private:
     void change(auto& field, auto value);
 
     double m_radius = 12;
-    double m_inset = 0;
+    double m_inset = shadowRadius + shadowDrop;
     bool m_selected = false;
     bool m_reducesTransparency = false;
 };
