@@ -82,7 +82,7 @@ FocusScope {
                 Text {
                     anchors.centerIn: parent
                     text: option.modelData
-                    font.pixelSize: 10.5
+                    font.pixelSize: 11 // whole pixels only; 10.5 rounds up
                     font.weight: Font.Medium
                     color: option.selected ? KorvelSettingsTheme.accent : Tokens.dockSecondary
                     elide: Text.ElideNone

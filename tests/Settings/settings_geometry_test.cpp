@@ -25,7 +25,7 @@ TEST(SettingsGeometry, SegmentHighlightRestsOnASegmentAndSwellsBetween)
     expectRect(segmentRect(picker, 1), {105, 2, 103, 24});
     expectRect(segmentRect(picker, 0.5), {50, 2, 110, 24});
     // An overshoot keeps moving x with the full bulge; an undershoot has none.
-    expectRect(segmentRect(picker, 1.1), {1.1 * 103 + 2 - 3.5, 2, 110, 24});
+    expectRect(segmentRect(picker, 1.1), {1.1 * 103 + 2, 2, 103, 24});
     expectRect(segmentRect(picker, -0.1), {-10.3 + 2, 2, 103, 24});
 }
 

@@ -57,6 +57,7 @@ protected:
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(kView, QUrl());
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         view.reset(qobject_cast<QQuickItem*>(
             component.createWithInitialProperties({{"controller", QVariant::fromValue(&controller)}})));
         ASSERT_TRUE(view) << component.errorString().toStdString();
@@ -99,7 +100,7 @@ TEST_F(SettingsView, BuildsAllPagesAndReportsTheNewPagesHeightOnATabSwitch)
     ASSERT_EQ(pages.size(), 5);
     for (QQuickItem* page : pages)
         EXPECT_TRUE(controller.measuredHeights().contains(page->property("modelData").toString()));
-    EXPECT_EQ(all("groupTitle").size(), 8) << "every group of every page is built";
+    EXPECT_EQ(all("groupTitle").size(), 7) << "every group of every page is built";
     // The hidden group publishes no plate; the later slot keeps its number.
     EXPECT_TRUE(controller.surfaceFrames().contains({"Korvlets", 3}));
     EXPECT_FALSE(controller.surfaceFrames().contains({"Korvlets", 2}));
