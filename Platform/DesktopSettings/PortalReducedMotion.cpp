@@ -59,7 +59,7 @@ void PortalReducedMotion::start()
     // Matching on the service name means only the name's owner is heard.
     auto* listener = new SettingListener([this](const QVariant& value) { apply(value); }, this);
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), listener,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                SLOT(settingChanged(QString,QString,QDBusVariant)));
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     read << kGroup << kKey;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
