@@ -7,10 +7,12 @@
 #include "Core/Log.h"
 #include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
+#include "Platform/DesktopSettings/PortalReducedMotion.h"
 #include "Platform/JournalLog.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/UnixSignals.h"
+#include "Rendering/Presentation/ReducedMotion.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,6 +43,11 @@ int KorvelLauncher::main(int argc, char** argv)
 
     JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
     LanguageOverride::apply(standardDefaults);
+
+    // The desktop's reduce-motion setting feeds the process-wide answer views read.
+    PortalReducedMotion reducedMotion;
+    QObject::connect(&reducedMotion, &PortalReducedMotion::changed, [](bool reduced) { setSystemReducesMotion(reduced); });
+    reducedMotion.start();
 
     const auto services = PlatformServices::forThisComputer();
     KorvelApp app(standardDefaults, *services);

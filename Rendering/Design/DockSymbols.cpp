@@ -18,6 +18,8 @@ const QStringList& names()
         QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
         QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
         QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
+        QStringLiteral("square.grid.2x2"), QStringLiteral("sparkle"),   QStringLiteral("hand.tap"),
+        QStringLiteral("waveform"),     QStringLiteral("info.circle"),
     };
     return list;
 }

@@ -1,11 +1,14 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "App/Preferences/KorvelPreferences.h"
 #include "Core/Clock.h"
+#include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/FakeClipboard.h"
+#include "Settings/KorvelSettingsController.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -154,6 +157,14 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
         if (entry.kind == ClipboardEntryKind::Link)
             store->toggleFavourite(entry);
     return store;
+}
+
+QObject* GallerySamples::settingsController()
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* preferences = new KorvelPreferences(*defaults, this);
+    preferences->update([](KorvelPreferencesValues& values) { values.meetingSoundEnabled = true; });
+    return new KorvelSettingsController(preferences, {}, [] { return false; }, this);
 }
 
 } // namespace korvel::gallery

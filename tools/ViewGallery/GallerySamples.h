@@ -33,6 +33,8 @@ public:
     // A clipboard history store in a temporary folder: with a text, link, file and image
     // entry (the link a favourite), or empty. It lives as long as the samples.
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
+    // A settings controller over preferences kept in memory, with the sound switched on.
+    Q_INVOKABLE QObject* settingsController();
 
     bool dark = true;
 
