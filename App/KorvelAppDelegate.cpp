@@ -8,6 +8,7 @@
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/KorvelClipboardPasting.h"
 #include "App/Shell/KorvelQuitController.h"
+#include "App/Shell/KorvelSettingsWindow.h"
 #include "App/Shell/KorvelStatusItem.h"
 #include "Core/Clock.h"
 #include "Core/Log.h"
@@ -19,6 +20,7 @@
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
+#include "Settings/KorvelSettingsController.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,6 +75,7 @@ std::optional<QString> menuShortcut(const ClipboardShortcutController& controlle
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
     : QObject(parent),
+      m_defaults(standardDefaults),
       m_services(services),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
@@ -299,6 +302,14 @@ void KorvelAppDelegate::applicationWillTerminate()
 
 void KorvelAppDelegate::showSettings()
 {
+    if (!m_settingsWindow) {
+        m_settingsController =
+            std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
+        m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
+            m_defaults, *m_settingsController,
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()});
+    }
+    m_settingsWindow->show();
     emit settingsRequested();
 }
 
