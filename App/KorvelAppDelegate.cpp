@@ -197,6 +197,8 @@ void KorvelAppDelegate::bindHotKeys()
     ClipboardShortcutController& clipboard = *m_shortcuts[0];
     ClipboardShortcutController& search = *m_shortcuts[1];
     ClipboardShortcutController& mark = *m_shortcuts[2];
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qCInfo(lcApp, "On a Wayland session the hot keys work only while an X11 window has the keyboard.");
     clipboard.setOnInvoke([this] { showClipboard(); });
     clipboard.registerShortcut();
     // The meeting search window has not been built yet; its key does nothing.
