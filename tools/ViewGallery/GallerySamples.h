@@ -33,6 +33,10 @@ public:
     // A clipboard history store in a temporary folder: with a text, link, file and image
     // entry (the link a favourite), or empty. It lives as long as the samples.
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
+    // A now-playing store fed one report: "artwork" (playing, with a cover), "paused" (no
+    // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
+    // plays) or "untitled" (something plays without a title). It lives as long as the samples.
+    Q_INVOKABLE QObject* mediaStore(const QString& kind);
 
     bool dark = true;
 

@@ -1,6 +1,7 @@
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
+#include "tests/Modules/Media/FakeMediaHelper.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +16,6 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-struct SentCommand {
-    QString command;
-    std::optional<double> position;
-    std::optional<bool> playing;
-    bool operator==(const SentCommand&) const = default;
-};
-
-// Stands in for the helper: the test hands the store snapshots and failures.
-class FakeConnection final : public MediaHelperConnection {
-public:
-    void setCallbacks(SnapshotCallback onSnapshot, FailureCallback onFailure) override
-    {
-        snapshot = std::move(onSnapshot);
-        failure = std::move(onFailure);
-    }
-    void start() override { starts += 1; }
-    void stop() override { stops += 1; }
-    void send(const QString& command, std::optional<double> position, std::optional<bool> playing) override
-    {
-        sent.push_back({command, position, playing});
-    }
-    SnapshotCallback snapshot;
-    FailureCallback failure;
-    int starts = 0;
-    int stops = 0;
-    std::vector<SentCommand> sent;
-};
 
 class CountingCapture final : public MediaSpectrumCapture {
 public:
