@@ -1,5 +1,7 @@
 #include "Rendering/Media/MediaSpectrumState.h"
 
+#include "Rendering/Presentation/AccessibilitySettingsNotifier.h"
+
 namespace korvel {
 
 namespace {
@@ -15,8 +17,13 @@ MediaSpectrumState::MediaSpectrumState(QObject* parent)
 }
 
 MediaSpectrumState::MediaSpectrumState(Clock& clock, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_motion(clock, scheduler, [this] { return m_reducesMotion; })
+    : QObject(parent), m_reducesMotion(systemReducesMotion()), m_motion(clock, scheduler, [this] { return m_reducesMotion; })
 {
+    // Follows the system's answer until a view sets its own.
+    connect(&AccessibilitySettingsNotifier::shared(), &AccessibilitySettingsNotifier::changed, this, [this] {
+        if (!m_ownsReducesMotion)
+            applyReducesMotion(systemReducesMotion());
+    });
     m_display.palette = MediaArtworkPalette::neutral;
     m_motion.setOnRenderingChanged([this] {
         emit isRenderingChanged();
@@ -76,6 +83,12 @@ void MediaSpectrumState::setActive(bool active)
 }
 
 void MediaSpectrumState::setReducesMotion(bool reduces)
+{
+    m_ownsReducesMotion = true;
+    applyReducesMotion(reduces);
+}
+
+void MediaSpectrumState::applyReducesMotion(bool reduces)
 {
     if (m_reducesMotion == reduces)
         return;

@@ -25,6 +25,7 @@ class MediaSpectrumState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QList<qreal> impulses READ impulses WRITE setImpulses NOTIFY impulsesChanged)
     Q_PROPERTY(QList<QColor> palette READ palette WRITE setPalette NOTIFY paletteChanged)
     Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY isActiveChanged)
+    // The system's reduce-motion answer unless set.
     Q_PROPERTY(bool reducesMotion READ reducesMotion WRITE setReducesMotion NOTIFY reducesMotionChanged)
     Q_PROPERTY(bool isRendering READ isRendering NOTIFY isRenderingChanged)
     Q_PROPERTY(QVector4D bandsLow READ bandsLow NOTIFY displayChanged)
@@ -92,6 +93,7 @@ private:
     }
     // After a change: the clock, when it runs, shows it at its next frame.
     void changed();
+    void applyReducesMotion(bool reduces);
 
     QList<qreal> m_bands;
     QList<qreal> m_impulses;
@@ -99,6 +101,7 @@ private:
     std::vector<MediaPaletteColor> m_colors;
     bool m_isActive = false;
     bool m_reducesMotion = false;
+    bool m_ownsReducesMotion = false; // set by the view rather than following the system
     MediaSpectrumMotion m_motion;
     MediaSpectrumMotion::Display m_display;
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import Korvel.Rendering.Design
 import Korvel.Rendering.Media
 
 // The live spectrum behind the media module: the shader "korvelSpectrum" fills the view with
@@ -24,7 +23,6 @@ Item {
         impulses: root.impulses
         palette: root.palette
         isActive: root.isActive
-        reducesMotion: Tokens.reducesMotion
     }
 
     FrameAnimation {

@@ -4,6 +4,7 @@
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
@@ -132,16 +133,6 @@ QByteArray samplePng()
 } // namespace
 
 namespace {
-// Hands the store one report and takes its commands.
-class SampleMediaConnection final : public MediaHelperConnection {
-public:
-    void setCallbacks(SnapshotCallback onSnapshot, FailureCallback) override { snapshot = std::move(onSnapshot); }
-    void start() override {}
-    void stop() override {}
-    void send(const QString&, std::optional<double>, std::optional<bool>) override {}
-    SnapshotCallback snapshot;
-};
-
 // A spectrum that starts and draws nothing, or one refused by the sound server.
 class SampleSpectrumCapture final : public MediaSpectrumCapture {
 public:
@@ -172,7 +163,7 @@ struct MediaSample {
 QObject* GallerySamples::mediaStore(const QString& kind)
 {
     auto* sample = new MediaSample;
-    auto* connection = new SampleMediaConnection;
+    auto* connection = new FakeMediaConnection;
     const bool refuses = kind == u"paused";
     auto spectrum = std::make_unique<MediaSpectrumStore>(
         [refuses] { return std::make_unique<SampleSpectrumCapture>(refuses); });

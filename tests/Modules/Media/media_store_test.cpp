@@ -1,7 +1,7 @@
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaConnection.h"
+#include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
-#include "tests/Modules/Media/FakeMediaHelper.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
     static constexpr double kStart = 1'700'000'000;
     ManualClock clock{ReferenceDate::fromUnixSeconds(kStart)};
     ManualScheduler scheduler{clock};
-    FakeConnection* connection = new FakeConnection;
+    FakeMediaConnection* connection = new FakeMediaConnection;
     SystemMediaStore store{std::unique_ptr<MediaHelperConnection>(connection),
                            std::make_unique<MediaSpectrumStore>([] { return std::make_unique<CountingCapture>(); }),
                            clock, scheduler};
@@ -171,7 +171,7 @@ TEST_F(MediaStoreTest, SeeksWithinTheDuration)
         connection->sent.clear();
         store.seek(c.fraction, c.playing);
         ASSERT_EQ(connection->sent.size(), 1u) << c.fraction;
-        EXPECT_EQ(connection->sent[0], (SentCommand{"seek", c.position, c.playing})) << c.fraction;
+        EXPECT_EQ(connection->sent[0], (SentMediaCommand{"seek", c.position, c.playing})) << c.fraction;
         EXPECT_DOUBLE_EQ(store.elapsedTime(), c.position);
         EXPECT_DOUBLE_EQ(store.progress(), c.position / 200);
     }
@@ -288,7 +288,7 @@ TEST_F(MediaStoreTest, RunsTheSpectrumWhileVisibleAndPlaying)
 TEST_F(MediaStoreTest, SendsTransportCommandsAlone)
 {
     store.send("next");
-    EXPECT_EQ(connection->sent, (std::vector<SentCommand>{{"next", std::nullopt, std::nullopt}}));
+    EXPECT_EQ(connection->sent, (std::vector<SentMediaCommand>{{"next", std::nullopt, std::nullopt}}));
 }
 
 TEST(StrictBase64, RefusesWhatQtWouldSkip)

@@ -1,8 +1,8 @@
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
+#include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Rendering/Presentation/ReducedMotion.h"
-#include "tests/Modules/Media/FakeMediaHelper.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,6 @@
 
 namespace korvel {
 namespace {
-
-using test::FakeConnection;
-using test::SentCommand;
 
 // A capture that refuses to start, as one without access to the sound server does.
 class RefusedCapture final : public MediaSpectrumCapture {
@@ -79,7 +76,7 @@ protected:
 
     ManualClock clock{ReferenceDate::fromUnixSeconds(1'700'000'000)};
     ManualScheduler scheduler{clock};
-    FakeConnection* connection = new FakeConnection;
+    FakeMediaConnection* connection = new FakeMediaConnection;
     SystemMediaStore store{std::unique_ptr<MediaHelperConnection>(connection),
                            std::make_unique<MediaSpectrumStore>([] { return std::make_unique<RefusedCapture>(); }),
                            clock, scheduler};
@@ -160,7 +157,7 @@ TEST_F(MediaView, AnUnknownDurationDisablesTheScrubberAndTheButtonsSendCommands)
         QQuickItem* button = find(name);
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, at(button, 0.5));
     }
-    EXPECT_EQ(connection->sent, (std::vector<SentCommand>{{"previous", std::nullopt, std::nullopt},
+    EXPECT_EQ(connection->sent, (std::vector<SentMediaCommand>{{"previous", std::nullopt, std::nullopt},
                                                          {"toggle", std::nullopt, std::nullopt},
                                                          {"next", std::nullopt, std::nullopt}}));
 }

@@ -23,7 +23,6 @@ GallerySheet {
                 bands: [0.62, 0.8, 0.55, 0.4, 0.47, 0.3, 0.22, 0.12]
                 palette: panel.store ? panel.store.spectrumPalette : []
                 isActive: true
-                reducesMotion: false
             }
             MediaModuleView { id: view; anchors.fill: parent }
         }

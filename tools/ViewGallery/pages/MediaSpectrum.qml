@@ -29,7 +29,6 @@ GallerySheet {
                     impulses: card.modelData.impulses
                     palette: card.modelData.palette
                     isActive: card.modelData.bands.length > 0
-                    reducesMotion: false
                 }
             }
         }

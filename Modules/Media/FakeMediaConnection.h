@@ -1,22 +1,22 @@
 #pragma once
-// Stands in for the now-playing helper: the test hands the store snapshots and failures and
-// reads the commands the store sent.
+// Stands in for the now-playing helper, for tests, the view gallery and benchmarks: the caller
+// hands the store snapshots and failures and reads the commands the store sent.
 
 #include "Modules/Media/MediaHelperConnection.h"
 
 #include <optional>
 #include <vector>
 
-namespace korvel::test {
+namespace korvel {
 
-struct SentCommand {
+struct SentMediaCommand {
     QString command;
     std::optional<double> position;
     std::optional<bool> playing;
-    bool operator==(const SentCommand&) const = default;
+    bool operator==(const SentMediaCommand&) const = default;
 };
 
-class FakeConnection final : public MediaHelperConnection {
+class FakeMediaConnection final : public MediaHelperConnection {
 public:
     void setCallbacks(SnapshotCallback onSnapshot, FailureCallback onFailure) override
     {
@@ -33,7 +33,7 @@ public:
     FailureCallback failure;
     int starts = 0;
     int stops = 0;
-    std::vector<SentCommand> sent;
+    std::vector<SentMediaCommand> sent;
 };
 
-} // namespace korvel::test
+} // namespace korvel
