@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import Korvel.Rendering.Design
 import Korvel.Modules.Media
 
@@ -44,7 +44,7 @@ Item {
                     GradientStop { position: 1; color: Qt.rgba(0.045, 0.045, 0.045, 1) }
                 }
                 layer.enabled: true
-                layer.effect: DropShadow {
+                layer.effect: Effects.DropShadow {
                     color: Qt.rgba(0, 0, 0, 0.4); radius: 5; samples: 11
                     verticalOffset: 3; transparentBorder: true
                 }
@@ -62,8 +62,7 @@ Item {
     // A circle filled with a gradient from the top-leading to the bottom-trailing corner.
     component DiagonalDisc: Shape {
         id: discShape
-        property var stops: []
-        preferredRendererType: Shape.CurveRenderer
+        property var stops: [0, 0, 0]
         layer.enabled: true
         layer.samples: 4
         ShapePath {
@@ -93,12 +92,12 @@ Item {
             Item {
                 anchors.fill: parent
                 layer.enabled: true
-                layer.effect: DropShadow {
+                layer.effect: Effects.DropShadow {
                     color: Qt.rgba(0, 0, 0, 0.6); radius: 8; samples: 17
                     verticalOffset: 5; transparentBorder: true
                 }
                 // The faint light above the button.
-                RectangularGlow {
+                Effects.RectangularGlow {
                     anchors.fill: parent
                     anchors.topMargin: -2
                     anchors.bottomMargin: 2
@@ -170,7 +169,7 @@ Item {
                     radius: 9
                     image: root.store ? root.store.artwork : undefined
                     layer.enabled: visible
-                    layer.effect: DropShadow {
+                    layer.effect: Effects.DropShadow {
                         color: Qt.rgba(0, 0, 0, 0.5); radius: 16; samples: 33
                         verticalOffset: 8; transparentBorder: true
                     }
@@ -268,7 +267,7 @@ Item {
                         x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                         y: slider.topPadding + slider.availableHeight / 2 - height / 2
                         width: 10; height: 10; radius: 5
-                        color: slider.pressed ? Qt.lighter(Tokens.dockText, 1.0) : Tokens.dockText
+                        color: Tokens.dockText
                     }
                 }
                 Item {

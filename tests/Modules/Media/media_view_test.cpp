@@ -67,6 +67,11 @@ protected:
     void apply(const MediaSnapshot& s) { connection->snapshot(s); }
 
     QQuickItem* find(const char* name) const { return m_view->findChild<QQuickItem*>(QLatin1String(name)); }
+    // A transport button of the now-playing or the waiting content.
+    QQuickItem* button(const char* content, const char* name) const
+    {
+        return find(content)->findChild<QQuickItem*>(QLatin1String(name));
+    }
     QString text(const char* name) const { return find(name)->property("text").toString(); }
     bool shown(const char* name) const { return find(name)->isVisible(); }
     QPoint at(QQuickItem* item, double fraction) const
@@ -91,7 +96,7 @@ TEST_F(MediaView, SwitchesBetweenWaitingAndNowPlayingWithTheStore)
     EXPECT_FALSE(shown("nowPlaying"));
     EXPECT_EQ(text("headline"), "Ready when you are.");
     EXPECT_EQ(text("statusMessage"), SystemMediaStore::waitingMessage());
-    EXPECT_FALSE(shown("playPauseButton"));
+    EXPECT_FALSE(button("waiting", "playPauseButton")->isVisible());
 
     apply(track("Song", "Artist", "Spotify"));
     EXPECT_TRUE(shown("nowPlaying"));
@@ -111,7 +116,7 @@ TEST_F(MediaView, SwitchesBetweenWaitingAndNowPlayingWithTheStore)
     apply(track(""));
     EXPECT_TRUE(shown("waiting"));
     EXPECT_EQ(text("headline"), "Playing, out of view.");
-    EXPECT_TRUE(shown("playPauseButton"));
+    EXPECT_TRUE(button("waiting", "playPauseButton")->isVisible());
 }
 
 TEST_F(MediaView, AScrubSeeksOnceWithThePlayingStateOfTheDragsStart)
@@ -154,8 +159,7 @@ TEST_F(MediaView, AnUnknownDurationDisablesTheScrubberAndTheButtonsSendCommands)
     EXPECT_EQ(text("elapsedLabel"), "0:30");
 
     for (const char* name : {"previousButton", "playPauseButton", "nextButton"}) {
-        QQuickItem* button = find(name);
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, at(button, 0.5));
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, at(button("nowPlaying", name), 0.5));
     }
     EXPECT_EQ(connection->sent, (std::vector<SentMediaCommand>{{"previous", std::nullopt, std::nullopt},
                                                          {"toggle", std::nullopt, std::nullopt},
