@@ -168,15 +168,20 @@ TEST_F(MediaView, AnUnknownDurationDisablesTheScrubberAndTheButtonsSendCommands)
 
 TEST_F(MediaView, ASpectrumErrorOffersARetryOnlyWhilePlaying)
 {
+    const auto refused = [&] { return test::pumpUntil([&] { return !store.spectrum()->errorMessage().isEmpty(); }); };
+    store.setSpectrumVisible(true);
     MediaSnapshot paused = track("Song");
     paused.playing = false;
     apply(paused);
     EXPECT_FALSE(shown("spectrumStatus"));
     store.spectrum()->start();
-    ASSERT_TRUE(test::pumpUntil([&] { return !store.spectrum()->errorMessage().isEmpty(); }));
+    ASSERT_TRUE(refused());
     EXPECT_TRUE(shown("spectrumStatus"));
     EXPECT_FALSE(find("retryButton")->isEnabled());
+    // Playing in view starts the spectrum again, which is refused again.
     apply(track("Song"));
+    ASSERT_TRUE(refused());
+    EXPECT_TRUE(shown("spectrumStatus"));
     EXPECT_TRUE(find("retryButton")->isEnabled());
 }
 
