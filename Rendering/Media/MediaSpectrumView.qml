@@ -7,9 +7,9 @@ import Korvel.Rendering.Media
 // reduce motion.
 Item {
     id: root
-    property var bands: []
-    property var impulses: []
-    property var palette: []
+    property list<real> bands
+    property list<real> impulses
+    property list<color> palette
     property bool isActive: false
     property alias reducesMotion: state.reducesMotion
     readonly property alias isRendering: state.isRendering
