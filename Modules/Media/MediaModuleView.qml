@@ -178,6 +178,7 @@ Item {
                     visible: !(root.store !== null && root.store.hasArtwork)
                     anchors.centerIn: parent
                     width: 180; height: 180
+                    symbolSize: 96
                     kind: "media"
                     accent: root.accent
                     isActive: root.isPlaying
@@ -353,6 +354,7 @@ Item {
             DockGlyph {
                 x: -6
                 width: 110; height: 110
+                symbolSize: 72
                 kind: "media"
                 accent: root.accent
                 isActive: root.isPlaying
