@@ -2,6 +2,7 @@
 #include "Modules/Media/SystemMediaConnection.h"
 #include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
+#include "tests/Modules/Media/MediaTestTracks.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,9 @@ using namespace korvel::test;
 
 namespace {
 
-class CountingCapture final : public MediaSpectrumCapture {
+class CountingCapture final : public test::StoppingCapture {
 public:
-    void setOnFrame(FrameCallback) override {}
     void start(StartCompletion) override {}
-    void stop(std::function<void()> stopped) override
-    {
-        if (stopped)
-            stopped();
-    }
 };
 
 QString pngBase64(QColor color, QSize size = {8, 8})
@@ -51,17 +46,9 @@ protected:
 
     MediaSnapshot track(const QString& title = "Song") const
     {
-        MediaSnapshot s;
-        s.title = title;
-        s.artist = "Artist";
+        MediaSnapshot s = test::playingTrack(title, "Artist", "mpv", clock.now().unixSeconds());
         s.album = "Album";
-        s.sourceName = "mpv";
         s.bundleIdentifier = "org.mpris.MediaPlayer2.mpv";
-        s.playing = true;
-        s.elapsedTime = 30;
-        s.duration = 200;
-        s.playbackRate = 1;
-        s.timestampEpoch = clock.now().unixSeconds();
         return s;
     }
     void apply(const MediaSnapshot& s) { connection->snapshot(s); }

@@ -3,6 +3,7 @@
 #include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Rendering/Presentation/ReducedMotion.h"
+#include "tests/Modules/Media/MediaTestTracks.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,11 @@ namespace korvel {
 namespace {
 
 // A capture that refuses to start, as one without access to the sound server does.
-class RefusedCapture final : public MediaSpectrumCapture {
+class RefusedCapture final : public test::StoppingCapture {
 public:
-    void setOnFrame(FrameCallback) override {}
     void start(StartCompletion completion) override
     {
         completion(std::make_exception_ptr(MediaSpectrumCaptureFailure(MediaSpectrumCaptureError::unsupportedFormat)));
-    }
-    void stop(std::function<void()> stopped) override
-    {
-        if (stopped)
-            stopped();
     }
 };
 
@@ -53,16 +48,7 @@ protected:
 
     MediaSnapshot track(const QString& title, const QString& artist = "Artist", const QString& source = "Spotify") const
     {
-        MediaSnapshot s;
-        s.title = title;
-        s.artist = artist;
-        s.sourceName = source;
-        s.playing = true;
-        s.elapsedTime = 30;
-        s.duration = 200;
-        s.playbackRate = 1;
-        s.timestampEpoch = clock.now().unixSeconds();
-        return s;
+        return test::playingTrack(title, artist, source, clock.now().unixSeconds());
     }
     void apply(const MediaSnapshot& s) { connection->snapshot(s); }
 
