@@ -29,7 +29,7 @@ std::vector<KorvelModule> korvelCatalog()
         {ModuleID::media,
          QCoreApplication::translate("KorvelCatalog", "Now playing", "Korvlet name: media playback controls"),
          QCoreApplication::translate("KorvelCatalog", "System media playback"), QStringLiteral("play.fill"), Color::dockLavender(), 492,
-         QStringLiteral("MediaModuleView"), QString()},
+         QLatin1String(views::MediaModuleView), QString()},
         {ModuleID::files, QCoreApplication::translate("KorvelCatalog", "File tray", "Korvlet name"),
          QCoreApplication::translate("KorvelCatalog", "Move files between apps"), QStringLiteral("folder"), Color::dockBlue(), 526,
          QStringLiteral("FileTrayModuleView"), QString()},

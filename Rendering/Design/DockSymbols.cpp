@@ -20,6 +20,7 @@ const QStringList& names()
         QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
         QStringLiteral("square.grid.2x2"), QStringLiteral("sparkle"),   QStringLiteral("hand.tap"),
         QStringLiteral("waveform"),     QStringLiteral("info.circle"),
+        QStringLiteral("backward.fill"), QStringLiteral("forward.fill"),
     };
     return list;
 }

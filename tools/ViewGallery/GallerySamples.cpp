@@ -6,11 +6,16 @@
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/Media/FakeMediaConnection.h"
+#include "Modules/Media/MediaSpectrumCaptureError.h"
+#include "Modules/Media/MediaSpectrumStore.h"
+#include "Modules/Media/SystemMediaStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Settings/KorvelSettingsController.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -129,6 +134,73 @@ QByteArray samplePng()
     return bytes;
 }
 } // namespace
+
+namespace {
+// A spectrum that starts and draws nothing, or one refused by the sound server.
+class SampleSpectrumCapture final : public MediaSpectrumCapture {
+public:
+    explicit SampleSpectrumCapture(bool refuses) : m_refuses(refuses) {}
+    void setOnFrame(FrameCallback) override {}
+    void start(StartCompletion completion) override
+    {
+        completion(m_refuses ? std::make_exception_ptr(MediaSpectrumCaptureFailure(
+                                   SystemAudioTapFailure(SystemAudioTapFailure::Step::createTap, -6, false)))
+                             : nullptr);
+    }
+    void stop(std::function<void()> stopped) override
+    {
+        if (stopped)
+            stopped();
+    }
+
+private:
+    bool m_refuses;
+};
+
+struct MediaSample {
+    ManualClock clock{SystemClock::shared().now()};
+    ManualScheduler scheduler{clock};
+};
+} // namespace
+
+QObject* GallerySamples::mediaStore(const QString& kind)
+{
+    auto* sample = new MediaSample;
+    auto* connection = new FakeMediaConnection;
+    const bool refuses = kind == u"paused";
+    auto spectrum = std::make_unique<MediaSpectrumStore>(
+        [refuses] { return std::make_unique<SampleSpectrumCapture>(refuses); });
+    auto* store = new SystemMediaStore(std::unique_ptr<MediaHelperConnection>(connection), std::move(spectrum),
+                                       sample->clock, sample->scheduler, this);
+    connect(store, &QObject::destroyed, [sample] { delete sample; });
+    if (kind == u"waiting")
+        return store;
+    MediaSnapshot snapshot;
+    snapshot.playing = kind != u"paused";
+    snapshot.playbackRate = 1;
+    snapshot.timestampEpoch = sample->clock.now().unixSeconds();
+    if (kind == u"artwork") {
+        snapshot.title = QStringLiteral("Harbour Lights at Dawn");
+        snapshot.artist = QStringLiteral("The Quiet Coast");
+        snapshot.sourceName = QStringLiteral("Spotify");
+        snapshot.elapsedTime = 83;
+        snapshot.duration = 247;
+        snapshot.artwork = QString::fromLatin1(samplePng().toBase64());
+    } else if (kind == u"paused") {
+        snapshot.title = QStringLiteral("Episode 112: The long road to a quieter city, with a title too long to fit");
+        snapshot.elapsedTime = 1925;
+        snapshot.duration = 3725;
+    }
+    connection->snapshot(snapshot);
+    if (refuses)
+        store->spectrum()->start();
+    // The artwork is decoded and the spectrum refused in the background.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && ((kind == u"artwork" && !store->hasArtwork()) ||
+                                      (refuses && store->spectrum()->errorMessage().isEmpty())))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return store;
+}
 
 QObject* GallerySamples::clipboardStore(bool withEntries)
 {

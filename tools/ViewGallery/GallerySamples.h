@@ -35,6 +35,10 @@ public:
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
     // A settings controller over preferences kept in memory, with the sound switched on.
     Q_INVOKABLE QObject* settingsController();
+    // A now-playing store fed one report: "artwork" (playing, with a cover), "paused" (no
+    // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
+    // plays) or "untitled" (something plays without a title). It lives as long as the samples.
+    Q_INVOKABLE QObject* mediaStore(const QString& kind);
 
     bool dark = true;
 
