@@ -123,7 +123,11 @@ struct X11DragPasteboard::Connection {
             for (const QByteArray& line : text.split('\n'))
                 if (line.trimmed().startsWith("file://"))
                     holdsFilesOrImages = true;
-            if (!holdsFilesOrImages && !typesKnown)
+            // Qt sources give their data only to the window under the pointer: a URI list
+            // they listed but will not show us is taken for files, as file managers offer.
+            if (!read && typesKnown)
+                holdsFilesOrImages = true;
+            else if (!holdsFilesOrImages && !typesKnown)
                 convert(png);
         } else if (event.target == png) {
             holdsFilesOrImages = holdsFilesOrImages || read;

@@ -18,6 +18,7 @@ const QStringList& names()
         QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
         QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
         QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
+        QStringLiteral("plus"),         QStringLiteral("checkmark"),
     };
     return list;
 }

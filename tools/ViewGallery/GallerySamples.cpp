@@ -4,6 +4,7 @@
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 
@@ -154,6 +155,50 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
         if (entry.kind == ClipboardEntryKind::Link)
             store->toggleFavourite(entry);
     return store;
+}
+
+QObject* GallerySamples::fileTrayStore(const QString& kind)
+{
+    const QString home = m_folder.filePath(QStringLiteral("tray-%1").arg(++m_stores));
+    QDir().mkpath(home + QStringLiteral("/files/Holiday photos"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+    auto* store = new FileTrayDocumentStore(this);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(home + QStringLiteral("/files/") + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    if (kind == u"files") {
+        QImage picture(640, 420, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 420);
+        sky.setColorAt(0, QColor(0x3a, 0x7b, 0xd5));
+        sky.setColorAt(1, QColor(0xf5, 0xb0, 0x6b));
+        painter.fillRect(picture.rect(), sky);
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QUrl gone = write(QStringLiteral("Old draft.txt"), "gone");
+        store->append({write(QStringLiteral("Quarterly report with a rather long name, final version.pdf"),
+                             QByteArray(184'000, 'x')),
+                       write(QStringLiteral("Sunset.png"), png),
+                       QUrl::fromLocalFile(home + QStringLiteral("/files/Holiday photos")), gone});
+        QFile::remove(gone.toLocalFile());
+    } else if (kind == u"unsaved") {
+        const QUrl notes = write(QStringLiteral("Notes.txt"), "notes");
+        QDir().mkpath(store->persistencePath()); // a folder where the document goes: saving fails
+        store->append({notes});
+    }
+    return store;
+}
+
+QString GallerySamples::fileTrayId(QObject* store, int index) const
+{
+    auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
+    return tray && index >= 0 && index < tray->files().size() ? uuidString(tray->files()[index].id) : QString();
 }
 
 } // namespace korvel::gallery

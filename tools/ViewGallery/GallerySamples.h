@@ -33,6 +33,11 @@ public:
     // A clipboard history store in a temporary folder: with a text, link, file and image
     // entry (the link a favourite), or empty. It lives as long as the samples.
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
+    // A file tray on a data folder of its own: "empty", "files" (a document, a picture, a
+    // folder and a file deleted since) or "unsaved" (one file, after a save that failed).
+    Q_INVOKABLE QObject* fileTrayStore(const QString& kind);
+    // The id of the tray's entry at `index`.
+    Q_INVOKABLE QString fileTrayId(QObject* store, int index) const;
 
     bool dark = true;
 
