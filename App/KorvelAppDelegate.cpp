@@ -8,6 +8,8 @@
 #include "App/Rail/KorvelRails.h"
 
 #include "Core/Log.h"
+#include "Modules/FileTray/FileTrayDragSessionHost.h"
+#include "Rendering/FileDrag/FileDragDetector.h"
 
 #include <QGuiApplication>
 
@@ -38,6 +40,11 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     // The other shell hooks answer false until their windows and menus exist.
     KorvelRails::Hooks hooks;
     hooks.hasModalWindow = [] { return QGuiApplication::modalWindow() != nullptr; };
+    auto detector = std::make_shared<FileDragDetector>(m_services.dragPasteboard());
+    hooks.fileDrag = [detector](std::optional<PointerEventType> type, bool buttonPressed, bool suppressed) {
+        return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
+    };
+    hooks.clearFileSelection = [] { return clearFileTraySelection(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
         std::move(environment), std::move(hooks));

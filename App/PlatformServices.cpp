@@ -2,6 +2,7 @@
 
 #include "App/Feedback/KorvelFeedback.h"
 #include "Platform/DisplayServer/QtDisplayServer.h"
+#include "Platform/DragPasteboard/X11DragPasteboard.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
@@ -11,11 +12,13 @@ namespace korvel {
 
 PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
                                    std::unique_ptr<BackgroundBlur> blur, std::unique_ptr<DisplayServer> display,
-                                   std::unique_ptr<SessionPresence> presence)
+                                   std::unique_ptr<SessionPresence> presence,
+                                   std::unique_ptr<DragPasteboard> dragPasteboard)
     : m_sound(std::move(sound)), m_haptics(std::move(haptics)),
       m_blur(blur ? std::move(blur) : std::make_unique<NoBackgroundBlur>()),
       m_display(display ? std::move(display) : std::make_unique<QtDisplayServer>()),
       m_presence(presence ? std::move(presence) : std::make_unique<NoSessionPresence>()),
+      m_dragPasteboard(dragPasteboard ? std::move(dragPasteboard) : std::make_unique<NoDragPasteboard>()),
       m_feedback(std::make_unique<KorvelFeedback>(*m_sound, *m_haptics))
 {
 }
@@ -27,7 +30,8 @@ std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
     return std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(),
                                               std::make_unique<NoHapticPerformer>(),
                                               std::make_unique<KWinBackgroundBlur>(), displayServerForThisSession(),
-                                              std::make_unique<LogindSessionPresence>());
+                                              std::make_unique<LogindSessionPresence>(),
+                                              X11DragPasteboard::open());
 }
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 // everything below receives the interfaces from here and never picks a backend itself.
 
 #include "Platform/DisplayServer/DisplayServer.h"
+#include "Platform/DragPasteboard/DragPasteboard.h"
 #include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 
@@ -20,12 +21,14 @@ public:
     // server, Qt's view of the screens serves; without session presence, nothing is reported.
     PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
                      std::unique_ptr<BackgroundBlur> blur = nullptr, std::unique_ptr<DisplayServer> display = nullptr,
-                     std::unique_ptr<SessionPresence> presence = nullptr);
+                     std::unique_ptr<SessionPresence> presence = nullptr,
+                     std::unique_ptr<DragPasteboard> dragPasteboard = nullptr);
     ~PlatformServices();
 
     // This computer's backends: sound through PulseAudio, no haptic device, blur behind the
     // rail's glass through the X11 compositor's blur region, the pointer, screens and input
-    // regions through X11, presence through logind and the screen saver on D-Bus.
+    // regions through X11, presence through logind and the screen saver on D-Bus, and the
+    // drag pasteboard through X11's "XdndSelection".
     static std::unique_ptr<PlatformServices> forThisComputer();
 
     SoundOutput& sound() const { return *m_sound; }
@@ -33,6 +36,7 @@ public:
     BackgroundBlur& backgroundBlur() const { return *m_blur; }
     DisplayServer& displayServer() const { return *m_display; }
     SessionPresence& sessionPresence() const { return *m_presence; }
+    DragPasteboard& dragPasteboard() const { return *m_dragPasteboard; }
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 
@@ -42,6 +46,7 @@ private:
     std::unique_ptr<BackgroundBlur> m_blur;
     std::unique_ptr<DisplayServer> m_display;
     std::unique_ptr<SessionPresence> m_presence;
+    std::unique_ptr<DragPasteboard> m_dragPasteboard;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

@@ -4,6 +4,7 @@
 // fall through while it ignores mouse events. The rail view is its content.
 
 #include "App/Rail/RailPanel.h"
+#include "Modules/FileTray/FileTrayDragSessionHost.h"
 
 #include <QQuickWindow>
 
@@ -11,7 +12,7 @@ namespace korvel {
 
 class DisplayServer;
 
-class KorvelPanel final : public QQuickWindow, public RailPanel {
+class KorvelPanel final : public QQuickWindow, public RailPanel, public FileTrayDragSessionHost {
     Q_OBJECT
 public:
     explicit KorvelPanel(DisplayServer& server);
@@ -28,6 +29,11 @@ public:
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
+    void fileTrayDragEnded(QPointF end) override
+    {
+        if (m_callbacks.fileTrayDragEnded)
+            m_callbacks.fileTrayDragEnded(end);
+    }
 
 protected:
     bool event(QEvent* event) override;
