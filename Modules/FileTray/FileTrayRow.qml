@@ -85,8 +85,8 @@ Item {
                     }
                     Rectangle {
                         objectName: "selectionMark"
-                        x: parent.width - width / 2 - 3 + 3
-                        y: parent.height - height / 2 - 3 + 3
+                        x: parent.width - width + 3
+                        y: parent.height - height + 3
                         width: 13; height: 13; radius: 6.5
                         color: row.accent
                         opacity: selected.value

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,6 +19,7 @@ struct X11DragPasteboard::Connection {
     int fixesEvent = 0;
     Atom selection = 0, targets = 0, typeList = 0, uriList = 0, png = 0, incr = 0, property = 0;
     int changeCount = 0;
+    Window owner = 0;
     Time ownedSince = CurrentTime; // the current owner's; answers for earlier owners are dropped
     bool holdsFilesOrImages = false;
     bool typesKnown = false; // the owner told its types, so no format is tried blindly
@@ -80,6 +82,7 @@ struct X11DragPasteboard::Connection {
     {
         ++changeCount;
         ownedSince = since;
+        this->owner = owner;
         holdsFilesOrImages = false;
         typesKnown = false;
         if (!owner)
@@ -91,6 +94,24 @@ struct X11DragPasteboard::Connection {
             judgeTypes(listed);
         else
             convert(targets);
+    }
+
+    // A source that refuses every conversion may list its types a moment after it took the
+    // selection: look again a few times while it still owns it.
+    void retryTypeList(Time since, int attempts)
+    {
+        if (attempts <= 0)
+            return;
+        QTimer::singleShot(50, notifier.get(), [this, since, attempts] {
+            if (since != ownedSince || typesKnown || !owner)
+                return;
+            if (const QList<Atom> listed = atomsOf(owner, typeList); !listed.isEmpty()) {
+                judgeTypes(listed);
+                XFlush(display);
+            } else {
+                retryTypeList(since, attempts - 1);
+            }
+        });
     }
 
     void converted(const XSelectionEvent& event)
@@ -112,6 +133,8 @@ struct X11DragPasteboard::Connection {
                 for (unsigned long i = 0; i < count; ++i)
                     atoms.append(list[i]);
                 judgeTypes(atoms);
+            } else if (const QList<Atom> listed = atomsOf(owner, typeList); !listed.isEmpty()) {
+                judgeTypes(listed); // listed after its owner change reached us
             } else {
                 convert(uriList);
             }
@@ -131,6 +154,8 @@ struct X11DragPasteboard::Connection {
                 convert(png);
         } else if (event.target == png) {
             holdsFilesOrImages = holdsFilesOrImages || read;
+            if (!read)
+                retryTypeList(ownedSince, 3);
         }
         if (data)
             XFree(data);

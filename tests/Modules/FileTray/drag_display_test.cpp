@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -19,7 +20,9 @@
 #include <QQuickWindow>
 #include <QRasterWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <cstdio>
 #include <functional>
 
 namespace korvel {
@@ -82,39 +85,73 @@ struct DetectorCase {
 
 class DetectorOnX11 : public ::testing::TestWithParam<DetectorCase> {};
 
+// The drag source runs in a process of its own, as another application would: this very
+// program, asked through the environment to play the source of one case.
+TEST_P(DetectorOnX11, SourceProcess)
+{
+    if (qgetenv("KORVEL_DRAG_SOURCE") != GetParam().name)
+        GTEST_SKIP() << "only as the drag source of another test";
+    DragSourceWindow source;
+    source.make = GetParam().make;
+    source.setGeometry(50, 50, 300, 300);
+    source.show();
+    ASSERT_TRUE(test::pumpUntil([&] { return source.isExposed(); }));
+    test::pumpFor(200);
+    fputs("source ready\n", stdout);
+    fflush(stdout);
+    test::pumpFor(15000); // the driving test ends this process
+}
+
 TEST_P(DetectorOnX11, FollowsARealDrag)
 {
     if (!canDrive())
         GTEST_SKIP() << "needs an X server and xdotool (scripts/with-test-services.sh)";
+    if (!qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
+        GTEST_SKIP();
     const auto server = X11DisplayServer::open();
     const auto pasteboard = X11DragPasteboard::open();
     ASSERT_TRUE(server && pasteboard);
     FileDragDetector detector(*pasteboard);
     QList<bool> duringPress;
     bool afterRelease = true;
-    server->setPointerHandler([&](PointerEventType type) {
+    const auto route = [&](PointerEventType type) {
         const bool pressed = server->isMouseButtonPressed();
         const bool answer = detector.update(type, pressed ? 1 : 0, false);
         if (pressed)
             duringPress.append(answer);
         else
             afterRelease = answer;
+    };
+    server->setPointerHandler(route);
+    // Under Xvfb no raw motion reaches us while the source holds the pointer grab, so the
+    // dragged events come from a poll of the held buttons; presses and releases are real.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (server->isMouseButtonPressed())
+            route(PointerEventType::leftMouseDragged);
     });
+    poll.start(20);
 
-    DragSourceWindow source;
-    source.make = GetParam().make;
-    source.setGeometry(50, 50, 300, 300);
-    source.show();
-    ASSERT_TRUE(test::pumpUntil([&] { return source.isExposed(); }));
+    QProcess source;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KORVEL_DRAG_SOURCE"), QString::fromLatin1(GetParam().name));
+    source.setProcessEnvironment(environment);
+    source.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=*DetectorOnX11.SourceProcess/") + QString::fromLatin1(GetParam().name)});
+    QByteArray said;
+    ASSERT_TRUE(test::pumpUntil([&] { return (said += source.readAllStandardOutput()).contains("source ready"); },
+                                20000));
     const int before = pasteboard->changeCount();
     const auto xdotool = drive(pressMoveRelease({100, 100}));
     ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
     test::pumpFor(200);
+    source.kill();
+    source.waitForFinished();
 
     EXPECT_GT(pasteboard->changeCount(), before) << "the drag took the XdndSelection";
     ASSERT_FALSE(duringPress.isEmpty());
     EXPECT_FALSE(duringPress.front()) << "the press itself is no drag";
-    EXPECT_EQ(duringPress.contains(true), GetParam().isFileDrag);
+    EXPECT_EQ(duringPress.contains(true), GetParam().isFileDrag) << duringPress.size() << " events with a button held";
     EXPECT_FALSE(afterRelease);
 }
 
@@ -195,7 +232,7 @@ protected:
 
 TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
 {
-    if (!canDrive())
+    if (!canDrive() || !qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
         GTEST_SKIP() << "needs an X server and xdotool (scripts/with-test-services.sh)";
     QJSEngine engine;
     HostWindow host;

@@ -197,7 +197,7 @@ TEST_F(FileTrayView, EscapeClearsASelectionOnceAndCtrlASelectsAll)
     click(rows()[1]);
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectedCount(), 3);
-    EXPECT_EQ(selection()->property("anchor").toString(), store->entries()[1].toMap()[QStringLiteral("id")]);
+    EXPECT_EQ(selection()->property("anchor").toString(), store->entries()[1].toMap()[QStringLiteral("id")].toString());
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(selectedCount(), 0);
     EXPECT_EQ(root->property("passedKeys").toInt(), 0);
