@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,6 +22,7 @@ struct X11DragPasteboard::Connection {
     Time ownedSince = CurrentTime; // the current owner's; answers for earlier owners are dropped
     bool holdsFilesOrImages = false;
     bool typesKnown = false; // the owner told its types, so no format is tried blindly
+    QList<Atom> judged;      // the types last told
     std::unique_ptr<QSocketNotifier> notifier;
 
     ~Connection()
@@ -61,6 +61,7 @@ struct X11DragPasteboard::Connection {
     void judgeTypes(const QList<Atom>& types)
     {
         typesKnown = true;
+        judged = types;
         bool hasUriList = false;
         for (Atom type : types) {
             char* name = XGetAtomName(display, type);
@@ -82,11 +83,16 @@ struct X11DragPasteboard::Connection {
     {
         ++changeCount;
         ownedSince = since;
+        // Errors for windows already gone are dropped by the handler Qt's xcb platform installs.
+        if (this->owner && this->owner != owner)
+            XSelectInput(display, this->owner, NoEventMask);
         this->owner = owner;
         holdsFilesOrImages = false;
         typesKnown = false;
+        judged.clear();
         if (!owner)
             return;
+        XSelectInput(display, owner, PropertyChangeMask);
         // Sources with more than three types list them on their window; most answer TARGETS,
         // and those that do not are asked for a URI list and then a PNG image directly.
         const QList<Atom> listed = atomsOf(owner, typeList);
@@ -96,22 +102,18 @@ struct X11DragPasteboard::Connection {
             convert(targets);
     }
 
-    // A source that refuses every conversion may list its types a moment after it took the
-    // selection: look again a few times while it still owns it.
-    void retryTypeList(Time since, int attempts)
+    // A source may list its types on its window a moment after it took the selection, over a
+    // list left from its previous drag: the owner's property changes are watched, and a new
+    // list is judged when it appears.
+    void propertyChanged(const XPropertyEvent& event)
     {
-        if (attempts <= 0)
+        if (event.window != owner || event.atom != typeList || event.state != PropertyNewValue)
             return;
-        QTimer::singleShot(50, notifier.get(), [this, since, attempts] {
-            if (since != ownedSince || typesKnown || !owner)
-                return;
-            if (const QList<Atom> listed = atomsOf(owner, typeList); !listed.isEmpty()) {
-                judgeTypes(listed);
-                XFlush(display);
-            } else {
-                retryTypeList(since, attempts - 1);
-            }
-        });
+        const QList<Atom> listed = atomsOf(owner, typeList);
+        if (listed.isEmpty() || (typesKnown && listed == judged))
+            return;
+        holdsFilesOrImages = false;
+        judgeTypes(listed);
     }
 
     void converted(const XSelectionEvent& event)
@@ -154,8 +156,6 @@ struct X11DragPasteboard::Connection {
                 convert(png);
         } else if (event.target == png) {
             holdsFilesOrImages = holdsFilesOrImages || read;
-            if (!read)
-                retryTypeList(ownedSince, 3);
         }
         if (data)
             XFree(data);
@@ -172,6 +172,8 @@ struct X11DragPasteboard::Connection {
                     ownerChanged(notify.owner, notify.selection_timestamp);
             } else if (event.type == SelectionNotify) {
                 converted(event.xselection);
+            } else if (event.type == PropertyNotify) {
+                propertyChanged(event.xproperty);
             }
         }
         XFlush(display);

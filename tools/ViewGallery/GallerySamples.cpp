@@ -170,21 +170,10 @@ QObject* GallerySamples::fileTrayStore(const QString& kind)
         return QUrl::fromLocalFile(file.fileName());
     };
     if (kind == u"files") {
-        QImage picture(640, 420, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient sky(0, 0, 0, 420);
-        sky.setColorAt(0, QColor(0x3a, 0x7b, 0xd5));
-        sky.setColorAt(1, QColor(0xf5, 0xb0, 0x6b));
-        painter.fillRect(picture.rect(), sky);
-        painter.end();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
         const QUrl gone = write(QStringLiteral("Old draft.txt"), "gone");
         store->append({write(QStringLiteral("Quarterly report with a rather long name, final version.pdf"),
                              QByteArray(184'000, 'x')),
-                       write(QStringLiteral("Sunset.png"), png),
+                       write(QStringLiteral("Sunset.png"), samplePng()),
                        QUrl::fromLocalFile(home + QStringLiteral("/files/Holiday photos")), gone});
         QFile::remove(gone.toLocalFile());
     } else if (kind == u"unsaved") {

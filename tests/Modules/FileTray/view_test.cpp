@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         store = openStore();
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
