@@ -121,7 +121,7 @@ TEST_F(FileTrayView, CountAndHintFollowTheSelection)
     EXPECT_EQ(textOf("trayCount"), QStringLiteral("1 IN TRANSIT"));
     EXPECT_EQ(textOf("trayHint"), QStringLiteral("Ctrl-click to select files, then drag them together."));
     addFiles({"b.txt"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 2; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 2 && centre(rows()[0]) != centre(rows()[1]); }));
     click(rows()[0]);
     click(rows()[1], Qt::ControlModifier);
     EXPECT_EQ(textOf("trayHint"), QStringLiteral("Drag 2 files into another app."));
@@ -138,18 +138,25 @@ TEST_F(FileTrayView, ClicksSelectAndOnlyADoubleClickOpens)
     EXPECT_TRUE(opened.urls.isEmpty());
 
     // Three quick clicks on one row: the second opens, the third opens nothing.
+    // QTest spaces its clicks beyond the double-click interval: these carry their own times.
     const QPoint at = centre(rows()[1]);
-    QTest::mousePress(&window, Qt::LeftButton, {}, at, 1000);
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 10);
-    QTest::mousePress(&window, Qt::LeftButton, {}, at, 10);
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 10);
-    QTest::mousePress(&window, Qt::LeftButton, {}, at, 10);
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 10);
+    const auto send = [&](QEvent::Type type, ulong time) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        event.setTimestamp(time);
+        QGuiApplication::sendEvent(&window, &event);
+    };
+    const ulong start = ulong(QTest::lastMouseTimestamp) + 1000;
+    for (ulong time : {start, start + 100, start + 200}) {
+        send(QEvent::MouseButtonPress, time);
+        send(QEvent::MouseButtonRelease, time + 10);
+    }
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls.front().fileName(), QStringLiteral("b.txt"));
     EXPECT_EQ(selection()->property("ids").toStringList().size(), 1);
 
     // The click takes the press's modifiers: Ctrl held on the press only still toggles.
+    QTest::lastMouseTimestamp = int(start + 1000);
     QTest::mousePress(&window, Qt::LeftButton, Qt::ControlModifier, centre(rows()[2]), 1000);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, centre(rows()[2]), 10);
     EXPECT_EQ(selectedCount(), 2);
@@ -199,11 +206,13 @@ TEST_F(FileTrayView, EscapeClearsASelectionOnceAndCtrlASelectsAll)
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectedCount(), 3);
     EXPECT_EQ(selection()->property("anchor").toString(), store->entries()[1].toMap()[QStringLiteral("id")].toString());
+    // QTest also presses the Ctrl key itself, which the row passes on.
+    const int passed = root->property("passedKeys").toInt();
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(selectedCount(), 0);
-    EXPECT_EQ(root->property("passedKeys").toInt(), 0);
+    EXPECT_EQ(root->property("passedKeys").toInt(), passed);
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_EQ(root->property("passedKeys").toInt(), 1);
+    EXPECT_EQ(root->property("passedKeys").toInt(), passed + 1);
 }
 
 TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
