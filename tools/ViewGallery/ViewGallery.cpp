@@ -74,17 +74,16 @@ Rendering renderPage(const QString& name, Scheme scheme)
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // A frame drawn once animations and asynchronous images have settled.
-    bool settled = false;
+    // Two swapped frames: the first after loading, the second once animations have settled.
+    int frames = 0;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (settled)
+        if (++frames >= 2)
             loop.quit();
+        else
+            view.update();
     });
     timeout.start(10000);
-    QTimer::singleShot(1200, &view, [&] {
-        settled = true;
-        view.update();
-    });
+    QTimer::singleShot(1200, &view, [&] { view.update(); });
     loop.exec();
     result.image = view.grabWindow();
     return result;
