@@ -21,6 +21,8 @@
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Modules/FileTray/FileTrayDragSessionHost.h"
+#include "Rendering/FileDrag/FileDragDetector.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -141,6 +143,11 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
             m_pasting->cancel();
     };
     hooks.rememberPasteDestination = [this] { m_clipboardPaste->rememberActiveWindow(); };
+    auto detector = std::make_shared<FileDragDetector>(m_services.dragPasteboard());
+    hooks.fileDrag = [detector](std::optional<PointerEventType> type, bool buttonPressed, bool suppressed) {
+        return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
+    };
+    hooks.clearFileSelection = [] { return clearFileTraySelection(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
         std::move(environment), std::move(hooks));

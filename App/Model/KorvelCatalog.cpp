@@ -32,7 +32,7 @@ std::vector<KorvelModule> korvelCatalog()
          QLatin1String(views::MediaModuleView), QString()},
         {ModuleID::files, QCoreApplication::translate("KorvelCatalog", "File tray", "Korvlet name"),
          QCoreApplication::translate("KorvelCatalog", "Move files between apps"), QStringLiteral("folder"), Color::dockBlue(), 526,
-         QStringLiteral("FileTrayModuleView"), QString()},
+         QString::fromLatin1(views::FileTrayModuleView), QString()},
         {ModuleID::clipboard, QCoreApplication::translate("KorvelCatalog", "Clipboard", "Korvlet name: clipboard history"),
          QString(), QStringLiteral("doc.on.clipboard"), Color::dockYellow(), 580,
          QStringLiteral("ClipboardModuleView"), QString()},

@@ -21,6 +21,7 @@ const QStringList& names()
         QStringLiteral("square.grid.2x2"), QStringLiteral("sparkle"),   QStringLiteral("hand.tap"),
         QStringLiteral("waveform"),     QStringLiteral("info.circle"),
         QStringLiteral("backward.fill"), QStringLiteral("forward.fill"),
+        QStringLiteral("plus"),         QStringLiteral("checkmark"),
     };
     return list;
 }

@@ -10,6 +10,7 @@
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
+#include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Settings/KorvelSettingsController.h"
@@ -237,6 +238,37 @@ QObject* GallerySamples::settingsController()
     auto* preferences = new KorvelPreferences(*defaults, this);
     preferences->update([](KorvelPreferencesValues& values) { values.meetingSoundEnabled = true; });
     return new KorvelSettingsController(preferences, {}, [] { return false; }, this);
+QObject* GallerySamples::fileTrayStore(const QString& kind)
+{
+    const QString home = m_folder.filePath(QStringLiteral("tray-%1").arg(++m_stores));
+    QDir().mkpath(home + QStringLiteral("/files/Holiday photos"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+    auto* store = new FileTrayDocumentStore(this);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(home + QStringLiteral("/files/") + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    if (kind == u"files") {
+        const QUrl gone = write(QStringLiteral("Old draft.txt"), "gone");
+        store->append({write(QStringLiteral("Quarterly report with a rather long name, final version.pdf"),
+                             QByteArray(184'000, 'x')),
+                       write(QStringLiteral("Sunset.png"), samplePng()),
+                       QUrl::fromLocalFile(home + QStringLiteral("/files/Holiday photos")), gone});
+        QFile::remove(gone.toLocalFile());
+    } else if (kind == u"unsaved") {
+        const QUrl notes = write(QStringLiteral("Notes.txt"), "notes");
+        QDir().mkpath(store->persistencePath()); // a folder where the document goes: saving fails
+        store->append({notes});
+    }
+    return store;
+}
+
+QString GallerySamples::fileTrayId(QObject* store, int index) const
+{
+    auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
+    return tray && index >= 0 && index < tray->files().size() ? uuidString(tray->files()[index].id) : QString();
 }
 
 } // namespace korvel::gallery

@@ -39,6 +39,11 @@ public:
     // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
     // plays) or "untitled" (something plays without a title). It lives as long as the samples.
     Q_INVOKABLE QObject* mediaStore(const QString& kind);
+    // A file tray on a data folder of its own: "empty", "files" (a document, a picture, a
+    // folder and a file deleted since) or "unsaved" (one file, after a save that failed).
+    Q_INVOKABLE QObject* fileTrayStore(const QString& kind);
+    // The id of the tray's entry at `index`.
+    Q_INVOKABLE QString fileTrayId(QObject* store, int index) const;
 
     bool dark = true;
 
