@@ -2,6 +2,7 @@
 // The system's speech recognition: which recognisers exist, which languages they serve,
 // whether a language's data is installed, and configured modules.
 
+#include "Core/Cancellation.h"
 #include "Platform/Speech/SpeechModule.h"
 
 #include <QString>
@@ -11,6 +12,15 @@
 #include <optional>
 
 namespace korvel {
+
+// Puts a module's language data on this computer.
+class SpeechAssetInstallation {
+public:
+    virtual ~SpeechAssetInstallation() = default;
+    // Downloads and installs; returns once installed. Throws KorvelError, or Cancelled when
+    // `token` is cancelled first.
+    virtual void downloadAndInstall(const CancellationToken& token) = 0;
+};
 
 class SpeechFramework {
 public:
@@ -26,6 +36,9 @@ public:
     virtual std::unique_ptr<SpeechModule> makeModule(const SpeechModuleConfiguration& configuration) = 0;
     // Whether the module's language data is installed.
     virtual SpeechAssetStatus assetStatus(const SpeechModule& module) const = 0;
+    // What installs the module's language data; none when there is nothing to install.
+    // Throws KorvelError.
+    virtual std::unique_ptr<SpeechAssetInstallation> installationRequest(const SpeechModule&) { return nullptr; }
 };
 
 } // namespace korvel

@@ -70,10 +70,18 @@ std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModule
 {
     auto record = std::make_shared<Record>();
     record->configuration = configuration;
-    modules.push_back(record);
+    {
+        std::lock_guard lock(modulesMutex);
+        modules.push_back(record);
+    }
     return std::make_unique<FakeModule>(record, script, finalizeGate, keepSamples);
 }
 
 SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { return status; }
+
+std::unique_ptr<SpeechAssetInstallation> FakeSpeechFramework::installationRequest(const SpeechModule&)
+{
+    return installation ? installation() : nullptr;
+}
 
 } // namespace korvel::test
