@@ -33,6 +33,9 @@ public:
     // A clipboard history store in a temporary folder: with a text, link, file and image
     // entry (the link a favourite), or empty. It lives as long as the samples.
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
+    // A voice recorder store over three clips (one with timed passages, one with plain text,
+    // one without a transcript), or none; no microphone, player or speech model.
+    Q_INVOKABLE QObject* recorderStore(bool withClips);
 
     bool dark = true;
 
