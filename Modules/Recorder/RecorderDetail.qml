@@ -93,8 +93,8 @@ Column {
     }
 
     Column {
-        readonly property string state: root.detail ? root.detail.transcriptState : ""
-        visible: state === "passages" || state === "plain"
+        readonly property string transcriptState: root.detail ? root.detail.transcriptState : ""
+        visible: transcriptState === "passages" || transcriptState === "plain"
         width: parent.width
         spacing: 14
         Item {
@@ -118,7 +118,7 @@ Column {
             }
         }
         Column {
-            visible: parent.state === "passages"
+            visible: parent.transcriptState === "passages"
             x: -8
             width: parent.width + 16
             spacing: 4
@@ -170,7 +170,7 @@ Column {
             }
         }
         TextEdit {
-            visible: parent.state === "plain"
+            visible: parent.transcriptState === "plain"
             width: parent.width
             readOnly: true
             selectByMouse: true
@@ -181,13 +181,19 @@ Column {
             color: Tokens.dockText
         }
         Text {
-            visible: parent.state === "plain"
+            visible: parent.transcriptState === "plain"
             width: parent.width
             text: qsTr("This transcript has no timestamps. Transcribe it again to jump to a passage.")
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: Tokens.dockSecondary
         }
-        RecorderModelContent { visible: parent.state === "plain" && content.kind !== undefined && content.kind.length > 0; width: parent.width; panel: root.panel; accent: root.accent }
+        RecorderModelContent {
+            id: plainModelContent
+            visible: parent.transcriptState === "plain" && plainModelContent.hasContent
+            width: parent.width
+            panel: root.panel
+            accent: root.accent
+        }
     }
 }

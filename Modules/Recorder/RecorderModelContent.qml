@@ -10,8 +10,9 @@ Item {
     property RecorderPanel panel
     property color accent
     readonly property var content: panel ? panel.modelContent : ({})
+    readonly property bool hasContent: content.kind !== undefined && content.kind.length > 0
     implicitHeight: visible ? column.implicitHeight : 0
-    visible: content.kind !== undefined && content.kind.length > 0
+    visible: hasContent
 
     Column {
         id: column

@@ -63,6 +63,7 @@ Item {
                         model: panel.sections
                         T.AbstractButton {
                             id: tab
+                            objectName: "tab" + modelData
                             required property string modelData
                             readonly property bool selected: panel.section === modelData
                             focusPolicy: Qt.NoFocus
@@ -111,6 +112,7 @@ Item {
 
         // Capture
         Column {
+            objectName: "capture"
             visible: panel.section === "Capture"
             width: parent.width
             spacing: 18
@@ -119,6 +121,7 @@ Item {
                 topPadding: 6
                 spacing: 6
                 Text {
+                    objectName: "statusText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: panel.statusText
                     font.pixelSize: 11; font.weight: Font.Medium
@@ -146,6 +149,7 @@ Item {
                 spacing: 8
                 RecordActuator {
                     id: recordButton
+                    objectName: "recordButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     isRecording: root.store ? root.store.isRecording : false
                     enabled: panel.canToggleRecording
@@ -174,6 +178,7 @@ Item {
         // Library list
         Column {
             id: library
+            objectName: "library"
             visible: panel.section === "Library" && panel.openDetailId.length === 0
             width: parent.width
             spacing: 22
@@ -257,6 +262,7 @@ Item {
                         }
                         Column {
                             id: clipRow
+                            objectName: "recordingRow"
                             width: swipeRow.width
                             Row {
                                 width: parent.width
@@ -320,6 +326,7 @@ Item {
         // Detail
         Loader {
             id: detailLoader
+            objectName: "detail"
             width: parent.width
             active: panel.openDetailId.length > 0
             visible: active

@@ -252,23 +252,17 @@ void RecorderPanel::closeDetail() { setDetail(std::nullopt, m_passageTarget); }
 
 // Capture -----------------------------------------------------------------------------
 
-QString RecorderPanel::statusText() const
+RecorderStatus RecorderPanel::status() const
 {
     if (!m_store)
         return {};
     return recorderStatus(m_store->hasMeetingRecording(), m_store->isStartingRecording(), m_store->isPaused(),
-                          m_store->isRecording())
-        .status;
+                          m_store->isRecording());
 }
 
-QString RecorderPanel::hintText() const
-{
-    if (!m_store)
-        return {};
-    return recorderStatus(m_store->hasMeetingRecording(), m_store->isStartingRecording(), m_store->isPaused(),
-                          m_store->isRecording())
-        .hint;
-}
+QString RecorderPanel::statusText() const { return status().status; }
+
+QString RecorderPanel::hintText() const { return status().hint; }
 
 QString RecorderPanel::elapsedText() const
 {

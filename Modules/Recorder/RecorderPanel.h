@@ -19,6 +19,7 @@ namespace korvel {
 
 class ClipboardWriter;
 class VoiceRecorderStore;
+struct RecorderStatus;
 
 // One passage of one recording: its index among the recording's timed segments.
 struct RecorderPassageTarget {
@@ -123,6 +124,7 @@ signals:
 
 private:
     VoiceRecorderStore* recorder() const;
+    RecorderStatus status() const;
     std::optional<RecorderRecording> recording(const QString& id) const;
     void setSection(const QString& section);
     void setDetail(std::optional<QUuid> id, std::optional<RecorderPassageTarget> target);
