@@ -131,7 +131,6 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: panel.elapsedText
                     font.pixelSize: 56; font.weight: Font.Light; font.letterSpacing: -2
-                    font.features: { "tnum": 1 }
                     color: Tokens.dockText
                     Accessible.name: qsTr("Recording duration")
                     Accessible.description: text
@@ -172,7 +171,7 @@ Item {
                     color: Tokens.dockSecondary
                 }
             }
-            RecorderModelContent { width: parent.width; panel: panel; accent: root.accent }
+            RecorderModelContent { width: parent.width; panel: root.panel; accent: root.accent }
         }
 
         // Library list
@@ -268,7 +267,7 @@ Item {
                                 width: parent.width
                                 topPadding: 14; bottomPadding: 14
                                 spacing: 14
-                                RecorderPlayButton { row: swipeRow.modelData; panel: panel }
+                                RecorderPlayButton { row: swipeRow.modelData; panel: root.panel }
                                 KorvelButton {
                                     width: parent.width - 52
                                     Accessible.name: swipeRow.modelData.dateText
@@ -330,7 +329,7 @@ Item {
             width: parent.width
             active: panel.openDetailId.length > 0
             visible: active
-            sourceComponent: RecorderDetail { width: detailLoader.width; panel: panel; accent: root.accent }
+            sourceComponent: RecorderDetail { width: detailLoader.width; panel: root.panel; accent: root.accent }
         }
 
         Loader {

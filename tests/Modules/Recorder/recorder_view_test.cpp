@@ -69,7 +69,7 @@ protected:
 
     QStringList warnings;
     test::TemporaryHome home;
-    std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
+    std::shared_ptr<test::FakeVoiceAudio> audio = std::make_shared<test::FakeVoiceAudio>();
     std::unique_ptr<VoiceRecorderStore> store;
     QQmlEngine m_engine;
     QQuickWindow window;
