@@ -181,8 +181,6 @@ Item {
             visible: panel.section === "Library" && panel.openDetailId.length === 0
             width: parent.width
             spacing: 22
-            opacity: visible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: Tokens.reducesMotion ? 100 : 220 } }
 
             Rectangle {
                 width: parent.width

@@ -37,7 +37,9 @@ GallerySheet {
                 store: Samples.recorderStore(true)
                 Component.onCompleted: {
                     detail.panel.selectSection("Library")
-                    detail.panel.openRecording(detail.panel.rows[0].id)
+                    const rows = detail.panel.rows
+                    const timed = rows.find(row => row.preview.startsWith("Budget"))
+                    detail.panel.openRecording((timed || rows[0]).id)
                 }
             }
         }
