@@ -32,6 +32,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/SystemTimeZoneWatcher.h"
@@ -109,7 +110,9 @@ std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
     }
     return std::make_unique<VoiceRecorderStore>(std::shared_ptr<VoiceAudio>(backends, &backends->audio),
                                                 recordingsDirectory,
-                                                [] { return std::make_unique<HistoryDatabase>(); });
+                                                [] { return std::make_unique<HistoryDatabase>(); },
+                                                RecorderSpeech{std::make_shared<PocketsphinxSpeechFramework>(),
+                                                               QLocale::system().name()});
 }
 
 std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()

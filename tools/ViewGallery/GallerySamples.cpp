@@ -12,6 +12,10 @@
 #include "Modules/Media/SystemMediaStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Notes/NotesStore.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/AacAudio/VoiceAudio.h"
+#include "Core/KorvelError.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Settings/KorvelSettingsController.h"
 
@@ -269,6 +273,66 @@ QString GallerySamples::fileTrayId(QObject* store, int index) const
 {
     auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
     return tray && index >= 0 && index < tray->files().size() ? uuidString(tray->files()[index].id) : QString();
+}
+
+namespace {
+// No microphone and no player: the views only show the library.
+class SilentVoiceAudio final : public VoiceAudio {
+public:
+    void requestMicrophone(std::function<void(bool)> answer) override { answer(false); }
+    std::unique_ptr<AudioRecorder> makeRecorder(const QString&, std::function<void(AudioRecorderEvent)>) override
+    {
+        throw KorvelError(QStringLiteral("No microphone in the gallery"));
+    }
+    std::unique_ptr<AudioPlayer> makePlayer(const QString&, std::function<void()>) override
+    {
+        throw KorvelError(QStringLiteral("No player in the gallery"));
+    }
+    double fileDuration(const QString& path) override { return path.contains(QLatin1String("0001")) ? 48 : 125; }
+};
+
+struct RecorderSample {
+    QTemporaryDir folder;
+};
+} // namespace
+
+QObject* GallerySamples::recorderStore(bool withClips)
+{
+    auto* sample = new RecorderSample;
+    const QString folder = sample->folder.path() + QStringLiteral("/Recordings");
+    QDir().mkpath(folder);
+    if (withClips) {
+        const auto clip = [&](const char* id, qint64 minutesAgo) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".m4a");
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("m4a");
+            file.close();
+            const QDateTime when = m_clock.now().toDateTime().addSecs(-60 * minutesAgo);
+            file.open(QIODevice::ReadWrite);
+            file.setFileTime(when, QFileDevice::FileModificationTime);
+            return path;
+        };
+        using Words = std::vector<RecorderTranscriptWord>;
+        writeRecorderTranscript(
+            {QStringLiteral("Budget review for the spring launch. Ana will send the revised numbers on Friday. "
+                            "We keep the marketing plan as it is."),
+             std::vector<RecorderTranscriptSegment>{
+                 {QStringLiteral("Budget review for the spring launch."), 0.4, 3.2, Words{}},
+                 {QStringLiteral("Ana will send the revised numbers on Friday."), 3.6, 7.9, Words{}},
+                 {QStringLiteral("We keep the marketing plan as it is."), 8.4, 11.0, Words{}}}},
+            clip("6F1C2A10-0000-4000-8000-000000000001", 30));
+        writeRecorderTranscript({QStringLiteral("Call the garage about the winter tyres and book the appointment for "
+                                                "next week."),
+                                 std::nullopt},
+                                clip("6F1C2A10-0000-4000-8000-000000000002", 60 * 26));
+        clip("6F1C2A10-0000-4000-8000-000000000003", 60 * 50);
+    }
+    auto* store = new VoiceRecorderStore(std::make_shared<SilentVoiceAudio>(), folder,
+                                         [] { return std::unique_ptr<HistoryDatabase>(); }, RecorderSpeech{},
+                                         m_clock, this);
+    connect(store, &QObject::destroyed, [sample] { delete sample; });
+    return store;
 }
 
 } // namespace korvel::gallery
