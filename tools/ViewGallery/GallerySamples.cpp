@@ -2,26 +2,26 @@
 
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/Clock.h"
+#include "Core/KorvelError.h"
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
-#include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/AacAudio/VoiceAudio.h"
-#include "Core/KorvelError.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Settings/KorvelSettingsController.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -242,6 +242,8 @@ QObject* GallerySamples::settingsController()
     auto* preferences = new KorvelPreferences(*defaults, this);
     preferences->update([](KorvelPreferencesValues& values) { values.meetingSoundEnabled = true; });
     return new KorvelSettingsController(preferences, {}, [] { return false; }, this);
+}
+
 QObject* GallerySamples::fileTrayStore(const QString& kind)
 {
     const QString home = m_folder.filePath(QStringLiteral("tray-%1").arg(++m_stores));
