@@ -78,7 +78,7 @@ endfunction()
 # korvel_test(<name> LIBS <targets...> [LABELS <labels...>] [SOURCES <files...>]
 #             [ENVIRONMENT <VAR=value...>])
 # One GoogleTest executable of the *_test.cpp files in the calling folder.
-# Labels name what the test needs at run time: display, pulse, dbus, speech.
+# Labels name what the test needs at run time: display, pointer, pulse, dbus, speech.
 # ENVIRONMENT is set for the test runs only, not for listing the tests.
 function(korvel_test name)
   cmake_parse_arguments(K "" "" "LIBS;LABELS;SOURCES;ENVIRONMENT" ${ARGN})
@@ -100,6 +100,11 @@ function(korvel_test name)
   endif()
   if("dbus" IN_LIST K_LABELS)
     list(APPEND locks korvel_session_bus)
+  endif()
+  # Tests that move the pointer of the shared X server, or put windows under it, would
+  # move each other's drags.
+  if("pointer" IN_LIST K_LABELS)
+    list(APPEND locks korvel_pointer)
   endif()
   if(locks)
     set(locks RESOURCE_LOCK "${locks}")

@@ -6,6 +6,8 @@
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/FileTray/FileTrayStore.h"
+#include "Modules/Media/MediaStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/ModuleID.h"
@@ -178,6 +180,12 @@ QObject* KorvelRailView::store(const QString& moduleID) const
         store = &m_model.calculator();
     else if (moduleID == ModuleID::clipboard)
         store = &m_model.clipboard();
+    else if (moduleID == ModuleID::media)
+        store = &m_model.media();
+    else if (moduleID == ModuleID::files)
+        store = &m_model.tray();
+    else if (moduleID == ModuleID::recorder)
+        store = &m_model.recorder();
     // The model owns its stores: an object an invokable returns would otherwise be the
     // JavaScript engine's to collect.
     if (store)

@@ -14,6 +14,18 @@
 namespace korvel {
 namespace {
 
+// Whether a visible item under `item` shows `text`; pages are loaded items, so the visual
+// tree is walked.
+bool showsText(QQuickItem* item, const QString& text)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->property("text").toString() == text)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return showsText(child, text); });
+}
+
 TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
 {
     MemoryUserDefaults defaults;
@@ -30,12 +42,8 @@ TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
         window.show();
         EXPECT_EQ(window.window()->width(), 584);
         controller.select(settings_pages::key(settings_pages::Page::behavior));
-        EXPECT_TRUE(test::pumpUntil([&] {
-            for (QQuickItem* item : window.window()->rootObject()->findChildren<QQuickItem*>())
-                if (item->property("text").toString() == QStringLiteral("Ctrl+Alt+V") && item->isVisible())
-                    return true;
-            return false;
-        })) << "the Activity page shows the clipboard hot key";
+        EXPECT_TRUE(test::pumpUntil([&] { return showsText(window.window()->contentItem(), QStringLiteral("Ctrl+Alt+V")); }))
+            << "the Activity page shows the clipboard hot key";
         window.window()->hide();
     }
     EXPECT_TRUE(defaults.contains(QStringLiteral("KorvelCompactSettingsV3"))) << "closing keeps the geometry";

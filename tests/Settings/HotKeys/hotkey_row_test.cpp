@@ -28,6 +28,8 @@ protected:
             Window {
                 width: 420; height: 120; visible: true
                 property alias row: row
+                property alias elsewhere: elsewhere
+                Item { id: elsewhere; y: 100; width: 10; height: 10 }
                 ClipboardShortcutSettings {
                     id: row
                     width: 420
@@ -47,15 +49,23 @@ protected:
         QKeyEvent press(QEvent::KeyPress, code, modifiers, keysym, keysym, quint32(modifiers));
         QCoreApplication::sendEvent(window.get(), &press);
     }
-    QString buttonText() const
+    // The visible texts of the row, in the visual tree (a button's label has no QObject parent).
+    QStringList texts() const
     {
-        for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>()) {
-            const QString text = item->property("text").toString();
-            if (item->inherits("QQuickText") && text != QLatin1String("Search clipboard"))
-                return text;
-        }
-        return {};
+        QStringList out;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->inherits("QQuickText"))
+                out << item->property("text").toString();
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        return out;
     }
+    // The button's label: the first text after the title.
+    QString buttonText() const { return texts().value(1); }
     void startRecording()
     {
         controller.beginRecording();
@@ -97,7 +107,7 @@ TEST_F(HotKeyRow, RecordsSavesClearsAndCancels)
 TEST_F(HotKeyRow, LosingFocusCancelsAndConflictsShowUnderTheTitle)
 {
     startRecording();
-    window->contentItem()->forceActiveFocus();
+    window->property("elsewhere").value<QQuickItem*>()->forceActiveFocus(); // a click elsewhere
     EXPECT_TRUE(test::pumpUntil([&] { return !controller.isRecording(); })) << "the recorder lost the keyboard";
 
     hotKeys.take('b', HotKeyModifier::control | HotKeyModifier::alt);
@@ -105,10 +115,7 @@ TEST_F(HotKeyRow, LosingFocusCancelsAndConflictsShowUnderTheTitle)
     key(Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, 'b');
     const QString taken = QStringLiteral("That shortcut is already in use. Choose another combination.");
     EXPECT_EQ(controller.errorMessage(), taken);
-    bool shown = false;
-    for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>())
-        shown = shown || (item->property("text").toString() == taken && item->isVisible());
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(test::pumpUntil([&] { return texts().contains(taken); }));
 }
 
 } // namespace
