@@ -18,6 +18,8 @@ const QStringList& names()
         QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
         QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
         QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
+        QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
+        QStringLiteral("arrow.up.right"),
     };
     return list;
 }
