@@ -33,9 +33,9 @@ void CalendarAgendaModel::setStore(QObject* store)
     if (m_store) {
         // The first appearance takes the identities as they are and closes nothing.
         m_identities = identitiesOf(m_store->events());
-        for (auto signal : {&LocalCalendarStore::connectionStateChanged, &LocalCalendarStore::selectedDateChanged,
-                            &LocalCalendarStore::nowChanged})
-            connect(m_store, signal, this, &CalendarAgendaModel::changed);
+        connect(m_store, &CalendarStore::connectionStateChanged, this, &CalendarAgendaModel::changed);
+        connect(m_store, &LocalCalendarStore::selectedDateChanged, this, &CalendarAgendaModel::changed);
+        connect(m_store, &LocalCalendarStore::nowChanged, this, &CalendarAgendaModel::changed);
         connect(m_store, &LocalCalendarStore::eventsChanged, this, &CalendarAgendaModel::eventsDidChange);
         connect(m_store, &LocalCalendarStore::focusRequestChanged, this, &CalendarAgendaModel::openFocusedEvent);
     }
