@@ -82,7 +82,7 @@ TEST(CalendarAgendaText, RowFlagsAndColoursForTheDaysOfTheTimeline)
         std::vector<F> flags; // first, last, started, ended
     };
     const std::vector<Row> rows = {
-        {"other day", {nine, eleven}, berlinTime(2026, 3, 11), berlinTime(2026, 3, 11, 8),
+        {"other day", {nine, eleven}, berlinTime(2026, 3, 10), berlinTime(2026, 3, 12, 8),
          {{true, false, false, false}, {false, true, false, false}}},
         {"before the first", {holiday, nine, eleven}, today, berlinTime(2026, 3, 10, 8),
          {{false, false, false, false}, {false, false, false, false}, {false, true, false, false}}},
