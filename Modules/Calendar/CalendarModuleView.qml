@@ -9,23 +9,23 @@ import Korvel.Modules.Calendar
 Item {
     id: root
     // A LocalCalendarStore.
-    property QObject store
+    property QtObject store
     // The identity of the open event; empty shows the agenda.
-    property alias detailId: model.detailId
+    property alias detailId: agenda.detailId
     // Optional hooks of the shell: `searchMeetings()`, `joinMeeting(identity, url)`.
     property var searchMeetings: null
     property var joinMeeting: null
     // The open event's identity: the rail's scroll view goes back to the top whenever it
     // changes (CalendarDetailPreferenceKey).
-    readonly property string calendarDetailPreferenceKey: model.detailEventIdentity
+    readonly property string calendarDetailPreferenceKey: agenda.detailEventIdentity
     readonly property color accent: Korvlet.accent
-    readonly property bool showsDetail: model.detailEventIdentity.length > 0
+    readonly property bool showsDetail: agenda.detailEventIdentity.length > 0
 
     implicitWidth: 360
     implicitHeight: frame.height + 8 + 28
 
     CalendarAgendaModel {
-        id: model
+        id: agenda
         store: root.store
         accent: root.accent
         onDetailClosedByChange: root.switchScreens(true)
@@ -147,7 +147,7 @@ Item {
                     Text {
                         objectName: "weekdayText"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: model.weekdayText
+                        text: agenda.weekdayText
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Tokens.dockSecondary
@@ -183,14 +183,14 @@ Item {
                                 font.weight: Font.Medium
                                 color: Tokens.dockText
                             }
-                            onClicked: model.showToday()
+                            onClicked: agenda.showToday()
                         }
                     }
                 }
                 Text {
                     objectName: "dateText"
                     width: parent.width
-                    text: model.dateText
+                    text: agenda.dateText
                     font.pixelSize: 34
                     font.weight: Font.Medium
                     font.letterSpacing: -1.2
@@ -209,7 +209,7 @@ Item {
                 height: 57
                 readonly property real dayWidth: (width - 2 * 14 - 8 * 5) / 7
                 readonly property int selectedIndex: {
-                    const days = model.days
+                    const days = agenda.days
                     for (let i = 0; i < days.length; ++i)
                         if (days[i].selected)
                             return i
@@ -235,10 +235,10 @@ Item {
                     contentItem: Item {
                         SymbolIcon { anchors.centerIn: parent; name: "chevron.left"; pointSize: 10; color: Tokens.dockSecondary }
                     }
-                    onClicked: model.showWeek(-1)
+                    onClicked: agenda.showWeek(-1)
                 }
                 Repeater {
-                    model: model.days
+                    model: agenda.days
                     delegate: KorvelButton {
                         required property var modelData
                         required property int index
@@ -265,13 +265,12 @@ Item {
                                     text: modelData.number
                                     font.pixelSize: 14
                                     font.weight: modelData.selected || modelData.today ? Font.DemiBold : Font.Normal
-                                    font.features: { "tnum": 1 }
                                     color: modelData.selected ? Tokens.contrastingText(root.accent)
                                                               : modelData.today ? root.accent : Tokens.dockText
                                 }
                             }
                         }
-                        onClicked: model.selectDay(index)
+                        onClicked: agenda.selectDay(index)
                     }
                 }
                 KorvelButton {
@@ -283,7 +282,7 @@ Item {
                     contentItem: Item {
                         SymbolIcon { anchors.centerIn: parent; name: "chevron.right"; pointSize: 10; color: Tokens.dockSecondary }
                     }
-                    onClicked: model.showWeek(1)
+                    onClicked: agenda.showWeek(1)
                 }
             }
 
@@ -291,7 +290,7 @@ Item {
 
             Loader {
                 width: parent.width
-                sourceComponent: model.connected ? connectedAgenda : connectionPrompt
+                sourceComponent: agenda.connected ? connectedAgenda : connectionPrompt
             }
         }
     }
@@ -303,10 +302,10 @@ Item {
             KorvelButton {
                 id: featuredCard
                 objectName: "featuredCard"
-                visible: model.featured.identity !== undefined
+                visible: agenda.featured.identity !== undefined
                 width: parent.width
                 Accessible.description: qsTr("Show event details")
-                onClicked: model.showDetail(model.featured.identity)
+                onClicked: agenda.showDetail(agenda.featured.identity)
                 contentItem: Column {
                     spacing: 14
                     Item {
@@ -317,12 +316,12 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             Dot {
                                 anchors.verticalCenter: parent.verticalCenter
-                                color: model.featured.calendarColor ?? Tokens.dockSecondary
+                                color: agenda.featured.calendarColor ?? Tokens.dockSecondary
                             }
                             Text {
                                 id: featuredLabel
                                 objectName: "featuredLabel"
-                                text: model.featured.label ?? ""
+                                text: agenda.featured.label ?? ""
                                 font.pixelSize: 10
                                 font.weight: Font.DemiBold
                                 font.letterSpacing: 1.5
@@ -333,7 +332,7 @@ Item {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, parent.width / 2)
-                            text: model.featured.calendarTitle ?? ""
+                            text: agenda.featured.calendarTitle ?? ""
                             elide: Text.ElideRight
                             font.pixelSize: 11
                             color: Tokens.dockSecondary
@@ -342,7 +341,7 @@ Item {
                     Text {
                         objectName: "featuredTitle"
                         width: parent.width
-                        text: model.featured.title ?? ""
+                        text: agenda.featured.title ?? ""
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
                         elide: Text.ElideRight
@@ -355,16 +354,15 @@ Item {
                         width: parent.width
                         spacing: 6
                         Text {
-                            text: model.featured.time ?? ""
+                            text: agenda.featured.time ?? ""
                             font.pixelSize: 13
                             font.weight: Font.Medium
-                            font.features: { "tnum": 1 }
                             color: Tokens.dockText
                         }
                         Text {
                             visible: text.length > 0
                             width: parent.width
-                            text: model.featured.location ?? ""
+                            text: agenda.featured.location ?? ""
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
@@ -394,7 +392,7 @@ Item {
                 Text {
                     objectName: "emptyDaySentence"
                     width: parent.width
-                    text: model.emptyDaySentence
+                    text: agenda.emptyDaySentence
                     wrapMode: Text.Wrap
                     font.pixelSize: 13
                     color: Tokens.dockSecondary
@@ -403,7 +401,7 @@ Item {
 
             Loader {
                 width: parent.width
-                active: model.timelineRows.length > 0
+                active: agenda.timelineRows.length > 0
                 visible: active
                 sourceComponent: timeline
             }
@@ -436,7 +434,7 @@ Item {
                     Text {
                         objectName: "eventsCount"
                         anchors.right: parent.right
-                        text: model.eventsCountText
+                        text: agenda.eventsCountText
                         font.pixelSize: 10
                         color: Tokens.dockSecondary
                     }
@@ -445,7 +443,7 @@ Item {
                     width: parent.width
                     spacing: 0
                     Repeater {
-                        model: model.timelineRows
+                        model: agenda.timelineRows
                         delegate: Loader {
                             required property var modelData
                             width: parent.width
@@ -462,65 +460,64 @@ Item {
         KorvelButton {
             id: row
             objectName: "timelineRow"
-            readonly property var data: parent.modelData
+            readonly property var rowData: parent.modelData
             width: parent.width
-            Accessible.name: data.title
+            Accessible.name: rowData.title
             Accessible.description: qsTr("Show event details")
-            onClicked: model.showDetail(data.identity)
+            onClicked: agenda.showDetail(rowData.identity)
             contentItem: Item {
                 implicitHeight: textColumn.height
                 Text {
                     width: 53
                     y: 2
                     horizontalAlignment: Text.AlignRight
-                    text: row.data.time
+                    text: row.rowData.time
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    font.features: { "tnum": 1 }
-                    color: row.data.timeColor
+                    color: row.rowData.timeColor
                 }
                 Rectangle {
-                    visible: row.data.showsLine && !row.data.first
+                    visible: row.rowData.showsLine && !row.rowData.first
                     x: 67; y: 0; width: 1; height: 6
-                    color: row.data.lineColor
+                    color: row.rowData.lineColor
                 }
                 Rectangle {
-                    visible: row.data.showsLine && !row.data.last
+                    visible: row.rowData.showsLine && !row.rowData.last
                     x: 67; y: 11; width: 1; height: parent.height - 11
-                    color: row.data.lineColor
+                    color: row.rowData.lineColor
                 }
-                Dot { x: 65; y: 6; color: row.data.dotColor }
+                Dot { x: 65; y: 6; color: row.rowData.dotColor }
                 Column {
                     id: textColumn
                     x: 82
                     width: parent.width - 82
                     spacing: 5
-                    bottomPadding: row.data.last ? 0 : 22
+                    bottomPadding: row.rowData.last ? 0 : 22
                     Text {
                         width: parent.width
-                        text: row.data.title
+                        text: row.rowData.title
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
                         font.pixelSize: 13
                         font.weight: Font.Medium
-                        color: row.data.titleColor
+                        color: row.rowData.titleColor
                     }
                     Text {
                         width: parent.width
-                        text: row.data.detail
+                        text: row.rowData.detail
                         elide: Text.ElideRight
                         font.pixelSize: 11
-                        color: row.data.detailColor
+                        color: row.rowData.detailColor
                     }
                     Text {
                         visible: text.length > 0
                         width: parent.width
-                        text: row.data.location
+                        text: row.rowData.location
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 11
-                        color: row.data.timeColor
+                        color: row.rowData.timeColor
                     }
                 }
             }
@@ -531,28 +528,27 @@ Item {
         id: nowRow
         Item {
             objectName: "nowRow"
-            readonly property var data: parent.modelData
+            readonly property var rowData: parent.modelData
             width: parent.width
-            height: data.last ? 18 : 38
+            height: rowData.last ? 18 : 38
             Accessible.role: Accessible.StaticText
-            Accessible.name: qsTr("Current time, ") + data.time
+            Accessible.name: qsTr("Current time, ") + rowData.time
             Text {
                 width: 53
                 y: 2
                 horizontalAlignment: Text.AlignRight
-                text: parent.data.time
+                text: parent.rowData.time
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                font.features: { "tnum": 1 }
                 color: root.accent
             }
             Rectangle {
-                visible: !parent.data.last
+                visible: !parent.rowData.last
                 x: 67; y: 8.5; width: 1; height: parent.height - 8.5
                 color: Qt.rgba(1, 1, 1, 0.12)
             }
             Rectangle {
-                visible: !parent.data.first
+                visible: !parent.rowData.first
                 x: 67; y: 0; width: 1; height: 8.5
                 color: Tokens.withOpacity(root.accent, 0.42)
             }
@@ -590,7 +586,7 @@ Item {
                 Text {
                     objectName: "connectionExplanation"
                     width: parent.width
-                    text: model.connectionExplanation
+                    text: agenda.connectionExplanation
                     wrapMode: Text.Wrap
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 12 * 1.2 + 4
@@ -600,14 +596,14 @@ Item {
             }
             KorvelButton {
                 objectName: "connectButton"
-                enabled: !model.connecting
+                enabled: !agenda.connecting
                 height: 36
                 leftPadding: 19; rightPadding: 19
                 background: Rectangle { radius: height / 2; color: root.accent }
                 contentItem: Row {
                     spacing: 8
                     Basic.BusyIndicator {
-                        visible: model.connecting
+                        visible: agenda.connecting
                         running: visible
                         width: 14; height: 14
                         anchors.verticalCenter: parent.verticalCenter
@@ -615,13 +611,13 @@ Item {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: model.connectionButtonTitle
+                        text: agenda.connectionButtonTitle
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                         color: Tokens.contrastingText(root.accent)
                     }
                 }
-                onClicked: model.connectOrOpenSettings()
+                onClicked: agenda.connectOrOpenSettings()
             }
         }
     }
@@ -629,12 +625,12 @@ Item {
     Component {
         id: detailComponent
         CalendarEventDetail {
-            detail: model.detail
+            detail: agenda.detail
             accent: root.accent
-            onBack: model.detailId = ""
+            onBack: agenda.detailId = ""
             onOpenLink: (url, isMeeting) => {
                 if (isMeeting && typeof root.joinMeeting === "function")
-                    root.joinMeeting(model.detail.identity, url)
+                    root.joinMeeting(agenda.detail.identity, url)
                 else
                     Qt.openUrlExternally(url)
             }

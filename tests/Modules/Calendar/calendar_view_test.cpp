@@ -153,7 +153,8 @@ protected:
         view->setParentItem(window.contentItem());
         window.resize(360, 900);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     QQuickItem* find(const QString& name)
@@ -190,7 +191,7 @@ protected:
     std::unique_ptr<QQuickItem> view;
 };
 
-TEST_F(CalendarModuleViewTest, DISABLED_HeadingStripFeaturedCardDetailAndBack)
+TEST_F(CalendarModuleViewTest, HeadingStripFeaturedCardDetailAndBack)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     write("sync", "Planning sync", berlinTime(2026, 3, 10, 9), 30,
@@ -226,7 +227,7 @@ TEST_F(CalendarModuleViewTest, DISABLED_HeadingStripFeaturedCardDetailAndBack)
     EXPECT_EQ(textOf("dateText"), QStringLiteral("March 10"));
 }
 
-TEST_F(CalendarModuleViewTest, DISABLED_ThePromptStandsInWithoutAccessAndAnEmptyDaySaysSo)
+TEST_F(CalendarModuleViewTest, ThePromptStandsInWithoutAccessAndAnEmptyDaySaysSo)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     make(berlinTime(2026, 3, 10, 10));
