@@ -21,7 +21,7 @@ std::vector<KorvelModule> korvelCatalog()
     return {
         {ModuleID::calendar,
          QCoreApplication::translate("KorvelCatalog", "Agenda", "Korvlet name: calendar and meetings"), QString(),
-         QStringLiteral("calendar"), Color::dockMint(), 560, QStringLiteral("CalendarModuleView"),
+         QStringLiteral("calendar"), Color::dockMint(), 560, QString::fromLatin1(views::CalendarModuleView),
          meetingNowPlayingBar},
         {ModuleID::recorder, QCoreApplication::translate("KorvelCatalog", "Capture", "Korvlet name: voice recorder"),
          QString(), QStringLiteral("mic"), Color::dockCoral(), 530, QStringLiteral("RecorderModuleView"),

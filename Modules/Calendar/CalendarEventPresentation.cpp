@@ -14,7 +14,9 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CalendarModuleView", text); }
 
-QString duration(double seconds)
+} // namespace
+
+QString eventDuration(double seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0)
         return {};
@@ -27,6 +29,8 @@ QString duration(double seconds)
         return tr("%1h").arg(hours);
     return tr("%1m").arg(rest);
 }
+
+namespace {
 
 // Percent-decodes `text`; nullopt for a malformed escape or bytes that are not UTF-8.
 std::optional<QString> percentDecoded(const QString& text)
@@ -61,7 +65,7 @@ QString eventTime(const CalendarEvent& event, const QLocale& locale, const QTime
     const QTime start = event.start.toDateTime().toTimeZone(zone).time();
     const QTime end = event.end.toDateTime().toTimeZone(zone).time();
     return locale.toString(start, QLocale::ShortFormat) + QStringLiteral("–") + locale.toString(end, QLocale::ShortFormat)
-           + QStringLiteral(" · ") + duration(event.end.secondsSince(event.start));
+           + QStringLiteral(" · ") + eventDuration(event.end.secondsSince(event.start));
 }
 
 QString participantName(const CalendarParticipant& participant)

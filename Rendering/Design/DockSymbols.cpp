@@ -22,6 +22,8 @@ const QStringList& names()
         QStringLiteral("waveform"),     QStringLiteral("info.circle"),
         QStringLiteral("backward.fill"), QStringLiteral("forward.fill"),
         QStringLiteral("plus"),         QStringLiteral("checkmark"),
+        QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
+        QStringLiteral("arrow.up.right"),
     };
     return list;
 }

@@ -1,6 +1,9 @@
 // Day and next-24-hour queries over a vdir root of 2,000 items, 200 of them series begun
 // years ago: a cold scan (every file parsed) and warm queries (every file cached).
 
+#include "Modules/Calendar/CalendarAgenda.h"
+#include "Modules/Calendar/CalendarAgendaText.h"
+#include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Calendar/VdirFolders.h"
 
@@ -108,8 +111,53 @@ void listFiles(benchmark::State& state)
     state.counters["files"] = double(files);
 }
 
+// What the agenda recomputes on every render for a day of 40 events (2 all-day): the agenda,
+// the row flags and colours and every text of the heading, strip, card and rows.
+void agendaRenderInputs(benchmark::State& state)
+{
+    std::vector<CalendarEvent> events;
+    for (int index = 0; index < 40; ++index) {
+        CalendarEvent event;
+        event.itemIdentifier = QStringLiteral("work/item%1.ics").arg(index);
+        event.title = QStringLiteral("Event %1").arg(index);
+        event.calendar = {QStringLiteral("work"), QStringLiteral("Work"), QStringLiteral("#3366ff")};
+        event.isAllDay = index < 2;
+        event.start = event.isAllDay ? at(2025, 6, 10) : at(2025, 6, 10, 7).addingSeconds(index * 900);
+        event.end = event.isAllDay ? at(2025, 6, 11) : event.start.addingSeconds(1800);
+        events.push_back(event);
+    }
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const ReferenceDate now = at(2025, 6, 10, 12);
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        const CalendarAgenda agenda(events, at(2025, 6, 10), zone(), now);
+        const std::vector<TimelineRowFlags> flags = timelineRowFlags(agenda, now);
+        characters = formatted(now, QStringLiteral("EEEE"), locale, zone()).size()
+                     + formatted(now, QStringLiteral("MMMMd"), locale, zone()).size();
+        for (int day = 0; day < 7; ++day) {
+            const ReferenceDate date = at(2025, 6, 9 + day);
+            characters += formatted(date, QStringLiteral("EEEEE"), locale, zone()).size()
+                          + formatted(date, QStringLiteral("d"), locale, zone()).size()
+                          + formatted(date, QStringLiteral("EEEEMMMMdyyyy"), locale, zone()).size();
+        }
+        if (agenda.featuredEvent)
+            characters += featuredLabel(*agenda.featuredEvent, at(2025, 6, 10), now, zone()).size()
+                          + eventTime(*agenda.featuredEvent, locale, zone()).size();
+        for (std::size_t row = 0; row < agenda.scheduleEvents.size(); ++row) {
+            const CalendarEvent& event = agenda.scheduleEvents[row];
+            const TimelineRowColors colors = timelineRowColors(flags[row], event, QColor(Qt::green));
+            characters += shortTime(event.start, locale, zone()).size()
+                          + timelineDetail(event, flags[row].showsProgress()).size() + eventIdentity(event).size()
+                          + (colors.dot.isValid() ? 1 : 0);
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+    state.counters["characters"] = double(characters);
+}
+
 } // namespace
 
+BENCHMARK(agendaRenderInputs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(listFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(coldScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmDay)->Unit(benchmark::kMillisecond);

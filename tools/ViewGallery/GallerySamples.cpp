@@ -6,6 +6,8 @@
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Modules/Calendar/CalendarEventPresentation.h"
+#include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/FakeMediaConnection.h"
@@ -16,7 +18,9 @@
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/AacAudio/VoiceAudio.h"
+#include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/FakeClipboard.h"
+#include "Platform/SystemSleep/SystemSleep.h"
 #include "Settings/KorvelSettingsController.h"
 
 #include <QBuffer>
@@ -67,6 +71,95 @@ QObject* GallerySamples::calculatorStore(const QString& keys)
     for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts))
         store->enter(key);
     return store;
+}
+
+namespace {
+
+// Asks nobody: the gallery's calendar folders are set in its settings.
+class NoFolderChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
+    {
+        done(std::nullopt);
+    }
+};
+
+QByteArray icsTime(const QDateTime& time) { return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1(); }
+
+void writeIcs(const QString& folder, const QByteArray& uid, const QByteArray& lines)
+{
+    QFile file(folder + u'/' + QString::fromLatin1(uid) + QStringLiteral(".ics"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Korvel gallery//EN\r\nBEGIN:VEVENT\r\nUID:" + uid
+               + "\r\nDTSTAMP:20260101T000000Z\r\n" + QByteArray(lines).replace("\n", "\r\n")
+               + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+} // namespace
+
+QObject* GallerySamples::calendarStore(const QString& kind)
+{
+    const QString root = m_folder.filePath(QStringLiteral("calendars-%1").arg(++m_stores));
+    const QString work = root + QStringLiteral("/work");
+    QDir().mkpath(work);
+    const QTimeZone zone = QTimeZone::utc();
+    const QDateTime noon = m_clock.now().toDateTime().toTimeZone(zone);
+    const auto at = [&](int dayOffset, int hour, int minute) {
+        return QDateTime(noon.date().addDays(dayOffset), QTime(hour, minute), zone);
+    };
+    const auto timed = [&](const QByteArray& uid, const QByteArray& title, QDateTime start, int minutes,
+                           const QByteArray& extra = {}) {
+        writeIcs(work, uid,
+                 "SUMMARY:" + title + "\nDTSTART:" + icsTime(start) + "\nDTEND:" + icsTime(start.addSecs(minutes * 60))
+                     + "\n" + extra);
+    };
+    if (kind != u"empty" && kind != u"disconnected" && kind != u"denied") {
+        QFile color(work + QStringLiteral("/color"));
+        if (color.open(QIODevice::WriteOnly))
+            color.write("#6f8cff\n");
+        QFile name(work + QStringLiteral("/displayname"));
+        if (name.open(QIODevice::WriteOnly))
+            name.write("Work\n");
+    }
+    if (kind == u"today" || kind == u"past") {
+        const int day = kind == u"past" ? -1 : 0;
+        writeIcs(work, "offsite", "SUMMARY:Team offsite\nDTSTART;VALUE=DATE:" + at(day, 0, 0).toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                                      + "\nDTEND;VALUE=DATE:" + at(day + 1, 0, 0).toString(QStringLiteral("yyyyMMdd")).toLatin1() + "\n");
+        timed("standup", "Morning stand-up", at(day, 9, 30), 15, "LOCATION:https://meet.jit.si/korvel-standup\n");
+        timed("design", "Design review: agenda views", at(day, 11, 30), 60,
+              "LOCATION:Room 4, second floor\nORGANIZER;CN=Ada Lovelace:mailto:ada@example.org\n"
+              "ATTENDEE;CN=Ada Lovelace:mailto:ada@example.org\nATTENDEE:mailto:sam@example.org\n"
+              "ATTENDEE;CN=Grace Hopper:mailto:grace@example.org\n"
+              "DESCRIPTION:Walk through the week strip and the timeline.\\nBring the screenshots.\n");
+        timed("lunch", "Lunch with Grace", at(day, 13, 0), 45);
+    }
+    if (kind == u"finished")
+        timed("early", "Early sync", at(0, 8, 0), 30);
+
+    MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
+    if (kind == u"denied")
+        defaults.setString(QString::fromLatin1(kCalendarFolderKey), root + QStringLiteral("/missing"));
+    else if (kind != u"disconnected")
+        defaults.setString(QString::fromLatin1(kCalendarFolderKey), root);
+    auto* store = new LocalCalendarStore(
+        CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<NoFolderChooser>(),
+                           std::make_unique<NoSystemSleep>(), defaults, m_clock, m_scheduler, zone, Qt::Monday},
+        m_clock.now(), this);
+    if (kind == u"past")
+        store->selectDay(m_clock.now().addingSeconds(-86400));
+    return store;
+}
+
+QString GallerySamples::eventWithAttendeesId(QObject* store) const
+{
+    const auto* calendar = qobject_cast<LocalCalendarStore*>(store);
+    if (!calendar)
+        return {};
+    for (const CalendarEvent& event : calendar->events())
+        if (!event.isAllDay && event.attendees.size() > 0)
+            return eventIdentity(event);
+    return {};
 }
 
 QObject* GallerySamples::notesStore(const QString& kind)

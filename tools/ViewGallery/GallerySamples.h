@@ -2,11 +2,15 @@
 // Sample values the gallery pages build their views from (`Samples.…` in QML).
 
 #include "Core/Clock.h"
+#include "Core/UserDefaults.h"
 #include "Rendering/Activity/DockGlyphActivity.h"
 
 #include <QObject>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
 
 namespace korvel::gallery {
 
@@ -48,12 +52,22 @@ public:
     // one without a transcript), or none; no microphone, player or speech model.
     Q_INVOKABLE QObject* recorderStore(bool withClips);
 
+    // An agenda store on a calendar folder of its own, on Wednesday 4 March 2026 at noon:
+    // "today" (an all-day event, a finished, a running and a coming event), "past" (the
+    // Tuesday before selected), "finished" (today after its only event), "empty",
+    // "disconnected" or "denied". It lives as long as the samples.
+    Q_INVOKABLE QObject* calendarStore(const QString& kind);
+    // The identity of the first event of the selected day that has attendees.
+    Q_INVOKABLE QString eventWithAttendeesId(QObject* store) const;
+
     bool dark = true;
 
 private:
     QTemporaryDir m_folder;
     ManualClock m_clock{ReferenceDate::fromUnixSeconds(1772625600)}; // 2026-03-04 12:00 UTC
     int m_stores = 0;
+    std::vector<std::unique_ptr<MemoryUserDefaults>> m_defaults;
+    ManualScheduler m_scheduler{m_clock};
 };
 
 } // namespace korvel::gallery

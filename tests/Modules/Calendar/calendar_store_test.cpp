@@ -1,5 +1,6 @@
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "tests/Modules/Calendar/CalendarTestParts.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,42 +15,6 @@ using namespace korvel::test;
 namespace {
 
 using Case = CalendarConnectionState::Case;
-
-// Answers folder requests as the test scripts them.
-class ScriptedFolderChooser final : public FolderChooser {
-public:
-    void chooseFolder(const QString&, const QString& startPath,
-                      std::function<void(std::optional<QString>)> done) override
-    {
-        starts.push_back(startPath);
-        pending = std::move(done);
-    }
-    void answer(std::optional<QString> path)
-    {
-        auto done = std::move(pending);
-        pending = nullptr;
-        done(std::move(path));
-    }
-
-    std::vector<QString> starts;
-    std::function<void(std::optional<QString>)> pending;
-};
-
-class AnnouncedSleep final : public SystemSleep {
-public:
-    struct Handle final : SystemSleepHandle {
-        explicit Handle(AnnouncedSleep& owner) : owner(owner) {}
-        ~Handle() override { owner.handler = nullptr; }
-        AnnouncedSleep& owner;
-    };
-    std::unique_ptr<SystemSleepHandle> watchSleep(std::function<void(bool)> watcher) override
-    {
-        handler = std::move(watcher);
-        return std::make_unique<Handle>(*this);
-    }
-    std::unique_ptr<SystemSleepHandle> delaySleepAndShutdown(const QString&) override { return nullptr; }
-    std::function<void(bool)> handler;
-};
 
 class CalendarStoreTest : public ::testing::Test {
 protected:

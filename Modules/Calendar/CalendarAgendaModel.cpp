@@ -1,0 +1,305 @@
+#include "Modules/Calendar/CalendarAgendaModel.h"
+
+#include "Modules/Calendar/CalendarAgendaText.h"
+#include "Modules/Calendar/CalendarEventPresentation.h"
+#include "Rendering/Design/DockColors.h"
+
+namespace korvel {
+
+namespace {
+
+QStringList identitiesOf(const std::vector<CalendarEvent>& events)
+{
+    QStringList identities;
+    for (const CalendarEvent& event : events)
+        identities << eventIdentity(event);
+    return identities;
+}
+
+} // namespace
+
+CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint()) {}
+
+LocalCalendarStore* CalendarAgendaModel::calendar() const { return m_store.data(); }
+
+void CalendarAgendaModel::setStore(QObject* store)
+{
+    auto* calendarStore = qobject_cast<LocalCalendarStore*>(store);
+    if (calendarStore == m_store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = calendarStore;
+    if (m_store) {
+        // The first appearance takes the identities as they are and closes nothing.
+        m_identities = identitiesOf(m_store->events());
+        connect(m_store, &CalendarStore::connectionStateChanged, this, &CalendarAgendaModel::changed);
+        connect(m_store, &LocalCalendarStore::selectedDateChanged, this, &CalendarAgendaModel::changed);
+        connect(m_store, &LocalCalendarStore::nowChanged, this, &CalendarAgendaModel::changed);
+        connect(m_store, &LocalCalendarStore::eventsChanged, this, &CalendarAgendaModel::eventsDidChange);
+        connect(m_store, &LocalCalendarStore::focusRequestChanged, this, &CalendarAgendaModel::openFocusedEvent);
+    }
+    emit storeChanged();
+    emit changed();
+    openFocusedEvent();
+}
+
+void CalendarAgendaModel::setAccent(const QColor& accent)
+{
+    if (accent == m_accent)
+        return;
+    m_accent = accent;
+    emit accentChanged();
+    emit changed();
+}
+
+void CalendarAgendaModel::setDetailId(const QString& id)
+{
+    if (id == m_detailId)
+        return;
+    m_detailId = id;
+    emit detailIdChanged();
+    emit changed();
+}
+
+void CalendarAgendaModel::setLocale(const QLocale& locale)
+{
+    m_locale = locale;
+    emit changed();
+}
+
+void CalendarAgendaModel::eventsDidChange()
+{
+    const QStringList identities = identitiesOf(m_store->events());
+    if (identities != m_identities) {
+        m_identities = identities;
+        if (!m_detailId.isEmpty() && !identities.contains(m_detailId)) {
+            setDetailId({});
+            emit detailClosedByChange();
+        }
+    }
+    emit changed();
+    openFocusedEvent();
+}
+
+void CalendarAgendaModel::showDetail(const QString& identity) { setDetailId(identity); }
+
+void CalendarAgendaModel::openFocusedEvent()
+{
+    if (!m_store || !m_store->focusRequest())
+        return;
+    const CalendarEventFocus request = *m_store->focusRequest();
+    for (const CalendarEvent& event : m_store->events()) {
+        if (request.matches(event)) {
+            m_store->setFocusRequest(std::nullopt);
+            setDetailId(eventIdentity(event));
+            return;
+        }
+    }
+}
+
+void CalendarAgendaModel::selectDay(int index)
+{
+    if (!m_store)
+        return;
+    const std::vector<ReferenceDate> week = m_store->daysInSelectedWeek();
+    if (index >= 0 && index < int(week.size()))
+        m_store->selectDay(week[index]);
+}
+
+void CalendarAgendaModel::showWeek(int offset)
+{
+    if (m_store)
+        m_store->showWeek(offset);
+}
+
+void CalendarAgendaModel::showToday()
+{
+    if (m_store)
+        m_store->showToday();
+}
+
+void CalendarAgendaModel::connectOrOpenSettings()
+{
+    if (!m_store)
+        return;
+    if (m_store->connectionState().value == CalendarConnectionState::Case::denied)
+        m_store->openCalendarSettings();
+    else
+        m_store->connectCalendar();
+}
+
+std::optional<CalendarAgenda> CalendarAgendaModel::agenda() const
+{
+    if (!m_store)
+        return std::nullopt;
+    return CalendarAgenda(m_store->events(), m_store->selectedDate(), m_store->timeZone(), m_store->now());
+}
+
+std::optional<CalendarEvent> CalendarAgendaModel::detailEvent() const
+{
+    if (!m_store || m_detailId.isEmpty())
+        return std::nullopt;
+    for (const CalendarEvent& event : m_store->events()) {
+        if (eventIdentity(event) == m_detailId)
+            return event;
+    }
+    return std::nullopt;
+}
+
+QString CalendarAgendaModel::detailEventIdentity() const
+{
+    const std::optional<CalendarEvent> event = detailEvent();
+    return event ? eventIdentity(*event) : QString();
+}
+
+QVariantMap CalendarAgendaModel::detail() const
+{
+    const std::optional<CalendarEvent> event = detailEvent();
+    if (!event)
+        return {};
+    const QTimeZone& zone = m_store->timeZone();
+    QVariantList attendees;
+    for (const CalendarParticipant& attendee : event->attendees)
+        attendees << QVariantMap{{QStringLiteral("name"), participantName(attendee)},
+                                 {QStringLiteral("isCurrentUser"), attendee.isCurrentUser}};
+    const std::optional<QUrl> link = eventLink(*event);
+    return {
+        {QStringLiteral("identity"), eventIdentity(*event)},
+        {QStringLiteral("calendarTitle"), calendarTitle(*event)},
+        {QStringLiteral("calendarColor"), calendarColor(*event, Color::dockSecondary())},
+        {QStringLiteral("title"), eventTitle(*event)},
+        {QStringLiteral("when"), detailDate(*event, m_locale, zone)},
+        {QStringLiteral("where"), trimmedText(event->location)},
+        {QStringLiteral("organizer"), event->organizer ? participantName(*event->organizer) : QString()},
+        {QStringLiteral("link"), link ? link->toString(QUrl::FullyEncoded) : QString()},
+        {QStringLiteral("isMeetingLink"), link && isMeetingLink(*link)},
+        {QStringLiteral("attendees"), attendees},
+        {QStringLiteral("attendeeCount"), QString::number(event->attendees.size())},
+        {QStringLiteral("notes"), trimmedText(event->notes)},
+    };
+}
+
+bool CalendarAgendaModel::connected() const { return m_store && m_store->isConnected(); }
+
+bool CalendarAgendaModel::connecting() const
+{
+    return m_store && m_store->connectionState().value == CalendarConnectionState::Case::connecting;
+}
+
+QString CalendarAgendaModel::connectionExplanation() const
+{
+    return korvel::connectionExplanation(m_store ? m_store->connectionState() : CalendarConnectionState());
+}
+
+QString CalendarAgendaModel::connectionButtonTitle() const
+{
+    return korvel::connectionButtonTitle(m_store ? m_store->connectionState() : CalendarConnectionState());
+}
+
+QString CalendarAgendaModel::weekdayText() const
+{
+    return m_store ? formatted(m_store->selectedDate(), QStringLiteral("EEEE"), m_locale, m_store->timeZone())
+                   : QString();
+}
+
+QString CalendarAgendaModel::dateText() const
+{
+    return m_store ? formatted(m_store->selectedDate(), QStringLiteral("MMMMd"), m_locale, m_store->timeZone())
+                   : QString();
+}
+
+QVariantList CalendarAgendaModel::days() const
+{
+    if (!m_store)
+        return {};
+    const QTimeZone& zone = m_store->timeZone();
+    QVariantList days;
+    for (const ReferenceDate day : m_store->daysInSelectedWeek()) {
+        days << QVariantMap{
+            {QStringLiteral("weekday"), formatted(day, QStringLiteral("EEEEE"), m_locale, zone)},
+            {QStringLiteral("number"), formatted(day, QStringLiteral("d"), m_locale, zone)},
+            {QStringLiteral("accessibleName"), formatted(day, QStringLiteral("EEEEMMMMdyyyy"), m_locale, zone)},
+            {QStringLiteral("selected"), isSameDay(day, m_store->selectedDate(), zone)},
+            {QStringLiteral("today"), isSameDay(day, m_store->now(), zone)},
+        };
+    }
+    return days;
+}
+
+QVariantMap CalendarAgendaModel::featured() const
+{
+    const std::optional<CalendarAgenda> day = agenda();
+    if (!day || !day->featuredEvent)
+        return {};
+    const CalendarEvent& event = *day->featuredEvent;
+    const QTimeZone& zone = m_store->timeZone();
+    return {
+        {QStringLiteral("identity"), eventIdentity(event)},
+        {QStringLiteral("label"), featuredLabel(event, m_store->selectedDate(), m_store->now(), zone)},
+        {QStringLiteral("calendarTitle"), calendarTitle(event)},
+        {QStringLiteral("calendarColor"), calendarColor(event, Color::dockSecondary())},
+        {QStringLiteral("title"), eventTitle(event)},
+        {QStringLiteral("time"), eventTime(event, m_locale, zone)},
+        {QStringLiteral("location"), trimmedText(event.location).isEmpty() ? QString() : *event.location},
+    };
+}
+
+QString CalendarAgendaModel::emptyDaySentence() const
+{
+    const std::optional<CalendarAgenda> day = agenda();
+    if (!day)
+        return {};
+    return korvel::emptyDaySentence(day->isFinishedToday, m_store->selectedDate(), m_locale, m_store->timeZone());
+}
+
+QString CalendarAgendaModel::eventsCountText() const
+{
+    const std::optional<CalendarAgenda> day = agenda();
+    return day ? korvel::eventsCountText(int(day->scheduleEvents.size())) : QString();
+}
+
+QVariantList CalendarAgendaModel::timelineRows() const
+{
+    const std::optional<CalendarAgenda> day = agenda();
+    if (!day)
+        return {};
+    const QTimeZone& zone = m_store->timeZone();
+    const auto nowRow = [&](bool first, bool last) {
+        return QVariantMap{{QStringLiteral("isNow"), true},
+                           {QStringLiteral("time"), shortTime(m_store->now(), m_locale, zone)},
+                           {QStringLiteral("first"), first},
+                           {QStringLiteral("last"), last}};
+    };
+    const std::vector<TimelineRowFlags> flags = timelineRowFlags(*day, m_store->now());
+    const int count = int(day->scheduleEvents.size());
+    QVariantList rows;
+    for (int index = 0; index < count; ++index) {
+        if (day->nowPosition == index)
+            rows << nowRow(index == day->allDayCount, false);
+        const CalendarEvent& event = day->scheduleEvents[index];
+        const TimelineRowFlags& row = flags[index];
+        const TimelineRowColors colors = timelineRowColors(row, event, m_accent);
+        rows << QVariantMap{
+            {QStringLiteral("isNow"), false},
+            {QStringLiteral("identity"), eventIdentity(event)},
+            {QStringLiteral("time"), event.isAllDay ? eventTime(event) : shortTime(event.start, m_locale, zone)},
+            {QStringLiteral("title"), eventTitle(event)},
+            {QStringLiteral("detail"), timelineDetail(event, row.showsProgress())},
+            {QStringLiteral("location"), trimmedText(event.location).isEmpty() ? QString() : *event.location},
+            {QStringLiteral("showsLine"), !event.isAllDay && !(row.first && row.last)},
+            {QStringLiteral("first"), row.first},
+            {QStringLiteral("last"), row.last},
+            {QStringLiteral("timeColor"), colors.time},
+            {QStringLiteral("lineColor"), colors.line},
+            {QStringLiteral("dotColor"), colors.dot},
+            {QStringLiteral("titleColor"), colors.title},
+            {QStringLiteral("detailColor"), colors.detail},
+        };
+    }
+    if (day->nowPosition == count)
+        rows << nowRow(false, true);
+    return rows;
+}
+
+} // namespace korvel

@@ -1,0 +1,102 @@
+#pragma once
+// What the agenda view shows of the calendar store, recomputed on every change of the store:
+// the heading, the week strip, the featured card or the empty day, the timeline rows, the
+// connection prompt and the open event's detail. Its only state is `detailId`, the identity
+// of the event whose detail is open; it serves the store's focus requests.
+
+#include "Modules/Calendar/CalendarAgenda.h"
+#include "Modules/Calendar/LocalCalendarStore.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvel {
+
+class CalendarAgendaModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // A LocalCalendarStore.
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
+    Q_PROPERTY(QString detailId READ detailId WRITE setDetailId NOTIFY detailIdChanged)
+    // The identity of the open event, or empty: the module scroll view goes to the top on a change.
+    Q_PROPERTY(QString detailEventIdentity READ detailEventIdentity NOTIFY changed)
+    Q_PROPERTY(QVariantMap detail READ detail NOTIFY changed)
+
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY changed)
+    Q_PROPERTY(QString connectionExplanation READ connectionExplanation NOTIFY changed)
+    Q_PROPERTY(QString connectionButtonTitle READ connectionButtonTitle NOTIFY changed)
+
+    Q_PROPERTY(QString weekdayText READ weekdayText NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+
+    Q_PROPERTY(QVariantMap featured READ featured NOTIFY changed)
+    Q_PROPERTY(QString emptyDaySentence READ emptyDaySentence NOTIFY changed)
+    Q_PROPERTY(QString eventsCountText READ eventsCountText NOTIFY changed)
+    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY changed)
+public:
+    explicit CalendarAgendaModel(QObject* parent = nullptr);
+
+    QObject* store() const { return m_store; }
+    void setStore(QObject* store);
+    QColor accent() const { return m_accent; }
+    void setAccent(const QColor& accent);
+    const QString& detailId() const { return m_detailId; }
+    void setDetailId(const QString& id);
+    // The locale of the dates; the default locale unless set.
+    void setLocale(const QLocale& locale);
+
+    QString detailEventIdentity() const;
+    QVariantMap detail() const;
+    bool connected() const;
+    bool connecting() const;
+    QString connectionExplanation() const;
+    QString connectionButtonTitle() const;
+    QString weekdayText() const;
+    QString dateText() const;
+    QVariantList days() const;
+    QVariantMap featured() const;
+    QString emptyDaySentence() const;
+    QString eventsCountText() const;
+    QVariantList timelineRows() const;
+
+    // Opens the detail of the event with this identity.
+    Q_INVOKABLE void showDetail(const QString& identity);
+    // Serves the store's focus request when an event of the day matches it; else it stays pending.
+    Q_INVOKABLE void openFocusedEvent();
+    // The week strip's day at `index` (0–6).
+    Q_INVOKABLE void selectDay(int index);
+    Q_INVOKABLE void showWeek(int offset);
+    Q_INVOKABLE void showToday();
+    // The prompt's button: the settings page when denied, else a request for access.
+    Q_INVOKABLE void connectOrOpenSettings();
+
+signals:
+    void storeChanged();
+    void accentChanged();
+    void detailIdChanged();
+    void changed();
+    // The open event left the store's events; the pane closes with the confirmation animation.
+    void detailClosedByChange();
+
+private:
+    LocalCalendarStore* calendar() const;
+    std::optional<CalendarAgenda> agenda() const;
+    std::optional<CalendarEvent> detailEvent() const;
+    void eventsDidChange();
+
+    QPointer<LocalCalendarStore> m_store;
+    QColor m_accent;
+    QString m_detailId;
+    QLocale m_locale;
+    QStringList m_identities;
+};
+
+} // namespace korvel

@@ -1,0 +1,242 @@
+#include "Modules/Calendar/CalendarAgendaModel.h"
+#include "Modules/Calendar/CalendarEventPresentation.h"
+#include "Modules/Calendar/LocalCalendarStore.h"
+#include "Platform/Calendar/VdirCalendarSource.h"
+#include "tests/Modules/Calendar/CalendarTestParts.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+QByteArray stamp(ReferenceDate date)
+{
+    return date.toDateTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+}
+
+// The agenda over a store on a calendar folder in a temporary home, on 10 March 2026.
+class CalendarView : public ::testing::Test {
+protected:
+    CalendarView() { root = home.path() + QStringLiteral("/calendars"); }
+
+    void write(const QByteArray& name, const QByteArray& summary, ReferenceDate start, double minutes,
+               const QByteArray& extra = {})
+    {
+        writeItem(root, QStringLiteral("home"), QString::fromLatin1(name + ".ics"),
+                  event(name, summary,
+                        "DTSTART:" + stamp(start) + "\nDTEND:" + stamp(start.addingSeconds(minutes * 60)) + "\n"
+                            + extra));
+    }
+
+    void make(ReferenceDate now)
+    {
+        clock.setNow(now);
+        defaults.setString(QString::fromLatin1(kCalendarFolderKey), root);
+        QDir().mkpath(root + QStringLiteral("/home"));
+        store = std::make_unique<LocalCalendarStore>(
+            CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<ScriptedFolderChooser>(),
+                               std::make_unique<AnnouncedSleep>(), defaults, clock, scheduler, berlin(), Qt::Monday},
+            now);
+        model.setStore(store.get());
+    }
+
+    const CalendarEvent* eventTitled(const QString& title) const
+    {
+        for (const CalendarEvent& event : store->events())
+            if (event.title == title)
+                return &event;
+        return nullptr;
+    }
+
+    TemporaryHome home;
+    QString root;
+    MemoryUserDefaults defaults;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    std::unique_ptr<LocalCalendarStore> store;
+    CalendarAgendaModel model;
+};
+
+} // namespace
+
+TEST_F(CalendarView, AFocusOpensOnceItsEventArrivesAndOneThatNeverMatchesStaysPending)
+{
+    const ReferenceDate now = berlinTime(2026, 3, 10, 8);
+    make(now);
+    const ReferenceDate start = berlinTime(2026, 3, 10, 14);
+    store->focus({QStringLiteral("home/late.ics"), std::nullopt, start}, now);
+    EXPECT_TRUE(model.detailId().isEmpty());
+    EXPECT_TRUE(store->focusRequest());
+
+    write("late", "Late review", start, 30);
+    store->reloadSelectedDayEvents();
+    ASSERT_NE(eventTitled(QStringLiteral("Late review")), nullptr);
+    EXPECT_EQ(model.detailId(), eventIdentity(*eventTitled(QStringLiteral("Late review"))));
+    EXPECT_FALSE(store->focusRequest()); // cleared before the detail opened
+    EXPECT_EQ(model.detail().value(QStringLiteral("title")).toString(), QStringLiteral("Late review"));
+
+    model.setDetailId({});
+    store->focus({QStringLiteral("home/never.ics"), std::nullopt, start}, now);
+    write("other", "Other", start, 30);
+    store->reloadSelectedDayEvents();
+    EXPECT_TRUE(model.detailId().isEmpty());
+    EXPECT_TRUE(store->focusRequest());
+}
+
+TEST_F(CalendarView, AnOpenEventDeletedOrMovedClosesThePane)
+{
+    const ReferenceDate now = berlinTime(2026, 3, 10, 8);
+    write("sync", "Sync", berlinTime(2026, 3, 10, 9), 30);
+    write("review", "Review", berlinTime(2026, 3, 10, 11), 30);
+    make(now);
+    QSignalSpy closed(&model, &CalendarAgendaModel::detailClosedByChange);
+
+    model.showDetail(eventIdentity(*eventTitled(QStringLiteral("Sync"))));
+    write("review", "Review", berlinTime(2026, 3, 10, 12), 30); // another event changes: stays open
+    store->reloadSelectedDayEvents();
+    EXPECT_FALSE(model.detailEventIdentity().isEmpty());
+    EXPECT_EQ(closed.count(), 0);
+
+    write("sync", "Sync", berlinTime(2026, 3, 10, 10), 30); // moved: a new identity
+    store->reloadSelectedDayEvents();
+    EXPECT_TRUE(model.detailId().isEmpty());
+    EXPECT_EQ(closed.count(), 1);
+
+    model.showDetail(eventIdentity(*eventTitled(QStringLiteral("Review"))));
+    QFile::remove(root + QStringLiteral("/home/review.ics"));
+    store->reloadSelectedDayEvents();
+    EXPECT_TRUE(model.detailId().isEmpty());
+    EXPECT_EQ(closed.count(), 2);
+}
+
+TEST_F(CalendarView, TheModelGivesTheTimelineWithItsNowRow)
+{
+    write("sync", "Sync", berlinTime(2026, 3, 10, 9), 30);
+    write("review", "Review", berlinTime(2026, 3, 10, 11), 60, "LOCATION:Room 4\n");
+    make(berlinTime(2026, 3, 10, 10));
+    const QVariantList rows = model.timelineRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Sync"));
+    EXPECT_TRUE(rows[1].toMap().value(QStringLiteral("isNow")).toBool());
+    EXPECT_EQ(rows[2].toMap().value(QStringLiteral("location")).toString(), QStringLiteral("Room 4"));
+    EXPECT_EQ(model.eventsCountText(), QStringLiteral("2 events"));
+    EXPECT_EQ(model.featured().value(QStringLiteral("label")).toString(), QStringLiteral("NEXT UP"));
+}
+
+// The view on its own in an offscreen window.
+class CalendarModuleViewTest : public CalendarView {
+protected:
+    void show()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Korvel.Modules.Calendar\n"
+                          "CalendarModuleView { width: 360; property int searches: 0\n"
+                          "  searchMeetings: function() { searches += 1 } }",
+                          QUrl());
+        view.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        view->setProperty("store", QVariant::fromValue<QObject*>(store.get()));
+        view->setParentItem(window.contentItem());
+        window.resize(360, 900);
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QQuickItem* find(const QString& name)
+    {
+        QQuickItem* found = nullptr;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!found && item->objectName() == name && item->isVisible())
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        pumpUntil(
+            [&] {
+                walk(view.get());
+                return found != nullptr;
+            },
+            3000);
+        return found;
+    }
+    QString textOf(const char* name)
+    {
+        QQuickItem* item = find(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    }
+    void click(const char* name)
+    {
+        QQuickItem* item = find(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene({4, 4}).toPoint());
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(CalendarModuleViewTest, HeadingStripFeaturedCardDetailAndBack)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    write("sync", "Planning sync", berlinTime(2026, 3, 10, 9), 30,
+          "LOCATION:https://example.zoom.us/j/1\nORGANIZER;CN=Ada:mailto:ada@example.org\n"
+          "ATTENDEE;CN=Ada:mailto:ada@example.org\nATTENDEE:mailto:bo@example.org\nDESCRIPTION:Bring the figures.\n");
+    write("review", "Review", berlinTime(2026, 3, 10, 14), 60);
+    make(berlinTime(2026, 3, 11, 10)); // the day after: a past day
+    store->selectDay(berlinTime(2026, 3, 10));
+    show();
+
+    EXPECT_EQ(textOf("weekdayText"), QStringLiteral("Tuesday"));
+    EXPECT_EQ(textOf("dateText"), QStringLiteral("March 10"));
+    EXPECT_EQ(textOf("featuredLabel"), QStringLiteral("ON THIS DAY"));
+    EXPECT_EQ(textOf("featuredTitle"), QStringLiteral("Planning sync"));
+    EXPECT_EQ(textOf("eventsCount"), QStringLiteral("2 events"));
+
+    click("searchButton");
+    EXPECT_EQ(view->property("searches").toInt(), 1);
+
+    const QImage agenda = window.grabWindow();
+    agenda.save(QDir::current().filePath(QStringLiteral("calendar-agenda.png")));
+
+    click("featuredCard");
+    EXPECT_EQ(textOf("detailTitle"), QStringLiteral("Planning sync"));
+    EXPECT_FALSE(view->property("calendarDetailPreferenceKey").toString().isEmpty());
+    QQuickItem* link = find(QStringLiteral("linkButton"));
+    ASSERT_NE(link, nullptr);
+    const QImage detail = window.grabWindow();
+    detail.save(QDir::current().filePath(QStringLiteral("calendar-detail.png")));
+
+    click("backButton");
+    EXPECT_TRUE(view->property("calendarDetailPreferenceKey").toString().isEmpty());
+    EXPECT_EQ(textOf("dateText"), QStringLiteral("March 10"));
+}
+
+TEST_F(CalendarModuleViewTest, ThePromptStandsInWithoutAccessAndAnEmptyDaySaysSo)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    make(berlinTime(2026, 3, 10, 10));
+    show();
+    EXPECT_EQ(textOf("emptyDaySentence"), QStringLiteral("No events on March 10."));
+
+    defaults.setString(QString::fromLatin1(kCalendarFolderKey), root + QStringLiteral("/missing"));
+    store->refreshAuthorizationAndEvents(clock.now());
+    deliverPostedCalls();
+    EXPECT_EQ(textOf("connectionExplanation"),
+              QStringLiteral("Allow Calendar access in system settings to see your events here."));
+}
