@@ -8,6 +8,7 @@
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersViewModel.h"
 #include "Modules/ModuleID.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Rendering/Activity/DockActivity.h"
@@ -178,6 +179,8 @@ QObject* KorvelRailView::store(const QString& moduleID) const
         store = &m_model.calculator();
     else if (moduleID == ModuleID::clipboard)
         store = &m_model.clipboard();
+    else if (moduleID == ModuleID::reminders)
+        store = remindersView();
     // The model owns its stores: an object an invokable returns would otherwise be the
     // JavaScript engine's to collect.
     if (store)
@@ -185,10 +188,20 @@ QObject* KorvelRailView::store(const QString& moduleID) const
     return store;
 }
 
+RemindersViewModel* KorvelRailView::remindersView() const
+{
+    auto* store = qobject_cast<LocalRemindersStore*>(&m_model.reminders());
+    if (store && !m_remindersView)
+        m_remindersView = std::make_unique<RemindersViewModel>(*store, m_model.remindersMeetingHooks());
+    return m_remindersView.get();
+}
+
 QString KorvelRailView::contentUrl(const QString& moduleID) const
 {
     // The clipboard view reads the history store's page; another store has none to show.
     if (moduleID == ModuleID::clipboard && !qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard()))
+        return {};
+    if (moduleID == ModuleID::reminders && !remindersView())
         return {};
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("content")).toString());
 }
