@@ -161,6 +161,36 @@ Item {
         }
     }
 
+    // One field of the detail pane: the symbol, then the label above the value.
+    component DetailField: Row {
+        id: field
+        property string label
+        property string symbol
+        property string value
+        width: parent ? parent.width : 0
+        spacing: 11
+        Item {
+            width: 17
+            height: icon.height + 2
+            SymbolIcon { id: icon; y: 2; anchors.horizontalCenter: parent.horizontalCenter; name: field.symbol; pointSize: 13; color: root.accent }
+        }
+        Column {
+            width: field.width - 17 - 11
+            spacing: 5
+            Text { text: field.label; font.pixelSize: 10; color: Tokens.dockSecondary }
+            Text {
+                objectName: "detailFieldValue"
+                width: parent.width
+                text: field.value
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Tokens.dockText
+            }
+        }
+    }
+
     Column {
         id: frame
         x: 24
@@ -500,7 +530,143 @@ Item {
             }
         }
 
-        // DETAIL_PANE
+        // The detail pane of the selected reminder.
+        Column {
+            id: detailPane
+            objectName: "reminderDetail"
+            readonly property var reminder: root.store ? root.store.detail : ({})
+            readonly property bool shown: root.screen === "detail"
+            visible: shown || opacity > 0
+            height: shown ? implicitHeight : 0
+            width: parent.width
+            spacing: 22
+            opacity: shown ? 1 : 0
+            // No animation at all under the view's reduce-motion value.
+            Behavior on opacity {
+                enabled: !root.reduceMotion
+                NumberAnimation { duration: 420; easing.type: Easing.OutCubic }
+            }
+
+            KorvelButton {
+                objectName: "allRemindersButton"
+                Accessible.name: qsTr("All reminders")
+                contentItem: Row {
+                    spacing: 5
+                    topPadding: 5
+                    bottomPadding: 5
+                    SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; pointSize: 11; color: Tokens.dockSecondary }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("All reminders")
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: Tokens.dockSecondary
+                    }
+                }
+                onClicked: root.store.closeDetail()
+            }
+            Column {
+                width: parent.width
+                spacing: 12
+                Row {
+                    spacing: 5
+                    SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "checklist"; pointSize: 10; color: root.accent }
+                    Text { text: qsTr("Reminder"); font.pixelSize: 10; font.weight: Font.Medium; color: root.accent }
+                }
+                TextEdit {
+                    objectName: "reminderDetailTitle"
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: true
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    text: detailPane.reminder.title ?? ""
+                    font.pixelSize: 22
+                    font.weight: Font.Medium
+                    font.letterSpacing: -0.4
+                    color: Tokens.dockText
+                    selectionColor: root.accent
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: fields.implicitHeight + 32
+                radius: 15
+                color: Qt.rgba(1, 1, 1, 0.045)
+                Column {
+                    id: fields
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 17
+                    DetailField {
+                        label: qsTr("List", "Reminders list a reminder belongs to")
+                        symbol: "list.bullet"
+                        value: detailPane.reminder.listTitle ?? ""
+                    }
+                    DetailField {
+                        objectName: "reminderDueField"
+                        label: detailPane.reminder.dueField ?? ""
+                        symbol: detailPane.reminder.dueSymbol ?? "clock"
+                        value: detailPane.reminder.dueText ?? ""
+                    }
+                }
+            }
+            Rectangle {
+                objectName: "reminderMeetingCard"
+                visible: detailPane.reminder.meetingTitle !== undefined
+                width: parent.width
+                height: visible ? meeting.implicitHeight + 32 : 0
+                radius: 15
+                color: Tokens.withOpacity(root.accent, 0.07)
+                Column {
+                    id: meeting
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 10
+                    Row {
+                        spacing: 5
+                        SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "waveform"; pointSize: 10; color: Tokens.dockSecondary }
+                        Text { text: qsTr("From your meeting"); font.pixelSize: 10; font.weight: Font.Medium; color: Tokens.dockSecondary }
+                    }
+                    Text {
+                        width: parent.width
+                        text: detailPane.reminder.meetingTitle ?? ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Tokens.dockText
+                    }
+                    KorvelButton {
+                        objectName: "openMeetingNotesButton"
+                        Accessible.name: qsTr("Open meeting notes")
+                        contentItem: Row {
+                            spacing: 5
+                            topPadding: 4
+                            bottomPadding: 4
+                            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.up.right"; pointSize: 11; color: root.accent }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: qsTr("Open meeting notes")
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                                color: root.accent
+                            }
+                        }
+                        onClicked: root.store.openMeetingNotes(detailPane.reminder.id)
+                    }
+                }
+            }
+            CapsuleButton {
+                objectName: "markCompleteButton"
+                title: qsTr("Mark complete")
+                symbol: "checkmark"
+                enabled: detailPane.reminder.canComplete ?? false
+                onClicked: root.store.complete(detailPane.reminder.id)
+            }
+        }
 
         // The error line.
         Item {

@@ -300,6 +300,20 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
         disabled += button->isEnabled() ? 0 : 1;
     EXPECT_EQ(disabled, 1);
 
+    // The detail pane of the read-only reminder: no time, completion disabled, no meeting card.
+    QList<QQuickItem*> opens = findItems(panel, QStringLiteral("openReminderButton"));
+    ASSERT_EQ(opens.size(), 2);
+    click(opens[1]);
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("detail"));
+    ASSERT_TRUE(findItem(panel, QStringLiteral("reminderDetailTitle")));
+    EXPECT_EQ(findItem(panel, QStringLiteral("reminderDetailTitle"))->property("text").toString(),
+              QStringLiteral("Old thing"));
+    EXPECT_FALSE(findItem(panel, QStringLiteral("markCompleteButton"))->isEnabled());
+    EXPECT_FALSE(findItem(panel, QStringLiteral("reminderMeetingCard")));
+    window->grabWindow().save(QDir::temp().filePath(QStringLiteral("reminders-detail-offscreen.png")));
+    click(findItem(panel, QStringLiteral("allRemindersButton")));
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
+
     // The composer writes the reminder's file and closes.
     click(findItem(panel, QStringLiteral("newReminderButton")));
     QQuickItem* field = findItem(panel, QStringLiteral("reminderTitleField"));
