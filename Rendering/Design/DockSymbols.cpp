@@ -18,6 +18,8 @@ const QStringList& names()
         QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
         QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
         QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
+        QStringLiteral("list.bullet"),  QStringLiteral("waveform"),     QStringLiteral("arrow.up.right"),
+        QStringLiteral("checkmark"),    QStringLiteral("plus"),         QStringLiteral("arrow.clockwise"),
     };
     return list;
 }

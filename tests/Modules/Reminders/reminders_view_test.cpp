@@ -310,6 +310,7 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
               QStringLiteral("Old thing"));
     EXPECT_FALSE(findItem(panel, QStringLiteral("markCompleteButton"))->isEnabled());
     EXPECT_FALSE(findItem(panel, QStringLiteral("reminderMeetingCard")));
+    pumpUntil([] { return false; }, 600); // the fade
     window->grabWindow().save(QDir::temp().filePath(QStringLiteral("reminders-detail-offscreen.png")));
     click(findItem(panel, QStringLiteral("allRemindersButton")));
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
