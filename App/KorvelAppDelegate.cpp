@@ -8,6 +8,7 @@
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/KorvelClipboardPasting.h"
 #include "App/Shell/KorvelQuitController.h"
+#include "App/Shell/KorvelSettingsWindow.h"
 #include "App/Shell/KorvelStatusItem.h"
 #include "Core/Clock.h"
 #include "Core/Log.h"
@@ -19,6 +20,9 @@
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
+#include "Settings/KorvelSettingsController.h"
+#include "Modules/FileTray/FileTrayDragSessionHost.h"
+#include "Rendering/FileDrag/FileDragDetector.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,6 +77,7 @@ std::optional<QString> menuShortcut(const ClipboardShortcutController& controlle
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
     : QObject(parent),
+      m_defaults(standardDefaults),
       m_services(services),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
@@ -91,13 +96,27 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     KorvelQuitController::Stores stores;
     MeetingStore& meetings = m_model->meetings();
     RecorderStore& recorder = m_model->recorder();
-    stores.meetingIsBusy = [&meetings] { return meetings.isRecording() || meetings.isStarting() || meetings.isStopping(); };
+    stores.meetingIsBusy = [&meetings] { return meetings.isBusyForUpdate(); };
     stores.meetingIsStarting = [&meetings] { return meetings.isStarting(); };
     stores.meetingIsRecording = [&meetings] { return meetings.isRecording(); };
     stores.meetingIsRecordingOrStopping = [&meetings] { return meetings.isRecording() || meetings.isStopping(); };
-    stores.prepareMeetingToQuit = [](std::function<void()> done) { done(); };
+    stores.prepareMeetingToQuit = [&meetings](std::function<void()> done) { meetings.prepareToQuit(std::move(done)); };
     stores.recorderIsBusy = [&recorder] { return recorder.isRecording() || recorder.isStartingRecording(); };
-    stores.stopRecorder = [](std::function<void()> done) { done(); };
+    // A recording still starting is stopped once it runs; either way its file is finished.
+    stores.stopRecorder = [this, &recorder](std::function<void()> done) {
+        auto finishOnce = std::make_shared<std::function<void()>>(std::move(done));
+        const auto settle = [&recorder, finishOnce] {
+            if (recorder.isStartingRecording() || !*finishOnce)
+                return;
+            recorder.stopRecording();
+            std::exchange(*finishOnce, nullptr)();
+        };
+        settle();
+        if (*finishOnce) {
+            connect(&recorder, &RecorderStore::isStartingRecordingChanged, this, settle);
+            connect(&recorder, &RecorderStore::isRecordingChanged, this, settle);
+        }
+    };
     stores.stopScheduledRecording = [] {};
     m_quit = std::make_unique<KorvelQuitController>(stores, showQuitAlert, [this] { emit terminateRequested(); },
                                                     QtScheduler::shared());
@@ -124,6 +143,11 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
             m_pasting->cancel();
     };
     hooks.rememberPasteDestination = [this] { m_clipboardPaste->rememberActiveWindow(); };
+    auto detector = std::make_shared<FileDragDetector>(m_services.dragPasteboard());
+    hooks.fileDrag = [detector](std::optional<PointerEventType> type, bool buttonPressed, bool suppressed) {
+        return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
+    };
+    hooks.clearFileSelection = [] { return clearFileTraySelection(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
         std::move(environment), std::move(hooks));
@@ -180,6 +204,8 @@ void KorvelAppDelegate::bindHotKeys()
     ClipboardShortcutController& clipboard = *m_shortcuts[0];
     ClipboardShortcutController& search = *m_shortcuts[1];
     ClipboardShortcutController& mark = *m_shortcuts[2];
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qCInfo(lcApp, "On a Wayland session the hot keys work only while an X11 window has the keyboard.");
     clipboard.setOnInvoke([this] { showClipboard(); });
     clipboard.registerShortcut();
     // The meeting search window has not been built yet; its key does nothing.
@@ -285,6 +311,14 @@ void KorvelAppDelegate::applicationWillTerminate()
 
 void KorvelAppDelegate::showSettings()
 {
+    if (!m_settingsWindow) {
+        m_settingsController =
+            std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
+        m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
+            m_defaults, *m_settingsController,
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()});
+    }
+    m_settingsWindow->show();
     emit settingsRequested();
 }
 
@@ -341,7 +375,7 @@ void KorvelAppDelegate::pasteClipboardEntry(const ClipboardEntry& entry, const Q
 
 void KorvelAppDelegate::markMeetingMoment()
 {
-    // The meeting store marks moments once it is built; until then there is nothing to mark.
+    m_model->meetings().markMoment();
 }
 
 } // namespace korvel

@@ -18,6 +18,8 @@ class KorvelClipboardPasting;
 class KorvelDisplayPreferences;
 class KorvelModel;
 class KorvelQuitController;
+class KorvelSettingsController;
+class KorvelSettingsWindow;
 class KorvelRails;
 class KorvelStatusItem;
 class PlatformServices;
@@ -50,7 +52,9 @@ public:
     // The hot keys in the order clipboard, meeting search, mark moment.
     ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
+    // Builds the settings window on first use and brings it forward.
     void showSettings();
+    KorvelSettingsWindow* settingsWindow() { return m_settingsWindow.get(); }
     // Menu actions on the rail of the display the user works on; while no display has a
     // rail, each opens settings.
     void showKorvel();
@@ -73,6 +77,7 @@ private:
     StatusMenuInputs statusMenuInputs() const;
     void perform(StatusMenuAction action, const QString& moduleID);
 
+    UserDefaults& m_defaults;
     PlatformServices& m_services;
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
@@ -83,6 +88,8 @@ private:
     std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
     std::unique_ptr<KorvelQuitController> m_quit;
+    std::unique_ptr<KorvelSettingsController> m_settingsController;
+    std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -7,10 +7,12 @@
 #include "Core/Log.h"
 #include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
+#include "Platform/DesktopSettings/PortalReducedMotion.h"
 #include "Platform/JournalLog.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/UnixSignals.h"
+#include "Rendering/Presentation/ReducedMotion.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,6 +32,14 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Installed at once: a signal during start-up is handled once the event loop runs.
+    KorvelAppDelegate* running = nullptr;
+    onTerminationSignals([&running] {
+        if (running)
+            running->requestQuit(false);
+        else
+            QCoreApplication::quit();
+    });
     // A later start hands its request to the running Korvel and ends.
     KorvelSingleInstance instance;
     const bool quitRequested = application.arguments().contains(QStringLiteral("--quit"));
@@ -42,12 +52,17 @@ int KorvelLauncher::main(int argc, char** argv)
     JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
     LanguageOverride::apply(standardDefaults);
 
+    // The desktop's reduce-motion setting feeds the process-wide answer views read.
+    PortalReducedMotion reducedMotion;
+    QObject::connect(&reducedMotion, &PortalReducedMotion::changed, [](bool reduced) { setSystemReducesMotion(reduced); });
+    reducedMotion.start();
+
     const auto services = PlatformServices::forThisComputer();
     KorvelApp app(standardDefaults, *services);
     // Every quit goes through the delegate's guard; only the menu's can be answered.
     KorvelAppDelegate& delegate = app.delegate();
     QObject::connect(&delegate, &KorvelAppDelegate::terminateRequested, &app, [] { QCoreApplication::quit(); });
-    onTerminationSignals([&delegate] { delegate.requestQuit(false); });
+    running = &delegate;
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager&) { delegate.requestQuit(false); });
     QObject::connect(&instance, &KorvelSingleInstance::messageReceived, &delegate, [&delegate](const QString& message) {

@@ -4,6 +4,7 @@
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Platform/DisplayServer/QtDisplayServer.h"
+#include "Platform/DragPasteboard/X11DragPasteboard.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
@@ -13,7 +14,8 @@ namespace korvel {
 
 PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
                                    std::unique_ptr<BackgroundBlur> blur, std::unique_ptr<DisplayServer> display,
-                                   std::unique_ptr<SessionPresence> presence)
+                                   std::unique_ptr<SessionPresence> presence,
+                                   std::unique_ptr<DragPasteboard> dragPasteboard)
     : m_sound(std::move(sound)), m_haptics(std::move(haptics)),
       m_blur(blur ? std::move(blur) : std::make_unique<NoBackgroundBlur>()),
       m_display(display ? std::move(display) : std::make_unique<QtDisplayServer>()),
@@ -21,6 +23,7 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
       m_hotKeys(std::make_unique<X11GlobalHotKeys>()),
       m_windows(std::make_unique<X11DesktopWindows>()),
       m_links(std::make_unique<DesktopLinkOpener>()),
+      m_dragPasteboard(dragPasteboard ? std::move(dragPasteboard) : std::make_unique<NoDragPasteboard>()),
       m_feedback(std::make_unique<KorvelFeedback>(*m_sound, *m_haptics))
 {
 }
@@ -32,7 +35,8 @@ std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
     return std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(),
                                               std::make_unique<NoHapticPerformer>(),
                                               std::make_unique<KWinBackgroundBlur>(), displayServerForThisSession(),
-                                              std::make_unique<LogindSessionPresence>());
+                                              std::make_unique<LogindSessionPresence>(),
+                                              X11DragPasteboard::open());
 }
 
 } // namespace korvel

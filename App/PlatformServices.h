@@ -6,6 +6,7 @@
 #include "Platform/DesktopInput/GlobalHotKeys.h"
 #include "Platform/DisplayServer/DisplayServer.h"
 #include "Platform/LinkOpener/LinkOpener.h"
+#include "Platform/DragPasteboard/DragPasteboard.h"
 #include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 
@@ -23,12 +24,14 @@ public:
     // server, Qt's view of the screens serves; without session presence, nothing is reported.
     PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
                      std::unique_ptr<BackgroundBlur> blur = nullptr, std::unique_ptr<DisplayServer> display = nullptr,
-                     std::unique_ptr<SessionPresence> presence = nullptr);
+                     std::unique_ptr<SessionPresence> presence = nullptr,
+                     std::unique_ptr<DragPasteboard> dragPasteboard = nullptr);
     ~PlatformServices();
 
     // This computer's backends: sound through PulseAudio, no haptic device, blur behind the
     // rail's glass through the X11 compositor's blur region, the pointer, screens and input
-    // regions through X11, presence through logind and the screen saver on D-Bus.
+    // regions through X11, presence through logind and the screen saver on D-Bus, and the
+    // drag pasteboard through X11's "XdndSelection".
     static std::unique_ptr<PlatformServices> forThisComputer();
 
     SoundOutput& sound() const { return *m_sound; }
@@ -41,6 +44,7 @@ public:
     GlobalHotKeys& globalHotKeys() const { return *m_hotKeys; }
     DesktopWindows& desktopWindows() const { return *m_windows; }
     LinkOpener& linkOpener() const { return *m_links; }
+    DragPasteboard& dragPasteboard() const { return *m_dragPasteboard; }
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<GlobalHotKeys> m_hotKeys;
     std::unique_ptr<DesktopWindows> m_windows;
     std::unique_ptr<LinkOpener> m_links;
+    std::unique_ptr<DragPasteboard> m_dragPasteboard;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

@@ -5,9 +5,11 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/KorvelError.h"
+#include "Meetings/Analysis/MeetingAnalyzer.h"
+#include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Scheduling/ScheduledRecordingController.h"
-#include "Meetings/Store/MeetingStorePlaceholder.h"
+#include "Meetings/Store/MeetingLibraryStore.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
@@ -23,18 +25,23 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/StandardLocations.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/SystemTimeZoneWatcher.h"
 #include "Rendering/Activity/DockActivityModel.h"
 #include "Storage/HistoryDatabase.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QUrl>
 
 namespace korvel {
 
@@ -103,7 +110,9 @@ std::unique_ptr<RecorderStore> KorvelStoreFactory::makeRecorder()
     }
     return std::make_unique<VoiceRecorderStore>(std::shared_ptr<VoiceAudio>(backends, &backends->audio),
                                                 recordingsDirectory,
-                                                [] { return std::make_unique<HistoryDatabase>(); });
+                                                [] { return std::make_unique<HistoryDatabase>(); },
+                                                RecorderSpeech{std::make_shared<PocketsphinxSpeechFramework>(),
+                                                               QLocale::system().name()});
 }
 
 std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
@@ -135,7 +144,29 @@ std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
 
 std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
 {
-    return std::make_unique<MeetingStorePlaceholder>();
+    // The capture's sound server connection and sleep watch live as long as the capture.
+    struct CaptureBackends {
+        PulseAudioCaptureSystem audio;
+        LogindSystemSleep sleep;
+        MeetingAudioCapture capture{audio, sleep};
+    };
+    auto backends = std::make_shared<CaptureBackends>();
+    auto analyzer = std::make_shared<MeetingAnalyzer>(std::make_shared<PocketsphinxSpeechFramework>(),
+                                                      std::make_shared<HttpLanguageModelClient>());
+    QString directory;
+    try {
+        directory = meetingStoreLibraryDirectory(QGuiApplication::desktopFileName());
+    } catch (const KorvelError&) {
+        directory = applicationSupportPath() + QStringLiteral("/Meetings"); // the load reports the folder
+    }
+    return std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+        .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
+        .availability = std::make_unique<MeetingAnalyzerAvailability>(analyzer),
+        .directory = directory,
+        .clock = SystemClock::shared(),
+        .scheduler = m_scheduler,
+        .openLink = [](const QUrl& url) { return DesktopLinkOpener().open(url, LinkOrigin::outside); },
+    });
 }
 
 std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults& defaults)

@@ -4,6 +4,7 @@
 // fall through while it ignores mouse events. The rail view is its content.
 
 #include "App/Rail/RailPanel.h"
+#include "Modules/FileTray/FileTrayDragSessionHost.h"
 
 #include <QQuickWindow>
 
@@ -17,7 +18,7 @@ namespace korvel {
 class DisplayServer;
 class KorvelRailView;
 
-class KorvelPanel final : public QQuickWindow, public RailPanel {
+class KorvelPanel final : public QQuickWindow, public RailPanel, public FileTrayDragSessionHost {
     Q_OBJECT
 public:
     explicit KorvelPanel(DisplayServer& server);
@@ -40,6 +41,11 @@ public:
     // The root view's item; null until hosted, or when it failed to load (see loadError).
     QQuickItem* rootItem() const { return m_root; }
     QString loadError() const { return m_loadError; }
+    void fileTrayDragEnded(QPointF end) override
+    {
+        if (m_callbacks.fileTrayDragEnded)
+            m_callbacks.fileTrayDragEnded(end);
+    }
 
 protected:
     bool event(QEvent* event) override;

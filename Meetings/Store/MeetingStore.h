@@ -55,6 +55,12 @@ public:
     virtual void dismissCallOffer() = 0;
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
+    // Something would be lost by quitting or updating now: a recording, a save, an analysis.
+    virtual bool isBusyForUpdate() const { return isRecording() || isStarting() || isStopping(); }
+    // Stops and saves an active recording and waits for pending work; then calls `done`.
+    virtual void prepareToQuit(std::function<void()> done) { done(); }
+    // Marks the current moment of the running recording; ignored without one.
+    virtual void markMoment() {}
 
     bool isRecording() const { return activeMeetingID().has_value(); }
 

@@ -2,6 +2,7 @@
 
 #include "Core/KorvelError.h"
 #include "Core/MainThread.h"
+#include "Core/Uuid.h"
 #include "Modules/FileTray/FileTrayImport.h"
 #include "Platform/FileBookmark.h"
 #include "Platform/StandardLocations.h"
@@ -59,6 +60,17 @@ void FileTrayDocumentStore::setPersistenceError(const QString& message)
         return;
     m_persistenceError = message;
     emit persistenceErrorChanged();
+}
+
+QVariantList FileTrayDocumentStore::entries() const
+{
+    QVariantList rows;
+    rows.reserve(m_files.size());
+    for (const TrayFile& file : m_files)
+        rows.append(QVariantMap{{QStringLiteral("id"), uuidString(file.id)},
+                                {QStringLiteral("displayName"), file.displayName},
+                                {QStringLiteral("path"), file.resolvedPath()}});
+    return rows;
 }
 
 bool FileTrayDocumentStore::accept(const QMimeData& providers)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 
 namespace korvel {
 
@@ -19,6 +20,8 @@ class FileTrayDocumentStore final : public FileTrayStore {
     Q_PROPERTY(int additionRevision READ additionRevision NOTIFY additionRevisionChanged)
     Q_PROPERTY(QString persistenceError READ persistenceError NOTIFY persistenceErrorChanged)
     Q_PROPERTY(bool isTargeted READ isTargeted WRITE setTargeted NOTIFY isTargetedChanged)
+    // The rows the tray view shows: {id, displayName, path} with the path resolved now.
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY filesChanged)
 public:
     // Settles the locations and loads the document; creates no folder.
     explicit FileTrayDocumentStore(QObject* parent = nullptr);
@@ -30,6 +33,7 @@ public:
 
     // Oldest first.
     const QList<TrayFile>& files() const { return m_files; }
+    QVariantList entries() const;
     // The last failure's message; empty once a save succeeds.
     QString persistenceError() const { return m_persistenceError; }
     bool isTargeted() const { return m_isTargeted; }

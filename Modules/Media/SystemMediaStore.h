@@ -27,6 +27,7 @@ class SystemMediaStore final : public MediaStore {
     Q_PROPERTY(double elapsedTime READ elapsedTime NOTIFY elapsedTimeChanged)
     Q_PROPERTY(double trackDuration READ trackDuration NOTIFY trackChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QImage artwork READ artwork NOTIFY artworkChanged)
     Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
     Q_PROPERTY(int artworkRevision READ artworkRevision NOTIFY artworkChanged)
     Q_PROPERTY(QList<QColor> spectrumPalette READ spectrumPalette NOTIFY spectrumPaletteChanged)

@@ -33,6 +33,8 @@ public:
     // Whether new recordings are transcribed on their own, and their speech language
     // ("auto" or a locale identifier).
     virtual void configure(const QString& language, bool autoTranscribe) = 0;
+    // Ends the voice recording and finishes its file before returning; nothing without one.
+    virtual void stopRecording() {}
 
     // Asked before a voice recording starts; false leaves the store idle.
     bool canStartRecording() const { return m_startGuard.allows(); }

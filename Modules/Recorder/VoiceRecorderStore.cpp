@@ -5,8 +5,11 @@
 #include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderLevels.h"
 #include "Modules/Recorder/RecorderLibrary.h"
+#include "Core/AtomicFile.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/RecorderTranscription.h"
 #include "Platform/AacAudio/VoiceAudio.h"
+#include "Platform/Speech/MeetingSpeechEngine.h"
 #include "Platform/Trash/Trash.h"
 #include "Storage/HistoryDatabase.h"
 
@@ -34,30 +37,22 @@ const QString kIndexNotUpdated = QStringLiteral("The search index couldn’t be 
 const QString kTrashFailed = QStringLiteral("The recording couldn’t be moved to Trash: ");
 const QString kSidecarTrashFailed =
     QStringLiteral("The recording was removed, but its transcript couldn’t be moved to Trash: ");
+const QString kTranscriptNotSaved = QStringLiteral("The transcript couldn’t be saved: ");
+const QString kTranscriptTextNotSaved =
+    QStringLiteral("The transcript is saved, but its text copy couldn’t be updated: ");
+const QString kTranscriptNotIndexed = QStringLiteral("The transcript couldn’t be indexed: ");
+const QString kUnknownError = QStringLiteral("An unknown error occurred.");
 
 constexpr int kMeterIntervalMs = 60;
 constexpr int kPlaybackIntervalMs = 100;
 
 } // namespace
 
-QString errorMessage(RecorderError error)
-{
-    switch (error) {
-    case RecorderError::directoryUnavailable:
-        return QStringLiteral("Korvel could not open its recordings folder.");
-    case RecorderError::recordingStartFailed:
-        return QStringLiteral("Korvel could not start recording.");
-    case RecorderError::recordingFailed:
-        return QStringLiteral("The recording could not be saved.");
-    case RecorderError::audioFileUnavailable:
-        return QStringLiteral("The saved audio file is no longer available.");
-    }
-    return {};
-}
-
 VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory,
-                                       OpenDatabase openDatabase, const Clock& clock, QObject* parent)
-    : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock)
+                                       OpenDatabase openDatabase, RecorderSpeech speech, const Clock& clock,
+                                       QObject* parent)
+    : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock),
+      m_speech(std::move(speech))
 {
     setParent(parent);
     resetMeterLevels();
@@ -108,10 +103,13 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
         m_selectedRecordingID = m_recordings.front().id;
         m_transcript = m_recordings.front().transcript;
     }
+    refreshSpeechModelState();
 }
 
 VoiceRecorderStore::~VoiceRecorderStore()
 {
+    m_speechModelCancellation.cancel();
+    m_transcriptionCancellation.cancel();
     m_meterTimer.stop();
     m_playbackTimer.stop();
     m_player.reset();
@@ -126,6 +124,7 @@ void VoiceRecorderStore::configure(const QString& language, bool autoTranscribe)
     if (language == m_transcriptionLanguage)
         return;
     m_transcriptionLanguage = language;
+    refreshSpeechModelState();
 }
 
 // Recording ---------------------------------------------------------------------------
@@ -300,7 +299,9 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
         emit queryChanged();
         refreshSearch();
         setSelection(recording);
-        if (!successfully)
+        if (m_autoTranscribe)
+            startTranscription(recording);
+        if (!successfully) // after the start, which clears the message
             setErrorMessage(failureMessage);
     } else {
         QFile::remove(path);
@@ -502,6 +503,10 @@ void VoiceRecorderStore::removeTranscriptFromIndex(const QUuid& id)
 
 void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
 {
+    if (m_transcribingRecordingID == id) {
+        m_transcriptionCancellation.cancel();
+        endTranscription();
+    }
     std::erase_if(m_recordings, [&](const RecorderRecording& r) { return r.id == id; });
     refreshSearch();
     if (m_selectedRecordingID == id) {
@@ -638,6 +643,206 @@ void VoiceRecorderStore::playerFinished(quint64 generation)
     m_playbackTime = m_player->duration();
     m_playbackTimer.stop();
     emit playbackChanged();
+}
+
+// Speech model ------------------------------------------------------------------------
+
+namespace {
+
+RecorderSpeechModelState stateForStatus(SpeechAssetStatus status, const QString& locale)
+{
+    switch (status) {
+    case SpeechAssetStatus::supported:
+    case SpeechAssetStatus::downloading:
+        return RecorderSpeechModelState::downloadRequired(locale);
+    case SpeechAssetStatus::installed:
+        return RecorderSpeechModelState::ready(locale);
+    case SpeechAssetStatus::unsupported:
+        break;
+    }
+    return RecorderSpeechModelState::unavailable();
+}
+
+} // namespace
+
+void VoiceRecorderStore::setSpeechModelState(const RecorderSpeechModelState& state)
+{
+    if (m_speechModelState == state)
+        return;
+    m_speechModelState = state;
+    emit speechModelStateChanged();
+}
+
+void VoiceRecorderStore::refreshSpeechModelState()
+{
+    m_speechModelCancellation.cancel();
+    m_speechModelCancellation = CancellationSource();
+    const quint64 generation = ++m_speechModelGeneration;
+    m_speechModelWorker.run(
+        [speech = m_speech, language = m_transcriptionLanguage] {
+            if (!speech.framework)
+                return RecorderSpeechModelState::unavailable();
+            const auto resolution = resolveRecorderSpeech(*speech.framework, language, speech.currentLocale);
+            if (!resolution)
+                return RecorderSpeechModelState::unavailable();
+            const auto module = MeetingSpeechEngine::module(*speech.framework, resolution->engine, resolution->locale,
+                                                             SpeechPurpose::file);
+            return stateForStatus(speech.framework->assetStatus(*module), resolution->locale);
+        },
+        this,
+        [this, generation](Outcome<RecorderSpeechModelState> outcome) {
+            if (generation != m_speechModelGeneration)
+                return;
+            setSpeechModelState(outcome.ok() ? outcome.get() : RecorderSpeechModelState::unavailable());
+        });
+}
+
+void VoiceRecorderStore::downloadOnDeviceLanguageModel()
+{
+    if (m_speechModelState.kind != RecorderSpeechModelState::Kind::downloadRequired)
+        return;
+    m_speechModelCancellation.cancel();
+    m_speechModelCancellation = CancellationSource();
+    const CancellationToken token = m_speechModelCancellation.token();
+    const quint64 generation = ++m_speechModelGeneration;
+    setSpeechModelState(RecorderSpeechModelState::downloading(m_speechModelState.value));
+    m_speechModelWorker.run(
+        [speech = m_speech, language = m_transcriptionLanguage, token] {
+            const auto resolution = speech.framework
+                                        ? resolveRecorderSpeech(*speech.framework, language, speech.currentLocale)
+                                        : std::nullopt;
+            if (!resolution)
+                throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
+            const auto module = MeetingSpeechEngine::module(*speech.framework, resolution->engine, resolution->locale,
+                                                             SpeechPurpose::file);
+            if (auto installation = speech.framework->installationRequest(*module))
+                installation->downloadAndInstall(token);
+            return resolution->locale;
+        },
+        this,
+        [this, generation, token](Outcome<QString> outcome) {
+            if (generation != m_speechModelGeneration || token.isCancelled() || outcome.cancelled())
+                return;
+            setSpeechModelState(outcome.ok() ? RecorderSpeechModelState::ready(outcome.get())
+                                             : RecorderSpeechModelState::failed(messageOf(outcome.error(), kUnknownError)));
+        });
+}
+
+// Transcription -----------------------------------------------------------------------
+
+void VoiceRecorderStore::transcribeSelected()
+{
+    if (const auto recording = selectedRecording())
+        startTranscription(*recording);
+}
+
+void VoiceRecorderStore::transcribe(const RecorderRecording& recording)
+{
+    startTranscription(recording);
+}
+
+void VoiceRecorderStore::startTranscription(const RecorderRecording& recording)
+{
+    if (m_isRecording)
+        return;
+    if (!QFileInfo::exists(recording.path)) {
+        setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
+        removeTranscriptFromIndex(recording.id);
+        removeFromLibrary(recording.id);
+        return;
+    }
+    select(recording);
+    const bool wasTranscribing = m_isTranscribing;
+    m_isTranscribing = true;
+    m_transcribingRecordingID = recording.id;
+    setErrorMessage({});
+    const QUuid requestID = QUuid::createUuid();
+    m_transcriptionRequestID = requestID;
+    m_transcriptionCancellation.cancel();
+    m_transcriptionCancellation = CancellationSource();
+    const CancellationToken token = m_transcriptionCancellation.token();
+    m_transcriptionWorker.run(
+        [speech = m_speech, language = m_transcriptionLanguage, path = recording.path, token] {
+            if (!speech.framework)
+                throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
+            return transcribeRecorderAudio(*speech.framework, path, language, speech.currentLocale, token);
+        },
+        this,
+        [this, recording, requestID, token](Outcome<RecorderTranscriptDocument> outcome) {
+            if (token.isCancelled() || outcome.cancelled())
+                return;
+            if (outcome.ok())
+                completeTranscription(outcome.get(), recording, requestID);
+            else
+                failTranscription(messageOf(outcome.error(), kUnknownError), requestID);
+        });
+    if (!wasTranscribing) {
+        emit isTranscribingChanged();
+        emit busyChanged();
+    }
+    emit transcribingRecordingChanged();
+}
+
+void VoiceRecorderStore::endTranscription()
+{
+    m_transcriptionRequestID.reset();
+    m_transcribingRecordingID.reset();
+    if (!m_isTranscribing)
+        return;
+    m_isTranscribing = false;
+    emit isTranscribingChanged();
+    emit busyChanged();
+    emit transcribingRecordingChanged();
+}
+
+void VoiceRecorderStore::completeTranscription(const RecorderTranscriptDocument& document,
+                                               const RecorderRecording& recording, const QUuid& requestID)
+{
+    if (m_transcriptionRequestID != requestID)
+        return;
+    const auto found = std::find_if(m_recordings.begin(), m_recordings.end(),
+                                    [&](const RecorderRecording& r) { return r.id == recording.id; });
+    if (found == m_recordings.end())
+        return;
+    const std::size_t index = std::size_t(found - m_recordings.begin());
+    endTranscription();
+    try {
+        writeFileAtomically(recorderTranscriptJsonPath(recording.path), serializeJson(toJson(document)));
+    } catch (const KorvelError& error) {
+        setErrorMessage(kTranscriptNotSaved + error.message());
+        return;
+    }
+    if (m_selectedRecordingID == recording.id) {
+        m_transcript = document.text;
+        emit selectionChanged();
+    }
+    RecorderRecording updated = recording;
+    updated.transcript = document.text.trimmed().isEmpty() ? std::nullopt : std::optional(document.text);
+    updated.segments = document.segments;
+    if (index < m_recordings.size() && m_recordings[index].id == recording.id)
+        m_recordings[index] = updated;
+    try {
+        writeFileAtomically(recorderTranscriptTextPath(recording.path), document.text.toUtf8());
+    } catch (const KorvelError& error) {
+        setErrorMessage(kTranscriptTextNotSaved + error.message());
+    }
+    if (m_database) {
+        try {
+            m_database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
+                                         recording.duration, document.text);
+        } catch (const KorvelError& error) {
+            setLibraryError(kTranscriptNotIndexed + error.message());
+        }
+    }
+    refreshSearch();
+}
+
+void VoiceRecorderStore::failTranscription(const QString& message, const QUuid& requestID)
+{
+    if (m_transcriptionRequestID != requestID)
+        return;
+    endTranscription();
+    setErrorMessage(message);
 }
 
 } // namespace korvel

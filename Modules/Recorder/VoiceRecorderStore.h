@@ -4,10 +4,14 @@
 // step. Every state change happens on the main thread; the recorder's and player's events
 // hop there and are dropped when they come from one the store no longer holds.
 
+#include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderRecording.h"
+#include "Modules/Recorder/RecorderSpeechModelState.h"
 #include "Modules/Recorder/RecorderStore.h"
 
+#include "Core/Cancellation.h"
 #include "Core/Clock.h"
+#include "Core/SerialWorker.h"
 
 #include <QTimer>
 #include <QUuid>
@@ -22,15 +26,15 @@ namespace korvel {
 class AudioPlayer;
 class AudioRecorder;
 class HistoryDatabase;
+class SpeechFramework;
 class VoiceAudio;
 
-enum class RecorderError {
-    directoryUnavailable,
-    recordingStartFailed,
-    recordingFailed,
-    audioFileUnavailable,
+// What transcribes: the speech framework (none leaves every language unavailable) and the
+// user's locale, which the language "auto" stands for.
+struct RecorderSpeech {
+    std::shared_ptr<SpeechFramework> framework;
+    QString currentLocale;
 };
-QString errorMessage(RecorderError error);
 
 class VoiceRecorderStore final : public RecorderStore {
     Q_OBJECT
@@ -45,14 +49,16 @@ public:
     using OpenDatabase = std::function<std::unique_ptr<HistoryDatabase>()>;
 
     // Reads the library in `recordingsDirectory` and opens the history database.
+    // Starts the speech model check.
     VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory, OpenDatabase openDatabase,
-                       const Clock& clock = SystemClock::shared(), QObject* parent = nullptr);
+                       RecorderSpeech speech = {}, const Clock& clock = SystemClock::shared(),
+                       QObject* parent = nullptr);
     ~VoiceRecorderStore() override;
 
     int recordingCount() const override { return int(m_recordings.size()); }
     bool isRecording() const override { return m_isRecording; }
     bool isStartingRecording() const override { return m_isStartingRecording; }
-    bool isTranscribing() const override { return false; }
+    bool isTranscribing() const override { return m_isTranscribing; }
     bool isPaused() const override { return m_isPaused; }
     double elapsedTime() const override { return m_elapsedTime; }
     void configure(const QString& language, bool autoTranscribe) override;
@@ -60,7 +66,7 @@ public:
     // Recording.
     Q_INVOKABLE void startRecording();
     Q_INVOKABLE void toggleRecording();
-    Q_INVOKABLE void stopRecording();
+    Q_INVOKABLE void stopRecording() override;
     Q_INVOKABLE void togglePauseRecording();
     bool isBusyForUpdate() const;
     QString elapsedText() const;
@@ -91,6 +97,14 @@ public:
     void open(const RecorderRecording& recording);
     void stopPlayback();
 
+    // Transcription. A start while recording does nothing; a new start supersedes the run.
+    const RecorderSpeechModelState& speechModelState() const { return m_speechModelState; }
+    // Installs the speech model; nothing unless the state is downloadRequired.
+    void downloadOnDeviceLanguageModel();
+    std::optional<QUuid> transcribingRecordingID() const { return m_transcribingRecordingID; }
+    void transcribeSelected();
+    void transcribe(const RecorderRecording& recording);
+
     // The meter's and the playback clock's ticks, run by their timers.
     void updateMeter();
     void updatePlaybackTime();
@@ -104,6 +118,8 @@ signals:
     void selectionChanged();
     void meterLevelsChanged();
     void busyChanged();
+    void speechModelStateChanged();
+    void transcribingRecordingChanged();
 
 private:
     void setErrorMessage(const QString& message);
@@ -118,6 +134,14 @@ private:
     void finishRecording(bool successfully, const QString& failureMessage = {});
     void recorderEvent(quint64 generation, int kind, bool success, const QString& message);
     void playerFinished(quint64 generation);
+
+    void refreshSpeechModelState();
+    void setSpeechModelState(const RecorderSpeechModelState& state);
+    void startTranscription(const RecorderRecording& recording);
+    void completeTranscription(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
+                               const QUuid& requestID);
+    void failTranscription(const QString& message, const QUuid& requestID);
+    void endTranscription();
 
     void refreshSearch();
     void setSelection(const std::optional<RecorderRecording>& recording);
@@ -162,6 +186,18 @@ private:
     bool m_isPlaying = false;
     double m_playbackTime = 0;
     QTimer m_playbackTimer;
+
+    RecorderSpeech m_speech;
+    RecorderSpeechModelState m_speechModelState;
+    quint64 m_speechModelGeneration = 0; // identifies the running check or installation
+    CancellationSource m_speechModelCancellation;
+    bool m_isTranscribing = false;
+    std::optional<QUuid> m_transcribingRecordingID;
+    std::optional<QUuid> m_transcriptionRequestID;
+    CancellationSource m_transcriptionCancellation;
+    // Last, so that they stop before what their jobs use goes.
+    SerialWorker m_speechModelWorker{QStringLiteral("Recorder speech model")};
+    SerialWorker m_transcriptionWorker{QStringLiteral("Recorder transcription")};
 };
 
 } // namespace korvel

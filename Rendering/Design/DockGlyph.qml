@@ -10,6 +10,8 @@ Item {
     property bool isSelected: false
     property bool isHovered: false
     property bool isActive: false
+    // The symbol's size; larger where the glyph stands in for a picture.
+    property real symbolSize: 24
     readonly property bool usesColor: Korvlet.usesColor
 
     implicitWidth: 48
@@ -23,8 +25,8 @@ Item {
     SymbolIcon {
         visible: root.kind !== "calculator"
         anchors.centerIn: parent
-        width: 24; height: 24
-        pointSize: 24
+        width: root.symbolSize; height: root.symbolSize
+        pointSize: root.symbolSize
         name: Glyphs.moduleSymbol(root.kind)
         color: root.tint
     }
@@ -32,8 +34,8 @@ Item {
     CalculatorGlyph {
         visible: root.kind === "calculator"
         anchors.centerIn: parent
-        width: 24; height: 24
-        size: 24
+        width: root.symbolSize; height: root.symbolSize
+        size: root.symbolSize
         color: root.tint
     }
     Rectangle {

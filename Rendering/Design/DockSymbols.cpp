@@ -18,8 +18,11 @@ const QStringList& names()
         QStringLiteral("star"),         QStringLiteral("star.fill"),    QStringLiteral("ellipsis"),
         QStringLiteral("arrow.down"),   QStringLiteral("text.alignleft"), QStringLiteral("link"),
         QStringLiteral("doc"),          QStringLiteral("photo"),        QStringLiteral("return"),
-        QStringLiteral("list.bullet"),  QStringLiteral("waveform"),     QStringLiteral("arrow.up.right"),
-        QStringLiteral("checkmark"),    QStringLiteral("plus"),         QStringLiteral("arrow.clockwise"),
+        QStringLiteral("square.grid.2x2"), QStringLiteral("sparkle"),   QStringLiteral("hand.tap"),
+        QStringLiteral("waveform"),     QStringLiteral("info.circle"),
+        QStringLiteral("backward.fill"), QStringLiteral("forward.fill"),
+        QStringLiteral("plus"),         QStringLiteral("checkmark"),
+        QStringLiteral("list.bullet"),  QStringLiteral("arrow.up.right"), QStringLiteral("arrow.clockwise"),
     };
     return list;
 }

@@ -1,5 +1,6 @@
 // The media store's main-thread cost of one snapshot with a large cover (the decode and the
 // palette run on the store's worker), and one palette extraction.
+#include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Rendering/Media/MediaArtworkPalette.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using namespace korvel;
-
-class SilentConnection final : public MediaHelperConnection {
-public:
-    void setCallbacks(SnapshotCallback onSnapshot, FailureCallback) override { snapshot = std::move(onSnapshot); }
-    void start() override {}
-    void stop() override {}
-    void send(const QString&, std::optional<double>, std::optional<bool>) override {}
-    SnapshotCallback snapshot;
-};
 
 class NoCapture final : public MediaSpectrumCapture {
 public:
@@ -56,7 +48,7 @@ void applySnapshotWithCover(benchmark::State& state)
 {
     ManualClock clock;
     ManualScheduler scheduler(clock);
-    auto* connection = new SilentConnection;
+    auto* connection = new FakeMediaConnection;
     SystemMediaStore store(std::unique_ptr<MediaHelperConnection>(connection),
                            std::make_unique<MediaSpectrumStore>([] { return std::make_unique<NoCapture>(); }), clock,
                            scheduler);

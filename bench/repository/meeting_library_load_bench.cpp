@@ -1,81 +1,32 @@
 // Loading a library of 1,000 meetings, each with a one-hour transcript and notes.
 
-#include "Core/AtomicFile.h"
 #include "Meetings/Repository/MeetingLibraryFiles.h"
-#include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "bench/MeetingLibraryFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 using namespace korvel;
 
 namespace {
 
-constexpr int kMeetings = 1000;
-constexpr int kSegmentsPerHour = 720; // one every five seconds
-
-MeetingRecord oneHourMeeting(int index)
-{
-    MeetingRecord record;
-    record.event.title = QStringLiteral("Weekly planning %1").arg(index);
-    record.event.attendees = {QStringLiteral("ann.lee@example.com"), QStringLiteral("bob@example.com")};
-    record.startedAt = ReferenceDate{700000000.0 + index * 3600.0};
-    record.duration = 3600;
-    record.status = MeetingStatus::ready;
-    record.microphoneFile = QStringLiteral("microphone.caf");
-    record.systemFile = QStringLiteral("system.caf");
-    record.speakers = {{QStringLiteral("you"), QStringLiteral("You")}, {QStringLiteral("speaker-1"), QStringLiteral("Ann Lee")}};
-    for (int i = 0; i < kSegmentsPerHour; ++i) {
-        const bool mine = i % 3 == 0;
-        record.transcript.append({(mine ? QStringLiteral("microphone-") : QStringLiteral("system-")) + QString::number(i),
-                                  mine ? QStringLiteral("you") : QStringLiteral("speaker-1"),
-                                  QStringLiteral("We should move the launch review to Thursday so design can finish "
-                                                 "the last screens, number %1.")
-                                      .arg(i),
-                                  i * 5.0, i * 5.0 + 4.2,
-                                  mine ? MeetingAudioTrack::microphone : MeetingAudioTrack::system});
-    }
-    MeetingSummary summary;
-    for (int i = 0; i < 5; ++i) {
-        summary.overview.append({QStringLiteral("o%1").arg(i), QStringLiteral("Overview point %1").arg(i),
-                                 {QStringLiteral("system-%1").arg(i * 7 + 1)}});
-        summary.decisions.append({QStringLiteral("d%1").arg(i), QStringLiteral("Decision %1").arg(i),
-                                  {QStringLiteral("system-%1").arg(i * 11 + 2)}});
-    }
-    record.summary = summary;
-    return record;
-}
-
-QString library()
-{
-    static QTemporaryDir folder;
-    static const bool written = [] {
-        for (int i = 0; i < kMeetings; ++i) {
-            const MeetingRecord record = oneHourMeeting(i);
-            writeFileAtomically(meetingRecordPath(folder.path(), record.id), encodeMeetingRecord(record));
-        }
-        return true;
-    }();
-    (void)written;
-    return folder.path();
-}
+using bench::kLibraryMeetings;
 
 void loadLibrary(benchmark::State& state)
 {
-    const QString root = library();
+    const QString root = bench::meetingLibrary();
     qint64 bytes = 0;
     for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         bytes += QFileInfo(root + QLatin1Char('/') + name + QStringLiteral("/meeting.json")).size();
     for (auto _ : state) {
         MeetingLibraryFiles files(root, [](const QString&) {});
         const auto result = files.load();
-        if (result.records.size() != kMeetings)
+        if (result.records.size() != kLibraryMeetings)
             state.SkipWithError("not every meeting loaded");
         benchmark::DoNotOptimize(result);
     }
-    state.counters["meetings"] = kMeetings;
+    state.counters["meetings"] = kLibraryMeetings;
     state.counters["MB"] = double(bytes) / 1e6;
     state.SetBytesProcessed(state.iterations() * bytes);
 }

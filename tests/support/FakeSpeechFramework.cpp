@@ -70,7 +70,10 @@ std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModule
 {
     auto record = std::make_shared<Record>();
     record->configuration = configuration;
-    modules.push_back(record);
+    {
+        std::lock_guard lock(modulesMutex);
+        modules.push_back(record);
+    }
     return std::make_unique<FakeModule>(record, script, finalizeGate, keepSamples);
 }
 
@@ -79,6 +82,8 @@ SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { 
 std::unique_ptr<SpeechAssetInstallation> FakeSpeechFramework::installationRequest(const SpeechModule&)
 {
     ++installationRequests;
+    if (installation)
+        return installation();
     if (!offersInstallation)
         return nullptr;
     class Installation : public SpeechAssetInstallation {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -51,7 +52,10 @@ public:
         std::vector<std::int16_t> given;
     };
     bool keepSamples = false;
-    std::vector<std::shared_ptr<Record>> modules;
+    std::vector<std::shared_ptr<Record>> modules; // guarded by modulesMutex
+    std::mutex modulesMutex;
+    // What installationRequest gives, on the caller's thread; nothing to install when unset.
+    std::function<std::unique_ptr<SpeechAssetInstallation>()> installation;
 
     bool isAvailable(SpeechModuleKind kind) const override;
     std::optional<QString> supportedLocale(SpeechModuleKind kind, const QString& localeIdentifier) const override;

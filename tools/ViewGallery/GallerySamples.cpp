@@ -1,14 +1,27 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "App/Preferences/KorvelPreferences.h"
 #include "Core/Clock.h"
+#include "Core/KorvelError.h"
+#include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/FileTray/FileTrayDocumentStore.h"
+#include "Modules/Media/FakeMediaConnection.h"
+#include "Modules/Media/MediaSpectrumCaptureError.h"
+#include "Modules/Media/MediaSpectrumStore.h"
+#include "Modules/Media/SystemMediaStore.h"
 #include "Modules/Notes/NotesStore.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Clipboard/FakeClipboard.h"
+#include "Settings/KorvelSettingsController.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -127,6 +140,73 @@ QByteArray samplePng()
 }
 } // namespace
 
+namespace {
+// A spectrum that starts and draws nothing, or one refused by the sound server.
+class SampleSpectrumCapture final : public MediaSpectrumCapture {
+public:
+    explicit SampleSpectrumCapture(bool refuses) : m_refuses(refuses) {}
+    void setOnFrame(FrameCallback) override {}
+    void start(StartCompletion completion) override
+    {
+        completion(m_refuses ? std::make_exception_ptr(MediaSpectrumCaptureFailure(
+                                   SystemAudioTapFailure(SystemAudioTapFailure::Step::createTap, -6, false)))
+                             : nullptr);
+    }
+    void stop(std::function<void()> stopped) override
+    {
+        if (stopped)
+            stopped();
+    }
+
+private:
+    bool m_refuses;
+};
+
+struct MediaSample {
+    ManualClock clock{SystemClock::shared().now()};
+    ManualScheduler scheduler{clock};
+};
+} // namespace
+
+QObject* GallerySamples::mediaStore(const QString& kind)
+{
+    auto* sample = new MediaSample;
+    auto* connection = new FakeMediaConnection;
+    const bool refuses = kind == u"paused";
+    auto spectrum = std::make_unique<MediaSpectrumStore>(
+        [refuses] { return std::make_unique<SampleSpectrumCapture>(refuses); });
+    auto* store = new SystemMediaStore(std::unique_ptr<MediaHelperConnection>(connection), std::move(spectrum),
+                                       sample->clock, sample->scheduler, this);
+    connect(store, &QObject::destroyed, [sample] { delete sample; });
+    if (kind == u"waiting")
+        return store;
+    MediaSnapshot snapshot;
+    snapshot.playing = kind != u"paused";
+    snapshot.playbackRate = 1;
+    snapshot.timestampEpoch = sample->clock.now().unixSeconds();
+    if (kind == u"artwork") {
+        snapshot.title = QStringLiteral("Harbour Lights at Dawn");
+        snapshot.artist = QStringLiteral("The Quiet Coast");
+        snapshot.sourceName = QStringLiteral("Spotify");
+        snapshot.elapsedTime = 83;
+        snapshot.duration = 247;
+        snapshot.artwork = QString::fromLatin1(samplePng().toBase64());
+    } else if (kind == u"paused") {
+        snapshot.title = QStringLiteral("Episode 112: The long road to a quieter city, with a title too long to fit");
+        snapshot.elapsedTime = 1925;
+        snapshot.duration = 3725;
+    }
+    connection->snapshot(snapshot);
+    if (refuses)
+        store->spectrum()->start();
+    // The artwork is decoded and the spectrum refused in the background.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && ((kind == u"artwork" && !store->hasArtwork()) ||
+                                      (refuses && store->spectrum()->errorMessage().isEmpty())))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return store;
+}
+
 QObject* GallerySamples::clipboardStore(bool withEntries)
 {
     auto* sample = new ClipboardSample;
@@ -153,6 +233,107 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
     for (const ClipboardEntry& entry : store->entries())
         if (entry.kind == ClipboardEntryKind::Link)
             store->toggleFavourite(entry);
+    return store;
+}
+
+QObject* GallerySamples::settingsController()
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* preferences = new KorvelPreferences(*defaults, this);
+    preferences->update([](KorvelPreferencesValues& values) { values.meetingSoundEnabled = true; });
+    return new KorvelSettingsController(preferences, {}, [] { return false; }, this);
+}
+
+QObject* GallerySamples::fileTrayStore(const QString& kind)
+{
+    const QString home = m_folder.filePath(QStringLiteral("tray-%1").arg(++m_stores));
+    QDir().mkpath(home + QStringLiteral("/files/Holiday photos"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+    auto* store = new FileTrayDocumentStore(this);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(home + QStringLiteral("/files/") + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    if (kind == u"files") {
+        const QUrl gone = write(QStringLiteral("Old draft.txt"), "gone");
+        store->append({write(QStringLiteral("Quarterly report with a rather long name, final version.pdf"),
+                             QByteArray(184'000, 'x')),
+                       write(QStringLiteral("Sunset.png"), samplePng()),
+                       QUrl::fromLocalFile(home + QStringLiteral("/files/Holiday photos")), gone});
+        QFile::remove(gone.toLocalFile());
+    } else if (kind == u"unsaved") {
+        const QUrl notes = write(QStringLiteral("Notes.txt"), "notes");
+        QDir().mkpath(store->persistencePath()); // a folder where the document goes: saving fails
+        store->append({notes});
+    }
+    return store;
+}
+
+QString GallerySamples::fileTrayId(QObject* store, int index) const
+{
+    auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
+    return tray && index >= 0 && index < tray->files().size() ? uuidString(tray->files()[index].id) : QString();
+}
+
+namespace {
+// No microphone and no player: the views only show the library.
+class SilentVoiceAudio final : public VoiceAudio {
+public:
+    void requestMicrophone(std::function<void(bool)> answer) override { answer(false); }
+    std::unique_ptr<AudioRecorder> makeRecorder(const QString&, std::function<void(AudioRecorderEvent)>) override
+    {
+        throw KorvelError(QStringLiteral("No microphone in the gallery"));
+    }
+    std::unique_ptr<AudioPlayer> makePlayer(const QString&, std::function<void()>) override
+    {
+        throw KorvelError(QStringLiteral("No player in the gallery"));
+    }
+    double fileDuration(const QString& path) override { return path.contains(QLatin1String("0001")) ? 48 : 125; }
+};
+
+struct RecorderSample {
+    QTemporaryDir folder;
+};
+} // namespace
+
+QObject* GallerySamples::recorderStore(bool withClips)
+{
+    auto* sample = new RecorderSample;
+    const QString folder = sample->folder.path() + QStringLiteral("/Recordings");
+    QDir().mkpath(folder);
+    if (withClips) {
+        const auto clip = [&](const char* id, qint64 minutesAgo) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".m4a");
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("m4a");
+            file.close();
+            const QDateTime when = m_clock.now().toDateTime().addSecs(-60 * minutesAgo);
+            file.open(QIODevice::ReadWrite);
+            file.setFileTime(when, QFileDevice::FileModificationTime);
+            return path;
+        };
+        using Words = std::vector<RecorderTranscriptWord>;
+        writeRecorderTranscript(
+            {QStringLiteral("Budget review for the spring launch. Ana will send the revised numbers on Friday. "
+                            "We keep the marketing plan as it is."),
+             std::vector<RecorderTranscriptSegment>{
+                 {QStringLiteral("Budget review for the spring launch."), 0.4, 3.2, Words{}},
+                 {QStringLiteral("Ana will send the revised numbers on Friday."), 3.6, 7.9, Words{}},
+                 {QStringLiteral("We keep the marketing plan as it is."), 8.4, 11.0, Words{}}}},
+            clip("6F1C2A10-0000-4000-8000-000000000001", 30));
+        writeRecorderTranscript({QStringLiteral("Call the garage about the winter tyres and book the appointment for "
+                                                "next week."),
+                                 std::nullopt},
+                                clip("6F1C2A10-0000-4000-8000-000000000002", 60 * 26));
+        clip("6F1C2A10-0000-4000-8000-000000000003", 60 * 50);
+    }
+    auto* store = new VoiceRecorderStore(std::make_shared<SilentVoiceAudio>(), folder,
+                                         [] { return std::unique_ptr<HistoryDatabase>(); }, RecorderSpeech{},
+                                         m_clock, this);
+    connect(store, &QObject::destroyed, [sample] { delete sample; });
     return store;
 }
 

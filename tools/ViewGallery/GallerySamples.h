@@ -33,6 +33,20 @@ public:
     // A clipboard history store in a temporary folder: with a text, link, file and image
     // entry (the link a favourite), or empty. It lives as long as the samples.
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
+    // A settings controller over preferences kept in memory, with the sound switched on.
+    Q_INVOKABLE QObject* settingsController();
+    // A now-playing store fed one report: "artwork" (playing, with a cover), "paused" (no
+    // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
+    // plays) or "untitled" (something plays without a title). It lives as long as the samples.
+    Q_INVOKABLE QObject* mediaStore(const QString& kind);
+    // A file tray on a data folder of its own: "empty", "files" (a document, a picture, a
+    // folder and a file deleted since) or "unsaved" (one file, after a save that failed).
+    Q_INVOKABLE QObject* fileTrayStore(const QString& kind);
+    // The id of the tray's entry at `index`.
+    Q_INVOKABLE QString fileTrayId(QObject* store, int index) const;
+    // A voice recorder store over three clips (one with timed passages, one with plain text,
+    // one without a transcript), or none; no microphone, player or speech model.
+    Q_INVOKABLE QObject* recorderStore(bool withClips);
 
     bool dark = true;
 

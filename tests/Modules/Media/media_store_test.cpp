@@ -1,6 +1,8 @@
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaConnection.h"
+#include "Modules/Media/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
+#include "tests/Modules/Media/MediaTestTracks.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,43 +18,9 @@ using namespace korvel::test;
 
 namespace {
 
-struct SentCommand {
-    QString command;
-    std::optional<double> position;
-    std::optional<bool> playing;
-    bool operator==(const SentCommand&) const = default;
-};
-
-// Stands in for the helper: the test hands the store snapshots and failures.
-class FakeConnection final : public MediaHelperConnection {
+class CountingCapture final : public test::StoppingCapture {
 public:
-    void setCallbacks(SnapshotCallback onSnapshot, FailureCallback onFailure) override
-    {
-        snapshot = std::move(onSnapshot);
-        failure = std::move(onFailure);
-    }
-    void start() override { starts += 1; }
-    void stop() override { stops += 1; }
-    void send(const QString& command, std::optional<double> position, std::optional<bool> playing) override
-    {
-        sent.push_back({command, position, playing});
-    }
-    SnapshotCallback snapshot;
-    FailureCallback failure;
-    int starts = 0;
-    int stops = 0;
-    std::vector<SentCommand> sent;
-};
-
-class CountingCapture final : public MediaSpectrumCapture {
-public:
-    void setOnFrame(FrameCallback) override {}
     void start(StartCompletion) override {}
-    void stop(std::function<void()> stopped) override
-    {
-        if (stopped)
-            stopped();
-    }
 };
 
 QString pngBase64(QColor color, QSize size = {8, 8})
@@ -71,24 +39,16 @@ protected:
     static constexpr double kStart = 1'700'000'000;
     ManualClock clock{ReferenceDate::fromUnixSeconds(kStart)};
     ManualScheduler scheduler{clock};
-    FakeConnection* connection = new FakeConnection;
+    FakeMediaConnection* connection = new FakeMediaConnection;
     SystemMediaStore store{std::unique_ptr<MediaHelperConnection>(connection),
                            std::make_unique<MediaSpectrumStore>([] { return std::make_unique<CountingCapture>(); }),
                            clock, scheduler};
 
     MediaSnapshot track(const QString& title = "Song") const
     {
-        MediaSnapshot s;
-        s.title = title;
-        s.artist = "Artist";
+        MediaSnapshot s = test::playingTrack(title, "Artist", "mpv", clock.now().unixSeconds());
         s.album = "Album";
-        s.sourceName = "mpv";
         s.bundleIdentifier = "org.mpris.MediaPlayer2.mpv";
-        s.playing = true;
-        s.elapsedTime = 30;
-        s.duration = 200;
-        s.playbackRate = 1;
-        s.timestampEpoch = clock.now().unixSeconds();
         return s;
     }
     void apply(const MediaSnapshot& s) { connection->snapshot(s); }
@@ -198,7 +158,7 @@ TEST_F(MediaStoreTest, SeeksWithinTheDuration)
         connection->sent.clear();
         store.seek(c.fraction, c.playing);
         ASSERT_EQ(connection->sent.size(), 1u) << c.fraction;
-        EXPECT_EQ(connection->sent[0], (SentCommand{"seek", c.position, c.playing})) << c.fraction;
+        EXPECT_EQ(connection->sent[0], (SentMediaCommand{"seek", c.position, c.playing})) << c.fraction;
         EXPECT_DOUBLE_EQ(store.elapsedTime(), c.position);
         EXPECT_DOUBLE_EQ(store.progress(), c.position / 200);
     }
@@ -315,7 +275,7 @@ TEST_F(MediaStoreTest, RunsTheSpectrumWhileVisibleAndPlaying)
 TEST_F(MediaStoreTest, SendsTransportCommandsAlone)
 {
     store.send("next");
-    EXPECT_EQ(connection->sent, (std::vector<SentCommand>{{"next", std::nullopt, std::nullopt}}));
+    EXPECT_EQ(connection->sent, (std::vector<SentMediaCommand>{{"next", std::nullopt, std::nullopt}}));
 }
 
 TEST(StrictBase64, RefusesWhatQtWouldSkip)

@@ -27,9 +27,12 @@ protected:
 
     VoiceRecorderStore& store()
     {
-        if (!m_store)
+        if (!m_store) {
             m_store = std::make_unique<VoiceRecorderStore>(audio, folder(),
                                                            [] { return std::make_unique<HistoryDatabase>(); });
+            // Transcription after a save has tests of its own.
+            m_store->configure(QStringLiteral("auto"), false);
+        }
         return *m_store;
     }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The settings window: built once on first use, sized from its screen, fitted to the height
+// its view asks for, and only hidden when closed. Its geometry is kept in the settings file.
+
+#include <QObject>
+
+#include <array>
+#include <memory>
+
+class QQuickView;
+
+namespace korvel {
+
+class KorvelSettingsController;
+class UserDefaults;
+
+class KorvelSettingsWindow : public QObject {
+    Q_OBJECT
+public:
+    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys.
+    KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
+                         std::array<QObject*, 3> shortcuts, QObject* parent = nullptr);
+    ~KorvelSettingsWindow() override;
+
+    // Brings the window forward.
+    void show();
+    QQuickView* window() const { return m_window.get(); }
+    // Why the content did not load; empty when it did.
+    QString loadError() const { return m_loadError; }
+
+private:
+    void resize(double contentHeight, bool animated);
+    void saveGeometry();
+
+    UserDefaults& m_defaults;
+    std::unique_ptr<QQuickView> m_window;
+    QString m_loadError;
+};
+
+} // namespace korvel

@@ -1,0 +1,39 @@
+import QtQuick
+import Korvel.Settings
+import Korvel.Settings.HotKeys
+
+// The settings window's content: the settings view with the pages the shell fills.
+KorvelSettingsView {
+    id: view
+    required property var clipboardShortcut
+    required property var meetingSearchShortcut
+    required property var markMomentShortcut
+
+    activityPage: Component {
+        KorvelSettingsPage {
+            KorvelSettingsGroup {
+                title: qsTr("Keyboard")
+                slot: 0
+                ClipboardShortcutSettings {
+                    width: parent.width
+                    controller: view.clipboardShortcut
+                    title: qsTr("Search clipboard")
+                }
+                KorvelSettingsSeparator {}
+                ClipboardShortcutSettings {
+                    width: parent.width
+                    controller: view.meetingSearchShortcut
+                    title: qsTr("Search meetings")
+                }
+                KorvelSettingsSeparator {}
+                ClipboardShortcutSettings {
+                    width: parent.width
+                    controller: view.markMomentShortcut
+                    //: Bookmark the current moment of a meeting recording
+                    title: qsTr("Mark moment")
+                    detail: qsTr("Works while a meeting is recording.")
+                }
+            }
+        }
+    }
+}

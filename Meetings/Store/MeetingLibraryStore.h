@@ -1,0 +1,299 @@
+#pragma once
+// The meetings hub: the library of recorded meetings, the one active recording from its
+// start to its stop, the automatic stop, call offers and marked moments. Everything runs
+// on the main thread; lasting work keeps its task in a field, and every completion from
+// the repository or the capture re-checks the state it depends on before it writes.
+
+#include "Core/Clock.h"
+#include "Core/SerialWorker.h"
+#include "Meetings/Analysis/MeetingAnalysisAvailability.h"
+#include "Meetings/CallDetection/MeetingAutoStopMonitor.h"
+#include "Meetings/Model/MeetingSpeakerModelState.h"
+#include "Meetings/Repository/MeetingRepository.h"
+#include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Store/MeetingStoreFeeds.h"
+#include "Meetings/Store/MeetingStoreServices.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace korvel {
+
+// The library folder: `defaultMeetingLibraryDirectory()`, with "Korvel Sandbox" in place
+// of "Korvel" for the sandbox desktop file name "app.korvel.sandbox".
+QString meetingStoreLibraryDirectory(const QString& desktopFileName);
+
+struct MeetingStoreParts {
+    std::unique_ptr<MeetingCaptureControl> capture;
+    std::unique_ptr<MeetingAvailabilitySource> availability;
+    QString directory; // the library folder
+    MeetingRepository::TrashItem trashItem = {}; // the desktop Trash when empty
+    const Clock& clock;
+    Scheduler& scheduler;
+    // Builds the live transcript on first use; the placeholder when empty.
+    std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
+        makeLive = {};
+    // Names the vocabulary has learned for these attendees; none when empty.
+    std::function<QStringList(const QStringList& attendees)> vocabularyNames = {};
+    // Opens a meeting link through the shell's opener; false when it refused or failed.
+    std::function<bool(const QUrl&)> openLink = {};
+    // The user's account name for speaker naming; the passwd full name when empty.
+    std::function<QString()> accountName = {};
+    // The locale of "auto"; QLocale::system().name() when empty.
+    std::function<QString()> systemLocale = {};
+};
+
+class MeetingLibraryStore final : public MeetingStore {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
+    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
+    Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
+public:
+    using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
+    // Each hook answers through `reply`, now or later, on the main thread.
+    using OngoingCallEventHook = std::function<void(std::function<void(OngoingCallEvent)> reply)>;
+    using EventEndHook =
+        std::function<void(const MeetingEventContext&, std::function<void(std::optional<ReferenceDate>)> reply)>;
+    using EligibilityCheck = std::function<void(std::function<void(bool)> reply)>;
+
+    static constexpr double kMarkWindow = 2;           // seconds of recording time
+    static constexpr double kMarkShownFor = 2.5;       // seconds
+    static constexpr double kObservationPeriod = 1;    // seconds between capture samples
+    static constexpr double kCallOfferRecheck = 5;     // seconds
+    static constexpr double kEventEndThrottle = 120;   // seconds between event-end lookups
+    static MeetingAutoStopMonitor::Timing autoStopTimingDefault() { return {15, 180, 300, 60, 2, 0.008f}; }
+
+    explicit MeetingLibraryStore(MeetingStoreParts parts, QObject* parent = nullptr);
+    ~MeetingLibraryStore() override;
+
+    // MeetingStore
+    const QList<MeetingRecord>& records() const override { return m_records; }
+    std::optional<QUuid> activeMeetingID() const override { return m_activeMeetingID; }
+    double elapsed() const override { return m_elapsed; }
+    bool isStarting() const override { return m_isStarting; }
+    bool isStopping() const override { return m_isStopping; }
+    bool isPaused() const override { return m_isPaused; }
+    std::optional<MeetingDetectedCall> callOffer() const override { return m_callOffer; }
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m_autoStopCountdown; }
+    void dismissCallOffer() override;
+    void configure(const QString& language) override;
+
+    // Published state.
+    bool isLoading() const override { return m_isLoading; }
+    bool isChangingPause() const { return m_isChangingPause; }
+    std::optional<QString> errorMessage() const override { return m_errorMessage; }
+    void setErrorMessage(const std::optional<QString>& message);
+    const MeetingSpeakerModelState& speakerModelState() const { return m_speakerModelState; }
+    const std::optional<QString>& summaryUnavailableReason() const { return m_summaryUnavailableReason; }
+    const std::optional<MeetingDetectedCall>& detectedCall() const { return m_detectedCall; }
+    const std::optional<MeetingBookmark>& markedMoment() const { return m_markedMoment; }
+    const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
+    bool offersToRecordCalls() const { return m_offersToRecordCalls; }
+    bool stopsWhenCallEnds() const { return m_stopsWhenCallEnds; }
+    void setOffersToRecordCalls(bool offers);
+    void setStopsWhenCallEnds(bool stops);
+    MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
+    MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
+    MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
+    const QString& localeIdentifier() const { return m_localeIdentifier; }
+    const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
+    qint64 revision() const { return m_revision; }
+    bool isQuitting() const { return m_isQuitting; }
+    const QSet<QUuid>& deletingIDs() const { return m_deletingIDs; }
+    MeetingRepository& repository() { return m_repository; }
+
+    bool wantsCallDetection() const { return m_offersToRecordCalls || isRecording(); }
+    bool isBusyForUpdate() const override;
+
+    // Hooks the application installs after construction.
+    void setOngoingCallEvent(OngoingCallEventHook hook) { m_ongoingCallEvent = std::move(hook); }
+    void setEventEndDate(EventEndHook hook) { m_eventEndDate = std::move(hook); }
+    void setScheduledStartPending(std::function<bool()> hook) { m_scheduledStartPending = std::move(hook); }
+
+    // The records of an event, in library order, also when the calendar gave it new identifiers.
+    QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const;
+    // Opens a meeting link; "The meeting link couldn’t be opened." when it does not open.
+    Q_INVOKABLE void join(const QUrl& url);
+    // The user's own names in a meeting: the event's current user, then the account name.
+    QStringList selfNames(const MeetingRecord& record) const;
+
+    void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override;
+    void start(const MeetingEventContext& event) { start(event, {}); }
+    Q_INVOKABLE void togglePause();
+    void stop(const std::optional<MeetingAutoStopCountdown>& automatically);
+    Q_INVOKABLE void stop() { stop(std::nullopt); }
+    Q_INVOKABLE void keepRecording();
+    // Stops everything and calls `done` once every write has reached the disk.
+    void prepareToQuit(std::function<void()> done) override;
+
+    void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone);
+    Q_INVOKABLE void recordDetectedCall();
+    Q_INVOKABLE void markMoment() override;
+
+    // Queues a recorded meeting for processing.
+    void process(const QUuid& id);
+
+signals:
+    void isLoadingChanged();
+    void isChangingPauseChanged();
+    void isBusyForUpdateChanged();
+    void wantsCallDetectionChanged();
+    void speakerModelStateChanged();
+    void summaryUnavailableReasonChanged();
+    void detectedCallChanged();
+    void markedMomentChanged();
+    void offersToRecordCallsChanged();
+    void stopsWhenCallEndsChanged();
+
+private:
+    // A lasting operation: its cancellation and whoever waits for its end.
+    struct Task {
+        CancellationSource cancellation;
+        std::vector<std::function<void()>> waiters;
+        TimerHandle timer;
+        bool ended = false;
+    };
+    using TaskHandle = std::shared_ptr<Task>;
+    static TaskHandle newTask() { return std::make_shared<Task>(); }
+    // Clears `field` when it still holds `task`, then wakes the task's waiters.
+    static void finish(TaskHandle& field, const TaskHandle& task);
+    static void cancel(TaskHandle& field);
+    // Calls `done` after `task` has ended (at once without one).
+    static void whenEnded(const TaskHandle& task, std::function<void()> done);
+    // Calls `done` after every task of the list has ended, one after the other.
+    static void whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done);
+
+    template <typename T>
+    bool set(T& field, const T& value, void (MeetingLibraryStore::*changed)()); // true when it changed
+    void setActiveMeetingID(const std::optional<QUuid>& id);
+    void setElapsed(double elapsed);
+    void setIsStarting(bool value);
+    void setIsStopping(bool value);
+    void setIsPaused(bool value);
+    void setIsChangingPause(bool value);
+    void setIsLoading(bool value);
+    void setCallOffer(const std::optional<MeetingDetectedCall>& offer);
+    void setAutoStopCountdown(const std::optional<MeetingAutoStopCountdown>& countdown);
+    void setMarkedMoment(const std::optional<MeetingBookmark>& moment);
+    void setSpeakerModelState(const MeetingSpeakerModelState& state);
+    void recordsDidChange();
+    void busyMayHaveChanged();
+    void wantsCallDetectionMayHaveChanged();
+    void callOfferInputsChanged();
+
+    MeetingRecord* record(const QUuid& id);
+    void persist(const MeetingRecord& record);
+    void loadLibrary();
+    void libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome);
+    void refreshAvailability(std::function<void()> done);
+    void applyAvailability(const MeetingAnalysisAvailability& availability);
+    MeetingLiveTranscript& live();
+
+    void runStart(const TaskHandle& task, MeetingRecord record, EligibilityCheck whileEligible);
+    void failStart(const TaskHandle& task, const QUuid& id, bool saved, std::exception_ptr error);
+    void startSucceeded(const TaskHandle& task, MeetingRecord record);
+    void observeRecording(const QUuid& id);
+    void observationPass(const TaskHandle& task, const QUuid& id);
+    void finishStop(const TaskHandle& task, const QUuid& id, const std::optional<MeetingAutoStopCountdown>& countdown,
+                    Outcome<MeetingCapturedAudio> outcome);
+    void trimmed(const MeetingCapturedAudio& audio, double cutoff, std::function<void(MeetingCapturedAudio)> done);
+    void endStop(const TaskHandle& task, const QUuid& id, bool queue);
+
+    bool autoStopIfNeeded(const QUuid& id, const MeetingAudioCaptureStatus& status);
+    void resetAutoStop();
+    void refreshEventEnd(const QUuid& id, ReferenceDate now);
+    void refreshCallOffer();
+    void scheduleCallOfferRecheck(const TaskHandle& task);
+
+    void stopPlayback() {}           // playback is not built yet: nothing plays
+    void downloadSpeakerModel() {}   // the model download is not built yet
+    void observeLinkedReminderIDs() {} // linked reminders are not followed yet
+
+    // Published.
+    QList<MeetingRecord> m_records;
+    std::optional<QUuid> m_activeMeetingID;
+    std::optional<QUuid> m_analyzingMeetingID;
+    std::optional<QUuid> m_suggestingTopicsID;
+    double m_elapsed = 0;
+    bool m_isStarting = false;
+    bool m_isStopping = false;
+    bool m_isPaused = false;
+    bool m_isChangingPause = false;
+    bool m_isLoading = true;
+    QString m_stageText;
+    std::optional<QString> m_errorMessage;
+    std::optional<QUuid> m_playingMeetingID;
+    bool m_isPlaying = false;
+    MeetingPlaybackClock m_playbackClock;
+    MeetingPlaybackFocus m_playbackFocus;
+    MeetingSpeakerModelState m_speakerModelState; // checking
+    QString m_modelDownloadText;
+    std::optional<double> m_modelDownloadProgress;
+    std::optional<QString> m_summaryUnavailableReason;
+    MeetingLiveTranscriptFeed m_liveTranscriptFeed;
+    std::optional<MeetingDetectedCall> m_detectedCall;
+    std::optional<MeetingDetectedCall> m_callOffer;
+    std::optional<MeetingAutoStopCountdown> m_autoStopCountdown;
+    std::optional<MeetingBookmark> m_markedMoment;
+    bool m_offersToRecordCalls = true;
+    bool m_stopsWhenCallEnds = true;
+
+    // Hooks.
+    OngoingCallEventHook m_ongoingCallEvent = [](auto reply) { reply(std::nullopt); };
+    EventEndHook m_eventEndDate = [](const MeetingEventContext&, auto reply) { reply(std::nullopt); };
+    std::function<bool()> m_scheduledStartPending = [] { return false; };
+
+    MeetingAutoStopMonitor::Timing m_autoStopTiming = autoStopTimingDefault();
+    const Clock& m_clock;
+    Scheduler& m_scheduler;
+    std::unique_ptr<MeetingCaptureControl> m_capture;
+    std::unique_ptr<MeetingAvailabilitySource> m_availability;
+    std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
+        m_makeLive;
+    std::function<QStringList(const QStringList&)> m_vocabularyNames;
+    std::function<bool(const QUrl&)> m_openLink;
+    std::function<QString()> m_accountName;
+    std::function<QString()> m_systemLocale;
+    QString m_localeIdentifier;
+
+    TaskHandle m_recordingTask;
+    TaskHandle m_analysisTask;
+    TaskHandle m_modelTask;
+    TaskHandle m_startTask;
+    QList<QUuid> m_pendingAnalysis;
+    qint64 m_revision = 0;
+    QSet<QUuid> m_deletingIDs;
+    std::map<QUuid, TaskHandle> m_saveTasks;
+    TaskHandle m_stopTask;
+    TaskHandle m_pauseTask;
+    qint64 m_recordingControlRevision = 0;
+    bool m_isQuitting = false;
+    std::map<QUuid, TaskHandle> m_deletionTasks;
+    bool m_callHoldsMicrophone = false;
+    QSet<double> m_handledCalls; // start dates, in reference seconds
+    TaskHandle m_callStartTask;
+    TaskHandle m_callOfferTask;
+    bool m_callOfferRefreshQueued = false;
+    MeetingAutoStopMonitor m_autoStop{m_autoStopTiming};
+    std::optional<ReferenceDate> m_activeEventEnd;
+    std::optional<ReferenceDate> m_eventEndCheckedAt; // none: the distant past
+    TaskHandle m_eventEndTask;
+    TaskHandle m_markTask;
+    TaskHandle m_markedMomentTask;
+    std::unique_ptr<MeetingLiveTranscript> m_live;
+    bool m_wasBusyForUpdate = false;
+    bool m_wantedCallDetection = true;
+
+    SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")}; // trims and clean-ups
+    MeetingRepository m_repository; // last: its queued saves finish before the store's parts go
+};
+
+} // namespace korvel

@@ -1,0 +1,33 @@
+#include "Meetings/Store/MeetingStoreFeeds.h"
+
+namespace korvel {
+
+void MeetingLiveTranscriptFeed::update(const QList<MeetingLiveLine>& lines, const MeetingLiveTranscriptStatus& status)
+{
+    if (lines != m_lines) {
+        m_lines = lines;
+        emit linesChanged();
+    }
+    if (!(status == m_status)) {
+        m_status = status;
+        emit statusChanged();
+    }
+}
+
+void MeetingPlaybackClock::setTime(double time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    emit timeChanged();
+}
+
+void MeetingPlaybackFocus::setSegmentID(const std::optional<QString>& segmentID)
+{
+    if (segmentID == m_segmentID)
+        return;
+    m_segmentID = segmentID;
+    emit segmentIDChanged();
+}
+
+} // namespace korvel

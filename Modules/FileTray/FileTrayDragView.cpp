@@ -1,0 +1,240 @@
+#include "Modules/FileTray/FileTrayDragView.h"
+
+#include <QCursor>
+#include <QDrag>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineF>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QStyleHints>
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+constexpr int kIconPoints = 36;
+
+// The row pressed last, which the rail's Escape asks first.
+QPointer<FileTrayDragView>& lastPressedRow()
+{
+    static QPointer<FileTrayDragView> row;
+    return row;
+}
+
+QIcon iconFor(const QUrl& url)
+{
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(url.toLocalFile());
+    for (const QString& name : {type.iconName(), type.genericIconName()}) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            return icon;
+    }
+    return QIcon::fromTheme(QFileInfo(url.toLocalFile()).isDir() ? QStringLiteral("folder")
+                                                                  : QStringLiteral("text-x-generic"));
+}
+} // namespace
+
+bool clearFileTraySelection()
+{
+    FileTrayDragView* row = lastPressedRow();
+    return row && row->isVisible() && row->clearSelectionIfNeeded();
+}
+
+QPoint fileTrayDragIconOffset(int index)
+{
+    const int step = 4 * std::min(std::max(index, 0), 3);
+    return {step, step};
+}
+
+QPixmap fileTrayDragPixmap(const QList<QUrl>& urls, double devicePixelRatio)
+{
+    if (urls.isEmpty())
+        return {};
+    const QPoint last = fileTrayDragIconOffset(int(urls.size()) - 1);
+    const QSize size(kIconPoints + last.x(), kIconPoints + last.y());
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    // The first file on top.
+    for (int i = int(urls.size()) - 1; i >= 0; --i) {
+        const QRect frame(fileTrayDragIconOffset(i), QSize(kIconPoints, kIconPoints));
+        const QIcon icon = iconFor(urls[i]);
+        if (!icon.isNull()) {
+            icon.paint(&painter, frame);
+        } else {
+            painter.setPen(QColor(255, 255, 255, 200));
+            painter.setBrush(QColor(120, 124, 130));
+            painter.drawRoundedRect(frame.adjusted(4, 1, -4, -1), 4, 4);
+        }
+    }
+    return pixmap;
+}
+
+QMimeData* fileTrayDragData(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+FileTrayDragView::FileTrayDragView(QQuickItem* parent) : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(false);
+    setFlag(ItemIsFocusScope, false);
+}
+
+FileTrayDragView::~FileTrayDragView() = default;
+
+void FileTrayDragView::setHasSelection(bool hasSelection)
+{
+    if (m_hasSelection == hasSelection)
+        return;
+    m_hasSelection = hasSelection;
+    emit hasSelectionChanged();
+}
+
+void FileTrayDragView::setDragUrls(const QJSValue& urls)
+{
+    m_dragUrls = urls;
+    emit dragUrlsChanged();
+}
+
+bool FileTrayDragView::clearSelectionIfNeeded()
+{
+    if (!m_hasSelection || !isSignalConnected(QMetaMethod::fromSignal(&FileTrayDragView::clearSelectionRequested)))
+        return false;
+    setHasSelection(false);
+    emit clearSelectionRequested();
+    return true;
+}
+
+void FileTrayDragView::press(QMouseEvent* event)
+{
+    const QPointF position = event->scenePosition();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool continues = m_clickCount > 0 && event->timestamp() - m_lastPressTimestamp
+                                                   <= quint64(hints->mouseDoubleClickInterval())
+                           && QLineF(position, m_lastPressScenePosition).length()
+                                  <= hints->mouseDoubleClickDistance();
+    m_clickCount = continues ? m_clickCount + 1 : 1;
+    m_lastPressTimestamp = event->timestamp();
+    m_lastPressScenePosition = position;
+
+    forceActiveFocus(Qt::MouseFocusReason);
+    lastPressedRow() = this;
+    m_isPressTracked = true;
+    m_dragged = false;
+    m_pressScenePosition = position;
+    m_pressModifiers = event->modifiers();
+    event->accept();
+    emit pressed(m_pressModifiers.testFlag(Qt::ControlModifier), m_pressModifiers.testFlag(Qt::ShiftModifier));
+}
+
+void FileTrayDragView::mousePressEvent(QMouseEvent* event) { press(event); }
+
+// Qt delivers the second press of a double click as a press too; the count is ours.
+void FileTrayDragView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void FileTrayDragView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_isPressTracked || m_dragged) {
+        m_isPressTracked = false;
+        return;
+    }
+    m_isPressTracked = false;
+    QPointer<FileTrayDragView> alive(this);
+    emit clicked(m_pressModifiers.testFlag(Qt::ControlModifier), m_pressModifiers.testFlag(Qt::ShiftModifier));
+    if (alive && m_clickCount == 2)
+        emit openRequested();
+}
+
+void FileTrayDragView::mouseUngrabEvent()
+{
+    // Another item took the pointer: a later release is not ours.
+    if (!m_dragged)
+        m_isPressTracked = false;
+}
+
+void FileTrayDragView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_isPressTracked || m_dragged)
+        return;
+    if (QLineF(m_pressScenePosition, event->scenePosition()).length() < kFileTrayDragThreshold)
+        return;
+    const QList<QUrl> urls = urlsToDrag();
+    if (urls.isEmpty())
+        return; // the press stays tracked, so a release still counts as a click
+    m_dragged = true;
+    startDrag(urls);
+}
+
+QList<QUrl> FileTrayDragView::urlsToDrag()
+{
+    QList<QUrl> urls;
+    if (!m_dragUrls.isCallable())
+        return urls;
+    const QJSValue answer = m_dragUrls.call();
+    const int count = answer.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QVariant value = answer.property(quint32(i)).toVariant();
+        const QUrl url = value.metaType() == QMetaType::fromType<QUrl>() ? value.toUrl() : QUrl(value.toString());
+        if (url.isValid() && !url.isEmpty())
+            urls.append(url);
+    }
+    return urls;
+}
+
+void FileTrayDragView::startDrag(const QList<QUrl>& urls)
+{
+    QQuickWindow* scene = window();
+    const double ratio = scene ? scene->effectiveDevicePixelRatio() : 1;
+    // The drag lives on the window: the row may go away while the drag runs.
+    auto* drag = new QDrag(scene ? static_cast<QObject*>(scene) : static_cast<QObject*>(this));
+    drag->setMimeData(fileTrayDragData(urls));
+    drag->setPixmap(fileTrayDragPixmap(urls, ratio));
+    drag->setHotSpot(QPoint(kIconPoints / 2, kIconPoints / 2));
+    QPointer<FileTrayDragView> alive(this);
+    QPointer<QQuickWindow> host(scene);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    drag->deleteLater();
+
+    const QPointF end = QCursor::pos();
+    if (alive) {
+        m_isPressTracked = false;
+        m_dragged = false;
+        emit dragEnded(end);
+    }
+    if (auto* sessionHost = dynamic_cast<FileTrayDragSessionHost*>(host.data()))
+        sessionHost->fileTrayDragEnded(end);
+}
+
+void FileTrayDragView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (clearSelectionIfNeeded())
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    if (event->modifiers().testFlag(Qt::ControlModifier) && event->key() == Qt::Key_A) {
+        emit selectAllRequested();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+} // namespace korvel

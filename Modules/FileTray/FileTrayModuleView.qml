@@ -1,0 +1,231 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Modules.FileTray
+
+// The file tray in the rail's panel: a drop target that explains itself while the tray is
+// empty; with files, the count, the add and clear actions, one row per file and a hint.
+// The selection and the hovered row are view state; every change goes through the store.
+Item {
+    id: root
+    property QtObject store
+    property var hoveredFileId: null
+    readonly property color accent: Korvlet.accent
+    readonly property var entries: store ? store.entries : []
+    readonly property var orderedIds: entries.map(entry => entry.id)
+    readonly property bool isTargeted: store ? store.isTargeted : false
+    readonly property FileTraySelectionState selection: FileTraySelectionState {}
+
+    implicitWidth: 360
+    implicitHeight: content.implicitHeight + 48
+
+    onOrderedIdsChanged: selection.prune(orderedIds)
+
+    function entryWithId(id) {
+        for (const entry of root.entries)
+            if (entry.id === id)
+                return entry
+        return null
+    }
+    function dragUrls(id) {
+        const ids = root.selection.drag(id, root.orderedIds)
+        return ids.map(each => FileTrayPanel.fileUrl(root.entryWithId(each).path))
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Tokens.withOpacity(root.accent, root.isTargeted ? 0.07 : 0)
+        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
+    }
+    FileTrayDropTarget {
+        anchors.fill: parent
+        store: root.store
+    }
+
+    Column {
+        id: content
+        x: 24; y: 24
+        width: root.width - 48
+        spacing: 20
+
+        // Empty drop target
+        Column {
+            objectName: "emptyTray"
+            visible: root.entries.length === 0
+            width: parent.width
+            topPadding: 8
+            spacing: 20
+            height: Math.max(340, implicitHeight)
+            Item {
+                x: -7
+                width: 112; height: 112
+                Accessible.ignored: true
+                DockGlyph {
+                    anchors.centerIn: parent
+                    kind: "files"
+                    accent: root.accent
+                    isHovered: root.isTargeted
+                }
+            }
+            Column {
+                width: parent.width
+                spacing: 11
+                Text {
+                    text: qsTr("In transit.")
+                    font.pixelSize: 34; font.weight: Font.DemiBold; font.letterSpacing: -1.2
+                    color: Tokens.dockText
+                }
+                Text {
+                    objectName: "emptyHint"
+                    width: parent.width
+                    text: root.isTargeted ? qsTr("Release to add your files.")
+                                          : qsTr("Drop files here.\nPick them up anywhere.")
+                    font.pixelSize: 15
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 15 * 1.2 + 3
+                    wrapMode: Text.Wrap
+                    color: Tokens.dockSecondary
+                }
+                Text {
+                    topPadding: 1
+                    width: parent.width
+                    text: qsTr("Original files stay where they are.")
+                    font.pixelSize: 11
+                    wrapMode: Text.Wrap
+                    color: Tokens.withOpacity(Tokens.dockSecondary, 0.75)
+                }
+            }
+            KorvelButton {
+                objectName: "addFilesButton"
+                height: 30
+                Accessible.name: qsTr("Add files")
+                onClicked: root.store.chooseFiles()
+                background: Rectangle { radius: height / 2; color: root.accent }
+                leftPadding: 14; rightPadding: 14
+                contentItem: Row {
+                    spacing: 7
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Add files")
+                        font.pixelSize: 12; font.weight: Font.Medium
+                        color: Tokens.contrastingText(root.accent)
+                    }
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 10; height: 10; pointSize: 10
+                        name: "plus"
+                        color: Tokens.contrastingText(root.accent)
+                    }
+                }
+            }
+        }
+
+        // Header
+        Item {
+            visible: root.entries.length > 0
+            width: parent.width
+            height: 24
+            Text {
+                objectName: "trayCount"
+                anchors.verticalCenter: parent.verticalCenter
+                text: FileTrayPanel.countText(root.entries.length)
+                font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1.6
+                color: Tokens.dockSecondary
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 14
+                KorvelButton {
+                    objectName: "addFilesIcon"
+                    width: 24; height: 24
+                    Accessible.name: qsTr("Add files")
+                    onClicked: root.store.chooseFiles()
+                    contentItem: Item {
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            width: 13; height: 13; pointSize: 13
+                            name: "plus"
+                            color: Tokens.dockText
+                        }
+                    }
+                }
+                KorvelButton {
+                    objectName: "clearButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.name: qsTr("Clear")
+                    onClicked: root.store.clear()
+                    contentItem: Text {
+                        text: qsTr("Clear")
+                        font.pixelSize: 11; font.weight: Font.Medium
+                        color: Tokens.dockSecondary
+                    }
+                }
+            }
+        }
+
+        // Rows
+        Column {
+            visible: root.entries.length > 0
+            width: parent.width
+            Repeater {
+                model: root.entries
+                SwipeDeleteRow {
+                    id: swipeRow
+                    required property var modelData
+                    itemId: modelData.id
+                    x: -8
+                    width: parent.width + 16
+                    height: fileRow.implicitHeight
+                    onDeleted: FileTrayPanel.remove(root.store, modelData.id)
+                    FileTrayRow {
+                        id: fileRow
+                        objectName: "fileRow"
+                        width: swipeRow.width
+                        entry: swipeRow.modelData
+                        accent: root.accent
+                        isSelected: root.selection.ids, root.selection.contains(swipeRow.modelData.id)
+                        isHovered: root.hoveredFileId === swipeRow.modelData.id
+                        hasSelection: root.selection.count > 0
+                        dragUrls: () => root.dragUrls(swipeRow.modelData.id)
+                        onHoverChanged: hovered => {
+                            if (hovered)
+                                root.hoveredFileId = swipeRow.modelData.id
+                            else if (root.hoveredFileId === swipeRow.modelData.id)
+                                root.hoveredFileId = null
+                        }
+                        onPressed: (command, shift) => root.selection.press(swipeRow.modelData.id, root.orderedIds,
+                                                                           command, shift)
+                        onClicked: (command, shift) => root.selection.click(swipeRow.modelData.id, command, shift)
+                        onOpenRequested: FileTrayPanel.open(swipeRow.modelData.path)
+                        onSelectAllRequested: root.selection.selectAll(root.orderedIds)
+                        onClearSelectionRequested: root.selection.clear()
+                        onRemoveRequested: FileTrayPanel.remove(root.store, swipeRow.modelData.id)
+                    }
+                }
+            }
+        }
+
+        // Hint
+        Text {
+            objectName: "trayHint"
+            visible: root.entries.length > 0
+            width: parent.width
+            text: FileTrayPanel.hintText(root.selection.count)
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+            color: Tokens.dockSecondary
+        }
+
+        // Error
+        Text {
+            objectName: "trayError"
+            visible: root.store && root.store.persistenceError.length > 0
+            width: parent.width
+            text: root.store ? root.store.persistenceError : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Tokens.dockCoral
+        }
+    }
+}

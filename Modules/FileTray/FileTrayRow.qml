@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import QtQuick.Window
+import Korvel.Rendering.Design
+import Korvel.Modules.FileTray
+
+// One file of the tray: thumbnail, name and kind over the drag layer, and the options menu.
+// The hover background reaches 8 points beyond the content on both sides.
+Item {
+    id: row
+    required property var entry
+    property color accent: Korvlet.accent
+    property bool isSelected: false
+    property bool isHovered: false
+    property bool hasSelection: false
+    // Returns the URLs to drag when a drag starts from this row.
+    property var dragUrls: null
+
+    signal hoverChanged(bool hovered)
+    signal pressed(bool command, bool shift)
+    signal clicked(bool command, bool shift)
+    signal openRequested()
+    signal selectAllRequested()
+    signal clearSelectionRequested()
+    signal removeRequested()
+
+    implicitWidth: 328
+    implicitHeight: 15 + 44 + 14 + 1 + 1
+
+    MotionValue { id: selected; target: row.isSelected ? 1 : 0 }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 9
+        color: Qt.rgba(1, 1, 1, row.isHovered ? 0.035 : 0)
+        Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
+    }
+    HoverHandler { onHoveredChanged: row.hoverChanged(hovered) }
+
+    Item {
+        id: body
+        x: 8; y: 15
+        width: row.width - 16
+        height: 44 + 14 + 1
+
+        FileTrayDragView {
+            id: dragView
+            objectName: "fileTrayDragView"
+            width: body.width - 13 - 24
+            height: 44
+            hasSelection: row.hasSelection
+            dragUrls: row.dragUrls
+            onPressed: (command, shift) => row.pressed(command, shift)
+            onClicked: (command, shift) => row.clicked(command, shift)
+            onOpenRequested: row.openRequested()
+            onSelectAllRequested: row.selectAllRequested()
+            onClearSelectionRequested: row.clearSelectionRequested()
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.entry.displayName
+            Accessible.selected: row.isSelected
+            Accessible.selectable: true
+
+            Row {
+                y: 4
+                width: parent.width
+                height: 36
+                spacing: 13
+                Item {
+                    width: 36; height: 36
+                    Image {
+                        anchors.fill: parent
+                        source: FileTrayPanel.thumbnailSource(row.entry.path, Screen.devicePixelRatio)
+                        sourceSize: Qt.size(36 * Screen.devicePixelRatio, 36 * Screen.devicePixelRatio)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        cache: false // the tray's thumbnail cache keeps them
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 7
+                        color: Tokens.withOpacity(row.accent, 0.16 * selected.value)
+                        border.width: 1.5
+                        border.color: Tokens.withOpacity(row.accent, 0.65 * selected.value)
+                    }
+                    Rectangle {
+                        objectName: "selectionMark"
+                        x: parent.width - width + 3
+                        y: parent.height - height + 3
+                        width: 13; height: 13; radius: 6.5
+                        color: row.accent
+                        opacity: selected.value
+                        scale: 0.6 + 0.4 * selected.value
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            width: 8; height: 8; pointSize: 8
+                            name: "checkmark"
+                            color: Tokens.contrastingText(row.accent)
+                        }
+                    }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 36 - 13
+                    spacing: 6
+                    Text {
+                        objectName: "fileName"
+                        width: parent.width
+                        text: row.entry.displayName
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14; font.weight: Font.Medium
+                        elide: Text.ElideMiddle
+                        maximumLineCount: 1
+                        color: Tokens.dockText
+                    }
+                    Text {
+                        objectName: "fileMetadata"
+                        width: parent.width
+                        text: FileTrayPanel.metadata(row.entry.path)
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Tokens.dockSecondary
+                    }
+                }
+            }
+        }
+
+        T.AbstractButton {
+            id: optionsButton
+            objectName: "fileOptions"
+            x: body.width - 24
+            y: (44 - height) / 2
+            width: 24; height: 24
+            focusPolicy: Qt.NoFocus
+            Accessible.name: qsTr("Options for %1").arg(row.entry.displayName)
+            onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+            contentItem: Item {
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    width: 12; height: 12; pointSize: 12
+                    name: "ellipsis"
+                    color: row.isHovered ? Tokens.dockText : Tokens.dockSecondary
+                }
+            }
+            Menu {
+                id: optionsMenu
+                objectName: "fileOptionsMenu"
+                MenuItem { text: qsTr("Open"); onTriggered: row.openRequested() }
+                MenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.entry.path) }
+                MenuItem { text: qsTr("Copy"); onTriggered: FileTrayPanel.copy(row.entry.path) }
+                MenuSeparator {}
+                MenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested() }
+            }
+        }
+
+        Rectangle {
+            y: 44 + 14
+            width: body.width
+            height: 1
+            color: Qt.rgba(1, 1, 1, 0.08)
+        }
+    }
+}

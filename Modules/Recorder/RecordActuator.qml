@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvel.Rendering.Design
+
+// The record button: a glass circle in the accent with a white dot that becomes a stop
+// square while recording. Pressed, it sits 2 pt lower and brighter.
+T.AbstractButton {
+    id: control
+    property bool isRecording: false
+    readonly property color accent: Korvlet.accent
+    implicitWidth: 88
+    implicitHeight: 88
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    padding: 0
+
+    contentItem: Item {
+        transform: Translate { y: control.down ? 2 : 0; Behavior on y { NumberAnimation { duration: Tokens.reducesMotion ? 100 : 180; easing.type: Tokens.reducesMotion ? Easing.Linear : Easing.OutBack } } }
+        Item {
+            id: face
+            width: 76; height: 76
+            anchors.centerIn: parent
+            opacity: control.enabled ? 1 : 0.45
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: Tokens.withOpacity(control.accent, control.hovered ? 0.34 : 0.24)
+                Behavior on color { ColorAnimation { duration: Tokens.reducesMotion ? 100 : 220 } }
+            }
+            // The glass: the accent at 0.42 over a faint white sheen.
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Tokens.withOpacity(control.accent, 0.42) }
+                    GradientStop { position: 1; color: Tokens.withOpacity(control.accent, 0.22) }
+                }
+                opacity: Tokens.reducesTransparency ? 0 : 1
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 0.65
+                border.color: Qt.rgba(1, 1, 1, 0.24)
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                radius: control.isRecording ? 5 : 12
+                color: Qt.rgba(1, 1, 1, control.down ? 0.99 : 0.94)
+                Behavior on radius {
+                    NumberAnimation { duration: Tokens.reducesMotion ? 100 : 260; easing.type: Tokens.reducesMotion ? Easing.Linear : Easing.OutBack }
+                }
+            }
+        }
+    }
+}

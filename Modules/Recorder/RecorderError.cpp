@@ -1,0 +1,26 @@
+#include "Modules/Recorder/RecorderError.h"
+
+namespace korvel {
+
+QString errorMessage(RecorderError error)
+{
+    switch (error) {
+    case RecorderError::directoryUnavailable:
+        return QStringLiteral("Korvel could not open its recordings folder.");
+    case RecorderError::recordingStartFailed:
+        return QStringLiteral("Korvel could not start recording.");
+    case RecorderError::recordingFailed:
+        return QStringLiteral("The recording could not be saved.");
+    case RecorderError::audioFileUnavailable:
+        return QStringLiteral("The saved audio file is no longer available.");
+    case RecorderError::speechLocaleUnavailable:
+        return QStringLiteral("No on-device speech model supports the current language.");
+    case RecorderError::speechModelUnavailable:
+        return QStringLiteral("Download the language model below to transcribe this clip.");
+    case RecorderError::emptyTranscript:
+        return QStringLiteral("No speech was recognized in this clip.");
+    }
+    return {};
+}
+
+} // namespace korvel

@@ -1,0 +1,431 @@
+#include "Modules/Recorder/RecorderPanel.h"
+
+#include "Core/Locale/DateFormatting.h"
+#include "Core/Uuid.h"
+#include "Modules/Recorder/RecorderLevels.h"
+#include "Modules/Recorder/RecorderPanelRules.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+const QString kCapture = QStringLiteral("Capture");
+const QString kLibrary = QStringLiteral("Library");
+const QString kMeetings = QStringLiteral("Meetings");
+
+std::vector<QUuid> idsOf(const std::vector<RecorderRecording>& recordings)
+{
+    std::vector<QUuid> ids;
+    ids.reserve(recordings.size());
+    for (const RecorderRecording& recording : recordings)
+        ids.push_back(recording.id);
+    return ids;
+}
+
+} // namespace
+
+double RecorderRules::barHeight(double sample, double height, bool isActive) const
+{
+    return recorderWaveformBarHeight(sample, height, isActive);
+}
+
+RecorderPanel::RecorderPanel(QObject* parent) : QObject(parent) {}
+
+QObject* RecorderPanel::store() const { return m_store.data(); }
+
+VoiceRecorderStore* RecorderPanel::recorder() const { return m_store.data(); }
+
+void RecorderPanel::setStore(QObject* object)
+{
+    auto* store = qobject_cast<VoiceRecorderStore*>(object);
+    if (store == m_store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    m_recordingIDs = store ? idsOf(store->recordings()) : std::vector<QUuid>{};
+    if (store) {
+        const auto state = [this] { emit stateChanged(); };
+        const auto rows = [this] { emit rowsChanged(); };
+        const auto detail = [this] { emit detailChanged(); };
+        for (auto signal : {&RecorderStore::isRecordingChanged, &RecorderStore::isStartingRecordingChanged,
+                            &RecorderStore::isPausedChanged, &RecorderStore::elapsedTimeChanged,
+                            &RecorderStore::isTranscribingChanged})
+            connect(store, signal, this, state);
+        connect(store, &RecorderStore::isRecordingChanged, this, rows);
+        connect(store, &RecorderStore::isRecordingChanged, this, detail);
+        connect(store, &RecorderStore::hasMeetingRecordingChanged, this, &RecorderPanel::meetingRecordingChanged);
+        connect(store, &VoiceRecorderStore::speechModelStateChanged, this, state);
+        connect(store, &VoiceRecorderStore::meterLevelsChanged, this, [this] { emit meterChanged(); });
+        connect(store, &RecorderStore::recordingsChanged, this, &RecorderPanel::recordingsMayHaveChanged);
+        for (auto signal : {&VoiceRecorderStore::selectionChanged, &VoiceRecorderStore::playbackChanged,
+                            &VoiceRecorderStore::transcribingRecordingChanged, &VoiceRecorderStore::libraryErrorChanged}) {
+            connect(store, signal, this, rows);
+            connect(store, signal, this, detail);
+        }
+        connect(store, &VoiceRecorderStore::queryChanged, this, rows);
+        connect(store, &VoiceRecorderStore::speechModelStateChanged, this, detail);
+    }
+    emit storeChanged();
+    emit stateChanged();
+    emit rowsChanged();
+    emit detailChanged();
+}
+
+void RecorderPanel::setHasMeetingContent(bool value)
+{
+    if (m_hasMeetingContent == value)
+        return;
+    m_hasMeetingContent = value;
+    if (!value && m_section == kMeetings)
+        m_section = kCapture;
+    emit sectionChanged();
+}
+
+// Tabs --------------------------------------------------------------------------------
+
+QStringList RecorderPanel::sections() const
+{
+    QStringList list{kCapture, kLibrary};
+    if (m_hasMeetingContent)
+        list.append(kMeetings);
+    return list;
+}
+
+void RecorderPanel::setSection(const QString& section)
+{
+    if (m_section == section)
+        return;
+    m_section = section;
+    emit sectionChanged();
+    emit detailChanged();
+}
+
+void RecorderPanel::selectSection(const QString& section)
+{
+    if (!sections().contains(section))
+        return;
+    setDetail(std::nullopt, m_passageTarget);
+    setSection(section);
+}
+
+void RecorderPanel::appeared()
+{
+    if (m_store && m_store->hasMeetingRecording() && m_hasMeetingContent)
+        setSection(kMeetings);
+}
+
+void RecorderPanel::meetingRecordingChanged()
+{
+    emit stateChanged();
+    if (m_store && m_store->hasMeetingRecording() && m_hasMeetingContent)
+        setSection(kMeetings);
+}
+
+void RecorderPanel::recordingsMayHaveChanged()
+{
+    emit rowsChanged();
+    emit stateChanged();
+    emit detailChanged();
+    if (!m_store)
+        return;
+    std::vector<QUuid> ids = idsOf(m_store->recordings());
+    if (ids == m_recordingIDs)
+        return;
+    const bool grew = ids.size() > m_recordingIDs.size();
+    m_recordingIDs = std::move(ids);
+    if (m_detailRecordingID && std::find(m_recordingIDs.begin(), m_recordingIDs.end(), *m_detailRecordingID) ==
+                                   m_recordingIDs.end())
+        setDetail(std::nullopt, m_passageTarget);
+    if (grew && !m_store->isRecording()) {
+        setDetail(std::nullopt, m_passageTarget);
+        setSection(kLibrary);
+    }
+}
+
+// Detail ------------------------------------------------------------------------------
+
+void RecorderPanel::setDetail(std::optional<QUuid> id, std::optional<RecorderPassageTarget> target)
+{
+    if (m_detailRecordingID == id && m_passageTarget == target)
+        return;
+    m_detailRecordingID = id;
+    m_passageTarget = target;
+    emit detailChanged();
+    emit stateChanged();
+}
+
+std::optional<RecorderRecording> RecorderPanel::recording(const QString& id) const
+{
+    const auto uuid = parseUuid(id);
+    if (!m_store || !uuid)
+        return std::nullopt;
+    for (const RecorderRecording& recording : m_store->recordings())
+        if (recording.id == *uuid)
+            return recording;
+    return std::nullopt;
+}
+
+std::optional<RecorderRecording> RecorderPanel::detailRecording() const
+{
+    if (m_section != kLibrary || !m_detailRecordingID)
+        return std::nullopt;
+    return recording(uuidString(*m_detailRecordingID));
+}
+
+QString RecorderPanel::openDetailId() const
+{
+    const auto open = detailRecording();
+    return open ? uuidString(open->id) : QString();
+}
+
+std::optional<RecorderPassageTarget> RecorderPanel::passageTarget() const
+{
+    const auto open = detailRecording();
+    if (!open || !m_passageTarget || m_passageTarget->recordingID != open->id)
+        return std::nullopt;
+    return m_passageTarget;
+}
+
+QVariant RecorderPanel::passageTargetValue() const
+{
+    const auto target = passageTarget();
+    if (!target)
+        return {};
+    return QVariantMap{{QStringLiteral("recordingId"), uuidString(target->recordingID)},
+                       {QStringLiteral("passageIndex"), target->passageIndex}};
+}
+
+QVariant RecorderPanel::detail() const
+{
+    const auto open = detailRecording();
+    if (!open || !m_store)
+        return {};
+    const bool playing = m_store->playingRecordingID() == open->id;
+    const double position = playing ? m_store->playbackTime() : 0;
+    const RecorderTranscriptDocument document = open->transcriptDocument();
+    const auto timed = document.timedSegments();
+    QString transcriptState = QStringLiteral("none");
+    if (m_store->transcribingRecordingID() == open->id)
+        transcriptState = QStringLiteral("transcribing");
+    else if (open->transcript)
+        transcriptState = timed.empty() ? QStringLiteral("plain") : QStringLiteral("passages");
+    QVariantList passages;
+    for (std::size_t i = 0; i < timed.size(); ++i)
+        passages.append(QVariantMap{{QStringLiteral("index"), int(i)},
+                                    {QStringLiteral("startText"), recorderDurationText(timed[i].start)},
+                                    {QStringLiteral("text"), timed[i].text}});
+    const auto active = playing ? document.activeSegment(m_store->playbackTime()) : std::nullopt;
+    return QVariantMap{
+        {QStringLiteral("id"), uuidString(open->id)},
+        {QStringLiteral("position"), std::min(position, open->duration)},
+        {QStringLiteral("sliderMaximum"), std::max(open->duration, 0.01)},
+        {QStringLiteral("sliderEnabled"), open->duration > 0 && !m_store->isRecording()},
+        {QStringLiteral("positionText"), recorderDurationText(position)},
+        {QStringLiteral("durationText"), recorderDurationText(open->duration)},
+        {QStringLiteral("transcriptState"), transcriptState},
+        {QStringLiteral("transcript"), open->transcript.value_or(QString())},
+        {QStringLiteral("passages"), passages},
+        {QStringLiteral("activePassage"), active ? *active : -1},
+        {QStringLiteral("passagesEnabled"), !m_store->isRecording()},
+        {QStringLiteral("libraryError"), m_store->libraryError()},
+    };
+}
+
+void RecorderPanel::openRecording(const QString& id)
+{
+    const auto found = recording(id);
+    if (!found || !m_store)
+        return;
+    m_store->open(*found);
+    std::optional<RecorderPassageTarget> target;
+    if (const auto match = found->transcriptDocument().match(m_store->query()))
+        target = RecorderPassageTarget{found->id, match->segmentIndex};
+    setDetail(found->id, target);
+}
+
+void RecorderPanel::closeDetail() { setDetail(std::nullopt, m_passageTarget); }
+
+// Capture -----------------------------------------------------------------------------
+
+RecorderStatus RecorderPanel::status() const
+{
+    if (!m_store)
+        return {};
+    return recorderStatus(m_store->hasMeetingRecording(), m_store->isStartingRecording(), m_store->isPaused(),
+                          m_store->isRecording());
+}
+
+QString RecorderPanel::statusText() const { return status().status; }
+
+QString RecorderPanel::hintText() const { return status().hint; }
+
+QString RecorderPanel::elapsedText() const
+{
+    return m_store && m_store->isRecording() ? recorderDurationText(m_store->elapsedTime()) : QStringLiteral("00:00");
+}
+
+QString RecorderPanel::recordingBadge() const
+{
+    if (!m_store || !m_store->isRecording())
+        return {};
+    return m_store->isPaused() ? QStringLiteral("PAUSED") : QStringLiteral("REC");
+}
+
+bool RecorderPanel::canToggleRecording() const
+{
+    return m_store && !m_store->hasMeetingRecording() && !m_store->isStartingRecording();
+}
+
+QString RecorderPanel::libraryCountText() const
+{
+    return m_store && !m_store->recordings().empty() ? QLocale().toString(qlonglong(m_store->recordings().size()))
+                                                     : QString();
+}
+
+QVariantList RecorderPanel::meterLevels() const
+{
+    QVariantList levels;
+    if (m_store)
+        for (double level : m_store->meterLevels())
+            levels.append(level);
+    return levels;
+}
+
+bool RecorderPanel::meterIsActive() const { return m_store && m_store->isRecording() && !m_store->isPaused(); }
+
+QVariantMap RecorderPanel::modelContent() const
+{
+    if (!m_store)
+        return {};
+    const auto open = detailRecording();
+    const RecorderModelContent content = recorderModelContent(
+        m_store->speechModelState(), open ? std::optional(open->transcript.has_value()) : std::nullopt);
+    return {{QStringLiteral("kind"), content.kind},
+            {QStringLiteral("text"), content.text},
+            {QStringLiteral("detail"), content.detail},
+            {QStringLiteral("enabled"), !m_store->isRecording()}};
+}
+
+void RecorderPanel::toggleRecording()
+{
+    if (!m_store || !canToggleRecording())
+        return;
+    if (m_store->isRecording())
+        m_store->stopRecording();
+    else
+        m_store->startRecording();
+}
+
+// Library -----------------------------------------------------------------------------
+
+QVariantList RecorderPanel::rows() const
+{
+    QVariantList list;
+    if (!m_store)
+        return list;
+    for (const RecorderRecording& recording : m_store->filteredRecordings()) {
+        QString preview = recorderTranscriptPreview(recording, m_store->query()).value_or(QString());
+        if (preview.isEmpty())
+            preview = m_store->transcribingRecordingID() == recording.id ? QStringLiteral("Transcribing on this computer…")
+                                                                         : QStringLiteral("No transcript yet");
+        list.append(QVariantMap{
+            {QStringLiteral("id"), uuidString(recording.id)},
+            {QStringLiteral("dateText"), formatDate(recording.date, DateStyle::mediumStyle, DateStyle::none)},
+            {QStringLiteral("timeText"), formatDate(recording.date, DateStyle::none, DateStyle::shortStyle)},
+            {QStringLiteral("durationText"), recorderDurationText(recording.duration)},
+            {QStringLiteral("preview"), preview},
+            {QStringLiteral("isSelected"), m_store->selectedRecordingID() == recording.id},
+            {QStringLiteral("isCurrent"), m_store->isPlaying() && m_store->playingRecordingID() == recording.id},
+            {QStringLiteral("canPlay"), !m_store->isRecording()},
+        });
+    }
+    return list;
+}
+
+QString RecorderPanel::emptyTitle() const
+{
+    return m_store && !m_store->query().isEmpty() ? QStringLiteral("No words found") : QStringLiteral("No recordings yet");
+}
+
+QString RecorderPanel::emptyHint() const
+{
+    return m_store && !m_store->query().isEmpty() ? QStringLiteral("Search another word, recording date, or filename.")
+                                                  : QStringLiteral("Your recordings and full transcripts will appear here.");
+}
+
+void RecorderPanel::setQuery(const QString& query)
+{
+    if (m_store)
+        m_store->setQuery(query);
+}
+
+void RecorderPanel::clearQuery() { setQuery(QString()); }
+
+void RecorderPanel::play(const QString& id)
+{
+    if (const auto found = recording(id); found && m_store && !m_store->isRecording())
+        m_store->play(*found);
+}
+
+void RecorderPanel::deleteRecording(const QString& id)
+{
+    if (const auto found = recording(id); found && m_store)
+        m_store->deleteRecording(*found);
+}
+
+void RecorderPanel::seek(const QString& id, double seconds)
+{
+    if (const auto found = recording(id); found && m_store)
+        m_store->seek(*found, seconds, false);
+}
+
+void RecorderPanel::playPassage(const QString& id, int passageIndex)
+{
+    const auto found = recording(id);
+    if (!found || !m_store || m_store->isRecording())
+        return;
+    const auto timed = found->transcriptDocument().timedSegments();
+    if (passageIndex >= 0 && std::size_t(passageIndex) < timed.size())
+        m_store->seek(*found, timed[std::size_t(passageIndex)].start, true);
+}
+
+void RecorderPanel::transcribeDetail()
+{
+    if (const auto open = detailRecording(); open && m_store && !m_store->isRecording())
+        m_store->transcribe(*open);
+}
+
+void RecorderPanel::downloadModel()
+{
+    if (m_store)
+        m_store->downloadOnDeviceLanguageModel();
+}
+
+void RecorderPanel::writeText(const QString& text) const
+{
+    static QtClipboardWriter desktop;
+    (m_writer ? m_writer : &desktop)->write({{kPlainTextMimeType, text.toUtf8()}});
+}
+
+void RecorderPanel::copyTranscript()
+{
+    if (const auto open = detailRecording(); open && open->transcript)
+        writeText(*open->transcript);
+}
+
+void RecorderPanel::copyPassage(int passageIndex)
+{
+    const auto open = detailRecording();
+    if (!open)
+        return;
+    const auto timed = open->transcriptDocument().timedSegments();
+    if (passageIndex >= 0 && std::size_t(passageIndex) < timed.size())
+        writeText(timed[std::size_t(passageIndex)].text);
+}
+
+} // namespace korvel

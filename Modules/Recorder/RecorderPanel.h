@@ -1,0 +1,144 @@
+#pragma once
+// The recorder panel's state and rules for QML (`RecorderPanel`, one per panel): the selected
+// tab, the open detail and the passage to scroll to, every text and enable rule the views
+// show, and the actions they call. The rail's scroll view reads `openDetailId` and
+// `passageTarget`.
+
+#include "Modules/Recorder/RecorderRecording.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QUuid>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+class ClipboardWriter;
+class VoiceRecorderStore;
+struct RecorderStatus;
+
+// One passage of one recording: its index among the recording's timed segments.
+struct RecorderPassageTarget {
+    QUuid recordingID;
+    int passageIndex = 0;
+    bool operator==(const RecorderPassageTarget&) const = default;
+};
+
+// Rules of the recorder's small views (`RecorderRules` singleton).
+class RecorderRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE double barHeight(double sample, double height, bool isActive) const;
+};
+
+class RecorderPanel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(bool hasMeetingContent READ hasMeetingContent WRITE setHasMeetingContent NOTIFY sectionChanged)
+    Q_PROPERTY(QString section READ section NOTIFY sectionChanged)
+    Q_PROPERTY(QStringList sections READ sections NOTIFY sectionChanged)
+    Q_PROPERTY(QString openDetailId READ openDetailId NOTIFY detailChanged)
+    Q_PROPERTY(QVariant passageTarget READ passageTargetValue NOTIFY detailChanged)
+    // Capture.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY stateChanged)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY stateChanged)
+    Q_PROPERTY(QString recordingBadge READ recordingBadge NOTIFY stateChanged)
+    Q_PROPERTY(bool canToggleRecording READ canToggleRecording NOTIFY stateChanged)
+    Q_PROPERTY(QString libraryCountText READ libraryCountText NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList meterLevels READ meterLevels NOTIFY meterChanged)
+    Q_PROPERTY(bool meterIsActive READ meterIsActive NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap modelContent READ modelContent NOTIFY stateChanged)
+    // Library.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY rowsChanged)
+    Q_PROPERTY(QString emptyHint READ emptyHint NOTIFY rowsChanged)
+    // Detail: null unless a detail is open.
+    Q_PROPERTY(QVariant detail READ detail NOTIFY detailChanged)
+public:
+    explicit RecorderPanel(QObject* parent = nullptr);
+
+    QObject* store() const;
+    void setStore(QObject* store);
+    bool hasMeetingContent() const { return m_hasMeetingContent; }
+    void setHasMeetingContent(bool value);
+    // Where "Copy" writes; the desktop clipboard unless set.
+    void setClipboardWriter(ClipboardWriter* writer) { m_writer = writer; }
+
+    QString section() const { return m_section; }
+    QStringList sections() const;
+    // The open detail's recording; none unless the Library tab shows it.
+    std::optional<RecorderRecording> detailRecording() const;
+    QString openDetailId() const;
+    std::optional<RecorderPassageTarget> passageTarget() const;
+    QVariant passageTargetValue() const;
+
+    QString statusText() const;
+    QString hintText() const;
+    QString elapsedText() const;
+    QString recordingBadge() const;
+    bool canToggleRecording() const;
+    QString libraryCountText() const;
+    QVariantList meterLevels() const;
+    bool meterIsActive() const;
+    QVariantMap modelContent() const;
+    QVariantList rows() const;
+    QString emptyTitle() const;
+    QString emptyHint() const;
+    QVariant detail() const;
+
+    // The panel has come on screen.
+    Q_INVOKABLE void appeared();
+    // A tab button: closes the detail and selects the tab.
+    Q_INVOKABLE void selectSection(const QString& section);
+    Q_INVOKABLE void toggleRecording();
+    Q_INVOKABLE void setQuery(const QString& query);
+    Q_INVOKABLE void clearQuery();
+    Q_INVOKABLE void openRecording(const QString& id);
+    Q_INVOKABLE void closeDetail();
+    Q_INVOKABLE void play(const QString& id);
+    Q_INVOKABLE void deleteRecording(const QString& id);
+    // The slider: moves without playing.
+    Q_INVOKABLE void seek(const QString& id, double seconds);
+    Q_INVOKABLE void playPassage(const QString& id, int passageIndex);
+    Q_INVOKABLE void transcribeDetail();
+    Q_INVOKABLE void downloadModel();
+    Q_INVOKABLE void copyTranscript();
+    Q_INVOKABLE void copyPassage(int passageIndex);
+
+signals:
+    void storeChanged();
+    void sectionChanged();
+    void detailChanged();
+    void stateChanged();
+    void meterChanged();
+    void rowsChanged();
+
+private:
+    VoiceRecorderStore* recorder() const;
+    RecorderStatus status() const;
+    std::optional<RecorderRecording> recording(const QString& id) const;
+    void setSection(const QString& section);
+    void setDetail(std::optional<QUuid> id, std::optional<RecorderPassageTarget> target);
+    void recordingsMayHaveChanged();
+    void meetingRecordingChanged();
+    void writeText(const QString& text) const;
+
+    QPointer<VoiceRecorderStore> m_store;
+    bool m_hasMeetingContent = false;
+    QString m_section = QStringLiteral("Capture");
+    std::optional<QUuid> m_detailRecordingID;
+    std::optional<RecorderPassageTarget> m_passageTarget;
+    std::vector<QUuid> m_recordingIDs;
+    ClipboardWriter* m_writer = nullptr;
+};
+
+} // namespace korvel

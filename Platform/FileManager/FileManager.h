@@ -1,0 +1,12 @@
+#pragma once
+// Showing a file selected in the desktop's file manager.
+
+#include <QString>
+
+namespace korvel {
+
+// Asks "org.freedesktop.FileManager1" on the session bus to show the item selected; when no
+// file manager answers, opens the item's parent folder instead. Returns at once.
+void showInFileManager(const QString& path);
+
+} // namespace korvel

@@ -1,0 +1,160 @@
+#pragma once
+// The state behind the settings view: the five pages and the selected one, the direction of
+// the last page change, the measured heights of the header and of every page, the frames of
+// every group plate, and the report of the height the window needs. Pages write preferences
+// through setPreference(), one assignment per change.
+//
+// The view measures and publishes; everything it decides (which page, how far a group moves,
+// where a plate goes, what height to report) is decided here. Main thread only.
+
+#include "App/Model/KorvletDescriptor.h"
+#include "Rendering/Presentation/ReducedMotion.h"
+#include "Settings/KorvelSettingsGeometry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+class KorvelPreferences;
+
+namespace settings_pages {
+// The pages in tab order; a page's key names its measured height and its plates.
+enum class Page { korvlets, behavior, feedback, transcription, about };
+inline constexpr std::array allPages{Page::korvlets, Page::behavior, Page::feedback, Page::transcription,
+                                     Page::about};
+QString key(Page page);
+QString title(Page page);
+// The tab's symbol in the icon table.
+QString symbol(Page page);
+// The page whose key is exactly `key`.
+std::optional<Page> fromKey(const QString& key);
+// The header's key among the measured heights.
+inline constexpr char headerKey[] = "header";
+} // namespace settings_pages
+
+namespace settings_height {
+// What the window needs for `page`: ceil(header + page), or none while either is missing
+// or not positive.
+std::optional<double> preferredHeight(const std::map<QString, double>& heights, const QString& page);
+} // namespace settings_height
+
+// The catalogue in the user's order: the ids of `orderedIDs` that have a descriptor, then the
+// remaining descriptors in catalogue order.
+std::vector<KorvletDescriptor> orderedCatalog(const QStringList& orderedIDs,
+                                              const std::vector<KorvletDescriptor>& catalog);
+
+class KorvelSettingsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The host creates the settings controller")
+    Q_PROPERTY(QStringList pages READ pages CONSTANT)
+    Q_PROPERTY(QStringList pageTitles READ pageTitles CONSTANT)
+    Q_PROPERTY(QStringList pageSymbols READ pageSymbols CONSTANT)
+    Q_PROPERTY(QString page READ page NOTIFY pageChanged)
+    Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
+    Q_PROPERTY(double pageDirection READ pageDirection NOTIFY pageChanged)
+    // Bumped whenever a plate frame changes; bindings that call the lookups below read it.
+    Q_PROPERTY(int surfaceRevision READ surfaceRevision NOTIFY surfaceFramesChanged)
+    Q_PROPERTY(bool hasReportedHeight READ hasReportedHeight NOTIFY heightReported)
+    Q_PROPERTY(QObject* preferences READ preferencesObject CONSTANT)
+    Q_PROPERTY(int preferencesRevision READ preferencesRevision NOTIFY preferencesChanged)
+    // The rows as maps of id, title, detail, symbol and accent.
+    Q_PROPERTY(QVariantList orderedCatalog READ orderedCatalogList NOTIFY preferencesChanged)
+    Q_PROPERTY(QStringList supportedLocales READ supportedLocales NOTIFY supportedLocalesChanged)
+    Q_PROPERTY(QString secondsUnit READ secondsUnit CONSTANT)
+    // The option titles of the two style pickers, in case order.
+    Q_PROPERTY(QStringList iconStyleTitles READ iconStyleTitles CONSTANT)
+    Q_PROPERTY(QStringList surfaceStyleTitles READ surfaceStyleTitles CONSTANT)
+public:
+    using HeightCallback = std::function<void(double height, bool animated)>;
+
+    explicit KorvelSettingsController(KorvelPreferences* preferences, std::vector<KorvletDescriptor> catalog,
+                                      ReducedMotionQuery reducesMotion = systemReducedMotionQuery(),
+                                      QObject* parent = nullptr);
+
+    // The host's fitting of the window; also announced as preferredHeightChanged().
+    void setHeightCallback(HeightCallback callback) { m_heightCallback = std::move(callback); }
+
+    QStringList pages() const;
+    QStringList pageTitles() const;
+    QStringList pageSymbols() const;
+    QString page() const { return settings_pages::key(m_page); }
+    settings_pages::Page currentPage() const { return m_page; }
+    int pageIndex() const;
+    double pageDirection() const { return m_pageDirection; }
+    int surfaceRevision() const { return m_surfaceRevision; }
+    bool hasReportedHeight() const { return m_hasReportedHeight; }
+    QObject* preferencesObject() const;
+    int preferencesRevision() const { return m_preferencesRevision; }
+    std::vector<KorvletDescriptor> orderedCatalog() const;
+    QVariantList orderedCatalogList() const;
+    QStringList supportedLocales() const { return m_supportedLocales; }
+    void setSupportedLocales(const QStringList& identifiers);
+    QString secondsUnit() const;
+    QStringList iconStyleTitles() const;
+    QStringList surfaceStyleTitles() const;
+    const std::map<QString, double>& measuredHeights() const { return m_heights; }
+    const KorvelSettingsSurfaceFrames& surfaceFrames() const { return m_frames; }
+
+    // Shows the page with key `key`; the page already shown, or an unknown key, changes nothing.
+    Q_INVOKABLE void select(const QString& key);
+    // A measured height of the header ("header") or of a page (its key), in points.
+    Q_INVOKABLE void setMeasuredHeight(const QString& key, double height);
+    // Where the group plate of `page` and `slot` lies, in the page area's coordinates.
+    Q_INVOKABLE void setSurfaceFrame(const QString& page, int slot, const QRectF& frame);
+    // The group of `page` and `slot` is gone or hidden.
+    Q_INVOKABLE void removeSurfaceFrame(const QString& page, int slot);
+
+    // How far the group of `owner` and `slot` moves while the current page shows.
+    Q_INVOKABLE double sectionOffset(const QString& owner, int slot) const;
+    // Its mask height, or null when nothing is clipped.
+    Q_INVOKABLE QVariant sectionHeight(int slot) const;
+    // The target rectangle of the current page's plate `slot`, and whether it shows.
+    Q_INVOKABLE QRectF plateRect(int slot) const;
+    Q_INVOKABLE bool plateVisible(int slot) const;
+
+    // The field of the preferences named `field`, as settings_binding::fieldValue gives it.
+    Q_INVOKABLE QVariant preference(const QString& field) const;
+    // Writes one field of the preferences; false for an unknown field or unfitting value.
+    Q_INVOKABLE bool setPreference(const QString& field, const QVariant& value);
+    // Switches a module on or off.
+    Q_INVOKABLE void setModuleEnabled(const QString& moduleID, bool enabled);
+
+signals:
+    void pageChanged();
+    void surfaceFramesChanged();
+    void preferencesChanged();
+    void supportedLocalesChanged();
+    // The height the window needs, and whether to animate to it.
+    void preferredHeightChanged(double height, bool animated);
+    void heightReported();
+
+private:
+    void reportPreferredHeight();
+    std::map<int, QRectF> currentFrames() const;
+
+    QPointer<KorvelPreferences> m_preferences;
+    std::vector<KorvletDescriptor> m_catalog;
+    ReducedMotionQuery m_reducesMotion;
+    HeightCallback m_heightCallback;
+    settings_pages::Page m_page = settings_pages::Page::korvlets;
+    double m_pageDirection = 1;
+    std::map<QString, double> m_heights;
+    KorvelSettingsSurfaceFrames m_frames;
+    int m_surfaceRevision = 0;
+    int m_preferencesRevision = 0;
+    bool m_hasReportedHeight = false;
+    QStringList m_supportedLocales;
+};
+
+} // namespace korvel

@@ -1,0 +1,154 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Settings
+
+// A titled group of a settings page: a one-line header (title, and `detail` at the trailing
+// end) above the group's rows, which sit on the glass plate of their slot. Place it directly
+// in a KorvelSettingsPage; it takes the page's key and controller from there, and `slot` is
+// its place on the page from 0.
+//
+// While another page shows, the group moves onto that page's group of the same slot (or the
+// bottom edge of its first group) and its rows are masked to that group's height, so the
+// plates seem to reshape; the header is never clipped. The rows' frame is published for the
+// plates while the group is visible.
+Item {
+    id: group
+    property string title
+    property string detail
+    property int slot: 0
+    property string page: parent && parent.key !== undefined ? parent.key : ""
+    property KorvelSettingsController controller: parent && parent.controller !== undefined ? parent.controller : null
+    default property alias content: rows.data
+
+    width: parent ? parent.width : 0
+    implicitHeight: header.height + 9 + rows.implicitHeight
+    height: implicitHeight
+
+    readonly property bool reduced: Tokens.reducesMotion
+    readonly property bool active: !controller || controller.page === page
+    readonly property var motion: KorvelSettingsGeometry.contentMotion(active, controller ? controller.pageDirection : 1,
+                                                                       slot, reduced)
+    readonly property real targetOffset: {
+        if (!controller)
+            return 0
+        controller.surfaceRevision
+        controller.page
+        return controller.sectionOffset(page, slot)
+    }
+    readonly property var targetMask: {
+        if (!controller)
+            return null
+        controller.surfaceRevision
+        controller.page
+        return controller.sectionHeight(slot)
+    }
+
+    // Offset and mask follow a page change on the selection spring; other layout changes
+    // (a list growing) apply at once so rows are never clipped while they grow.
+    property bool morphing: false
+    Timer {
+        id: morphEnd
+        interval: KorvelSettingsMotion.selectionMilliseconds
+        onTriggered: group.morphing = false
+    }
+    Connections {
+        target: group.controller
+        function onPageChanged() {
+            group.morphing = !group.reduced
+            morphEnd.restart()
+        }
+    }
+
+    property real shownOffset: targetOffset
+    Behavior on shownOffset { enabled: group.morphing; KorvelSettingsSpring { spring: "selection" } }
+    property real shownMask: targetMask === null || targetMask === undefined ? rows.implicitHeight : targetMask
+    Behavior on shownMask { enabled: group.morphing; KorvelSettingsSpring { spring: "selection" } }
+
+    property real scaleX: motion.scaleX
+    property real scaleY: motion.scaleY
+    property real motionX: motion.x
+    property real motionY: motion.y
+    Behavior on scaleX { enabled: !group.reduced; KorvelSettingsSpring { spring: "selection" } }
+    Behavior on scaleY { enabled: !group.reduced; KorvelSettingsSpring { spring: "selection" } }
+    Behavior on motionX { enabled: !group.reduced; KorvelSettingsSpring { spring: "selection" } }
+    Behavior on motionY { enabled: !group.reduced; KorvelSettingsSpring { spring: "selection" } }
+
+    Item {
+        id: header
+        width: parent.width
+        height: 16
+        transform: [
+            Scale { origin.x: header.width / 2; xScale: group.scaleX; yScale: group.scaleY },
+            Translate { x: group.motionX; y: group.motionY + group.shownOffset }
+        ]
+        Text {
+            id: titleText
+            objectName: "groupTitle"
+            x: 2
+            width: Math.min(implicitWidth, parent.width - 4 - (detailText.visible ? detailText.implicitWidth + 8 : 0))
+            anchors.verticalCenter: parent.verticalCenter
+            text: group.title
+            color: Tokens.dockSecondary
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            id: detailText
+            objectName: "groupDetail"
+            visible: group.detail.length > 0
+            anchors.right: parent.right
+            anchors.rightMargin: 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width - 4 - titleText.width - 8)
+            text: group.detail
+            color: Tokens.withOpacity(Tokens.dockSecondary, 0.7)
+            font.pixelSize: 10
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignRight
+        }
+    }
+
+    Item {
+        id: clipper
+        objectName: "groupContent"
+        y: header.height + 9
+        width: parent.width
+        height: Math.max(0, group.shownMask)
+        clip: true
+        transform: [
+            Scale { origin.x: clipper.width / 2; xScale: group.scaleX; yScale: group.scaleY },
+            Translate { x: group.motionX; y: group.motionY + group.shownOffset }
+        ]
+        Column {
+            id: rows
+            width: parent.width
+        }
+    }
+
+    // The rows' layout frame in the page area: the page sits in its scroll content, the
+    // group in the page.
+    readonly property rect frame: Qt.rect((parent ? parent.x : 0) + x, (parent ? parent.y : 0) + y + clipper.y,
+                                          width, rows.implicitHeight)
+    property string publishedPage
+    property int publishedSlot: -1
+    function publish() {
+        if (publishedSlot >= 0 && controller && (publishedPage !== page || publishedSlot !== slot || !visible))
+            controller.removeSurfaceFrame(publishedPage, publishedSlot)
+        publishedSlot = -1
+        if (!controller || !visible || page.length === 0)
+            return
+        controller.setSurfaceFrame(page, slot, frame)
+        publishedPage = page
+        publishedSlot = slot
+    }
+    onFrameChanged: publish()
+    onVisibleChanged: publish()
+    onPageChanged: publish()
+    onSlotChanged: publish()
+    onControllerChanged: publish()
+    Component.onCompleted: publish()
+    Component.onDestruction: if (controller && publishedSlot >= 0) controller.removeSurfaceFrame(publishedPage, publishedSlot)
+}

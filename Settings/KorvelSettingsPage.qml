@@ -1,0 +1,12 @@
+import QtQuick
+import Korvel.Settings
+
+// One page of the settings view: a column of groups, 20 pt apart. The view sets `controller`
+// and `key` (the page's key, such as "Korvlets") when it loads the page; the groups placed
+// directly in the page read both. A page hides a group whose content is missing by making
+// it invisible; the later groups keep their slots.
+Column {
+    property KorvelSettingsController controller
+    property string key
+    spacing: 20
+}

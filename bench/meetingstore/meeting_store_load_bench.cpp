@@ -1,0 +1,72 @@
+// Constructing the meeting store on a library of 1,000 one-hour meetings until it has
+// loaded, with the longest stretch the main thread spent without returning to its event
+// loop.
+
+#include "Meetings/Store/MeetingLibraryStore.h"
+#include "bench/MeetingLibraryFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace korvel;
+
+namespace {
+
+using bench::kLibraryMeetings;
+
+class NoCapture final : public MeetingCaptureControl {
+public:
+    void start(const QString&, QObject*, Completion<void>) override {}
+    void pause(QObject*, Completion<void>) override {}
+    void resume(QObject*, Completion<void>) override {}
+    void stop(QObject*, Completion<MeetingCapturedAudio>) override {}
+    void cancel(QObject*, Completion<void>) override {}
+    void status(QObject*, Completion<MeetingAudioCaptureStatus>) override {}
+};
+
+void constructUntilLoaded(benchmark::State& state)
+{
+    const QString root = bench::meetingLibrary();
+    double longestStall = 0;
+    for (auto _ : state) {
+        MeetingLibraryStore store(MeetingStoreParts{
+            .capture = std::make_unique<NoCapture>(),
+            .availability = nullptr,
+            .directory = root,
+            .trashItem = [](const QString&) {},
+            .clock = SystemClock::shared(),
+            .scheduler = QtScheduler::shared(),
+            .accountName = [] { return QStringLiteral("Dana Fox"); },
+            .systemLocale = [] { return QStringLiteral("en_US"); },
+        });
+        QElapsedTimer sinceLastTurn;
+        sinceLastTurn.start();
+        while (store.isLoading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longestStall = std::max(longestStall, double(sinceLastTurn.nsecsElapsed()) / 1e6);
+            sinceLastTurn.restart();
+        }
+        if (store.records().size() != kLibraryMeetings)
+            state.SkipWithError("not every meeting loaded");
+    }
+    state.counters["meetings"] = kLibraryMeetings;
+    state.counters["longest_stall_ms"] = longestStall;
+}
+
+} // namespace
+
+BENCHMARK(constructUntilLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,242 @@
+#pragma once
+// A meeting store on a temporary library with a scripted capture, a manual clock and
+// scheduler, and a Trash that can refuse.
+
+#include "Core/KorvelError.h"
+#include "Meetings/Capture/MeetingAudioCaptureError.h"
+#include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "Meetings/Store/MeetingLibraryStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <optional>
+
+namespace korvel::test {
+
+// Answers each call from a script; a call whose answer is held waits until the test
+// releases it.
+class FakeCapture final : public MeetingCaptureControl {
+public:
+    std::optional<std::exception_ptr> startError;
+    bool holdStart = false;
+    std::function<void()> releaseStart;
+    std::optional<std::exception_ptr> pauseError;
+    bool holdPause = false;
+    std::function<void()> releasePause;
+    std::optional<std::exception_ptr> stopError;
+    // Files written into the folder at start: both tracks as empty placeholders.
+    QString directory;
+    MeetingAudioCaptureStatus current{0, 0, 0, false, false, std::nullopt};
+    std::optional<MeetingCapturedAudio> captured; // what stop() answers; both tracks by default
+    int starts = 0, cancels = 0, stops = 0, statusReads = 0;
+    bool holdStatus = false;
+    std::deque<std::function<void()>> heldStatus;
+
+    void start(const QString& folder, QObject* context, Completion<void> completion) override
+    {
+        ++starts;
+        auto finish = [this, folder, context, completion] {
+            post(context, [this, folder, completion] {
+                if (startError)
+                    return completion(Outcome<void>::failure(*startError));
+                directory = folder;
+                current = {0, 0, 0, true, false, std::nullopt};
+                completion(Outcome<void>::success());
+            });
+        };
+        if (holdStart)
+            releaseStart = finish;
+        else
+            finish();
+    }
+    void pause(QObject* context, Completion<void> completion) override { toggle(true, context, completion); }
+    void resume(QObject* context, Completion<void> completion) override { toggle(false, context, completion); }
+    void stop(QObject* context, Completion<MeetingCapturedAudio> completion) override
+    {
+        ++stops;
+        post(context, [this, completion] {
+            const bool wasRecording = current.isRecording;
+            const double elapsed = current.elapsed;
+            current = {};
+            if (stopError)
+                return completion(Outcome<MeetingCapturedAudio>::failure(*stopError));
+            if (!wasRecording)
+                return completion(Outcome<MeetingCapturedAudio>::failure(
+                    std::make_exception_ptr(MeetingAudioCaptureFailure(MeetingAudioCaptureError::notRecording))));
+            MeetingCapturedAudio audio = captured.value_or(
+                MeetingCapturedAudio{directory + QStringLiteral("/microphone.caf"),
+                                     directory + QStringLiteral("/system.caf"), elapsed, 0, 0, {}});
+            completion(Outcome<MeetingCapturedAudio>::success(audio));
+        });
+    }
+    void cancel(QObject* context, Completion<void> completion) override
+    {
+        ++cancels;
+        current = {};
+        post(context, [completion] { completion(Outcome<void>::success()); });
+    }
+    void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion) override
+    {
+        ++statusReads;
+        const MeetingAudioCaptureStatus snapshot = current;
+        auto answer = [context, completion, snapshot] {
+            post(context, [completion, snapshot] { completion(Outcome<MeetingAudioCaptureStatus>::success(snapshot)); });
+        };
+        if (holdStatus)
+            heldStatus.push_back(answer);
+        else
+            answer();
+    }
+
+private:
+    static void post(QObject* context, std::function<void()> call)
+    {
+        QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+    }
+    void toggle(bool paused, QObject* context, Completion<void> completion)
+    {
+        auto finish = [this, paused, context, completion] {
+            post(context, [this, paused, completion] {
+                if (pauseError)
+                    return completion(Outcome<void>::failure(*pauseError));
+                if (!current.isRecording)
+                    return completion(Outcome<void>::failure(std::make_exception_ptr(
+                        MeetingAudioCaptureFailure(MeetingAudioCaptureError::notRecording))));
+                current.isPaused = paused;
+                completion(Outcome<void>::success());
+            });
+        };
+        if (holdPause)
+            releasePause = finish;
+        else
+            finish();
+    }
+};
+
+// Answers the availability at once, or holds the answers for the test to release.
+class FakeAvailability final : public MeetingAvailabilitySource {
+public:
+    MeetingAnalysisAvailability answer;
+    bool hold = false;
+    std::vector<std::function<void()>> held;
+    QStringList asked;
+    void availability(const QString& locale, QObject* context,
+                      std::function<void(MeetingAnalysisAvailability)> completion) override
+    {
+        asked.append(locale);
+        auto reply = [this, context, completion] {
+            QMetaObject::invokeMethod(context, [completion, a = answer] { completion(a); }, Qt::QueuedConnection);
+        };
+        if (hold)
+            held.push_back(reply);
+        else
+            reply();
+    }
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir library;
+    ManualClock clock{ReferenceDate{800'000'000}};
+    ManualScheduler scheduler{clock};
+    FakeCapture* capture = nullptr;
+    FakeAvailability* availability = nullptr;
+    bool trashRefuses = false;
+    QStringList trashed;
+    QString accountName = QStringLiteral("Dana Fox");
+    std::unique_ptr<MeetingLibraryStore> store;
+    bool elapsedFollowsClock = true; // advance() moves the capture's elapsed time along
+
+    QString root() const { return library.path(); }
+
+    void makeStore(bool waitForLoad = true)
+    {
+        auto fakeCapture = std::make_unique<FakeCapture>();
+        capture = fakeCapture.get();
+        auto fakeAvailability = std::make_unique<FakeAvailability>();
+        availability = fakeAvailability.get();
+        store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+            .capture = std::move(fakeCapture),
+            .availability = std::move(fakeAvailability),
+            .directory = root(),
+            .trashItem =
+                [this](const QString& path) {
+                    if (trashRefuses)
+                        throw KorvelError(QStringLiteral("The Trash is full."));
+                    trashed.append(QFileInfo(path).fileName());
+                    QDir(path).removeRecursively();
+                },
+            .clock = clock,
+            .scheduler = scheduler,
+            .accountName = [this] { return accountName; },
+            .systemLocale = [] { return QStringLiteral("en_US"); },
+        });
+        if (!waitForLoad)
+            return;
+        ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+        settle();
+    }
+
+    void settle() { deliverPostedCalls(16); }
+
+    MeetingEventContext event(const QString& title = QStringLiteral("Planning"))
+    {
+        MeetingEventContext context;
+        context.title = title;
+        context.calendarItemIdentifier = QStringLiteral("item-") + title;
+        context.calendarIdentifier = QStringLiteral("work");
+        context.occurrenceStart = ReferenceDate{799'990'000};
+        return context;
+    }
+
+    // Starts a recording and waits until it is active.
+    QUuid startRecording(const MeetingEventContext& context)
+    {
+        store->start(context);
+        EXPECT_TRUE(pumpUntil([&] { return store->isRecording() && !store->isStarting(); }));
+        settle();
+        return store->activeMeetingID().value_or(QUuid());
+    }
+
+    // Moves time on by whole seconds, delivering what each timer posts.
+    void advance(double secondsToGo)
+    {
+        for (int i = 0; i < int(std::lround(secondsToGo * 10)); ++i) {
+            if (elapsedFollowsClock && capture->current.isRecording && !capture->current.isPaused)
+                capture->current.elapsed += 0.1;
+            scheduler.advance(seconds(0.1));
+            settle();
+        }
+    }
+
+    void stopAndWait(const std::optional<MeetingAutoStopCountdown>& countdown = std::nullopt)
+    {
+        store->stop(countdown);
+        EXPECT_TRUE(pumpUntil([&] { return !store->isStopping() && !store->isRecording(); }));
+        settle();
+    }
+
+    std::optional<MeetingRecord> onDisk(const QUuid& id)
+    {
+        const QString path = meetingRecordPath(root(), id);
+        if (!QFile::exists(path))
+            return std::nullopt;
+        return decodeMeetingRecord(readFile(path));
+    }
+
+    QStringList folders() const { return QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    static std::exception_ptr captureError(MeetingAudioCaptureError error)
+    {
+        return std::make_exception_ptr(MeetingAudioCaptureFailure(error));
+    }
+};
+
+} // namespace korvel::test

@@ -1,0 +1,325 @@
+// Automatic stops, call offers, marked moments, the library load and availability.
+
+#include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "tests/Meetings/Store/StoreFixture.h"
+
+#include <QSignalSpy>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+MeetingDetectedCall call(double startedAt, const QString& app = QStringLiteral("Zoom"))
+{
+    return {app, QStringLiteral("zoom.us"), ReferenceDate{startedAt}};
+}
+
+TEST_F(StoreTest, SilenceStopsTheRecordingEndToEnd)
+{
+    makeStore();
+    const QUuid id = startRecording(event());
+    capture->current.microphoneLevel = 0.5f;
+    advance(10);
+    capture->current.microphoneLevel = 0;
+    advance(181);
+    ASSERT_TRUE(store->autoStopCountdown());
+    EXPECT_EQ(store->autoStopCountdown()->reason, MeetingStopReason::silence());
+    advance(16);
+    ASSERT_TRUE(pumpUntil([&] { return !store->isRecording(); }));
+    settle();
+    const MeetingRecord& record = store->records().first();
+    EXPECT_EQ(record.id, id);
+    EXPECT_EQ(record.stopReason, MeetingStopReason::silence());
+    EXPECT_FALSE(store->autoStopCountdown());
+}
+
+TEST_F(StoreTest, KeepRecordingAndTheSwitchHoldTheCountdownOff)
+{
+    makeStore();
+    startRecording(event());
+    advance(195);
+    ASSERT_TRUE(store->autoStopCountdown());
+    store->keepRecording();
+    EXPECT_FALSE(store->autoStopCountdown());
+    advance(200); // silence stays disarmed until a sound
+    EXPECT_FALSE(store->autoStopCountdown());
+    EXPECT_TRUE(store->isRecording());
+    stopAndWait();
+
+    store->setStopsWhenCallEnds(false);
+    startRecording(event());
+    QSignalSpy countdowns(store.get(), &MeetingStore::autoStopCountdownChanged);
+    advance(400);
+    EXPECT_EQ(countdowns.count(), 0);
+    EXPECT_TRUE(store->isRecording());
+}
+
+TEST_F(StoreTest, TheEventEndIsAskedOnTheFirstPassThenEvery120Seconds)
+{
+    makeStore();
+    int asked = 0;
+    store->setEventEndDate([&](const MeetingEventContext&, auto reply) {
+        ++asked;
+        reply(std::nullopt);
+    });
+    startRecording(event());
+    advance(1.5);
+    EXPECT_EQ(asked, 1);
+    advance(117);
+    EXPECT_EQ(asked, 1);
+    advance(3);
+    EXPECT_EQ(asked, 2);
+    stopAndWait();
+
+    MeetingEventContext untimed;
+    untimed.title = QStringLiteral("Zoom call");
+    startRecording(untimed);
+    advance(300);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(StoreTest, CallOffers)
+{
+    makeStore();
+    // Offered, declined, and never offered again while it lasts; a new call is offered.
+    store->updateCall(call(100), false);
+    settle();
+    EXPECT_EQ(store->callOffer(), call(100));
+    store->dismissCallOffer();
+    EXPECT_FALSE(store->callOffer());
+    store->updateCall(call(100), true);
+    EXPECT_FALSE(store->callOffer());
+    store->updateCall(call(200), false);
+    EXPECT_EQ(store->callOffer(), call(200));
+
+    // Blocked by the voice recorder, then offered within 5 s once it clears.
+    bool voiceRecording = true;
+    store->setCanStartRecording([&] { return !voiceRecording; });
+    store->updateCall(call(300), false);
+    EXPECT_FALSE(store->callOffer());
+    voiceRecording = false;
+    advance(5.1);
+    EXPECT_EQ(store->callOffer(), call(300));
+
+    // A call seen while a meeting records is not offered, even after the stop.
+    store->updateCall(std::nullopt, false);
+    EXPECT_FALSE(store->callOffer());
+    startRecording(event());
+    store->updateCall(call(400), true);
+    EXPECT_FALSE(store->callOffer());
+    stopAndWait();
+    advance(6);
+    EXPECT_FALSE(store->callOffer());
+
+    // With offers off nothing is offered, yet accepting records under the app's name.
+    store->updateCall(std::nullopt, false);
+    store->setOffersToRecordCalls(false);
+    store->updateCall(call(500, QStringLiteral("Signal")), false);
+    EXPECT_FALSE(store->callOffer());
+    store->recordDetectedCall();
+    ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
+    EXPECT_EQ(store->records().first().event.title, QStringLiteral("Signal call"));
+    EXPECT_FALSE(store->records().first().event.occurrenceStart);
+}
+
+TEST_F(StoreTest, AnAcceptedCallRecordsUnderTheOngoingEvent)
+{
+    makeStore();
+    store->setOngoingCallEvent([&](auto reply) { reply(std::make_pair(event(QStringLiteral("Standup")), ReferenceDate{})); });
+    store->updateCall(call(100), true);
+    settle();
+    store->recordDetectedCall();
+    ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
+    EXPECT_EQ(store->records().first().event.title, QStringLiteral("Standup"));
+    EXPECT_FALSE(store->callOffer());
+}
+
+TEST_F(StoreTest, MarksWithinTwoSecondsAreOne)
+{
+    struct Case {
+        const char* name;
+        double first, second;
+        QList<double> expected;
+    };
+    const Case cases[] = {
+        {"1.5 s apart", 61.0, 62.5, {61.0}},
+        {"exactly 2 s apart", 61.0, 63.0, {61.0, 63.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeStore();
+        const QUuid id = startRecording(event());
+        QList<double> shown;
+        QObject::connect(store.get(), &MeetingLibraryStore::markedMomentChanged, [&] {
+            if (store->markedMoment())
+                shown.append(store->markedMoment()->time);
+        });
+        for (const double time : {c.first, c.second}) {
+            capture->current.elapsed = time;
+            store->markMoment();
+            store->markMoment(); // a second press while the first is taken: ignored
+            ASSERT_TRUE(pumpUntil([&] { return shown.size() == (time == c.first ? 1 : 2); }));
+            advance(2);
+        }
+        EXPECT_EQ(shown, (QList<double>{c.first, c.expected.last()}));
+        QList<double> stored;
+        for (const MeetingBookmark& b : store->records().first().bookmarks)
+            stored.append(b.time);
+        EXPECT_EQ(stored, c.expected);
+        // The latest mark keeps its full 2.5 s.
+        EXPECT_TRUE(store->markedMoment());
+        advance(0.6);
+        EXPECT_FALSE(store->markedMoment());
+        ASSERT_TRUE(pumpUntil([&] { return onDisk(id) && onDisk(id)->bookmarks.size() == c.expected.size(); }));
+        store.reset();
+    }
+}
+
+TEST_F(StoreTest, MarksAreIgnoredWhilePaused)
+{
+    makeStore();
+    startRecording(event());
+    store->togglePause();
+    ASSERT_TRUE(pumpUntil([&] { return store->isPaused() && !store->isChangingPause(); }));
+    store->markMoment();
+    settle();
+    EXPECT_FALSE(store->markedMoment());
+    EXPECT_TRUE(store->records().first().bookmarks.isEmpty());
+}
+
+class LibraryTest : public StoreTest {
+protected:
+    MeetingRecord write(MeetingStatus status, double startedAt)
+    {
+        MeetingRecord record;
+        record.status = status;
+        record.startedAt = ReferenceDate{startedAt};
+        record.event = event(QStringLiteral("M") + QString::number(startedAt));
+        QDir().mkpath(meetingFolderPath(root(), record.id));
+        writeFile(meetingRecordPath(root(), record.id), encodeMeetingRecord(record));
+        return record;
+    }
+};
+
+TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
+{
+    const MeetingRecord recorded = write(MeetingStatus::recorded, 100);
+    const MeetingRecord waiting = write(MeetingStatus::needsSpeakerModel, 200);
+    write(MeetingStatus::interrupted, 300);
+    MeetingRecord ready = write(MeetingStatus::ready, 400);
+    ready.event.attendees = {QStringLiteral("Dana Fox"), QStringLiteral("ann.lee@example.com")};
+    ready.speakers = {{QStringLiteral("you"), QStringLiteral("You")}, {QStringLiteral("speaker-1"), QStringLiteral("Speaker 1")}};
+    MeetingTranscriptSegment segment;
+    segment.speakerID = QStringLiteral("speaker-1");
+    segment.start = 0;
+    segment.end = 30;
+    segment.text = QStringLiteral("Hello");
+    ready.transcript = {segment};
+    writeFile(meetingRecordPath(root(), ready.id), encodeMeetingRecord(ready));
+    MeetingRecord named = write(MeetingStatus::ready, 500); // nothing to complete: not saved
+    const QByteArray namedBytes = readFile(meetingRecordPath(root(), named.id));
+
+    makeStore();
+    ASSERT_EQ(store->records().size(), 5);
+    EXPECT_EQ(store->pendingAnalysis(), (QList<QUuid>{waiting.id, recorded.id}));
+    ASSERT_TRUE(pumpUntil([&] { return !store->isBusyForUpdate(); }));
+    const QList<MeetingSpeaker> speakers = onDisk(ready.id)->speakers;
+    ASSERT_EQ(speakers.size(), 2);
+    EXPECT_EQ(speakers[1].name, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(readFile(meetingRecordPath(root(), named.id)), namedBytes);
+    EXPECT_EQ(store->speakerModelState().kind, MeetingSpeakerModelState::Kind::ready);
+}
+
+TEST_F(LibraryTest, AvailabilityRulesAndAStaleAnswer)
+{
+    using A = MeetingModelAvailability;
+    using K = MeetingSpeakerModelState::Kind;
+    struct Case {
+        A speech, speakers;
+        MeetingSpeakerModelState expected;
+    };
+    const Case cases[] = {
+        {A::ready(), A::needsDownload(), {K::notInstalled, {}}},
+        {A::unavailable("no speech"), A::ready(), MeetingSpeakerModelState::failed("no speech")},
+        {A::needsDownload(), A::unavailable("no speakers"), MeetingSpeakerModelState::failed("no speakers")},
+        {A::ready(), A::ready(), {K::ready, {}}},
+    };
+    makeStore();
+    int n = 0;
+    for (const Case& c : cases) {
+        availability->answer = {c.speech, c.speakers, QStringLiteral("reason")};
+        store->configure(QStringLiteral("xx_") + QString::number(++n));
+        EXPECT_EQ(store->speakerModelState().kind, K::checking);
+        ASSERT_TRUE(pumpUntil([&] { return store->speakerModelState().kind != K::checking; }));
+        EXPECT_EQ(store->speakerModelState(), c.expected);
+        EXPECT_EQ(store->summaryUnavailableReason(), QStringLiteral("reason"));
+    }
+    // "auto" with the current locale already set asks nothing.
+    store->configure(QStringLiteral("en_US"));
+    ASSERT_TRUE(pumpUntil([&] { return store->speakerModelState().kind != K::checking; }));
+    const int asked = availability->asked.size();
+    store->configure(QStringLiteral("auto"));
+    EXPECT_EQ(availability->asked.size(), asked);
+
+    // An answer for a locale that was changed meanwhile is dropped.
+    availability->hold = true;
+    availability->answer = {A::unavailable("stale"), A::ready(), std::nullopt};
+    store->configure(QStringLiteral("de_DE"));
+    availability->answer = {A::ready(), A::needsDownload(), std::nullopt};
+    store->configure(QStringLiteral("fr_FR"));
+    availability->held[1]();
+    settle();
+    EXPECT_EQ(store->speakerModelState().kind, K::notInstalled);
+    availability->held[0]();
+    settle();
+    EXPECT_EQ(store->speakerModelState().kind, K::notInstalled);
+}
+
+TEST_F(LibraryTest, RecordsOfAnEventFollowNewIdentifiers)
+{
+    const MeetingRecord recorded = write(MeetingStatus::ready, 100);
+    makeStore();
+    MeetingEventContext renamed = recorded.event;
+    renamed.calendarItemIdentifier = QStringLiteral("new-item");
+    MeetingEventContext twin = renamed;
+    twin.calendarItemIdentifier = QStringLiteral("twin-item");
+
+    EXPECT_EQ(store->records(recorded.event, {}).size(), 1);
+    EXPECT_EQ(store->records(renamed, {renamed}).size(), 1);           // one candidate
+    EXPECT_EQ(store->records(renamed, {renamed, twin}).size(), 0);     // two candidates
+    EXPECT_EQ(store->records(renamed, {renamed, recorded.event}).size(), 0); // still listed itself
+}
+
+TEST_F(StoreTest, JoinReportsALinkThatDoesNotOpen)
+{
+    makeStore();
+    store->join(QUrl(QStringLiteral("https://meet.example.com/abc")));
+    EXPECT_EQ(store->errorMessage().value_or(QString()), QStringLiteral("The meeting link couldn’t be opened."));
+}
+
+TEST_F(StoreTest, SelfNamesAreTheEventUserThenTheAccount)
+{
+    makeStore();
+    MeetingRecord record;
+    record.event.currentUser = QStringLiteral(" Dana ");
+    EXPECT_EQ(store->selfNames(record), (QStringList{QStringLiteral("Dana"), QStringLiteral("Dana Fox")}));
+    accountName.clear();
+    record.event.currentUser.reset();
+    EXPECT_TRUE(store->selfNames(record).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeetingStoreLibraryDirectory, TheSandboxKeepsItsOwnLibrary)
+{
+    const TemporaryHome home;
+    EXPECT_EQ(meetingStoreLibraryDirectory(QStringLiteral("app.korvel.sandbox")),
+              home.dataHome() + QStringLiteral("/Korvel Sandbox/Meetings"));
+    EXPECT_EQ(meetingStoreLibraryDirectory(QStringLiteral("app.korvel.Korvel")),
+              home.dataHome() + QStringLiteral("/Korvel/Meetings"));
+}
+
+} // namespace

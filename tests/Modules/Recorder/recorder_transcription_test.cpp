@@ -1,0 +1,416 @@
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Modules/Recorder/RecorderTranscription.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Storage/HistoryDatabase.h"
+#include "tests/Modules/Recorder/FakeVoiceAudio.h"
+#include "tests/Modules/Recorder/RecorderAudioFixture.h"
+#include "tests/support/FakeSpeechFramework.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace korvel;
+using namespace korvel::test;
+using Kind = RecorderSpeechModelState::Kind;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+SpeechResult result(std::vector<SpeechRun> runs, double start, double end, bool isFinal = true)
+{
+    return {{std::move(runs)}, {start, end - start}, isFinal};
+}
+
+SpeechRun run(const char* text, double start, double end) { return {QString::fromUtf8(text), SpeechTimeRange{start, end - start}}; }
+SpeechRun untimed(const char* text) { return {QString::fromUtf8(text), std::nullopt}; }
+
+const std::vector<SpeechResult> kTwoSentences = {
+    result({run("hello", 0.5, 0.9), run(" world", 0.9, 1.4)}, 0.5, 1.4),
+    result({run("see", 2.0, 2.3), run(" you", 2.3, 2.6)}, 2.0, 2.6),
+};
+
+// Answers with a gate: the test ends it with success or an error; a cancelled token ends it too.
+struct InstallGate {
+    std::promise<QString> outcome; // empty for success, else the failure's text
+    std::shared_future<QString> ended = outcome.get_future().share();
+    std::atomic<int> started = 0;
+};
+
+class GatedInstallation : public SpeechAssetInstallation {
+public:
+    explicit GatedInstallation(std::shared_ptr<InstallGate> gate) : m_gate(std::move(gate)) {}
+    void downloadAndInstall(const CancellationToken& token) override
+    {
+        ++m_gate->started;
+        while (m_gate->ended.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            token.throwIfCancelled();
+        if (!m_gate->ended.get().isEmpty())
+            throw KorvelError(m_gate->ended.get());
+    }
+
+private:
+    std::shared_ptr<InstallGate> m_gate;
+};
+
+class RecorderTranscriptionTest : public ::testing::Test {
+protected:
+    RecorderTranscriptionTest()
+    {
+        speech->transcriberLocales = {QStringLiteral("en_US")};
+        speech->script = kTwoSentences;
+    }
+
+    QString folder() const { return home.path() + QStringLiteral("/Recordings"); }
+
+    VoiceRecorderStore& store()
+    {
+        if (!m_store) {
+            m_store = std::make_unique<VoiceRecorderStore>(
+                audio, folder(),
+                [this]() -> std::unique_ptr<HistoryDatabase> {
+                    return withDatabase ? std::make_unique<HistoryDatabase>() : nullptr;
+                },
+                RecorderSpeech{speech, QStringLiteral("en_US")});
+            settle();
+        }
+        return *m_store;
+    }
+
+    // Waits for the speech model check and any transcription to end.
+    void settle()
+    {
+        EXPECT_TRUE(pumpUntil([&] {
+            return m_store->speechModelState().kind != Kind::checking &&
+                   m_store->speechModelState().kind != Kind::downloading && !m_store->isTranscribing();
+        }));
+    }
+
+    QString addClip(const QString& id, double seconds = 0.3)
+    {
+        QDir().mkpath(folder());
+        const QString path = folder() + QLatin1Char('/') + id + QStringLiteral(".m4a");
+        writeRecorderAudio(path, seconds);
+        return path;
+    }
+
+    RecorderRecording clip(const QString& path)
+    {
+        for (const auto& recording : store().recordings())
+            if (recording.path == path)
+                return recording;
+        ADD_FAILURE() << "no clip " << path.toStdString();
+        return {};
+    }
+
+    bool indexed(const QUuid& id)
+    {
+        HistoryDatabase database;
+        for (const auto& row : database.searchTranscripts(QString(), 100))
+            if (row.recordingID == id)
+                return true;
+        return false;
+    }
+
+    TemporaryHome home;
+    std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
+    std::shared_ptr<FakeSpeechFramework> speech = std::make_shared<FakeSpeechFramework>();
+    bool withDatabase = true;
+    std::unique_ptr<VoiceRecorderStore> m_store;
+};
+
+const QString kA = QStringLiteral("1A2B3C4D-0000-4000-8000-00000000000A");
+const QString kB = QStringLiteral("1A2B3C4D-0000-4000-8000-00000000000B");
+
+} // namespace
+
+TEST(RecorderTranscriptCollector, KeepsFinalTextAndOnlySoundTimes)
+{
+    struct Case {
+        const char* name;
+        std::vector<SpeechResult> results;
+        RecorderTranscriptDocument expected;
+    };
+    const std::vector<Case> cases = {
+        {"non-final and blank results are skipped",
+         {result({run("draft", 0, 1)}, 0, 1, false), result({untimed(" \n ")}, 1, 2),
+          result({run(" kept ", 2, 3)}, 2, 3)},
+         {QStringLiteral("kept"), std::vector{RecorderTranscriptSegment{QStringLiteral("kept"), 2, 3,
+                                                                        std::vector{RecorderTranscriptWord{QStringLiteral(" kept "), 2, 3}}}}}},
+        {"a non-finite range keeps its text but gives no segment",
+         {result({run("one", 0, 1)}, 0, 1), result({run("two", 1, 2)}, kNaN, 2)},
+         {QStringLiteral("one two"),
+          std::vector{RecorderTranscriptSegment{QStringLiteral("one"), 0, 1,
+                                                std::vector{RecorderTranscriptWord{QStringLiteral("one"), 0, 1}}}}}},
+        {"no timed runs give a segment without words; bad runs are dropped",
+         {result({untimed("plain"), run(" back", 3, 2), run(" neg", -1, 1), run(" inf", 1, INFINITY)}, 0, 4)},
+         {QStringLiteral("plain back neg inf"),
+          std::vector{RecorderTranscriptSegment{QStringLiteral("plain back neg inf"), 0, 4, std::nullopt}}}},
+        {"nothing final", {result({run("maybe", 0, 1)}, 0, 1, false)}, {QString(), std::vector<RecorderTranscriptSegment>{}}},
+    };
+    for (const Case& c : cases) {
+        RecorderTranscriptCollector collector;
+        for (const SpeechResult& r : c.results)
+            collector.add(r);
+        EXPECT_EQ(collector.document(), c.expected) << c.name;
+    }
+}
+
+TEST(RecorderTranscription, LocaleChoiceAndItsFailures)
+{
+    FakeSpeechFramework speech;
+    speech.dictationLocales = {QStringLiteral("de_DE")};
+    speech.transcriberLocales = {QStringLiteral("en_US")};
+    // "auto" stands for the current locale, served here only by dictation.
+    const auto resolution = resolveRecorderSpeech(speech, QStringLiteral("auto"), QStringLiteral("de_AT"));
+    ASSERT_TRUE(resolution);
+    EXPECT_EQ(*resolution, (MeetingSpeechEngine::Resolution{SpeechModuleKind::dictation, QStringLiteral("de_DE")}));
+    EXPECT_FALSE(resolveRecorderSpeech(speech, QStringLiteral("fr_FR"), QStringLiteral("en_US")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clip.m4a"));
+    writeRecorderAudio(path, 0.2);
+    const auto failure = [&](const QString& language) {
+        try {
+            transcribeRecorderAudio(speech, path, language, QStringLiteral("en_US"), {});
+        } catch (const KorvelError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(failure(QStringLiteral("fr_FR")), QStringLiteral("No on-device speech model supports the current language."));
+    speech.status = SpeechAssetStatus::supported;
+    EXPECT_EQ(failure(QStringLiteral("en")), QStringLiteral("Download the language model below to transcribe this clip."));
+    speech.status = SpeechAssetStatus::installed;
+    EXPECT_EQ(failure(QStringLiteral("en")), QStringLiteral("No speech was recognized in this clip."));
+
+    // The audio reaches the recogniser at its rate, about as long as the clip.
+    speech.script = kTwoSentences;
+    EXPECT_EQ(transcribeRecorderAudio(speech, path, QStringLiteral("auto"), QStringLiteral("en_US"), {}).text,
+              QStringLiteral("hello world see you"));
+    EXPECT_NEAR(double(speech.modules.back()->samples), 0.2 * SpeechModule::kSampleRate, 0.05 * SpeechModule::kSampleRate);
+    EXPECT_EQ(speech.modules.back()->configuration.purpose, SpeechPurpose::file);
+}
+
+TEST_F(RecorderTranscriptionTest, ModelStateFollowsTheInventory)
+{
+    const std::pair<SpeechAssetStatus, RecorderSpeechModelState> cases[] = {
+        {SpeechAssetStatus::installed, RecorderSpeechModelState::ready(QStringLiteral("en_US"))},
+        {SpeechAssetStatus::supported, RecorderSpeechModelState::downloadRequired(QStringLiteral("en_US"))},
+        {SpeechAssetStatus::downloading, RecorderSpeechModelState::downloadRequired(QStringLiteral("en_US"))},
+        {SpeechAssetStatus::unsupported, RecorderSpeechModelState::unavailable()},
+    };
+    for (const auto& [status, state] : cases) {
+        speech->status = status;
+        m_store.reset();
+        EXPECT_EQ(store().speechModelState(), state) << int(status);
+    }
+    // A language without a recogniser; the state carries the resolved identifier.
+    speech->status = SpeechAssetStatus::installed;
+    store().configure(QStringLiteral("fr"), true);
+    EXPECT_TRUE(pumpUntil([&] { return store().speechModelState() == RecorderSpeechModelState::unavailable(); }));
+    store().configure(QStringLiteral("en-GB"), true);
+    EXPECT_TRUE(pumpUntil([&] { return store().speechModelState().kind == Kind::ready; }));
+    EXPECT_EQ(store().speechModelState().value, QStringLiteral("en_US"));
+
+    // A download asked for in any other state changes nothing.
+    for (const auto status : {SpeechAssetStatus::installed, SpeechAssetStatus::unsupported}) {
+        speech->status = status;
+        m_store.reset();
+        const RecorderSpeechModelState before = store().speechModelState();
+        store().downloadOnDeviceLanguageModel();
+        deliverPostedCalls();
+        EXPECT_EQ(store().speechModelState(), before);
+    }
+}
+
+TEST_F(RecorderTranscriptionTest, DownloadsEndReadyFailedOrSupersededByALanguageChange)
+{
+    speech->status = SpeechAssetStatus::supported;
+    // Nothing to install: straight to ready.
+    store().downloadOnDeviceLanguageModel();
+    EXPECT_EQ(store().speechModelState(), RecorderSpeechModelState::downloading(QStringLiteral("en_US")));
+    EXPECT_TRUE(pumpUntil([&] { return store().speechModelState() == RecorderSpeechModelState::ready(QStringLiteral("en_US")); }));
+
+    // A failed installation.
+    auto gate = std::make_shared<InstallGate>();
+    speech->installation = [gate] { return std::make_unique<GatedInstallation>(gate); };
+    m_store.reset();
+    store().downloadOnDeviceLanguageModel();
+    store().downloadOnDeviceLanguageModel(); // while downloading: nothing more
+    EXPECT_TRUE(pumpUntil([&] { return gate->started == 1; }));
+    gate->outcome.set_value(QStringLiteral("The network is unreachable."));
+    EXPECT_TRUE(pumpUntil([&] { return store().speechModelState().kind == Kind::failed; }));
+    EXPECT_EQ(store().speechModelState().value, QStringLiteral("The network is unreachable."));
+    EXPECT_EQ(gate->started, 1);
+    store().downloadOnDeviceLanguageModel(); // failed: only a new check leaves it
+    deliverPostedCalls();
+    EXPECT_EQ(store().speechModelState().kind, Kind::failed);
+
+    // A language change mid-download shows the new check's result, never failed.
+    gate = std::make_shared<InstallGate>();
+    speech->installation = [gate] { return std::make_unique<GatedInstallation>(gate); };
+    m_store.reset();
+    store().downloadOnDeviceLanguageModel();
+    EXPECT_TRUE(pumpUntil([&] { return gate->started == 1; }));
+    speech->status = SpeechAssetStatus::unsupported;
+    store().configure(QStringLiteral("en_US"), true);
+    EXPECT_TRUE(pumpUntil([&] { return store().speechModelState() == RecorderSpeechModelState::unavailable(); }));
+    pumpFor(50);
+    EXPECT_EQ(store().speechModelState(), RecorderSpeechModelState::unavailable());
+
+    // An unchanged language starts no check.
+    speech->status = SpeechAssetStatus::installed;
+    store().configure(QStringLiteral("en_US"), false);
+    pumpFor(50);
+    EXPECT_EQ(store().speechModelState(), RecorderSpeechModelState::unavailable());
+    EXPECT_FALSE(store().autoTranscribe());
+}
+
+TEST_F(RecorderTranscriptionTest, CompletionWritesBothSidecarsIndexesAndSearches)
+{
+    const QString path = addClip(kA);
+    store().transcribe(clip(path));
+    EXPECT_TRUE(store().isTranscribing());
+    EXPECT_EQ(store().transcribingRecordingID(), QUuid(kA));
+    EXPECT_TRUE(store().isBusyForUpdate());
+    settle();
+    EXPECT_EQ(store().errorMessage(), QString());
+    EXPECT_FALSE(store().transcribingRecordingID());
+    const RecorderTranscriptDocument expected{QStringLiteral("hello world see you"),
+                                              RecorderTranscriptCollector{}.document().segments};
+    const StoredRecorderTranscript stored = readRecorderTranscript(path);
+    EXPECT_EQ(stored.transcript, expected.text);
+    ASSERT_TRUE(stored.segments);
+    ASSERT_EQ(stored.segments->size(), 2u);
+    EXPECT_EQ(stored.segments->at(1).words->at(1).text, QStringLiteral(" you"));
+    EXPECT_EQ(readFile(folder() + QLatin1Char('/') + kA + QStringLiteral(".txt")), QByteArray("hello world see you"));
+    EXPECT_EQ(clip(path).transcript, expected.text);
+    EXPECT_EQ(clip(path).segments, stored.segments);
+    EXPECT_EQ(store().transcript(), expected.text);
+    EXPECT_TRUE(indexed(QUuid(kA)));
+    store().setQuery(QStringLiteral("world"));
+    ASSERT_EQ(store().filteredRecordings().size(), 1u);
+}
+
+TEST_F(RecorderTranscriptionTest, SidecarFailuresStopOrGoOnAsTheyShould)
+{
+    // The JSON file refused (a folder in its place): nothing else changes.
+    const QString path = addClip(kA);
+    QDir().mkpath(recorderTranscriptJsonPath(path) + QStringLiteral("/x"));
+    store().transcribe(clip(path));
+    settle();
+    QDir(recorderTranscriptJsonPath(path)).removeRecursively();
+    EXPECT_TRUE(store().errorMessage().startsWith(QStringLiteral("The transcript couldn’t be saved: ")))
+        << store().errorMessage().toStdString();
+    EXPECT_FALSE(clip(path).transcript);
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptTextPath(path)));
+    EXPECT_FALSE(indexed(QUuid(kA)));
+
+    // The text file refused: the rest goes on.
+    QDir().mkpath(recorderTranscriptTextPath(path) + QStringLiteral("/x"));
+    store().transcribe(clip(path));
+    settle();
+    EXPECT_TRUE(store().errorMessage().startsWith(
+        QStringLiteral("The transcript is saved, but its text copy couldn’t be updated: ")));
+    EXPECT_EQ(clip(path).transcript, QStringLiteral("hello world see you"));
+    EXPECT_TRUE(QFileInfo::exists(recorderTranscriptJsonPath(path)));
+    EXPECT_TRUE(indexed(QUuid(kA)));
+}
+
+TEST_F(RecorderTranscriptionTest, WithoutADatabaseTheIndexIsSkipped)
+{
+    withDatabase = false;
+    const QString path = addClip(kA);
+    store().transcribe(clip(path));
+    settle();
+    EXPECT_EQ(store().errorMessage(), QString());
+    EXPECT_EQ(store().libraryError(), QString());
+    EXPECT_EQ(clip(path).transcript, QStringLiteral("hello world see you"));
+}
+
+TEST_F(RecorderTranscriptionTest, RunsThatNoLongerOwnTheRequestLeaveNoTrace)
+{
+    const QString pathA = addClip(kA);
+    const QString pathB = addClip(kB);
+    store();
+    // A second start supersedes the first.
+    std::promise<void> release;
+    speech->finalizeGate = release.get_future().share();
+    store().transcribe(clip(pathA));
+    store().transcribe(clip(pathB));
+    EXPECT_EQ(store().transcribingRecordingID(), QUuid(kB));
+    release.set_value();
+    settle();
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathA)));
+    EXPECT_FALSE(clip(pathA).transcript);
+    EXPECT_EQ(clip(pathB).transcript, QStringLiteral("hello world see you"));
+
+    // The clip deleted mid-run: no files, no message.
+    std::promise<void> hold;
+    speech->finalizeGate = hold.get_future().share();
+    QFile::remove(recorderTranscriptJsonPath(pathB));
+    store().transcribe(clip(pathB));
+    store().deleteRecording(clip(pathB));
+    EXPECT_FALSE(store().isTranscribing());
+    hold.set_value();
+    pumpFor(100);
+    EXPECT_EQ(store().errorMessage(), QString());
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathB)));
+
+    // Nothing recognised: the message and no files.
+    speech->finalizeGate = {};
+    speech->script = {result({run("draft", 0, 1)}, 0, 1, false)};
+    store().transcribe(clip(pathA));
+    settle();
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("No speech was recognized in this clip."));
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathA)));
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptTextPath(pathA)));
+}
+
+TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAudio)
+{
+    const QString path = addClip(kA);
+    store().transcribe(clip(path));
+    settle();
+    ASSERT_TRUE(indexed(QUuid(kA)));
+    const RecorderRecording recording = clip(path);
+
+    // The audio gone: the clip leaves library and index with the message.
+    QFile::remove(path);
+    store().transcribe(recording);
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("The saved audio file is no longer available."));
+    EXPECT_TRUE(store().recordings().empty());
+    EXPECT_FALSE(indexed(QUuid(kA)));
+    EXPECT_FALSE(store().isTranscribing());
+
+    // While recording nothing starts; the saved recording is transcribed after its save.
+    store().startRecording();
+    audio->questions.back()(true);
+    deliverPostedCalls();
+    ASSERT_TRUE(store().isRecording());
+    const QString recordedPath = audio->recorders.back()->path;
+    writeRecorderAudio(recordedPath, 0.3);
+    store().transcribe(recording);
+    store().transcribeSelected();
+    EXPECT_FALSE(store().isTranscribing());
+    store().stopRecording();
+    EXPECT_TRUE(store().isTranscribing());
+    settle();
+    ASSERT_EQ(store().recordings().size(), 1u);
+    EXPECT_EQ(store().recordings().front().transcript, QStringLiteral("hello world see you"));
+
+    // autoTranscribe off: a saved recording is left alone.
+    store().configure(QStringLiteral("auto"), false);
+    store().startRecording();
+    audio->questions.back()(true);
+    deliverPostedCalls();
+    store().stopRecording();
+    EXPECT_FALSE(store().isTranscribing());
+}

@@ -1,0 +1,139 @@
+#include "App/Preferences/KorvelPreferences.h"
+#include "Core/UserDefaults.h"
+#include "Settings/KorvelSettingsController.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+namespace korvel {
+namespace {
+
+// Five pages of different heights; the Feedback page has a switch bound to a preference.
+constexpr char kView[] = R"(
+import QtQuick
+import Korvel.Settings
+KorvelSettingsView {
+    width: 584; height: 700
+    korvletsPage: Component { KorvelSettingsPage { id: kp
+        KorvelSettingsGroup { title: "Your Korvlets"; slot: 0
+            KorvelSettingsRow { label: "One" }
+            KorvelSettingsSeparator {}
+            KorvelSettingsRow { label: "Two" } }
+        KorvelSettingsGroup { title: "Appearance"; slot: 1
+            KorvelSettingsRow { label: "Icons"; KorvelSettingsIconStylePicker { controller: kp.controller } } }
+        KorvelSettingsGroup { title: "Missing"; slot: 2; visible: false
+            KorvelSettingsRow { label: "Hidden" } }
+        KorvelSettingsGroup { title: "Last"; slot: 3
+            KorvelSettingsRow { label: "Three" } } } }
+    activityPage: Component { KorvelSettingsPage {
+        KorvelSettingsGroup { title: "Timing"; slot: 0; KorvelSettingsRow { label: "Peek" } } } }
+    feedbackPage: Component { KorvelSettingsPage { id: page
+        KorvelSettingsGroup { title: "Meeting sound"; slot: 0
+            KorvelSettingsRow { label: "Play a chime"
+                KorvelSettingsSwitch { objectName: "chimeSwitch"
+                    checked: page.controller.preferences.meetingSoundEnabled
+                    onToggled: on => page.controller.setPreference("meetingSoundEnabled", on) } }
+            KorvelSettingsSeparator {}
+            KorvelSettingsRow { label: "Volume"; KorvelSettingsValue { value: 45; unit: "%" } } } } }
+    speechPage: Component { KorvelSettingsPage {
+        KorvelSettingsGroup { title: "Transcription"; slot: 0; KorvelSettingsRow { label: "Language" } } } }
+    aboutPage: Component { KorvelSettingsPage { } }
+}
+)";
+
+class SettingsView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(kView, QUrl());
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        view.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(&controller)}})));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        view->setParentItem(window.contentItem());
+        window.resize(584, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::pumpUntil([&] { return controller.hasReportedHeight(); }));
+    }
+
+    QList<QQuickItem*> all(const QString& name)
+    {
+        QList<QQuickItem*> out;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name)
+                out.append(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(view.get());
+        return out;
+    }
+    void click(QQuickItem* item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    MemoryUserDefaults defaults;
+    KorvelPreferences preferences{defaults};
+    KorvelSettingsController controller{&preferences, {}, [] { return false; }};
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(SettingsView, BuildsAllPagesAndReportsTheNewPagesHeightOnATabSwitch)
+{
+    const QList<QQuickItem*> pages = all("settingsPage");
+    ASSERT_EQ(pages.size(), 5);
+    for (QQuickItem* page : pages)
+        EXPECT_TRUE(controller.measuredHeights().contains(page->property("modelData").toString()));
+    EXPECT_EQ(all("groupTitle").size(), 7) << "every group of every page is built";
+    // The hidden group publishes no plate; the later slot keeps its number.
+    EXPECT_TRUE(controller.surfaceFrames().contains({"Korvlets", 3}));
+    EXPECT_FALSE(controller.surfaceFrames().contains({"Korvlets", 2}));
+
+    QSignalSpy reports(&controller, &KorvelSettingsController::preferredHeightChanged);
+    const QList<QQuickItem*> tabs = all("settingsTab");
+    ASSERT_EQ(tabs.size(), 5);
+    click(tabs[2]);
+    ASSERT_EQ(controller.page(), "Feedback");
+    ASSERT_GE(reports.count(), 1);
+    const double expected = std::ceil(controller.measuredHeights().at("header")
+                                      + controller.measuredHeights().at("Feedback"));
+    EXPECT_EQ(reports.last().at(0).toDouble(), expected);
+    EXPECT_TRUE(reports.last().at(1).toBool());
+    EXPECT_NE(controller.measuredHeights().at("Feedback"), controller.measuredHeights().at("Korvlets"));
+    // Only the current page takes input and is seen by accessibility.
+    EXPECT_TRUE(pages[2]->isEnabled());
+    EXPECT_FALSE(pages[0]->isEnabled());
+}
+
+TEST_F(SettingsView, ASwitchWritesThePreferencesOnce)
+{
+    controller.select("Feedback");
+    QQuickItem* chime = all("chimeSwitch").value(0);
+    ASSERT_TRUE(chime);
+    EXPECT_EQ(chime->property("accessibleLabel").toString(), "Play a chime") << "named by its row";
+    QSignalSpy saves(&defaults, &UserDefaults::changed);
+    click(chime);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(saves.value(0).value(0).toString(), KorvelPreferences::storageKey);
+    EXPECT_TRUE(preferences.values().meetingSoundEnabled);
+    EXPECT_TRUE(chime->property("checked").toBool());
+}
+
+} // namespace
+} // namespace korvel
