@@ -15,6 +15,7 @@
 #include "Modules/Media/MediaStore.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStore.h"
+#include "App/Model/KorvelReminderHooks.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Rendering/Activity/DockActivity.h"
 
@@ -260,6 +261,12 @@ void KorvelModel::subscribeToContent()
     connect(m_tray.get(), &FileTrayStore::filesChanged, context, update);
     connect(m_notes.get(), &NotesStore::notesChanged, context, update);
     update();
+}
+
+RemindersMeetingHooks KorvelModel::remindersMeetingHooks() const
+{
+    // The meeting store does not answer which action item links to a reminder yet.
+    return makeRemindersMeetingHooks(nullptr);
 }
 
 } // namespace korvel

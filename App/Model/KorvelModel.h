@@ -23,6 +23,7 @@ namespace korvel {
 
 class KorvelPreferences;
 struct ClipboardEntry;
+struct RemindersMeetingHooks;
 
 class KorvelModel final : public QObject {
     Q_OBJECT
@@ -56,6 +57,9 @@ public:
 
     const ClipboardPaste& pasteClipboardEntry() const { return m_pasteClipboardEntry; }
     void setPasteClipboardEntry(ClipboardPaste paste) { m_pasteClipboardEntry = std::move(paste); }
+    // The reminders view's meeting title and open-notes hooks; unset while the meeting store
+    // cannot tell which action item links to a reminder.
+    RemindersMeetingHooks remindersMeetingHooks() const;
 
     // All eight modules in catalogue order, with their catalogue accents.
     const std::vector<KorvelModule>& catalog() const { return m_catalog; }

@@ -5,11 +5,13 @@
 #include "App/Rail/KorvelRailState.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
+#include "Modules/Calendar/CalendarStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/Media/MediaStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersViewModel.h"
 #include "Modules/ModuleID.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Rendering/Activity/DockActivity.h"
@@ -180,12 +182,16 @@ QObject* KorvelRailView::store(const QString& moduleID) const
         store = &m_model.calculator();
     else if (moduleID == ModuleID::clipboard)
         store = &m_model.clipboard();
+    else if (moduleID == ModuleID::calendar)
+        store = &m_model.calendar();
     else if (moduleID == ModuleID::media)
         store = &m_model.media();
     else if (moduleID == ModuleID::files)
         store = &m_model.tray();
     else if (moduleID == ModuleID::recorder)
         store = &m_model.recorder();
+    else if (moduleID == ModuleID::reminders)
+        store = remindersView();
     // The model owns its stores: an object an invokable returns would otherwise be the
     // JavaScript engine's to collect.
     if (store)
@@ -193,10 +199,20 @@ QObject* KorvelRailView::store(const QString& moduleID) const
     return store;
 }
 
+RemindersViewModel* KorvelRailView::remindersView() const
+{
+    auto* store = qobject_cast<LocalRemindersStore*>(&m_model.reminders());
+    if (store && !m_remindersView)
+        m_remindersView = std::make_unique<RemindersViewModel>(*store, m_model.remindersMeetingHooks());
+    return m_remindersView.get();
+}
+
 QString KorvelRailView::contentUrl(const QString& moduleID) const
 {
     // The clipboard view reads the history store's page; another store has none to show.
     if (moduleID == ModuleID::clipboard && !qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard()))
+        return {};
+    if (moduleID == ModuleID::reminders && !remindersView())
         return {};
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("content")).toString());
 }

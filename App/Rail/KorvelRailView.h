@@ -15,12 +15,15 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace korvel {
 
 class DockActivity;
 class DockPresentation;
 class KorvelModel;
 class KorvelRailState;
+class RemindersViewModel;
 
 class KorvelRailView final : public QObject {
     Q_OBJECT
@@ -137,6 +140,8 @@ signals:
 private:
     void recompose();
     void peekChanged();
+    // The reminders view's model over the model's store; null for a placeholder store.
+    RemindersViewModel* remindersView() const;
 
     KorvelModel& m_model;
     KorvelRailState& m_rail;
@@ -145,6 +150,7 @@ private:
     railview::Composition m_composition;
     QStringList m_moduleIDs;
     QString m_presentedPeekID;
+    mutable std::unique_ptr<RemindersViewModel> m_remindersView;
 };
 
 } // namespace korvel

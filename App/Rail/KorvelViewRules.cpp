@@ -125,6 +125,7 @@ QString contentViewUrl(const QString& viewName)
         {views::NotesModuleView, "Korvel/Modules/Notes"},
         {views::CalculatorModuleView, "Korvel/Modules/Calculator"},
         {views::ClipboardModuleView, "Korvel/Modules/Clipboard"},
+        {views::RemindersModuleView, "Korvel/Modules/Reminders"},
     };
     for (const Row& row : rows) {
         if (viewName == QLatin1String(row.view))

@@ -24,6 +24,7 @@ const QStringList& names()
         QStringLiteral("plus"),         QStringLiteral("checkmark"),
         QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
         QStringLiteral("arrow.up.right"),
+        QStringLiteral("list.bullet"),  QStringLiteral("arrow.clockwise"),
     };
     return list;
 }

@@ -1,0 +1,237 @@
+#include "Modules/Reminders/RemindersViewModel.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+using namespace reminders_view;
+
+namespace {
+QStringList identifiersOf(const std::vector<Reminder>& reminders)
+{
+    QStringList identifiers;
+    for (const Reminder& reminder : reminders)
+        identifiers << reminder.calendarItemIdentifier;
+    return identifiers;
+}
+
+ReferenceDate now()
+{
+    return ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc());
+}
+} // namespace
+
+RemindersViewModel::RemindersViewModel(LocalRemindersStore& store, RemindersMeetingHooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_hooks(std::move(hooks))
+    , m_identifiers(identifiersOf(store.reminders()))
+{
+    m_composer.dueDate = now();
+    for (auto signal : {&RemindersStore::connectionStateChanged, &RemindersStore::isLoadingChanged})
+        QObject::connect(&store, signal, this, &RemindersViewModel::changed);
+    for (auto signal : {&LocalRemindersStore::listsChanged, &LocalRemindersStore::errorChanged,
+                        &LocalRemindersStore::selectedListIDChanged, &LocalRemindersStore::selectedReminderIDChanged})
+        QObject::connect(&store, signal, this, &RemindersViewModel::changed);
+    QObject::connect(&store, &RemindersStore::remindersChanged, this, &RemindersViewModel::remindersChanged);
+    QObject::connect(&store, &LocalRemindersStore::listsChanged, this, &RemindersViewModel::composerChanged);
+}
+
+void RemindersViewModel::remindersChanged()
+{
+    QStringList identifiers = identifiersOf(m_store.reminders());
+    if (identifiers != m_identifiers) {
+        m_identifiers = std::move(identifiers);
+        if (selectionIsStale(m_identifiers, m_store.selectedReminderID()))
+            m_store.setSelectedReminderID(std::nullopt);
+    }
+    emit changed();
+}
+
+QString RemindersViewModel::screen() const
+{
+    switch (chooseScreen(m_store.connectionState(), m_store.reminders(), m_store.selectedReminderID()).screen) {
+    case Screen::prompt:
+        return QStringLiteral("prompt");
+    case Screen::detail:
+        return QStringLiteral("detail");
+    case Screen::list:
+        break;
+    }
+    return QStringLiteral("list");
+}
+
+QString RemindersViewModel::listTitle(const QString& calendarIdentifier) const
+{
+    for (const ReminderList& list : m_store.lists()) {
+        if (list.calendarIdentifier == calendarIdentifier)
+            return list.title;
+    }
+    return {};
+}
+
+bool RemindersViewModel::listAllowsChanges(const QString& calendarIdentifier) const
+{
+    for (const ReminderList& list : m_store.lists()) {
+        if (list.calendarIdentifier == calendarIdentifier)
+            return list.allowsContentModifications;
+    }
+    return false;
+}
+
+QVariantList RemindersViewModel::rows() const
+{
+    const bool allLists = m_store.selectedListID().isEmpty();
+    const ReferenceDate moment = now();
+    QVariantList rows;
+    for (const Reminder& reminder : m_store.visibleReminders()) {
+        QVariantMap row{{QStringLiteral("id"), reminder.calendarItemIdentifier},
+                        {QStringLiteral("title"), displayTitle(reminder)},
+                        {QStringLiteral("listTitle"), allLists ? listTitle(reminder.calendarIdentifier) : QString()},
+                        {QStringLiteral("canComplete"), listAllowsChanges(reminder.calendarIdentifier)},
+                        {QStringLiteral("completeLabel"), completeLabel(reminder)},
+                        {QStringLiteral("openLabel"), openLabel(reminder)},
+                        {QStringLiteral("dueText"), QString()},
+                        {QStringLiteral("overdue"), false}};
+        if (const auto due = RemindersStore::dueDate(reminder)) {
+            row[QStringLiteral("dueText")] = dueLabel(reminder, *due);
+            row[QStringLiteral("overdue")] = isOverdue(reminder, *due, moment);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QVariantMap RemindersViewModel::detail() const
+{
+    const ScreenChoice choice = chooseScreen(m_store.connectionState(), m_store.reminders(), m_store.selectedReminderID());
+    if (!choice.selected)
+        return {};
+    const Reminder& reminder = m_store.reminders()[*choice.selected];
+    QVariantMap detail{{QStringLiteral("id"), reminder.calendarItemIdentifier},
+                       {QStringLiteral("title"), displayTitle(reminder)},
+                       {QStringLiteral("listTitle"), listTitle(reminder.calendarIdentifier)},
+                       {QStringLiteral("canComplete"), listAllowsChanges(reminder.calendarIdentifier)}};
+    if (const auto due = RemindersStore::dueDate(reminder)) {
+        detail[QStringLiteral("dueField")] = QCoreApplication::translate("RemindersModuleView", "Due", "Reminder due date field");
+        detail[QStringLiteral("dueSymbol")] = QStringLiteral("calendar");
+        detail[QStringLiteral("dueText")] = detailDate(reminder, *due);
+    } else {
+        detail[QStringLiteral("dueField")] = QCoreApplication::translate("RemindersModuleView", "Time", "Reminder time field");
+        detail[QStringLiteral("dueSymbol")] = QStringLiteral("clock");
+        detail[QStringLiteral("dueText")] = QCoreApplication::translate("RemindersModuleView", "No reminder time");
+    }
+    if (m_hooks.meetingTitleForReminder) {
+        if (const auto title = m_hooks.meetingTitleForReminder(reminder.calendarItemIdentifier))
+            detail[QStringLiteral("meetingTitle")] = *title;
+    }
+    return detail;
+}
+
+QVariantList RemindersViewModel::listOptions() const
+{
+    QVariantList options{QVariantMap{{QStringLiteral("id"), QString()},
+                                     {QStringLiteral("title"), QCoreApplication::translate("RemindersModuleView", "All lists")}}};
+    for (const ReminderList& list : m_store.lists())
+        options << QVariantMap{{QStringLiteral("id"), list.calendarIdentifier}, {QStringLiteral("title"), list.title}};
+    return options;
+}
+
+QVariantList RemindersViewModel::writableListOptions() const
+{
+    QVariantList options;
+    for (const ReminderList& list : m_store.writableLists())
+        options << QVariantMap{{QStringLiteral("id"), list.calendarIdentifier}, {QStringLiteral("title"), list.title}};
+    return options;
+}
+
+QString RemindersViewModel::countText() const
+{
+    return reminders_view::countText(int(m_store.visibleReminders().size()));
+}
+
+QString RemindersViewModel::emptyText() const
+{
+    return emptyStateText(!m_store.lists().empty());
+}
+
+bool RemindersViewModel::showsProgress() const
+{
+    return m_store.isLoading() && m_store.reminders().empty();
+}
+
+void RemindersViewModel::setComposerTitle(const QString& title)
+{
+    if (title == m_composer.title)
+        return;
+    m_composer.title = title;
+    emit composerChanged();
+}
+
+void RemindersViewModel::setComposerListID(const QString& identifier)
+{
+    if (identifier == m_composer.listID)
+        return;
+    m_composer.listID = identifier;
+    emit composerChanged();
+}
+
+void RemindersViewModel::setHasDueDate(bool has)
+{
+    if (has == m_composer.hasDueDate)
+        return;
+    m_composer.hasDueDate = has;
+    emit composerChanged();
+}
+
+void RemindersViewModel::setDueDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return;
+    const ReferenceDate value = ReferenceDate::fromDateTime(date);
+    if (value == m_composer.dueDate)
+        return;
+    m_composer.dueDate = value;
+    emit composerChanged();
+}
+
+void RemindersViewModel::promptAction()
+{
+    const ConnectionPrompt current = prompt();
+    if (!current.enabled)
+        return;
+    if (current.opensSettings)
+        m_store.openSettings();
+    else
+        m_store.connect();
+}
+
+void RemindersViewModel::complete(const QString& reminderID)
+{
+    m_store.setCompleted(reminderID, true);
+}
+
+void RemindersViewModel::toggleComposer()
+{
+    if (!m_composer.isComposing && !canCompose())
+        return;
+    m_composer.toggle(m_store.defaultListID());
+    emit composerChanged();
+}
+
+void RemindersViewModel::addReminder()
+{
+    const auto date = m_composer.chosenDate();
+    const auto made = m_store.createReminder(m_composer.title, m_composer.listID, date, date);
+    m_composer.added(made);
+    if (made)
+        emit composerChanged();
+}
+
+void RemindersViewModel::openMeetingNotes(const QString& reminderID)
+{
+    if (m_hooks.openMeetingNotes)
+        m_hooks.openMeetingNotes(reminderID);
+}
+
+} // namespace korvel

@@ -1,0 +1,356 @@
+#include "Modules/Reminders/RemindersViewModel.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+using namespace korvel;
+using namespace korvel::test;
+using namespace korvel::reminders_view;
+
+namespace {
+
+using State = RemindersConnectionState;
+const QLocale us(QLocale::English, QLocale::UnitedStates);
+
+Reminder reminder(const QString& id, bool hasTime = false)
+{
+    Reminder made;
+    made.calendarItemIdentifier = id;
+    made.title = id;
+    made.dueHasTime = hasTime;
+    return made;
+}
+
+TEST(RemindersViewRules, DueTextsShowTheTimeOnlyWhenTheDueDateHasOne)
+{
+    const ReferenceDate date = berlinTime(2026, 3, 5, 15, 30);
+    const struct {
+        bool hasTime;
+        const char* row;
+        const char* detail;
+    } cases[] = {
+        {true, "Mar 5, 3:30 PM", "Mar 5, 2026, 3:30 PM"},
+        {false, "Mar 5", "Mar 5, 2026"},
+    };
+    for (const auto& c : cases) {
+        const Reminder item = reminder(QStringLiteral("r"), c.hasTime);
+        EXPECT_EQ(dueLabel(item, date, us, berlin()).replace(QChar(0x202F), u' '), QString::fromUtf8(c.row));
+        EXPECT_EQ(detailDate(item, date, us, berlin()).replace(QChar(0x202F), u' '), QString::fromUtf8(c.detail));
+    }
+}
+
+TEST(RemindersViewRules, DateOnlyRemindersAreOverdueOnlyAfterTheirDay)
+{
+    const ReferenceDate now = berlinTime(2026, 3, 5, 10, 0);
+    const struct {
+        bool hasTime;
+        ReferenceDate due;
+        bool overdue;
+    } cases[] = {
+        {false, berlinTime(2026, 3, 4), true},  // yesterday
+        {false, berlinTime(2026, 3, 5), false}, // today
+        {true, now.addingSeconds(-60), true},   // a minute ago
+        {true, now.addingSeconds(60), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isOverdue(reminder(QStringLiteral("r"), c.hasTime), c.due, now, berlin()), c.overdue);
+}
+
+TEST(RemindersViewRules, PromptFollowsTheConnectionState)
+{
+    const struct {
+        State state;
+        const char* title;
+        bool spinner;
+        bool enabled;
+        bool settings;
+        bool allowText;
+    } cases[] = {
+        {State::disconnected, "Connect Reminders", false, true, false, false},
+        {State::connecting, "Connecting…", true, false, false, false},
+        {State::denied, "Open Settings", false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const ConnectionPrompt prompt = connectionPrompt(c.state);
+        EXPECT_EQ(prompt.buttonTitle, QString::fromUtf8(c.title));
+        EXPECT_EQ(prompt.showsSpinner, c.spinner);
+        EXPECT_EQ(prompt.enabled, c.enabled);
+        EXPECT_EQ(prompt.opensSettings, c.settings);
+        EXPECT_EQ(prompt.explanation.startsWith(QStringLiteral("Allow Reminders access in system settings")),
+                  c.allowText);
+    }
+}
+
+TEST(RemindersViewRules, TextsAddRuleAndScreenChoice)
+{
+    Reminder untitled = reminder(QStringLiteral("u"));
+    untitled.hasTitle = false;
+    untitled.title.clear();
+    Reminder empty = reminder(QStringLiteral("e"));
+    empty.title.clear();
+    EXPECT_EQ(displayTitle(untitled), QStringLiteral("Untitled reminder"));
+    EXPECT_EQ(displayTitle(empty), QString());
+    EXPECT_EQ(completeLabel(untitled), QStringLiteral("Complete reminder"));
+    EXPECT_EQ(openLabel(untitled), QStringLiteral("Open reminder: Untitled reminder"));
+    EXPECT_EQ(countText(0), QStringLiteral("0 to do"));
+    EXPECT_EQ(emptyStateText(false), QStringLiteral("Create a list in Reminders to get started."));
+    EXPECT_EQ(emptyStateText(true), QStringLiteral("Nothing left to do in this list."));
+
+    const struct {
+        const char* title;
+        const char* list;
+        bool allowed;
+    } adds[] = {{" \n\t", "l", false}, {"  Call Ada ", "l", true}, {"Call Ada", "", false}};
+    for (const auto& c : adds)
+        EXPECT_EQ(canAdd(QString::fromUtf8(c.title), QString::fromUtf8(c.list)), c.allowed) << c.title;
+
+    const std::vector<Reminder> all = {reminder(QStringLiteral("a")), reminder(QStringLiteral("b"))};
+    const struct {
+        State state;
+        std::optional<QString> selected;
+        Screen screen;
+        std::optional<std::size_t> index;
+    } screens[] = {
+        {State::denied, QStringLiteral("b"), Screen::prompt, std::nullopt},
+        {State::connecting, std::nullopt, Screen::prompt, std::nullopt},
+        {State::connected, QStringLiteral("b"), Screen::detail, 1},
+        {State::connected, QStringLiteral("gone"), Screen::list, std::nullopt},
+        {State::connected, std::nullopt, Screen::list, std::nullopt},
+    };
+    for (const auto& c : screens) {
+        const ScreenChoice choice = chooseScreen(c.state, all, c.selected);
+        EXPECT_EQ(choice.screen, c.screen);
+        EXPECT_EQ(choice.selected, c.index);
+    }
+    EXPECT_TRUE(selectionIsStale({"a"}, QStringLiteral("b")));
+    EXPECT_FALSE(selectionIsStale({"a", "b"}, QStringLiteral("b")));
+    EXPECT_FALSE(selectionIsStale({}, std::nullopt));
+}
+
+TEST(RemindersViewRules, ComposerKeepsItsFieldsAndTakesTheDefaultListAtEachOpening)
+{
+    Composer composer;
+    composer.dueDate = berlinTime(2026, 3, 5, 9);
+    composer.toggle(QStringLiteral("errands"));
+    EXPECT_TRUE(composer.isComposing);
+    composer.title = QStringLiteral("Call Ada");
+    composer.hasDueDate = true;
+    composer.listID = QStringLiteral("work");
+    composer.toggle(QStringLiteral("errands")); // closed by the button
+    EXPECT_FALSE(composer.isComposing);
+    EXPECT_EQ(composer.listID, QStringLiteral("work"));
+    composer.toggle(QStringLiteral("errands"));
+    EXPECT_EQ(composer.title, QStringLiteral("Call Ada"));
+    EXPECT_TRUE(composer.hasDueDate);
+    EXPECT_EQ(composer.listID, QStringLiteral("errands"));
+    EXPECT_EQ(composer.chosenDate(), berlinTime(2026, 3, 5, 9));
+
+    composer.added(std::nullopt); // a failed add keeps everything
+    EXPECT_TRUE(composer.isComposing);
+    EXPECT_EQ(composer.title, QStringLiteral("Call Ada"));
+    EXPECT_TRUE(composer.hasDueDate);
+
+    composer.added(QStringLiteral("new-id"));
+    EXPECT_FALSE(composer.isComposing);
+    EXPECT_TRUE(composer.title.isEmpty());
+    EXPECT_FALSE(composer.hasDueDate);
+    EXPECT_EQ(composer.listID, QStringLiteral("errands"));
+    EXPECT_EQ(composer.dueDate, berlinTime(2026, 3, 5, 9));
+    EXPECT_EQ(composer.chosenDate(), std::nullopt);
+}
+
+class ScriptedChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done), answer = answer] { done(answer); });
+    }
+    std::optional<QString> answer;
+};
+
+QByteArray todo(const QByteArray& uid, const QByteArray& lines)
+{
+    return "BEGIN:VTODO\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "END:VTODO\n";
+}
+
+// The store on a temporary folder: "errands" writable, "archive" read-only.
+class RemindersViewTest : public ::testing::Test {
+protected:
+    RemindersViewTest()
+    {
+        root = home.path() + QStringLiteral("/reminders");
+        writeCalendar(root, QStringLiteral("errands"), QStringLiteral("Errands"));
+        writeCalendar(root, QStringLiteral("archive"), QStringLiteral("Archive"));
+        writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:Buy milk\n"));
+        writeItem(root, QStringLiteral("archive"), QStringLiteral("b.ics"), todo("b", "SUMMARY:Old thing\n"));
+        auto chooserPart = std::make_unique<ScriptedChooser>();
+        chooser = chooserPart.get();
+        store = std::make_unique<LocalRemindersStore>(RemindersStoreParts{
+            defaults, std::move(chooserPart), scanTodos, berlin(), [](const QString& folder) {
+                return !folder.endsWith(QStringLiteral("/archive")) && vdirFolderIsWritable(folder);
+            }});
+        view = std::make_unique<RemindersViewModel>(*store, RemindersMeetingHooks{});
+    }
+
+    bool loaded() { return pumpUntil([&] { return !store->isLoading() && !store->reminders().empty(); }); }
+
+    TemporaryHome home;
+    QString root;
+    MemoryUserDefaults defaults;
+    ScriptedChooser* chooser = nullptr;
+    std::unique_ptr<LocalRemindersStore> store;
+    std::unique_ptr<RemindersViewModel> view;
+};
+
+TEST_F(RemindersViewTest, StaleSelectionClosesOnlyWhenTheIdentifiersChange)
+{
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return store->reminders().size() == 2; }));
+    QString old;
+    for (const Reminder& reminder : store->reminders())
+        old = reminder.title == QStringLiteral("Old thing") ? reminder.calendarItemIdentifier : old;
+    view->open(old); // in another list than the one picked: still opens
+    view->setSelectedListID(QStringLiteral("errands"));
+    EXPECT_EQ(view->screen(), QStringLiteral("detail"));
+    EXPECT_EQ(view->detail().value(QStringLiteral("title")), QStringLiteral("Old thing"));
+    EXPECT_FALSE(view->detail().value(QStringLiteral("canComplete")).toBool());
+    EXPECT_FALSE(view->detail().contains(QStringLiteral("meetingTitle")));
+
+    emit store->remindersChanged(); // same identifiers: the selection stays
+    EXPECT_EQ(store->selectedReminderID(), old);
+    QFile::remove(root + QStringLiteral("/archive/b.ics"));
+    ASSERT_TRUE(pumpUntil([&] { return store->reminders().size() == 1; }));
+    EXPECT_EQ(store->selectedReminderID(), std::nullopt);
+    EXPECT_EQ(view->screen(), QStringLiteral("list"));
+}
+
+QQuickItem* findItem(QQuickItem* from, const QString& name)
+{
+    QList<QQuickItem*> items = {from};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i]->objectName() == name && items[i]->isVisible())
+            return items[i];
+        items += items[i]->childItems();
+    }
+    return nullptr;
+}
+
+QList<QQuickItem*> findItems(QQuickItem* from, const QString& name)
+{
+    QList<QQuickItem*> found, items = {from};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i]->objectName() == name)
+            found << items[i];
+        items += items[i]->childItems();
+    }
+    return found;
+}
+
+TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.rootContext()->setContextProperty(QStringLiteral("remindersView"), view.get());
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Korvel.Modules.Reminders
+        Window {
+            width: 384; height: 640; visible: true; color: "#1c1c1e"
+            property alias panel: panel
+            RemindersModuleView { id: panel; width: 384; store: remindersView; accent: "#b9a6ff" }
+        }
+    )",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    auto* panel = window->property("panel").value<QQuickItem*>();
+    const auto click = [&](QQuickItem* item) {
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        QMetaObject::invokeMethod(item, "clicked");
+    };
+
+    // The prompt until a folder is chosen.
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("prompt"));
+    chooser->answer = std::nullopt;
+    click(findItem(panel, QStringLiteral("remindersConnectButton")));
+    ASSERT_TRUE(pumpUntil([&] { return store->connectionState() != State::connecting; }));
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("prompt"));
+    chooser->answer = root;
+    click(findItem(panel, QStringLiteral("remindersConnectButton")));
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(pumpUntil([&] { return findItems(panel, QStringLiteral("reminderRow")).size() == 2; }));
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
+
+    // A read-only list disables its completion button; the open button still works.
+    int disabled = 0;
+    for (QQuickItem* button : findItems(panel, QStringLiteral("completeReminderButton")))
+        disabled += button->isEnabled() ? 0 : 1;
+    EXPECT_EQ(disabled, 1);
+
+    // The detail pane of the read-only reminder: no time, completion disabled, no meeting card.
+    QList<QQuickItem*> opens = findItems(panel, QStringLiteral("openReminderButton"));
+    ASSERT_EQ(opens.size(), 2);
+    click(opens[1]);
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("detail"));
+    ASSERT_TRUE(findItem(panel, QStringLiteral("reminderDetailTitle")));
+    EXPECT_EQ(findItem(panel, QStringLiteral("reminderDetailTitle"))->property("text").toString(),
+              QStringLiteral("Old thing"));
+    EXPECT_FALSE(findItem(panel, QStringLiteral("markCompleteButton"))->isEnabled());
+    EXPECT_FALSE(findItem(panel, QStringLiteral("reminderMeetingCard")));
+    pumpUntil([] { return false; }, 600); // the fade
+    window->grabWindow().save(QDir::temp().filePath(QStringLiteral("reminders-detail-offscreen.png")));
+    click(findItem(panel, QStringLiteral("allRemindersButton")));
+    EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
+
+    // The composer writes the reminder's file and closes.
+    click(findItem(panel, QStringLiteral("newReminderButton")));
+    QQuickItem* field = findItem(panel, QStringLiteral("reminderTitleField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_FALSE(findItem(panel, QStringLiteral("addReminderButton"))->isEnabled());
+    for (const QChar c : QStringLiteral("  Call Ada ")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+    }
+    EXPECT_EQ(view->composerTitle(), QStringLiteral("  Call Ada "));
+    click(findItem(panel, QStringLiteral("addReminderButton")));
+    EXPECT_FALSE(findItem(panel, QStringLiteral("reminderComposer")));
+    EXPECT_EQ(QDir(root + QStringLiteral("/errands")).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 2);
+    ASSERT_TRUE(pumpUntil([&] { return findItems(panel, QStringLiteral("reminderRow")).size() == 3; }));
+
+    // Completing a row removes it.
+    for (QQuickItem* button : findItems(panel, QStringLiteral("completeReminderButton"))) {
+        if (button->isEnabled()) {
+            click(button);
+            break;
+        }
+    }
+    ASSERT_TRUE(pumpUntil([&] { return findItems(panel, QStringLiteral("reminderRow")).size() == 2; }));
+
+    // The store's message shows until dismissed.
+    store->setError(QStringLiteral("The list could not be saved."));
+    QQuickItem* errorText = findItem(panel, QStringLiteral("remindersErrorText"));
+    ASSERT_TRUE(errorText);
+    EXPECT_EQ(errorText->property("text").toString(), QStringLiteral("The list could not be saved."));
+    const QImage shot = window->grabWindow();
+    shot.save(QDir::temp().filePath(QStringLiteral("reminders-view-offscreen.png")));
+    EXPECT_FALSE(shot.isNull());
+    click(findItem(panel, QStringLiteral("dismissErrorButton")));
+    EXPECT_FALSE(findItem(panel, QStringLiteral("remindersErrorLine")));
+    EXPECT_EQ(store->error(), std::nullopt);
+}
+
+} // namespace
