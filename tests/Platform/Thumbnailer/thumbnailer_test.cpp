@@ -121,9 +121,10 @@ TEST_F(ThumbnailerTest, NoAnswerReachesAContextThatIsGone)
         thumbnailer.requestThumbnail(file, QStringLiteral("text/plain"), 72, &context,
                                      [&](std::optional<QImage>) { called = true; });
     }
+    // The request reaches the service even on a busy machine; its drawn answer follows at once.
+    EXPECT_TRUE(pumpUntil([&] { return service.queued == 1; }));
     pumpFor(1000);
     EXPECT_FALSE(called);
-    EXPECT_EQ(service.queued, 1);
 }
 
 TEST_F(ThumbnailerTest, ARowFallsBackToTheIconWhenTheServiceNeverAnswers)
