@@ -89,7 +89,11 @@ QString detailDate(const CalendarEvent& event, const QLocale& locale, const QTim
            + date(event.end, DateStyle::mediumStyle, DateStyle::shortStyle);
 }
 
-QString eventsCountText(int count) { return tr("%n events", nullptr, count); }
+QString eventsCountText(int count)
+{
+    // Without a loaded translation "%n" takes no plural form, so the singular is its own text.
+    return count == 1 ? tr("1 event") : tr("%n events", nullptr, count);
+}
 
 std::vector<TimelineRowFlags> timelineRowFlags(const CalendarAgenda& agenda, ReferenceDate now)
 {

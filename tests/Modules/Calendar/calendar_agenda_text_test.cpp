@@ -181,7 +181,7 @@ TEST(CalendarAgendaText, TemplatesInEnglishAndGerman)
 
 TEST(CalendarAgendaText, CountsDurationsAndFallbacks)
 {
-    EXPECT_EQ(eventsCountText(1), QStringLiteral("1 events"));
+    EXPECT_EQ(eventsCountText(1), QStringLiteral("1 event"));
     EXPECT_EQ(eventsCountText(12), QStringLiteral("12 events"));
 
     CalendarEvent event = timedOn10("", 9, 0, 10, 30);
