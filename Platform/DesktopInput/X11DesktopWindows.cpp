@@ -1,10 +1,7 @@
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 
 #include "Platform/DesktopInput/X11ErrorTrap.h"
-
-#include <QMetaObject>
-#include <QObject>
-#include <QSocketNotifier>
+#include "Platform/DesktopInput/X11EventConnection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,22 +37,14 @@ std::vector<unsigned long> longProperty(Display* display, Window window, Atom pr
 } // namespace
 
 struct X11DesktopWindows::Connection {
-    Display* display = nullptr;
+    X11EventConnection events{[this](XEvent& event) { take(event); }};
+    Display* display = events.display();
     Window root = 0;
     Window timeWindow = 0; // an unmapped window of ours whose property changes tell the server time
     bool hasXTest = false;
     Atom activeWindow = None, windowType = None, normalType = None, state = None, skipTaskbar = None,
          pid = None, timeProbe = None;
     std::function<void(const DesktopWindow&)> handler;
-    std::unique_ptr<QSocketNotifier> notifier;
-    QObject context;
-
-    ~Connection()
-    {
-        notifier.reset();
-        if (display)
-            XCloseDisplay(display);
-    }
 
     Window activeId() const
     {
@@ -95,23 +84,12 @@ struct X11DesktopWindows::Connection {
         return event.xproperty.time;
     }
 
-    // Round trips may read events into Xlib's queue without waking the notifier.
-    void drainLater()
+    void take(XEvent& event)
     {
-        if (display && XQLength(display) > 0)
-            QMetaObject::invokeMethod(&context, [this] { drain(); }, Qt::QueuedConnection);
-    }
-
-    void drain()
-    {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == PropertyNotify && event.xproperty.window == root
-                && event.xproperty.atom == activeWindow && handler) {
-                if (const auto window = describe(activeId()))
-                    handler(*window);
-            }
+        if (event.type == PropertyNotify && event.xproperty.window == root && event.xproperty.atom == activeWindow
+            && handler) {
+            if (const auto window = describe(activeId()))
+                handler(*window);
         }
     }
 };
@@ -119,7 +97,6 @@ struct X11DesktopWindows::Connection {
 X11DesktopWindows::X11DesktopWindows() : m_connection(std::make_unique<Connection>())
 {
     Connection& c = *m_connection;
-    c.display = XOpenDisplay(nullptr);
     if (!c.display)
         return;
     Display* d = c.display;
@@ -137,9 +114,7 @@ X11DesktopWindows::X11DesktopWindows() : m_connection(std::make_unique<Connectio
     XSelectInput(d, c.timeWindow, PropertyChangeMask);
     XSelectInput(d, c.root, PropertyChangeMask);
     XFlush(d);
-    Connection* raw = &c;
-    c.notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(d), QSocketNotifier::Read);
-    QObject::connect(c.notifier.get(), &QSocketNotifier::activated, &c.context, [raw] { raw->drain(); });
+    c.events.watch();
 }
 
 X11DesktopWindows::~X11DesktopWindows() = default;
@@ -149,7 +124,7 @@ std::optional<DesktopWindow> X11DesktopWindows::activeWindow() const
     if (!m_connection->display)
         return std::nullopt;
     auto window = m_connection->describe(m_connection->activeId());
-    m_connection->drainLater();
+    m_connection->events.drainLater();
     return window;
 }
 
@@ -167,7 +142,7 @@ bool X11DesktopWindows::exists(std::uint64_t window) const
     XWindowAttributes attributes;
     const Status status = XGetWindowAttributes(c.display, Window(window), &attributes);
     const bool found = trap.sync() == Success && status != 0;
-    c.drainLater();
+    c.events.drainLater();
     return found;
 }
 
@@ -187,7 +162,7 @@ bool X11DesktopWindows::activate(std::uint64_t window)
     const Status sent = XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
                                    &event);
     XFlush(c.display);
-    c.drainLater();
+    c.events.drainLater();
     return sent != 0;
 }
 
@@ -200,7 +175,7 @@ bool X11DesktopWindows::modifierKeysHeld() const
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
     XQueryPointer(c.display, c.root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-    c.drainLater();
+    c.events.drainLater();
     return (mask & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) != 0;
 }
 
@@ -216,7 +191,7 @@ bool X11DesktopWindows::sendPasteKey(std::uint64_t window, bool withShift)
         return false;
     // XTEST input goes to whichever window has the focus, so look once more right before.
     const Window focused = c.activeId();
-    c.drainLater();
+    c.events.drainLater();
     if (focused != Window(window))
         return false;
     XTestFakeKeyEvent(c.display, control, True, CurrentTime);

@@ -1,10 +1,7 @@
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 
 #include "Platform/DesktopInput/X11ErrorTrap.h"
-
-#include <QMetaObject>
-#include <QObject>
-#include <QSocketNotifier>
+#include "Platform/DesktopInput/X11EventConnection.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -40,19 +37,11 @@ unsigned int maskFor(HotKeyModifiers modifiers)
 } // namespace
 
 struct X11GlobalHotKeys::Connection {
-    Display* display = nullptr;
+    X11EventConnection events{[this](XEvent& event) { take(event); }};
+    Display* display = events.display();
     Window root = 0;
     unsigned int numLockMask = 0;
     std::map<int, Grab> grabs;
-    std::unique_ptr<QSocketNotifier> notifier;
-    QObject context;
-
-    ~Connection()
-    {
-        notifier.reset();
-        if (display)
-            XCloseDisplay(display);
-    }
 
     // The lock keys change the state of every key event; a grab must hold with each of them.
     std::array<unsigned int, 4> lockVariants() const { return {0u, LockMask, numLockMask, LockMask | numLockMask}; }
@@ -79,27 +68,16 @@ struct X11GlobalHotKeys::Connection {
             XUngrabKey(display, grab.keycode, grab.mask | lock, root);
     }
 
-    // Round trips may read events into Xlib's queue without waking the notifier.
-    void drainLater()
+    void take(XEvent& event)
     {
-        if (display && XQLength(display) > 0)
-            QMetaObject::invokeMethod(&context, [this] { drain(); }, Qt::QueuedConnection);
-    }
-
-    void drain()
-    {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type != KeyPress && event.type != KeyRelease)
-                continue;
-            const unsigned int state = event.xkey.state & ~(LockMask | numLockMask);
-            for (auto& [id, grab] : grabs) {
-                if (grab.keycode == event.xkey.keycode && grab.mask == state && grab.handler) {
-                    auto handler = grab.handler; // the handler may release or replace this grab
-                    handler(event.type == KeyPress);
-                    break;
-                }
+        if (event.type != KeyPress && event.type != KeyRelease)
+            return;
+        const unsigned int state = event.xkey.state & ~(LockMask | numLockMask);
+        for (auto& [id, grab] : grabs) {
+            if (grab.keycode == event.xkey.keycode && grab.mask == state && grab.handler) {
+                auto handler = grab.handler; // the handler may release or replace this grab
+                handler(event.type == KeyPress);
+                break;
             }
         }
     }
@@ -108,16 +86,13 @@ struct X11GlobalHotKeys::Connection {
 X11GlobalHotKeys::X11GlobalHotKeys() : m_connection(std::make_unique<Connection>())
 {
     Connection& c = *m_connection;
-    c.display = XOpenDisplay(nullptr);
     if (!c.display)
         return;
     c.root = DefaultRootWindow(c.display);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(c.display, True, &supported); // a held key sends no releases
     c.findNumLock();
-    Connection* raw = &c;
-    c.notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(c.display), QSocketNotifier::Read);
-    QObject::connect(c.notifier.get(), &QSocketNotifier::activated, &c.context, [raw] { raw->drain(); });
+    c.events.watch();
 }
 
 X11GlobalHotKeys::~X11GlobalHotKeys()
@@ -151,7 +126,7 @@ HotKeyGrab X11GlobalHotKeys::grab(int id, std::uint32_t keysym, HotKeyModifiers 
         return HotKeyGrab::alreadyInUse;
     }
     c.grabs[id] = std::move(grab);
-    c.drainLater();
+    c.events.drainLater();
     return HotKeyGrab::grabbed;
 }
 
