@@ -87,10 +87,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
         services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
         SystemClock::shared(), QtScheduler::shared());
-    constexpr std::array purposes{KorvelShortcutPurpose::clipboard, KorvelShortcutPurpose::meetingSearch,
-                                  KorvelShortcutPurpose::markMoment};
-    for (std::size_t i = 0; i < purposes.size(); ++i)
-        m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, purposes[i],
+    for (std::size_t i = 0; i < kShortcutPurposes.size(); ++i)
+        m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, kShortcutPurposes[i],
                                                                        services.globalHotKeys());
 
     KorvelQuitController::Stores stores;

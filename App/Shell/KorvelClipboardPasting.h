@@ -15,8 +15,6 @@
 
 namespace korvel {
 
-class ClipboardPasteController;
-
 class KorvelClipboardPasting : public QObject {
     Q_OBJECT
 public:

@@ -34,10 +34,9 @@ QList<StatusMenuEntry> statusMenuEntries(const StatusMenuInputs& inputs)
 {
     QList<StatusMenuEntry> entries;
     entries << item(StatusMenuAction::showKorvel, tr("Show Korvel"), QStringLiteral("Ctrl+Shift+D"));
-    StatusMenuEntry pin = item(StatusMenuAction::togglePin, tr("Pin / Unpin", "Menu item that pins or unpins the rail"),
-                               QStringLiteral("Ctrl+P"));
-    pin.translatorNote = QStringLiteral("Menu item that pins or unpins the rail");
-    entries << pin << separator();
+    entries << item(StatusMenuAction::togglePin, tr("Pin / Unpin", "Menu item that pins or unpins the rail"),
+                    QStringLiteral("Ctrl+P"))
+            << separator();
     for (const StatusMenuModule& module : inputs.modules) {
         StatusMenuEntry entry = item(StatusMenuAction::showModule, module.title);
         entry.moduleID = module.id;
@@ -50,16 +49,13 @@ QList<StatusMenuEntry> statusMenuEntries(const StatusMenuInputs& inputs)
     StatusMenuEntry mark =
         item(StatusMenuAction::markMoment, tr("Mark moment", "Bookmark the current moment of a meeting recording"),
              inputs.markMomentShortcut.value_or(QString()));
-    mark.translatorNote = QStringLiteral("Bookmark the current moment of a meeting recording");
     updateMarkMomentEntry(mark, inputs);
     entries << mark;
     entries << item(StatusMenuAction::showSettings, tr("Settings…"), QStringLiteral("Ctrl+,"));
     entries << item(StatusMenuAction::checkForUpdates, tr("Check for Updates…"));
     entries << separator();
     entries << item(StatusMenuAction::showOnboarding, tr("Welcome Guide…"));
-    StatusMenuEntry guides = item(StatusMenuAction::openGuides, tr("Guides", "Menu item that opens the online guides"));
-    guides.translatorNote = QStringLiteral("Menu item that opens the online guides");
-    entries << guides;
+    entries << item(StatusMenuAction::openGuides, tr("Guides", "Menu item that opens the online guides"));
     entries << item(StatusMenuAction::sendFeedback, tr("Send Feedback…"));
     entries << separator();
     entries << item(StatusMenuAction::quit, tr("Quit Korvel"), QStringLiteral("Ctrl+Q"));

@@ -47,7 +47,6 @@ struct StatusMenuEntry {
     QString symbol;
     bool visible = true;
     bool enabled = true;
-    QString translatorNote;
 
     bool isSeparator() const { return action == StatusMenuAction::none; }
 };
