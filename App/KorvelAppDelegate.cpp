@@ -6,17 +6,21 @@
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
+#include "App/Shell/KorvelCallDetection.h"
 #include "App/Shell/KorvelClipboardPasting.h"
 #include "App/Shell/KorvelQuitController.h"
 #include "App/Shell/KorvelSettingsWindow.h"
 #include "App/Shell/KorvelStatusItem.h"
+#include "App/Shell/KorvelWhatsNewChecks.h"
 #include "Core/Clock.h"
 #include "Core/Log.h"
+#include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
@@ -28,6 +32,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -91,6 +96,10 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
         m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, kShortcutPurposes[i],
                                                                        services.globalHotKeys());
 
+    m_callDetector = std::make_unique<MeetingCallDetector>(
+        std::make_unique<MeetingAudioProcessMonitor>(services.audioInputClients(), services.runningApplications()),
+        SystemClock::shared(), QtScheduler::shared());
+
     KorvelQuitController::Stores stores;
     MeetingStore& meetings = m_model->meetings();
     RecorderStore& recorder = m_model->recorder();
@@ -151,6 +160,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();
+    installWhatsNew();
 
     KorvelClipboardPasting::Hooks paste;
     paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
@@ -180,6 +190,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         [this](const ClipboardEntry& entry, const QString& railID) { pasteClipboardEntry(entry, railID); });
 
     bindHotKeys();
+    installCallDetection();
     // The menu follows the enabled modules in the user's order, and nothing else of the model.
     connect(m_model.get(), &KorvelModel::changed, this, [this] {
         QStringList ids;
@@ -194,6 +205,13 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
             m_rails->updatePointer();
     }, Qt::QueuedConnection);
     m_rails->followPresence(m_services.sessionPresence());
+    connect(m_rails.get(), &KorvelRails::presenceChanged, this, [this](bool cleared) {
+        scheduleWhatsNewChecks();
+        if (cleared)
+            updateWhatsNew();
+    });
+    scheduleWhatsNewChecks();
+    updateWhatsNew();
     qCInfo(lcApp, "Korvel started.");
 }
 
@@ -219,6 +237,63 @@ void KorvelAppDelegate::bindHotKeys()
     // The mark-moment key is live only while a meeting records.
     connect(&m_model->meetings(), &MeetingStore::activeMeetingIDChanged, this,
             [this] { m_shortcuts[2]->setActive(m_model->meetings().isRecording()); }, Qt::QueuedConnection);
+}
+
+void KorvelAppDelegate::installCallDetection()
+{
+    m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings(), m_model->meetingRecording(),
+                                                            m_model->meetingSchedule(), *m_callDetector,
+                                                            SystemClock::shared());
+}
+
+void KorvelAppDelegate::installWhatsNew()
+{
+    KorvelWhatsNewChecks::Hooks hooks;
+    hooks.presenceSuspended = [this] { return m_rails && m_rails->presenceSuspended(); };
+    hooks.screenLocked = [this] { return m_rails && m_rails->screenLocked(); };
+    hooks.canPresentReminderPeek = [this] { return m_rails && m_rails->canPresentReminderPeek(); };
+    hooks.isPeeking = [this] { return !m_model->activity().peekID().isEmpty(); };
+    hooks.storesAreBusy = [this] {
+        const RecorderStore& recorder = m_model->recorder();
+        return recorder.isRecording() || recorder.isStartingRecording() || m_model->meetings().isBusyForUpdate();
+    };
+    hooks.otherWindowIsVisible = [this] { return otherWindowIsVisible(); };
+    // The window and the real version gate come with the what's-new view; until then the
+    // gate is never eligible and nothing opens.
+    m_whatsNew = std::make_unique<KorvelWhatsNewChecks>(std::make_unique<IneligibleWhatsNewGate>(), std::move(hooks),
+                                                        QtScheduler::shared());
+}
+
+bool KorvelAppDelegate::otherWindowIsVisible() const
+{
+    const auto windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [this](QWindow* window) {
+        if (!window->isVisible())
+            return false;
+        if (m_rails)
+            for (const auto& [key, rail] : m_rails->rails())
+                if (rail->panel().window() == window)
+                    return false;
+        return true;
+    });
+}
+
+void KorvelAppDelegate::scheduleWhatsNewChecks()
+{
+    if (m_whatsNew)
+        m_whatsNew->schedule();
+}
+
+void KorvelAppDelegate::updateWhatsNew()
+{
+    if (m_whatsNew)
+        m_whatsNew->update();
+}
+
+void KorvelAppDelegate::showWhatsNew()
+{
+    if (m_whatsNew)
+        m_whatsNew->show();
 }
 
 void KorvelAppDelegate::createStatusItem()
@@ -303,6 +378,10 @@ void KorvelAppDelegate::applicationWillTerminate()
     for (auto& controller : m_shortcuts)
         controller->unregister();
     m_statusItem.reset();
+    if (m_whatsNew)
+        m_whatsNew->stop();
+    m_callDetection.reset();
+    m_callDetector->setEnabled(false);
     if (m_rails)
         m_rails->closeAll();
 }

@@ -28,6 +28,10 @@ class UserDefaults;
 enum class StatusMenuAction;
 struct StatusMenuInputs;
 
+class KorvelCallDetection;
+class KorvelWhatsNewChecks;
+class MeetingCallDetector;
+
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +53,7 @@ public:
     void requestQuit(bool interactive);
     KorvelQuitController& quitController() { return *m_quit; }
     KorvelStatusItem* statusItem() { return m_statusItem.get(); }
+    MeetingCallDetector& callDetector() { return *m_callDetector; }
     // The hot keys in the order clipboard, meeting search, mark moment.
     ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
@@ -65,6 +70,11 @@ public:
     void showClipboard();
     void pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID);
     void markMeetingMoment();
+    // What's new: the quiet-moment checks, one check, and opening it regardless (settings).
+    void scheduleWhatsNewChecks();
+    void updateWhatsNew();
+    void showWhatsNew();
+    KorvelWhatsNewChecks* whatsNew() { return m_whatsNew.get(); }
 
 signals:
     void settingsRequested();
@@ -73,6 +83,9 @@ signals:
 
 private:
     void bindHotKeys();
+    void installCallDetection();
+    void installWhatsNew();
+    bool otherWindowIsVisible() const;
     void createStatusItem();
     StatusMenuInputs statusMenuInputs() const;
     void perform(StatusMenuAction action, const QString& moduleID);
@@ -87,6 +100,9 @@ private:
     std::unique_ptr<KorvelClipboardPasting> m_pasting;
     std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
+    std::unique_ptr<MeetingCallDetector> m_callDetector;
+    std::unique_ptr<KorvelCallDetection> m_callDetection;
+    std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
     std::unique_ptr<KorvelQuitController> m_quit;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;

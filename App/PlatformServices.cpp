@@ -6,6 +6,8 @@
 #include "Platform/DisplayServer/QtDisplayServer.h"
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
 #include "Platform/HapticPerformer.h"
+#include "Platform/ProcRunningApplications.h"
+#include "Platform/PulseAudio/PulseAudioInputClients.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
@@ -24,6 +26,8 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
       m_windows(std::make_unique<X11DesktopWindows>()),
       m_links(std::make_unique<DesktopLinkOpener>()),
       m_dragPasteboard(dragPasteboard ? std::move(dragPasteboard) : std::make_unique<NoDragPasteboard>()),
+      m_inputClients(std::make_unique<PulseAudioInputClients>()),
+      m_applications(std::make_unique<ProcRunningApplications>()),
       m_feedback(std::make_unique<KorvelFeedback>(*m_sound, *m_haptics))
 {
 }

@@ -2,10 +2,12 @@
 // The platform backends of the running application, chosen once where it is put together;
 // everything below receives the interfaces from here and never picks a backend itself.
 
+#include "Platform/AudioCapture/AudioInputClients.h"
 #include "Platform/DesktopInput/DesktopWindows.h"
 #include "Platform/DesktopInput/GlobalHotKeys.h"
 #include "Platform/DisplayServer/DisplayServer.h"
 #include "Platform/LinkOpener/LinkOpener.h"
+#include "Platform/RunningApplications.h"
 #include "Platform/DragPasteboard/DragPasteboard.h"
 #include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
@@ -45,6 +47,10 @@ public:
     DesktopWindows& desktopWindows() const { return *m_windows; }
     LinkOpener& linkOpener() const { return *m_links; }
     DragPasteboard& dragPasteboard() const { return *m_dragPasteboard; }
+    // The applications recording from a microphone, through PulseAudio, and the running
+    // applications read from /proc: what call detection watches.
+    AudioInputClients& audioInputClients() const { return *m_inputClients; }
+    RunningApplications& runningApplications() const { return *m_applications; }
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 
@@ -58,6 +64,8 @@ private:
     std::unique_ptr<DesktopWindows> m_windows;
     std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<DragPasteboard> m_dragPasteboard;
+    std::unique_ptr<AudioInputClients> m_inputClients;
+    std::unique_ptr<RunningApplications> m_applications;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

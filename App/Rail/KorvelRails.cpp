@@ -392,6 +392,7 @@ void KorvelRails::followPresence(SessionPresence& presence)
             self->m_presenceSuspended = self->m_sleeping || self->m_sessionInactive;
             if (!goingToSleep)
                 self->wake();
+            emit self->presenceChanged(!goingToSleep);
         },
         [self](bool active) {
             if (!self)
@@ -401,10 +402,13 @@ void KorvelRails::followPresence(SessionPresence& presence)
             self->m_presenceSuspended = self->m_sleeping || self->m_sessionInactive;
             if (active && wasInactive)
                 self->wake();
+            emit self->presenceChanged(active);
         },
         [self](bool locked) {
-            if (self)
-                self->m_screenLocked = locked;
+            if (!self)
+                return;
+            self->m_screenLocked = locked;
+            emit self->presenceChanged(!locked);
         },
     });
 }

@@ -103,6 +103,11 @@ public:
     bool togglePin();
     bool showModule(const QString& moduleID);
 
+signals:
+    // Sleep, the session's activity or the screen lock changed; `cleared` when the flag that
+    // changed has just gone (a wake, the session active again, the screen unlocked).
+    void presenceChanged(bool cleared);
+
 private:
     void closeRail(const QString& key);
     void createRail(const QString& key, const DisplayScreen& screen, bool revealOnLaunch);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace korvel {
 
@@ -32,6 +33,11 @@ public:
     // nullopt when it is not around now. `completion` runs on `context`'s thread.
     virtual void endDate(const MeetingEventContext& event, QObject* context,
                          std::function<void(std::optional<ReferenceDate>)> completion) = 0;
+    // The one identified event going on at `now` or starting within `lead` seconds, with its
+    // end, from a fresh load; nullopt when none. `completion` runs on `context`'s thread.
+    virtual void ongoingEvent(ReferenceDate now, double lead, QObject* context,
+                              std::function<void(std::optional<std::pair<MeetingEventContext, ReferenceDate>>)>
+                                  completion) = 0;
 
     QString statusText() const { return statusMessage().value_or(QString()); }
 

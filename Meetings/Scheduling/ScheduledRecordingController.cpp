@@ -365,6 +365,18 @@ void ScheduledRecordingController::endDate(const MeetingEventContext& event, QOb
                                });
 }
 
+void ScheduledRecordingController::ongoingEvent(
+    ReferenceDate now, double lead, QObject* context,
+    std::function<void(std::optional<std::pair<MeetingEventContext, ReferenceDate>>)> completion)
+{
+    m_parts.loader->loadEvents(now, {}, context,
+                               [now, lead, completion](std::vector<MeetingScheduledEvent> events) {
+                                   const auto event = MeetingScheduledRecordingPlanner::ongoingEvent(events, now, lead);
+                                   completion(event ? std::optional(std::pair(event->context, event->endsAt))
+                                                    : std::nullopt);
+                               });
+}
+
 void ScheduledRecordingController::setStatusMessage(std::optional<QString> message)
 {
     m_statusMessage = std::move(message);

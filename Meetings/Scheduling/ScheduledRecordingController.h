@@ -55,6 +55,9 @@ public:
     bool hasPendingStart(ReferenceDate now) const override;
     void endDate(const MeetingEventContext& event, QObject* context,
                  std::function<void(std::optional<ReferenceDate>)> completion) override;
+    void ongoingEvent(ReferenceDate now, double lead, QObject* context,
+                      std::function<void(std::optional<std::pair<MeetingEventContext, ReferenceDate>>)> completion)
+        override;
 
     bool isRunning() const { return m_running; }
     const std::vector<MeetingScheduledEvent>& events() const { return m_events; }

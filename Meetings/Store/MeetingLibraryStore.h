@@ -55,13 +55,7 @@ class MeetingLibraryStore final : public MeetingStore {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
     Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
-    Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
 public:
-    using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
-    // Each hook answers through `reply`, now or later, on the main thread.
-    using OngoingCallEventHook = std::function<void(std::function<void(OngoingCallEvent)> reply)>;
-    using EventEndHook =
-        std::function<void(const MeetingEventContext&, std::function<void(std::optional<ReferenceDate>)> reply)>;
     using EligibilityCheck = std::function<void(std::function<void(bool)> reply)>;
 
     static constexpr double kMarkWindow = 2;           // seconds of recording time
@@ -98,8 +92,8 @@ public:
     const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
     bool offersToRecordCalls() const { return m_offersToRecordCalls; }
     bool stopsWhenCallEnds() const { return m_stopsWhenCallEnds; }
-    void setOffersToRecordCalls(bool offers);
-    void setStopsWhenCallEnds(bool stops);
+    void setOffersToRecordCalls(bool offers) override;
+    void setStopsWhenCallEnds(bool stops) override;
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
     MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
     MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
@@ -110,13 +104,13 @@ public:
     const QSet<QUuid>& deletingIDs() const { return m_deletingIDs; }
     MeetingRepository& repository() { return m_repository; }
 
-    bool wantsCallDetection() const { return m_offersToRecordCalls || isRecording(); }
+    bool wantsCallDetection() const override { return m_offersToRecordCalls || isRecording(); }
     bool isBusyForUpdate() const override;
 
     // Hooks the application installs after construction.
-    void setOngoingCallEvent(OngoingCallEventHook hook) { m_ongoingCallEvent = std::move(hook); }
-    void setEventEndDate(EventEndHook hook) { m_eventEndDate = std::move(hook); }
-    void setScheduledStartPending(std::function<bool()> hook) { m_scheduledStartPending = std::move(hook); }
+    void setOngoingCallEvent(OngoingCallEventHook hook) override { m_ongoingCallEvent = std::move(hook); }
+    void setEventEndDate(EventEndHook hook) override { m_eventEndDate = std::move(hook); }
+    void setScheduledStartPending(std::function<bool()> hook) override { m_scheduledStartPending = std::move(hook); }
 
     // The records of an event, in library order, also when the calendar gave it new identifiers.
     QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const;
@@ -134,7 +128,8 @@ public:
     // Stops everything and calls `done` once every write has reached the disk.
     void prepareToQuit(std::function<void()> done) override;
 
-    void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone);
+    void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone) override;
+    void refreshCallOffer() override;
     Q_INVOKABLE void recordDetectedCall();
     Q_INVOKABLE void markMoment() override;
 
@@ -145,7 +140,6 @@ signals:
     void isLoadingChanged();
     void isChangingPauseChanged();
     void isBusyForUpdateChanged();
-    void wantsCallDetectionChanged();
     void speakerModelStateChanged();
     void summaryUnavailableReasonChanged();
     void detectedCallChanged();
@@ -210,7 +204,6 @@ private:
     bool autoStopIfNeeded(const QUuid& id, const MeetingAudioCaptureStatus& status);
     void resetAutoStop();
     void refreshEventEnd(const QUuid& id, ReferenceDate now);
-    void refreshCallOffer();
     void scheduleCallOfferRecheck(const TaskHandle& task);
 
     void stopPlayback() {}           // playback is not built yet: nothing plays

@@ -1,6 +1,7 @@
 #pragma once
 // What the shell uses of the meetings hub.
 
+#include "Core/Clock.h"
 #include "Core/RecordingStartGuard.h"
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace korvel {
 
@@ -27,7 +29,14 @@ class MeetingStore : public QObject {
     Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
+    Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
 public:
+    using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
+    // Each hook answers through `reply`, now or later, on the main thread.
+    using OngoingCallEventHook = std::function<void(std::function<void(OngoingCallEvent)> reply)>;
+    using EventEndHook =
+        std::function<void(const MeetingEventContext&, std::function<void(std::optional<ReferenceDate>)> reply)>;
+
     using QObject::QObject;
 
     // The meeting library.
@@ -62,6 +71,23 @@ public:
     // Marks the current moment of the running recording; ignored without one.
     virtual void markMoment() {}
 
+    // Call detection: the application keeps the two settings equal to the recording
+    // preferences, feeds the detector's call and installs the calendar hooks.
+    // The detector should run: offers to record calls are on, or a meeting records.
+    virtual bool wantsCallDetection() const { return false; }
+    virtual void setOffersToRecordCalls(bool) {}
+    virtual void setStopsWhenCallEnds(bool) {}
+    // The detected call and whether its application still holds the microphone.
+    virtual void updateCall(const std::optional<MeetingDetectedCall>&, bool /*holdingMicrophone*/) {}
+    // Offers the detected call again unless it was handled or nothing may start now.
+    virtual void refreshCallOffer() {}
+    // The calendar event going on now, attached when the user records an offered call.
+    virtual void setOngoingCallEvent(OngoingCallEventHook) {}
+    // The calendar end of the recorded event.
+    virtual void setEventEndDate(EventEndHook) {}
+    // A scheduled start is pending: no call is offered meanwhile.
+    virtual void setScheduledStartPending(std::function<bool()>) {}
+
     bool isRecording() const { return activeMeetingID().has_value(); }
 
     // Asked as the last check before a meeting recording starts; false refuses the start.
@@ -78,6 +104,7 @@ signals:
     void isPausedChanged();
     void callOfferChanged();
     void autoStopCountdownChanged();
+    void wantsCallDetectionChanged();
 
 private:
     RecordingStartGuard m_startGuard;

@@ -5,6 +5,7 @@
 //   (target under 0.5 %) and resident memory at the end (target under 80 MB).
 
 #include "App/Preferences/KorvelDisplayPreferences.h"
+#include "bench/BenchResident.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
@@ -92,18 +93,6 @@ long long cpuTicks(qint64 pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
-double residentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
 void runningKorvelWithMovingPointer(benchmark::State& state)
 {
     application();
@@ -138,7 +127,7 @@ void runningKorvelWithMovingPointer(benchmark::State& state)
         const long long after = cpuTicks(korvel.processId());
         state.counters["cpu_percent"] = 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / elapsed;
         state.counters["seconds"] = elapsed;
-        state.counters["rss_mb"] = residentMegabytes(korvel.processId());
+        state.counters["rss_mb"] = bench::residentMegabytes(korvel.processId());
     }
     korvel.terminate();
     korvel.waitForFinished(5000);

@@ -218,6 +218,11 @@ public:
     {
         done(std::nullopt);
     }
+    void ongoingEvent(ReferenceDate, double, QObject*,
+                      std::function<void(std::optional<std::pair<MeetingEventContext, ReferenceDate>>)> done) override
+    {
+        done(std::nullopt);
+    }
 
 private:
     QStringList& m_log;

@@ -1,0 +1,28 @@
+#pragma once
+// What the what's-new checks ask of the version gate. The placeholder is never eligible, so
+// nothing opens by itself until the real gate is installed.
+
+namespace korvel {
+
+class KorvelWhatsNewGate {
+public:
+    virtual ~KorvelWhatsNewGate() = default;
+    // The running version is at least the feature version.
+    virtual bool isEligible() const = 0;
+    // Korvel ran on this account before this launch.
+    virtual bool hadPriorLaunch() const = 0;
+    // The stored seen version is at least the feature version.
+    virtual bool isSeen() const = 0;
+    // Stores the feature version as seen.
+    virtual void markSeen() = 0;
+};
+
+class IneligibleWhatsNewGate final : public KorvelWhatsNewGate {
+public:
+    bool isEligible() const override { return false; }
+    bool hadPriorLaunch() const override { return false; }
+    bool isSeen() const override { return false; }
+    void markSeen() override {}
+};
+
+} // namespace korvel
