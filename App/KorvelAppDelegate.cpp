@@ -4,6 +4,7 @@
 #include "App/Model/KorvelModel.h"
 #include "App/PlatformServices.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
+#include "App/Preferences/KorvelPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/KorvelCallDetection.h"
@@ -14,11 +15,13 @@
 #include "App/Shell/KorvelWhatsNewChecks.h"
 #include "Core/Clock.h"
 #include "Core/Log.h"
+#include "Core/NotificationCenter.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Reminders/RemindersNotifications.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
@@ -125,6 +128,10 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
         }
     };
     stores.stopScheduledRecording = [] {};
+    // Someone asked for the reminders: the module joins the rail.
+    NotificationCenter::shared().observe(kShowRemindersNotification, this, [this](const QVariant&) {
+        m_model->preferences().setEnabled(true, QStringLiteral("reminders"));
+    });
     m_quit = std::make_unique<KorvelQuitController>(stores, showQuitAlert, [this] { emit terminateRequested(); },
                                                     QtScheduler::shared());
 }

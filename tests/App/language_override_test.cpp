@@ -1,7 +1,12 @@
 #include "App/KorvelApp.h"
 #include "App/LanguageOverride.h"
 #include "App/PlatformServices.h"
+#include "Core/NotificationCenter.h"
 #include "Core/UserDefaults.h"
+#include "App/Model/KorvelModel.h"
+#include "App/Preferences/KorvelPreferences.h"
+#include "Modules/Reminders/RemindersNotifications.h"
+#include "tests/support/TestSupport.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/Sound/SoundOutput.h"
 #include "tests/App/AppCommands.h"
@@ -12,6 +17,12 @@
 #include <QSignalSpy>
 
 using namespace korvel;
+
+namespace {
+struct SilentSoundOutput final : SoundOutput {
+    void play(PcmSound, double) override {}
+};
+} // namespace
 
 TEST(LanguageOverride, ReadsTheStoredListOrStringAndAppliesTheFirst)
 {
@@ -35,9 +46,6 @@ TEST(LanguageOverride, ReadsTheStoredListOrStringAndAppliesTheFirst)
 
 TEST(KorvelApp, CommandsInMenuOrderAndShowKorvelFallsBackToSettings)
 {
-    struct SilentSoundOutput final : SoundOutput {
-        void play(PcmSound, double) override {}
-    };
     MemoryUserDefaults defaults;
     PlatformServices services(std::make_unique<SilentSoundOutput>(), std::make_unique<NoHapticPerformer>());
     KorvelApp app(defaults, services);
@@ -53,4 +61,16 @@ TEST(KorvelApp, CommandsInMenuOrderAndShowKorvelFallsBackToSettings)
     commands[1].action();
     commands[0].action();
     EXPECT_EQ(settings.count(), 2);
+}
+
+TEST(KorvelApp, AskingForTheRemindersTurnsTheirModuleOn)
+{
+    MemoryUserDefaults defaults;
+    PlatformServices services(std::make_unique<SilentSoundOutput>(), std::make_unique<NoHapticPerformer>());
+    KorvelApp app(defaults, services);
+    KorvelPreferences& preferences = app.delegate().model().preferences();
+    preferences.setEnabled(false, QStringLiteral("reminders"));
+    ASSERT_FALSE(preferences.enabledIDs().contains(QStringLiteral("reminders")));
+    NotificationCenter::shared().post(kShowRemindersNotification);
+    EXPECT_TRUE(test::pumpUntil([&] { return preferences.enabledIDs().contains(QStringLiteral("reminders")); }));
 }
