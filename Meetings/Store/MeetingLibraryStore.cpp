@@ -23,7 +23,6 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text) { return meetingStoreText(text); }
 QString describe(std::exception_ptr error) { return describeMeetingStoreError(error); }
 
 } // namespace

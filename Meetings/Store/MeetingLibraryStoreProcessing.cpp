@@ -18,8 +18,6 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text) { return meetingStoreText(text); }
-
 // An action item's text folded for matching: case, diacritics and spacing ignored.
 QString actionKey(const QString& text) { return foldedCaseAndDiacritics(text).simplified(); }
 
@@ -151,7 +149,7 @@ void MeetingLibraryStore::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     if (!m_analyzer) {
         analysisFinished(run, Outcome<MeetingAnalysisResult>::failure(std::make_exception_ptr(
-                                  KorvelError(tr("Meeting analysis is not available on this computer.")))));
+                                  KorvelError(meetingStoreText("Meeting analysis is not available on this computer.")))));
         return;
     }
     if (!run->record.transcript.isEmpty()) {
@@ -211,7 +209,7 @@ void MeetingLibraryStore::runFullAnalysis(const std::shared_ptr<AnalysisRun>& ru
         }
         if (input.tracks.isEmpty()) {
             analysisFinished(run, Outcome<MeetingAnalysisResult>::failure(
-                                      std::make_exception_ptr(KorvelError(tr("The file doesn’t exist.")))));
+                                      std::make_exception_ptr(KorvelError(meetingStoreText("The file doesn’t exist.")))));
             return;
         }
         updateRecord(run->id, [](MeetingRecord& r) {
@@ -256,15 +254,15 @@ void MeetingLibraryStore::analysisProgress(const MeetingAnalysisProgress& progre
     switch (progress.phase) {
     case MeetingAnalysisProgress::Phase::transcribing:
         status = MeetingStatus::transcribing;
-        text = tr("Transcribing on this computer");
+        text = meetingStoreText("Transcribing on this computer");
         break;
     case MeetingAnalysisProgress::Phase::detectingSpeakers:
         status = MeetingStatus::identifyingSpeakers;
-        text = tr("Separating speakers");
+        text = meetingStoreText("Separating speakers");
         break;
     case MeetingAnalysisProgress::Phase::summarizing:
         status = MeetingStatus::summarizing;
-        text = tr("Preparing meeting notes");
+        text = meetingStoreText("Preparing meeting notes");
         break;
     case MeetingAnalysisProgress::Phase::downloadingSpeakers:
     case MeetingAnalysisProgress::Phase::downloadingSpeech:
@@ -334,13 +332,14 @@ void MeetingLibraryStore::analysisFailed(const AnalysisRun& run, std::exception_
         if (replaced) {
             r.summary = replaced;
             r.status = MeetingStatus::ready;
+            //: %1 is why the new notes could not be written
             r.errorMessage = cancelled ? std::nullopt
                                        : std::optional<QString>(
-                                             tr("New notes couldn’t be written. Your earlier notes are kept. %1")
+                                             meetingStoreText("New notes couldn’t be written. Your earlier notes are kept. %1")
                                                  .arg(describeMeetingStoreError(error)));
         } else if (cancelled) {
             r.status = MeetingStatus::interrupted;
-            r.errorMessage = tr("Processing was stopped. You can try again.");
+            r.errorMessage = meetingStoreText("Processing was stopped. You can try again.");
         } else {
             r.status = MeetingStatus::failed;
             r.errorMessage = describeMeetingStoreError(error);
@@ -370,7 +369,7 @@ void MeetingLibraryStore::downloadSpeakerModel()
         || !m_analyzer)
         return;
     setSpeakerModelState({MeetingSpeakerModelState::Kind::downloading, {}});
-    setModelDownload(tr("Preparing meeting models"), std::nullopt);
+    setModelDownload(meetingStoreText("Preparing meeting models"), std::nullopt);
     setErrorMessage(std::nullopt);
     const QString locale = m_localeIdentifier;
     TaskHandle task = newTask();
@@ -383,8 +382,8 @@ void MeetingLibraryStore::downloadSpeakerModel()
                 || self->m_speakerModelState.kind != MeetingSpeakerModelState::Kind::downloading)
                 return;
             self->setModelDownload(report.phase == MeetingAnalysisProgress::Phase::downloadingSpeech
-                                       ? tr("Downloading speech language")
-                                       : tr("Downloading speaker model"),
+                                       ? meetingStoreText("Downloading speech language")
+                                       : meetingStoreText("Downloading speaker model"),
                                    report.fraction);
         });
     };

@@ -129,11 +129,10 @@ protected:
         return none;
     }
 
-    // Waits for the saves to reach the disk, then reads the record there.
+    // The record on disk once it matches the one in the library (the last state seen otherwise).
     MeetingRecord saved(const QUuid& id)
     {
-        EXPECT_TRUE(pumpUntil([&] { return !store->isBusyForUpdate() || store->analyzingMeetingID(); }));
-        pumpFor(30);
+        EXPECT_TRUE(pumpUntil([&] { return onDisk(id) == current(id); }));
         return onDisk(id).value_or(MeetingRecord{});
     }
 

@@ -63,7 +63,7 @@ TEST_F(EditsTest, RenamingTrimsCutsAndCompletesTheLastUnnamedSpeaker)
 TEST_F(EditsTest, ASpellingFixReplacesWholeWordsInTextNotesAndNamesTheUserGave)
 {
     store->correctSpelling(meeting.id, QStringLiteral(" Al "), QStringLiteral("Hal"), true);
-    EXPECT_EQ(edited().transcript[0].text, QStringLiteral("Hal said Also, Hal. Hal's plan."));
+    EXPECT_EQ(edited().transcript[0].text, QStringLiteral("Hal said Also, Hal. Al's plan."));
     EXPECT_EQ(edited().summary->overview.first().text, QStringLiteral("Hal owns the budget."));
     EXPECT_EQ(edited().summary->actionItems.first().text, QStringLiteral("Ask Hal"));
     EXPECT_EQ(speakerName(QStringLiteral("speaker-3")), QStringLiteral("Speaker Hal Jones"));

@@ -363,10 +363,11 @@ TEST_F(ProcessingTest, NotesSetAsideForAQueuedRegenerationSurviveQuitAndCancel)
     makeStore();
     ASSERT_EQ(store->analyzingMeetingID(), busy.id);
 
-    store->regenerateNotes(waiting.id, std::nullopt);
+    store->regenerateNotes(waiting.id, MeetingNoteTemplate::interview); // the file shows when the save is in
     store->regenerateNotes(cancelled.id, std::nullopt);
     EXPECT_FALSE(current(waiting.id).summary);
-    EXPECT_EQ(saved(waiting.id).summary, earlier);
+    EXPECT_TRUE(pumpUntil([&] { return onDisk(waiting.id) && onDisk(waiting.id)->noteTemplate == current(waiting.id).noteTemplate; }));
+    EXPECT_EQ(onDisk(waiting.id)->summary, earlier);
 
     store->cancelProcessing(cancelled.id);
     EXPECT_EQ(current(cancelled.id).summary, earlier);
