@@ -142,7 +142,7 @@ std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()
     return store;
 }
 
-std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
+std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& defaults, RemindersStore& reminders)
 {
     // The capture's sound server connection and sleep watch live as long as the capture.
     struct CaptureBackends {
@@ -161,11 +161,13 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(RemindersStore&)
     }
     return std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
-        .availability = std::make_unique<MeetingAnalyzerAvailability>(analyzer),
+        .analyzer = std::make_unique<MeetingAnalyzerService>(analyzer),
         .directory = directory,
         .clock = SystemClock::shared(),
         .scheduler = m_scheduler,
         .openLink = [](const QUrl& url) { return DesktopLinkOpener().open(url, LinkOrigin::outside); },
+        .defaults = &defaults,
+        .reminders = &reminders,
     });
 }
 

@@ -5,6 +5,7 @@
 #include "Meetings/Model/MeetingSpeakerNames.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Meetings/Store/MeetingStartError.h"
+#include "Meetings/Store/MeetingStoreMessages.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/UserAccount.h"
 
@@ -22,16 +23,7 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MeetingStore", text); }
-
-QString cancellationDescription() { return tr("The operation was cancelled."); }
-
-QString describe(std::exception_ptr error)
-{
-    if (isCancellation(error))
-        return cancellationDescription();
-    return messageOf(error, tr("An unknown error occurred."));
-}
+QString describe(std::exception_ptr error) { return describeMeetingStoreError(error); }
 
 } // namespace
 
@@ -94,7 +86,9 @@ MeetingLibraryStore::MeetingLibraryStore(MeetingStoreParts parts, QObject* paren
       m_clock(parts.clock),
       m_scheduler(parts.scheduler),
       m_capture(std::move(parts.capture)),
-      m_availability(std::move(parts.availability)),
+      m_analyzer(std::move(parts.analyzer)),
+      m_defaults(parts.defaults),
+      m_reminders(parts.reminders),
       m_makeLive(std::move(parts.makeLive)),
       m_vocabularyNames(std::move(parts.vocabularyNames)),
       m_openLink(std::move(parts.openLink)),
@@ -109,19 +103,16 @@ MeetingLibraryStore::MeetingLibraryStore(MeetingStoreParts parts, QObject* paren
     QMetaObject::invokeMethod(this, [this] { loadLibrary(); }, Qt::QueuedConnection);
 }
 
-MeetingLibraryStore::~MeetingLibraryStore() = default;
+MeetingLibraryStore::~MeetingLibraryStore()
+{
+    // The analyzer's jobs end at their next check, so its workers need not wait for them.
+    for (const TaskHandle& task : {m_analysisTask, m_modelTask}) {
+        if (task)
+            task->cancellation.cancel();
+    }
+}
 
 // MARK: published fields
-
-template <typename T>
-bool MeetingLibraryStore::set(T& field, const T& value, void (MeetingLibraryStore::*changed)())
-{
-    if (field == value)
-        return false;
-    field = value;
-    (this->*changed)();
-    return true;
-}
 
 void MeetingLibraryStore::setErrorMessage(const std::optional<QString>& message)
 {
@@ -253,7 +244,11 @@ void MeetingLibraryStore::persist(const MeetingRecord& record)
     TaskHandle task = newTask();
     m_saveTasks[token] = task;
     busyMayHaveChanged();
-    m_repository.save(record, revision, this, [this, token, task](Outcome<void> outcome) {
+    // While new notes are pending, the file keeps the notes they replace until they arrive.
+    MeetingRecord saved = record;
+    if (const auto replaced = m_replacedSummaries.find(record.id); !saved.summary && replaced != m_replacedSummaries.end())
+        saved.summary = replaced->second;
+    m_repository.save(saved, revision, this, [this, token, task](Outcome<void> outcome) {
         if (!outcome.ok())
             setErrorMessage(tr("Meeting changes could not be saved. ") + describe(outcome.error()));
         m_saveTasks.erase(token);
@@ -322,11 +317,11 @@ void MeetingLibraryStore::libraryLoaded(Outcome<MeetingRepository::LoadResult> o
 void MeetingLibraryStore::refreshAvailability(std::function<void()> done)
 {
     const QString locale = m_localeIdentifier;
-    if (!m_availability) {
+    if (!m_analyzer) {
         done();
         return;
     }
-    m_availability->availability(locale, this, [this, locale, done = std::move(done)](MeetingAnalysisAvailability a) {
+    m_analyzer->availability(locale, this, [this, locale, done = std::move(done)](MeetingAnalysisAvailability a) {
         if (m_localeIdentifier == locale && !m_modelTask)
             applyAvailability(a);
         done();
@@ -367,17 +362,6 @@ void MeetingLibraryStore::configure(const QString& language)
         for (const QUuid& id : waiting)
             process(id);
     });
-}
-
-void MeetingLibraryStore::process(const QUuid& id)
-{
-    // Processing itself is not built yet: a meeting waits in the queue.
-    if (m_isQuitting || m_deletingIDs.contains(id) || m_pendingAnalysis.contains(id) || m_analyzingMeetingID == id)
-        return;
-    const MeetingRecord* r = record(id);
-    if (!r || (r->status != MeetingStatus::recorded && r->status != MeetingStatus::needsSpeakerModel))
-        return;
-    m_pendingAnalysis.append(id);
 }
 
 QList<MeetingRecord> MeetingLibraryStore::records(const MeetingEventContext& event,
@@ -797,7 +781,9 @@ void MeetingLibraryStore::keepRecording()
 void MeetingLibraryStore::prepareToQuit(std::function<void()> done)
 {
     m_isQuitting = true;
-    m_pendingAnalysis.clear();
+    // Queued regenerations never run now: their meetings keep the notes they had.
+    for (const QUuid& id : std::exchange(m_pendingAnalysis, {}))
+        restoreReplacedSummary(id);
     if (m_modelTask)
         m_modelTask->cancellation.cancel();
     if (m_analysisTask)

@@ -1,6 +1,7 @@
 #pragma once
 // The meetings hub: the library of recorded meetings, the one active recording from its
-// start to its stop, the automatic stop, call offers and marked moments. Everything runs
+// start to its stop, the automatic stop, call offers and marked moments, the processing
+// queue, the speaker-model download and the user's edits. Everything runs
 // on the main thread; lasting work keeps its task in a field, and every completion from
 // the repository or the capture re-checks the state it depends on before it writes.
 
@@ -8,6 +9,7 @@
 #include "Core/SerialWorker.h"
 #include "Meetings/Analysis/MeetingAnalysisAvailability.h"
 #include "Meetings/CallDetection/MeetingAutoStopMonitor.h"
+#include "Meetings/Model/MeetingNoteTemplate.h"
 #include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/Repository/MeetingRepository.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -30,9 +32,13 @@ namespace korvel {
 // of "Korvel" for the sandbox desktop file name "app.korvel.sandbox".
 QString meetingStoreLibraryDirectory(const QString& desktopFileName);
 
+class RemindersStore;
+class UserDefaults;
+
 struct MeetingStoreParts {
     std::unique_ptr<MeetingCaptureControl> capture;
-    std::unique_ptr<MeetingAvailabilitySource> availability;
+    std::unique_ptr<MeetingAnalysisService> analyzer; // none: nothing is ever ready
+
     QString directory; // the library folder
     MeetingRepository::TrashItem trashItem = {}; // the desktop Trash when empty
     const Clock& clock;
@@ -48,6 +54,10 @@ struct MeetingStoreParts {
     std::function<QString()> accountName = {};
     // The locale of "auto"; QLocale::system().name() when empty.
     std::function<QString()> systemLocale = {};
+    // The standard user defaults, home of the learned vocabulary; none: nothing is learned.
+    UserDefaults* defaults = nullptr;
+    // Keeps linked reminders in step with their action items; none: never connected.
+    RemindersStore* reminders = nullptr;
 };
 
 class MeetingLibraryStore final : public MeetingStore {
@@ -63,6 +73,9 @@ public:
     static constexpr double kObservationPeriod = 1;    // seconds between capture samples
     static constexpr double kCallOfferRecheck = 5;     // seconds
     static constexpr double kEventEndThrottle = 120;   // seconds between event-end lookups
+    static constexpr int kSpeakerNameLength = 80;     // characters
+    static constexpr int kTopicLength = 60;           // characters
+    static constexpr int kMaximumTopics = 12;
     static MeetingAutoStopMonitor::Timing autoStopTimingDefault() { return {15, 180, 300, 60, 2, 0.008f}; }
 
     explicit MeetingLibraryStore(MeetingStoreParts parts, QObject* parent = nullptr);
@@ -90,6 +103,11 @@ public:
     const std::optional<MeetingDetectedCall>& detectedCall() const { return m_detectedCall; }
     const std::optional<MeetingBookmark>& markedMoment() const { return m_markedMoment; }
     const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
+    // One line about the running analysis step; empty when none runs.
+    const QString& stageText() const { return m_stageText; }
+    const QString& modelDownloadText() const { return m_modelDownloadText; }
+    // The download's fraction from 0 to 1; nullopt while it cannot be measured.
+    const std::optional<double>& modelDownloadProgress() const { return m_modelDownloadProgress; }
     bool offersToRecordCalls() const { return m_offersToRecordCalls; }
     bool stopsWhenCallEnds() const { return m_stopsWhenCallEnds; }
     void setOffersToRecordCalls(bool offers) override;
@@ -133,8 +151,32 @@ public:
     Q_INVOKABLE void recordDetectedCall();
     Q_INVOKABLE void markMoment() override;
 
-    // Queues a recorded meeting for processing.
+    // Queues a meeting without notes for processing; one meeting runs at a time, oldest first.
     void process(const QUuid& id);
+    // Takes the meeting out of the queue, or stops its running analysis.
+    void cancelProcessing(const QUuid& id);
+    // Installs the speech data and speaker model for the analysis language, then queues the
+    // meetings that waited for them. One download at a time.
+    Q_INVOKABLE void downloadSpeakerModel();
+
+    // Whether the record's notes can be written again now.
+    bool canRegenerateNotes(const MeetingRecord& record) const;
+    // Sets the notes aside and queues the meeting for new ones, in `noteTemplate` when given.
+    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate);
+    // Marks the meeting's notes as current.
+    void keepEarlierNotes(const QUuid& meetingID);
+    // Asks the language model for topic suggestions of a ready meeting that has none yet.
+    void suggestTopicsIfNeeded(const QUuid& meetingID);
+
+    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name);
+    // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
+    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
+    // Every topic of the library, once each, in code-point order.
+    QStringList categories() const;
+    void setCategories(const QUuid& meetingID, const QStringList& categories);
+    // Flips an action item's completion, first in its linked reminder.
+    void toggleActionItem(const QUuid& meetingID, const QString& actionID);
+    void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
 
 signals:
     void isLoadingChanged();
@@ -146,6 +188,9 @@ signals:
     void markedMomentChanged();
     void offersToRecordCallsChanged();
     void stopsWhenCallEndsChanged();
+    void analyzingMeetingIDChanged();
+    void stageTextChanged();
+    void modelDownloadChanged();
 
 private:
     // A lasting operation: its cancellation and whoever waits for its end.
@@ -206,8 +251,35 @@ private:
     void refreshEventEnd(const QUuid& id, ReferenceDate now);
     void scheduleCallOfferRecheck(const TaskHandle& task);
 
+    // Changes the record in place and saves it, unless it is being deleted or is gone.
+    void updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change);
+    void setAnalyzingMeetingID(const std::optional<QUuid>& id);
+    void setStageText(const QString& text);
+    void setModelDownload(const QString& text, const std::optional<double>& progress);
+
+    // One analysis task: what it was given when it began.
+    struct AnalysisRun {
+        TaskHandle task;
+        QUuid id;
+        MeetingRecord record; // as it was when the run began; it decides the kind of run
+        QString localeIdentifier;
+        QList<std::pair<QString, QString>> corrections; // spelling fixes (heard, term) made meanwhile
+        bool wroteNotes = false;
+    };
+    void processNext();
+    void runAnalysis(const std::shared_ptr<AnalysisRun>& run);
+    void runFullAnalysis(const std::shared_ptr<AnalysisRun>& run);
+    MeetingAnalysisService::Progress analysisProgressHandler(const std::shared_ptr<AnalysisRun>& run);
+    void analysisProgress(const MeetingAnalysisProgress& progress, const QUuid& id);
+    void analysisFinished(const std::shared_ptr<AnalysisRun>& run, Outcome<MeetingAnalysisResult> outcome);
+    void writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult result);
+    void analysisFailed(const AnalysisRun& run, std::exception_ptr error);
+    void endAnalysis(const std::shared_ptr<AnalysisRun>& run);
+    // Puts notes set aside for a regeneration back into a record that will not get new ones.
+    void restoreReplacedSummary(const QUuid& id);
+    MeetingVocabulary loadVocabulary() const;
+
     void stopPlayback() {}           // playback is not built yet: nothing plays
-    void downloadSpeakerModel() {}   // the model download is not built yet
     void observeLinkedReminderIDs() {} // linked reminders are not followed yet
 
     // Published.
@@ -248,7 +320,9 @@ private:
     const Clock& m_clock;
     Scheduler& m_scheduler;
     std::unique_ptr<MeetingCaptureControl> m_capture;
-    std::unique_ptr<MeetingAvailabilitySource> m_availability;
+    std::unique_ptr<MeetingAnalysisService> m_analyzer;
+    UserDefaults* m_defaults = nullptr;
+    RemindersStore* m_reminders = nullptr;
     std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
         m_makeLive;
     std::function<QStringList(const QStringList&)> m_vocabularyNames;
@@ -262,6 +336,8 @@ private:
     TaskHandle m_modelTask;
     TaskHandle m_startTask;
     QList<QUuid> m_pendingAnalysis;
+    std::shared_ptr<AnalysisRun> m_analysisRun;
+    std::map<QUuid, MeetingSummary> m_replacedSummaries;
     qint64 m_revision = 0;
     QSet<QUuid> m_deletingIDs;
     std::map<QUuid, TaskHandle> m_saveTasks;
@@ -288,5 +364,15 @@ private:
     SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")}; // trims and clean-ups
     MeetingRepository m_repository; // last: its queued saves finish before the store's parts go
 };
+
+template <typename T>
+bool MeetingLibraryStore::set(T& field, const T& value, void (MeetingLibraryStore::*changed)())
+{
+    if (field == value)
+        return false;
+    field = value;
+    (this->*changed)();
+    return true;
+}
 
 } // namespace korvel

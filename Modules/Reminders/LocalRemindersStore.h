@@ -50,8 +50,6 @@ public:
         static LinkedReminderState present(bool completed) { return {Case::present, completed}; }
         bool operator==(const LinkedReminderState&) const = default;
     };
-    enum class CompletionResult { saved, notFound, unavailable, failed };
-
     explicit LocalRemindersStore(RemindersStoreParts parts, QObject* parent = nullptr);
     ~LocalRemindersStore() override;
 
@@ -61,7 +59,7 @@ public:
     bool isLoading() const override { return m_isLoading; }
 
     const std::vector<ReminderList>& lists() const { return m_lists; }
-    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<QString>& error() const override { return m_error; }
     void setError(std::optional<QString> error);
     const QString& selectedListID() const { return m_selectedListID; }
     void setSelectedListID(const QString& identifier);
@@ -84,7 +82,7 @@ public:
     std::optional<QString> createReminder(const QString& title, const QString& listID,
                                           const std::optional<ReferenceDate>& dueDate,
                                           const std::optional<ReferenceDate>& alarmDate);
-    CompletionResult setCompleted(const QString& identifier, bool isCompleted);
+    CompletionResult setCompleted(const QString& identifier, bool isCompleted) override;
     void observeLinkedReminderIDs(const std::set<QString>& identifiers);
     void refreshLinkedReminders();
     // Refreshes on a later turn of the main loop.

@@ -4,6 +4,7 @@
 #include "Modules/Reminders/Reminder.h"
 
 #include <QObject>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -15,6 +16,9 @@ enum class RemindersConnectionState { disconnected, connecting, connected, denie
 class RemindersStore : public QObject {
     Q_OBJECT
 public:
+    // What setCompleted did: saved, no such reminder, not connected, or failed with `error`.
+    enum class CompletionResult { saved, notFound, unavailable, failed };
+
     using QObject::QObject;
 
     // Re-reads the reminders authorisation and, when allowed, reloads the reminders.
@@ -25,6 +29,15 @@ public:
     virtual RemindersConnectionState connectionState() const = 0;
     // A reminder fetch is under way.
     virtual bool isLoading() const = 0;
+
+    // Sets a reminder's completion; unavailable while the store is not connected.
+    virtual CompletionResult setCompleted(const QString&, bool) { return CompletionResult::unavailable; }
+    // The text of the last failure; nullopt when none.
+    virtual const std::optional<QString>& error() const
+    {
+        static const std::optional<QString> none;
+        return none;
+    }
 
     // The reminder's due date; nullopt when it has none.
     static std::optional<ReferenceDate> dueDate(const Reminder& reminder) { return reminder.dueDate; }

@@ -4,6 +4,7 @@
 
 #include "Meetings/Store/MeetingLibraryStore.h"
 #include "bench/MeetingLibraryFixture.h"
+#include "bench/meetingstore/NoCapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,24 +20,14 @@ namespace {
 
 using bench::kLibraryMeetings;
 
-class NoCapture final : public MeetingCaptureControl {
-public:
-    void start(const QString&, QObject*, Completion<void>) override {}
-    void pause(QObject*, Completion<void>) override {}
-    void resume(QObject*, Completion<void>) override {}
-    void stop(QObject*, Completion<MeetingCapturedAudio>) override {}
-    void cancel(QObject*, Completion<void>) override {}
-    void status(QObject*, Completion<MeetingAudioCaptureStatus>) override {}
-};
-
 void constructUntilLoaded(benchmark::State& state)
 {
     const QString root = bench::meetingLibrary();
     double longestStall = 0;
     for (auto _ : state) {
         MeetingLibraryStore store(MeetingStoreParts{
-            .capture = std::make_unique<NoCapture>(),
-            .availability = nullptr,
+            .capture = std::make_unique<bench::NoCapture>(),
+            .analyzer = nullptr,
             .directory = root,
             .trashItem = [](const QString&) {},
             .clock = SystemClock::shared(),

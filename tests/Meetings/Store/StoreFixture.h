@@ -120,13 +120,42 @@ private:
     }
 };
 
-// Answers the availability at once, or holds the answers for the test to release.
-class FakeAvailability final : public MeetingAvailabilitySource {
+// The analyzer: answers the availability at once or holds it; analyses answer from a script
+// or wait for the test (a slow run); installations and topic requests likewise.
+class FakeAnalyzer final : public MeetingAnalysisService {
 public:
     MeetingAnalysisAvailability answer;
     bool hold = false;
     std::vector<std::function<void()>> held;
     QStringList asked;
+
+    struct Run {
+        bool notesOnly = false;
+        MeetingAnalysisInput input;             // a full run's
+        MeetingSavedTranscriptInput saved;      // a notes-only run's
+        Progress progress;
+        CancellationToken token;
+        QObject* context = nullptr;
+        Completion<MeetingAnalysisResult> completion;
+        bool answered = false;
+    };
+    std::vector<std::shared_ptr<Run>> runs; // every analysis asked for, in order
+    bool holdRuns = false;
+    std::deque<Outcome<MeetingAnalysisResult>> scripted; // answers in order; then `result`
+    MeetingAnalysisResult result;
+
+    std::optional<std::exception_ptr> installError;
+    QList<MeetingAnalysisProgress> installReports; // reported before the installation answers
+    bool holdInstall = false;
+    std::function<void()> releaseInstall;
+    QStringList installed; // locales, one per installation
+    std::function<void()> onInstalled; // runs as the installation answers
+
+    std::optional<QStringList> topics;
+    bool holdTopics = false;
+    std::vector<std::function<void()>> heldTopics;
+    int topicRequests = 0;
+
     void availability(const QString& locale, QObject* context,
                       std::function<void(MeetingAnalysisAvailability)> completion) override
     {
@@ -139,6 +168,94 @@ public:
         else
             reply();
     }
+    void analyze(MeetingAnalysisInput input, Progress progress, CancellationToken token, QObject* context,
+                 Completion<MeetingAnalysisResult> completion) override
+    {
+        auto run = std::make_shared<Run>();
+        run->input = std::move(input);
+        begin(run, std::move(progress), std::move(token), context, std::move(completion));
+    }
+    void summarizeSavedTranscript(MeetingSavedTranscriptInput input, Progress progress, CancellationToken token,
+                                  QObject* context, Completion<MeetingAnalysisResult> completion) override
+    {
+        auto run = std::make_shared<Run>();
+        run->notesOnly = true;
+        run->saved = std::move(input);
+        begin(run, std::move(progress), std::move(token), context, std::move(completion));
+    }
+    void installModels(const QString& locale, Progress progress, CancellationToken, QObject* context,
+                       Completion<void> completion) override
+    {
+        installed.append(locale);
+        auto finish = [this, progress, context, completion] {
+            for (const MeetingAnalysisProgress& report : installReports)
+                progress(report);
+            QMetaObject::invokeMethod(context, [this, completion] {
+                if (onInstalled)
+                    onInstalled();
+                completion(installError ? Outcome<void>::failure(*installError) : Outcome<void>::success());
+            }, Qt::QueuedConnection);
+        };
+        if (holdInstall)
+            releaseInstall = finish;
+        else
+            finish();
+    }
+    void suggestTopics(const QString&, const MeetingSummary&, const QString&, QObject* context,
+                       std::function<void(std::optional<QStringList>)> completion) override
+    {
+        ++topicRequests;
+        auto reply = [this, context, completion] {
+            QMetaObject::invokeMethod(context, [completion, t = topics] { completion(t); }, Qt::QueuedConnection);
+        };
+        if (holdTopics)
+            heldTopics.push_back(reply);
+        else
+            reply();
+    }
+
+    // Answers a held run.
+    void finish(const std::shared_ptr<Run>& run, Outcome<MeetingAnalysisResult> outcome)
+    {
+        run->answered = true;
+        QMetaObject::invokeMethod(run->context, [run, outcome]() mutable { run->completion(std::move(outcome)); },
+                                  Qt::QueuedConnection);
+    }
+    // Held runs whose token was cancelled answer with the cancellation, as the analyzer does.
+    void releaseCancelled()
+    {
+        for (const auto& run : runs) {
+            if (!run->answered && run->token.isCancelled())
+                finish(run, Outcome<MeetingAnalysisResult>::failure(std::make_exception_ptr(Cancelled())));
+        }
+    }
+    std::shared_ptr<Run> pendingRun() const
+    {
+        for (const auto& run : runs) {
+            if (!run->answered)
+                return run;
+        }
+        return nullptr;
+    }
+
+private:
+    void begin(const std::shared_ptr<Run>& run, Progress progress, CancellationToken token, QObject* context,
+               Completion<MeetingAnalysisResult> completion)
+    {
+        run->progress = std::move(progress);
+        run->token = std::move(token);
+        run->context = context;
+        run->completion = std::move(completion);
+        runs.push_back(run);
+        if (holdRuns)
+            return;
+        if (scripted.empty()) {
+            finish(run, Outcome<MeetingAnalysisResult>::success(result));
+        } else {
+            finish(run, scripted.front());
+            scripted.pop_front();
+        }
+    }
 };
 
 class StoreTest : public ::testing::Test {
@@ -147,12 +264,17 @@ protected:
     ManualClock clock{ReferenceDate{800'000'000}};
     ManualScheduler scheduler{clock};
     FakeCapture* capture = nullptr;
-    FakeAvailability* availability = nullptr;
+    FakeAnalyzer* availability = nullptr; // the analyzer, named for what most tests ask of it
     bool trashRefuses = false;
     QStringList trashed;
     QString accountName = QStringLiteral("Dana Fox");
     std::unique_ptr<MeetingLibraryStore> store;
     bool elapsedFollowsClock = true; // advance() moves the capture's elapsed time along
+    UserDefaults* defaults = nullptr;
+    RemindersStore* reminders = nullptr;
+
+    // Sets the analyzer up before the store loads.
+    virtual void configureAnalyzer(FakeAnalyzer&) {}
 
     QString root() const { return library.path(); }
 
@@ -160,11 +282,12 @@ protected:
     {
         auto fakeCapture = std::make_unique<FakeCapture>();
         capture = fakeCapture.get();
-        auto fakeAvailability = std::make_unique<FakeAvailability>();
-        availability = fakeAvailability.get();
+        auto fakeAnalyzer = std::make_unique<FakeAnalyzer>();
+        availability = fakeAnalyzer.get();
+        configureAnalyzer(*fakeAnalyzer);
         store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
             .capture = std::move(fakeCapture),
-            .availability = std::move(fakeAvailability),
+            .analyzer = std::move(fakeAnalyzer),
             .directory = root(),
             .trashItem =
                 [this](const QString& path) {
@@ -177,6 +300,8 @@ protected:
             .scheduler = scheduler,
             .accountName = [this] { return accountName; },
             .systemLocale = [] { return QStringLiteral("en_US"); },
+            .defaults = defaults,
+            .reminders = reminders,
         });
         if (!waitForLoad)
             return;

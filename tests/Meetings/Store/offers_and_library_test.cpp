@@ -222,8 +222,13 @@ TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
 
     makeStore();
     ASSERT_EQ(store->records().size(), 5);
-    EXPECT_EQ(store->pendingAnalysis(), (QList<QUuid>{waiting.id, recorded.id}));
     ASSERT_TRUE(pumpUntil([&] { return !store->isBusyForUpdate(); }));
+    // Both were queued and run; without track files each fails.
+    for (const MeetingRecord& r : store->records()) {
+        if (r.id == waiting.id || r.id == recorded.id) {
+            EXPECT_EQ(r.status, MeetingStatus::failed);
+        }
+    }
     const QList<MeetingSpeaker> speakers = onDisk(ready.id)->speakers;
     ASSERT_EQ(speakers.size(), 2);
     EXPECT_EQ(speakers[1].name, QStringLiteral("Ann Lee"));

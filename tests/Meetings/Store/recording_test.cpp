@@ -183,6 +183,9 @@ TEST_F(StoreTest, APauseDropsTheSampleTakenAcrossIt)
 
 class StopTest : public StoreTest {
 protected:
+    // The run a stop queues waits at its first step, so the record stays as the stop wrote it.
+    void configureAnalyzer(FakeAnalyzer& analyzer) override { analyzer.hold = true; }
+
     // Records 10 s with bookmarks at 2, 5 and 8 s and real tracks of 10 s at 8 kHz.
     QUuid recordTenSeconds(double systemOffset = 0)
     {
@@ -230,8 +233,7 @@ TEST_F(StopTest, AUserStopRecordsAndQueuesTheMeeting)
     EXPECT_FALSE(record.stopReason);
     EXPECT_EQ(record.warnings, QStringList{noSystemAudioWarning()});
     EXPECT_EQ(bookmarkTimes(record), (QList<double>{2, 5, 8}));
-    EXPECT_EQ(store->pendingAnalysis(), QList<QUuid>{id});
-    EXPECT_FALSE(store->isBusyForUpdate());
+    EXPECT_EQ(store->analyzingMeetingID(), id); // queued, and its run waits for the availability
     // The stop waited for its save.
     EXPECT_EQ(onDisk(id), record);
 }

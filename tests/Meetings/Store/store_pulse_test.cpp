@@ -27,7 +27,7 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     MeetingAudioCapture capture{audio, sleep};
     MeetingLibraryStore store(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(capture),
-        .availability = nullptr,
+        .analyzer = nullptr,
         .directory = library.path(),
         .trashItem = [](const QString& path) { QDir(path).removeRecursively(); },
         .clock = SystemClock::shared(),

@@ -1,0 +1,18 @@
+#pragma once
+// A capture that never answers: the benchmarks record nothing.
+
+#include "Meetings/Store/MeetingStoreServices.h"
+
+namespace korvel::bench {
+
+class NoCapture final : public MeetingCaptureControl {
+public:
+    void start(const QString&, QObject*, Completion<void>) override {}
+    void pause(QObject*, Completion<void>) override {}
+    void resume(QObject*, Completion<void>) override {}
+    void stop(QObject*, Completion<MeetingCapturedAudio>) override {}
+    void cancel(QObject*, Completion<void>) override {}
+    void status(QObject*, Completion<MeetingAudioCaptureStatus>) override {}
+};
+
+} // namespace korvel::bench
