@@ -22,10 +22,14 @@ Item {
     Accessible.name: title
     Accessible.onPressAction: well.open()
 
+    // From opening until the dialog is answered, every colour it selects is a pick.
+    property bool picking: false
     function open() {
         if (!enabled)
             return
+        picking = false
         dialog.selectedColor = well.color
+        picking = true
         dialog.open()
     }
 
@@ -66,7 +70,11 @@ Item {
         id: dialog
         objectName: "iconColorDialog"
         title: well.title
-        onSelectedColorChanged: if (visible) well.picked(selectedColor)
-        onAccepted: well.picked(selectedColor)
+        onSelectedColorChanged: if (well.picking) well.picked(selectedColor)
+        onAccepted: {
+            well.picked(selectedColor)
+            well.picking = false
+        }
+        onRejected: well.picking = false
     }
 }

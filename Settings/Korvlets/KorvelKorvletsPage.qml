@@ -17,8 +17,8 @@ KorvelSettingsPage {
         preferences: page.controller ? page.controller.preferences : null
     }
     // The rows are set once per controller, so a reorder only moves them.
-    onControllerChanged: listController.rows = controller ? controller.orderedCatalog : []
-    Component.onCompleted: listController.rows = controller ? controller.orderedCatalog : []
+    onControllerChanged: listController.rows = page.controller ? page.controller.orderedCatalog : []
+    Component.onCompleted: listController.rows = page.controller ? page.controller.orderedCatalog : []
 
     KorvelSettingsGroup {
         title: qsTr("Your Korvlets")

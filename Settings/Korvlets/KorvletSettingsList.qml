@@ -189,16 +189,29 @@ FocusScope {
                         target: null
                         dragThreshold: 4
                         grabPermissions: PointerHandler.CanTakeOverFromItems | PointerHandler.CanTakeOverFromHandlersOfDifferentType
-                        property bool interrupted: false
+                        // The first transition that ends the grab tells a release (completed)
+                        // from a grab taken away; Qt may report a cancel after the release.
+                        property bool ended: true
+                        function finish(completed) {
+                            if (ended)
+                                return
+                            ended = true
+                            list.controller.gestureEnded(row.moduleID, completed)
+                        }
                         onTranslationChanged: if (active) list.controller.gestureChanged(row.moduleID, translation.x, translation.y)
-                        onCanceled: interrupted = true
+                        onGrabChanged: (transition, point) => {
+                            if (transition === PointerDevice.UngrabExclusive)
+                                finish(true)
+                            else if (transition === PointerDevice.CancelGrabExclusive
+                                     || transition === PointerDevice.OverrideGrabExclusive)
+                                finish(false)
+                        }
                         onActiveChanged: {
                             if (active) {
-                                interrupted = false
+                                ended = false
                                 list.controller.gestureChanged(row.moduleID, translation.x, translation.y)
                             } else {
-                                // A cancel may be reported just after the handler turns inactive.
-                                Qt.callLater(() => list.controller.gestureEnded(row.moduleID, !drag.interrupted))
+                                Qt.callLater(() => drag.finish(true))
                             }
                         }
                     }

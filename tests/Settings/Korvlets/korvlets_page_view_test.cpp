@@ -18,18 +18,17 @@
 namespace korvel {
 namespace {
 
+// The page in the settings view, as the settings window hosts it.
 constexpr char kPage[] = R"(
 import QtQuick
 import Korvel.Settings
 import Korvel.Settings.Korvlets
-Flickable {
-    id: scroller
-    property alias controller: page.controller
-    property alias displays: page.displays
-    property alias language: page.language
-    width: 528; height: 900
-    contentHeight: page.height
-    KorvelKorvletsPage { id: page; width: 528; key: "Korvlets" }
+KorvelSettingsView {
+    id: view
+    property KorvelDisplaySettingsModel displays
+    property KorvelAppLanguage language
+    width: 584; height: 1000
+    korvletsPage: Component { KorvelKorvletsPage { displays: view.displays; language: view.language } }
 }
 )";
 
@@ -43,7 +42,7 @@ protected:
     void SetUp() override
     {
         displays.updateConnected({{"BUILTIN", "Built-in Display", true},
-                                  {"SECOND", "A very long external display name that cannot fit", false}},
+                                  {"SECOND", "A very long external display name that cannot possibly fit beside its switch in one line", false}},
                                  QStringLiteral("BUILTIN"));
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
@@ -55,9 +54,10 @@ protected:
              {"language", QVariant::fromValue(&language)}})));
         ASSERT_TRUE(view) << component.errorString().toStdString();
         view->setParentItem(window.contentItem());
-        window.resize(528, 900);
+        window.resize(584, 1000);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::pumpUntil([&] { return controller.hasReportedHeight(); }));
     }
     QList<QQuickItem*> named(const QString& name) { return test::namedItems(view.get(), name); }
     // The item named `name` inside the module list's row of `id`.
@@ -102,12 +102,12 @@ TEST_F(KorvletsPage, SwitchesColoursAndDisplaysWriteTheirSettingsAtOnce)
     click(well);
     QObject* dialog = well->findChild<QObject*>("iconColorDialog");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(test::pumpUntil([&] { return dialog->property("visible").toBool(); }));
+    // The offscreen platform shows no dialog window; the dialog's selection still reports.
     dialog->setProperty("selectedColor", QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f));
     ASSERT_TRUE(preferences.values().iconColors.contains("calendar"));
     EXPECT_EQ(preferences.values().iconColors.at("calendar").alpha, 1);
     EXPECT_NEAR(preferences.values().iconColors.at("calendar").green, 0.4, 1e-6);
-    QMetaObject::invokeMethod(dialog, "close");
+    QMetaObject::invokeMethod(dialog, "reject");
     EXPECT_TRUE(reset->isEnabled());
     click(reset);
     EXPECT_TRUE(preferences.values().iconColors.empty());
