@@ -5,6 +5,7 @@
 #include "App/PlatformServices.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "App/Preferences/LanguageOverride.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/KorvelCallDetection.h"
@@ -28,10 +29,13 @@
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Settings/Korvlets/KorvelAppLanguage.h"
+#include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -398,9 +402,17 @@ void KorvelAppDelegate::showSettings()
     if (!m_settingsWindow) {
         m_settingsController =
             std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
+        m_displaySettings = std::make_unique<KorvelDisplaySettingsModel>(*m_displays);
+        m_appLanguage = std::make_unique<KorvelAppLanguage>(
+            m_defaults, LanguageOverride::loadedTranslation(),
+            LanguageOverride::bestMatch(QLocale::system().uiLanguages()),
+            KorvelAppLanguage::Process{QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath()},
+            [this] { requestQuit(true); });
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
-            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()});
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()},
+            QVariantMap{{QStringLiteral("displaySettings"), QVariant::fromValue<QObject*>(m_displaySettings.get())},
+                        {QStringLiteral("appLanguage"), QVariant::fromValue<QObject*>(m_appLanguage.get())}});
     }
     m_settingsWindow->show();
     emit settingsRequested();

@@ -15,7 +15,9 @@ namespace korvel {
 class ClipboardPasteController;
 class ClipboardShortcutController;
 class KorvelClipboardPasting;
+class KorvelAppLanguage;
 class KorvelDisplayPreferences;
+class KorvelDisplaySettingsModel;
 class KorvelModel;
 class KorvelQuitController;
 class KorvelSettingsController;
@@ -105,6 +107,8 @@ private:
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
     std::unique_ptr<KorvelQuitController> m_quit;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
+    std::unique_ptr<KorvelDisplaySettingsModel> m_displaySettings;
+    std::unique_ptr<KorvelAppLanguage> m_appLanguage;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;

@@ -1,7 +1,7 @@
 #include "App/KorvelLauncher.h"
 
 #include "App/KorvelApp.h"
-#include "App/LanguageOverride.h"
+#include "App/Preferences/LanguageOverride.h"
 #include "App/PlatformServices.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"

@@ -79,21 +79,6 @@ std::optional<double> preferredHeight(const std::map<QString, double>& heights, 
 
 } // namespace settings_height
 
-std::vector<KorvletDescriptor> orderedCatalog(const QStringList& orderedIDs,
-                                              const std::vector<KorvletDescriptor>& catalog)
-{
-    std::vector<KorvletDescriptor> result;
-    for (const QString& id : orderedIDs) {
-        const auto found = std::find_if(catalog.begin(), catalog.end(), [&](const auto& row) { return row.id == id; });
-        if (found != catalog.end())
-            result.push_back(*found);
-    }
-    for (const KorvletDescriptor& row : catalog)
-        if (!orderedIDs.contains(row.id))
-            result.push_back(row);
-    return result;
-}
-
 using settings_pages::Page;
 
 KorvelSettingsController::KorvelSettingsController(KorvelPreferences* preferences,

@@ -48,11 +48,6 @@ namespace settings_height {
 std::optional<double> preferredHeight(const std::map<QString, double>& heights, const QString& page);
 } // namespace settings_height
 
-// The catalogue in the user's order: the ids of `orderedIDs` that have a descriptor, then the
-// remaining descriptors in catalogue order.
-std::vector<KorvletDescriptor> orderedCatalog(const QStringList& orderedIDs,
-                                              const std::vector<KorvletDescriptor>& catalog);
-
 class KorvelSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT

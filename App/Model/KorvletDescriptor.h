@@ -6,6 +6,10 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace korvel {
 
@@ -29,6 +33,23 @@ public:
     }
     bool operator==(const KorvletDescriptor&) const = default;
 };
+
+// The catalogue in the user's order: the ids of `orderedIDs` that have a descriptor, then the
+// remaining descriptors in catalogue order.
+inline std::vector<KorvletDescriptor> orderedCatalog(const QStringList& orderedIDs,
+                                                     const std::vector<KorvletDescriptor>& catalog)
+{
+    std::vector<KorvletDescriptor> result;
+    for (const QString& id : orderedIDs) {
+        const auto found = std::find_if(catalog.begin(), catalog.end(), [&](const auto& row) { return row.id == id; });
+        if (found != catalog.end())
+            result.push_back(*found);
+    }
+    for (const KorvletDescriptor& row : catalog)
+        if (!orderedIDs.contains(row.id))
+            result.push_back(row);
+    return result;
+}
 
 } // namespace korvel
 

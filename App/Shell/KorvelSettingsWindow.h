@@ -3,6 +3,7 @@
 // its view asks for, and only hidden when closed. Its geometry is kept in the settings file.
 
 #include <QObject>
+#include <QVariantMap>
 
 #include <array>
 #include <memory>
@@ -17,9 +18,11 @@ class UserDefaults;
 class KorvelSettingsWindow : public QObject {
     Q_OBJECT
 public:
-    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys.
+    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys; `pageContent`
+    // sets further properties of the view by name (the display list, the language).
     KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
-                         std::array<QObject*, 3> shortcuts, QObject* parent = nullptr);
+                         std::array<QObject*, 3> shortcuts, const QVariantMap& pageContent = {},
+                         QObject* parent = nullptr);
     ~KorvelSettingsWindow() override;
 
     // Brings the window forward.

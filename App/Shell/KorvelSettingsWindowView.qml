@@ -1,6 +1,7 @@
 import QtQuick
 import Korvel.Settings
 import Korvel.Settings.HotKeys
+import Korvel.Settings.Korvlets
 
 // The settings window's content: the settings view with the pages the shell fills.
 KorvelSettingsView {
@@ -8,6 +9,15 @@ KorvelSettingsView {
     required property var clipboardShortcut
     required property var meetingSearchShortcut
     required property var markMomentShortcut
+    property KorvelDisplaySettingsModel displaySettings
+    property KorvelAppLanguage appLanguage
+
+    korvletsPage: Component {
+        KorvelKorvletsPage {
+            displays: view.displaySettings
+            language: view.appLanguage
+        }
+    }
 
     activityPage: Component {
         KorvelSettingsPage {

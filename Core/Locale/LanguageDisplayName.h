@@ -11,4 +11,8 @@ namespace korvel {
 // "en_US" locale shows it; nullopt when the locale data has no name for the code.
 std::optional<QString> englishLanguageDisplayName(const QString& languageCode);
 
+// A language's name for itself ("da" → "Dansk", "zh-Hans" → "中文（简体）"), its first letter
+// upper-cased by that language's rules; nullopt when the locale data has no name for it.
+std::optional<QString> nativeLanguageDisplayName(const QString& languageCode);
+
 } // namespace korvel

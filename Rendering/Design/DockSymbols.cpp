@@ -25,6 +25,8 @@ const QStringList& names()
         QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
         QStringLiteral("arrow.up.right"),
         QStringLiteral("list.bullet"),  QStringLiteral("arrow.clockwise"),
+        QStringLiteral("line.3.horizontal"), QStringLiteral("laptopcomputer"), QStringLiteral("display"),
+        QStringLiteral("chevron.up.chevron.down"),
     };
     return list;
 }

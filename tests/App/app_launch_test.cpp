@@ -1,4 +1,4 @@
-#include "App/LanguageOverride.h"
+#include "App/Preferences/LanguageOverride.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "Reminders/ReminderAlertState.h"

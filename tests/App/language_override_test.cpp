@@ -1,5 +1,5 @@
 #include "App/KorvelApp.h"
-#include "App/LanguageOverride.h"
+#include "App/Preferences/LanguageOverride.h"
 #include "App/PlatformServices.h"
 #include "Core/NotificationCenter.h"
 #include "Core/UserDefaults.h"

@@ -1,5 +1,8 @@
 #include "tools/ViewGallery/GallerySamples.h"
 
+#include "App/Model/KorvelCatalog.h"
+#include "App/Model/KorvletDescriptor.h"
+#include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/Clock.h"
 #include "Core/KorvelError.h"
@@ -22,6 +25,8 @@
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Settings/Korvlets/KorvelAppLanguage.h"
+#include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -335,6 +340,42 @@ QObject* GallerySamples::settingsController()
     auto* preferences = new KorvelPreferences(*defaults, this);
     preferences->update([](KorvelPreferencesValues& values) { values.meetingSoundEnabled = true; });
     return new KorvelSettingsController(preferences, {}, [] { return false; }, this);
+}
+
+QObject* GallerySamples::korvletsSettings(bool monochrome)
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* preferences = new KorvelPreferences(*defaults, this);
+    preferences->update([&](KorvelPreferencesValues& values) {
+        values.orderedIDs.move(values.orderedIDs.indexOf(QStringLiteral("notes")), 0);
+        values.enabledIDs.insert(QStringLiteral("calculator"));
+        values.enabledIDs.erase(QStringLiteral("files"));
+        values.iconColors[QStringLiteral("media")] = PreferenceRGBA{1, 0.45, 0.7, 1};
+        if (monochrome)
+            values.iconStyle = IconStyle::monochrome;
+    });
+    std::vector<KorvletDescriptor> catalog;
+    for (const KorvelModule& module : korvelCatalog())
+        catalog.push_back(KorvletDescriptor::from(module));
+    return new KorvelSettingsController(preferences, std::move(catalog), [] { return false; }, this);
+}
+
+QObject* GallerySamples::displaySettings()
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* displays = new KorvelDisplayPreferences(*defaults, this);
+    displays->updateConnected({{QStringLiteral("BUILTIN"), QStringLiteral("Built-in Retina Display"), true},
+                               {QStringLiteral("EXTERNAL"),
+                                QStringLiteral("Studio Display (conference room, third floor, left of the window)"),
+                                false}},
+                              QStringLiteral("BUILTIN"));
+    return new KorvelDisplaySettingsModel(*displays, this);
+}
+
+QObject* GallerySamples::appLanguage()
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    return new KorvelAppLanguage(*defaults, QStringLiteral("en"), QStringLiteral("en"), {}, {}, this);
 }
 
 QObject* GallerySamples::fileTrayStore(const QString& kind)

@@ -39,6 +39,13 @@ public:
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
     // A settings controller over preferences kept in memory, with the sound switched on.
     Q_INVOKABLE QObject* settingsController();
+    // A settings controller over the module catalogue with the notes in front, the calculator
+    // on and the media module given a colour of its own; `monochrome` picks that icon style.
+    Q_INVOKABLE QObject* korvletsSettings(bool monochrome);
+    // Two connected displays, the built-in panel with a rail and a long-named one without.
+    Q_INVOKABLE QObject* displaySettings();
+    // The application language with no override stored.
+    Q_INVOKABLE QObject* appLanguage();
     // A now-playing store fed one report: "artwork" (playing, with a cover), "paused" (no
     // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
     // plays) or "untitled" (something plays without a title). It lives as long as the samples.

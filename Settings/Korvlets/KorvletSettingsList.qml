@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Korvel.Rendering.Design
+import Korvel.Settings
+import Korvel.Settings.Korvlets
+
+// "Your Korvlets": one 44 pt row per module in the user's order, each with a drag area
+// (handle, glyph, title), a colour well and a switch. The rows stand in a fixed-height stack
+// and are placed by offsets, so a reorder only slides them. Dragging a row past 4 pt moves it
+// (the controller decides the slot and writes the order); Escape, the application turning
+// inactive or the list going away put the order back. A row's context menu, its decrease and
+// increase actions, and Alt+Up / Alt+Down move it one slot.
+FocusScope {
+    id: list
+    required property KorvletSettingsListController controller
+    readonly property real rowHeight: controller.rowHeight
+    readonly property int rowCount: controller.order.length
+
+    width: parent ? parent.width : 0
+    implicitHeight: rowHeight * rowCount
+    height: implicitHeight
+
+    Keys.onEscapePressed: controller.cancelDrag()
+    Connections {
+        target: list.controller
+        function onDragStarted() { list.forceActiveFocus() }
+    }
+    onVisibleChanged: if (!visible) controller.cancelDrag()
+    Component.onDestruction: controller.cancelDrag()
+
+    Repeater {
+        model: list.controller.rows
+        delegate: Item {
+            id: row
+            required property var modelData
+            readonly property string moduleID: modelData.id
+            readonly property int place: { list.controller.revision; return list.controller.indexOf(moduleID) }
+            readonly property bool dragged: list.controller.draggedID === moduleID
+            readonly property bool enabledModule: { list.controller.revision; return list.controller.isEnabled(moduleID) }
+            readonly property bool lifted: dragged && !Tokens.reducesMotion
+            objectName: "korvletRow"
+            visible: place >= 0
+            width: list.width
+            height: list.rowHeight
+            z: dragged ? 1 : 0
+            x: dragged ? Math.max(-6, Math.min(6, list.controller.translationX * 0.12)) : 0
+            y: dragged ? list.rowHeight * list.controller.draggedInitialIndex + list.controller.translationY
+                       : list.rowHeight * Math.max(place, 0)
+            Behavior on y {
+                enabled: !row.dragged && !Tokens.reducesMotion
+                NumberAnimation { duration: KorvelSettingsMotion.reorderMilliseconds; easing: KorvelSettingsMotion.reorder }
+            }
+
+            property real liftScaleX: lifted ? 1.008 : 1
+            property real liftScaleY: lifted ? 1.025 : 1
+            Behavior on liftScaleX { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "control" } }
+            Behavior on liftScaleY { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "control" } }
+            transform: Scale {
+                origin.x: row.width / 2
+                origin.y: row.height / 2
+                xScale: row.liftScaleX
+                yScale: row.liftScaleY
+            }
+
+            RectangularGlow {
+                anchors.fill: background
+                anchors.topMargin: 5
+                anchors.bottomMargin: -5
+                visible: row.dragged
+                glowRadius: 12
+                spread: 0
+                cornerRadius: 10 + glowRadius
+                color: Qt.rgba(0, 0, 0, 0.35)
+            }
+            Rectangle {
+                id: background
+                anchors.fill: parent
+                radius: 10
+                color: row.dragged ? KorvelSettingsTheme.selectedSurface : "transparent"
+                border.width: row.dragged ? 0.7 : 0
+                border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.3)
+            }
+            Rectangle {
+                visible: !row.dragged && row.place < list.rowCount - 1
+                anchors.bottom: parent.bottom
+                x: 14
+                width: parent.width - 28
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.055)
+            }
+
+            HoverHandler { id: hover }
+            ToolTip.text: modelData.detail
+            ToolTip.visible: hover.hovered && !row.dragged && modelData.detail.length > 0
+            ToolTip.delay: Tokens.helpDelayMilliseconds
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: rowMenu.popup()
+            }
+            Menu {
+                id: rowMenu
+                MenuItem {
+                    text: qsTr("Move up")
+                    enabled: { list.controller.revision; return list.controller.canMove(row.moduleID, -1) }
+                    onTriggered: list.controller.move(row.moduleID, -1)
+                }
+                MenuItem {
+                    text: qsTr("Move down")
+                    enabled: { list.controller.revision; return list.controller.canMove(row.moduleID, 1) }
+                    onTriggered: list.controller.move(row.moduleID, 1)
+                }
+            }
+
+            Row {
+                x: 14
+                width: parent.width - 28
+                height: parent.height
+                spacing: 12
+
+                Item {
+                    id: dragArea
+                    objectName: "korvletDragArea"
+                    width: parent.width - well.width - toggle.width - 2 * parent.spacing
+                    height: parent.height
+                    activeFocusOnTab: true
+
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: row.modelData.title
+                    Accessible.description: qsTr("Drag to reorder")
+                    Accessible.onDecreaseAction: list.controller.move(row.moduleID, -1)
+                    Accessible.onIncreaseAction: list.controller.move(row.moduleID, 1)
+                    Keys.onPressed: event => {
+                        if ((event.modifiers & Qt.AltModifier) && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+                            list.controller.move(row.moduleID, event.key === Qt.Key_Up ? -1 : 1)
+                            event.accepted = true
+                        } else {
+                            event.accepted = false
+                        }
+                    }
+
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 12
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 10; height: 10
+                            name: "line.3.horizontal"
+                            pointSize: 9
+                            color: row.dragged ? KorvelSettingsTheme.accent : Tokens.withOpacity(Tokens.dockSecondary, 0.6)
+                        }
+                        Item {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 22; height: 16
+                            readonly property color tint: { list.controller.revision; return list.controller.glyphColor(row.moduleID, row.modelData.accent) }
+                            SymbolIcon {
+                                visible: row.moduleID !== "calculator"
+                                anchors.centerIn: parent
+                                width: 16; height: 16
+                                name: row.modelData.symbol
+                                pointSize: 16
+                                color: parent.tint
+                            }
+                            CalculatorGlyph {
+                                visible: row.moduleID === "calculator"
+                                anchors.centerIn: parent
+                                width: 16; height: 16
+                                size: 16
+                                color: parent.tint
+                            }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(0, dragArea.width - 10 - 22 - 24)
+                            text: row.modelData.title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            color: row.enabledModule ? Tokens.dockText : Tokens.dockSecondary
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+
+                    DragHandler {
+                        id: drag
+                        objectName: "korvletDragHandler"
+                        target: null
+                        dragThreshold: 4
+                        grabPermissions: PointerHandler.CanTakeOverFromItems | PointerHandler.CanTakeOverFromHandlersOfDifferentType
+                        // The first transition that ends the grab tells a release (completed)
+                        // from a grab taken away; Qt may report a cancel after the release.
+                        property bool ended: true
+                        function finish(completed) {
+                            if (ended)
+                                return
+                            ended = true
+                            list.controller.gestureEnded(row.moduleID, completed)
+                        }
+                        onTranslationChanged: if (active) list.controller.gestureChanged(row.moduleID, translation.x, translation.y)
+                        onGrabChanged: (transition, point) => {
+                            if (transition === PointerDevice.UngrabExclusive)
+                                finish(true)
+                            else if (transition === PointerDevice.CancelGrabExclusive
+                                     || transition === PointerDevice.OverrideGrabExclusive)
+                                finish(false)
+                        }
+                        onActiveChanged: {
+                            if (active) {
+                                ended = false
+                                list.controller.gestureChanged(row.moduleID, translation.x, translation.y)
+                            } else {
+                                Qt.callLater(() => drag.finish(true))
+                            }
+                        }
+                    }
+                }
+
+                KorvelIconColorWell {
+                    id: well
+                    objectName: "korvletColorWell"
+                    anchors.verticalCenter: parent.verticalCenter
+                    title: list.controller.colorWellTitle(row.modelData.title)
+                    color: { list.controller.revision; return list.controller.wellColor(row.moduleID, row.modelData.accent) }
+                    enabled: list.controller.usesColorIcons
+                    onPicked: chosen => list.controller.setIconColor(row.moduleID, chosen)
+                }
+                KorvelSettingsSwitch {
+                    id: toggle
+                    objectName: "korvletSwitch"
+                    anchors.verticalCenter: parent.verticalCenter
+                    accessibleLabel: row.modelData.title
+                    checked: row.enabledModule
+                    onToggled: on => list.controller.setEnabled(row.moduleID, on)
+                }
+            }
+        }
+    }
+}

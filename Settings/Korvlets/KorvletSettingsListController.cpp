@@ -1,0 +1,241 @@
+#include "Settings/Korvlets/KorvletSettingsListController.h"
+
+#include "App/Preferences/KorvelPreferences.h"
+#include "Settings/Korvlets/KorvletReordering.h"
+
+#include <QGuiApplication>
+
+namespace korvel {
+
+namespace {
+QVariantMap rowMap(const KorvletDescriptor& row)
+{
+    return {{QStringLiteral("id"), row.id},         {QStringLiteral("title"), row.title},
+            {QStringLiteral("detail"), row.detail}, {QStringLiteral("symbol"), row.symbol},
+            {QStringLiteral("accent"), row.accent}};
+}
+} // namespace
+
+KorvletSettingsListController::KorvletSettingsListController(QObject* parent) : QObject(parent)
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                &KorvletSettingsListController::applicationStateChanged);
+}
+
+KorvletSettingsListController::KorvletSettingsListController(KorvelPreferences* preferences,
+                                                             const std::vector<KorvletDescriptor>& catalog,
+                                                             QObject* parent)
+    : KorvletSettingsListController(parent)
+{
+    QVariantList rows;
+    for (const KorvletDescriptor& row : catalog)
+        rows << rowMap(row);
+    setRows(rows);
+    setPreferences(preferences);
+}
+
+QObject* KorvletSettingsListController::preferencesObject() const { return m_preferences; }
+
+void KorvletSettingsListController::setPreferencesObject(QObject* preferences)
+{
+    setPreferences(qobject_cast<KorvelPreferences*>(preferences));
+}
+
+void KorvletSettingsListController::setPreferences(KorvelPreferences* preferences)
+{
+    if (m_preferences == preferences)
+        return;
+    cancelDrag();
+    disconnect(m_preferencesConnection);
+    m_preferences = preferences;
+    if (preferences)
+        m_preferencesConnection = connect(preferences, &KorvelPreferences::valuesChanged, this, [this] {
+            ++m_revision;
+            emit preferencesChanged();
+        });
+    ++m_revision;
+    emit preferencesObjectChanged();
+    emit preferencesChanged();
+}
+
+void KorvletSettingsListController::setRows(const QVariantList& rows)
+{
+    cancelDrag();
+    m_rows = rows;
+    m_catalog.clear();
+    for (const QVariant& entry : rows) {
+        const QVariantMap row = entry.toMap();
+        m_catalog.push_back({row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("title")).toString(),
+                             row.value(QStringLiteral("detail")).toString(),
+                             row.value(QStringLiteral("symbol")).toString(),
+                             row.value(QStringLiteral("accent")).value<QColor>()});
+    }
+    ++m_revision;
+    emit rowsChanged();
+    emit preferencesChanged();
+}
+
+QStringList KorvletSettingsListController::order() const
+{
+    QStringList ids;
+    for (const KorvletDescriptor& row : orderedCatalog(m_preferences ? m_preferences->orderedIDs() : QStringList(),
+                                                       m_catalog))
+        ids << row.id;
+    return ids;
+}
+
+KorvletSettingsListController::State KorvletSettingsListController::state() const
+{
+    if (m_drag)
+        return State::dragging;
+    return m_ignoresDragUntilRelease ? State::ignoring : State::idle;
+}
+
+bool KorvletSettingsListController::hasIconColors() const
+{
+    const KorvelPreferences* store = preferences();
+    return store && !store->values().iconColors.empty();
+}
+
+bool KorvletSettingsListController::usesColorIcons() const
+{
+    const KorvelPreferences* store = preferences();
+    return !store || store->usesColorIcons();
+}
+
+void KorvletSettingsListController::writeOrder(const QStringList& ids)
+{
+    if (KorvelPreferences* store = preferences())
+        store->update([&](KorvelPreferencesValues& values) { values.orderedIDs = ids; });
+}
+
+void KorvletSettingsListController::gestureChanged(const QString& id, double translationX, double translationY)
+{
+    m_gestureActive = true;
+    if (m_ignoresDragUntilRelease)
+        return;
+    const QStringList ids = order();
+    const int current = int(ids.indexOf(id));
+    if (current < 0)
+        return;
+    if (!m_drag) {
+        KorvelPreferences* store = preferences();
+        m_drag = RowDrag{id, store ? store->orderedIDs() : QStringList(), current, 0, 0};
+        emit dragStarted();
+    }
+    if (m_drag->id != id)
+        return;
+    m_drag->translationX = translationX;
+    m_drag->translationY = translationY;
+    const int target = KorvletReordering::targetSlot(current, m_drag->initialIndex, translationY, int(ids.size()),
+                                                     kRowHeight);
+    const QStringList moved = KorvletReordering::moving(id, target, ids);
+    emit dragChanged();
+    if (moved != ids)
+        writeOrder(moved);
+}
+
+void KorvletSettingsListController::gestureEnded(const QString& id, bool completed)
+{
+    // The end of another row's gesture leaves a drag of this one alone.
+    if (m_drag && m_drag->id != id)
+        return;
+    m_gestureActive = false;
+    if (completed) {
+        m_drag.reset();
+    } else if (m_drag) {
+        cancelDrag();
+    }
+    m_ignoresDragUntilRelease = false;
+    emit dragChanged();
+}
+
+void KorvletSettingsListController::cancelDrag()
+{
+    if (!m_drag)
+        return;
+    m_ignoresDragUntilRelease = m_gestureActive;
+    const QStringList original = m_drag->originalOrder;
+    m_drag.reset();
+    writeOrder(original);
+    emit dragChanged();
+}
+
+void KorvletSettingsListController::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        cancelDrag();
+}
+
+bool KorvletSettingsListController::canMove(const QString& id, int direction) const
+{
+    const QStringList ids = order();
+    const qsizetype index = ids.indexOf(id);
+    return index >= 0 && KorvletReordering::moving(id, index + direction, ids) != ids;
+}
+
+void KorvletSettingsListController::move(const QString& id, int direction)
+{
+    if (m_drag)
+        return;
+    const QStringList ids = order();
+    const qsizetype index = ids.indexOf(id);
+    if (index < 0)
+        return;
+    const QStringList moved = KorvletReordering::moving(id, index + direction, ids);
+    if (moved != ids)
+        writeOrder(moved);
+}
+
+bool KorvletSettingsListController::isEnabled(const QString& id) const
+{
+    const KorvelPreferences* store = preferences();
+    return store && store->values().enabledIDs.contains(id);
+}
+
+void KorvletSettingsListController::setEnabled(const QString& id, bool enabled)
+{
+    if (KorvelPreferences* store = preferences())
+        store->setEnabled(enabled, id);
+}
+
+QColor KorvletSettingsListController::glyphColor(const QString& id, const QColor& accent) const
+{
+    const KorvelPreferences* store = preferences();
+    return store ? store->color(id, accent) : accent;
+}
+
+QColor KorvletSettingsListController::wellColor(const QString& id, const QColor& accent) const
+{
+    const KorvelPreferences* store = preferences();
+    if (!store)
+        return accent;
+    const auto& colors = store->values().iconColors;
+    const auto found = colors.find(id);
+    return found == colors.end() ? accent : found->second.toColor();
+}
+
+void KorvletSettingsListController::setIconColor(const QString& id, const QColor& color)
+{
+    KorvelPreferences* store = preferences();
+    if (!store || id.isEmpty())
+        return;
+    PreferenceRGBA rgba = PreferenceRGBA::fromColor(color);
+    rgba.alpha = 1;
+    store->update([&](KorvelPreferencesValues& values) { values.iconColors[id] = rgba; });
+}
+
+void KorvletSettingsListController::resetIconColors()
+{
+    if (KorvelPreferences* store = preferences())
+        store->update([](KorvelPreferencesValues& values) { values.iconColors.clear(); });
+}
+
+QString KorvletSettingsListController::colorWellTitle(const QString& title) const
+{
+    //: Color picker label; %1 is a Korvlet name
+    return tr("%1 icon color").arg(title);
+}
+
+} // namespace korvel

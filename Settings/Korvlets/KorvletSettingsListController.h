@@ -1,0 +1,129 @@
+#pragma once
+// The state behind the "Your Korvlets" list: the rows in the user's order, the drag in
+// progress with its three states, the moves of the context menu and the keyboard, and the
+// icon colours. Every change goes at once into the preferences;
+// a drag writes the order only when the dragged row's slot changes, and a cancelled drag
+// writes back exactly the order stored when it began. Main thread only.
+//
+// States: Idle (no drag); Dragging (a drag recorded: other rows' gestures and menu moves do
+// nothing); Ignoring (a drag was cancelled while the button is still held: every gesture
+// change does nothing until the gesture ends; menu moves work).
+
+#include "App/Model/KorvletDescriptor.h"
+#include "App/Preferences/KorvelPreferences.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvel {
+
+
+class KorvletSettingsListController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The shared preferences (a KorvelPreferences).
+    Q_PROPERTY(QObject* preferences READ preferencesObject WRITE setPreferencesObject NOTIFY preferencesObjectChanged)
+    // The catalogue as maps of id, title, detail, symbol and accent; assigned, not bound, since
+    // the rows stay put while the order changes.
+    Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
+    // The ids of the rows in display order.
+    Q_PROPERTY(QStringList order READ order NOTIFY preferencesChanged)
+    Q_PROPERTY(State state READ state NOTIFY dragChanged)
+    Q_PROPERTY(QString draggedID READ draggedID NOTIFY dragChanged)
+    Q_PROPERTY(int draggedInitialIndex READ draggedInitialIndex NOTIFY dragChanged)
+    Q_PROPERTY(double translationX READ translationX NOTIFY dragChanged)
+    Q_PROPERTY(double translationY READ translationY NOTIFY dragChanged)
+    Q_PROPERTY(double rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(bool hasIconColors READ hasIconColors NOTIFY preferencesChanged)
+    Q_PROPERTY(bool usesColorIcons READ usesColorIcons NOTIFY preferencesChanged)
+    // Bumped on every change of the preferences; bindings that call the lookups read it.
+    Q_PROPERTY(int revision READ revision NOTIFY preferencesChanged)
+public:
+    enum class State { idle, dragging, ignoring };
+    Q_ENUM(State)
+    static constexpr double kRowHeight = 44;
+
+    explicit KorvletSettingsListController(QObject* parent = nullptr);
+    KorvletSettingsListController(KorvelPreferences* preferences, const std::vector<KorvletDescriptor>& catalog,
+                                  QObject* parent = nullptr);
+
+    QObject* preferencesObject() const;
+    void setPreferencesObject(QObject* preferences);
+    QVariantList rows() const { return m_rows; }
+    void setRows(const QVariantList& rows);
+    QStringList order() const;
+    State state() const;
+    QString draggedID() const { return m_drag ? m_drag->id : QString(); }
+    int draggedInitialIndex() const { return m_drag ? m_drag->initialIndex : -1; }
+    double translationX() const { return m_drag ? m_drag->translationX : 0; }
+    double translationY() const { return m_drag ? m_drag->translationY : 0; }
+    double rowHeight() const { return kRowHeight; }
+    bool hasIconColors() const;
+    bool usesColorIcons() const;
+    int revision() const { return m_revision; }
+
+    // The place of `id` in display order, -1 when it has no row.
+    Q_INVOKABLE int indexOf(const QString& id) const { return order().indexOf(id); }
+    // A change of the drag gesture of `id`'s row: the translation since it began, in points.
+    Q_INVOKABLE void gestureChanged(const QString& id, double translationX, double translationY);
+    // The gesture of `id`'s row ended: released (`completed`) or taken away without a release.
+    Q_INVOKABLE void gestureEnded(const QString& id, bool completed);
+    // Puts back the order stored when the drag began; with the button still held the rest
+    // of that gesture is ignored. Escape, the application turning inactive, the list going away.
+    Q_INVOKABLE void cancelDrag();
+    // Moves `id` one slot up (-1) or down (+1); nothing while dragging or at either end.
+    Q_INVOKABLE void move(const QString& id, int direction);
+    // Whether `move` in that direction would move `id` (the menu's enabled state).
+    Q_INVOKABLE bool canMove(const QString& id, int direction) const;
+
+    Q_INVOKABLE bool isEnabled(const QString& id) const;
+    Q_INVOKABLE void setEnabled(const QString& id, bool enabled);
+    // The glyph's colour: the preferences' colour of the module, `accent` when none is kept.
+    Q_INVOKABLE QColor glyphColor(const QString& id, const QColor& accent) const;
+    // The colour well's colour: the stored colour whatever the icon style, else `accent`.
+    Q_INVOKABLE QColor wellColor(const QString& id, const QColor& accent) const;
+    // Stores `color` for `id`, made opaque.
+    Q_INVOKABLE void setIconColor(const QString& id, const QColor& color);
+    // Forgets every stored icon colour.
+    Q_INVOKABLE void resetIconColors();
+    // The colour well's accessible name and tooltip.
+    Q_INVOKABLE QString colorWellTitle(const QString& title) const;
+
+    // The application's state; leaving the active state cancels a drag.
+    void applicationStateChanged(Qt::ApplicationState state);
+
+signals:
+    void preferencesObjectChanged();
+    void rowsChanged();
+    void preferencesChanged();
+    void dragChanged();
+    // A drag began: the list takes the keyboard so Escape reaches it.
+    void dragStarted();
+
+private:
+    struct RowDrag {
+        QString id;
+        QStringList originalOrder;
+        int initialIndex = 0;
+        double translationX = 0;
+        double translationY = 0;
+    };
+    KorvelPreferences* preferences() const { return m_preferences; }
+    void writeOrder(const QStringList& ids);
+    void setPreferences(KorvelPreferences* preferences);
+
+    QPointer<KorvelPreferences> m_preferences;
+    QMetaObject::Connection m_preferencesConnection;
+    QVariantList m_rows;
+    std::vector<KorvletDescriptor> m_catalog;
+    std::optional<RowDrag> m_drag;
+    bool m_gestureActive = false;
+    bool m_ignoresDragUntilRelease = false;
+    int m_revision = 0;
+};
+
+} // namespace korvel

@@ -1,0 +1,145 @@
+#include "App/Preferences/KorvelPreferences.h"
+#include "Core/UserDefaults.h"
+#include "Settings/Korvlets/KorvletSettingsListController.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace korvel {
+namespace {
+
+using State = KorvletSettingsListController::State;
+
+KorvletDescriptor row(const char* id) { return KorvletDescriptor{id, id, {}, {}, Qt::red}; }
+
+class KorvletList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The stored order lacks "c" and keeps an id no row has.
+        preferences.update([](KorvelPreferencesValues& values) { values.orderedIDs = {"b", "zombie", "a", "d"}; });
+    }
+    QStringList stored() const { return preferences.values().orderedIDs; }
+
+    MemoryUserDefaults defaults;
+    KorvelPreferences preferences{defaults};
+    KorvletSettingsListController list{&preferences, {row("a"), row("b"), row("c"), row("d")}};
+};
+
+TEST_F(KorvletList, ADragWritesTheWholeOrderOnlyWhenItsSlotChanges)
+{
+    ASSERT_EQ(list.order(), (QStringList{"b", "a", "d", "c"}));
+    QSignalSpy writes(&preferences, &KorvelPreferences::valuesChanged);
+    list.gestureChanged("b", 0, 4);
+    list.gestureChanged("b", 3, 20);
+    EXPECT_EQ(list.state(), State::dragging);
+    EXPECT_EQ(writes.count(), 0);
+    list.gestureChanged("b", 3, 27);
+    EXPECT_EQ(stored(), (QStringList{"a", "b", "d", "c"})) << "the full display order, unknown ids gone";
+    list.gestureChanged("b", 3, 40);
+    list.gestureChanged("b", 3, 50);
+    EXPECT_EQ(writes.count(), 1);
+    // The dragged row follows the pointer from where it began.
+    EXPECT_EQ(list.draggedInitialIndex(), 0);
+    EXPECT_EQ(list.translationY(), 50);
+    list.gestureChanged("b", 3, 200);
+    EXPECT_EQ(stored(), (QStringList{"a", "d", "c", "b"}));
+    list.gestureEnded("b", true);
+    EXPECT_EQ(list.state(), State::idle);
+    EXPECT_EQ(stored(), (QStringList{"a", "d", "c", "b"}));
+}
+
+TEST_F(KorvletList, EscapeWithTheButtonHeldRestoresTheStoredOrderAndIgnoresTheRestOfThatGesture)
+{
+    const QStringList before = stored();
+    list.gestureChanged("a", 0, 60);
+    ASSERT_NE(stored(), before);
+    list.cancelDrag();
+    EXPECT_EQ(stored(), before) << "unknown ids and missing ids as they were";
+    EXPECT_EQ(list.state(), State::ignoring);
+
+    list.gestureChanged("a", 0, -80);
+    list.gestureChanged("d", 0, -80);
+    EXPECT_EQ(stored(), before);
+    // Menu moves work while ignoring.
+    list.move("a", -1);
+    EXPECT_EQ(list.order().first(), "a");
+    list.gestureEnded("a", true);
+    EXPECT_EQ(list.state(), State::idle);
+
+    // The next drag works normally.
+    list.gestureChanged("d", 0, 60);
+    EXPECT_EQ(list.order(), (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST_F(KorvletList, TurningInactiveOrAnInterruptedGestureRestoresTheOrder)
+{
+    const QStringList before = stored();
+    list.gestureChanged("a", 0, 60);
+    list.applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(list.state(), State::dragging);
+    list.applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(list.state(), State::ignoring);
+    list.gestureEnded("a", true);
+
+    list.gestureChanged("d", 0, -60);
+    list.gestureEnded("d", false);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(list.state(), State::idle) << "an interrupted gesture leaves nothing to ignore";
+    // A cancel with no drag writes nothing.
+    QSignalSpy writes(&preferences, &KorvelPreferences::valuesChanged);
+    list.cancelDrag();
+    EXPECT_EQ(writes.count(), 0);
+}
+
+TEST_F(KorvletList, OtherRowsAndMenuMovesDoNothingWhileDragging)
+{
+    list.gestureChanged("b", 0, 5);
+    QSignalSpy writes(&preferences, &KorvelPreferences::valuesChanged);
+    list.gestureChanged("d", 0, -100);
+    list.move("d", -1);
+    list.move("a", 1);
+    list.gestureEnded("d", true);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(list.draggedID(), "b");
+    list.gestureEnded("b", true);
+
+    // At rest the menu moves one slot and nothing past either end.
+    EXPECT_FALSE(list.canMove("b", -1));
+    EXPECT_FALSE(list.canMove("c", 1));
+    EXPECT_TRUE(list.canMove("c", -1));
+    list.move("b", -1);
+    list.move("c", 1);
+    EXPECT_EQ(writes.count(), 0);
+    list.move("c", -1);
+    EXPECT_EQ(stored(), (QStringList{"b", "a", "c", "d"}));
+    list.move("gone", 1);
+    EXPECT_EQ(writes.count(), 1);
+}
+
+TEST_F(KorvletList, ColoursAreStoredOpaqueAndResetTogether)
+{
+    EXPECT_FALSE(list.hasIconColors());
+    EXPECT_EQ(list.wellColor("a", Qt::red), QColor(Qt::red));
+    list.setIconColor("a", QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.3f));
+    const PreferenceRGBA stored = preferences.values().iconColors.at("a");
+    EXPECT_NEAR(stored.blue, 0.6, 1e-6);
+    EXPECT_EQ(stored.alpha, 1);
+    EXPECT_TRUE(list.hasIconColors());
+
+    // Monochrome keeps the colours, hidden from the glyph but not from the well.
+    preferences.update([](KorvelPreferencesValues& values) { values.iconStyle = IconStyle::monochrome; });
+    EXPECT_FALSE(list.usesColorIcons());
+    EXPECT_TRUE(list.hasIconColors());
+    EXPECT_NEAR(list.wellColor("a", Qt::red).blueF(), 0.6, 1e-6);
+    EXPECT_NE(list.glyphColor("a", Qt::red), list.wellColor("a", Qt::red));
+
+    list.resetIconColors();
+    EXPECT_TRUE(preferences.values().iconColors.empty());
+    EXPECT_FALSE(list.hasIconColors());
+}
+
+} // namespace
+} // namespace korvel
