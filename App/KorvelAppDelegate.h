@@ -2,6 +2,7 @@
 // Creates and keeps everything the running application needs and answers the
 // application's life-cycle events.
 
+#include "Onboarding/KorvelOnboardingGate.h"
 #include "Storage/ClipboardEntry.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@ class ClipboardShortcutController;
 class KorvelClipboardPasting;
 class KorvelDisplayPreferences;
 class KorvelModel;
+class KorvelOnboardingWindowController;
 class KorvelQuitController;
 class KorvelSettingsController;
 class KorvelSettingsWindow;
@@ -66,6 +68,13 @@ public:
     void pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID);
     void markMeetingMoment();
 
+    // The welcome guide, on the screen of the rail the menu acts on; made on first use.
+    void showOnboarding();
+    KorvelOnboardingWindowController* onboardingWindow() { return m_onboardingWindow.get(); }
+    // The status menu's "Guides" and "Send Feedback…".
+    void openGuides();
+    void sendFeedback();
+
 signals:
     void settingsRequested();
     // Ends the event loop; the launcher tears down afterwards.
@@ -79,6 +88,8 @@ private:
 
     UserDefaults& m_defaults;
     PlatformServices& m_services;
+    // Seeded before the model exists, since making the stores creates the data folder.
+    KorvelOnboardingGate m_onboardingGate;
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
     std::unique_ptr<KorvelRails> m_rails;
@@ -90,6 +101,7 @@ private:
     std::unique_ptr<KorvelQuitController> m_quit;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
+    std::unique_ptr<KorvelOnboardingWindowController> m_onboardingWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };
