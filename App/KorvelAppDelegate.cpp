@@ -431,6 +431,7 @@ void KorvelAppDelegate::showOnboarding()
                         rail->togglePin();
                 }
             },
+            .application = QCoreApplication::instance(),
         });
     }
     // The available area of the screen of the rail the menu acts on.

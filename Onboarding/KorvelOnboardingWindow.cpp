@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
 

@@ -9,6 +9,7 @@
 #include "Onboarding/KorvelOnboardingState.h"
 #include "Onboarding/KorvelOnboardingWindowHost.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QRect>
 

@@ -265,7 +265,14 @@ TEST(KorvelOnboardingWindowController, MirrorsTheCalendarStateCaseForCase)
     FakeCalendar calendar(log);
     calendar.state = CalendarConnectionState::of(Case::denied);
     MemoryUserDefaults defaults;
-    KorvelOnboardingWindowController controller({.calendar = calendar, .gate = KorvelOnboardingGate(defaults)});
+    QObject application;
+    KorvelOnboardingWindowController controller({.calendar = calendar,
+                                                 .gate = KorvelOnboardingGate(defaults),
+                                                 .makeWindow = {},
+                                                 .clock = SystemClock::shared(),
+                                                 .onRailHoldChange = {},
+                                                 .onFinish = {},
+                                                 .application = &application});
     EXPECT_EQ(controller.state().calendar(), calendar.state);
 }
 

@@ -13,7 +13,7 @@ TEST(KorvelOnboardingWindow, LoadsAFixedDarkWindowAndReportsEveryClose)
 {
     KorvelOnboardingState state;
     int skips = 0;
-    KorvelOnboardingWindow window(state, KorvelOnboardingActions{.skip = [&] { ++skips; }});
+    KorvelOnboardingWindow window(state, KorvelOnboardingActions{.connectCalendar = {}, .finish = {}, .skip = [&] { ++skips; }});
     ASSERT_TRUE(window.loadError().isEmpty()) << window.loadError().toStdString();
     ASSERT_NE(window.rootObject(), nullptr);
     EXPECT_EQ(window.title(), QStringLiteral("Welcome to Korvel"));
