@@ -23,6 +23,9 @@
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
+#include "Onboarding/KorvelOnboardingWindow.h"
+#include "Onboarding/KorvelOnboardingWindowController.h"
+#include "Onboarding/KorvelSupportLinks.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
@@ -40,6 +43,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QWindow>
+#include <QScreen>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -85,12 +90,20 @@ std::optional<QString> menuShortcut(const ClipboardShortcutController& controlle
     return shortcut->label();
 }
 
+KorvelOnboardingGate seededGate(UserDefaults& defaults)
+{
+    KorvelOnboardingGate gate(defaults);
+    gate.seed();
+    return gate;
+}
+
 } // namespace
 
 KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformServices& services, QObject* parent)
     : QObject(parent),
       m_defaults(standardDefaults),
       m_services(services),
+      m_onboardingGate(seededGate(standardDefaults)),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
@@ -166,6 +179,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
     };
     hooks.clearFileSelection = [] { return clearFileTraySelection(); };
+    hooks.onboardingHoldsRail = [this] { return m_onboardingWindow && m_onboardingWindow->holdsRail(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
         std::move(environment), std::move(hooks));
@@ -224,6 +238,8 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     scheduleWhatsNewChecks();
     updateWhatsNew();
     qCInfo(lcApp, "Korvel started.");
+    if (m_onboardingGate.opensAtLaunch())
+        QTimer::singleShot(0, this, [this] { showOnboarding(); });
 }
 
 void KorvelAppDelegate::bindHotKeys()
@@ -365,11 +381,14 @@ void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID
         return showSettings();
     case StatusMenuAction::quit:
         return requestQuit(true);
+    case StatusMenuAction::showOnboarding:
+        return showOnboarding();
+    case StatusMenuAction::openGuides:
+        return openGuides();
+    case StatusMenuAction::sendFeedback:
+        return sendFeedback();
     case StatusMenuAction::showMeetingSearch:
     case StatusMenuAction::checkForUpdates:
-    case StatusMenuAction::showOnboarding:
-    case StatusMenuAction::openGuides:
-    case StatusMenuAction::sendFeedback:
     case StatusMenuAction::none:
         return; // their windows and links come with their own features
     }
@@ -472,6 +491,66 @@ void KorvelAppDelegate::pasteClipboardEntry(const ClipboardEntry& entry, const Q
 void KorvelAppDelegate::markMeetingMoment()
 {
     m_model->meetings().markMoment();
+}
+
+void KorvelAppDelegate::showOnboarding()
+{
+    if (!m_onboardingWindow) {
+        // The rail under the pointer stays open beside the first pages, and Finish pins it.
+        const auto pointerRail = [this]() -> KorvelRailController* {
+            if (!m_rails)
+                return nullptr;
+            const std::optional<QString> target = m_rails->targetID(m_rails->pointerDisplayID(), std::nullopt);
+            if (!target)
+                return nullptr;
+            m_rails->setLastInteractionID(target);
+            return m_rails->rail(*target);
+        };
+        m_onboardingWindow = std::make_unique<KorvelOnboardingWindowController>(KorvelOnboardingWindowController::Parts{
+            .calendar = m_model->calendar(),
+            .gate = m_onboardingGate,
+            .makeWindow = [](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
+                return std::make_unique<KorvelOnboardingWindow>(state, actions);
+            },
+            .clock = m_model->clock(),
+            .onRailHoldChange = [this, pointerRail](bool holds) {
+                if (holds) {
+                    if (KorvelRailController* rail = pointerRail())
+                        rail->show(std::nullopt);
+                }
+                if (m_rails)
+                    m_rails->updatePointer();
+            },
+            .onFinish = [pointerRail] {
+                if (KorvelRailController* rail = pointerRail()) {
+                    if (rail->state().isPinned())
+                        rail->show(std::nullopt);
+                    else
+                        rail->togglePin();
+                }
+            },
+            .application = QCoreApplication::instance(),
+        });
+    }
+    // The available area of the screen of the rail the menu acts on.
+    std::optional<QRect> area;
+    if (KorvelRailController* rail = m_rails ? m_rails->targetRail() : nullptr) {
+        area = rail->screen();
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->geometry() == rail->screen())
+                area = screen->availableGeometry();
+    }
+    m_onboardingWindow->show(area);
+}
+
+void KorvelAppDelegate::openGuides()
+{
+    m_services.linkOpener().open(KorvelSupportLinks::guides(), LinkOrigin::korvel);
+}
+
+void KorvelAppDelegate::sendFeedback()
+{
+    m_services.linkOpener().open(KorvelSupportLinks::feedbackMail(), LinkOrigin::korvel);
 }
 
 } // namespace korvel

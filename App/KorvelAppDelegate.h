@@ -2,6 +2,7 @@
 // Creates and keeps everything the running application needs and answers the
 // application's life-cycle events.
 
+#include "Onboarding/KorvelOnboardingGate.h"
 #include "Storage/ClipboardEntry.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ class KorvelAppLanguage;
 class KorvelDisplayPreferences;
 class KorvelDisplaySettingsModel;
 class KorvelModel;
+class KorvelOnboardingWindowController;
 class KorvelQuitController;
 class KorvelSettingsController;
 class KorvelSettingsWindow;
@@ -78,6 +80,13 @@ public:
     void showWhatsNew();
     KorvelWhatsNewChecks* whatsNew() { return m_whatsNew.get(); }
 
+    // The welcome guide, on the screen of the rail the menu acts on; made on first use.
+    void showOnboarding();
+    KorvelOnboardingWindowController* onboardingWindow() { return m_onboardingWindow.get(); }
+    // The status menu's "Guides" and "Send Feedback…".
+    void openGuides();
+    void sendFeedback();
+
 signals:
     void settingsRequested();
     // Ends the event loop; the launcher tears down afterwards.
@@ -94,6 +103,8 @@ private:
 
     UserDefaults& m_defaults;
     PlatformServices& m_services;
+    // Seeded before the model exists, since making the stores creates the data folder.
+    KorvelOnboardingGate m_onboardingGate;
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
     std::unique_ptr<KorvelRails> m_rails;
@@ -110,6 +121,7 @@ private:
     std::unique_ptr<KorvelDisplaySettingsModel> m_displaySettings;
     std::unique_ptr<KorvelAppLanguage> m_appLanguage;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
+    std::unique_ptr<KorvelOnboardingWindowController> m_onboardingWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -57,6 +57,14 @@ void MemoryUserDefaults::setValue(const QString& key, const Json& value)
     emit changed(key);
 }
 
+QStringList MemoryUserDefaults::keys() const
+{
+    QStringList result;
+    for (const auto& entry : m_values)
+        result << entry.first;
+    return result;
+}
+
 void MemoryUserDefaults::remove(const QString& key)
 {
     if (m_values.erase(key))

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     // Stores the value and emits changed(key) when it differs from the stored one.
     virtual void setValue(const QString& key, const Json& value) = 0;
     virtual void remove(const QString& key) = 0;
+    // Every stored key, in no particular order.
+    virtual QStringList keys() const = 0;
 
     bool contains(const QString& key) const { return value(key).has_value(); }
 
@@ -53,6 +56,7 @@ public:
     std::optional<Json> value(const QString& key) const override;
     void setValue(const QString& key, const Json& value) override;
     void remove(const QString& key) override;
+    QStringList keys() const override;
 
 private:
     std::map<QString, Json> m_values;

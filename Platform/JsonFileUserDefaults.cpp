@@ -99,6 +99,14 @@ void JsonFileUserDefaults::persist()
     });
 }
 
+QStringList JsonFileUserDefaults::keys() const
+{
+    QStringList result;
+    for (const auto& entry : m_values)
+        result << entry.first;
+    return result;
+}
+
 std::optional<Json> JsonFileUserDefaults::value(const QString& key) const
 {
     const auto it = m_values.find(key);

@@ -35,6 +35,7 @@ public:
     std::optional<Json> value(const QString& key) const override;
     void setValue(const QString& key, const Json& value) override;
     void remove(const QString& key) override;
+    QStringList keys() const override;
 
 private:
     void load();

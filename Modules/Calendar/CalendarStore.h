@@ -2,6 +2,7 @@
 // What the shell and the rails use of the agenda store.
 
 #include "Core/ReferenceDate.h"
+#include "Modules/Calendar/CalendarConnectionState.h"
 #include "Modules/Calendar/CalendarEventFocus.h"
 #include "Modules/Calendar/CalendarUpcomingEvent.h"
 
@@ -19,6 +20,12 @@ public:
 
     // The connection state is `connected` (calendar access granted and loaded).
     virtual bool isConnected() const = 0;
+    virtual const CalendarConnectionState& connectionState() const = 0;
+    // Asks for calendar access while it is undecided, else applies the access status; does
+    // nothing while a request is under way.
+    Q_INVOKABLE virtual void connectCalendar() = 0;
+    // Lets the user change where the calendars come from (after access was denied).
+    Q_INVOKABLE virtual void openCalendarSettings() = 0;
     // Re-reads the calendar authorisation and, when connected, reloads the day and the next event.
     virtual void refreshAuthorizationAndEvents(ReferenceDate now) = 0;
     // Selects the event's day, reloads and asks the agenda to show that event.

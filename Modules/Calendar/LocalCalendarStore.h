@@ -60,7 +60,7 @@ public:
     static QString defaultRootPath();
 
     bool isConnected() const override { return m_state.value == CalendarConnectionState::Case::connected; }
-    const CalendarConnectionState& connectionState() const { return m_state; }
+    const CalendarConnectionState& connectionState() const override { return m_state; }
     int connectionCase() const { return int(m_state.value); }
     QString connectionMessage() const { return m_state.message; }
     ReferenceDate selectedDate() const { return m_selectedDate; }
@@ -78,9 +78,9 @@ public:
 
     void refreshAuthorizationAndEvents(ReferenceDate now) override;
     // Asks for a calendar folder while access is undecided, else applies the access status.
-    Q_INVOKABLE void connectCalendar();
+    void connectCalendar() override;
     // Lets the user choose another calendar folder; changes no state by itself.
-    Q_INVOKABLE void openCalendarSettings();
+    void openCalendarSettings() override;
     Q_INVOKABLE void showWeek(int offset);
     Q_INVOKABLE void showToday();
     void selectDay(ReferenceDate day);

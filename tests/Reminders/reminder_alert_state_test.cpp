@@ -24,6 +24,7 @@ public:
         m_memory.setValue(key, value);
     }
     void remove(const QString& key) override { m_memory.remove(key); }
+    QStringList keys() const override { return m_memory.keys(); }
 
     int deliveryWrites() const { return writes.value(ReminderAlertState::deliveriesKey); }
 

@@ -63,6 +63,14 @@ private:
 class FakeCalendarStore final : public CalendarStore {
 public:
     bool isConnected() const override { return connected; }
+    const CalendarConnectionState& connectionState() const override { return connection; }
+    void connectCalendar() override { ++connectRequests; }
+    void openCalendarSettings() override { ++settingsOpenings; }
+    void setConnectionState(CalendarConnectionState value)
+    {
+        connection = std::move(value);
+        emit connectionStateChanged();
+    }
     void refreshAuthorizationAndEvents(ReferenceDate now) override { refreshes.push_back(now); }
     void focus(const CalendarEventFocus& event, ReferenceDate now) override { focuses.push_back({event, now}); }
     std::optional<CalendarUpcomingEvent> nextEvent() const override { return next; }
@@ -76,6 +84,9 @@ public:
     void setNextEvent(std::optional<CalendarUpcomingEvent> event) { assign(this, next, std::move(event), &CalendarStore::nextEventChanged); }
 
     bool connected = false;
+    CalendarConnectionState connection;
+    int connectRequests = 0;
+    int settingsOpenings = 0;
     std::optional<CalendarUpcomingEvent> next;
     // What updateCurrentDate answers.
     bool dayChanges = false;

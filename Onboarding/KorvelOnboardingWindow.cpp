@@ -1,0 +1,61 @@
+#include "Onboarding/KorvelOnboardingWindow.h"
+
+#include "Core/Log.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQmlEngine>
+
+namespace korvel {
+
+KorvelOnboardingWindow::KorvelOnboardingWindow(KorvelOnboardingState& state, const KorvelOnboardingActions& actions)
+    : m_guide(state, actions)
+{
+    setTitle(QCoreApplication::translate("KorvelOnboarding", "Welcome to Korvel"));
+    setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(fixedSize);
+    setMaximumSize(fixedSize);
+    resize(fixedSize);
+    setColor(QColor::fromRgbF(0.035f, 0.03f, 0.029f));
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setInitialProperties({{QStringLiteral("guide"), QVariant::fromValue<QObject*>(&m_guide)}});
+    engine()->addImportPath(QStringLiteral("qrc:/"));
+    setSource(QUrl(QStringLiteral("qrc:/Korvel/Onboarding/KorvelOnboardingPlaceholderView.qml")));
+    if (status() == QQuickView::Error) {
+        for (const QQmlError& error : errors())
+            m_loadError += error.toString() + QLatin1Char('\n');
+        qCWarning(lcApp, "The welcome guide did not load: %s", qPrintable(m_loadError));
+    }
+}
+
+KorvelOnboardingWindow::~KorvelOnboardingWindow()
+{
+    onClose = nullptr;
+}
+
+void KorvelOnboardingWindow::present()
+{
+    show();
+    raise();
+    requestActivate();
+}
+
+bool KorvelOnboardingWindow::event(QEvent* event)
+{
+    const bool handled = QQuickView::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted() && onClose)
+        onClose();
+    return handled;
+}
+
+void KorvelOnboardingWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QQuickView::keyPressEvent(event);
+}
+
+} // namespace korvel

@@ -1,0 +1,93 @@
+#include "Onboarding/KorvelOnboardingGate.h"
+#include "Platform/JsonFileUserDefaults.h"
+#include "Platform/StandardLocations.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+
+namespace korvel {
+namespace {
+
+const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
+
+// The stored gate value as the settings file holds it now.
+QString storedGate()
+{
+    return JsonFileUserDefaults(userDefaultsFilePath()).stringOr(kGateKey, QStringLiteral("missing"));
+}
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The visible guide window's id; empty until it is shown.
+QString guideWindow()
+{
+    return xdotool({"search", "--onlyvisible", "--name", "^Welcome to Korvel$"}).section(QLatin1Char('\n'), 0, 0);
+}
+
+// Korvel started in a fresh home (the fixture's TemporaryHome), its guide on screen.
+class FirstLaunch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs the test X server";
+        korvel.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
+        ASSERT_TRUE(korvel.waitForStarted(10000));
+        ASSERT_TRUE(test::pumpUntil([&] { return !guideWindow().isEmpty(); }, 20000)) << "the guide opens after launch";
+    }
+    void TearDown() override
+    {
+        if (korvel.state() != QProcess::NotRunning) {
+            korvel.kill();
+            korvel.waitForFinished(5000);
+        }
+    }
+    void terminate()
+    {
+        ::kill(pid_t(korvel.processId()), SIGTERM);
+        ASSERT_TRUE(korvel.waitForFinished(15000));
+        EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(korvel.exitCode(), 0);
+    }
+
+    test::TemporaryHome home;
+    QProcess korvel;
+};
+
+// Seeded before the stores made the data folder, so the fresh install is "pending"; a quit
+// closes the guide without counting as a dismissal, and the next launch opens it again.
+TEST_F(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
+{
+    EXPECT_TRUE(QFileInfo(applicationSupportPath()).isDir());
+    ASSERT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("pending"); }, 5000)) << storedGate().toStdString();
+    terminate();
+    EXPECT_EQ(storedGate(), QStringLiteral("pending"));
+}
+
+TEST_F(FirstLaunch, EscapeDismissesTheGuide)
+{
+    const QString window = guideWindow();
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("skipped"); }, 10000)) << storedGate().toStdString();
+    EXPECT_TRUE(test::pumpUntil([] { return guideWindow().isEmpty(); }, 5000));
+    terminate();
+    EXPECT_EQ(storedGate(), QStringLiteral("skipped"));
+}
+
+} // namespace
+} // namespace korvel
