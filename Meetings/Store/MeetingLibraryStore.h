@@ -88,16 +88,16 @@ public:
 
     // Published state.
     bool isLoading() const override { return m_isLoading; }
-    bool isChangingPause() const { return m_isChangingPause; }
+    bool isChangingPause() const override { return m_isChangingPause; }
     std::optional<QString> errorMessage() const override { return m_errorMessage; }
     void setErrorMessage(const std::optional<QString>& message);
-    const MeetingSpeakerModelState& speakerModelState() const { return m_speakerModelState; }
-    const std::optional<QString>& summaryUnavailableReason() const { return m_summaryUnavailableReason; }
-    const std::optional<MeetingDetectedCall>& detectedCall() const { return m_detectedCall; }
-    const std::optional<MeetingBookmark>& markedMoment() const { return m_markedMoment; }
+    const MeetingSpeakerModelState& speakerModelState() const override { return m_speakerModelState; }
+    const std::optional<QString>& summaryUnavailableReason() const override { return m_summaryUnavailableReason; }
+    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_detectedCall; }
+    const std::optional<MeetingBookmark>& markedMoment() const override { return m_markedMoment; }
     const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
     bool offersToRecordCalls() const { return m_offersToRecordCalls; }
-    bool stopsWhenCallEnds() const { return m_stopsWhenCallEnds; }
+    bool stopsWhenCallEnds() const override { return m_stopsWhenCallEnds; }
     void setOffersToRecordCalls(bool offers);
     void setStopsWhenCallEnds(bool stops);
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
@@ -107,7 +107,7 @@ public:
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
     bool isQuitting() const { return m_isQuitting; }
-    const QSet<QUuid>& deletingIDs() const { return m_deletingIDs; }
+    const QSet<QUuid>& deletingIDs() const override { return m_deletingIDs; }
     MeetingRepository& repository() { return m_repository; }
 
     bool wantsCallDetection() const { return m_offersToRecordCalls || isRecording(); }
@@ -127,31 +127,24 @@ public:
 
     void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override;
     void start(const MeetingEventContext& event) { start(event, {}); }
-    Q_INVOKABLE void togglePause();
-    void stop(const std::optional<MeetingAutoStopCountdown>& automatically);
+    Q_INVOKABLE void togglePause() override;
+    void stop(const std::optional<MeetingAutoStopCountdown>& automatically) override;
     Q_INVOKABLE void stop() { stop(std::nullopt); }
-    Q_INVOKABLE void keepRecording();
+    Q_INVOKABLE void keepRecording() override;
     // Stops everything and calls `done` once every write has reached the disk.
     void prepareToQuit(std::function<void()> done) override;
 
     void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone);
-    Q_INVOKABLE void recordDetectedCall();
+    Q_INVOKABLE void recordDetectedCall() override;
     Q_INVOKABLE void markMoment() override;
 
     // Queues a recorded meeting for processing.
     void process(const QUuid& id);
 
 signals:
-    void isLoadingChanged();
-    void isChangingPauseChanged();
     void isBusyForUpdateChanged();
     void wantsCallDetectionChanged();
-    void speakerModelStateChanged();
-    void summaryUnavailableReasonChanged();
-    void detectedCallChanged();
-    void markedMomentChanged();
     void offersToRecordCallsChanged();
-    void stopsWhenCallEndsChanged();
 
 private:
     // A lasting operation: its cancellation and whoever waits for its end.
@@ -214,7 +207,7 @@ private:
     void scheduleCallOfferRecheck(const TaskHandle& task);
 
     void stopPlayback() {}           // playback is not built yet: nothing plays
-    void downloadSpeakerModel() {}   // the model download is not built yet
+    void downloadSpeakerModel() override {} // the model download is not built yet
     void observeLinkedReminderIDs() {} // linked reminders are not followed yet
 
     // Published.

@@ -25,6 +25,22 @@ const QStringList& names()
         QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
         QStringLiteral("arrow.up.right"),
         QStringLiteral("list.bullet"),  QStringLiteral("arrow.clockwise"),
+        QStringLiteral("mic.fill"),
+        QStringLiteral("arrow.up.forward"),
+        QStringLiteral("record.circle"),
+        QStringLiteral("pause.circle"),
+        QStringLiteral("chevron.up"),
+        QStringLiteral("chevron.down"),
+        QStringLiteral("trash"),
+        QStringLiteral("waveform.and.mic"),
+        QStringLiteral("timer"),
+        QStringLiteral("pause"),
+        QStringLiteral("bookmark"),
+        QStringLiteral("bookmark.fill"),
+        QStringLiteral("sidebar.right"),
+        QStringLiteral("arrow.down.circle"),
+        QStringLiteral("checkmark.circle"),
+        QStringLiteral("exclamationmark.circle"),
     };
     return list;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The base of the meeting views' models: holds the meeting store a view binds to and
+// announces `changed()` whenever one of the store's values may have changed, so every
+// property of the model is read again.
+
+#include "Meetings/Store/MeetingStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QUuid>
+
+namespace korvel {
+
+class MeetingStoreView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
+public:
+    using QObject::QObject;
+
+    QObject* storeObject() const { return m_store; }
+    void setStore(QObject* store);
+    MeetingStore* store() const { return m_store; }
+
+signals:
+    void storeChanged();
+    void changed();
+
+protected:
+    // The store's record with this id; nullptr without a store or such a record.
+    const MeetingRecord* record(const QUuid& id) const;
+    // Called after the store changed and before `changed()`.
+    virtual void storeDidChange() {}
+
+private:
+    QPointer<MeetingStore> m_store;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+// A QML id text of a meeting ("{…}" without braces), and back.
+QString meetingIDText(const QUuid& id);
+QUuid meetingIDFromText(const QString& text);
+
+} // namespace korvel
