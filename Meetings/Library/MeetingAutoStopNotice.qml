@@ -32,7 +32,7 @@ Item {
             Text {
                 objectName: "countdownText"
                 text: root.countdownText
-                font.pixelSize: 12; font.weight: Font.DemiBold; font.features: { "tnum": 1 }
+                font.pixelSize: 12; font.weight: Font.DemiBold
                 color: Tokens.dockText
             }
             Text {

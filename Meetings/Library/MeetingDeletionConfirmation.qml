@@ -13,7 +13,10 @@ Popup {
 
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
+    // Below the view it belongs to, kept inside the window.
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height + 4 : 0
+    margins: 8
     width: 300
     padding: 18
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

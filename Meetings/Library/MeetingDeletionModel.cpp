@@ -4,61 +4,52 @@
 
 namespace korvel {
 
-void MeetingDeletionModel::setMeetingId(const QString& id)
-{
-    const QUuid parsed = meetingIDFromText(id);
-    if (parsed == m_id)
-        return;
-    m_id = parsed;
-    emit changed();
-}
-
 bool MeetingDeletionModel::canDelete() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meeting && store()->canDelete(*meeting);
+    const MeetingRecord* found = meeting();
+    return found && store()->canDelete(*found);
 }
 
 bool MeetingDeletionModel::canDeleteRecording() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meeting && store()->canDeleteRecording(*meeting);
+    const MeetingRecord* found = meeting();
+    return found && store()->canDeleteRecording(*found);
 }
 
-bool MeetingDeletionModel::isDeleting() const { return store() && store()->deletingIDs().contains(m_id); }
+bool MeetingDeletionModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }
 
 QString MeetingDeletionModel::title() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meetingDeletionTitle(meeting ? meeting->event.title : QString());
+    const MeetingRecord* found = meeting();
+    return meetingDeletionTitle(found ? found->event.title : QString());
 }
 
 QString MeetingDeletionModel::message() const { return meetingDeletionMessage(canDeleteRecording()); }
 
 QString MeetingDeletionModel::buttonHelp() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meeting ? meetingDeleteHelp(*meeting) : QString();
+    const MeetingRecord* found = meeting();
+    return found ? meetingDeleteHelp(*found) : QString();
 }
 
 QString MeetingDeletionModel::buttonLabel() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meetingDeleteLabel(meeting ? meeting->event.title : QString());
+    const MeetingRecord* found = meeting();
+    return meetingDeleteLabel(found ? found->event.title : QString());
 }
 
 void MeetingDeletionModel::deleteMeeting()
 {
-    if (const MeetingRecord* meeting = record(m_id)) {
-        const MeetingRecord copy = *meeting; // the store may change its list while deleting
+    if (const MeetingRecord* found = meeting()) {
+        const MeetingRecord copy = *found; // the store may change its list while deleting
         store()->deleteMeeting(copy);
     }
 }
 
 void MeetingDeletionModel::deleteRecording()
 {
-    if (const MeetingRecord* meeting = record(m_id)) {
-        const MeetingRecord copy = *meeting;
+    if (const MeetingRecord* found = meeting()) {
+        const MeetingRecord copy = *found;
         store()->deleteRecording(copy);
     }
 }

@@ -9,10 +9,9 @@
 
 namespace korvel {
 
-class MeetingDeletionModel : public MeetingStoreView {
+class MeetingDeletionModel : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString meetingId READ meetingId WRITE setMeetingId NOTIFY changed)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
     Q_PROPERTY(bool canDeleteRecording READ canDeleteRecording NOTIFY changed)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed)
@@ -21,10 +20,8 @@ class MeetingDeletionModel : public MeetingStoreView {
     Q_PROPERTY(QString buttonHelp READ buttonHelp NOTIFY changed)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)
 public:
-    using MeetingStoreView::MeetingStoreView;
+    using MeetingRecordView::MeetingRecordView;
 
-    QString meetingId() const { return meetingIDText(m_id); }
-    void setMeetingId(const QString& id);
 
     bool canDelete() const;
     bool canDeleteRecording() const;
@@ -37,8 +34,6 @@ public:
     Q_INVOKABLE void deleteMeeting();
     Q_INVOKABLE void deleteRecording();
 
-private:
-    QUuid m_id;
 };
 
 } // namespace korvel

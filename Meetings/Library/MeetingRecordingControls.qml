@@ -55,7 +55,6 @@ Item {
                     objectName: "stripElapsed"
                     text: strip.elapsedText
                     font.pixelSize: 34; font.weight: Font.Light; font.letterSpacing: -0.7
-                    font.features: { "tnum": 1 }
                     color: Tokens.dockText
                     Accessible.name: qsTr("Recording duration")
                     Accessible.description: text
@@ -187,7 +186,7 @@ Item {
                         Text {
                             objectName: "stripMarkTitle"
                             text: strip.markTitle
-                            font.pixelSize: 11; font.weight: Font.Medium; font.features: { "tnum": 1 }
+                            font.pixelSize: 11; font.weight: Font.Medium
                             color: root.accent
                         }
                     }

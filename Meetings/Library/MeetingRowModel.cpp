@@ -4,15 +4,6 @@
 
 namespace korvel {
 
-void MeetingRowModel::setMeetingId(const QString& id)
-{
-    const QUuid parsed = meetingIDFromText(id);
-    if (parsed == m_id)
-        return;
-    m_id = parsed;
-    emit changed();
-}
-
 void MeetingRowModel::setExpanded(bool expanded)
 {
     if (expanded == m_isExpanded)
@@ -23,31 +14,31 @@ void MeetingRowModel::setExpanded(bool expanded)
 
 QString MeetingRowModel::title() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meeting ? meeting->event.title : QString();
+    const MeetingRecord* found = meeting();
+    return found ? found->event.title : QString();
 }
 
 QString MeetingRowModel::detailText() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    return meeting ? meetingRowDetailLine(*meeting) : QString();
+    const MeetingRecord* found = meeting();
+    return found ? meetingRowDetailLine(*found) : QString();
 }
 
 QString MeetingRowModel::statusText() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    if (!meeting)
+    const MeetingRecord* found = meeting();
+    if (!found)
         return {};
-    return meetingRowStatusLine(*meeting, meetingRowIsPaused(*meeting, store()->activeMeetingID(), store()->isPaused()))
+    return meetingRowStatusLine(*found, meetingRowIsPaused(*found, store()->activeMeetingID(), store()->isPaused()))
         .value_or(QString());
 }
 
 MeetingSymbol MeetingRowModel::tile() const
 {
-    const MeetingRecord* meeting = record(m_id);
-    if (!meeting)
+    const MeetingRecord* found = meeting();
+    if (!found)
         return {};
-    return meetingRowTile(*meeting, store()->activeMeetingID(), store()->isPaused());
+    return meetingRowTile(*found, store()->activeMeetingID(), store()->isPaused());
 }
 
 QString MeetingRowModel::tileSymbol() const { return tile().symbol; }

@@ -7,10 +7,9 @@
 
 namespace korvel {
 
-class MeetingRowModel : public MeetingStoreView {
+class MeetingRowModel : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString meetingId READ meetingId WRITE setMeetingId NOTIFY changed)
     Q_PROPERTY(bool isExpanded READ isExpanded WRITE setExpanded NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString detailText READ detailText NOTIFY changed)
@@ -20,10 +19,8 @@ class MeetingRowModel : public MeetingStoreView {
     Q_PROPERTY(QString chevronSymbol READ chevronSymbol NOTIFY changed)
     Q_PROPERTY(QString openLabel READ openLabel NOTIFY changed)
 public:
-    using MeetingStoreView::MeetingStoreView;
+    using MeetingRecordView::MeetingRecordView;
 
-    QString meetingId() const { return meetingIDText(m_id); }
-    void setMeetingId(const QString& id);
     bool isExpanded() const { return m_isExpanded; }
     void setExpanded(bool expanded);
 
@@ -39,7 +36,6 @@ public:
 private:
     MeetingSymbol tile() const;
 
-    QUuid m_id;
     bool m_isExpanded = false;
 };
 

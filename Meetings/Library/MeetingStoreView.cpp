@@ -44,6 +44,17 @@ const MeetingRecord* MeetingStoreView::record(const QUuid& id) const
     return nullptr;
 }
 
+QString MeetingRecordView::meetingId() const { return meetingIDText(m_id); }
+
+void MeetingRecordView::setMeetingId(const QString& id)
+{
+    const QUuid parsed = meetingIDFromText(id);
+    if (parsed == m_id)
+        return;
+    m_id = parsed;
+    emit changed();
+}
+
 QString meetingIDText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
 QUuid meetingIDFromText(const QString& text) { return QUuid::fromString(text); }

@@ -14,6 +14,7 @@ namespace korvel {
 
 class MeetingStoreView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
 public:
     using QObject::QObject;
@@ -35,6 +36,26 @@ protected:
 private:
     QPointer<MeetingStore> m_store;
     QList<QMetaObject::Connection> m_connections;
+};
+
+// A store view of one meeting, the store's record with `meetingId`.
+class MeetingRecordView : public MeetingStoreView {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString meetingId READ meetingId WRITE setMeetingId NOTIFY changed)
+public:
+    using MeetingStoreView::MeetingStoreView;
+
+    QString meetingId() const;
+    void setMeetingId(const QString& id);
+
+protected:
+    // The meeting; nullptr while the store has no record with its id.
+    const MeetingRecord* meeting() const { return record(m_id); }
+    const QUuid& id() const { return m_id; }
+
+private:
+    QUuid m_id;
 };
 
 // A QML id text of a meeting ("{…}" without braces), and back.

@@ -1,4 +1,6 @@
+#include "Core/Clock.h"
 #include "Core/NotificationCenter.h"
+#include "Meetings/Library/MeetingRecordingStripModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
@@ -263,5 +265,65 @@ TEST_F(LibraryView, DeletionDialogFollowsTheStoreWhileOpen)
     EXPECT_TRUE(inRow(QStringLiteral("Design review"), "deletingIndicator")->isVisible());
 }
 
+// The peek side of the rail's activity model, answering as set.
+class FakePeeks : public QObject {
+    Q_OBJECT
+public:
+    bool canManage = false;
+    bool dismissed = false;
+    QStringList restored;
+    Q_INVOKABLE bool canManagePeek(const QString& moduleID) const { return canManage && moduleID == "calendar"; }
+    Q_INVOKABLE bool isPeekDismissed(const QString& moduleID) const { return dismissed && moduleID == "calendar"; }
+    Q_INVOKABLE void restorePeek(const QString& moduleID)
+    {
+        restored << moduleID;
+        dismissed = false;
+        emit dismissalsChanged();
+    }
+signals:
+    void dismissalsChanged();
+};
+
+TEST(MeetingRecordingStripModel, RestoreLinkOnlyWhenBothPeekChecksHold)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    MeetingRecordingStripModel strip;
+    strip.setStore(&store);
+    EXPECT_FALSE(strip.showsRestore()); // no activity model
+    FakePeeks peeks;
+    strip.setActivity(&peeks);
+    for (const auto [canManage, dismissed] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        peeks.canManage = canManage;
+        peeks.dismissed = dismissed;
+        EXPECT_FALSE(strip.showsRestore()) << canManage << dismissed;
+    }
+    peeks.canManage = peeks.dismissed = true;
+    EXPECT_TRUE(strip.showsRestore());
+    int announced = 0;
+    QObject::connect(&strip, &MeetingRecordingStripModel::activityChanged, [&] { ++announced; });
+    strip.restorePeek();
+    EXPECT_EQ(peeks.restored, QStringList{"calendar"});
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(strip.showsRestore());
+}
+
+TEST(MeetingRecordingStripModel, CountdownReadsTheClockAtEachTick)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    ManualClock clock{ReferenceDate{1000}};
+    MeetingRecordingStripModel strip;
+    strip.setClock(clock);
+    strip.setStore(&store);
+    store.setCountdown(MeetingAutoStopCountdown{MeetingStopReason::silence(), ReferenceDate{990}, ReferenceDate{1014.2}, std::nullopt});
+    EXPECT_EQ(strip.countdownText(), QStringLiteral("Stopping in 15 s"));
+    EXPECT_EQ(strip.countdownMessage(), QString::fromUtf8("It’s been quiet for 3 minutes."));
+    clock.setNow(ReferenceDate{1020});
+    EXPECT_EQ(strip.countdownText(), QStringLiteral("Stopping in 0 s"));
+}
+
 } // namespace
 } // namespace korvel
+
+#include "library_view_test.moc"

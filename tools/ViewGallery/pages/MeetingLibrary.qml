@@ -1,10 +1,11 @@
 import QtQuick
 import Korvel.Rendering.Design
 import Korvel.Meetings.Library
+import Korvel.Modules.Recorder
 import ".."
 
 GallerySheet {
-    title: "Meetings tab: a recording expanded into its strip, a call offer with an error, the empty library"
+    title: "Meetings tab: a recording expanded into its strip, a call offer with an error, the empty library, in the recorder panel"
     Row {
         spacing: 16
         Repeater {
@@ -17,6 +18,20 @@ GallerySheet {
                     width: 340
                     store: Samples.meetingStore(modelData)
                 }
+            }
+        }
+        RailCard {
+            padding: 0
+            Korvlet.accent: Tokens.dockCoral
+            RecorderModuleView {
+                id: recorder
+                width: 360
+                height: implicitHeight
+                store: Samples.recorderStore(false)
+                meetingContent: Component {
+                    MeetingLibrarySection { store: Samples.meetingStore("library") }
+                }
+                Component.onCompleted: recorder.panel.selectSection("Meetings")
             }
         }
     }
