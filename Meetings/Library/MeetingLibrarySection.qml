@@ -20,7 +20,6 @@ Column {
     readonly property alias list: list
 
     spacing: 15
-    implicitWidth: 320
 
     MeetingLibrarySectionModel { id: section; store: root.store }
     Component.onCompleted: section.appeared()

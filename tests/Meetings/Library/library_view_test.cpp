@@ -293,7 +293,7 @@ TEST(MeetingRecordingStripModel, RestoreLinkOnlyWhenBothPeekChecksHold)
     EXPECT_FALSE(strip.showsRestore()); // no activity model
     FakePeeks peeks;
     strip.setActivity(&peeks);
-    for (const auto [canManage, dismissed] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    for (const auto& [canManage, dismissed] : {std::pair{false, false}, {true, false}, {false, true}}) {
         peeks.canManage = canManage;
         peeks.dismissed = dismissed;
         EXPECT_FALSE(strip.showsRestore()) << canManage << dismissed;
