@@ -123,9 +123,6 @@ Item {
                 countdownText: strip.countdownText
                 message: strip.countdownMessage
                 onKeep: strip.keepRecording()
-                opacity: 0
-                Component.onCompleted: opacity = 1
-                Behavior on opacity { NumberAnimation { duration: Tokens.reducesMotion ? 100 : 250 } }
             }
         }
 
