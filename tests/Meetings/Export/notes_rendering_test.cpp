@@ -1,4 +1,5 @@
 #include "Meetings/Export/MeetingNotesRendering.h"
+#include "Meetings/Model/MeetingTexts.h"
 
 #include <gtest/gtest.h>
 
