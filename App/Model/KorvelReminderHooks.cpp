@@ -1,7 +1,7 @@
 #include "App/Model/KorvelReminderHooks.h"
 
 #include "Core/NotificationCenter.h"
-#include "Meetings/Store/MeetingNotifications.h"
+#include "Meetings/Model/MeetingNotifications.h"
 
 namespace korvel {
 

@@ -1,6 +1,7 @@
 #include "Meetings/Export/MeetingNotesRendering.h"
 
 #include "Meetings/Export/MeetingNotesTexts.h"
+#include "Meetings/Model/MeetingTexts.h"
 #include "Meetings/Transcript/MeetingTranscriptTurn.h"
 
 #include <QCoreApplication>
@@ -91,8 +92,8 @@ struct Style {
     {
         if (markdown)
             return QStringLiteral("**") + tidy(paragraph.speaker) + QStringLiteral("** · ")
-                + meetingTimestamp(paragraph.start) + QStringLiteral("  \n") + tidy(paragraph.text);
-        return meetingTimestamp(paragraph.start) + QStringLiteral("  ") + paragraph.speaker + QLatin1Char('\n')
+                + meetingDurationText(paragraph.start) + QStringLiteral("  \n") + tidy(paragraph.text);
+        return meetingDurationText(paragraph.start) + QStringLiteral("  ") + paragraph.speaker + QLatin1Char('\n')
             + paragraph.text;
     }
     QString transcript(const MeetingRecord& record) const
@@ -138,18 +139,6 @@ QString renderNotes(const MeetingRecord& record, bool includingTranscript, bool 
 }
 
 } // namespace
-
-QString meetingTimestamp(double seconds)
-{
-    // Beyond any meeting's length; keeps the conversion to an integer defined.
-    constexpr double kLongest = 1e15;
-    const qint64 whole = std::isfinite(seconds) && seconds > 0 ? qint64(std::trunc(std::min(seconds, kLongest))) : 0;
-    const auto twoDigits = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
-    if (whole < 3600)
-        return QString::number(whole / 60) + QLatin1Char(':') + twoDigits(whole % 60);
-    return QString::number(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60) + QLatin1Char(':')
-        + twoDigits(whole % 60);
-}
 
 QList<MeetingTranscriptParagraph> meetingTranscriptParagraphs(const MeetingRecord& record,
                                                               const std::optional<QString>& cleanedFor)

@@ -30,7 +30,4 @@ QString meetingTranscriptPlainText(const MeetingRecord& record);
 QList<MeetingTranscriptParagraph> meetingTranscriptParagraphs(const MeetingRecord& record,
                                                               const std::optional<QString>& cleanedFor = std::nullopt);
 
-// "0:07", "12:30", "1:02:03"; negative and non-finite times read as 0.
-QString meetingTimestamp(double seconds);
-
 } // namespace korvel

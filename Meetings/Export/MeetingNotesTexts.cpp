@@ -13,11 +13,6 @@ QString heading(const char* text)
 
 } // namespace
 
-QString untitledMeetingTitle()
-{
-    return QCoreApplication::translate("MeetingNotes", "Meeting", "Title for a meeting without a name");
-}
-
 QString notesSummaryHeading() { return heading(QT_TRANSLATE_NOOP("MeetingNotes", "Summary")); }
 QString notesDecisionsHeading() { return heading(QT_TRANSLATE_NOOP("MeetingNotes", "Decisions")); }
 QString notesActionItemsHeading() { return heading(QT_TRANSLATE_NOOP("MeetingNotes", "Action items")); }

@@ -2,6 +2,8 @@
 // The words that shared, copied and exported meeting notes are made of, in the
 // current language.
 
+#include "Meetings/Model/MeetingTexts.h"
+
 #include <QString>
 
 namespace korvel {
@@ -9,8 +11,6 @@ namespace korvel {
 inline const QString kProductWebSiteHost = QStringLiteral("korvel.app");
 inline const QString kProductWebSiteAddress = QStringLiteral("https://korvel.app");
 
-// "Meeting": the title of a meeting whose calendar title is empty.
-QString untitledMeetingTitle();
 QString notesSummaryHeading();
 QString notesDecisionsHeading();
 QString notesActionItemsHeading();

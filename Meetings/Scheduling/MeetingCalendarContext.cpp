@@ -1,6 +1,5 @@
 #include "Meetings/Scheduling/MeetingCalendarContext.h"
 
-#include <QCoreApplication>
 #include <cctype>
 
 namespace korvel {
@@ -44,12 +43,6 @@ std::optional<QString> participantName(const CalendarParticipant& participant)
 }
 
 } // namespace
-
-QString untitledMeetingTitle()
-{
-    //: Title for a meeting without a name
-    return QCoreApplication::translate("MeetingEventContext", "Meeting");
-}
 
 MeetingEventContext meetingEventContext(const CalendarEvent& event)
 {

@@ -3,12 +3,10 @@
 // calendar event.
 
 #include "Meetings/Model/MeetingEventContext.h"
+#include "Meetings/Model/MeetingTexts.h"
 #include "Platform/Calendar/CalendarEvent.h"
 
 namespace korvel {
-
-// The translatable title of a meeting without a name: "Meeting".
-QString untitledMeetingTitle();
 
 // The context of one occurrence: trimmed title (or the fallback), the people among the
 // attendees (rooms and resources left out) without duplicates, the three identities, the

@@ -95,21 +95,21 @@ public:
 
     // Published state.
     bool isLoading() const override { return m_isLoading; }
-    bool isChangingPause() const { return m_isChangingPause; }
+    bool isChangingPause() const override { return m_isChangingPause; }
     std::optional<QString> errorMessage() const override { return m_errorMessage; }
     void setErrorMessage(const std::optional<QString>& message);
-    const MeetingSpeakerModelState& speakerModelState() const { return m_speakerModelState; }
-    const std::optional<QString>& summaryUnavailableReason() const { return m_summaryUnavailableReason; }
-    const std::optional<MeetingDetectedCall>& detectedCall() const { return m_detectedCall; }
-    const std::optional<MeetingBookmark>& markedMoment() const { return m_markedMoment; }
+    const MeetingSpeakerModelState& speakerModelState() const override { return m_speakerModelState; }
+    const std::optional<QString>& summaryUnavailableReason() const override { return m_summaryUnavailableReason; }
+    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_detectedCall; }
+    const std::optional<MeetingBookmark>& markedMoment() const override { return m_markedMoment; }
     const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
     // One line about the running analysis step; empty when none runs.
     const QString& stageText() const { return m_stageText; }
-    const QString& modelDownloadText() const { return m_modelDownloadText; }
+    QString modelDownloadText() const override { return m_modelDownloadText; }
     // The download's fraction from 0 to 1; nullopt while it cannot be measured.
-    const std::optional<double>& modelDownloadProgress() const { return m_modelDownloadProgress; }
+    std::optional<double> modelDownloadProgress() const override { return m_modelDownloadProgress; }
     bool offersToRecordCalls() const { return m_offersToRecordCalls; }
-    bool stopsWhenCallEnds() const { return m_stopsWhenCallEnds; }
+    bool stopsWhenCallEnds() const override { return m_stopsWhenCallEnds; }
     void setOffersToRecordCalls(bool offers) override;
     void setStopsWhenCallEnds(bool stops) override;
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
@@ -119,7 +119,7 @@ public:
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
     bool isQuitting() const { return m_isQuitting; }
-    const QSet<QUuid>& deletingIDs() const { return m_deletingIDs; }
+    const QSet<QUuid>& deletingIDs() const override { return m_deletingIDs; }
     MeetingRepository& repository() { return m_repository; }
 
     bool wantsCallDetection() const override { return m_offersToRecordCalls || isRecording(); }
@@ -139,16 +139,16 @@ public:
 
     void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override;
     void start(const MeetingEventContext& event) { start(event, {}); }
-    Q_INVOKABLE void togglePause();
-    void stop(const std::optional<MeetingAutoStopCountdown>& automatically);
+    Q_INVOKABLE void togglePause() override;
+    void stop(const std::optional<MeetingAutoStopCountdown>& automatically) override;
     Q_INVOKABLE void stop() { stop(std::nullopt); }
-    Q_INVOKABLE void keepRecording();
+    Q_INVOKABLE void keepRecording() override;
     // Stops everything and calls `done` once every write has reached the disk.
     void prepareToQuit(std::function<void()> done) override;
 
     void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone) override;
     void refreshCallOffer() override;
-    Q_INVOKABLE void recordDetectedCall();
+    Q_INVOKABLE void recordDetectedCall() override;
     Q_INVOKABLE void markMoment() override;
 
     // Queues a meeting without notes for processing; one meeting runs at a time, oldest first.
@@ -157,7 +157,7 @@ public:
     void cancelProcessing(const QUuid& id);
     // Installs the speech data and speaker model for the analysis language, then queues the
     // meetings that waited for them. One download at a time.
-    Q_INVOKABLE void downloadSpeakerModel();
+    Q_INVOKABLE void downloadSpeakerModel() override;
 
     // Whether the record's notes can be written again now.
     bool canRegenerateNotes(const MeetingRecord& record) const;
@@ -179,18 +179,10 @@ public:
     void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
 
 signals:
-    void isLoadingChanged();
-    void isChangingPauseChanged();
     void isBusyForUpdateChanged();
-    void speakerModelStateChanged();
-    void summaryUnavailableReasonChanged();
-    void detectedCallChanged();
-    void markedMomentChanged();
     void offersToRecordCallsChanged();
-    void stopsWhenCallEndsChanged();
     void analyzingMeetingIDChanged();
     void stageTextChanged();
-    void modelDownloadChanged();
 
 private:
     // A lasting operation: its cancellation and whoever waits for its end.

@@ -77,7 +77,9 @@ void MeetingLibraryStore::setModelDownload(const QString& text, const std::optio
         return;
     m_modelDownloadText = text;
     m_modelDownloadProgress = progress;
-    emit modelDownloadChanged();
+    // Both always follow each other, the fraction last, so one of them tells of every change.
+    emit modelDownloadTextChanged();
+    emit modelDownloadProgressChanged();
 }
 
 void MeetingLibraryStore::updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change)

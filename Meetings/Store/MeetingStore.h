@@ -4,11 +4,13 @@
 #include "Core/Clock.h"
 #include "Core/RecordingStartGuard.h"
 #include "Meetings/Model/MeetingRecord.h"
+#include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
 #include "Meetings/CallDetection/MeetingDetectedCall.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -87,6 +89,46 @@ public:
     virtual void setEventEndDate(EventEndHook) {}
     // A scheduled start is pending: no call is offered meanwhile.
     virtual void setScheduledStartPending(std::function<bool()>) {}
+    // The members below answer nothing and do nothing here; the store that has them overrides.
+    // A pause or resume of the running recording is under way.
+    virtual bool isChangingPause() const { return false; }
+    // The call that call detection reports now; nullopt without one.
+    virtual const std::optional<MeetingDetectedCall>& detectedCall() const { return noCall(); }
+    // The recording stops shortly after the detected call ends.
+    virtual bool stopsWhenCallEnds() const { return false; }
+    // The moment just marked, shown for a short while; nullopt otherwise.
+    virtual const std::optional<MeetingBookmark>& markedMoment() const { return noBookmark(); }
+    // Pauses or resumes the running recording.
+    virtual void togglePause() {}
+    // Stops and saves the running recording; `automatically` is the countdown that ran out,
+    // nullopt for a stop by the user.
+    virtual void stop(const std::optional<MeetingAutoStopCountdown>& automatically) { (void)automatically; }
+    // Cancels the pending automatic stop.
+    virtual void keepRecording() {}
+    // Records the offered (else the detected) call.
+    virtual void recordDetectedCall() {}
+
+    // The speech and speaker models meeting analysis needs.
+    virtual const MeetingSpeakerModelState& speakerModelState() const { return noModelState(); }
+    // The status line of a model download; empty when none runs.
+    virtual QString modelDownloadText() const { return {}; }
+    // The download fraction 0…1; nullopt while none is known.
+    virtual std::optional<double> modelDownloadProgress() const { return std::nullopt; }
+    // Why meeting notes cannot be written with the local language model; nullopt when they can.
+    virtual const std::optional<QString>& summaryUnavailableReason() const { return noText(); }
+    // Installs the speech assets and the speaker model.
+    virtual void downloadSpeakerModel() {}
+
+    // Ids of the meetings whose deletion is under way.
+    virtual const QSet<QUuid>& deletingIDs() const { return noIDs(); }
+    // The meeting can be moved to the Trash now.
+    virtual bool canDelete(const MeetingRecord& meeting) const { (void)meeting; return false; }
+    // Its audio alone can be moved to the Trash now, keeping transcript and notes.
+    virtual bool canDeleteRecording(const MeetingRecord& meeting) const { (void)meeting; return false; }
+    // Moves the whole meeting to the Trash.
+    virtual void deleteMeeting(const MeetingRecord& meeting) { (void)meeting; }
+    // Moves only the meeting's audio tracks to the Trash.
+    virtual void deleteRecording(const MeetingRecord& meeting) { (void)meeting; }
 
     bool isRecording() const { return activeMeetingID().has_value(); }
 
@@ -105,8 +147,25 @@ signals:
     void callOfferChanged();
     void autoStopCountdownChanged();
     void wantsCallDetectionChanged();
+    void isLoadingChanged();
+    void isChangingPauseChanged();
+    void detectedCallChanged();
+    void stopsWhenCallEndsChanged();
+    void markedMomentChanged();
+    void speakerModelStateChanged();
+    void modelDownloadTextChanged();
+    void modelDownloadProgressChanged();
+    void summaryUnavailableReasonChanged();
+    // An id joined or left deletingIDs().
+    void deletingIDsChanged();
 
 private:
+    static const std::optional<MeetingDetectedCall>& noCall() { static const std::optional<MeetingDetectedCall> none; return none; }
+    static const std::optional<MeetingBookmark>& noBookmark() { static const std::optional<MeetingBookmark> none; return none; }
+    static const std::optional<QString>& noText() { static const std::optional<QString> none; return none; }
+    static const MeetingSpeakerModelState& noModelState() { static const MeetingSpeakerModelState checking; return checking; }
+    static const QSet<QUuid>& noIDs() { static const QSet<QUuid> none; return none; }
+
     RecordingStartGuard m_startGuard;
 };
 

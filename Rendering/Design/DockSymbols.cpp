@@ -27,6 +27,22 @@ const QStringList& names()
         QStringLiteral("list.bullet"),  QStringLiteral("arrow.clockwise"),
         QStringLiteral("line.3.horizontal"), QStringLiteral("laptopcomputer"), QStringLiteral("display"),
         QStringLiteral("chevron.up.chevron.down"),
+        QStringLiteral("mic.fill"),
+        QStringLiteral("arrow.up.forward"),
+        QStringLiteral("record.circle"),
+        QStringLiteral("pause.circle"),
+        QStringLiteral("chevron.up"),
+        QStringLiteral("chevron.down"),
+        QStringLiteral("trash"),
+        QStringLiteral("waveform.and.mic"),
+        QStringLiteral("timer"),
+        QStringLiteral("pause"),
+        QStringLiteral("bookmark"),
+        QStringLiteral("bookmark.fill"),
+        QStringLiteral("sidebar.right"),
+        QStringLiteral("arrow.down.circle"),
+        QStringLiteral("checkmark.circle"),
+        QStringLiteral("exclamationmark.circle"),
     };
     return list;
 }

@@ -9,6 +9,8 @@ Item {
     id: root
     // The item the row shows; a new item closes the row.
     property var itemId
+    // False leaves the row without the swipe; its content still takes clicks.
+    property bool swipeEnabled: true
     default property alias content: contentHolder.data
     signal deleted()
 
@@ -52,6 +54,7 @@ Item {
     SwipeDeleteGesture {
         id: gesture
         anchors.fill: parent
+        enabled: root.swipeEnabled
         reveal: root.reveal
         onRevealRequested: (value, ended) => root.apply(value, ended)
     }

@@ -45,6 +45,45 @@ public:
     }
     void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
 
+    bool isChangingPause() const override { return changingPause; }
+    const std::optional<MeetingDetectedCall>& detectedCall() const override { return detected; }
+    bool stopsWhenCallEnds() const override { return stopsOnCallEnd; }
+    const std::optional<MeetingBookmark>& markedMoment() const override { return marked; }
+    const MeetingSpeakerModelState& speakerModelState() const override { return modelState; }
+    QString modelDownloadText() const override { return downloadText; }
+    std::optional<double> modelDownloadProgress() const override { return downloadProgress; }
+    const std::optional<QString>& summaryUnavailableReason() const override { return unavailableReason; }
+    const QSet<QUuid>& deletingIDs() const override { return deleting; }
+    // The store's rules, with `analyzing` as the meeting under analysis.
+    bool canDelete(const MeetingRecord& meeting) const override
+    {
+        return !quitting && active != meeting.id && !deleting.contains(meeting.id)
+            && std::any_of(library.cbegin(), library.cend(), [&](const MeetingRecord& r) { return r.id == meeting.id; });
+    }
+    bool canDeleteRecording(const MeetingRecord& meeting) const override
+    {
+        return canDelete(meeting) && (meeting.microphoneFile || meeting.systemFile) && analyzing != meeting.id
+            && !isProcessing(meeting.status) && (!meeting.transcript.isEmpty() || meeting.summary);
+    }
+    // The operations the views call are only noted in `calls`.
+    void togglePause() override { calls << QStringLiteral("togglePause"); }
+    void stop(const std::optional<MeetingAutoStopCountdown>& automatically) override
+    {
+        calls << (automatically ? QStringLiteral("stop automatically") : QStringLiteral("stop"));
+    }
+    void keepRecording() override { calls << QStringLiteral("keepRecording"); }
+    void recordDetectedCall() override { calls << QStringLiteral("recordDetectedCall"); }
+    void markMoment() override { calls << QStringLiteral("markMoment"); }
+    void downloadSpeakerModel() override { calls << QStringLiteral("downloadSpeakerModel"); }
+    void deleteMeeting(const MeetingRecord& meeting) override
+    {
+        calls << QStringLiteral("deleteMeeting %1").arg(meeting.event.title);
+    }
+    void deleteRecording(const MeetingRecord& meeting) override
+    {
+        calls << QStringLiteral("deleteRecording %1").arg(meeting.event.title);
+    }
+
     // The store's guards in their order; an accepted start is held in `pendingStart`.
     void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override
     {
@@ -105,6 +144,28 @@ public:
     void setPaused(bool v) { assign(this, paused, v, &MeetingStore::isPausedChanged); }
     void setError(std::optional<QString> text) { assign(this, error, std::move(text), &MeetingStore::errorMessageChanged); }
     void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(this, offer, std::move(call), &MeetingStore::callOfferChanged); }
+    void setLoading(bool v) { assign(this, loading, v, &MeetingStore::isLoadingChanged); }
+    void setChangingPause(bool v) { assign(this, changingPause, v, &MeetingStore::isChangingPauseChanged); }
+    void setDetectedCall(std::optional<MeetingDetectedCall> call)
+    {
+        assign(this, detected, std::move(call), &MeetingStore::detectedCallChanged);
+    }
+    void setStopsWhenCallEnds(bool v) { assign(this, stopsOnCallEnd, v, &MeetingStore::stopsWhenCallEndsChanged); }
+    void setMarked(std::optional<MeetingBookmark> value) { assign(this, marked, std::move(value), &MeetingStore::markedMomentChanged); }
+    void setModelState(MeetingSpeakerModelState state)
+    {
+        assign(this, modelState, std::move(state), &MeetingStore::speakerModelStateChanged);
+    }
+    void setDownload(QString text, std::optional<double> progress)
+    {
+        assign(this, downloadText, std::move(text), &MeetingStore::modelDownloadTextChanged);
+        assign(this, downloadProgress, progress, &MeetingStore::modelDownloadProgressChanged);
+    }
+    void setUnavailableReason(std::optional<QString> reason)
+    {
+        assign(this, unavailableReason, std::move(reason), &MeetingStore::summaryUnavailableReasonChanged);
+    }
+    void setDeleting(QSet<QUuid> ids) { assign(this, deleting, std::move(ids), &MeetingStore::deletingIDsChanged); }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
         assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
@@ -127,6 +188,17 @@ public:
     std::optional<QString> error;
     std::optional<MeetingDetectedCall> offer;
     std::optional<MeetingAutoStopCountdown> countdown;
+    bool changingPause = false;
+    std::optional<MeetingDetectedCall> detected;
+    bool stopsOnCallEnd = true;
+    std::optional<MeetingBookmark> marked;
+    MeetingSpeakerModelState modelState;
+    QString downloadText;
+    std::optional<double> downloadProgress;
+    std::optional<QString> unavailableReason;
+    QSet<QUuid> deleting;
+    std::optional<QUuid> analyzing;
+    QStringList calls;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;
     std::optional<PendingStart> pendingStart;

@@ -1,4 +1,5 @@
 #include "tools/ViewGallery/GallerySamples.h"
+#include "tools/ViewGallery/SampleMeetingStore.h"
 
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvletDescriptor.h"
@@ -431,6 +432,19 @@ struct RecorderSample {
     QTemporaryDir folder;
 };
 } // namespace
+
+QObject* GallerySamples::meetingStore(const QString& kind)
+{
+    return new SampleMeetingStore(kind, m_clock.now(), this);
+}
+
+QString GallerySamples::meetingIdAt(QObject* store, int index) const
+{
+    const auto* meetings = qobject_cast<MeetingStore*>(store);
+    if (!meetings || index < 0 || index >= meetings->records().size())
+        return {};
+    return meetings->records().at(index).id.toString(QUuid::WithoutBraces);
+}
 
 QObject* GallerySamples::recorderStore(bool withClips)
 {

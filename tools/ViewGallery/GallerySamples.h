@@ -55,6 +55,10 @@ public:
     Q_INVOKABLE QObject* fileTrayStore(const QString& kind);
     // The id of the tray's entry at `index`.
     Q_INVOKABLE QString fileTrayId(QObject* store, int index) const;
+    // A meeting store with fixed sample state (see SampleMeetingStore for the kinds).
+    Q_INVOKABLE QObject* meetingStore(const QString& kind);
+    // The id of the meeting store's record at `index`.
+    Q_INVOKABLE QString meetingIdAt(QObject* store, int index) const;
     // A voice recorder store over three clips (one with timed passages, one with plain text,
     // one without a transcript), or none; no microphone, player or speech model.
     Q_INVOKABLE QObject* recorderStore(bool withClips);

@@ -1,6 +1,6 @@
 #include "App/Model/KorvelReminderHooks.h"
 #include "Core/NotificationCenter.h"
-#include "Meetings/Store/MeetingNotifications.h"
+#include "Meetings/Model/MeetingNotifications.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

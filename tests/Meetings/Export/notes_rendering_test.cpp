@@ -1,4 +1,5 @@
 #include "Meetings/Export/MeetingNotesRendering.h"
+#include "Meetings/Model/MeetingTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -183,5 +184,5 @@ TEST(NotesTimestamp, FormatsClockTimes)
                  {3599.9, "59:59"},   {3600, "1:00:00"},  {3725.9, "1:02:05"}, {-3, "0:00"},
                  {std::nan(""), "0:00"}, {INFINITY, "0:00"}, {36000, "10:00:00"}};
     for (const auto& c : cases)
-        EXPECT_EQ(meetingTimestamp(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+        EXPECT_EQ(meetingDurationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
 }

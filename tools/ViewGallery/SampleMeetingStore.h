@@ -1,0 +1,58 @@
+#pragma once
+// A meeting store with fixed sample state for the gallery's meeting pages; it records,
+// deletes and downloads nothing.
+
+#include "Meetings/Store/MeetingStore.h"
+
+namespace korvel::gallery {
+
+class SampleMeetingStore final : public MeetingStore {
+public:
+    // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
+    // offer, a pending automatic stop and a marked moment, while paused), "downloading",
+    // "downloadingUnknown", "failed", "ready", "notInstalled".
+    SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
+
+    const QList<MeetingRecord>& records() const override { return m_records; }
+    std::optional<QUuid> activeMeetingID() const override { return m_active; }
+    double elapsed() const override { return m_elapsed; }
+    bool isLoading() const override { return false; }
+    bool isStarting() const override { return false; }
+    bool isStopping() const override { return false; }
+    bool isPaused() const override { return m_paused; }
+    std::optional<MeetingDetectedCall> callOffer() const override { return m_offer; }
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m_countdown; }
+    std::optional<QString> errorMessage() const override { return m_error; }
+    void start(const MeetingEventContext&, MeetingStartCheck) override {}
+    void dismissCallOffer() override {}
+    void configure(const QString&) override {}
+
+    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_offer; }
+    bool stopsWhenCallEnds() const override { return true; }
+    const std::optional<MeetingBookmark>& markedMoment() const override { return m_marked; }
+    const MeetingSpeakerModelState& speakerModelState() const override { return m_modelState; }
+    QString modelDownloadText() const override { return m_downloadText; }
+    std::optional<double> modelDownloadProgress() const override { return m_progress; }
+    const std::optional<QString>& summaryUnavailableReason() const override { return m_reason; }
+    bool canDelete(const MeetingRecord& meeting) const override { return m_active != meeting.id; }
+    bool canDeleteRecording(const MeetingRecord& meeting) const override
+    {
+        return canDelete(meeting) && meeting.microphoneFile && meeting.summary;
+    }
+
+private:
+    QList<MeetingRecord> m_records;
+    std::optional<QUuid> m_active;
+    double m_elapsed = 0;
+    bool m_paused = false;
+    std::optional<MeetingDetectedCall> m_offer;
+    std::optional<MeetingAutoStopCountdown> m_countdown;
+    std::optional<QString> m_error;
+    std::optional<MeetingBookmark> m_marked;
+    MeetingSpeakerModelState m_modelState{MeetingSpeakerModelState::Kind::ready, {}};
+    QString m_downloadText;
+    std::optional<double> m_progress;
+    std::optional<QString> m_reason;
+};
+
+} // namespace korvel::gallery

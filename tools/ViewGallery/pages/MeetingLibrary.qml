@@ -1,0 +1,38 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Meetings.Library
+import Korvel.Modules.Recorder
+import ".."
+
+GallerySheet {
+    title: "Meetings tab: a recording expanded into its strip, a call offer with an error, the empty library, in the recorder panel"
+    Row {
+        spacing: 16
+        Repeater {
+            model: ["library", "offer", "empty"]
+            RailCard {
+                required property string modelData
+                padding: 20
+                Korvlet.accent: Tokens.dockCoral
+                MeetingLibrarySection {
+                    width: 340
+                    store: Samples.meetingStore(modelData)
+                }
+            }
+        }
+        RailCard {
+            padding: 0
+            Korvlet.accent: Tokens.dockCoral
+            RecorderModuleView {
+                id: recorder
+                width: 360
+                height: implicitHeight
+                store: Samples.recorderStore(false)
+                meetingContent: Component {
+                    MeetingLibrarySection { store: Samples.meetingStore("library") }
+                }
+                Component.onCompleted: recorder.panel.selectSection("Meetings")
+            }
+        }
+    }
+}
