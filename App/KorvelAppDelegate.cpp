@@ -1,6 +1,8 @@
 #include "App/KorvelAppDelegate.h"
 
 #include "App/Feedback/KorvelFeedback.h"
+#include "App/LoginItem/AutostartLoginItem.h"
+#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Model/KorvelModel.h"
 #include "App/PlatformServices.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
@@ -16,11 +18,16 @@
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Platform/Speech/MeetingSpeechEngine.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Settings/Pages/KorvelFeedbackPreview.h"
+#include "Settings/Pages/KorvelSpeechModelStatus.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
@@ -82,7 +89,9 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
-      m_clipboardReader(std::make_unique<QtClipboardReader>())
+      m_clipboardReader(std::make_unique<QtClipboardReader>()),
+      m_loginItemService(std::make_unique<AutostartLoginItem>()),
+      m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
         services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
@@ -151,6 +160,12 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();
+    m_loginItem->start();
+    // An entry changed outside Korvel shows when the user comes back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_loginItem->refresh();
+    });
 
     KorvelClipboardPasting::Hooks paste;
     paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
@@ -309,12 +324,22 @@ void KorvelAppDelegate::applicationWillTerminate()
 
 void KorvelAppDelegate::showSettings()
 {
+    m_loginItem->refresh();
     if (!m_settingsWindow) {
         m_settingsController =
             std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
+        m_settingsController->setSupportedLocales(
+            MeetingSpeechEngine::supportedLocales(PocketsphinxSpeechFramework()));
+        m_feedbackPreview = std::make_unique<KorvelFeedbackPreview>(m_services.feedback(), m_model->preferences());
+        QVariantMap content{{QStringLiteral("loginItem"), QVariant::fromValue<QObject*>(m_loginItem.get())},
+                            {QStringLiteral("feedbackPreview"), QVariant::fromValue(m_feedbackPreview.get())}};
+        if (auto* recorder = qobject_cast<VoiceRecorderStore*>(&m_model->recorder())) {
+            m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(*recorder);
+            content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
+        }
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
-            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()});
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, content);
     }
     m_settingsWindow->show();
     emit settingsRequested();

@@ -15,11 +15,15 @@ namespace korvel {
 class ClipboardPasteController;
 class ClipboardShortcutController;
 class KorvelClipboardPasting;
+class AutostartLoginItem;
 class KorvelDisplayPreferences;
+class KorvelFeedbackPreview;
+class KorvelLoginItemController;
 class KorvelModel;
 class KorvelQuitController;
 class KorvelSettingsController;
 class KorvelSettingsWindow;
+class KorvelSpeechModelStatus;
 class KorvelRails;
 class KorvelStatusItem;
 class PlatformServices;
@@ -49,6 +53,7 @@ public:
     void requestQuit(bool interactive);
     KorvelQuitController& quitController() { return *m_quit; }
     KorvelStatusItem* statusItem() { return m_statusItem.get(); }
+    KorvelLoginItemController& loginItem() { return *m_loginItem; }
     // The hot keys in the order clipboard, meeting search, mark moment.
     ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
@@ -90,6 +95,10 @@ private:
     std::unique_ptr<KorvelQuitController> m_quit;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
+    std::unique_ptr<AutostartLoginItem> m_loginItemService;
+    std::unique_ptr<KorvelLoginItemController> m_loginItem;
+    std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
+    std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -18,17 +18,20 @@ const QString kGeometryKey = QStringLiteral("KorvelCompactSettingsV3");
 }
 
 KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
-                                           std::array<QObject*, 3> shortcuts, QObject* parent)
+                                           std::array<QObject*, 3> shortcuts, const QVariantMap& content,
+                                           QObject* parent)
     : QObject(parent), m_defaults(defaults), m_window(std::make_unique<QQuickView>())
 {
     QQuickView& window = *m_window;
     window.setTitle(tr("Korvel Settings"));
     window.setColor(Qt::transparent);
     window.setResizeMode(QQuickView::SizeRootObjectToView);
-    window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&controller)},
-                                 {QStringLiteral("clipboardShortcut"), QVariant::fromValue(shortcuts[0])},
-                                 {QStringLiteral("meetingSearchShortcut"), QVariant::fromValue(shortcuts[1])},
-                                 {QStringLiteral("markMomentShortcut"), QVariant::fromValue(shortcuts[2])}});
+    QVariantMap properties = content;
+    properties.insert({{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&controller)},
+                       {QStringLiteral("clipboardShortcut"), QVariant::fromValue(shortcuts[0])},
+                       {QStringLiteral("meetingSearchShortcut"), QVariant::fromValue(shortcuts[1])},
+                       {QStringLiteral("markMomentShortcut"), QVariant::fromValue(shortcuts[2])}});
+    window.setInitialProperties(properties);
     window.engine()->addImportPath(QStringLiteral("qrc:/"));
     window.setSource(QUrl(QStringLiteral("qrc:/Korvel/App/Shell/KorvelSettingsWindowView.qml")));
     if (window.status() == QQuickView::Error) {

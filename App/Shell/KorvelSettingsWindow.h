@@ -3,6 +3,7 @@
 // its view asks for, and only hidden when closed. Its geometry is kept in the settings file.
 
 #include <QObject>
+#include <QVariantMap>
 
 #include <array>
 #include <memory>
@@ -17,9 +18,12 @@ class UserDefaults;
 class KorvelSettingsWindow : public QObject {
     Q_OBJECT
 public:
-    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys.
+    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys; `content` holds
+    // the hosted content by the view's property names (loginItem, feedbackPreview,
+    // speechModelStatus); a missing entry leaves its group out.
     KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
-                         std::array<QObject*, 3> shortcuts, QObject* parent = nullptr);
+                         std::array<QObject*, 3> shortcuts, const QVariantMap& content = {},
+                         QObject* parent = nullptr);
     ~KorvelSettingsWindow() override;
 
     // Brings the window forward.
