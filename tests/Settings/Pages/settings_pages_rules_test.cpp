@@ -6,18 +6,12 @@
 #include "Settings/Pages/KorvelSettingsPageRules.h"
 #include "Settings/Pages/SpeechPageRules.h"
 
+#include "tests/Settings/Pages/SampleCatalogue.h"
+
 #include <gtest/gtest.h>
 
 namespace korvel {
 namespace {
-
-std::vector<KorvletDescriptor> catalogue()
-{
-    std::vector<KorvletDescriptor> rows;
-    for (const char* id : {"calendar", "recorder", "media", "files", "clipboard", "calculator", "reminders", "notes"})
-        rows.push_back({id, QString(id).toUpper(), {}, "calendar", Qt::red});
-    return rows;
-}
 
 struct ExpectedPeek {
     QString id;
@@ -67,7 +61,7 @@ TEST(ActivityPageRules, PeekRowsFollowTheUsersOrderAndSkipModulesThatCannotPeek)
     };
     for (const Case& c : cases) {
         std::vector<ExpectedPeek> rows;
-        for (const auto& row : settings_activity::peekRows(orderedCatalog(c.order, catalogue()), c.policies))
+        for (const auto& row : settings_activity::peekRows(orderedCatalog(c.order, test::sampleCatalogue()), c.policies))
             rows.push_back({row.module.id, row.policy, row.hasSeparator});
         EXPECT_EQ(rows, c.expected) << c.name;
     }
@@ -188,7 +182,7 @@ TEST(ActivityPageRules, ChoosingAPolicyAddsTheModulesEntry)
 {
     MemoryUserDefaults defaults;
     KorvelPreferences preferences(defaults);
-    KorvelSettingsController controller(&preferences, catalogue(), [] { return false; });
+    KorvelSettingsController controller(&preferences, test::sampleCatalogue(), [] { return false; });
     KorvelSettingsPageRules rules;
     ASSERT_FALSE(preferences.values().peekPolicies.contains("reminders"));
     rules.setPeekPolicy(&controller, "reminders", "persistent");

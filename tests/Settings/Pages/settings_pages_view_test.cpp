@@ -11,6 +11,8 @@
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/Settings/Pages/SampleCatalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -24,14 +26,6 @@
 
 namespace korvel {
 namespace {
-
-std::vector<KorvletDescriptor> catalogue()
-{
-    std::vector<KorvletDescriptor> rows;
-    for (const char* id : {"calendar", "recorder", "media", "files", "clipboard", "calculator", "reminders", "notes"})
-        rows.push_back({id, QString(id).toUpper(), {}, "calendar", Qt::red});
-    return rows;
-}
 
 class RecordingSound final : public SoundOutput {
 public:
@@ -71,6 +65,9 @@ protected:
         if (!properties.contains("controller"))
             properties.insert("controller", QVariant::fromValue(&controller));
         properties.insert("width", 528);
+        // A page's groups sit still only while their page is the current one.
+        if (properties.contains("key"))
+            controller.select(properties.value("key").toString());
         page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
         EXPECT_TRUE(page) << component.errorString().toStdString();
         if (page)
@@ -123,7 +120,7 @@ protected:
     QString path = folder.filePath("defaults.json");
     std::unique_ptr<JsonFileUserDefaults> defaults = std::make_unique<JsonFileUserDefaults>(path);
     KorvelPreferences preferences{*defaults};
-    KorvelSettingsController controller{&preferences, catalogue(), [] { return false; }};
+    KorvelSettingsController controller{&preferences, test::sampleCatalogue(), [] { return false; }};
     QQmlEngine engine;
     QQuickWindow window;
     std::vector<std::unique_ptr<QQmlComponent>> components;
@@ -132,7 +129,7 @@ protected:
 
 TEST_F(SettingsPage, ActivityGroupsKeepTheirSlotsAndHostedRowsTheirSeparators)
 {
-    load("KorvelActivityPage { key: \"Activity\" }", {{"markMomentShortcutContent", row("markRow")}});
+    load("KorvelActivityPage {}", {{"key", "Activity"}, {"markMomentShortcutContent", row("markRow")}});
     EXPECT_FALSE(all("startupGroup").value(0)->isVisible()) << "no launch-at-login content";
     EXPECT_TRUE(one("markRow"));
     EXPECT_TRUE(visible("keyboardSeparator").isEmpty()) << "a lone mark-moment row has no separator";
@@ -140,7 +137,8 @@ TEST_F(SettingsPage, ActivityGroupsKeepTheirSlotsAndHostedRowsTheirSeparators)
     EXPECT_TRUE(controller.surfaceFrames().contains({"Activity", 3}));
     EXPECT_FALSE(controller.surfaceFrames().contains({"Activity", 0}));
 
-    load("KorvelActivityPage { key: \"Activity\" }", {{"loginItemContent", row("loginRow")},
+    load("KorvelActivityPage {}", {{"key", "Activity"},
+                                    {"loginItemContent", row("loginRow")},
                                                        {"clipboardShortcutContent", row("clipboardRow")},
                                                        {"meetingSearchShortcutContent", row("searchRow")},
                                                        {"markMomentShortcutContent", row("markRow")}});
@@ -166,7 +164,7 @@ TEST_F(SettingsPage, ActivityGroupsKeepTheirSlotsAndHostedRowsTheirSeparators)
 
 TEST_F(SettingsPage, ActivityControlsWriteTheSettingsFile)
 {
-    load("KorvelActivityPage { key: \"Activity\" }");
+    load("KorvelActivityPage {}", {{"key", "Activity"}});
     QQuickItem* reminders = all("peekMenu").value(5);
     ASSERT_TRUE(reminders);
     EXPECT_EQ(reminders->property("currentTitle").toString(), "Briefly") << "no entry reads as brief";
@@ -193,7 +191,7 @@ TEST_F(SettingsPage, FeedbackPreviewsFollowTheirSwitchesAndTheChimeReadsTheValue
     RecordingHaptics haptics;
     KorvelFeedback feedback(sound, haptics);
     KorvelFeedbackPreview preview(feedback, preferences);
-    load("KorvelFeedbackPage { key: \"Feedback\" }", {{"feedback", QVariant::fromValue(&preview)}});
+    load("KorvelFeedbackPage {}", {{"key", "Feedback"}, {"feedback", QVariant::fromValue(&preview)}});
 
     const auto switches = all("hapticSwitch");
     const auto previews = all("hapticPreview");
@@ -227,10 +225,10 @@ TEST_F(SettingsPage, SpeechControlsWriteTheirFieldsAndTheStatusOffersTheDownload
     KorvelSpeechModelStatus status(RecorderSpeechModelState::checking(), [&] { ++downloads; });
     controller.setSupportedLocales({"en-US"});
     preferences.update([](KorvelPreferencesValues& v) { v.transcriptionLanguage = "xx-YY"; });
-    load("KorvelSpeechPage { id: speech; key: \"Speech\"\n"
+    load("KorvelSpeechPage { id: speech\n"
          "  property var status\n"
          "  transcriptionContent: Component { KorvelTranscriptionSettings { status: speech.status } } }",
-         {{"status", QVariant::fromValue(&status)}});
+         {{"key", "Speech"}, {"status", QVariant::fromValue(&status)}});
 
     EXPECT_FALSE(all("meetingsGroup").value(0)->isVisible()) << "no meeting settings content";
     QQuickItem* language = one("languageMenu");
