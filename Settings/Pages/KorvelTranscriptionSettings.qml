@@ -10,7 +10,8 @@ import Korvel.Settings.Pages
 Column {
     id: root
     required property KorvelSpeechModelStatus status
-    readonly property color tint: status.tone === "accent" ? KorvelSettingsTheme.accent
+    visible: status !== null
+    readonly property color tint: !status ? Tokens.dockSecondary : status.tone === "accent" ? KorvelSettingsTheme.accent
                                   : status.tone === "coral" ? Tokens.dockCoral : Tokens.dockSecondary
     width: parent ? parent.width : 0
     spacing: 12
@@ -20,17 +21,17 @@ Column {
         spacing: 7
         BusyIndicator {
             objectName: "speechModelProgress"
-            visible: root.status.showsProgress
+            visible: root.status ? root.status.showsProgress : false
             running: visible
             width: 16; height: 16
             padding: 0
             anchors.verticalCenter: parent.verticalCenter
         }
         SymbolIcon {
-            visible: root.status.symbol.length > 0
+            visible: root.status ? root.status.symbol.length > 0 : false
             anchors.verticalCenter: parent.verticalCenter
             width: 13; height: 13
-            name: root.status.symbol
+            name: root.status ? root.status.symbol : ""
             pointSize: 12
             color: root.tint
         }
@@ -38,7 +39,7 @@ Column {
             objectName: "speechModelText"
             width: parent.width - x
             anchors.verticalCenter: parent.verticalCenter
-            text: root.status.text
+            text: root.status ? root.status.text : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
@@ -48,7 +49,7 @@ Column {
 
     KorvelButton {
         objectName: "downloadLanguageModel"
-        visible: root.status.offersDownload
+        visible: root.status ? root.status.offersDownload : false
         onClicked: root.status.download()
         Accessible.name: KorvelSettingsPageRules.downloadButtonTitle
         contentItem: Rectangle {
