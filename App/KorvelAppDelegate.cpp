@@ -1,6 +1,8 @@
 #include "App/KorvelAppDelegate.h"
 
 #include "App/Feedback/KorvelFeedback.h"
+#include "App/LoginItem/AutostartLoginItem.h"
+#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Model/KorvelModel.h"
 #include "App/PlatformServices.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
@@ -22,10 +24,13 @@
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
 #include "Onboarding/KorvelSupportLinks.h"
+#include "Platform/Speech/MeetingSpeechEngine.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
@@ -34,6 +39,8 @@
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
+#include "Settings/Pages/KorvelFeedbackPreview.h"
+#include "Settings/Pages/KorvelSpeechModelStatus.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
@@ -107,7 +114,9 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
-      m_clipboardReader(std::make_unique<QtClipboardReader>())
+      m_clipboardReader(std::make_unique<QtClipboardReader>()),
+      m_loginItemService(std::make_unique<AutostartLoginItem>()),
+      m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
         services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
@@ -186,6 +195,12 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     m_rails->start();
     createStatusItem();
     installWhatsNew();
+    m_loginItem->start();
+    // An entry changed outside Korvel shows when the user comes back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_loginItem->refresh();
+    });
 
     KorvelClipboardPasting::Hooks paste;
     paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
@@ -418,20 +433,30 @@ void KorvelAppDelegate::applicationWillTerminate()
 
 void KorvelAppDelegate::showSettings()
 {
+    m_loginItem->refresh();
     if (!m_settingsWindow) {
         m_settingsController =
             std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
+        m_settingsController->setSupportedLocales(
+            MeetingSpeechEngine::supportedLocales(PocketsphinxSpeechFramework()));
         m_displaySettings = std::make_unique<KorvelDisplaySettingsModel>(*m_displays);
         m_appLanguage = std::make_unique<KorvelAppLanguage>(
             m_defaults, LanguageOverride::loadedTranslation(),
             LanguageOverride::bestMatch(QLocale::system().uiLanguages()),
             KorvelAppLanguage::Process{QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath()},
             [this] { requestQuit(true); });
+        m_feedbackPreview = std::make_unique<KorvelFeedbackPreview>(m_services.feedback(), m_model->preferences());
+        QVariantMap content{{QStringLiteral("displaySettings"), QVariant::fromValue<QObject*>(m_displaySettings.get())},
+                            {QStringLiteral("appLanguage"), QVariant::fromValue<QObject*>(m_appLanguage.get())},
+                            {QStringLiteral("loginItem"), QVariant::fromValue<QObject*>(m_loginItem.get())},
+                            {QStringLiteral("feedbackPreview"), QVariant::fromValue(m_feedbackPreview.get())}};
+        if (auto* recorder = qobject_cast<VoiceRecorderStore*>(&m_model->recorder())) {
+            m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(*recorder);
+            content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
+        }
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
-            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()},
-            QVariantMap{{QStringLiteral("displaySettings"), QVariant::fromValue<QObject*>(m_displaySettings.get())},
-                        {QStringLiteral("appLanguage"), QVariant::fromValue<QObject*>(m_appLanguage.get())}});
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, content);
     }
     m_settingsWindow->show();
     emit settingsRequested();

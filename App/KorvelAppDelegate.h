@@ -19,11 +19,16 @@ class KorvelClipboardPasting;
 class KorvelAppLanguage;
 class KorvelDisplayPreferences;
 class KorvelDisplaySettingsModel;
+class AutostartLoginItem;
+class KorvelDisplayPreferences;
+class KorvelFeedbackPreview;
+class KorvelLoginItemController;
 class KorvelModel;
 class KorvelOnboardingWindowController;
 class KorvelQuitController;
 class KorvelSettingsController;
 class KorvelSettingsWindow;
+class KorvelSpeechModelStatus;
 class KorvelRails;
 class KorvelStatusItem;
 class PlatformServices;
@@ -58,6 +63,7 @@ public:
     KorvelQuitController& quitController() { return *m_quit; }
     KorvelStatusItem* statusItem() { return m_statusItem.get(); }
     MeetingCallDetector& callDetector() { return *m_callDetector; }
+    KorvelLoginItemController& loginItem() { return *m_loginItem; }
     // The hot keys in the order clipboard, meeting search, mark moment.
     ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
@@ -122,6 +128,10 @@ private:
     std::unique_ptr<KorvelAppLanguage> m_appLanguage;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
     std::unique_ptr<KorvelOnboardingWindowController> m_onboardingWindow;
+    std::unique_ptr<AutostartLoginItem> m_loginItemService;
+    std::unique_ptr<KorvelLoginItemController> m_loginItem;
+    std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
+    std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -38,6 +38,8 @@ public:
     Q_INVOKABLE void setEnabled(bool enabled);
     // Reads the status again and clears the error (when the settings window opens).
     Q_INVOKABLE void refresh();
+    // Shows where the user manages login items.
+    Q_INVOKABLE void openSettings() { m_service.openSettings(); }
 
 signals:
     void statusChanged();

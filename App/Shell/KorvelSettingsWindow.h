@@ -19,7 +19,8 @@ class KorvelSettingsWindow : public QObject {
     Q_OBJECT
 public:
     // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys; `pageContent`
-    // sets further properties of the view by name (the display list, the language).
+    // sets further properties of the view by name (the display list, the language, the login
+    // item, the feedback preview, the speech model status); a missing entry leaves its group out.
     KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
                          std::array<QObject*, 3> shortcuts, const QVariantMap& pageContent = {},
                          QObject* parent = nullptr);

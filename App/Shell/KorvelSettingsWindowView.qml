@@ -2,6 +2,7 @@ import QtQuick
 import Korvel.Settings
 import Korvel.Settings.HotKeys
 import Korvel.Settings.Korvlets
+import Korvel.Settings.Pages
 
 // The settings window's content: the settings view with the pages the shell fills.
 KorvelSettingsView {
@@ -18,32 +19,54 @@ KorvelSettingsView {
             language: view.appLanguage
         }
     }
+    property var loginItem: null
+    property KorvelFeedbackPreview feedbackPreview: null
+    property KorvelSpeechModelStatus speechModelStatus: null
+
+    Component {
+        id: loginItemView
+        KorvelLoginItemSettings { controller: view.loginItem }
+    }
+    Component {
+        id: clipboardShortcutView
+        ClipboardShortcutSettings {
+            controller: view.clipboardShortcut
+            title: qsTr("Search clipboard")
+        }
+    }
+    Component {
+        id: meetingSearchShortcutView
+        ClipboardShortcutSettings {
+            controller: view.meetingSearchShortcut
+            title: qsTr("Search meetings")
+        }
+    }
+    Component {
+        id: markMomentShortcutView
+        ClipboardShortcutSettings {
+            controller: view.markMomentShortcut
+            //: Bookmark the current moment of a meeting recording
+            title: qsTr("Mark moment")
+            detail: qsTr("Works while a meeting is recording.")
+        }
+    }
+    Component {
+        id: transcriptionView
+        KorvelTranscriptionSettings { status: view.speechModelStatus }
+    }
 
     activityPage: Component {
-        KorvelSettingsPage {
-            KorvelSettingsGroup {
-                title: qsTr("Keyboard")
-                slot: 0
-                ClipboardShortcutSettings {
-                    width: parent.width
-                    controller: view.clipboardShortcut
-                    title: qsTr("Search clipboard")
-                }
-                KorvelSettingsSeparator {}
-                ClipboardShortcutSettings {
-                    width: parent.width
-                    controller: view.meetingSearchShortcut
-                    title: qsTr("Search meetings")
-                }
-                KorvelSettingsSeparator {}
-                ClipboardShortcutSettings {
-                    width: parent.width
-                    controller: view.markMomentShortcut
-                    //: Bookmark the current moment of a meeting recording
-                    title: qsTr("Mark moment")
-                    detail: qsTr("Works while a meeting is recording.")
-                }
-            }
+        KorvelActivityPage {
+            loginItemContent: view.loginItem ? loginItemView : null
+            clipboardShortcutContent: view.clipboardShortcut ? clipboardShortcutView : null
+            meetingSearchShortcutContent: view.meetingSearchShortcut ? meetingSearchShortcutView : null
+            markMomentShortcutContent: view.markMomentShortcut ? markMomentShortcutView : null
         }
+    }
+    feedbackPage: Component {
+        KorvelFeedbackPage { feedback: view.feedbackPreview }
+    }
+    speechPage: Component {
+        KorvelSpeechPage { transcriptionContent: view.speechModelStatus ? transcriptionView : null }
     }
 }

@@ -43,6 +43,7 @@ const QStringList& names()
         QStringLiteral("arrow.down.circle"),
         QStringLiteral("checkmark.circle"),
         QStringLiteral("exclamationmark.circle"),
+        QStringLiteral("checkmark.circle"), QStringLiteral("arrow.down.circle"),
     };
     return list;
 }

@@ -4,6 +4,7 @@
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvletDescriptor.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
+#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/Clock.h"
 #include "Core/KorvelError.h"
@@ -28,6 +29,8 @@
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
+#include "Settings/Pages/KorvelSpeechModelStatus.h"
+#include "Rendering/Design/DockColors.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -483,6 +486,97 @@ QObject* GallerySamples::recorderStore(bool withClips)
                                          m_clock, this);
     connect(store, &QObject::destroyed, [sample] { delete sample; });
     return store;
+}
+
+namespace {
+
+// A login-item service that answers what the sample sets and fails its next registration
+// when told to.
+class ScriptedLoginItems final : public LoginItemService {
+public:
+    explicit ScriptedLoginItems(Status status, bool fails) : m_status(status), m_fails(fails) {}
+    Status status() const override { return m_status; }
+    void registerItem() override
+    {
+        if (std::exchange(m_fails, false))
+            throw KorvelError(QStringLiteral("Couldn't save app.korvel.Korvel.desktop. The folder could not be created."));
+        m_status = Status::enabled;
+    }
+    void unregisterItem() override { m_status = Status::notRegistered; }
+    void openSettings() override {}
+
+private:
+    Status m_status;
+    bool m_fails;
+};
+
+class LoginItemSample final : public QObject {
+public:
+    LoginItemSample(LoginItemService::Status status, bool fails, QObject* parent)
+        : QObject(parent), service(status, fails), controller(defaults, service)
+    {
+    }
+    MemoryUserDefaults defaults;
+    ScriptedLoginItems service;
+    KorvelLoginItemController controller;
+};
+
+} // namespace
+
+QObject* GallerySamples::settingsPagesController()
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* preferences = new KorvelPreferences(*defaults, this);
+    preferences->update([](KorvelPreferencesValues& values) {
+        values.orderedIDs = {"calendar", "reminders", "recorder", "clipboard", "media", "files", "calculator", "notes"};
+        values.peekPolicies["reminders"] = PeekPolicy::persistent;
+        values.peekPolicies["files"] = PeekPolicy::off;
+        values.playbackQualificationDelay = 2.5;
+        values.haptics.erase(HapticAction::pin);
+        values.meetingSoundEnabled = true;
+        values.meetingChime = Chime::bloom;
+        values.meetingVolume = 0.456;
+    });
+    const auto row = [](const char* id, const QString& title, const char* symbol, const QColor& accent) {
+        return KorvletDescriptor{QString::fromLatin1(id), title, {}, QString::fromLatin1(symbol), accent};
+    };
+    std::vector<KorvletDescriptor> catalog{
+        row("calendar", QStringLiteral("Agenda"), "calendar", Color::dockMint()),
+        row("recorder", QStringLiteral("Capture"), "mic", Color::dockCoral()),
+        row("media", QStringLiteral("Now playing"), "play.fill", Color::dockLavender()),
+        row("files", QStringLiteral("File tray"), "folder", Color::dockBlue()),
+        row("clipboard", QStringLiteral("Clipboard"), "doc.on.clipboard", Color::dockYellow()),
+        row("calculator", QStringLiteral("Calculator"), "plus.forwardslash.minus", Color::dockCoral()),
+        row("reminders", QStringLiteral("Reminders"), "checklist", Color::dockLavender()),
+        row("notes", QStringLiteral("Notes"), "note.text", Color::dockYellow()),
+    };
+    auto* controller = new KorvelSettingsController(preferences, std::move(catalog), [] { return false; }, this);
+    controller->setSupportedLocales({QStringLiteral("en-US")});
+    return controller;
+}
+
+QObject* GallerySamples::loginItem(const QString& kind)
+{
+    using Status = LoginItemService::Status;
+    const Status status = kind == u"on" ? Status::enabled
+                          : kind == u"approval" ? Status::requiresApproval
+                                                : Status::notRegistered;
+    auto* sample = new LoginItemSample(status, kind == u"failed", this);
+    if (kind == u"failed")
+        sample->controller.setEnabled(true);
+    return &sample->controller;
+}
+
+QObject* GallerySamples::speechModelStatus(const QString& kind)
+{
+    using State = RecorderSpeechModelState;
+    const State state = kind == u"ready"              ? State::ready(QStringLiteral("en-US"))
+                        : kind == u"downloadRequired" ? State::downloadRequired(QStringLiteral("en-US"))
+                        : kind == u"downloading"      ? State::downloading(QStringLiteral("en-US"))
+                        : kind == u"failed"      ? State::failed(QStringLiteral("The language model could not be installed."))
+                        : kind == u"unavailable" ? State::unavailable()
+                                                 : State::checking();
+    return new KorvelSpeechModelStatus(state, [] {}, this);
 }
 
 } // namespace korvel::gallery

@@ -71,6 +71,17 @@ public:
     // The identity of the first event of the selected day that has attendees.
     Q_INVOKABLE QString eventWithAttendeesId(QObject* store) const;
 
+    // A settings controller over the eight catalogue rows in a changed order, with the
+    // reminders peeking while active, the pin haptic off, a 2.5 s playback delay and en-US
+    // among the languages. It lives as long as the samples.
+    Q_INVOKABLE QObject* settingsPagesController();
+    // A launch-at-login controller over a scripted service: "on", "approval" (the item
+    // awaits approval) or "failed" (after a registration that failed).
+    Q_INVOKABLE QObject* loginItem(const QString& kind);
+    // The speech-model status in the state named `kind` ("ready", "downloadRequired",
+    // "downloading", "failed", "checking", "unavailable").
+    Q_INVOKABLE QObject* speechModelStatus(const QString& kind);
+
     bool dark = true;
 
 private:

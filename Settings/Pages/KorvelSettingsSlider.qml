@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvel.Rendering.Design
+import Korvel.Settings
+
+// The settings slider in the small control size: a thin track filled in the accent up to a
+// round knob. With a `stepSize` it snaps to the steps; every move emits moved() with the new
+// value, so a drag writes each step it reaches. `accessibleLabel` is its spoken name.
+T.Slider {
+    id: slider
+    property string accessibleLabel
+    implicitWidth: 170
+    implicitHeight: 20
+    padding: 0
+    leftPadding: 7
+    rightPadding: 7
+    snapMode: stepSize > 0 ? T.Slider.SnapAlways : T.Slider.NoSnap
+    Accessible.name: accessibleLabel
+    opacity: enabled ? 1 : KorvelSettingsTheme.disabledOpacity
+
+    background: Item {
+        Rectangle {
+            x: slider.leftPadding
+            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+            width: slider.availableWidth
+            height: 4
+            radius: 2
+            color: Qt.rgba(1, 1, 1, 0.12)
+            Rectangle {
+                width: slider.visualPosition * parent.width
+                height: parent.height
+                radius: parent.radius
+                color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.9)
+            }
+        }
+    }
+    handle: Rectangle {
+        objectName: "sliderKnob"
+        x: slider.leftPadding + slider.visualPosition * slider.availableWidth - width / 2
+        y: slider.topPadding + slider.availableHeight / 2 - height / 2
+        width: 14
+        height: 14
+        radius: 7
+        color: slider.pressed ? Qt.rgba(0.86, 0.86, 0.86, 1) : Qt.rgba(0.96, 0.96, 0.96, 1)
+        border.width: 0.5
+        border.color: Qt.rgba(0, 0, 0, 0.25)
+    }
+}
