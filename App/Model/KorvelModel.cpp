@@ -59,7 +59,7 @@ KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFact
     m_tray = m_factory->makeFileTray();
     m_preferences = std::make_unique<KorvelPreferences>(defaults);
     m_clipboard = m_factory->makeClipboard();
-    m_meetings = m_factory->makeMeetings(*m_reminders);
+    m_meetings = m_factory->makeMeetings(*m_reminders, defaults);
     m_meetingRecording = m_factory->makeMeetingRecording(defaults);
 
     for (KorvelModule& row : korvelCatalog())

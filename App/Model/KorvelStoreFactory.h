@@ -45,7 +45,8 @@ public:
     virtual std::unique_ptr<MediaStore> makeMedia();
     virtual std::unique_ptr<FileTrayStore> makeFileTray();
     virtual std::unique_ptr<ClipboardStore> makeClipboard();
-    virtual std::unique_ptr<MeetingStore> makeMeetings(RemindersStore& reminders);
+    // The live transcript reads its setting from `defaults`.
+    virtual std::unique_ptr<MeetingStore> makeMeetings(RemindersStore& reminders, UserDefaults& defaults);
     virtual std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults);
     virtual std::unique_ptr<MeetingScheduledRecordingController>
     makeMeetingSchedule(MeetingStore& meetings, MeetingRecordingPreferences& preferences);

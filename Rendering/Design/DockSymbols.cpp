@@ -25,6 +25,7 @@ const QStringList& names()
         QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
         QStringLiteral("arrow.up.right"),
         QStringLiteral("list.bullet"),  QStringLiteral("arrow.clockwise"),
+        QStringLiteral("captions.bubble"),
     };
     return list;
 }

@@ -60,6 +60,11 @@ public:
     // The identity of the first event of the selected day that has attendees.
     Q_INVOKABLE QString eventWithAttendeesId(QObject* store) const;
 
+    // A live transcript feed: "conversation" (three turns, the last still being heard), "long"
+    // (more turns than the area holds), "paused" (turns while paused), "waiting" (no turns
+    // yet while the speech language downloads) or "unavailable". It lives as long as the samples.
+    Q_INVOKABLE QObject* liveTranscriptFeed(const QString& kind);
+
     bool dark = true;
 
 private:

@@ -254,7 +254,7 @@ public:
     std::unique_ptr<MediaStore> makeMedia() override { return made("media", std::move(m_media)); }
     std::unique_ptr<FileTrayStore> makeFileTray() override { return made("tray", std::move(m_tray)); }
     std::unique_ptr<ClipboardStore> makeClipboard() override { return made("clipboard", std::move(m_clipboard)); }
-    std::unique_ptr<MeetingStore> makeMeetings(RemindersStore& remindersStore) override
+    std::unique_ptr<MeetingStore> makeMeetings(RemindersStore& remindersStore, UserDefaults&) override
     {
         m_meetings->remindersGiven = &remindersStore;
         return made("meetings", std::move(m_meetings));
