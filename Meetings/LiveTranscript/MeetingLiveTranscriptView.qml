@@ -24,7 +24,8 @@ Item {
     function follow(animated) {
         if (!presenter.isFollowing || !presenter.hasTurns)
             return
-        const bottom = Math.max(0, flick.contentHeight - flick.height)
+        // The area's height for this content, which the layout may not have applied yet.
+        const bottom = Math.max(0, flick.contentHeight - presenter.areaHeight(flick.contentHeight))
         followAnimation.stop()
         if (animated && !Tokens.reducesMotion) {
             followAnimation.to = bottom
