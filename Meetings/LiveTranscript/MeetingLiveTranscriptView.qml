@@ -114,7 +114,8 @@ Item {
                 contentHeight: turns.height
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                layer.enabled: area.fade > 0
+                // The software renderer draws no shader effects: it shows the area without the fade.
+                layer.enabled: area.fade > 0 && GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: OpacityMask {
                     maskSource: Column {
                         width: flick.width; height: flick.height
