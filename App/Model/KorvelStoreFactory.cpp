@@ -7,6 +7,7 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Analysis/MeetingAnalyzer.h"
 #include "Meetings/Capture/MeetingAudioCapture.h"
+#include "Meetings/LiveTranscript/MeetingLiveTranscriptController.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Scheduling/ScheduledRecordingController.h"
 #include "Meetings/Store/MeetingLibraryStore.h"
@@ -165,6 +166,16 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
         .directory = directory,
         .clock = SystemClock::shared(),
         .scheduler = m_scheduler,
+        .makeLive =
+            [backends, &defaults](MeetingCaptureControl&, MeetingLiveTranscript::Publish publish) {
+                auto speech = std::make_shared<PocketsphinxSpeechFramework>();
+                return std::make_unique<MeetingLiveTranscriptController>(
+                    defaults, std::make_shared<MeetingAudioCaptureAttachment>(backends->capture, backends),
+                    [speech](MeetingLiveTranscriber::Update update) {
+                        return std::make_shared<MeetingLiveTranscriberRun>(speech, std::move(update));
+                    },
+                    std::move(publish));
+            },
         .openLink = [](const QUrl& url) { return DesktopLinkOpener().open(url, LinkOrigin::outside); },
         .defaults = &defaults,
         .reminders = &reminders,

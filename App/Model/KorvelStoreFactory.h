@@ -45,7 +45,8 @@ public:
     virtual std::unique_ptr<MediaStore> makeMedia();
     virtual std::unique_ptr<FileTrayStore> makeFileTray();
     virtual std::unique_ptr<ClipboardStore> makeClipboard();
-    // The meetings learn spellings into `defaults` and complete linked reminders in `reminders`.
+    // The meetings learn spellings into `defaults` and complete linked reminders in `reminders`;
+    // the live transcript reads its setting from `defaults`.
     virtual std::unique_ptr<MeetingStore> makeMeetings(UserDefaults& defaults, RemindersStore& reminders);
     virtual std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults);
     virtual std::unique_ptr<MeetingScheduledRecordingController>

@@ -2,18 +2,6 @@
 
 namespace korvel {
 
-void MeetingLiveTranscriptFeed::update(const QList<MeetingLiveLine>& lines, const MeetingLiveTranscriptStatus& status)
-{
-    if (lines != m_lines) {
-        m_lines = lines;
-        emit linesChanged();
-    }
-    if (!(status == m_status)) {
-        m_status = status;
-        emit statusChanged();
-    }
-}
-
 void MeetingPlaybackClock::setTime(double time)
 {
     if (time == m_time)

@@ -2,34 +2,14 @@
 // Values the meeting store publishes several times a second, each in an object of its own
 // so a change redraws only the views that show it. Each notifies only on a real change.
 
-#include "Meetings/LiveTranscript/MeetingLiveLine.h"
-#include "Meetings/LiveTranscript/MeetingLiveTranscriptStatus.h"
+#include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace korvel {
-
-class MeetingLiveTranscriptFeed final : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    const QList<MeetingLiveLine>& lines() const { return m_lines; }
-    const MeetingLiveTranscriptStatus& status() const { return m_status; }
-    // Assigns the lines, then the status, each only when it differs.
-    void update(const QList<MeetingLiveLine>& lines, const MeetingLiveTranscriptStatus& status);
-
-signals:
-    void linesChanged();
-    void statusChanged();
-
-private:
-    QList<MeetingLiveLine> m_lines;
-    MeetingLiveTranscriptStatus m_status = MeetingLiveTranscriptStatus::off();
-};
 
 class MeetingPlaybackClock final : public QObject {
     Q_OBJECT

@@ -10,8 +10,7 @@
 #include "Meetings/Analysis/MeetingAnalysisProgress.h"
 #include "Meetings/Capture/MeetingAudioCaptureStatus.h"
 #include "Meetings/Capture/MeetingCapturedAudio.h"
-#include "Meetings/LiveTranscript/MeetingLiveLine.h"
-#include "Meetings/LiveTranscript/MeetingLiveTranscriptStatus.h"
+#include "Meetings/LiveTranscript/MeetingLiveTranscript.h"
 
 #include <QList>
 #include <QObject>
@@ -123,20 +122,6 @@ private:
     SerialWorker m_analysisWorker{QStringLiteral("meeting-analysis")};
     SerialWorker m_installWorker{QStringLiteral("meeting-model-install")};
     SerialWorker m_topicWorker{QStringLiteral("meeting-topics")};
-};
-
-// The live transcript of the running recording.
-class MeetingLiveTranscript {
-public:
-    using Publish = std::function<void(const QList<MeetingLiveLine>& lines, const MeetingLiveTranscriptStatus& status)>;
-    virtual ~MeetingLiveTranscript() = default;
-    // Begins transcribing the capture's audio in the locale, helped by the terms.
-    virtual void start(const QString& localeIdentifier, const QStringList& terms) = 0;
-    virtual void setPaused(bool paused) = 0;
-    // Ends the session at once; its release continues in the background.
-    virtual void stop() = 0;
-    // Calls `done` once everything the last session held is released.
-    virtual void whenCleanedUp(std::function<void()> done) = 0;
 };
 
 // No live transcript: every call does nothing.

@@ -44,6 +44,7 @@ const QStringList& names()
         QStringLiteral("checkmark.circle"),
         QStringLiteral("exclamationmark.circle"),
         QStringLiteral("checkmark.circle"), QStringLiteral("arrow.down.circle"),
+        QStringLiteral("captions.bubble"),
     };
     return list;
 }

@@ -10,6 +10,7 @@
 #include "Core/KorvelError.h"
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
+#include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
@@ -577,6 +578,44 @@ QObject* GallerySamples::speechModelStatus(const QString& kind)
                         : kind == u"unavailable" ? State::unavailable()
                                                  : State::checking();
     return new KorvelSpeechModelStatus(state, [] {}, this);
+QObject* GallerySamples::liveTranscriptFeed(const QString& kind)
+{
+    using Status = MeetingLiveTranscriptStatus;
+    auto* feed = new MeetingLiveTranscriptFeed(this);
+    const auto mic = MeetingAudioTrack::microphone;
+    const auto sys = MeetingAudioTrack::system;
+    QList<MeetingLiveLine> lines = {
+        {"microphone-0", mic, "Morning! Did the build from last night make it to the test machines?", 1, 4, false},
+        {"system-1", sys, "It did. Two of the smoke tests failed, both on the export dialog.", 5, 8, false},
+        {"system-2", sys, "I think it is the new file name check.", 8.5, 10, false},
+        {"microphone-volatile", mic, "Okay, let's look at that together after", 11, 13, true},
+    };
+    if (kind == u"long") {
+        const char* more[] = {
+            "Can you share the log from the second run?",
+            "Sure, I'll paste it in the channel right after this call.",
+            "Then we keep the release on Thursday unless the fix needs a new review.",
+            "Agreed. I'll write the notes for the support team tonight.",
+            "And the mirrors?",
+            "Checked this morning, all of them are in sync.",
+        };
+        int id = 3;
+        for (const char* text : more) {
+            lines.insert(lines.size() - 1, {QStringLiteral("%1-%2").arg(id % 2 ? "system" : "microphone").arg(id),
+                                            id % 2 ? sys : mic, QString::fromUtf8(text), 14.0 + id, 15.0 + id, false});
+            ++id;
+        }
+        lines.last().start = 30;
+    }
+    if (kind == u"conversation" || kind == u"long")
+        feed->update(lines, Status::live());
+    else if (kind == u"paused")
+        feed->update(lines.mid(0, 3), Status::paused());
+    else if (kind == u"waiting")
+        feed->update({}, Status::waitingForSpeech());
+    else if (kind == u"unavailable")
+        feed->update({}, Status::unavailable(Status::unavailableMessage()));
+    return feed;
 }
 
 } // namespace korvel::gallery

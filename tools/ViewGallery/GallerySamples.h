@@ -81,6 +81,10 @@ public:
     // The speech-model status in the state named `kind` ("ready", "downloadRequired",
     // "downloading", "failed", "checking", "unavailable").
     Q_INVOKABLE QObject* speechModelStatus(const QString& kind);
+    // A live transcript feed: "conversation" (three turns, the last still being heard), "long"
+    // (more turns than the area holds), "paused" (turns while paused), "waiting" (no turns
+    // yet while the speech language downloads) or "unavailable". It lives as long as the samples.
+    Q_INVOKABLE QObject* liveTranscriptFeed(const QString& kind);
 
     bool dark = true;
 
