@@ -43,7 +43,6 @@ const QStringList& names()
         QStringLiteral("arrow.down.circle"),
         QStringLiteral("checkmark.circle"),
         QStringLiteral("exclamationmark.circle"),
-        QStringLiteral("checkmark.circle"), QStringLiteral("arrow.down.circle"),
         QStringLiteral("captions.bubble"),
     };
     return list;
