@@ -21,6 +21,8 @@
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Updates/KorvelUpdateController.h"
+#include "Updates/KorvelUpdateKeys.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
@@ -82,7 +84,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
-      m_clipboardReader(std::make_unique<QtClipboardReader>())
+      m_clipboardReader(std::make_unique<QtClipboardReader>()),
+      m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
         services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
@@ -151,6 +154,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();
+    updates().start();
 
     KorvelClipboardPasting::Hooks paste;
     paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
@@ -261,6 +265,7 @@ StatusMenuInputs KorvelAppDelegate::statusMenuInputs() const
     inputs.isRecording = meetings.isRecording();
     inputs.isPaused = meetings.isPaused();
     inputs.isStopping = meetings.isStopping();
+    inputs.canCheckForUpdates = m_updates && m_updates->canCheckForUpdates();
     return inputs;
 }
 
@@ -279,8 +284,9 @@ void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID
         return showSettings();
     case StatusMenuAction::quit:
         return requestQuit(true);
-    case StatusMenuAction::showMeetingSearch:
     case StatusMenuAction::checkForUpdates:
+        return updates().updater().checkForUpdates();
+    case StatusMenuAction::showMeetingSearch:
     case StatusMenuAction::showOnboarding:
     case StatusMenuAction::openGuides:
     case StatusMenuAction::sendFeedback:
@@ -314,10 +320,19 @@ void KorvelAppDelegate::showSettings()
             std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
-            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()});
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),
+            [] {}); // the what's-new window comes with its own feature
     }
     m_settingsWindow->show();
     emit settingsRequested();
+}
+
+KorvelUpdateController& KorvelAppDelegate::updates()
+{
+    if (!m_updates)
+        m_updates = std::make_unique<KorvelUpdateController>(m_services.makeUpdater(m_defaults), m_defaults,
+                                                             &m_model->recorder(), &m_model->meetings());
+    return *m_updates;
 }
 
 void KorvelAppDelegate::showKorvel()

@@ -22,6 +22,7 @@ class KorvelSettingsController;
 class KorvelSettingsWindow;
 class KorvelRails;
 class KorvelStatusItem;
+class KorvelUpdateController;
 class PlatformServices;
 class QtClipboardReader;
 class UserDefaults;
@@ -52,6 +53,10 @@ public:
     // The hot keys in the order clipboard, meeting search, mark moment.
     ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
+    // The one update controller, created on first use.
+    KorvelUpdateController& updates();
+    // Korvel had run on this account before this launch; read before the updater starts.
+    bool hadPriorLaunch() const { return m_hadPriorLaunch; }
     // Builds the settings window on first use and brings it forward.
     void showSettings();
     KorvelSettingsWindow* settingsWindow() { return m_settingsWindow.get(); }
@@ -88,8 +93,11 @@ private:
     std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
     std::unique_ptr<KorvelQuitController> m_quit;
+    // Before the settings window, which shows it.
+    std::unique_ptr<KorvelUpdateController> m_updates;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
+    bool m_hadPriorLaunch = false;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -17,6 +17,8 @@ namespace korvel {
 class HapticPerformer;
 class KorvelFeedback;
 class SoundOutput;
+class Updater;
+class UserDefaults;
 
 class PlatformServices {
 public:
@@ -45,6 +47,8 @@ public:
     DesktopWindows& desktopWindows() const { return *m_windows; }
     LinkOpener& linkOpener() const { return *m_links; }
     DragPasteboard& dragPasteboard() const { return *m_dragPasteboard; }
+    // The updater, keeping its settings in `defaults`: this build has no update feed.
+    std::unique_ptr<Updater> makeUpdater(UserDefaults& defaults) const;
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 

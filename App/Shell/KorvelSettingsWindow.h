@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QQuickView;
@@ -12,14 +13,17 @@ class QQuickView;
 namespace korvel {
 
 class KorvelSettingsController;
+class KorvelUpdateController;
 class UserDefaults;
 
 class KorvelSettingsWindow : public QObject {
     Q_OBJECT
 public:
-    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys.
+    // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys; the About page
+    // shows `updates` and its what's-new card calls `showWhatsNew`.
     KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
-                         std::array<QObject*, 3> shortcuts, QObject* parent = nullptr);
+                         std::array<QObject*, 3> shortcuts, KorvelUpdateController& updates,
+                         std::function<void()> showWhatsNew, QObject* parent = nullptr);
     ~KorvelSettingsWindow() override;
 
     // Brings the window forward.
@@ -28,11 +32,15 @@ public:
     // Why the content did not load; empty when it did.
     QString loadError() const { return m_loadError; }
 
+private slots:
+    void requestWhatsNew();
+
 private:
     void resize(double contentHeight, bool animated);
     void saveGeometry();
 
     UserDefaults& m_defaults;
+    std::function<void()> m_showWhatsNew;
     std::unique_ptr<QQuickView> m_window;
     QString m_loadError;
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import Korvel.Settings
 import Korvel.Settings.HotKeys
+import Korvel.Updates
 
 // The settings window's content: the settings view with the pages the shell fills.
 KorvelSettingsView {
@@ -8,6 +9,9 @@ KorvelSettingsView {
     required property var clipboardShortcut
     required property var meetingSearchShortcut
     required property var markMomentShortcut
+    required property KorvelUpdateController updates
+    // The About page's what's-new card was pressed.
+    signal showWhatsNew()
 
     activityPage: Component {
         KorvelSettingsPage {
@@ -34,6 +38,13 @@ KorvelSettingsView {
                     detail: qsTr("Works while a meeting is recording.")
                 }
             }
+        }
+    }
+
+    aboutPage: Component {
+        KorvelUpdateSettings {
+            updates: view.updates
+            onShowWhatsNew: view.showWhatsNew()
         }
     }
 }

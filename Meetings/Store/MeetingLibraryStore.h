@@ -54,7 +54,6 @@ class MeetingLibraryStore final : public MeetingStore {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
-    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
     Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
 public:
     using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
@@ -144,7 +143,6 @@ public:
 signals:
     void isLoadingChanged();
     void isChangingPauseChanged();
-    void isBusyForUpdateChanged();
     void wantsCallDetectionChanged();
     void speakerModelStateChanged();
     void summaryUnavailableReasonChanged();

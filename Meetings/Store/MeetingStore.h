@@ -27,6 +27,7 @@ class MeetingStore : public QObject {
     Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
+    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
 public:
     using QObject::QObject;
 
@@ -56,6 +57,7 @@ public:
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
     // Something would be lost by quitting or updating now: a recording, a save, an analysis.
+    // Every change is announced by isBusyForUpdateChanged().
     virtual bool isBusyForUpdate() const { return isRecording() || isStarting() || isStopping(); }
     // Stops and saves an active recording and waits for pending work; then calls `done`.
     virtual void prepareToQuit(std::function<void()> done) { done(); }
@@ -78,6 +80,7 @@ signals:
     void isPausedChanged();
     void callOfferChanged();
     void autoStopCountdownChanged();
+    void isBusyForUpdateChanged();
 
 private:
     RecordingStartGuard m_startGuard;

@@ -25,6 +25,8 @@ const QStringList& names()
         QStringLiteral("mappin.and.ellipse"), QStringLiteral("person"), QStringLiteral("video"),
         QStringLiteral("arrow.up.right"),
         QStringLiteral("list.bullet"),  QStringLiteral("arrow.clockwise"),
+        QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("play.circle"),
+        QStringLiteral("arrow.triangle.2.circlepath"),
     };
     return list;
 }

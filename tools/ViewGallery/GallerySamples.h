@@ -39,6 +39,10 @@ public:
     Q_INVOKABLE QObject* clipboardStore(bool withEntries);
     // A settings controller over preferences kept in memory, with the sound switched on.
     Q_INVOKABLE QObject* settingsController();
+    // An update controller for the About page: "noFeed" (this build's updater, which cannot
+    // start), "checked" (checks can start, last checked at the samples' noon, both switches on)
+    // or "waiting" (an install held back by a busy recorder).
+    Q_INVOKABLE QObject* updateController(const QString& kind);
     // A now-playing store fed one report: "artwork" (playing, with a cover), "paused" (no
     // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
     // plays) or "untitled" (something plays without a title). It lives as long as the samples.
