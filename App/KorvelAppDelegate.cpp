@@ -41,6 +41,8 @@
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Settings/Pages/KorvelFeedbackPreview.h"
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
+#include "Updates/KorvelUpdateController.h"
+#include "Updates/KorvelUpdateKeys.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
@@ -116,7 +118,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
       m_clipboardReader(std::make_unique<QtClipboardReader>()),
       m_loginItemService(std::make_unique<AutostartLoginItem>()),
-      m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
+      m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService)),
+      m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
         services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
@@ -195,6 +198,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     m_rails->start();
     createStatusItem();
     installWhatsNew();
+    updates().start();
     m_loginItem->start();
     // An entry changed outside Korvel shows when the user comes back.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -296,8 +300,7 @@ void KorvelAppDelegate::installWhatsNew()
     hooks.canPresentReminderPeek = [this] { return m_rails && m_rails->canPresentReminderPeek(); };
     hooks.isPeeking = [this] { return !m_model->activity().peekID().isEmpty(); };
     hooks.storesAreBusy = [this] {
-        const RecorderStore& recorder = m_model->recorder();
-        return recorder.isRecording() || recorder.isStartingRecording() || m_model->meetings().isBusyForUpdate();
+        return m_model->recorder().isBusyForUpdate() || m_model->meetings().isBusyForUpdate();
     };
     hooks.otherWindowIsVisible = [this] { return otherWindowIsVisible(); };
     // The window and the real version gate come with the what's-new view; until then the
@@ -378,6 +381,7 @@ StatusMenuInputs KorvelAppDelegate::statusMenuInputs() const
     inputs.isRecording = meetings.isRecording();
     inputs.isPaused = meetings.isPaused();
     inputs.isStopping = meetings.isStopping();
+    inputs.canCheckForUpdates = m_updates && m_updates->canCheckForUpdates();
     return inputs;
 }
 
@@ -402,8 +406,9 @@ void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID
         return openGuides();
     case StatusMenuAction::sendFeedback:
         return sendFeedback();
-    case StatusMenuAction::showMeetingSearch:
     case StatusMenuAction::checkForUpdates:
+        return updates().updater().checkForUpdates();
+    case StatusMenuAction::showMeetingSearch:
     case StatusMenuAction::none:
         return; // their windows and links come with their own features
     }
@@ -456,10 +461,19 @@ void KorvelAppDelegate::showSettings()
         }
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
-            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, content);
+            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),
+            [this] { showWhatsNew(); }, content);
     }
     m_settingsWindow->show();
     emit settingsRequested();
+}
+
+KorvelUpdateController& KorvelAppDelegate::updates()
+{
+    if (!m_updates)
+        m_updates = std::make_unique<KorvelUpdateController>(m_services.makeUpdater(m_defaults), m_defaults,
+                                                             &m_model->recorder(), &m_model->meetings());
+    return *m_updates;
 }
 
 void KorvelAppDelegate::showKorvel()

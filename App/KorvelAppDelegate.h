@@ -31,6 +31,7 @@ class KorvelSettingsWindow;
 class KorvelSpeechModelStatus;
 class KorvelRails;
 class KorvelStatusItem;
+class KorvelUpdateController;
 class PlatformServices;
 class QtClipboardReader;
 class UserDefaults;
@@ -67,6 +68,10 @@ public:
     // The hot keys in the order clipboard, meeting search, mark moment.
     ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
 
+    // The one update controller, created on first use.
+    KorvelUpdateController& updates();
+    // Korvel had run on this account before this launch; read before the updater starts.
+    bool hadPriorLaunch() const { return m_hadPriorLaunch; }
     // Builds the settings window on first use and brings it forward.
     void showSettings();
     KorvelSettingsWindow* settingsWindow() { return m_settingsWindow.get(); }
@@ -123,6 +128,8 @@ private:
     std::unique_ptr<KorvelCallDetection> m_callDetection;
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
     std::unique_ptr<KorvelQuitController> m_quit;
+    // Before the settings window, which shows it.
+    std::unique_ptr<KorvelUpdateController> m_updates;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
     std::unique_ptr<KorvelDisplaySettingsModel> m_displaySettings;
     std::unique_ptr<KorvelAppLanguage> m_appLanguage;
@@ -132,6 +139,7 @@ private:
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
     std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
+    bool m_hadPriorLaunch = false;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -10,6 +10,7 @@
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
+#include "Platform/Updater/NullUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 
 namespace korvel {
@@ -33,6 +34,11 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
 }
 
 PlatformServices::~PlatformServices() = default;
+
+std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults) const
+{
+    return std::make_unique<NullUpdater>(defaults);
+}
 
 std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
 {

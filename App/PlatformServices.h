@@ -19,6 +19,8 @@ namespace korvel {
 class HapticPerformer;
 class KorvelFeedback;
 class SoundOutput;
+class Updater;
+class UserDefaults;
 
 class PlatformServices {
 public:
@@ -51,6 +53,8 @@ public:
     // applications read from /proc: what call detection watches.
     AudioInputClients& audioInputClients() const { return *m_inputClients; }
     RunningApplications& runningApplications() const { return *m_applications; }
+    // The updater, keeping its settings in `defaults`: this build has no update feed.
+    std::unique_ptr<Updater> makeUpdater(UserDefaults& defaults) const;
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 

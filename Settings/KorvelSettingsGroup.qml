@@ -5,7 +5,7 @@ import Korvel.Settings
 // A titled group of a settings page: a one-line header (title, and `detail` at the trailing
 // end) above the group's rows, which sit on the glass plate of their slot. Place it directly
 // in a KorvelSettingsPage; it takes the page's key and controller from there, and `slot` is
-// its place on the page from 0.
+// its place on the page from 0. A group without title and detail has no header line.
 //
 // While another page shows, the group moves onto that page's group of the same slot (or the
 // bottom edge of its first group) and its rows are masked to that group's height, so the
@@ -21,7 +21,8 @@ Item {
     default property alias content: rows.data
 
     width: parent ? parent.width : 0
-    implicitHeight: header.height + 9 + rows.implicitHeight
+    readonly property bool hasHeader: title.length > 0 || detail.length > 0
+    implicitHeight: clipper.y + rows.implicitHeight
     height: implicitHeight
 
     readonly property bool reduced: Tokens.reducesMotion
@@ -76,7 +77,8 @@ Item {
     Item {
         id: header
         width: parent.width
-        height: 16
+        height: group.hasHeader ? 16 : 0
+        visible: group.hasHeader
         transform: [
             Scale { origin.x: header.width / 2; xScale: group.scaleX; yScale: group.scaleY },
             Translate { x: group.motionX; y: group.motionY + group.shownOffset }
@@ -114,7 +116,7 @@ Item {
     Item {
         id: clipper
         objectName: "groupContent"
-        y: header.height + 9
+        y: group.hasHeader ? header.height + 9 : 0
         width: parent.width
         height: Math.max(0, group.shownMask)
         clip: true

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Updates/KorvelUpdateController.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -18,9 +19,11 @@ const QString kGeometryKey = QStringLiteral("KorvelCompactSettingsV3");
 }
 
 KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
-                                           std::array<QObject*, 3> shortcuts, const QVariantMap& pageContent,
+                                           std::array<QObject*, 3> shortcuts, KorvelUpdateController& updates,
+                                           std::function<void()> showWhatsNew, const QVariantMap& pageContent,
                                            QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_window(std::make_unique<QQuickView>())
+    : QObject(parent), m_defaults(defaults), m_showWhatsNew(std::move(showWhatsNew)),
+      m_window(std::make_unique<QQuickView>())
 {
     QQuickView& window = *m_window;
     window.setTitle(tr("Korvel Settings"));
@@ -31,6 +34,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
     properties.insert(QStringLiteral("clipboardShortcut"), QVariant::fromValue(shortcuts[0]));
     properties.insert(QStringLiteral("meetingSearchShortcut"), QVariant::fromValue(shortcuts[1]));
     properties.insert(QStringLiteral("markMomentShortcut"), QVariant::fromValue(shortcuts[2]));
+    properties.insert(QStringLiteral("updates"), QVariant::fromValue<QObject*>(&updates));
     window.setInitialProperties(properties);
     window.engine()->addImportPath(QStringLiteral("qrc:/"));
     window.setSource(QUrl(QStringLiteral("qrc:/Korvel/App/Shell/KorvelSettingsWindowView.qml")));
@@ -38,6 +42,8 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
         for (const QQmlError& error : window.errors())
             m_loadError += error.toString() + QLatin1Char('\n');
         qCWarning(lcApp, "The settings view did not load: %s", qPrintable(m_loadError));
+    } else {
+        connect(window.rootObject(), SIGNAL(showWhatsNew()), this, SLOT(requestWhatsNew()));
     }
 
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -70,6 +76,12 @@ void KorvelSettingsWindow::show()
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+void KorvelSettingsWindow::requestWhatsNew()
+{
+    if (m_showWhatsNew)
+        m_showWhatsNew();
 }
 
 void KorvelSettingsWindow::resize(double contentHeight, bool)

@@ -3,6 +3,7 @@ import Korvel.Settings
 import Korvel.Settings.HotKeys
 import Korvel.Settings.Korvlets
 import Korvel.Settings.Pages
+import Korvel.Updates
 
 // The settings window's content: the settings view with the pages the shell fills.
 KorvelSettingsView {
@@ -12,6 +13,9 @@ KorvelSettingsView {
     required property var markMomentShortcut
     property KorvelDisplaySettingsModel displaySettings
     property KorvelAppLanguage appLanguage
+    required property KorvelUpdateController updates
+    // The About page's what's-new card was pressed.
+    signal showWhatsNew()
 
     korvletsPage: Component {
         KorvelKorvletsPage {
@@ -68,5 +72,12 @@ KorvelSettingsView {
     }
     speechPage: Component {
         KorvelSpeechPage { transcriptionContent: view.speechModelStatus ? transcriptionView : null }
+    }
+
+    aboutPage: Component {
+        KorvelUpdateSettings {
+            updates: view.updates
+            onShowWhatsNew: view.showWhatsNew()
+        }
     }
 }

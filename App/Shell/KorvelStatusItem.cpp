@@ -49,13 +49,15 @@ void KorvelStatusItem::rebuildMenu()
             action->setIcon(m_hooks.moduleIcon(entry.moduleID, entry.symbol));
         if (entry.action == StatusMenuAction::markMoment)
             m_markMoment = action;
+        if (entry.action == StatusMenuAction::checkForUpdates)
+            m_checkForUpdates = action;
         connect(action, &QAction::triggered, this,
                 [this, kind = entry.action, moduleID = entry.moduleID] { m_hooks.perform(kind, moduleID); });
     }
     connect(menu.get(), &QMenu::aboutToShow, this, [this] {
         if (m_hooks.menuWillOpen)
             m_hooks.menuWillOpen();
-        refreshMarkMoment();
+        refreshLiveEntries();
     });
     connect(menu.get(), &QMenu::aboutToHide, this, [this] {
         // A chosen item's action runs after the menu hides; it still needs the menu's target.
@@ -68,14 +70,20 @@ void KorvelStatusItem::rebuildMenu()
     m_menu = std::move(menu); // the old menu goes only after the tray holds the new one
 }
 
-void KorvelStatusItem::refreshMarkMoment()
+void KorvelStatusItem::refreshLiveEntries()
 {
-    if (!m_markMoment)
-        return;
-    StatusMenuEntry entry;
-    updateMarkMomentEntry(entry, m_hooks.inputs());
-    m_markMoment->setVisible(entry.visible);
-    m_markMoment->setEnabled(entry.enabled);
+    const StatusMenuInputs inputs = m_hooks.inputs();
+    if (m_markMoment) {
+        StatusMenuEntry entry;
+        updateMarkMomentEntry(entry, inputs);
+        m_markMoment->setVisible(entry.visible);
+        m_markMoment->setEnabled(entry.enabled);
+    }
+    if (m_checkForUpdates) {
+        StatusMenuEntry entry;
+        updateCheckForUpdatesEntry(entry, inputs);
+        m_checkForUpdates->setEnabled(entry.enabled);
+    }
 }
 
 } // namespace korvel

@@ -39,12 +39,14 @@ public:
     QMenu* menu() const { return m_menu.get(); }
 
 private:
-    void refreshMarkMoment();
+    // The entries whose state is read when the menu opens.
+    void refreshLiveEntries();
 
     Hooks m_hooks;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_menu;
     QPointer<QAction> m_markMoment;
+    QPointer<QAction> m_checkForUpdates;
 };
 
 } // namespace korvel

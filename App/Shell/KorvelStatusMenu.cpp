@@ -30,6 +30,11 @@ void updateMarkMomentEntry(StatusMenuEntry& entry, const StatusMenuInputs& input
     entry.enabled = inputs.isRecording && !inputs.isPaused && !inputs.isStopping;
 }
 
+void updateCheckForUpdatesEntry(StatusMenuEntry& entry, const StatusMenuInputs& inputs)
+{
+    entry.enabled = inputs.canCheckForUpdates;
+}
+
 QList<StatusMenuEntry> statusMenuEntries(const StatusMenuInputs& inputs)
 {
     QList<StatusMenuEntry> entries;
@@ -52,7 +57,9 @@ QList<StatusMenuEntry> statusMenuEntries(const StatusMenuInputs& inputs)
     updateMarkMomentEntry(mark, inputs);
     entries << mark;
     entries << item(StatusMenuAction::showSettings, tr("Settings…"), QStringLiteral("Ctrl+,"));
-    entries << item(StatusMenuAction::checkForUpdates, tr("Check for Updates…"));
+    StatusMenuEntry check = item(StatusMenuAction::checkForUpdates, tr("Check for Updates…"));
+    updateCheckForUpdatesEntry(check, inputs);
+    entries << check;
     entries << separator();
     entries << item(StatusMenuAction::showOnboarding, tr("Welcome Guide…"));
     entries << item(StatusMenuAction::openGuides, tr("Guides", "Menu item that opens the online guides"));

@@ -37,6 +37,7 @@ struct StatusMenuInputs {
     bool isRecording = false; // a meeting records
     bool isPaused = false;
     bool isStopping = false;
+    bool canCheckForUpdates = false; // the updater can start a check now
 };
 
 struct StatusMenuEntry {
@@ -56,5 +57,7 @@ QList<StatusMenuEntry> statusMenuEntries(const StatusMenuInputs& inputs);
 // "Mark moment" as it shows when the menu opens: hidden unless a meeting records, disabled
 // while that recording is paused or stopping.
 void updateMarkMomentEntry(StatusMenuEntry& entry, const StatusMenuInputs& inputs);
+// "Check for Updates…" as it shows when the menu opens: disabled while no check can start.
+void updateCheckForUpdatesEntry(StatusMenuEntry& entry, const StatusMenuInputs& inputs);
 
 } // namespace korvel

@@ -64,7 +64,6 @@ class MeetingLibraryStore final : public MeetingStore {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
-    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
 public:
     using EligibilityCheck = std::function<void(std::function<void(bool)> reply)>;
 
@@ -179,7 +178,6 @@ public:
     void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
 
 signals:
-    void isBusyForUpdateChanged();
     void offersToRecordCallsChanged();
     void analyzingMeetingIDChanged();
     void stageTextChanged();

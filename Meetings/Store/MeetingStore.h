@@ -32,6 +32,7 @@ class MeetingStore : public QObject {
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
     Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
+    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
 public:
     using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
     // Each hook answers through `reply`, now or later, on the main thread.
@@ -67,6 +68,7 @@ public:
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
     // Something would be lost by quitting or updating now: a recording, a save, an analysis.
+    // Every change is announced by isBusyForUpdateChanged().
     virtual bool isBusyForUpdate() const { return isRecording() || isStarting() || isStopping(); }
     // Stops and saves an active recording and waits for pending work; then calls `done`.
     virtual void prepareToQuit(std::function<void()> done) { done(); }
@@ -158,6 +160,7 @@ signals:
     void summaryUnavailableReasonChanged();
     // An id joined or left deletingIDs().
     void deletingIDsChanged();
+    void isBusyForUpdateChanged();
 
 private:
     static const std::optional<MeetingDetectedCall>& noCall() { static const std::optional<MeetingDetectedCall> none; return none; }

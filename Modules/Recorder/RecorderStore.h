@@ -19,6 +19,7 @@ class RecorderStore : public QObject {
     Q_PROPERTY(double elapsedTime READ elapsedTime NOTIFY elapsedTimeChanged)
     Q_PROPERTY(bool hasMeetingRecording READ hasMeetingRecording NOTIFY hasMeetingRecordingChanged)
     Q_PROPERTY(double meetingElapsed READ meetingElapsed NOTIFY meetingElapsedChanged)
+    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
 public:
     using QObject::QObject;
 
@@ -33,6 +34,9 @@ public:
     // Whether new recordings are transcribed on their own, and their speech language
     // ("auto" or a locale identifier).
     virtual void configure(const QString& language, bool autoTranscribe) = 0;
+    // Something would be lost by updating now: a recording starting or under way, its file
+    // still open, a transcription. Every change is announced by isBusyForUpdateChanged().
+    virtual bool isBusyForUpdate() const { return isStartingRecording() || isRecording() || isTranscribing(); }
     // Ends the voice recording and finishes its file before returning; nothing without one.
     virtual void stopRecording() {}
 
@@ -55,6 +59,7 @@ signals:
     void elapsedTimeChanged();
     void hasMeetingRecordingChanged();
     void meetingElapsedChanged();
+    void isBusyForUpdateChanged();
 
 private:
     RecordingStartGuard m_startGuard;

@@ -202,7 +202,7 @@ void VoiceRecorderStore::beginRecording()
             setRecordingState(m_isRecording, false);
         setErrorMessage(error.message());
     }
-    emit busyChanged();
+    emit isBusyForUpdateChanged();
 }
 
 void VoiceRecorderStore::togglePauseRecording()
@@ -268,7 +268,7 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
     ++m_recorderGeneration;
     if (!m_recordingPath || !m_recordingID) {
         m_recorder.reset();
-        emit busyChanged();
+        emit isBusyForUpdateChanged();
         return;
     }
     const ReferenceDate start = m_recordingStartedAt.value_or(m_clock.now());
@@ -307,7 +307,7 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
         QFile::remove(path);
         setErrorMessage(korvel::errorMessage(RecorderError::recordingFailed));
     }
-    emit busyChanged();
+    emit isBusyForUpdateChanged();
 }
 
 bool VoiceRecorderStore::isBusyForUpdate() const
@@ -354,7 +354,7 @@ void VoiceRecorderStore::setStarting(bool value)
         return;
     m_isStartingRecording = value;
     emit isStartingRecordingChanged();
-    emit busyChanged();
+    emit isBusyForUpdateChanged();
 }
 
 void VoiceRecorderStore::setRecordingState(bool recording, bool paused)
@@ -362,7 +362,7 @@ void VoiceRecorderStore::setRecordingState(bool recording, bool paused)
     if (m_isRecording != recording) {
         m_isRecording = recording;
         emit isRecordingChanged();
-        emit busyChanged();
+        emit isBusyForUpdateChanged();
     }
     if (m_isPaused != paused) {
         m_isPaused = paused;
@@ -778,7 +778,7 @@ void VoiceRecorderStore::startTranscription(const RecorderRecording& recording)
         });
     if (!wasTranscribing) {
         emit isTranscribingChanged();
-        emit busyChanged();
+        emit isBusyForUpdateChanged();
     }
     emit transcribingRecordingChanged();
 }
@@ -791,7 +791,7 @@ void VoiceRecorderStore::endTranscription()
         return;
     m_isTranscribing = false;
     emit isTranscribingChanged();
-    emit busyChanged();
+    emit isBusyForUpdateChanged();
     emit transcribingRecordingChanged();
 }
 

@@ -44,7 +44,6 @@ class VoiceRecorderStore final : public RecorderStore {
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
     Q_PROPERTY(double playbackTime READ playbackTime NOTIFY playbackChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTimeChanged)
-    Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY busyChanged)
 public:
     using OpenDatabase = std::function<std::unique_ptr<HistoryDatabase>()>;
 
@@ -68,7 +67,7 @@ public:
     Q_INVOKABLE void toggleRecording();
     Q_INVOKABLE void stopRecording() override;
     Q_INVOKABLE void togglePauseRecording();
-    bool isBusyForUpdate() const;
+    bool isBusyForUpdate() const override;
     QString elapsedText() const;
     // The last kRecorderLevelCount input levels, oldest first.
     const std::vector<double>& meterLevels() const { return m_meterLevels; }
@@ -117,7 +116,6 @@ signals:
     void playbackChanged();
     void selectionChanged();
     void meterLevelsChanged();
-    void busyChanged();
     void speechModelStateChanged();
     void transcribingRecordingChanged();
 

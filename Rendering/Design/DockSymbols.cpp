@@ -44,6 +44,8 @@ const QStringList& names()
         QStringLiteral("checkmark.circle"),
         QStringLiteral("exclamationmark.circle"),
         QStringLiteral("captions.bubble"),
+        QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("play.circle"),
+        QStringLiteral("arrow.triangle.2.circlepath"),
     };
     return list;
 }

@@ -27,11 +27,13 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Platform/SystemSleep/SystemSleep.h"
+#include "Platform/Updater/NullUpdater.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
 #include "Rendering/Design/DockColors.h"
+#include "Updates/KorvelUpdateController.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -381,6 +383,56 @@ QObject* GallerySamples::appLanguage()
 {
     auto* defaults = new MemoryUserDefaults(this);
     return new KorvelAppLanguage(*defaults, QStringLiteral("en"), QStringLiteral("en"), {}, {}, this);
+namespace {
+
+// An updater that can check, with both automatic settings on and a check behind it.
+class SampleUpdater final : public Updater {
+public:
+    explicit SampleUpdater(ReferenceDate lastCheck) : m_lastCheck(lastCheck) {}
+    bool canCheckForUpdates() const override { return true; }
+    bool automaticallyChecksForUpdates() const override { return true; }
+    bool automaticallyDownloadsUpdates() const override { return true; }
+    std::optional<ReferenceDate> lastUpdateCheckDate() const override { return m_lastCheck; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    void setAutomaticallyDownloadsUpdates(bool) override {}
+    std::optional<QString> start() override { return std::nullopt; }
+    void checkForUpdates() override {}
+
+private:
+    ReferenceDate m_lastCheck;
+};
+
+// A recorder that is always busy, so an install waits.
+class BusyRecorder final : public RecorderStore {
+public:
+    using RecorderStore::RecorderStore;
+    int recordingCount() const override { return 0; }
+    bool isRecording() const override { return true; }
+    bool isStartingRecording() const override { return false; }
+    bool isTranscribing() const override { return false; }
+    bool isPaused() const override { return false; }
+    double elapsedTime() const override { return 0; }
+    void configure(const QString&, bool) override {}
+};
+
+} // namespace
+
+QObject* GallerySamples::updateController(const QString& kind)
+{
+    auto* defaults = new MemoryUserDefaults(this);
+    if (kind == QLatin1String("noFeed")) {
+        auto* controller = new KorvelUpdateController(std::make_unique<NullUpdater>(*defaults), *defaults, nullptr,
+                                                      nullptr, this);
+        controller->start();
+        return controller;
+    }
+    auto* recorder = new BusyRecorder(this);
+    auto* controller = new KorvelUpdateController(std::make_unique<SampleUpdater>(m_clock.now().addingSeconds(-5400)),
+                                                  *defaults, recorder, nullptr, this);
+    controller->start();
+    if (kind == QLatin1String("waiting"))
+        controller->shouldPostponeRelaunch([] {});
+    return controller;
 }
 
 QObject* GallerySamples::fileTrayStore(const QString& kind)

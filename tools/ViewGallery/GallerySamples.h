@@ -46,6 +46,10 @@ public:
     Q_INVOKABLE QObject* displaySettings();
     // The application language with no override stored.
     Q_INVOKABLE QObject* appLanguage();
+    // An update controller for the About page: "noFeed" (this build's updater, which cannot
+    // start), "checked" (checks can start, last checked at the samples' noon, both switches on)
+    // or "waiting" (an install held back by a busy recorder).
+    Q_INVOKABLE QObject* updateController(const QString& kind);
     // A now-playing store fed one report: "artwork" (playing, with a cover), "paused" (no
     // cover, artist or source, and a spectrum that failed to start), "waiting" (nothing
     // plays) or "untitled" (something plays without a title). It lives as long as the samples.

@@ -31,6 +31,7 @@ TEST(KorvelStatusMenu, OrderLabelsAndModulesInTheUsersOrder)
     inputs.modules = {{QStringLiteral("notes"), QStringLiteral("Notes"), QStringLiteral("note.text")},
                       {QStringLiteral("calculator"), QStringLiteral("Calculator"), QStringLiteral("plus.forwardslash.minus")}};
     inputs.meetingSearchShortcut = QStringLiteral("Ctrl+Alt+M");
+    inputs.canCheckForUpdates = true;
     EXPECT_EQ(describe(statusMenuEntries(inputs)),
               (QStringList{QStringLiteral("Show Korvel [Ctrl+Shift+D]"), QStringLiteral("Pin / Unpin [Ctrl+P]"),
                            QStringLiteral("---"), QStringLiteral("Notes"), QStringLiteral("Calculator"),
@@ -63,6 +64,20 @@ TEST(KorvelStatusMenu, MarkMomentFollowsTheRecording)
                                        [](const StatusMenuEntry& e) { return e.action == StatusMenuAction::markMoment; });
         ASSERT_NE(mark, entries.end());
         EXPECT_EQ(describe({*mark}).first(), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(KorvelStatusMenu, CheckForUpdatesOnlyWhileTheUpdaterCanCheck)
+{
+    for (const bool canCheck : {false, true}) {
+        StatusMenuInputs inputs;
+        inputs.canCheckForUpdates = canCheck;
+        const auto entries = statusMenuEntries(inputs);
+        const auto check = std::find_if(entries.begin(), entries.end(), [](const StatusMenuEntry& e) {
+            return e.action == StatusMenuAction::checkForUpdates;
+        });
+        ASSERT_NE(check, entries.end());
+        EXPECT_EQ(check->enabled, canCheck);
     }
 }
 

@@ -153,6 +153,32 @@ TEST_F(VoiceRecorderStoreTest, PauseResumeAndStopKeepTheDurations)
     EXPECT_TRUE(QFileInfo::exists(saved.path));
 }
 
+// The update controller waits for these announcements; the last one of a recording comes
+// once its file is closed.
+TEST_F(VoiceRecorderStoreTest, AnnouncesBusyForUpdateUntilTheFileIsClosed)
+{
+    std::vector<bool> announced;
+    QObject::connect(&store(), &RecorderStore::isBusyForUpdateChanged,
+                     [&] { announced.push_back(store().isBusyForUpdate()); });
+    const std::function<void()> ends[] = {
+        [&] { store().stopRecording(); },
+        [&] {
+            recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("Disk full")});
+            deliverPostedCalls();
+        },
+    };
+    for (const auto& end : ends) {
+        startGranted();
+        ASSERT_FALSE(announced.empty());
+        EXPECT_TRUE(announced.back());
+        announced.clear();
+        end();
+        EXPECT_FALSE(store().isBusyForUpdate());
+        ASSERT_FALSE(announced.empty());
+        EXPECT_FALSE(announced.back());
+    }
+}
+
 TEST_F(VoiceRecorderStoreTest, FailuresKeepWhatPlays)
 {
     // A resume that fails keeps the clip recorded before the pause.
