@@ -5,6 +5,7 @@
 #include "Meetings/Analysis/DspDiarizationEngine.h"
 #include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
 #include "Platform/AudioFile/AudioFile.h"
+#include "bench/BenchSpeechTracks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,65 +20,9 @@
 #include <vector>
 
 using namespace korvel;
+using namespace korvel::bench;
 
 namespace {
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-const char* const kSentences[] = {
-    "Good morning everyone, let us look at the budget for the next quarter.",
-    "I think the marketing numbers are a little higher than we planned.",
-    "Could you send the updated figures to the whole team by Friday afternoon?",
-    "Yes, and we should also talk about hiring two more engineers this spring.",
-    "The customer survey came back and most people liked the new design.",
-    "Then we can ship the release at the end of the month as planned.",
-};
-
-struct Turn {
-    int voice;
-    double start, end;
-};
-
-double durationOf(const QString& path)
-{
-    int status = 0;
-    const auto reader = AudioFileReader::open(path, status);
-    return reader ? double(reader->frameCount()) / reader->settings().sampleRate : 0;
-}
-
-// A 48 kHz float CAF of the voices taking turns, 0.6 s apart; `turns` gets who speaks when.
-QString makeTrack(const QTemporaryDir& dir, const QString& name, const QStringList& voices, int turnCount,
-                  std::vector<Turn>& turns)
-{
-    QStringList parts;
-    double elapsed = 0;
-    for (int i = 0; i < turnCount; ++i) {
-        const int voice = i % int(voices.size());
-        const QString spoken = dir.filePath(QStringLiteral("%1-%2-v.wav").arg(name).arg(i));
-        const QString part = dir.filePath(QStringLiteral("%1-%2.wav").arg(name).arg(i));
-        if (!run(QStringLiteral("flite"), {QStringLiteral("-voice"), voices[voice], QStringLiteral("-t"),
-                                           QString::fromLatin1(kSentences[i % 6]), QStringLiteral("-o"), spoken})
-            || !run(QStringLiteral("sox"), {spoken, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                                            QStringLiteral("1"), part, QStringLiteral("pad"), QStringLiteral("0.6"),
-                                            QStringLiteral("0")}))
-            return {};
-        const double length = durationOf(spoken);
-        turns.push_back({voice, elapsed + 0.6, elapsed + 0.6 + length});
-        elapsed += 0.6 + length;
-        parts.append(part);
-    }
-    const QString path = dir.filePath(name + QStringLiteral(".caf"));
-    if (!run(QStringLiteral("sox"), parts + QStringList{QStringLiteral("-e"), QStringLiteral("floating-point"),
-                                                        QStringLiteral("-b"), QStringLiteral("32"),
-                                                        QStringLiteral("-t"), QStringLiteral("caf"), path}))
-        return {};
-    return path;
-}
 
 // Frame-level (10 ms) diarization error: missed speech, false alarm and confusion over the
 // reference speech, with the best one-to-one mapping of found speakers to voices.
@@ -125,10 +70,8 @@ void BM_DspEngineOneHourTwoVoices(benchmark::State& state)
     QTemporaryDir dir;
     std::vector<Turn> turns;
     const QString minute = makeTrack(dir, QStringLiteral("minute"), kVoices.mid(0, 2), 12, turns);
-    const QString hour = dir.filePath(QStringLiteral("hour.caf"));
-    const double minuteSeconds = durationOf(minute);
-    const int repeats = int(std::ceil(3600.0 / minuteSeconds)) - 1;
-    if (minute.isEmpty() || !run(QStringLiteral("sox"), {minute, hour, QStringLiteral("repeat"), QString::number(repeats)})) {
+    const QString hour = minute.isEmpty() ? QString() : repeatedTrack(dir, minute, QStringLiteral("hour"), 3600);
+    if (hour.isEmpty()) {
         state.SkipWithError("flite or sox failed");
         return;
     }

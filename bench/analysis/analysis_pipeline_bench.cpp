@@ -1,0 +1,94 @@
+// The whole meeting analysis without a language model on a 30-minute two-track meeting of
+// flite speech: the user on the microphone, two other voices taking turns on the system track.
+// Reports how many times faster than real time, and the seconds of each stage. Needs flite
+// and sox. Pin it to two cores: `taskset -c 2,3 build/bench/analysis/analysis_pipeline_bench`.
+
+#include "Meetings/Analysis/DspDiarizationEngine.h"
+#include "Meetings/Analysis/MeetingAnalysisPipeline.h"
+#include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "bench/BenchSpeechTracks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <map>
+
+using namespace korvel;
+using namespace korvel::bench;
+
+namespace {
+
+constexpr double kMeetingSeconds = 30 * 60;
+
+const char* phaseName(MeetingAnalysisProgress::Phase phase)
+{
+    switch (phase) {
+    case MeetingAnalysisProgress::Phase::transcribing:
+        return "transcribing_s";
+    case MeetingAnalysisProgress::Phase::detectingSpeakers:
+        return "speakers_s";
+    case MeetingAnalysisProgress::Phase::summarizing:
+        return "notes_s";
+    default:
+        return "downloads_s";
+    }
+}
+
+void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::vector<Turn> userTurns, otherTurns;
+    const QString user = makeTrack(dir, QStringLiteral("user"), {QStringLiteral("slt")}, 6, userTurns);
+    const QString others = makeTrack(dir, QStringLiteral("others"), {QStringLiteral("awb"), QStringLiteral("rms")}, 12,
+                                     otherTurns);
+    const QString microphone =
+        user.isEmpty() ? QString() : repeatedTrack(dir, user, QStringLiteral("microphone"), kMeetingSeconds);
+    const QString system =
+        others.isEmpty() ? QString() : repeatedTrack(dir, others, QStringLiteral("system"), kMeetingSeconds);
+    if (microphone.isEmpty() || system.isEmpty()) {
+        state.SkipWithError("flite or sox failed");
+        return;
+    }
+    MeetingLocalAnalysisSteps steps(
+        std::make_shared<PocketsphinxSpeechFramework>(),
+        std::make_shared<MeetingSpeakerDiarizer>(DspDiarizationEngine::kind(), dir.filePath(QStringLiteral("models"))),
+        std::make_shared<HttpLanguageModelClient>(dir.filePath(QStringLiteral("no-language-model.json"))));
+    MeetingAnalysisInput input;
+    input.title = QStringLiteral("Planning");
+    input.localeIdentifier = QStringLiteral("en_US");
+    input.tracks = {{MeetingAudioTrack::microphone, microphone, 0}, {MeetingAudioTrack::system, system, 0}};
+
+    std::map<std::string, double> stages;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<MeetingAnalysisProgress::Phase> phase;
+        double phaseStart = 0;
+        const auto result = MeetingAnalysisPipeline::analyze(
+            steps, input,
+            [&](const MeetingAnalysisProgress& progress) {
+                if (phase == progress.phase)
+                    return;
+                const double now = double(timer.nsecsElapsed()) / 1e9;
+                if (phase)
+                    stages[phaseName(*phase)] += now - phaseStart;
+                phase = progress.phase;
+                phaseStart = now;
+            },
+            {});
+        if (phase)
+            stages[phaseName(*phase)] += double(timer.nsecsElapsed()) / 1e9 - phaseStart;
+        benchmark::DoNotOptimize(result);
+    }
+    const double seconds = std::max(durationOf(microphone), durationOf(system));
+    state.counters["meeting_s"] = seconds;
+    state.counters["x_real_time"] = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    for (const auto& [name, value] : stages)
+        state.counters[name] = value / double(state.iterations());
+}
+BENCHMARK(BM_ThirtyMinuteMeetingWithoutLanguageModel)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
