@@ -383,6 +383,8 @@ QObject* GallerySamples::appLanguage()
 {
     auto* defaults = new MemoryUserDefaults(this);
     return new KorvelAppLanguage(*defaults, QStringLiteral("en"), QStringLiteral("en"), {}, {}, this);
+}
+
 namespace {
 
 // An updater that can check, with both automatic settings on and a check behind it.
