@@ -12,7 +12,7 @@ class AccessibilityPanelHost {
 public:
     virtual ~AccessibilityPanelHost() = default;
     // The panel's current size, in device-independent pixels.
-    virtual QSizeF size() const = 0;
+    virtual QSizeF currentSize() const = 0;
     // Moves and sizes the panel; `frame` is in virtual-desktop coordinates, y down.
     virtual void setFrame(const QRectF& frame) = 0;
     // Shows the panel above other windows and gives it the keyboard where the window manager allows.

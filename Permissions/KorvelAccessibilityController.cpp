@@ -129,7 +129,7 @@ void KorvelAccessibilityController::positionPanel()
     if (!screen)
         return;
     const QRectF visible = screens[*screen].visibleFrame;
-    const QRectF target = frame(m_panel->size(), settings, visible);
+    const QRectF target = frame(m_panel->currentSize(), settings, visible);
     const QRectF reference = settings.value_or(visible);
     m_state.setDragDirection(reference.center().x() < target.center().x() ? -1 : 1);
     m_panel->setFrame(target);

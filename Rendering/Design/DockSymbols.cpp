@@ -44,6 +44,10 @@ const QStringList& names()
         QStringLiteral("checkmark.circle"),
         QStringLiteral("exclamationmark.circle"),
         QStringLiteral("captions.bubble"),
+        QStringLiteral("accessibility"),
+        QStringLiteral("arrow.left"),
+        QStringLiteral("arrow.right"),
+        QStringLiteral("cursorarrow"),
     };
     return list;
 }

@@ -18,7 +18,7 @@ struct PanelLog {
 class FakePanel final : public AccessibilityPanelHost {
 public:
     FakePanel(PanelLog& log, QSizeF size) : m_log(log), m_size(size) { m_log.cancel = &onCancel; }
-    QSizeF size() const override { return m_size; }
+    QSizeF currentSize() const override { return m_size; }
     void setFrame(const QRectF& frame) override { m_log.frames.push_back(frame); }
     void orderFront() override { ++m_log.fronts; }
     void orderOut() override { ++m_log.outs; }
