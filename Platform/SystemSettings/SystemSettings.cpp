@@ -143,6 +143,17 @@ std::optional<QRect> frontWindowFrame(const std::vector<std::int64_t>& pids)
     return found;
 }
 
+bool isCompositing()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
+    const bool owned = XGetSelectionOwner(display, XInternAtom(display, selection.constData(), False)) != None;
+    XCloseDisplay(display);
+    return owned;
+}
+
 bool isSyntheticInputTrusted()
 {
     return true;

@@ -24,6 +24,9 @@ std::vector<std::int64_t> systemSettingsProcesses();
 // None without an X display or without such a window.
 std::optional<QRect> frontWindowFrame(const std::vector<std::int64_t>& pids);
 
+// Whether a compositing manager runs on the default screen, so translucent windows show through.
+bool isCompositing();
+
 // Whether this session lets Korvel send synthetic input. X11 asks no permission for it.
 bool isSyntheticInputTrusted();
 
