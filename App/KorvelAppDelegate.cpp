@@ -29,7 +29,11 @@
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
 #include "Onboarding/KorvelSupportLinks.h"
+#include "Permissions/KorvelAccessibilityController.h"
+#include "Permissions/KorvelAccessibilityPanel.h"
+#include "Permissions/KorvelAccessibilityPermission.h"
 #include "Platform/Speech/MeetingSpeechEngine.h"
+#include "Platform/SystemSettings/SystemSettings.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Rendering/Activity/DockActivity.h"
@@ -60,12 +64,6 @@
 namespace korvel {
 
 namespace {
-
-// The name of the desktop's list where synthetic input would be allowed.
-QString permissionListName()
-{
-    return QCoreApplication::translate("KorvelAccessibilityPermission", "Accessibility");
-}
 
 KorvelQuitController::AlertAnswer showQuitAlert(KorvelQuitController::Alert alert)
 {
@@ -122,7 +120,7 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
-        services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), [] { return true; },
+        services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), isSyntheticInputTrusted,
         SystemClock::shared(), QtScheduler::shared());
     for (std::size_t i = 0; i < kShortcutPurposes.size(); ++i)
         m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, kShortcutPurposes[i],
@@ -191,6 +189,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
     };
     hooks.clearFileSelection = [] { return clearFileTraySelection(); };
+    hooks.accessibilityPanelPresented = [this] { return m_accessibilityGuidance && m_accessibilityGuidance->isPresented(); };
     hooks.onboardingHoldsRail = [this] { return m_onboardingWindow && m_onboardingWindow->holdsRail(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
@@ -225,10 +224,9 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
             },
             [this, guarded, railID] { return guarded && m_rails && m_rails->rail(railID) == guarded.data(); }};
     };
-    // X11 asks no permission for synthetic input, so the permission panel is never needed.
-    paste.showAccessibilityGuidance = [] {};
+    paste.showAccessibilityGuidance = [this] { accessibilityGuidance().show(); };
     paste.showError = [this](const QString& message) { m_model->clipboard().setErrorMessage(message); };
-    paste.permissionListName = permissionListName;
+    paste.permissionListName = KorvelAccessibilityPermission::listName;
     m_pasting = std::make_unique<KorvelClipboardPasting>(*m_clipboardPaste, paste);
     m_model->setPasteClipboardEntry(
         [this](const ClipboardEntry& entry, const QString& railID) { pasteClipboardEntry(entry, railID); });
@@ -290,6 +288,42 @@ void KorvelAppDelegate::installCallDetection()
     m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings(), m_model->meetingRecording(),
                                                             m_model->meetingSchedule(), *m_callDetector,
                                                             SystemClock::shared());
+}
+
+KorvelAccessibilityController& KorvelAppDelegate::accessibilityGuidance()
+{
+    if (m_accessibilityGuidance)
+        return *m_accessibilityGuidance;
+    KorvelAccessibilityController::Parts parts;
+    parts.isTrusted = isSyntheticInputTrusted;
+    parts.openSettingsPane = openSystemSettings;
+    parts.settingsWindowFrame = []() -> std::optional<QRectF> {
+        const std::optional<QRect> frame = frontWindowFrame(systemSettingsProcesses());
+        if (!frame)
+            return std::nullopt;
+        // X11 gives device pixels; the panel is placed in Qt's device-independent ones.
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double ratio = primary ? primary->devicePixelRatio() : 1;
+        return QRectF(QPointF(frame->topLeft()) / ratio, QSizeF(frame->size()) / ratio);
+    };
+    parts.screens = [] {
+        std::vector<AccessibilityScreen> screens;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        for (QScreen* screen : QGuiApplication::screens())
+            screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry()), screen == primary});
+        return screens;
+    };
+    parts.makePanel = [](KorvelAccessibilityController& controller) {
+        return std::make_unique<KorvelAccessibilityPanel>(
+            controller.state(), KorvelAccessibilityHelper::thisApplication(),
+            [&controller] { controller.openSettings(); }, [&controller] { controller.dismiss(); }, isCompositing());
+    };
+    parts.onDismiss = [guarded = QPointer<KorvelAppDelegate>(this)] {
+        if (guarded && guarded->m_clipboardPaste)
+            guarded->m_clipboardPaste->finishAccessibilitySetup();
+    };
+    m_accessibilityGuidance = std::make_unique<KorvelAccessibilityController>(std::move(parts), QtScheduler::shared());
+    return *m_accessibilityGuidance;
 }
 
 void KorvelAppDelegate::installWhatsNew()

@@ -17,6 +17,7 @@ class ClipboardPasteController;
 class ClipboardShortcutController;
 class KorvelClipboardPasting;
 class KorvelAppLanguage;
+class KorvelAccessibilityController;
 class KorvelDisplayPreferences;
 class KorvelDisplaySettingsModel;
 class AutostartLoginItem;
@@ -94,6 +95,8 @@ public:
     // The welcome guide, on the screen of the rail the menu acts on; made on first use.
     void showOnboarding();
     KorvelOnboardingWindowController* onboardingWindow() { return m_onboardingWindow.get(); }
+    // The synthetic-input permission helper, created on first use.
+    KorvelAccessibilityController& accessibilityGuidance();
     // The status menu's "Guides" and "Send Feedback…".
     void openGuides();
     void sendFeedback();
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<KorvelAppLanguage> m_appLanguage;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
     std::unique_ptr<KorvelOnboardingWindowController> m_onboardingWindow;
+    std::unique_ptr<KorvelAccessibilityController> m_accessibilityGuidance;
     std::unique_ptr<AutostartLoginItem> m_loginItemService;
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;

@@ -46,6 +46,10 @@ const QStringList& names()
         QStringLiteral("captions.bubble"),
         QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("play.circle"),
         QStringLiteral("arrow.triangle.2.circlepath"),
+        QStringLiteral("accessibility"),
+        QStringLiteral("arrow.left"),
+        QStringLiteral("arrow.right"),
+        QStringLiteral("cursorarrow"),
     };
     return list;
 }

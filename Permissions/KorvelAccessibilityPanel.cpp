@@ -1,0 +1,117 @@
+#include "Permissions/KorvelAccessibilityPanel.h"
+
+#include "Core/Log.h"
+#include "Permissions/KorvelAccessibilityController.h"
+#include "Permissions/KorvelAccessibilityPermission.h"
+#include "Platform/ApplicationIdentity.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+
+namespace korvel {
+
+KorvelAccessibilityHelper::KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app,
+                                                     std::function<void()> openSettings,
+                                                     std::function<void()> dismiss, QObject* parent)
+    : QObject(parent), m_state(state), m_app(std::move(app)), m_openSettings(std::move(openSettings)),
+      m_dismiss(std::move(dismiss))
+{
+}
+
+QString KorvelAccessibilityHelper::listName() const { return KorvelAccessibilityPermission::listName(); }
+
+void KorvelAccessibilityHelper::openSettings()
+{
+    if (m_openSettings)
+        m_openSettings();
+}
+
+void KorvelAccessibilityHelper::dismiss()
+{
+    if (m_dismiss)
+        m_dismiss();
+}
+
+KorvelAccessibilityHelper::App KorvelAccessibilityHelper::thisApplication()
+{
+    App app{QUrl::fromLocalFile(QCoreApplication::applicationFilePath()), QStringLiteral("Korvel"), {}};
+    const QString entryPath = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                                                     QLatin1String(kDesktopID) + QLatin1String(".desktop"));
+    if (entryPath.isEmpty())
+        return app;
+    app.url = QUrl::fromLocalFile(QFileInfo(entryPath).absoluteFilePath());
+    QSettings entry(entryPath, QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    const QString name = entry.value(QStringLiteral("Name")).toString().trimmed();
+    if (!name.isEmpty())
+        app.name = name;
+    const QString iconName = entry.value(QStringLiteral("Icon")).toString().trimmed();
+    if (!iconName.isEmpty()) {
+        const QIcon icon = QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
+        if (!icon.isNull()) {
+            // The view shows it through an image URL; a PNG in the cache folder serves.
+            const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+            const QString path = cache + QStringLiteral("/accessibility-app-icon.png");
+            if (QDir().mkpath(cache) && icon.pixmap(QSize(108, 108)).save(path, "PNG"))
+                app.icon = QUrl::fromLocalFile(path);
+        }
+    }
+    return app;
+}
+
+KorvelAccessibilityPanel::KorvelAccessibilityPanel(KorvelAccessibilityState& state,
+                                                   KorvelAccessibilityHelper::App app,
+                                                   std::function<void()> openSettings, std::function<void()> dismiss,
+                                                   bool translucent)
+    : m_helper(state, std::move(app), std::move(openSettings), std::move(dismiss))
+{
+    setTitle(QCoreApplication::translate("KorvelAccessibility", "Korvel Accessibility"));
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (translucent) {
+        QSurfaceFormat surface = format();
+        surface.setAlphaBufferSize(8);
+        setFormat(surface);
+        setColor(Qt::transparent);
+    } else {
+        setColor(QColor::fromRgbF(0.035f, 0.03f, 0.029f));
+    }
+    const QSizeF panelSize = KorvelAccessibilityController::panelSize;
+    resize(panelSize.toSize());
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setInitialProperties({{QStringLiteral("helper"), QVariant::fromValue<QObject*>(&m_helper)},
+                          {QStringLiteral("opaque"), !translucent}});
+    engine()->addImportPath(QStringLiteral("qrc:/"));
+    setSource(QUrl(QStringLiteral("qrc:/Korvel/Permissions/KorvelAccessibilityView.qml")));
+    if (status() == QQuickView::Error) {
+        for (const QQmlError& error : errors())
+            m_loadError += error.toString() + QLatin1Char('\n');
+        qCWarning(lcApp, "The permission helper did not load: %s", qPrintable(m_loadError));
+    }
+}
+
+void KorvelAccessibilityPanel::orderFront()
+{
+    show();
+    raise();
+    requestActivate();
+}
+
+void KorvelAccessibilityPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (onCancel)
+            onCancel();
+        return;
+    }
+    QQuickView::keyPressEvent(event);
+}
+
+} // namespace korvel

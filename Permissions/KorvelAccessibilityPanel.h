@@ -1,0 +1,75 @@
+#pragma once
+// The permission helper's window: frameless, above other windows and off the taskbar,
+// taking the keyboard so Escape dismisses it. Translucent where a compositor runs, an
+// opaque card otherwise.
+
+#include "Permissions/AccessibilityPanelHost.h"
+#include "Permissions/KorvelAccessibilityState.h"
+
+#include <QObject>
+#include <QQuickView>
+#include <QUrl>
+
+#include <functional>
+
+namespace korvel {
+
+// What the helper's view sees: the state, the texts that name things, and its two actions.
+class KorvelAccessibilityHelper final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(KorvelAccessibilityState* state READ state CONSTANT)
+    Q_PROPERTY(QUrl appUrl READ appUrl CONSTANT)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+    Q_PROPERTY(QUrl appIcon READ appIcon CONSTANT)
+    Q_PROPERTY(QString listName READ listName CONSTANT)
+public:
+    struct App {
+        QUrl url;      // Korvel's desktop entry, else its executable
+        QString name;  // the entry's Name, else "Korvel"
+        QUrl icon;     // an image of the entry's icon; empty when the theme has none
+    };
+    KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app, std::function<void()> openSettings,
+                              std::function<void()> dismiss, QObject* parent = nullptr);
+
+    KorvelAccessibilityState* state() const { return &m_state; }
+    QUrl appUrl() const { return m_app.url; }
+    QString appName() const { return m_app.name; }
+    QUrl appIcon() const { return m_app.icon; }
+    QString listName() const;
+
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void dismiss();
+
+    // Korvel as the desktop knows it: its installed desktop entry, else the running executable.
+    static App thisApplication();
+
+private:
+    KorvelAccessibilityState& m_state;
+    App m_app;
+    std::function<void()> m_openSettings;
+    std::function<void()> m_dismiss;
+};
+
+class KorvelAccessibilityPanel final : public QQuickView, public AccessibilityPanelHost {
+    Q_OBJECT
+public:
+    KorvelAccessibilityPanel(KorvelAccessibilityState& state, KorvelAccessibilityHelper::App app,
+                             std::function<void()> openSettings, std::function<void()> dismiss, bool translucent);
+
+    QSizeF currentSize() const override { return QQuickView::size(); }
+    void setFrame(const QRectF& frame) override { setGeometry(frame.toAlignedRect()); }
+    void orderFront() override;
+    void orderOut() override { hide(); }
+
+    // Why the content did not load; empty when it did.
+    QString loadError() const { return m_loadError; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    KorvelAccessibilityHelper m_helper;
+    QString m_loadError;
+};
+
+} // namespace korvel
