@@ -39,6 +39,7 @@ struct StatusMenuInputs;
 
 class KorvelCallDetection;
 class KorvelWhatsNewChecks;
+class KorvelWhatsNewWindowController;
 class MeetingCallDetector;
 
 class KorvelAppDelegate : public QObject {
@@ -102,6 +103,8 @@ private:
     void bindHotKeys();
     void installCallDetection();
     void installWhatsNew();
+    bool showWhatsNewWindow();
+    void tryMeetings();
     bool otherWindowIsVisible() const;
     void createStatusItem();
     StatusMenuInputs statusMenuInputs() const;
@@ -109,6 +112,8 @@ private:
 
     UserDefaults& m_defaults;
     PlatformServices& m_services;
+    // Korvel ran on this account before this launch; read before anything sets the flag.
+    bool m_hadPriorLaunch;
     // Seeded before the model exists, since making the stores creates the data folder.
     KorvelOnboardingGate m_onboardingGate;
     std::unique_ptr<KorvelModel> m_model;
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
+    std::unique_ptr<KorvelWhatsNewWindowController> m_whatsNewWindow;
     std::unique_ptr<KorvelQuitController> m_quit;
     std::unique_ptr<KorvelSettingsController> m_settingsController;
     std::unique_ptr<KorvelDisplaySettingsModel> m_displaySettings;

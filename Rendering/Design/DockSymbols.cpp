@@ -44,6 +44,9 @@ const QStringList& names()
         QStringLiteral("checkmark.circle"),
         QStringLiteral("exclamationmark.circle"),
         QStringLiteral("captions.bubble"),
+        QStringLiteral("globe"),
+        QStringLiteral("arrow.right"),
+        QStringLiteral("sparkles"),
     };
     return list;
 }
