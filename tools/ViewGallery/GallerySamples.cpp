@@ -578,6 +578,8 @@ QObject* GallerySamples::speechModelStatus(const QString& kind)
                         : kind == u"unavailable" ? State::unavailable()
                                                  : State::checking();
     return new KorvelSpeechModelStatus(state, [] {}, this);
+}
+
 QObject* GallerySamples::liveTranscriptFeed(const QString& kind)
 {
     using Status = MeetingLiveTranscriptStatus;
