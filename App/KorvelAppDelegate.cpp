@@ -45,8 +45,11 @@
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Settings/Pages/KorvelFeedbackPreview.h"
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
+#include "Generated/KorvelVersion.h"
 #include "Updates/KorvelUpdateController.h"
 #include "Updates/KorvelUpdateKeys.h"
+#include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
+#include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
@@ -54,6 +57,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <QScreen>
@@ -110,14 +114,15 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     : QObject(parent),
       m_defaults(standardDefaults),
       m_services(services),
+      m_hadPriorLaunch(standardDefaults.value(QString::fromLatin1(updates::kHasLaunchedBeforeKey)).value_or(Json())
+                       == Json(true)),
       m_onboardingGate(seededGate(standardDefaults)),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
       m_clipboardReader(std::make_unique<QtClipboardReader>()),
       m_loginItemService(std::make_unique<AutostartLoginItem>()),
-      m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService)),
-      m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false))
+      m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
         services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), isSyntheticInputTrusted,
@@ -337,10 +342,39 @@ void KorvelAppDelegate::installWhatsNew()
         return m_model->recorder().isBusyForUpdate() || m_model->meetings().isBusyForUpdate();
     };
     hooks.otherWindowIsVisible = [this] { return otherWindowIsVisible(); };
-    // The window and the real version gate come with the what's-new view; until then the
-    // gate is never eligible and nothing opens.
-    m_whatsNew = std::make_unique<KorvelWhatsNewChecks>(std::make_unique<IneligibleWhatsNewGate>(), std::move(hooks),
-                                                        QtScheduler::shared());
+    hooks.whatsNewIsVisible = [this] { return m_whatsNewWindow && m_whatsNewWindow->isVisible(); };
+    hooks.show = [this] { return showWhatsNewWindow(); };
+    auto gate = std::make_unique<KorvelWhatsNewVersionGate>(
+        KorvelWhatsNewVersionGate::settle(m_defaults, QString::fromLatin1(kKorvelVersion), m_hadPriorLaunch));
+    m_whatsNew = std::make_unique<KorvelWhatsNewChecks>(std::move(gate), std::move(hooks), QtScheduler::shared());
+}
+
+bool KorvelAppDelegate::showWhatsNewWindow()
+{
+    if (!m_whatsNewWindow) {
+        KorvelWhatsNewWindowController::Parts parts;
+        const QPointer<KorvelAppDelegate> self(this);
+        parts.onTryMeetings = [self] {
+            if (self)
+                self->tryMeetings();
+        };
+        parts.languageCode = LanguageOverride::loadedTranslation();
+        m_whatsNewWindow = std::make_unique<KorvelWhatsNewWindowController>(std::move(parts));
+    }
+    return m_whatsNewWindow->show();
+}
+
+// Opens the agenda on the rail of the display the user works on.
+void KorvelAppDelegate::tryMeetings()
+{
+    if (!m_rails)
+        return;
+    const std::optional<QString> target = m_rails->targetID(m_rails->pointerDisplayID(), std::nullopt);
+    if (!target)
+        return;
+    m_rails->setLastInteractionID(target);
+    if (KorvelRailController* rail = m_rails->rail(*target))
+        rail->show(QStringLiteral("calendar"));
 }
 
 bool KorvelAppDelegate::otherWindowIsVisible() const

@@ -41,6 +41,7 @@ struct StatusMenuInputs;
 
 class KorvelCallDetection;
 class KorvelWhatsNewChecks;
+class KorvelWhatsNewWindowController;
 class MeetingCallDetector;
 
 class KorvelAppDelegate : public QObject {
@@ -110,6 +111,8 @@ private:
     void bindHotKeys();
     void installCallDetection();
     void installWhatsNew();
+    bool showWhatsNewWindow();
+    void tryMeetings();
     bool otherWindowIsVisible() const;
     void createStatusItem();
     StatusMenuInputs statusMenuInputs() const;
@@ -117,6 +120,8 @@ private:
 
     UserDefaults& m_defaults;
     PlatformServices& m_services;
+    // Korvel ran on this account before this launch; read before anything sets the flag.
+    bool m_hadPriorLaunch;
     // Seeded before the model exists, since making the stores creates the data folder.
     KorvelOnboardingGate m_onboardingGate;
     std::unique_ptr<KorvelModel> m_model;
@@ -130,6 +135,7 @@ private:
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
+    std::unique_ptr<KorvelWhatsNewWindowController> m_whatsNewWindow;
     std::unique_ptr<KorvelQuitController> m_quit;
     // Before the settings window, which shows it.
     std::unique_ptr<KorvelUpdateController> m_updates;
@@ -143,7 +149,6 @@ private:
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
     std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
-    bool m_hadPriorLaunch = false;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -50,6 +50,8 @@ const QStringList& names()
         QStringLiteral("arrow.left"),
         QStringLiteral("arrow.right"),
         QStringLiteral("cursorarrow"),
+        QStringLiteral("globe"),
+        QStringLiteral("sparkles"),
     };
     return list;
 }

@@ -1,0 +1,53 @@
+#include "Platform/JsonFileUserDefaults.h"
+#include "Platform/StandardLocations.h"
+#include "Updates/KorvelUpdateKeys.h"
+#include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace korvel {
+namespace {
+
+std::optional<Json> storedSeen()
+{
+    return JsonFileUserDefaults(userDefaultsFilePath())
+        .value(QString::fromLatin1(KorvelWhatsNewVersionGate::kSeenFeatureVersionKey));
+}
+
+// Korvel 1.2.0 started in a fresh home: a new install is marked at launch; an account where
+// Korvel ran before is left for the announcement.
+TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the test X server";
+    for (const bool ranBefore : {false, true}) {
+        SCOPED_TRACE(ranBefore ? "ran before" : "new install");
+        test::TemporaryHome home;
+        if (ranBefore)
+            JsonFileUserDefaults(userDefaultsFilePath())
+                .setValue(QString::fromLatin1(updates::kHasLaunchedBeforeKey), Json(true));
+        QProcess korvel;
+        korvel.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
+        ASSERT_TRUE(korvel.waitForStarted(10000));
+        if (!ranBefore) {
+            EXPECT_TRUE(test::pumpUntil([] { return storedSeen() == Json("1.2.0"); }, 15000));
+        } else {
+            test::pumpFor(3000);
+            EXPECT_EQ(storedSeen(), std::nullopt);
+        }
+        korvel.terminate();
+        korvel.waitForFinished(15000);
+        if (korvel.state() != QProcess::NotRunning) {
+            korvel.kill();
+            korvel.waitForFinished(5000);
+        }
+    }
+}
+
+} // namespace
+} // namespace korvel
