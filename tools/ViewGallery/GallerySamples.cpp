@@ -43,6 +43,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 
 namespace korvel::gallery {
@@ -619,6 +620,8 @@ QObject* GallerySamples::loginItem(const QString& kind)
     auto* sample = new LoginItemSample(status, kind == u"failed", this);
     if (kind == u"failed")
         sample->controller.setEnabled(true);
+    // A member of the sample, not a child: QML must not take it over and delete it.
+    QQmlEngine::setObjectOwnership(&sample->controller, QQmlEngine::CppOwnership);
     return &sample->controller;
 }
 
