@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <map>
@@ -39,6 +40,11 @@ const char* phaseName(MeetingAnalysisProgress::Phase phase)
 
 void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
 {
+    // The language model client waits on Qt's event loop.
+    static int argc = 1;
+    static char name[] = "analysis_pipeline_bench";
+    static char* argv[] = {name};
+    static QCoreApplication application(argc, argv);
     QTemporaryDir dir;
     std::vector<Turn> userTurns, otherTurns;
     const QString user = makeTrack(dir, QStringLiteral("user"), {QStringLiteral("slt")}, 6, userTurns);
