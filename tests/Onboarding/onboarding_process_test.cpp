@@ -43,7 +43,10 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs the test X server";
-        korvel.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        // Korvel itself on the test X server, whatever platform this test process runs on.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        korvel.setProcessEnvironment(environment);
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
         ASSERT_TRUE(korvel.waitForStarted(10000));

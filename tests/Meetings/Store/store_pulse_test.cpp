@@ -56,7 +56,11 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     ASSERT_TRUE(pumpUntil([&] { return !store.isRecording() && !store.isStopping(); }, 10000));
 
     const MeetingRecord saved = decodeMeetingRecord(readFile(meetingRecordPath(library.path(), id)));
-    EXPECT_EQ(saved.status, MeetingStatus::recorded) << store.errorMessage().value_or(QString()).toStdString();
+    // Saved as recorded, then queued: without an analyzer its run fails at once.
+    EXPECT_TRUE(saved.status == MeetingStatus::recorded
+                || (saved.status == MeetingStatus::failed
+                    && saved.errorMessage == QStringLiteral("Meeting analysis is not available on this computer.")))
+        << rawString(saved.status).toStdString() << " " << saved.errorMessage.value_or(QString()).toStdString();
     EXPECT_GE(saved.duration, 2.0);
     EXPECT_LT(saved.duration, 4.0); // the pause is not counted
     ASSERT_EQ(saved.bookmarks.size(), 1);
