@@ -84,9 +84,14 @@ TEST_F(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
 TEST_F(FirstLaunch, EscapeDismissesTheGuide)
 {
     const QString window = guideWindow();
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("skipped"); }, 10000)) << storedGate().toStdString();
+    // Windows of parallel tests may take the focus between the two steps: try again.
+    bool skipped = false;
+    for (int attempt = 0; attempt < 5 && !skipped; ++attempt) {
+        xdotool({"windowfocus", "--sync", window});
+        xdotool({"key", "Escape"});
+        skipped = test::pumpUntil([] { return storedGate() == QLatin1String("skipped"); }, 2000);
+    }
+    EXPECT_TRUE(skipped) << storedGate().toStdString();
     EXPECT_TRUE(test::pumpUntil([] { return guideWindow().isEmpty(); }, 5000));
     terminate();
     EXPECT_EQ(storedGate(), QStringLiteral("skipped"));

@@ -54,6 +54,7 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     ASSERT_TRUE(pumpUntil([&] { return store.elapsed() >= 2.0; }, 10000));
     store.stop();
     ASSERT_TRUE(pumpUntil([&] { return !store.isRecording() && !store.isStopping(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.analyzingMeetingID() && store.pendingAnalysis().isEmpty(); }, 10000));
 
     const MeetingRecord saved = decodeMeetingRecord(readFile(meetingRecordPath(library.path(), id)));
     // Saved as recorded, then queued: without an analyzer its run fails at once.
