@@ -353,15 +353,7 @@ void MeetingLibraryStore::configure(const QString& language)
     m_localeIdentifier = identifier;
     if (!m_modelTask)
         setSpeakerModelState({MeetingSpeakerModelState::Kind::checking, {}});
-    refreshAvailability([this] {
-        QList<QUuid> waiting;
-        for (const MeetingRecord& r : m_records) {
-            if (r.status == MeetingStatus::needsSpeakerModel)
-                waiting.append(r.id);
-        }
-        for (const QUuid& id : waiting)
-            process(id);
-    });
+    refreshAvailability([this] { processWaitingForModels(); });
 }
 
 QList<MeetingRecord> MeetingLibraryStore::records(const MeetingEventContext& event,

@@ -257,6 +257,8 @@ private:
         bool wroteNotes = false;
     };
     void processNext();
+    // Queues every meeting that waited for the speech or speaker model.
+    void processWaitingForModels();
     void runAnalysis(const std::shared_ptr<AnalysisRun>& run);
     void runFullAnalysis(const std::shared_ptr<AnalysisRun>& run);
     MeetingAnalysisService::Progress analysisProgressHandler(const std::shared_ptr<AnalysisRun>& run);

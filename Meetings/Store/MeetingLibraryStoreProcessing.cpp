@@ -147,6 +147,17 @@ void MeetingLibraryStore::processNext()
     }
 }
 
+void MeetingLibraryStore::processWaitingForModels()
+{
+    QList<QUuid> waiting;
+    for (const MeetingRecord& r : m_records) {
+        if (r.status == MeetingStatus::needsSpeakerModel)
+            waiting.append(r.id);
+    }
+    for (const QUuid& id : waiting)
+        process(id);
+}
+
 void MeetingLibraryStore::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     if (!m_analyzer) {
@@ -405,13 +416,7 @@ void MeetingLibraryStore::downloadSpeakerModel()
                         applyAvailability(availability);
                     else
                         refreshAvailability([] {});
-                    QList<QUuid> waiting;
-                    for (const MeetingRecord& r : m_records) {
-                        if (r.status == MeetingStatus::needsSpeakerModel)
-                            waiting.append(r.id);
-                    }
-                    for (const QUuid& id : waiting)
-                        process(id);
+                    processWaitingForModels();
                 });
             });
         },
