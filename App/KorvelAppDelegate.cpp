@@ -114,8 +114,7 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     : QObject(parent),
       m_defaults(standardDefaults),
       m_services(services),
-      m_hadPriorLaunch(standardDefaults.value(QString::fromLatin1(updates::kHasLaunchedBeforeKey)).value_or(Json())
-                       == Json(true)),
+      m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false)),
       m_onboardingGate(seededGate(standardDefaults)),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),

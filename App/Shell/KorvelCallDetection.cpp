@@ -10,7 +10,7 @@ namespace korvel {
 KorvelCallDetection::KorvelCallDetection(MeetingStore& store, MeetingRecordingPreferences& preferences,
                                          MeetingScheduledRecordingController& schedule,
                                          MeetingCallDetector& detector, const Clock& clock, QObject* parent)
-    : QObject(parent), m_store(&store), m_preferences(&preferences), m_schedule(&schedule), m_detector(&detector)
+    : QObject(parent), m_store(&store), m_preferences(&preferences), m_detector(&detector)
 {
     // The hooks outlive this object in the store: they answer nothing once either is gone.
     const QPointer<MeetingScheduledRecordingController> weakSchedule(&schedule);

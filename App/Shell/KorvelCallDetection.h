@@ -37,7 +37,6 @@ private:
 
     QPointer<MeetingStore> m_store;
     QPointer<MeetingRecordingPreferences> m_preferences;
-    QPointer<MeetingScheduledRecordingController> m_schedule;
     QPointer<MeetingCallDetector> m_detector;
     // The last pair handed to the store; repeats are dropped.
     std::optional<std::pair<std::optional<MeetingDetectedCall>, bool>> m_fedCall;
