@@ -112,8 +112,6 @@ public:
     void setOffersToRecordCalls(bool offers) override;
     void setStopsWhenCallEnds(bool stops) override;
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
-    MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
-    MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
     const QString& localeIdentifier() const { return m_localeIdentifier; }
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
@@ -289,8 +287,6 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QUuid> m_playingMeetingID;
     bool m_isPlaying = false;
-    MeetingPlaybackClock m_playbackClock;
-    MeetingPlaybackFocus m_playbackFocus;
     MeetingSpeakerModelState m_speakerModelState; // checking
     QString m_modelDownloadText;
     std::optional<double> m_modelDownloadProgress;
