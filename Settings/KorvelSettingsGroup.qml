@@ -130,9 +130,11 @@ Item {
         }
     }
 
-    // The rows' layout frame in the page area: the page sits in its scroll content, the
+    // The rows' layout frame in the page area: the page sits at its origin there, the
     // group in the page.
-    readonly property rect frame: Qt.rect((parent ? parent.x : 0) + x, (parent ? parent.y : 0) + y + clipper.y,
+    readonly property point pageOrigin: parent && parent.origin !== undefined ? parent.origin : Qt.point(0, 0)
+    readonly property rect frame: Qt.rect(pageOrigin.x + (parent ? parent.x : 0) + x,
+                                          pageOrigin.y + (parent ? parent.y : 0) + y + clipper.y,
                                           width, rows.implicitHeight)
     property string publishedPage
     property int publishedSlot: -1

@@ -8,5 +8,7 @@ import Korvel.Settings
 Column {
     property KorvelSettingsController controller
     property string key
+    // Where the view places the page in its page area; the groups' plate frames start there.
+    property point origin: Qt.point(0, 0)
     spacing: 20
 }

@@ -105,6 +105,8 @@ Item {
                             item.controller = view.controller
                         if (item.key !== undefined)
                             item.key = pageView.modelData
+                        if (item.origin !== undefined)
+                            item.origin = Qt.binding(() => Qt.point(pageContent.x, pageContent.y))
                     }
                 }
             }

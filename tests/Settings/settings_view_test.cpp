@@ -121,6 +121,29 @@ TEST_F(SettingsView, BuildsAllPagesAndReportsTheNewPagesHeightOnATabSwitch)
     EXPECT_FALSE(pages[0]->isEnabled());
 }
 
+TEST_F(SettingsView, EachPlateLiesBehindItsGroupsRows)
+{
+    QList<QQuickItem*> plates = all("settingsPlate");
+    ASSERT_EQ(plates.size(), 4);
+    QList<QQuickItem*> contents;
+    for (QQuickItem* content : all("groupContent"))
+        if (content->isVisible() && content->parentItem()->property("page").toString() == "Korvlets")
+            contents.append(content);
+    ASSERT_EQ(contents.size(), 3);
+    // Slots 0, 1 and 3 have groups; each plate settles behind the rows of its slot.
+    const QList<int> slotsWithGroups{0, 1, 3};
+    for (int i = 0; i < contents.size(); ++i) {
+        QQuickItem* plate = plates[slotsWithGroups[i]];
+        QQuickItem* rows = contents[i];
+        const QRectF want = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->childrenRect().height()));
+        ASSERT_TRUE(test::pumpUntil([&] {
+            return plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height())).toRect() == want.toRect();
+        })) << "slot " << slotsWithGroups[i] << ": plate " << plate->x() << "," << plate->y() << " " << plate->width()
+            << "x" << plate->height() << " rows " << want.x() << "," << want.y() << " " << want.width() << "x"
+            << want.height();
+    }
+}
+
 TEST_F(SettingsView, ASwitchWritesThePreferencesOnce)
 {
     controller.select("Feedback");

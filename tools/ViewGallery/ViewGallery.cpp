@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QCursor>
+#include <QScreen>
 #include <QTimer>
 
 
@@ -17,6 +19,8 @@ namespace korvel::gallery {
 
 namespace {
 const QString pagesPath = QStringLiteral(":/gallery/pages");
+// Long enough for the settings springs and view transitions to come to rest.
+constexpr int kSettleMilliseconds = 700;
 
 QPalette paletteFor(Scheme scheme)
 {
@@ -68,19 +72,22 @@ Rendering renderPage(const QString& name, Scheme scheme)
         return result;
     const QSize size(int(std::ceil(view.rootObject()->width())), int(std::ceil(view.rootObject()->height())));
     view.resize(size);
+    // The pointer rests outside the page so no hover or tooltip shows while it settles.
+    QCursor::setPos(view.screen(), QPoint(view.screen()->geometry().right(), view.screen()->geometry().bottom()));
     view.show();
 
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // Two swapped frames: the first after loading, the second once animations have settled.
-    int frames = 0;
+    // The first frame shows the page; the grab waits until its entry animations (page
+    // switches, springs) have settled.
+    bool shown = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (++frames >= 2)
-            loop.quit();
-        else
-            view.update();
+        if (shown)
+            return;
+        shown = true;
+        QTimer::singleShot(kSettleMilliseconds, &loop, &QEventLoop::quit);
     });
     timeout.start(10000);
     QTimer::singleShot(1200, &view, [&] { view.update(); });

@@ -14,10 +14,10 @@ GallerySheet {
             controller: Samples.settingsPagesController()
             Component.onCompleted: controller.select("Speech")
             Component {
-                id: status
+                id: transcriptionStatus
                 KorvelTranscriptionSettings { status: Samples.speechModelStatus("downloadRequired") }
             }
-            speechPage: Component { KorvelSpeechPage { transcriptionContent: status } }
+            speechPage: Component { KorvelSpeechPage { transcriptionContent: transcriptionStatus } }
         }
         KorvelSettingsBackdrop {
             width: 380
@@ -33,7 +33,7 @@ GallerySheet {
                         required property string modelData
                         width: parent.width
                         spacing: 4
-                        GalleryLabel { text: modelData }
+                        GalleryLabel { text: modelData; color: Tokens.dockSecondary }
                         KorvelTranscriptionSettings { status: Samples.speechModelStatus(modelData) }
                     }
                 }
