@@ -56,7 +56,12 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     ASSERT_TRUE(pumpUntil([&] { return !store.isRecording() && !store.isStopping(); }, 10000));
     ASSERT_TRUE(pumpUntil([&] { return !store.analyzingMeetingID() && store.pendingAnalysis().isEmpty(); }, 10000));
 
-    const MeetingRecord saved = decodeMeetingRecord(readFile(meetingRecordPath(library.path(), id)));
+    // The last save is written on the store's worker; wait until the file has caught up.
+    MeetingRecord saved;
+    ASSERT_TRUE(pumpUntil([&] {
+        saved = decodeMeetingRecord(readFile(meetingRecordPath(library.path(), id)));
+        return !store.records().isEmpty() && store.records().first() == saved;
+    }, 10000)) << "the saved file never matched the library's record";
     // Saved as recorded, then queued: without an analyzer its run fails at once.
     EXPECT_TRUE(saved.status == MeetingStatus::recorded
                 || (saved.status == MeetingStatus::failed
@@ -71,7 +76,6 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
         const TrackContents track = readTrack(meetingFolderPath(library.path(), id) + QLatin1Char('/') + *name);
         EXPECT_GT(track.samples.size(), 0u) << name->toStdString();
     }
-    EXPECT_EQ(store.records().first(), saved);
 }
 
 } // namespace
