@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
+import Korvel.Meetings.Library
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
@@ -88,8 +89,12 @@ Item {
             id: content
             width: scroll.width
             Component.onCompleted: {
-                if (root.contentUrl.length > 0)
-                    setSource(root.contentUrl, { store: root.view.store(root.moduleID) })
+                if (root.contentUrl.length === 0)
+                    return
+                const properties = { store: root.view.store(root.moduleID) }
+                if (root.moduleID === "recorder")
+                    properties.meetingContent = meetingsTab
+                setSource(root.contentUrl, properties)
             }
             onLoaded: {
                 item.width = Qt.binding(() => scroll.width)
@@ -154,6 +159,12 @@ Item {
         } else {
             scroll.contentY = target
         }
+    }
+
+    // The capture module's Meetings tab.
+    Component {
+        id: meetingsTab
+        MeetingLibrarySection { store: root.view.meetingStore() }
     }
 
     // The module's accessory, pinned below the scrolling content.

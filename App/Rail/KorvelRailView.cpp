@@ -199,6 +199,13 @@ QObject* KorvelRailView::store(const QString& moduleID) const
     return store;
 }
 
+QObject* KorvelRailView::meetingStore() const
+{
+    QObject* store = &m_model.meetings();
+    QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
+    return store;
+}
+
 RemindersViewModel* KorvelRailView::remindersView() const
 {
     auto* store = qobject_cast<LocalRemindersStore*>(&m_model.reminders());

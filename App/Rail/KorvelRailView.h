@@ -92,6 +92,8 @@ public:
 
     // The module's store for its view; null for a module without one.
     Q_INVOKABLE QObject* store(const QString& moduleID) const;
+    // The meetings hub, for the capture module's Meetings tab.
+    Q_INVOKABLE QObject* meetingStore() const;
     // The QML file of the module's content view; empty while the module has none.
     Q_INVOKABLE QString contentUrl(const QString& moduleID) const;
     Q_INVOKABLE QString accessoryUrl(const QString& moduleID) const;

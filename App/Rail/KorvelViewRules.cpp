@@ -122,10 +122,14 @@ QString contentViewUrl(const QString& viewName)
         const char* folder;
     };
     static constexpr Row rows[] = {
-        {views::NotesModuleView, "Korvel/Modules/Notes"},
-        {views::CalculatorModuleView, "Korvel/Modules/Calculator"},
+        {views::CalendarModuleView, "Korvel/Modules/Calendar"},
+        {views::RecorderModuleView, "Korvel/Modules/Recorder"},
+        {views::MediaModuleView, "Korvel/Modules/Media"},
+        {views::FileTrayModuleView, "Korvel/Modules/FileTray"},
         {views::ClipboardModuleView, "Korvel/Modules/Clipboard"},
+        {views::CalculatorModuleView, "Korvel/Modules/Calculator"},
         {views::RemindersModuleView, "Korvel/Modules/Reminders"},
+        {views::NotesModuleView, "Korvel/Modules/Notes"},
     };
     for (const Row& row : rows) {
         if (viewName == QLatin1String(row.view))

@@ -17,7 +17,7 @@ namespace {
 struct KorvelViewFixture : test::RailsFixture {
     KorvelViewFixture()
     {
-        preferences().update([](auto& v) { v.enabledIDs = {"calendar", "notes", "media", "files"}; });
+        preferences().update([](auto& v) { v.enabledIDs = {"calendar", "recorder", "notes", "media", "files"}; });
         server.connected = {test::screen("A", QRect(0, 0, 1512, 982), true)};
         rails->refreshDisplays(false);
         // The pointer rests on the rail's strip, so the rail stays as the test sets it.
@@ -63,7 +63,7 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     QQuickItem* strip = f.find(QStringLiteral("railStrip"));
     ASSERT_TRUE(strip);
-    EXPECT_EQ(f.all(QStringLiteral("shelfItem")).size(), 4);
+    EXPECT_EQ(f.all(QStringLiteral("shelfItem")).size(), 5);
     // Collapsed: the strip takes no input and is transparent.
     f.settle();
     EXPECT_FALSE(strip->isEnabled());
@@ -88,22 +88,36 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(notes->property("hasContent").toBool());
     EXPECT_EQ(strip->property("tooltipText").toString(), QString());
 
-    // A module without its own view yet shows only its title.
-    f.state().open(QStringLiteral("calendar"));
-    f.settle();
-    for (QQuickItem* panel : f.all(QStringLiteral("modulePanel"))) {
-        if (panel->property("moduleID").toString() == QLatin1String("calendar")) {
-            EXPECT_TRUE(panel->isVisible());
-            EXPECT_FALSE(panel->property("hasContent").toBool());
-            // The back button closes the panel and leaves the rail revealed.
-            QQuickItem* back = nullptr;
-            for (QQuickItem* button : f.all(QStringLiteral("panelBackButton")))
-                if (button->isEnabled() && button->parentItem()->parentItem() == panel)
-                    back = button;
-            ASSERT_TRUE(back);
-            QMetaObject::invokeMethod(back, "clicked");
-        }
+    // Every module's panel loads its own view; the back button closes the panel and
+    // leaves the rail revealed.
+    for (const QString& id : {QStringLiteral("calendar"), QStringLiteral("recorder"), QStringLiteral("media"),
+                             QStringLiteral("files")}) {
+        f.state().open(id);
+        f.settle();
+        QQuickItem* panel = nullptr;
+        for (QQuickItem* candidate : f.all(QStringLiteral("modulePanel")))
+            if (candidate->property("moduleID").toString() == id)
+                panel = candidate;
+        ASSERT_TRUE(panel) << id.toStdString();
+        EXPECT_TRUE(panel->isVisible()) << id.toStdString();
+        EXPECT_TRUE(panel->property("hasContent").toBool()) << id.toStdString();
     }
+    // The capture module's view gets the Meetings tab.
+    bool hostsMeetings = false;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        const QVariant content = item->property("meetingContent");
+        hostsMeetings = hostsMeetings || (content.isValid() && !content.isNull() && content.value<QObject*>());
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(f.window->contentItem());
+    EXPECT_TRUE(hostsMeetings);
+    QQuickItem* back = nullptr;
+    for (QQuickItem* button : f.all(QStringLiteral("panelBackButton")))
+        if (button->isEnabled() && button->parentItem()->parentItem()->property("moduleID").toString() == "files")
+            back = button;
+    ASSERT_TRUE(back);
+    QMetaObject::invokeMethod(back, "clicked");
     EXPECT_FALSE(f.state().selectedID().has_value());
     EXPECT_TRUE(f.state().isRevealed());
 }

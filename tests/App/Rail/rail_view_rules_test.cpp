@@ -114,7 +114,9 @@ TEST(KorvelViewRules, SvgPathData)
     EXPECT_EQ(svgPathData({}), QString());
     EXPECT_EQ(contentViewUrl(QStringLiteral("NotesModuleView")),
               QStringLiteral("qrc:/Korvel/Modules/Notes/NotesModuleView.qml"));
-    EXPECT_TRUE(contentViewUrl(QStringLiteral("MediaModuleView")).isEmpty());
+    EXPECT_EQ(contentViewUrl(QStringLiteral("MediaModuleView")),
+              QStringLiteral("qrc:/Korvel/Modules/Media/MediaModuleView.qml"));
+    EXPECT_TRUE(contentViewUrl(QStringLiteral("NoSuchView")).isEmpty());
 }
 
 TEST(KorvelViewRules, Texts)
