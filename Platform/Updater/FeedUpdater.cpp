@@ -2,6 +2,8 @@
 
 #include "Core/Clock.h"
 #include "Core/UserDefaults.h"
+#include "Generated/KorvelUpdateFeed.h"
+#include "Generated/KorvelVersion.h"
 #include "Platform/Updater/NullUpdater.h"
 #include "Platform/Updater/UpdatePrompt.h"
 #include "Platform/Updater/UpdateVerification.h"
@@ -13,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStandardPaths>
 
 namespace korvel {
 
@@ -22,6 +25,21 @@ namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
 
 } // namespace
+
+FeedUpdaterSetup FeedUpdaterSetup::forThisCopy(std::function<void(const QString& launchPath)> relaunch)
+{
+    FeedUpdaterSetup setup;
+    setup.builtInFeedURL = QUrl(QString::fromUtf8(kKorvelUpdateFeedURL));
+    QFile key(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvel/update-key.pem"));
+    if (key.open(QIODevice::ReadOnly))
+        setup.publicKey = ed25519PublicKeyFromPem(key.read(64 * 1024)).value_or(QByteArray());
+    setup.runningBuild = QString::fromUtf8(kKorvelBuildNumber);
+    setup.executablePath = QCoreApplication::applicationFilePath();
+    setup.downloadFolderPath =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/korvel/updates");
+    setup.relaunch = std::move(relaunch);
+    return setup;
+}
 
 bool isAllowedUpdateURL(const QUrl& url)
 {
@@ -298,6 +316,9 @@ void FeedUpdater::abortDownload(const QString& sentence)
 
 void FeedUpdater::requestRelaunch()
 {
+    // One watcher per run: it waits for this process to end, even after a refused quit.
+    if (m_relaunched)
+        return;
     const QString build = m_readyBuild;
     auto done = std::make_shared<bool>(false);
     std::function<void()> install = [this, guarded = QPointer<FeedUpdater>(this), build, done] {
@@ -312,6 +333,7 @@ void FeedUpdater::requestRelaunch()
             return;
         }
         m_installed = true;
+        m_relaunched = true;
         if (m_setup.relaunch)
             m_setup.relaunch(m_setup.layout.stableLauncherPath());
     };

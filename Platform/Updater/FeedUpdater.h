@@ -43,6 +43,11 @@ struct FeedUpdaterSetup {
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(30);
     std::chrono::milliseconds firstCheckDelay = std::chrono::minutes(1);
     std::chrono::milliseconds checkInterval = std::chrono::hours(24);
+
+    // The setup of the running program: the build's feed, the key installed beside it
+    // ("../share/korvel/update-key.pem"), its build number, the account's release layout and
+    // "$XDG_CACHE_HOME/korvel/updates".
+    static FeedUpdaterSetup forThisCopy(std::function<void(const QString& launchPath)> relaunch);
 };
 
 // The largest feed read.
@@ -98,6 +103,7 @@ private:
     QString m_announcedBuild;
     QString m_readyBuild;
     bool m_installed = false;
+    bool m_relaunched = false;
     // The download in progress.
     QPointer<QNetworkReply> m_reply;
     std::optional<SignedUpdateItem> m_downloading;

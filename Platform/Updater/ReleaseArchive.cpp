@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -85,16 +89,17 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
     const std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_disk_new(), archive_write_free);
     archive_read_support_filter_all(reader.get());
     archive_read_support_format_tar(reader.get());
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM
-                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT
-                                                     | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                                     | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
+    // Paths are checked above and made absolute under the folder; links are made last, so no
+    // entry is ever written through one.
+    archive_write_disk_set_options(writer.get(),
+                                   ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
         return damaged;
 
     const QByteArray root = QFile::encodeName(QDir(folder).absolutePath());
     archive_entry* entry = nullptr;
     bool empty = true;
+    std::vector<std::pair<QByteArray, QByteArray>> links; // path, target
     for (;;) {
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
@@ -110,6 +115,11 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
         if (parts->isEmpty())
             continue; // the archive's own top folder
         const QByteArray target = root + '/' + QFile::encodeName(parts->join(u'/'));
+        empty = false;
+        if (archive_entry_filetype(entry) == AE_IFLNK) {
+            links.emplace_back(target, QByteArray(archive_entry_symlink(entry)));
+            continue;
+        }
         archive_entry_set_pathname(entry, target.constData());
         archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
@@ -127,12 +137,21 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
         }
         if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
             return damaged;
-        empty = false;
     }
-    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+    if (archive_write_close(writer.get()) != ARCHIVE_OK || empty)
         return damaged;
-    if (empty)
-        return damaged;
+    for (const auto& [path, target] : links) {
+        QDir().mkpath(QFileInfo(QFile::decodeName(path)).absolutePath());
+        if (::symlink(target.constData(), path.constData()) != 0)
+            return damaged;
+    }
+    // Links through other links could still lead out; each must end inside the folder.
+    const QString canonicalRoot = QDir(folder).canonicalPath() + u'/';
+    for (const auto& link : links) {
+        const QString resolved = QFileInfo(QFile::decodeName(link.first)).canonicalFilePath();
+        if (!resolved.isEmpty() && !resolved.startsWith(canonicalRoot))
+            return tr("The update contains a link that leads outside it.");
+    }
     return std::nullopt;
 }
 
