@@ -98,7 +98,8 @@ std::optional<QString> FeedUpdater::start()
 {
     // Whatever a crash mid-install left goes first, so "current" is the one release in use.
     m_setup.layout.cleanUp(m_runningRelease);
-    QDir(m_setup.downloadFolderPath).removeRecursively();
+    if (!m_setup.downloadFolderPath.isEmpty())
+        QDir(m_setup.downloadFolderPath).removeRecursively();
     if (feedURL().isEmpty())
         return noUpdateFeedSentence();
     if (m_setup.publicKey.size() != 32)
@@ -238,6 +239,8 @@ void FeedUpdater::download(const SignedUpdateItem& item, bool relaunchAfter)
     m_hash = std::make_unique<Sha256>();
     if (!isAllowedUpdateURL(item.url))
         return abortDownload(tr("The update's address is not a secure web address."));
+    if (m_setup.downloadFolderPath.isEmpty())
+        return abortDownload(tr("There is no folder to download the update to."));
     QDir().mkpath(m_setup.downloadFolderPath);
     m_file.setFileName(m_setup.downloadFolderPath + QStringLiteral("/korvel-") + item.item.buildVersion
                        + QStringLiteral(".download"));

@@ -90,6 +90,8 @@ QString ReleaseLayout::launchPath(const QString& executablePath) const
 
 void ReleaseLayout::cleanUp(const std::optional<QString>& runningBuild) const
 {
+    if (m_rootPath.isEmpty())
+        return;
     QFile::remove(currentPath() + QStringLiteral(".new"));
     const std::optional<QString> current = currentBuild();
     QDir releases(releasesPath());

@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -27,7 +26,16 @@
 namespace korvel {
 namespace {
 
-constexpr qint64 kArchiveBytes = 100 * 1000 * 1000;
+// Runs the event loop until `done` or `milliseconds` have passed.
+template <typename Done>
+bool waitFor(Done done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 struct Release {
     QTemporaryDir folder;
@@ -130,7 +138,7 @@ void BM_Download100MBResidentGrowth(benchmark::State& state)
     server.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
                                              QStringLiteral("127.0.0.1"), QStringLiteral("18472")});
     server.waitForStarted();
-    QTest::qWait(800);
+    waitFor([] { return false; }, 800);
     const QString base = QStringLiteral("http://127.0.0.1:18472/");
     feed.open(QIODevice::WriteOnly);
     feed.write(QStringLiteral(R"({"items":[{"displayVersion":"1.3","buildVersion":"58","architecture":"x86_64","url":"%1korvel-58.tar.gz","length":%2,"sha256":"%3","signature":"%4"}]})")
@@ -162,11 +170,11 @@ void BM_Download100MBResidentGrowth(benchmark::State& state)
         FeedUpdater updater(defaults, setup, prompt, SystemClock::shared());
         updater.start();
         updater.checkForUpdates();
-        QTest::qWaitFor([&] { return bool(prompt.install); }, 10000);
+        waitFor([&] { return bool(prompt.install); }, 10000);
         QFile::write(QStringLiteral("/proc/self/clear_refs"), "5"); // resets the peak
         const double before = bench::residentMegabytes(QCoreApplication::applicationPid());
         prompt.install();
-        QTest::qWaitFor([&] { return !updater.readyBuild().isEmpty() || !prompt.failure.isEmpty(); }, 120000);
+        waitFor([&] { return !updater.readyBuild().isEmpty() || !prompt.failure.isEmpty(); }, 120000);
         QFile status(QStringLiteral("/proc/self/status"));
         status.open(QIODevice::ReadOnly);
         double peak = -1;

@@ -110,7 +110,8 @@ TEST_F(AutostartTest, ARunInsideTheReleaseLayoutRegistersTheStableLauncher)
     ASSERT_TRUE(layout.activate(QStringLiteral("58")));
     layout.cleanUp(QStringLiteral("58"));
     const qsizetype exec = entry.indexOf("Exec=") + 5;
-    EXPECT_TRUE(QFileInfo::exists(programOfExecValue(QString::fromUtf8(entry.mid(exec, entry.indexOf('\n', exec) - exec)))));
+    EXPECT_TRUE(QFileInfo::exists(
+        programOfExecValue(QString::fromUtf8(entry.mid(exec, entry.indexOf('\n', exec) - exec))).value_or(QString())));
 }
 
 TEST_F(AutostartTest, MapsExistingEntriesToStates)
