@@ -126,6 +126,16 @@ public:
     QString failure;
 };
 
+class FirstItem final : public UpdaterDelegate {
+public:
+    std::optional<std::size_t> bestValidUpdate(const std::vector<UpdateFeedItem>& items) override
+    {
+        return items.empty() ? std::nullopt : std::optional<std::size_t>(0);
+    }
+    bool shouldPostponeRelaunch(std::function<void()>) override { return false; }
+    void updateAborted(const QString&) override {}
+};
+
 // The peak resident set the whole download, check and unpack adds, in megabytes.
 void BM_Download100MBResidentGrowth(benchmark::State& state)
 {
@@ -168,10 +178,24 @@ void BM_Download100MBResidentGrowth(benchmark::State& state)
         setup.architecture = QStringLiteral("x86_64");
         setup.relaunch = [](const QString&) {};
         FeedUpdater updater(defaults, setup, prompt, SystemClock::shared());
+        FirstItem delegate;
+        updater.setDelegate(&delegate);
         updater.start();
-        updater.checkForUpdates();
-        waitFor([&] { return bool(prompt.install); }, 10000);
-        QFile::write(QStringLiteral("/proc/self/clear_refs"), "5"); // resets the peak
+        // The server may still be starting: ask again until it answers.
+        for (int attempt = 0; attempt < 20 && !prompt.install; ++attempt) {
+            prompt.failure.clear();
+            updater.checkForUpdates();
+            waitFor([&] { return bool(prompt.install) || !prompt.failure.isEmpty(); }, 10000);
+            if (!prompt.install)
+                waitFor([] { return false; }, 500);
+        }
+        if (!prompt.install) {
+            state.SkipWithError(qPrintable(QStringLiteral("no offer: ") + prompt.failure));
+            break;
+        }
+        QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+        if (clearRefs.open(QIODevice::WriteOnly))
+            clearRefs.write("5"); // resets the peak
         const double before = bench::residentMegabytes(QCoreApplication::applicationPid());
         prompt.install();
         waitFor([&] { return !updater.readyBuild().isEmpty() || !prompt.failure.isEmpty(); }, 120000);
