@@ -48,6 +48,8 @@
 #include "Generated/KorvelVersion.h"
 #include "Updates/KorvelUpdateController.h"
 #include "Updates/KorvelUpdateKeys.h"
+#include "Updates/KorvelUpdatePrompt.h"
+#include "Platform/Updater/ReleaseLayout.h"
 #include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
 #include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
@@ -101,6 +103,13 @@ std::optional<QString> menuShortcut(const ClipboardShortcutController& controlle
     return shortcut->label();
 }
 
+// What autostart and a relaunch start: inside the per-user release layout the stable
+// launcher, since the running program's own path names a release a later update removes.
+QString launchPath()
+{
+    return ReleaseLayout::forThisAccount().launchPath(QCoreApplication::applicationFilePath());
+}
+
 KorvelOnboardingGate seededGate(UserDefaults& defaults)
 {
     KorvelOnboardingGate gate(defaults);
@@ -120,7 +129,7 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
                                             std::make_unique<KorvelStoreFactory>(&services.feedback()))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
       m_clipboardReader(std::make_unique<QtClipboardReader>()),
-      m_loginItemService(std::make_unique<AutostartLoginItem>()),
+      m_loginItemService(std::make_unique<AutostartLoginItem>(launchPath())),
       m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
@@ -490,6 +499,9 @@ void KorvelAppDelegate::requestQuit(bool interactive)
 void KorvelAppDelegate::applicationWillTerminate()
 {
     m_launched = false;
+    // The quit is confirmed: an update that is ready becomes current for the next start.
+    if (m_updates)
+        m_updates->updater().installOnQuit();
     if (m_pasting)
         m_pasting->cancel();
     for (auto& controller : m_shortcuts)
@@ -515,7 +527,7 @@ void KorvelAppDelegate::showSettings()
         m_appLanguage = std::make_unique<KorvelAppLanguage>(
             m_defaults, LanguageOverride::loadedTranslation(),
             LanguageOverride::bestMatch(QLocale::system().uiLanguages()),
-            KorvelAppLanguage::Process{QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath()},
+            KorvelAppLanguage::Process{QCoreApplication::applicationPid(), launchPath()},
             [this] { requestQuit(true); });
         m_feedbackPreview = std::make_unique<KorvelFeedbackPreview>(m_services.feedback(), m_model->preferences());
         QVariantMap content{{QStringLiteral("displaySettings"), QVariant::fromValue<QObject*>(m_displaySettings.get())},
@@ -537,9 +549,17 @@ void KorvelAppDelegate::showSettings()
 
 KorvelUpdateController& KorvelAppDelegate::updates()
 {
-    if (!m_updates)
-        m_updates = std::make_unique<KorvelUpdateController>(m_services.makeUpdater(m_defaults), m_defaults,
-                                                             &m_model->recorder(), &m_model->meetings());
+    if (!m_updates) {
+        m_updatePrompt = std::make_unique<KorvelUpdatePrompt>(QString::fromLatin1(kKorvelVersion));
+        // The update is current by now; the watcher starts it once this process has ended.
+        auto relaunch = [this](const QString& path) {
+            KorvelAppLanguage::startWatcher({QCoreApplication::applicationPid(), path});
+            requestQuit(true);
+        };
+        m_updates = std::make_unique<KorvelUpdateController>(
+            m_services.makeUpdater(m_defaults, *m_updatePrompt, relaunch), m_defaults, &m_model->recorder(),
+            &m_model->meetings());
+    }
     return *m_updates;
 }
 

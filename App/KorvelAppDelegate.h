@@ -33,6 +33,7 @@ class KorvelSpeechModelStatus;
 class KorvelRails;
 class KorvelStatusItem;
 class KorvelUpdateController;
+class KorvelUpdatePrompt;
 class PlatformServices;
 class QtClipboardReader;
 class UserDefaults;
@@ -137,6 +138,8 @@ private:
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
     std::unique_ptr<KorvelWhatsNewWindowController> m_whatsNewWindow;
     std::unique_ptr<KorvelQuitController> m_quit;
+    // Before the updater, which shows its answers in it.
+    std::unique_ptr<KorvelUpdatePrompt> m_updatePrompt;
     // Before the settings window, which shows it.
     std::unique_ptr<KorvelUpdateController> m_updates;
     std::unique_ptr<KorvelSettingsController> m_settingsController;

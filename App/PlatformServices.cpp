@@ -10,7 +10,8 @@
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
-#include "Platform/Updater/NullUpdater.h"
+#include "Core/Clock.h"
+#include "Platform/Updater/FeedUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 
 namespace korvel {
@@ -35,9 +36,11 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
 
 PlatformServices::~PlatformServices() = default;
 
-std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults) const
+std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults, UpdatePrompt& prompt,
+                                                       std::function<void(const QString& launchPath)> relaunch) const
 {
-    return std::make_unique<NullUpdater>(defaults);
+    return std::make_unique<FeedUpdater>(defaults, FeedUpdaterSetup::forThisCopy(std::move(relaunch)), prompt,
+                                         SystemClock::shared());
 }
 
 std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()

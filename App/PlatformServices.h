@@ -12,6 +12,7 @@
 #include "Platform/SessionPresence/SessionPresence.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 
+#include <functional>
 #include <memory>
 
 namespace korvel {
@@ -20,6 +21,7 @@ class HapticPerformer;
 class KorvelFeedback;
 class SoundOutput;
 class Updater;
+class UpdatePrompt;
 class UserDefaults;
 
 class PlatformServices {
@@ -53,8 +55,10 @@ public:
     // applications read from /proc: what call detection watches.
     AudioInputClients& audioInputClients() const { return *m_inputClients; }
     RunningApplications& runningApplications() const { return *m_applications; }
-    // The updater, keeping its settings in `defaults`: this build has no update feed.
-    std::unique_ptr<Updater> makeUpdater(UserDefaults& defaults) const;
+    // The updater of the signed feed, keeping its settings in `defaults`, showing its answers
+    // through `prompt` and relaunching through `relaunch` (the path to start once Korvel ended).
+    std::unique_ptr<Updater> makeUpdater(UserDefaults& defaults, UpdatePrompt& prompt,
+                                         std::function<void(const QString& launchPath)> relaunch) const;
     // Chimes and haptics of the rail, played through the backends above.
     KorvelFeedback& feedback() const { return *m_feedback; }
 

@@ -53,6 +53,9 @@ public:
     virtual std::optional<QString> start() = 0;
     // A check the user asked for; what it shows is the updater's.
     Q_INVOKABLE virtual void checkForUpdates() = 0;
+    // The application is quitting (the quit was confirmed): an update that is ready installs
+    // now and takes effect at the next start.
+    virtual void installOnQuit() {}
 
     // Who answers the updater's questions; not owned, set before start().
     void setDelegate(UpdaterDelegate* delegate) { m_delegate = delegate; }

@@ -47,14 +47,19 @@ QString KorvelAppLanguage::watcherScript(qint64 pid)
     return QStringLiteral("while /bin/kill -0 %1 2>/dev/null; do /bin/sleep 0.2; done; exec \"$0\"").arg(pid);
 }
 
+bool KorvelAppLanguage::startWatcher(const Process& process)
+{
+    const bool started = QProcess::startDetached(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), watcherScript(process.pid), process.launchPath});
+    if (!started)
+        qCWarning(lcApp, "Could not start the shell that starts Korvel again.");
+    return started;
+}
+
 void KorvelAppLanguage::relaunch()
 {
-    if (!m_watcherStarted) {
-        m_watcherStarted = QProcess::startDetached(
-            QStringLiteral("/bin/sh"), {QStringLiteral("-c"), watcherScript(m_process.pid), m_process.launchPath});
-        if (!m_watcherStarted)
-            qCWarning(lcApp, "Could not start the shell that starts Korvel again.");
-    }
+    if (!m_watcherStarted)
+        m_watcherStarted = startWatcher(m_process);
     if (m_terminate)
         m_terminate();
 }

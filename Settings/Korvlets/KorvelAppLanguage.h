@@ -57,6 +57,8 @@ public:
     bool hasWatcher() const { return m_watcherStarted; }
     // The watcher's script for process `pid`; the launch path arrives as $0.
     static QString watcherScript(qint64 pid);
+    // Starts a watcher that starts `process.launchPath` once `process.pid` has ended.
+    static bool startWatcher(const Process& process);
 
 signals:
     void overrideChanged();

@@ -75,6 +75,9 @@ const std::vector<Rule>& projectRules()
         systemLibrary("^(cld2/|compact_lang_det)", {"Platform/", "tests/Platform/"}, "CLD2"),
         systemLibrary("^opencv2/", {"Platform/", "tests/Platform/"}, "OpenCV"),
         systemLibrary("^sqlite3\\.h$", {"Storage/", "Platform/", "tests/Storage/", "tests/Platform/"}, "SQLite"),
+        systemLibrary("^openssl/", {"Platform/Updater/", "tests/Platform/Updater/", "bench/updates/"}, "OpenSSL"),
+        systemLibrary("^archive(_entry)?\\.h$", {"Platform/Updater/", "tests/Platform/Updater/", "bench/updates/"},
+                      "libarchive"),
     };
     return rules;
 }

@@ -3,9 +3,11 @@
 #include "App/LoginItem/KorvelLoginItemController.h"
 
 #include "Core/UserDefaults.h"
+#include "Platform/Updater/ReleaseLayout.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,29 @@ TEST_F(AutostartTest, WritesAnEntryThatRunsThisExecutable)
     EXPECT_FALSE(QFile::exists(entryPath()));
     EXPECT_EQ(item.status(), Status::notRegistered);
     EXPECT_NO_THROW(item.unregisterItem());
+}
+
+TEST_F(AutostartTest, ARunInsideTheReleaseLayoutRegistersTheStableLauncher)
+{
+    const ReleaseLayout layout(home.dataHome() + QStringLiteral("/korvel-app"));
+    const QString running = layout.releasePath(QStringLiteral("57")) + QStringLiteral("/bin/korvel");
+    test::writeFile(running, "#!/bin/sh\n");
+    ASSERT_TRUE(layout.activate(QStringLiteral("57")));
+
+    AutostartLoginItem item(layout.launchPath(running));
+    item.registerItem();
+    const QByteArray entry = test::readFile(entryPath());
+    EXPECT_TRUE(entry.contains("Exec=\"" + QFile::encodeName(layout.stableLauncherPath()) + "\"\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("/korvel-app/current/bin/korvel\"")) << entry.toStdString();
+    EXPECT_EQ(item.status(), Status::enabled);
+
+    // After an update removes release 57, the entry still starts Korvel.
+    test::writeFile(layout.releasePath(QStringLiteral("58")) + QStringLiteral("/bin/korvel"), "#!/bin/sh\n");
+    ASSERT_TRUE(layout.activate(QStringLiteral("58")));
+    layout.cleanUp(QStringLiteral("58"));
+    const qsizetype exec = entry.indexOf("Exec=") + 5;
+    EXPECT_TRUE(QFileInfo::exists(
+        programOfExecValue(QString::fromUtf8(entry.mid(exec, entry.indexOf('\n', exec) - exec))).value_or(QString())));
 }
 
 TEST_F(AutostartTest, MapsExistingEntriesToStates)
