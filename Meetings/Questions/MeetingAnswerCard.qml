@@ -16,7 +16,7 @@ Item {
 
     visible: root.stateName !== "idle"
     implicitWidth: 360
-    implicitHeight: visible ? content.implicitHeight + 32 : 0
+    implicitHeight: root.stateName !== "idle" ? content.implicitHeight + 32 : 0
 
     Rectangle {
         anchors.fill: parent
@@ -138,9 +138,9 @@ Item {
                 text: root.model ? root.model.answerText : ""
                 font.pixelSize: 13
                 color: root.model && root.model.isUnanswered ? Tokens.dockSecondary : Tokens.dockText
-                Component.onCompleted: cursorPosition = 0
             }
             Column {
+                id: sourceColumn
                 visible: sourceRows.count > 0
                 width: parent.width
                 spacing: 6
@@ -152,7 +152,7 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "answerSource"
-                        width: parent.width
+                        width: sourceColumn.width
                         Accessible.name: row.modelData.accessibleName
                         contentItem: Item {
                             implicitHeight: rowText.implicitHeight + 14
