@@ -1,4 +1,5 @@
 #include "tools/ViewGallery/GallerySamples.h"
+#include "tools/ViewGallery/SampleAnswerer.h"
 #include "tools/ViewGallery/SampleMeetingStore.h"
 
 #include "App/Model/KorvelCatalog.h"
@@ -11,6 +12,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
+#include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
@@ -491,6 +493,16 @@ struct RecorderSample {
     QTemporaryDir folder;
 };
 } // namespace
+
+QObject* GallerySamples::askModel(const QString& kind)
+{
+    auto* model = new MeetingAskModel(
+        {std::make_shared<SampleAnswerer>(kind), std::make_shared<NoLanguages>(), {}}, this);
+    model->ask(kind == QLatin1String("unanswered") ? QStringLiteral("What did we decide about the offsite?")
+                                                    : QStringLiteral("Who sends the pricing memo, and when do prices rise?"),
+               {}, QStringLiteral("en_US"));
+    return model;
+}
 
 QObject* GallerySamples::meetingStore(const QString& kind)
 {

@@ -59,6 +59,9 @@ public:
     Q_INVOKABLE QObject* fileTrayStore(const QString& kind);
     // The id of the tray's entry at `index`.
     Q_INVOKABLE QString fileTrayId(QObject* store, int index) const;
+    // An ask model showing "answering", "answered" (three sources), "unanswered" or "off" (a
+    // failure the settings mend) for a sample question. It lives as long as the samples.
+    Q_INVOKABLE QObject* askModel(const QString& kind);
     // A meeting store with fixed sample state (see SampleMeetingStore for the kinds).
     Q_INVOKABLE QObject* meetingStore(const QString& kind);
     // The id of the meeting store's record at `index`.

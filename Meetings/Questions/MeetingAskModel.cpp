@@ -1,0 +1,150 @@
+#include "Meetings/Questions/MeetingAskModel.h"
+
+#include "Core/Locale/DateFormatting.h"
+#include "Core/MainThread.h"
+#include "Meetings/Model/MeetingTexts.h"
+#include "Meetings/Questions/MeetingQuestionAnswerer.h"
+#include "Meetings/Questions/MeetingQuestionRetrieval.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QThreadPool>
+#include <QVariantMap>
+
+namespace korvel {
+
+MeetingAskModel::MeetingAskModel(Parts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts)) {}
+
+MeetingAskModel::~MeetingAskModel() { cancelRequest(); }
+
+QString MeetingAskModel::stateName() const
+{
+    switch (m_state) {
+    case State::idle:
+        return QStringLiteral("idle");
+    case State::answering:
+        return QStringLiteral("answering");
+    case State::answered:
+        return QStringLiteral("answered");
+    case State::failed:
+        break;
+    }
+    return QStringLiteral("failed");
+}
+
+QString MeetingAskModel::sourceTitle(const MeetingQuestionPassage& passage)
+{
+    QStringList parts{passage.meetingTitle.isEmpty() ? QStringLiteral("Meeting") : passage.meetingTitle,
+                      formatDate(passage.date, QStringLiteral("yMMMd"))};
+    if (passage.start)
+        parts.append(meetingDurationText(*passage.start));
+    if (!passage.speaker.isEmpty())
+        parts.append(passage.speaker);
+    return parts.join(u" · "_qs);
+}
+
+QVariantList MeetingAskModel::sources() const
+{
+    QVariantList rows;
+    if (!m_answer)
+        return rows;
+    for (qsizetype i = 0; i < m_answer->citations.size(); ++i) {
+        const MeetingQuestionPassage& passage = m_answer->citations[i];
+        const QString title = sourceTitle(passage);
+        rows.append(QVariantMap{
+            {QStringLiteral("number"), QString::number(i + 1)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("quote"), tr("“%1”").arg(passage.text)},
+            {QStringLiteral("accessibleName"), tr("Open source %1: %2").arg(i + 1).arg(title)},
+        });
+    }
+    return rows;
+}
+
+std::optional<MeetingQuestionPassage> MeetingAskModel::source(int index) const
+{
+    if (!m_answer || index < 0 || index >= m_answer->citations.size())
+        return std::nullopt;
+    return m_answer->citations[index];
+}
+
+void MeetingAskModel::publish(State state, const QString& question, const QString& message,
+                              std::optional<MeetingAnswer> answer)
+{
+    m_state = state;
+    m_question = question;
+    m_message = message;
+    m_answer = std::move(answer);
+    emit stateChanged();
+}
+
+void MeetingAskModel::cancelRequest()
+{
+    if (m_request)
+        m_request->cancel();
+    ++m_requestID;
+}
+
+void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& records,
+                          const QString& localeIdentifier)
+{
+    const QString trimmed = question.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    cancelRequest();
+    if (const auto reason = m_parts.answerer->unavailableReason(localeIdentifier)) {
+        publish(State::failed, trimmed, *reason);
+        return;
+    }
+    publish(State::answering, trimmed);
+    m_request.emplace();
+    const CancellationToken token = m_request->token();
+    const quint64 id = m_requestID;
+    QPointer<MeetingAskModel> self(this);
+    QThreadPool::globalInstance()->start([self, id, token, trimmed, records, localeIdentifier,
+                                          answerer = m_parts.answerer, languages = m_parts.languages] {
+        std::optional<MeetingAnswer> answer;
+        QString message;
+        try {
+            const QList<MeetingQuestionPassage> passages =
+                MeetingQuestionRetrieval::passages(trimmed, records, kPassageLimit, *languages, token);
+            token.throwIfCancelled();
+            answer = answerer->answer(trimmed, passages, localeIdentifier, token);
+        } catch (const Cancelled&) {
+            return;
+        } catch (const KorvelError& error) {
+            message = error.message();
+        } catch (const std::exception&) {
+            message = MeetingQuestionAnswerer::generationFailureText();
+        }
+        postToMainThread([self, id, token, trimmed, answer = std::move(answer), message] {
+            if (!self || token.isCancelled() || id != self->m_requestID)
+                return;
+            if (answer)
+                self->publish(State::answered, trimmed, {}, answer);
+            else
+                self->publish(State::failed, trimmed, message);
+        });
+    });
+}
+
+void MeetingAskModel::clear()
+{
+    cancelRequest();
+    m_request.reset();
+    publish(State::idle, {});
+}
+
+bool MeetingAskModel::showsSettingsLink() const
+{
+    return m_state == State::failed
+        && m_parts.answerer->intelligence(QLocale().name()) == MeetingIntelligence::notEnabled;
+}
+
+void MeetingAskModel::openSettings()
+{
+    if (m_parts.openSettings)
+        m_parts.openSettings();
+}
+
+} // namespace korvel

@@ -1,0 +1,92 @@
+#pragma once
+// One question-and-answer exchange of the meeting search window (`MeetingAskModel`): the
+// passages are ranked and the answer is written off the main thread, and only the newest
+// question may publish. A newer question or clear() cancels the older request, which
+// also aborts its call to the language model.
+
+#include "Core/Cancellation.h"
+#include "Meetings/Model/MeetingRecord.h"
+#include "Meetings/Questions/MeetingQuestionAnswering.h"
+#include "Platform/LanguageIdentification/LanguageIdentifier.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace korvel {
+
+class MeetingAskModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The meeting search window creates the ask model")
+    // "idle", "answering", "answered" or "failed".
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    // The trimmed question; empty while idle.
+    Q_PROPERTY(QString question READ question NOTIFY stateChanged)
+    // Why the request ended without an answer (failed only).
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(QString answerText READ answerText NOTIFY stateChanged)
+    Q_PROPERTY(bool isUnanswered READ isUnanswered NOTIFY stateChanged)
+    // One map per cited passage, in the answer's order: number, title, quote, accessibleName.
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY stateChanged)
+public:
+    enum class State { idle, answering, answered, failed };
+
+    struct Parts {
+        std::shared_ptr<MeetingQuestionAnswering> answerer;
+        std::shared_ptr<const LanguageIdentifier> languages; // the transcripts' languages, for retrieval
+        std::function<void()> openSettings;                  // opens the local language model's settings
+    };
+
+    static constexpr int kPassageLimit = 12;
+
+    explicit MeetingAskModel(Parts parts, QObject* parent = nullptr);
+    ~MeetingAskModel() override; // cancels a running request; its result is dropped
+
+    State state() const { return m_state; }
+    QString stateName() const;
+    QString question() const { return m_question; }
+    QString message() const { return m_message; }
+    QString answerText() const { return m_answer ? m_answer->text : QString(); }
+    bool isUnanswered() const { return m_answer && m_answer->isUnanswered; }
+    // The answer while answered.
+    const std::optional<MeetingAnswer>& answer() const { return m_answer; }
+    QVariantList sources() const;
+    // The passage of source row `index`, for the window to open; none outside the rows.
+    std::optional<MeetingQuestionPassage> source(int index) const;
+
+    // Asks `question` over `records` (every saved meeting). A blank question changes nothing.
+    // When the local language model cannot answer, fails at once and ranks nothing.
+    void ask(const QString& question, const QList<MeetingRecord>& records, const QString& localeIdentifier);
+    // Abandons any request and goes back to idle.
+    Q_INVOKABLE void clear();
+
+    // True while failed and the local language model is not turned on, read afresh at each call.
+    Q_INVOKABLE bool showsSettingsLink() const;
+    Q_INVOKABLE void openSettings();
+
+    // "<title or Meeting> · <date> · <start> · <speaker>"; the start and speaker only when present.
+    static QString sourceTitle(const MeetingQuestionPassage& passage);
+
+signals:
+    void stateChanged();
+
+private:
+    void publish(State state, const QString& question, const QString& message = {},
+                 std::optional<MeetingAnswer> answer = std::nullopt);
+    void cancelRequest();
+
+    Parts m_parts;
+    State m_state = State::idle;
+    QString m_question;
+    QString m_message;
+    std::optional<MeetingAnswer> m_answer;
+    std::optional<CancellationSource> m_request; // the latest request, kept until replaced or cleared
+    quint64 m_requestID = 0;
+};
+
+} // namespace korvel

@@ -1,0 +1,142 @@
+#include "Meetings/Questions/MeetingAskModel.h"
+#include "tests/Meetings/Questions/AnswerFixtures.h"
+#include "tests/Meetings/Questions/FakeLanguageIdentifier.h"
+#include "tests/Meetings/Questions/QuestionFixtures.h"
+#include "tests/Meetings/Questions/ScriptedAnswerer.h"
+#include "tests/Meetings/Transcript/QStringPrinting.h"
+#include "tests/support/QuickItems.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace korvel {
+namespace {
+
+using State = MeetingAskModel::State;
+
+// The answer card in a window on the offscreen platform, over an ask model whose answers
+// the test scripts.
+class AnswerCard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& error : list)
+                warnings << error.toString();
+        });
+        QQmlComponent component(&engine);
+        component.setData("import Korvel.Meetings.Questions\nMeetingAnswerCard { width: 380 }", QUrl());
+        card.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+        ASSERT_TRUE(card) << component.errorString().toStdString();
+        card->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&model)));
+        component.completeCreate();
+        card->setParentItem(window.contentItem());
+        window.resize(380, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+
+    void answerWith(const MeetingAnswer& answer)
+    {
+        answerer->release(u"Who sends the memo?"_qs, answer);
+        model.ask(u"Who sends the memo?"_qs, {test::pricingMeeting()}, u"en_US"_qs);
+        ASSERT_TRUE(test::pumpUntil([&] { return model.state() == State::answered; }));
+        QTest::qWait(20);
+    }
+    QList<QQuickItem*> named(const char* name) const { return test::namedItems(card.get(), QString::fromLatin1(name)); }
+    QQuickItem* one(const char* name) const
+    {
+        const auto found = named(name);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    bool shows(const char* name) const { return one(name) && one(name)->isVisible(); }
+
+    test::UsEnglishDates dates;
+    std::shared_ptr<test::ScriptedAnswerer> answerer = std::make_shared<test::ScriptedAnswerer>();
+    int settingsOpened = 0;
+    MeetingAskModel model{{answerer, std::make_shared<test::FakeLanguageIdentifier>(), [this] { ++settingsOpened; }}};
+    QStringList warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> card;
+};
+
+TEST_F(AnswerCard, IdleTakesNoSpace)
+{
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(card->implicitHeight(), 0);
+}
+
+TEST_F(AnswerCard, ThreeSourcesOpenTheirOwnPassageAndCloseClears)
+{
+    MeetingQuestionPassage first = test::answerPassage(u"s1"_qs, u"We raise prices in June."_qs);
+    first.start = 125;
+    MeetingQuestionPassage second = test::answerPassage(u"s2"_qs, u"Ana sends the memo."_qs, MeetingQuestionPassage::Kind::transcript, u"You"_qs);
+    second.meetingTitle.clear();
+    MeetingQuestionPassage third = test::answerPassage(u"d1"_qs, u"Raise prices"_qs, MeetingQuestionPassage::Kind::decision, QString());
+    answerWith(MeetingAnswer{u"Ana sends it on Friday."_qs, {first, second, third}, false});
+
+    EXPECT_GT(card->implicitHeight(), 0);
+    EXPECT_TRUE(shows("answerContent"));
+    EXPECT_FALSE(shows("answerProgress"));
+    EXPECT_TRUE(shows("answerFootnote"));
+    EXPECT_EQ(one("answerText")->property("text").toString(), u"Ana sends it on Friday."_qs);
+    const auto rows = named("answerSource");
+    ASSERT_EQ(rows.size(), 3);
+    QStringList titles;
+    for (QQuickItem* title : named("answerSourceTitle"))
+        titles << title->property("text").toString();
+    EXPECT_EQ(titles, (QStringList{u"Zephyr sync · Mar 5, 2025 · 2:05 · Ben"_qs, u"Meeting · Mar 5, 2025 · You"_qs,
+                                   u"Zephyr sync · Mar 5, 2025"_qs}));
+
+    QSignalSpy opened(card.get(), SIGNAL(open(int)));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rows[1]->mapToScene(QPointF(20, 10)).toPoint());
+    ASSERT_EQ(opened.count(), 1);
+    const int index = opened.front().front().toInt();
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(model.source(index), second);
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, one("closeAnswer")->mapToScene(QPointF(11, 11)).toPoint());
+    EXPECT_EQ(model.state(), State::idle);
+    QTest::qWait(20);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(card->implicitHeight(), 0);
+}
+
+TEST_F(AnswerCard, SettingsLinkOnlyWhileTheModelIsOff)
+{
+    const struct {
+        MeetingIntelligence state;
+        bool link;
+    } cases[] = {
+        {MeetingIntelligence::notEnabled, true},
+        {MeetingIntelligence::modelNotReady, false},
+        {MeetingIntelligence::unavailable, false},
+    };
+    for (const auto& c : cases) {
+        answerer->state = c.state;
+        model.ask(u"Who sends the memo?"_qs, {}, u"en_US"_qs);
+        QTest::qWait(20);
+        EXPECT_TRUE(shows("answerFailure"));
+        EXPECT_EQ(one("answerMessage")->property("text").toString(), model.message());
+        EXPECT_EQ(shows("answerSettingsLink"), c.link) << int(c.state);
+        if (c.link) {
+            QMetaObject::invokeMethod(one("answerSettingsLink"), "clicked");
+            EXPECT_EQ(settingsOpened, 1);
+        }
+        model.clear();
+    }
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,169 @@
+#include "Meetings/Questions/MeetingAskModel.h"
+#include "tests/Meetings/Questions/AnswerFixtures.h"
+#include "tests/Meetings/Questions/FakeLanguageIdentifier.h"
+#include "tests/Meetings/Questions/QuestionFixtures.h"
+#include "tests/Meetings/Questions/ScriptedAnswerer.h"
+#include "tests/Meetings/Transcript/QStringPrinting.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <future>
+
+using namespace korvel;
+using State = MeetingAskModel::State;
+
+namespace {
+
+const QString kLocale = QStringLiteral("en_US");
+
+// An ask model over a scripted answerer and one saved meeting; retrieval notes whether it
+// ran on the main thread.
+struct AskRun {
+    std::shared_ptr<test::ScriptedAnswerer> answerer = std::make_shared<test::ScriptedAnswerer>();
+    std::shared_ptr<test::FakeLanguageIdentifier> languages = std::make_shared<test::FakeLanguageIdentifier>();
+    std::unique_ptr<MeetingAskModel> model =
+        std::make_unique<MeetingAskModel>(MeetingAskModel::Parts{answerer, languages, {}});
+    QList<MeetingRecord> records{test::pricingMeeting()};
+    std::atomic<bool> rankedOnMainThread{false};
+
+    AskRun()
+    {
+        languages->onIdentify = [this] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                rankedOnMainThread = true;
+        };
+    }
+    void ask(const QString& question) { model->ask(question, records, kLocale); }
+    // Lets every released request finish and deliver what it publishes.
+    static void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+};
+
+MeetingAnswer answerCiting(const char* text, const QString& item)
+{
+    return MeetingAnswer{QString::fromUtf8(text), {test::answerPassage(item, QString::fromUtf8(text))}, false};
+}
+
+} // namespace
+
+TEST(MeetingAskModel, ANewQuestionSupersedesTheRunningOne)
+{
+    AskRun run;
+    run.ask(u"  When do prices rise?\n"_qs);
+    EXPECT_EQ(run.model->state(), State::answering);
+    EXPECT_EQ(run.model->question(), u"When do prices rise?"_qs);
+    ASSERT_TRUE(run.answerer->waitUntilAsked(1));
+
+    run.ask(u"Who sends the memo?"_qs);
+    EXPECT_EQ(run.model->state(), State::answering) << "the second question shows at once";
+    EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
+    run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
+    ASSERT_TRUE(run.answerer->waitUntilAsked(2));
+    QTest::qWait(50);
+    EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs) << "the late answer is dropped";
+    EXPECT_EQ(run.model->state(), State::answering);
+
+    const MeetingAnswer memo = answerCiting("Ana sends it.", u"a1"_qs);
+    run.answerer->release(u"Who sends the memo?"_qs, memo);
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::answered; }));
+    EXPECT_EQ(run.model->answer(), memo);
+    EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
+    EXPECT_EQ(run.model->sources().size(), 1);
+    EXPECT_EQ(run.model->source(0), memo.citations.front());
+    EXPECT_EQ(run.model->source(1), std::nullopt);
+    EXPECT_EQ(run.answerer->asked(), (QStringList{u"When do prices rise?"_qs, u"Who sends the memo?"_qs}));
+    EXPECT_FALSE(run.answerer->answeredOnMainThread());
+    EXPECT_GT(run.languages->calls(), 0);
+    EXPECT_FALSE(run.rankedOnMainThread);
+
+    // A failure of the answerer reaches the card as its sentence.
+    run.ask(u"Who decided?"_qs);
+    run.answerer->release(u"Who decided?"_qs, u"The local language model is unavailable. Search still finds your meetings."_qs);
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::failed; }));
+    EXPECT_EQ(run.model->message(), u"The local language model is unavailable. Search still finds your meetings."_qs);
+    EXPECT_EQ(run.model->question(), u"Who decided?"_qs);
+}
+
+TEST(MeetingAskModel, ClearingDuringRetrievalNeverCallsTheAnswerer)
+{
+    AskRun run;
+    std::promise<void> entered;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::once_flag once;
+    run.languages->onIdentify = [&] {
+        std::call_once(once, [&] { entered.set_value(); });
+        opened.wait();
+    };
+    run.ask(u"When do prices rise?"_qs);
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+
+    run.model->clear();
+    EXPECT_EQ(run.model->state(), State::idle);
+    EXPECT_EQ(run.model->question(), QString());
+    gate.set_value();
+    AskRun::settle();
+    EXPECT_TRUE(run.answerer->asked().isEmpty());
+    EXPECT_EQ(run.model->state(), State::idle);
+}
+
+TEST(MeetingAskModel, AnUnavailableModelFailsAtOnceWithoutRanking)
+{
+    AskRun run;
+    run.ask(u"When do prices rise?"_qs);
+    ASSERT_TRUE(run.answerer->waitUntilAsked(1));
+    const int ranked = run.languages->calls();
+
+    run.answerer->state = MeetingIntelligence::modelNotReady;
+    run.ask(u" Who sends the memo? "_qs);
+    EXPECT_EQ(run.model->state(), State::failed);
+    EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
+    EXPECT_EQ(run.model->message(),
+              u"The local language model is still getting ready. Try asking again later; search still works."_qs);
+    EXPECT_FALSE(run.model->showsSettingsLink()) << "only a model that is off is mended in the settings";
+    run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
+    AskRun::settle();
+    EXPECT_EQ(run.model->state(), State::failed) << "the cancelled request publishes nothing";
+    EXPECT_EQ(run.languages->calls(), ranked);
+
+    run.answerer->state = MeetingIntelligence::notEnabled;
+    run.ask(u"Who sends the memo?"_qs);
+    EXPECT_TRUE(run.model->showsSettingsLink());
+    run.answerer->state = MeetingIntelligence::available;
+    EXPECT_FALSE(run.model->showsSettingsLink()) << "read afresh at each call";
+}
+
+TEST(MeetingAskModel, ABlankQuestionChangesNothing)
+{
+    AskRun run;
+    const MeetingAnswer june = answerCiting("In June.", u"s1"_qs);
+    run.answerer->release(u"When do prices rise?"_qs, june);
+    run.ask(u"When do prices rise?"_qs);
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::answered; }));
+    QSignalSpy changes(run.model.get(), &MeetingAskModel::stateChanged);
+
+    run.ask(u" \n\t "_qs);
+    AskRun::settle();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(run.model->answer(), june);
+    EXPECT_EQ(run.answerer->asked().size(), 1);
+}
+
+TEST(MeetingAskModel, AModelGoneBeforeItsAnswerDropsIt)
+{
+    AskRun run;
+    run.ask(u"When do prices rise?"_qs);
+    ASSERT_TRUE(run.answerer->waitUntilAsked(1));
+    run.model.reset();
+    run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
+    AskRun::settle();
+    SUCCEED();
+}
