@@ -1,0 +1,98 @@
+#include "Meetings/Search/MeetingReminderController.h"
+
+#include "Core/Log.h"
+#include "Meetings/Search/MeetingSearchWindowGeometry.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace korvel {
+
+// The window reports its closing by the user or the window manager; a close the controller
+// makes after forgetting it reports nothing.
+class MeetingReminderWindow final : public QQuickView {
+public:
+    static constexpr QSize contentSize{422, 530};
+
+    std::function<void()> onClose;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QQuickView::event(event);
+        if (event->type() == QEvent::Close && event->isAccepted() && onClose)
+            std::exchange(onClose, nullptr)();
+        return handled;
+    }
+};
+
+MeetingReminderController::MeetingReminderController(MeetingSearchStoreAccess store,
+                                                     std::function<bool()> remindersModuleEnabled, QObject* parent)
+    : QObject(parent), m_store(std::move(store)), m_remindersModuleEnabled(std::move(remindersModuleEnabled))
+{
+    m_store.observeReminderDraft(this, [this] { present(m_store.reminderDraft()); });
+    present(m_store.reminderDraft());
+}
+
+
+MeetingReminderController::~MeetingReminderController()
+{
+    if (m_window)
+        m_window->onClose = nullptr;
+}
+
+QQuickView* MeetingReminderController::window() const { return m_window.get(); }
+
+void MeetingReminderController::present(const std::optional<MeetingReminderDraft>& draft)
+{
+    if (!draft) {
+        if (auto window = std::move(m_window)) {
+            window->onClose = nullptr;
+            window->close();
+        }
+        return;
+    }
+    const bool showsKorvelOption = !(m_remindersModuleEnabled && m_remindersModuleEnabled());
+    auto window = std::make_unique<MeetingReminderWindow>();
+    //: Window title
+    window->setTitle(QCoreApplication::translate("korvel::MeetingReminderController", "Add reminder"));
+    // Above the rail's panels.
+    window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    window->setColor(QColor::fromRgbF(0.11f, 0.11f, 0.12f));
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+    window->resize(MeetingReminderWindow::contentSize);
+    window->setInitialProperties({{QStringLiteral("store"), QVariant::fromValue<QObject*>(m_store.store)},
+                                  {QStringLiteral("draftTitle"), draft->title},
+                                  {QStringLiteral("showsKorvelOption"), showsKorvelOption}});
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingReminderWindowRoot.qml")));
+    if (window->status() == QQuickView::Error)
+        for (const QQmlError& error : window->errors())
+            qCWarning(lcApp, "The reminder window did not load: %s", qPrintable(error.toString()));
+    MeetingReminderWindow* raw = window.get();
+    window->onClose = [this, raw] { windowClosed(raw); };
+
+    // The replaced window closes without dropping the new draft.
+    if (auto old = std::exchange(m_window, std::move(window))) {
+        old->onClose = nullptr;
+        old->close();
+    }
+    if (const auto frame = visibleFrameUnderPointer())
+        m_window->setPosition(centredOrigin(*frame, MeetingReminderWindow::contentSize));
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+    if (m_activate)
+        m_activate(*m_window);
+}
+
+void MeetingReminderController::windowClosed(MeetingReminderWindow* window)
+{
+    if (window != m_window.get())
+        return;
+    // The window is inside its own close event; it goes once that has returned.
+    m_window.release()->deleteLater();
+    m_store.clearReminderDraft();
+}
+
+} // namespace korvel

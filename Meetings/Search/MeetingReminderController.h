@@ -1,0 +1,43 @@
+#pragma once
+// The "Add reminder" window, shown while the meeting store holds a reminder draft. A new
+// draft replaces the window; closing the window drops the draft.
+
+#include "Meetings/Model/MeetingReminderLinks.h"
+#include "Meetings/Search/MeetingSearchStoreAccess.h"
+
+#include <QObject>
+#include <QQuickView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace korvel {
+
+class MeetingReminderWindow;
+
+class MeetingReminderController final : public QObject {
+    Q_OBJECT
+public:
+    // `remindersModuleEnabled` answers whether the Reminders module is on the rail; while it
+    // is off, the review offers to put it there.
+    MeetingReminderController(MeetingSearchStoreAccess store, std::function<bool()> remindersModuleEnabled,
+                              QObject* parent = nullptr);
+    ~MeetingReminderController() override;
+
+    // The open window; null while no draft is shown.
+    QQuickView* window() const;
+    // As MeetingSearchController::setActivator.
+    void setActivator(std::function<void(QWindow&)> activate) { m_activate = std::move(activate); }
+
+private:
+    void present(const std::optional<MeetingReminderDraft>& draft);
+    void windowClosed(MeetingReminderWindow* window);
+
+    MeetingSearchStoreAccess m_store;
+    std::function<bool()> m_remindersModuleEnabled;
+    std::unique_ptr<MeetingReminderWindow> m_window;
+    std::function<void(QWindow&)> m_activate;
+};
+
+} // namespace korvel

@@ -1,0 +1,162 @@
+#include "Meetings/Model/MeetingNotifications.h"
+#include "Meetings/Search/MeetingReminderController.h"
+#include "Meetings/Search/MeetingSearchController.h"
+#include "Meetings/Search/MeetingSearchWindowGeometry.h"
+#include "SearchFixtures.h"
+#include "SearchStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+class MeetingSearchControllerTest : public ::testing::Test {
+protected:
+    MeetingSearchControllerTest()
+    {
+        MeetingRecord notes = test::notesMeeting(1);
+        store.library = {notes, test::searchMeeting(2, QStringLiteral("Standup"), QStringLiteral("2026-03-11T09:00:00Z"))};
+        controller = std::make_unique<MeetingSearchController>(store.access(), scheduler, QString(), centre);
+    }
+
+    MeetingSearchModel& model() { return controller->model(); }
+
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    test::SearchStore store;
+    NotificationCenter centre;
+    std::unique_ptr<MeetingSearchController> controller;
+};
+
+TEST_F(MeetingSearchControllerTest, TheWindowIsMadeOnceAndKeptWhenClosed)
+{
+    EXPECT_EQ(controller->window(), nullptr);
+    centre.post(kSearchMeetingsNotification);
+    ASSERT_TRUE(test::pumpUntil([&] { return controller->window() && controller->window()->isVisible(); }));
+    QQuickView* window = controller->window();
+    EXPECT_EQ(window->title(), QStringLiteral("Korvel Meetings"));
+    EXPECT_EQ(window->minimumSize(), meetingSearchWindowSize(visibleFrameForNewWindow()).minimum);
+    EXPECT_EQ(window->status(), QQuickView::Ready);
+
+    window->resize(940, 650);
+    model().setQuery(QStringLiteral("budget"));
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    controller->show();
+    EXPECT_EQ(controller->window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(940, 650));
+    EXPECT_EQ(model().query(), QStringLiteral("budget"));
+}
+
+TEST_F(MeetingSearchControllerTest, OpeningAMeetingResetsAllFiltersButThePerson)
+{
+    model().setQuery(QStringLiteral("budget"));
+    model().setScope(MeetingSearchScope::transcript);
+    model().setCategory(QStringLiteral("Pricing"));
+    model().setPerson(QStringLiteral("Ben Okafor"));
+    centre.post(kOpenMeetingNotification, QVariant::fromValue(test::searchUuid(1)));
+    ASSERT_TRUE(test::pumpUntil([&] { return controller->window() != nullptr; }));
+
+    const MeetingRecord& record = store.library[0];
+    EXPECT_EQ(model().query(), QString());
+    EXPECT_EQ(model().scope(), MeetingSearchScope::all);
+    EXPECT_EQ(model().category(), std::nullopt);
+    EXPECT_EQ(model().person(), QStringLiteral("Ben Okafor"));
+    EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
+    EXPECT_EQ(model().requestedHit(), meetingDocumentHit(record));
+}
+
+TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
+{
+    const MeetingRecord& record = store.library[0];
+    centre.post(kOpenMeetingActionNotification,
+                QVariant::fromValue(MeetingActionReminderLink{record.id, QStringLiteral("a1"), {}, {}}));
+    ASSERT_TRUE(test::pumpUntil([&] { return model().requestedHit().has_value(); }));
+    EXPECT_EQ(model().requestedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
+    EXPECT_EQ(model().requestedHit()->timestamp, 4.0);
+    EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
+}
+
+TEST_F(MeetingSearchControllerTest, UnknownTargetsAndWrongObjectsAreIgnored)
+{
+    const QList<std::pair<QString, QVariant>> posts = {
+        {kOpenMeetingNotification, QVariant::fromValue(test::searchUuid(99))},
+        {kOpenMeetingNotification, QVariant(test::searchUuid(1).toString())},
+        {kOpenMeetingActionNotification, QVariant::fromValue(MeetingActionReminderLink{test::searchUuid(1), QStringLiteral("a9"), {}, {}})},
+        // A dismissed item is still the meeting's; the meeting without notes has none.
+        {kOpenMeetingActionNotification, QVariant::fromValue(MeetingActionReminderLink{test::searchUuid(2), QStringLiteral("a1"), {}, {}})},
+        {kOpenMeetingActionNotification, QVariant::fromValue(test::searchUuid(1))},
+    };
+    for (const auto& [name, object] : posts)
+        centre.post(name, object);
+    test::deliverPostedCalls();
+    EXPECT_EQ(controller->window(), nullptr);
+    EXPECT_EQ(model().requestedHit(), std::nullopt);
+    EXPECT_EQ(model().selectedDate(), std::nullopt);
+}
+
+MeetingReminderDraft draft(const QString& title)
+{
+    MeetingReminderDraft d;
+    d.meetingID = test::searchUuid(1);
+    d.actionID = QStringLiteral("a1");
+    d.title = title;
+    return d;
+}
+
+QQuickItem* root(QQuickView* window) { return window ? window->rootObject() : nullptr; }
+
+TEST(MeetingReminderController, ShowsReplacesAndClearsTheDraft)
+{
+    test::SearchStore store;
+    MeetingReminderController controller(store.access(), [] { return false; });
+    EXPECT_EQ(controller.window(), nullptr);
+
+    store.setDraft(draft(QStringLiteral("Send the memo")));
+    QQuickView* first = controller.window();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->title(), QStringLiteral("Add reminder"));
+    EXPECT_EQ(first->size(), QSize(422, 530));
+    EXPECT_TRUE(first->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(root(first)->property("draftTitle"), QStringLiteral("Send the memo"));
+
+    // A second draft replaces the window; the old one's closing keeps the new draft.
+    store.setDraft(draft(QStringLiteral("Book a room")));
+    QQuickView* second = controller.window();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(root(second)->property("draftTitle"), QStringLiteral("Book a room"));
+    test::deliverPostedCalls();
+    ASSERT_TRUE(store.draft.has_value());
+    EXPECT_EQ(store.draft->title, QStringLiteral("Book a room"));
+
+    // Closing the window drops the draft.
+    second->close();
+    EXPECT_EQ(store.draft, std::nullopt);
+    EXPECT_EQ(controller.window(), nullptr);
+    test::deliverPostedCalls();
+
+    // A draft dropped elsewhere closes the window.
+    store.setDraft(draft(QStringLiteral("Call Ana")));
+    ASSERT_NE(controller.window(), nullptr);
+    store.setDraft(std::nullopt);
+    EXPECT_EQ(controller.window(), nullptr);
+}
+
+TEST(MeetingReminderController, OffersTheRemindersModuleOnlyWhileItIsOff)
+{
+    for (const bool enabled : {false, true}) {
+        test::SearchStore store;
+        store.draft = draft(QStringLiteral("Send the memo"));
+        MeetingReminderController controller(store.access(), [enabled] { return enabled; });
+        ASSERT_NE(root(controller.window()), nullptr);
+        EXPECT_EQ(root(controller.window())->property("showsKorvelOption"), !enabled);
+    }
+}
+
+} // namespace
+} // namespace korvel
