@@ -53,6 +53,7 @@ Item {
                     width: Math.min(implicitWidth, content.width - headingText.width - 25 - 6 - openNotesButton.width)
                     elide: Text.ElideRight
                     text: briefModel.relativeDate
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: Tokens.dockSecondary
                 }
@@ -77,6 +78,7 @@ Item {
             visible: text !== ""
             width: parent.width
             text: briefModel.transcriptText
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
             color: Tokens.dockSecondary
