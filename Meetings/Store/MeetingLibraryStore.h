@@ -171,8 +171,7 @@ public:
     // Every topic of the library, once each, in code-point order.
     QStringList categories() const;
     void setCategories(const QUuid& meetingID, const QStringList& categories);
-    // Flips an action item's completion, first in its linked reminder.
-    void toggleActionItem(const QUuid& meetingID, const QString& actionID);
+    void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
     void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
 
 signals:

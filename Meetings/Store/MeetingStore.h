@@ -150,6 +150,9 @@ public:
     MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
     MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
 
+    // Flips an action item's completion, first in its linked reminder.
+    virtual void toggleActionItem(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
+
     // Reminders made from action items.
     // The reminder being reviewed; the reminder window shows it while it is set.
     virtual const std::optional<MeetingReminderDraft>& reminderDraft() const { return noDraft(); }

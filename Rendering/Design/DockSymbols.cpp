@@ -52,6 +52,7 @@ const QStringList& names()
         QStringLiteral("cursorarrow"),
         QStringLiteral("globe"),
         QStringLiteral("sparkles"),
+        QStringLiteral("circle"),
     };
     return list;
 }

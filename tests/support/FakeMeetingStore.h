@@ -83,6 +83,10 @@ public:
     {
         calls << QStringLiteral("deleteRecording %1").arg(meeting.event.title);
     }
+    void toggleActionItem(const QUuid& meetingID, const QString& actionID) override
+    {
+        calls << QStringLiteral("toggleActionItem %1 %2").arg(meetingID.toString(QUuid::WithoutBraces), actionID);
+    }
 
     // The store's guards in their order; an accepted start is held in `pendingStart`.
     void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override

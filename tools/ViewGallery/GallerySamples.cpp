@@ -11,6 +11,7 @@
 #include "Core/KorvelError.h"
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
+#include "Meetings/Brief/MeetingBrief.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
@@ -515,6 +516,36 @@ QString GallerySamples::meetingIdAt(QObject* store, int index) const
     if (!meetings || index < 0 || index >= meetings->records().size())
         return {};
     return meetings->records().at(index).id.toString(QUuid::WithoutBraces);
+}
+
+QVariant GallerySamples::meetingBrief(const QString& kind) const
+{
+    const auto item = [](const char* id, const char* text, std::optional<QString> owner, std::optional<QString> due) {
+        MeetingActionItem action;
+        action.id = QString::fromLatin1(id);
+        action.text = QString::fromUtf8(text);
+        action.owner = std::move(owner);
+        action.dueText = std::move(due);
+        return action;
+    };
+    MeetingBrief brief;
+    brief.previous.id = QUuid::createUuid();
+    const double daysAgo = kind == QStringLiteral("full") ? 1 : kind == QStringLiteral("actions") ? 8 : 3;
+    brief.previous.startedAt = SystemClock::shared().now().addingSeconds(-daysAgo * 86400);
+    if (kind == QStringLiteral("full")) {
+        brief.points = {
+            {QStringLiteral("o1"), QStringLiteral("The spring launch moves to 14 April so the store listing can be reviewed."), {}},
+            {QStringLiteral("o2"), QStringLiteral("Marketing keeps the current plan; the budget stays as agreed."), {}},
+            {QStringLiteral("o3"), QStringLiteral("Support wants the release notes a week before launch."), {}},
+        };
+    }
+    if (kind != QStringLiteral("transcript")) {
+        brief.openActions = {
+            {brief.previous.id, item("a1", "Send the revised launch numbers", QStringLiteral("Ana"), QStringLiteral("Friday")), QStringLiteral("Ana")},
+            {QUuid::createUuid(), item("a2", "Book the review room for the store listing", std::nullopt, std::nullopt), std::nullopt},
+        };
+    }
+    return QVariant::fromValue(brief);
 }
 
 QObject* GallerySamples::recorderStore(bool withClips)

@@ -66,6 +66,10 @@ public:
     Q_INVOKABLE QObject* meetingStore(const QString& kind);
     // The id of the meeting store's record at `index`.
     Q_INVOKABLE QString meetingIdAt(QObject* store, int index) const;
+    // A brief of a previous meeting, taken relative to the time of rendering: "full" (points
+    // and open actions, yesterday), "actions" (two open actions, no points, last week) or
+    // "transcript" (neither, three days ago).
+    Q_INVOKABLE QVariant meetingBrief(const QString& kind) const;
     // A voice recorder store over three clips (one with timed passages, one with plain text,
     // one without a transcript), or none; no microphone, player or speech model.
     Q_INVOKABLE QObject* recorderStore(bool withClips);
