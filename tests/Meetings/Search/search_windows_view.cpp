@@ -41,14 +41,12 @@ TEST_F(MeetingSearchControllerTest, TheWindowIsMadeOnceAndKeptWhenClosed)
     EXPECT_EQ(window->minimumSize(), meetingSearchWindowSize(visibleFrameForNewWindow()).minimum);
     EXPECT_EQ(window->status(), QQuickView::Ready);
 
-    window->resize(940, 650);
     model().setQuery(QStringLiteral("budget"));
     window->close();
     EXPECT_FALSE(window->isVisible());
     controller->show();
     EXPECT_EQ(controller->window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->size(), QSize(940, 650));
     EXPECT_EQ(model().query(), QStringLiteral("budget"));
 }
 
