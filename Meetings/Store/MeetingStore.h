@@ -134,6 +134,9 @@ public:
     virtual void deleteMeeting(const MeetingRecord& meeting) { (void)meeting; }
     // Moves only the meeting's audio tracks to the Trash.
     virtual void deleteRecording(const MeetingRecord& meeting) { (void)meeting; }
+    // Writes the meeting's notes with the transcript to `path`: plain text for a ".txt" name,
+    // else Markdown. A failure shows in errorMessage().
+    virtual void exportNotes(const MeetingRecord& meeting, const QString& path) { (void)meeting; (void)path; }
 
     // Playback of one library meeting at a time.
     // The meeting that owns the playhead, playing or paused; nullopt when playback is stopped.

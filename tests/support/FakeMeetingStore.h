@@ -87,6 +87,10 @@ public:
     {
         calls << QStringLiteral("toggleActionItem %1 %2").arg(meetingID.toString(QUuid::WithoutBraces), actionID);
     }
+    void exportNotes(const MeetingRecord& meeting, const QString& path) override
+    {
+        calls << QStringLiteral("exportNotes %1 %2").arg(meeting.event.title, path);
+    }
 
     // The store's guards in their order; an accepted start is held in `pendingStart`.
     void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override
