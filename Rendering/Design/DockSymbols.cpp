@@ -52,6 +52,11 @@ const QStringList& names()
         QStringLiteral("cursorarrow"),
         QStringLiteral("globe"),
         QStringLiteral("sparkles"),
+        QStringLiteral("tag"),
+        QStringLiteral("tag.fill"),
+        QStringLiteral("diamond.fill"),
+        QStringLiteral("stop.circle"),
+        QStringLiteral("person.2.fill"),
     };
     return list;
 }
