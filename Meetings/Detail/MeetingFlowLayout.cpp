@@ -12,7 +12,7 @@ MeetingFlowRows meetingFlowRows(double width, const QList<QSizeF>& ideal, double
     for (const QSizeF& size : ideal) {
         const double w = std::min(size.width(), width);
         if (!rows.last().isEmpty() && width < x + spacing + w) {
-            rows.append({});
+            rows.append(QList<QSizeF>());
             x = 0;
         }
         if (!rows.last().isEmpty())
