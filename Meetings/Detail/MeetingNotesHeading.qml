@@ -40,7 +40,6 @@ RowLayout {
         text: root.detail
         textFormat: Text.PlainText
         font.pixelSize: 10; font.weight: Font.Medium
-        font.features: { "tnum": 1 }
         color: Tokens.dockSecondary
     }
 }

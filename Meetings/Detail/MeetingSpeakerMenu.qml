@@ -21,12 +21,12 @@ Menu {
     }
     Instantiator {
         model: root.detail.attendeeNames
-        delegate: MenuItem {
+        delegate: MeetingMenuItem {
             objectName: "attendeeItem"
             required property string modelData
             readonly property bool isCurrent: modelData === root.currentName
             text: modelData
-            icon.source: isCurrent ? "qrc:/korvel/symbols/checkmark.svg" : ""
+            symbol: isCurrent ? "checkmark" : ""
             onTriggered: root.detail.nameSpeaker(root.speakerID, modelData)
         }
         onObjectAdded: (index, object) => root.insertItem(index + 1, object)
