@@ -177,8 +177,9 @@ TEST_F(DetailView, PrepareNotesAndTheProcessingStrip)
         show(meeting("Plan", c.status));
         const auto at = testing::Message() << "status " << int(c.status);
         EXPECT_EQ(shown(find("prepareNotesButton")), c.prepareShown) << at;
-        if (c.prepareShown)
+        if (c.prepareShown) {
             EXPECT_EQ(find("prepareNotesButton")->isEnabled(), c.prepareEnabled) << at;
+        }
         EXPECT_EQ(shown(find("processingStrip")), c.strip) << at;
         click(find("prepareNotesButton"));
         if (c.strip)
