@@ -155,28 +155,29 @@ public:
     Q_INVOKABLE void markMoment() override;
 
     // Queues a meeting without notes for processing; one meeting runs at a time, oldest first.
-    void process(const QUuid& id);
+    void process(const QUuid& id) override;
     // Takes the meeting out of the queue, or stops its running analysis.
-    void cancelProcessing(const QUuid& id);
+    void cancelProcessing(const QUuid& id) override;
     // Installs the speech data and speaker model for the analysis language, then queues the
     // meetings that waited for them. One download at a time.
     Q_INVOKABLE void downloadSpeakerModel() override;
 
     // Whether the record's notes can be written again now.
-    bool canRegenerateNotes(const MeetingRecord& record) const;
+    bool canRegenerateNotes(const MeetingRecord& record) const override;
     // Sets the notes aside and queues the meeting for new ones, in `noteTemplate` when given.
-    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate);
+    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate) override;
     // Marks the meeting's notes as current.
-    void keepEarlierNotes(const QUuid& meetingID);
+    void keepEarlierNotes(const QUuid& meetingID) override;
     // Asks the language model for topic suggestions of a ready meeting that has none yet.
-    void suggestTopicsIfNeeded(const QUuid& meetingID);
+    void suggestTopicsIfNeeded(const QUuid& meetingID) override;
 
-    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name);
+    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name) override;
     // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
     void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
     // Every topic of the library, once each, in code-point order.
-    QStringList categories() const;
-    void setCategories(const QUuid& meetingID, const QStringList& categories);
+    QStringList categories() const override;
+    void setCategories(const QUuid& meetingID, const QStringList& categories) override;
+    // Flips an action item's completion, first in its linked reminder.
     void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
     void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
 

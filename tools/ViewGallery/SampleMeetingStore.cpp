@@ -18,6 +18,41 @@ MeetingRecord sampleMeeting(const char* title, ReferenceDate start, double durat
     return record;
 }
 
+MeetingTranscriptSegment segment(const char* id, const char* speaker, double start, double end, const char* text)
+{
+    return MeetingTranscriptSegment{QString::fromLatin1(id), QString::fromLatin1(speaker), QString::fromUtf8(text), start,
+                                    end, MeetingAudioTrack::system};
+}
+
+MeetingInsight insight(const char* id, const char* text, const char* segmentID)
+{
+    return MeetingInsight{QString::fromLatin1(id), QString::fromUtf8(text), {QString::fromLatin1(segmentID)}};
+}
+
+// A finished planning meeting with notes, three speakers, topics suggested and older notes.
+MeetingRecord notedMeeting(ReferenceDate start)
+{
+    MeetingRecord record = sampleMeeting("Spring rollout planning", start, 1804, MeetingStatus::ready, true);
+    record.systemFile = kMeetingSystemFileName;
+    record.event.attendees = {QStringLiteral("ana.lima@example.com"), QStringLiteral("Jonas Berg")};
+    record.speakers = {MeetingSpeaker{QStringLiteral("you"), QString()},
+                       MeetingSpeaker{QStringLiteral("speaker-1"), QStringLiteral("Ana Lima")},
+                       MeetingSpeaker{QStringLiteral("speaker-2"), QString()}};
+    record.transcript = {segment("system-1", "speaker-1", 4, 260, "Let's start with the rollout dates."),
+                         segment("microphone-1", "you", 260, 610, "The pilot customers want March."),
+                         segment("system-2", "speaker-2", 610, 640, "Pricing stays as it is."),
+                         segment("system-3", "speaker-1", 640, 1790, "Then we ship the pilot on the tenth.")};
+    record.summary->overview = {
+        insight("o1", "The pilot ships on 10 March to the three customers who asked for it.", "system-3"),
+        insight("o2", "Pricing stays unchanged until the pilot ends; <b>no</b> discounts.", "system-2")};
+    record.summary->decisions = {insight("d1", "Ship the pilot on 10 March.", "system-3"),
+                                 insight("d2", "Keep current pricing.", "system-2")};
+    record.summary->noteTemplate = MeetingNoteTemplate::planning;
+    record.suggestedCategories = QStringList{QStringLiteral("Spring rollout"), QStringLiteral("Northwind"),
+                                             QStringLiteral("Pricing")};
+    return record;
+}
+
 } // namespace
 
 SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent) : MeetingStore(parent)
@@ -57,6 +92,26 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         m_active = m_records.front().id;
         m_elapsed = 754;
         m_paused = true;
+    }
+    if (kind == QLatin1String("detail")) {
+        // Notes with the update card and suggestions; a meeting being summarised with its stop
+        // reason, error and warnings; one waiting for notes.
+        MeetingRecord noted = notedMeeting(ago(26));
+        MeetingRecord filed = noted;
+        filed.id = QUuid::createUuid();
+        filed.notesRevision = kCurrentNotesRevision;
+        filed.categories = {QStringLiteral("Northwind"), QStringLiteral("Pricing")};
+        MeetingRecord processing = sampleMeeting("Customer call with Northwind", ago(3), 2735, MeetingStatus::summarizing, true);
+        processing.stopReason = MeetingStopReason::callEnded(QStringLiteral("Zoom"));
+        processing.errorMessage = QStringLiteral("The system audio could not be read after 41:02.");
+        processing.warnings = {QStringLiteral("The microphone was silent for the first two minutes.")};
+        MeetingRecord waiting = notedMeeting(ago(50));
+        waiting.id = QUuid::createUuid();
+        waiting.event.title = QStringLiteral("1:1 Ana");
+        waiting.status = MeetingStatus::interrupted;
+        waiting.summary.reset();
+        m_records = {noted, filed, processing, waiting};
+        m_topics = {QStringLiteral("Hiring"), QStringLiteral("Northwind"), QStringLiteral("Pricing")};
     }
     if (kind == QLatin1String("empty") || kind == QLatin1String("notInstalled"))
         m_modelState = {Kind::notInstalled, {}};
