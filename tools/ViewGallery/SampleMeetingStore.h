@@ -10,6 +10,7 @@ class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
     // offer, a pending automatic stop and a marked moment, while paused), "downloading",
+    // "playback" (a paused meeting with chapters, speakers and marks owning the playhead),
     // "downloadingUnknown", "failed", "ready", "notInstalled".
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
@@ -40,7 +41,10 @@ public:
         return canDelete(meeting) && meeting.microphoneFile && meeting.summary;
     }
 
+    std::optional<QUuid> playingMeetingID() const override { return m_playing; }
+
 private:
+    std::optional<QUuid> m_playing;
     QList<MeetingRecord> m_records;
     std::optional<QUuid> m_active;
     double m_elapsed = 0;
