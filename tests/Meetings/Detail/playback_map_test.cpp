@@ -80,7 +80,8 @@ TEST(MeetingMapGeometry, MarksHoverAndPlayhead)
         {-10, 200, 100, 0, 0},
         {250, 200, 100, 100, 100}, // past the end: the meeting's length
         {10, 0, 100, 100, 100},    // no width counts as 1 pt
-        {50, 100, 0, 0.01, 0},     // zero length: hover within D, seeks within the duration
+        {50, 100, 0, 0.005, 0},    // zero length: times within D, seeks within the duration
+        {150, 100, 0, 0.01, 0},
     };
     for (const auto& t : times) {
         EXPECT_DOUBLE_EQ(meetingMapHoverTime(t.x, t.width, t.duration), t.hover) << t.x;
@@ -202,7 +203,7 @@ TEST(MeetingTopicChapters, OpenStateAndToggleAll)
         QString button;
         QSet<QString> afterButton;
     } cases[] = {
-        {"one starts open, no button", one, none, {true}, QString(), {}},
+        {"one starts open, no button", one, none, {true}, QString(), {"a"}},
         {"two start open", two, none, {true, true}, QStringLiteral("Collapse all"), {"a", "b"}},
         {"two, one closed by hand", two, {"a"}, {false, true}, QStringLiteral("Expand all"), {}},
         {"three start closed", three, none, {false, false, false}, QStringLiteral("Expand all"), {"a", "b", "c"}},
