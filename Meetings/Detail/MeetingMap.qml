@@ -16,22 +16,22 @@ ColumnLayout {
 
     spacing: 4
 
-    MeetingPlaybackModel { id: model; store: root.store; meetingId: root.meetingId }
+    MeetingPlaybackModel { id: playback; store: root.store; meetingId: root.meetingId }
 
     Item {
         id: markRow
         Layout.fillWidth: true
         implicitHeight: 12
         Repeater {
-            model: model.marks
+            model: playback.marks
             KorvelButton {
                 required property var modelData
                 objectName: "mapMark"
-                x: model.markX(modelData.time, markRow.width) - 6
+                x: playback.markX(modelData.time, markRow.width) - 6
                 y: 0
                 width: 12; height: 12
-                enabled: model.mapEnabled
-                onClicked: model.playFrom(modelData.time)
+                enabled: playback.mapEnabled
+                onClicked: playback.playFrom(modelData.time)
                 ToolTip.visible: hovered && modelData.title.length > 0
                 ToolTip.text: modelData.title
                 ToolTip.delay: Tokens.helpDelayMilliseconds
@@ -59,8 +59,8 @@ ColumnLayout {
         Accessible.role: Accessible.Slider
         Accessible.name: qsTr("Meeting playback position")
         Accessible.description: clock.timeText
-        Accessible.onIncreaseAction: model.step(1)
-        Accessible.onDecreaseAction: model.step(-1)
+        Accessible.onIncreaseAction: playback.step(1)
+        Accessible.onDecreaseAction: playback.step(-1)
 
         MeetingMapBar {
             objectName: "mapBarPaint"
@@ -70,7 +70,7 @@ ColumnLayout {
         }
         Rectangle {
             visible: root.hoverTime >= 0
-            x: barRow.width * Math.max(root.hoverTime, 0) / Math.max(model.duration, 0.01)
+            x: barRow.width * Math.max(root.hoverTime, 0) / Math.max(playback.duration, 0.01)
             width: 1; height: barRow.height
             color: Qt.rgba(1, 1, 1, 0.55)
         }
@@ -83,17 +83,17 @@ ColumnLayout {
             anchors.fill: parent
             hoverEnabled: true
             onPositionChanged: mouse => {
-                root.hoverTime = model.hoverTime(mouse.x, width)
+                root.hoverTime = playback.hoverTime(mouse.x, width)
                 if (pressed)
-                    model.pressMoved(mouse.x, width)
+                    playback.pressMoved(mouse.x, width)
             }
             onExited: root.hoverTime = -1
-            onPressed: mouse => model.pressBegan(mouse.x)
-            onReleased: mouse => model.pressEnded(mouse.x, width)
-            onCanceled: model.pressEnded(mouseX, width)
+            onPressed: mouse => playback.pressBegan(mouse.x)
+            onReleased: mouse => playback.pressEnded(mouse.x, width)
+            onCanceled: playback.pressEnded(mouseX, width)
         }
-        ToolTip.visible: model.mapHelp.length > 0 && root.hoverTime >= 0
-        ToolTip.text: model.mapHelp
+        ToolTip.visible: playback.mapHelp.length > 0 && root.hoverTime >= 0
+        ToolTip.text: playback.mapHelp
         ToolTip.delay: Tokens.helpDelayMilliseconds
     }
 
@@ -112,7 +112,7 @@ ColumnLayout {
             objectName: "mapHover"
             visible: root.hoverTime >= 0
             Layout.maximumWidth: root.width * 0.6
-            text: root.hoverTime >= 0 ? model.hoverText(root.hoverTime) : ""
+            text: root.hoverTime >= 0 ? playback.hoverText(root.hoverTime) : ""
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: "monospace"; font.pixelSize: 9
@@ -121,7 +121,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
         Text {
             objectName: "mapLength"
-            text: model.durationText
+            text: playback.durationText
             font.family: "monospace"; font.pixelSize: 9
             color: Tokens.dockSecondary
         }

@@ -11,14 +11,14 @@ Item {
     id: root
     property QtObject store
     readonly property color accent: Korvlet.accent
-    readonly property bool shown: model.shown
+    readonly property bool shown: playback.shown
 
     implicitWidth: capsule.implicitWidth + 32
     implicitHeight: capsule.implicitHeight + 12
     visible: capsule.opacity > 0
 
-    MeetingNowPlayingModel { id: model; store: root.store }
-    MeetingPlaybackTime { id: clock; store: root.store; meetingId: model.meetingId }
+    MeetingNowPlayingModel { id: playback; store: root.store }
+    MeetingPlaybackTime { id: clock; store: root.store; meetingId: playback.meetingId }
 
     Rectangle {
         id: capsule
@@ -45,15 +45,15 @@ Item {
 
             KorvelButton {
                 objectName: "nowPlayingPlay"
-                onClicked: model.play()
-                Accessible.name: model.playLabel
+                onClicked: playback.play()
+                Accessible.name: playback.playLabel
                 contentItem: Item {
                     implicitWidth: 28; implicitHeight: 28
                     Rectangle { anchors.fill: parent; radius: 14; color: Tokens.withOpacity(root.accent, 0.12) }
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 11; height: 11; pointSize: 11
-                        name: model.playSymbol
+                        name: playback.playSymbol
                         color: root.accent
                     }
                 }
@@ -64,7 +64,7 @@ Item {
                 Text {
                     objectName: "nowPlayingTitle"
                     Layout.fillWidth: true
-                    text: model.title
+                    text: playback.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -82,10 +82,10 @@ Item {
             KorvelButton {
                 id: stopButton
                 objectName: "nowPlayingStop"
-                onClicked: model.stop()
-                Accessible.name: model.stopLabel
+                onClicked: playback.stop()
+                Accessible.name: playback.stopLabel
                 ToolTip.visible: hovered
-                ToolTip.text: model.stopLabel
+                ToolTip.text: playback.stopLabel
                 ToolTip.delay: Tokens.helpDelayMilliseconds
                 contentItem: Item {
                     implicitWidth: 28; implicitHeight: 28

@@ -14,7 +14,7 @@ ColumnLayout {
 
     spacing: 3
 
-    MeetingPlaybackModel { id: model; store: root.store; meetingId: root.meetingId }
+    MeetingPlaybackModel { id: playback; store: root.store; meetingId: root.meetingId }
     MeetingPlaybackTime { id: clock; store: root.store; meetingId: root.meetingId }
 
     Slider {
@@ -22,11 +22,11 @@ ColumnLayout {
         objectName: "playbackSlider"
         Layout.fillWidth: true
         from: 0
-        to: model.sliderMaximum
+        to: playback.sliderMaximum
         value: clock.position
-        enabled: model.controlsEnabled
+        enabled: playback.controlsEnabled
         live: true
-        onMoved: model.seekTo(value)
+        onMoved: playback.seekTo(value)
         Accessible.name: qsTr("Meeting playback position")
         implicitHeight: 14
         background: Rectangle {
@@ -57,7 +57,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "totalText"
-            text: model.durationText
+            text: playback.durationText
             font.family: "monospace"; font.pixelSize: 9
             color: Tokens.dockSecondary
         }

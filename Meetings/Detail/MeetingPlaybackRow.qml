@@ -15,31 +15,31 @@ RowLayout {
 
     spacing: 11
 
-    MeetingPlaybackModel { id: model; store: root.store; meetingId: root.meetingId }
+    MeetingPlaybackModel { id: playback; store: root.store; meetingId: root.meetingId }
 
     KorvelButton {
         objectName: "playButton"
-        visible: model.hasAudio
-        enabled: model.controlsEnabled
+        visible: playback.hasAudio
+        enabled: playback.controlsEnabled
         opacity: enabled ? 1 : 0.45
-        onClicked: model.play()
-        Accessible.name: model.playLabel
+        onClicked: playback.play()
+        Accessible.name: playback.playLabel
         contentItem: Item {
             implicitWidth: 34; implicitHeight: 34
             Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, 0.1) }
             SymbolIcon {
                 anchors.centerIn: parent
                 width: 12; height: 12; pointSize: 12
-                name: model.playSymbol
+                name: playback.playSymbol
                 color: root.accent
             }
         }
     }
     Loader {
         Layout.fillWidth: true
-        active: model.hasAudio
+        active: playback.hasAudio
         visible: active
-        sourceComponent: model.showsMap ? mapComponent : progressComponent
+        sourceComponent: playback.showsMap ? mapComponent : progressComponent
     }
     Component {
         id: mapComponent
@@ -50,7 +50,7 @@ RowLayout {
         MeetingPlaybackProgress { store: root.store; meetingId: root.meetingId }
     }
     RowLayout {
-        visible: model.hasMeeting && !model.hasAudio
+        visible: playback.hasMeeting && !playback.hasAudio
         spacing: 5
         SymbolIcon {
             width: 11; height: 11; pointSize: 11
@@ -59,11 +59,11 @@ RowLayout {
         }
         Text {
             objectName: "noAudioText"
-            text: model.noAudioText
+            text: playback.noAudioText
             font.pixelSize: 11
             color: Tokens.dockSecondary
         }
     }
-    Item { visible: !model.hasAudio; Layout.fillWidth: true }
+    Item { visible: !playback.hasAudio; Layout.fillWidth: true }
     Loader { sourceComponent: root.optionsMenu }
 }
