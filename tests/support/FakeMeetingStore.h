@@ -120,6 +120,7 @@ public:
         calls << QStringLiteral("seek %1 %2%3").arg(meeting.event.title).arg(time).arg(play ? QStringLiteral(" play") : QString());
     }
     void play(const MeetingRecord& meeting) override { calls << QStringLiteral("play %1").arg(meeting.event.title); }
+    void stopPlayback() override { calls << QStringLiteral("stopPlayback"); }
     // The title of the library's meeting with this id.
     QString title(const QUuid& id) const
     {

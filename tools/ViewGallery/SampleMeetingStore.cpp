@@ -53,6 +53,42 @@ MeetingRecord notedMeeting(ReferenceDate start)
     return record;
 }
 
+// A ten-minute meeting of three speakers in three chapters, with a decision, an action item
+// and a marked moment.
+MeetingRecord playbackMeeting(ReferenceDate start)
+{
+    MeetingRecord record = sampleMeeting("Budget review", start, 600, MeetingStatus::ready, true);
+    record.speakers = {{QStringLiteral("you"), QStringLiteral("You")},
+                       {QStringLiteral("speaker-1"), QStringLiteral("Ana")},
+                       {QStringLiteral("speaker-2"), QStringLiteral("Ben")}};
+    const auto said = [](const char* id, const char* speaker, double from, double to) {
+        return MeetingTranscriptSegment{QString::fromLatin1(id), QString::fromLatin1(speaker), QStringLiteral("…"), from, to};
+    };
+    record.transcript = {said("mic-0", "you", 0, 70),          said("sys-0", "speaker-1", 70, 180),
+                         said("sys-1", "speaker-2", 180, 260), said("mic-1", "you", 262, 330),
+                         said("sys-2", "speaker-1", 330, 470), said("sys-3", "speaker-2", 470, 540),
+                         said("mic-2", "you", 540, 600)};
+    const auto point = [](const char* id, const char* text, const char* segment) {
+        return MeetingInsight{QString::fromLatin1(id), QString::fromUtf8(text), {QString::fromLatin1(segment)}};
+    };
+    MeetingSummary summary;
+    summary.sections = {
+        {QStringLiteral("scope"), QStringLiteral("Scope of the spring release"), {point("p1", "Two features move to June.", "mic-0")}},
+        {QStringLiteral("costs"), QStringLiteral("Hosting costs and the new contract"),
+         {point("p2", "Costs rise by a tenth.", "sys-1"), point("p3", "Ben checks the contract terms.", "sys-2")}},
+        {QStringLiteral("hiring"), QStringLiteral("Hiring"), {point("p4", "One more designer in May.", "sys-3")}},
+    };
+    summary.decisions = {point("d1", "Keep the current provider", "sys-2")};
+    MeetingActionItem action;
+    action.id = QStringLiteral("a1");
+    action.text = QStringLiteral("Send the revised budget");
+    action.segmentIDs = {QStringLiteral("sys-3")};
+    summary.actionItems = {action};
+    record.summary = summary;
+    record.bookmarks = {MeetingBookmark{QUuid::createUuid(), 200}};
+    return record;
+}
+
 } // namespace
 
 SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent) : MeetingStore(parent)
@@ -112,6 +148,13 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         waiting.summary.reset();
         m_records = {noted, filed, processing, waiting};
         m_topics = {QStringLiteral("Hiring"), QStringLiteral("Northwind"), QStringLiteral("Pricing")};
+    }
+    if (kind == QLatin1String("playback")) {
+        m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),
+                     sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false),
+                     sampleMeeting("Nothing kept", ago(70), 0, MeetingStatus::ready, false)};
+        m_playing = m_records.front().id;
+        playbackClock().setTime(212);
     }
     if (kind == QLatin1String("empty") || kind == QLatin1String("notInstalled"))
         m_modelState = {Kind::notInstalled, {}};
