@@ -179,6 +179,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
         .openLink = [](const QUrl& url) { return DesktopLinkOpener().open(url, LinkOrigin::outside); },
         .defaults = &defaults,
         .reminders = &reminders,
+        .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
     });
 }
 

@@ -58,6 +58,8 @@ public:
     void stop();
 
     double time() const;
+    // Tracks are ready to play: a preparation succeeded and nothing stopped it since.
+    bool isPrepared() const { return m_mixer != nullptr; }
     double duration() const { return m_duration; }
     bool isPlaying() const { return m_startedAt.has_value(); }
     const std::optional<QString>& warningMessage() const { return m_warningMessage; }

@@ -98,6 +98,8 @@ MeetingLibraryStore::MeetingLibraryStore(MeetingStoreParts parts, QObject* paren
       m_localeIdentifier(m_systemLocale()),
       m_repository(parts.directory, std::move(parts.trashItem))
 {
+    setUpPlayback(std::move(parts.playbackOutput));
+    followLinkedReminders();
     // The call offer follows the four flags; the first refresh comes after construction.
     callOfferInputsChanged();
     QMetaObject::invokeMethod(this, [this] { loadLibrary(); }, Qt::QueuedConnection);
@@ -105,6 +107,7 @@ MeetingLibraryStore::MeetingLibraryStore(MeetingStoreParts parts, QObject* paren
 
 MeetingLibraryStore::~MeetingLibraryStore()
 {
+    cancel(m_playbackTask);
     // The analyzer's jobs end at their next check, so its workers need not wait for them.
     for (const TaskHandle& task : {m_analysisTask, m_modelTask}) {
         if (task)

@@ -1,7 +1,8 @@
 #pragma once
 // The meetings hub: the library of recorded meetings, the one active recording from its
 // start to its stop, the automatic stop, call offers and marked moments, the processing
-// queue, the speaker-model download and the user's edits. Everything runs
+// queue, the speaker-model download, the user's edits, playback, reminders made from action
+// items, deletion and export. Everything runs
 // on the main thread; lasting work keeps its task in a field, and every completion from
 // the repository or the capture re-checks the state it depends on before it writes.
 
@@ -11,6 +12,7 @@
 #include "Meetings/CallDetection/MeetingAutoStopMonitor.h"
 #include "Meetings/Model/MeetingNoteTemplate.h"
 #include "Meetings/Model/MeetingSpeakerModelState.h"
+#include "Meetings/Playback/MeetingPlayback.h"
 #include "Meetings/Repository/MeetingRepository.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Meetings/Store/MeetingStoreFeeds.h"
@@ -32,6 +34,7 @@ namespace korvel {
 // of "Korvel" for the sandbox desktop file name "app.korvel.sandbox".
 QString meetingStoreLibraryDirectory(const QString& desktopFileName);
 
+class AudioPlaybackOutput;
 class RemindersStore;
 class UserDefaults;
 
@@ -58,6 +61,8 @@ struct MeetingStoreParts {
     UserDefaults* defaults = nullptr;
     // Keeps linked reminders in step with their action items; none: never connected.
     RemindersStore* reminders = nullptr;
+    // Where meeting playback sounds; none: nothing can be played.
+    std::shared_ptr<AudioPlaybackOutput> playbackOutput = {};
 };
 
 class MeetingLibraryStore final : public MeetingStore {
@@ -75,6 +80,7 @@ public:
     static constexpr int kSpeakerNameLength = 80;     // characters
     static constexpr int kTopicLength = 60;           // characters
     static constexpr int kMaximumTopics = 12;
+    static constexpr double kPlaybackTick = 0.1;       // seconds between playhead updates
     static MeetingAutoStopMonitor::Timing autoStopTimingDefault() { return {15, 180, 300, 60, 2, 0.008f}; }
 
     explicit MeetingLibraryStore(MeetingStoreParts parts, QObject* parent = nullptr);
@@ -149,30 +155,52 @@ public:
     Q_INVOKABLE void markMoment() override;
 
     // Queues a meeting without notes for processing; one meeting runs at a time, oldest first.
-    void process(const QUuid& id);
+    void process(const QUuid& id) override;
     // Takes the meeting out of the queue, or stops its running analysis.
-    void cancelProcessing(const QUuid& id);
+    void cancelProcessing(const QUuid& id) override;
     // Installs the speech data and speaker model for the analysis language, then queues the
     // meetings that waited for them. One download at a time.
     Q_INVOKABLE void downloadSpeakerModel() override;
 
     // Whether the record's notes can be written again now.
-    bool canRegenerateNotes(const MeetingRecord& record) const;
+    bool canRegenerateNotes(const MeetingRecord& record) const override;
     // Sets the notes aside and queues the meeting for new ones, in `noteTemplate` when given.
-    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate);
+    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate) override;
     // Marks the meeting's notes as current.
-    void keepEarlierNotes(const QUuid& meetingID);
+    void keepEarlierNotes(const QUuid& meetingID) override;
     // Asks the language model for topic suggestions of a ready meeting that has none yet.
-    void suggestTopicsIfNeeded(const QUuid& meetingID);
+    void suggestTopicsIfNeeded(const QUuid& meetingID) override;
 
-    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name);
+    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name) override;
     // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
     void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
     // Every topic of the library, once each, in code-point order.
-    QStringList categories() const;
-    void setCategories(const QUuid& meetingID, const QStringList& categories);
+    QStringList categories() const override;
+    void setCategories(const QUuid& meetingID, const QStringList& categories) override;
+    // Flips an action item's completion, first in its linked reminder.
     void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
     void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
+
+    // Playback of one library meeting at a time.
+    std::optional<QUuid> playingMeetingID() const override { return m_playingMeetingID; }
+    bool isPlaying() const override { return m_isPlaying; }
+    void seek(const MeetingRecord& meeting, double time, bool play) override;
+    void play(const MeetingRecord& meeting) override;
+    void stopPlayback() override;
+
+    // Reminders made from action items.
+    const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_reminderDraft; }
+    void addReminder(const QUuid& meetingID, const QString& actionID) override;
+    bool saveReminder(const MeetingReminderDraft& draft) override;
+    void clearReminderDraft() override;
+    std::optional<MeetingActionReminderLink> linkedAction(const QString& reminderID) const override;
+
+    // Deletion and export.
+    bool canDelete(const MeetingRecord& meeting) const override;
+    bool canDeleteRecording(const MeetingRecord& meeting) const override;
+    void deleteMeeting(const MeetingRecord& meeting) override;
+    void deleteRecording(const MeetingRecord& meeting) override;
+    void exportNotes(const MeetingRecord& meeting, const QString& path) override;
 
 signals:
     void offersToRecordCallsChanged();
@@ -268,8 +296,31 @@ private:
     void restoreReplacedSummary(const QUuid& id);
     MeetingVocabulary loadVocabulary() const;
 
-    void stopPlayback() {}           // playback is not built yet: nothing plays
-    void observeLinkedReminderIDs() {} // linked reminders are not followed yet
+    // Playback.
+    void setUpPlayback(std::shared_ptr<AudioPlaybackOutput> output);
+    void setPlayingMeetingID(const std::optional<QUuid>& id);
+    void setIsPlaying(bool value);
+    // Publishes the playhead and the segment under it; no meeting: no segment.
+    void setPlaybackTime(double time, const MeetingRecord* meeting);
+    void runPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time, bool prepare,
+                     bool playAfter);
+    void positionPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time,
+                          bool playAfter);
+    void playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting);
+    bool playbackTaskIsCurrent(const TaskHandle& task, const QUuid& id) const;
+
+    // Reminders.
+    void followLinkedReminders();
+    void setReminderDraft(const std::optional<MeetingReminderDraft>& draft);
+    // The action item may get a new reminder: it has none, or its reminder was deleted.
+    bool mayGetReminder(const MeetingActionItem& item) const;
+    // Tells the reminders store which reminders the library's action items link to.
+    void observeLinkedReminderIDs();
+    void applyLinkedReminderStates();
+
+    // Deletion: the body both deletions share.
+    void remove(const MeetingRecord& meeting, bool keepingNotes);
+    void removed(const QUuid& id, const TaskHandle& task);
 
     // Published.
     QList<MeetingRecord> m_records;
@@ -286,6 +337,7 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QUuid> m_playingMeetingID;
     bool m_isPlaying = false;
+    std::optional<MeetingReminderDraft> m_reminderDraft;
     MeetingSpeakerModelState m_speakerModelState; // checking
     QString m_modelDownloadText;
     std::optional<double> m_modelDownloadProgress;
@@ -347,6 +399,13 @@ private:
     std::unique_ptr<MeetingLiveTranscript> m_live;
     bool m_wasBusyForUpdate = false;
     bool m_wantedCallDetection = true;
+
+    // Playback; the output and the host clock outlive the player.
+    std::shared_ptr<AudioPlaybackOutput> m_playbackOutput;
+    std::unique_ptr<HostClock> m_playbackHostClock;
+    std::unique_ptr<MeetingPlayback> m_playback;
+    TaskHandle m_playbackTask;
+    std::optional<QUuid> m_preparedMeetingID;
 
     SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")}; // trims and clean-ups
     MeetingRepository m_repository; // last: its queued saves finish before the store's parts go

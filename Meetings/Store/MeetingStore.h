@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -134,6 +135,41 @@ public:
     virtual void deleteMeeting(const MeetingRecord& meeting) { (void)meeting; }
     // Moves only the meeting's audio tracks to the Trash.
     virtual void deleteRecording(const MeetingRecord& meeting) { (void)meeting; }
+    // Writes the meeting's notes with the transcript to `path`: plain text for a ".txt" name,
+    // else Markdown. A failure shows in errorMessage().
+    virtual void exportNotes(const MeetingRecord& meeting, const QString& path) { (void)meeting; (void)path; }
+
+    // Meeting processing and the edits of a saved meeting.
+    // Queues a meeting without notes for processing.
+    virtual void process(const QUuid& id) { (void)id; }
+    // Takes the meeting out of the queue, or stops its running analysis.
+    virtual void cancelProcessing(const QUuid& id) { (void)id; }
+    // Whether the record's notes can be written again now.
+    virtual bool canRegenerateNotes(const MeetingRecord& record) const { (void)record; return false; }
+    // Sets the notes aside and queues the meeting for new ones, in `noteTemplate` when given.
+    virtual void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate)
+    {
+        (void)meetingID;
+        (void)noteTemplate;
+    }
+    // Marks the meeting's notes as current.
+    virtual void keepEarlierNotes(const QUuid& meetingID) { (void)meetingID; }
+    // Asks for topic suggestions of a ready meeting that has none yet.
+    virtual void suggestTopicsIfNeeded(const QUuid& meetingID) { (void)meetingID; }
+    virtual void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name)
+    {
+        (void)meetingID;
+        (void)speakerID;
+        (void)name;
+    }
+    // Every topic of the library, once each.
+    virtual QStringList categories() const { return {}; }
+    // Replaces the meeting's topics with the tidied list.
+    virtual void setCategories(const QUuid& meetingID, const QStringList& categories)
+    {
+        (void)meetingID;
+        (void)categories;
+    }
 
     // Playback of one library meeting at a time.
     // The meeting that owns the playhead, playing or paused; nullopt when playback is stopped.

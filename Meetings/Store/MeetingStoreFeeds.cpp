@@ -18,4 +18,13 @@ void MeetingPlaybackFocus::setSegmentID(const std::optional<QString>& segmentID)
     emit segmentIDChanged();
 }
 
+std::optional<QString> MeetingPlaybackFocus::segmentAt(const QList<MeetingTranscriptSegment>& transcript, double time)
+{
+    for (const MeetingTranscriptSegment& segment : transcript) {
+        if (segment.start <= time && time < segment.end)
+            return segment.id;
+    }
+    return std::nullopt;
+}
+
 } // namespace korvel

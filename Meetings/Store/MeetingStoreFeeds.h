@@ -3,6 +3,9 @@
 // so a change redraws only the views that show it. Each notifies only on a real change.
 
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
+#include "Meetings/Model/MeetingTranscriptSegment.h"
+
+#include <QList>
 
 #include <QObject>
 #include <QString>
@@ -33,6 +36,10 @@ public:
     // The transcript segment under the playhead.
     const std::optional<QString>& segmentID() const { return m_segmentID; }
     void setSegmentID(const std::optional<QString>& segmentID);
+
+    // The first segment, in stored order, with start <= time < end; none for NaN, in a gap,
+    // before the first and after the last segment.
+    static std::optional<QString> segmentAt(const QList<MeetingTranscriptSegment>& transcript, double time);
 
 signals:
     void segmentIDChanged();

@@ -42,14 +42,6 @@ struct RemindersStoreParts {
 class LocalRemindersStore final : public RemindersStore {
     Q_OBJECT
 public:
-    struct LinkedReminderState {
-        enum class Case { present, missing, unavailable };
-        Case value = Case::unavailable;
-        bool isCompleted = false;
-
-        static LinkedReminderState present(bool completed) { return {Case::present, completed}; }
-        bool operator==(const LinkedReminderState&) const = default;
-    };
     explicit LocalRemindersStore(RemindersStoreParts parts, QObject* parent = nullptr);
     ~LocalRemindersStore() override;
 
@@ -65,13 +57,13 @@ public:
     void setSelectedListID(const QString& identifier);
     const std::optional<QString>& selectedReminderID() const { return m_selectedReminderID; }
     void setSelectedReminderID(std::optional<QString> identifier);
-    const std::map<QString, LinkedReminderState>& linkedReminderStates() const { return m_linkedStates; }
+    const LinkedReminderStates& linkedReminderStates() const override { return m_linkedStates; }
 
     std::vector<Reminder> visibleReminders() const;
     std::vector<ReminderList> writableLists() const;
     // The selected list when writable, else the default-list setting when that list is
     // writable, else the first writable list; empty when nothing can be written.
-    QString defaultListID() const;
+    QString defaultListID() const override;
 
     // Asks for a folder while access is undecided, else refreshes.
     void connect();
@@ -81,9 +73,9 @@ public:
     // title leaves `error` alone). The due date keeps its year, month, day, hour and minute.
     std::optional<QString> createReminder(const QString& title, const QString& listID,
                                           const std::optional<ReferenceDate>& dueDate,
-                                          const std::optional<ReferenceDate>& alarmDate);
+                                          const std::optional<ReferenceDate>& alarmDate) override;
     CompletionResult setCompleted(const QString& identifier, bool isCompleted) override;
-    void observeLinkedReminderIDs(const std::set<QString>& identifiers);
+    void observeLinkedReminderIDs(const std::set<QString>& identifiers) override;
     void refreshLinkedReminders();
     // Refreshes on a later turn of the main loop.
     void applicationDidBecomeActive();
@@ -99,7 +91,6 @@ signals:
     void errorChanged();
     void selectedListIDChanged();
     void selectedReminderIDChanged();
-    void linkedReminderStatesChanged();
 
 private:
     CalendarAccess access() const;
@@ -119,7 +110,7 @@ private:
     bool m_isLoading = false;
     QString m_selectedListID;
     std::optional<QString> m_selectedReminderID;
-    std::map<QString, LinkedReminderState> m_linkedStates;
+    LinkedReminderStates m_linkedStates;
     std::set<QString> m_linkedIDs;
     // Every item of the last scan, completed ones included, by identifier.
     std::map<QString, TodoItem> m_index;

@@ -53,6 +53,11 @@ const QStringList& names()
         QStringLiteral("globe"),
         QStringLiteral("sparkles"),
         QStringLiteral("circle"),
+        QStringLiteral("tag"),
+        QStringLiteral("tag.fill"),
+        QStringLiteral("diamond.fill"),
+        QStringLiteral("stop.circle"),
+        QStringLiteral("person.2.fill"),
     };
     return list;
 }

@@ -87,6 +87,49 @@ public:
     {
         calls << QStringLiteral("toggleActionItem %1 %2").arg(meetingID.toString(QUuid::WithoutBraces), actionID);
     }
+    void exportNotes(const MeetingRecord& meeting, const QString& path) override
+    {
+        calls << QStringLiteral("exportNotes %1 %2").arg(meeting.event.title, path);
+    }
+
+    void process(const QUuid& id) override { calls << QStringLiteral("process %1").arg(title(id)); }
+    void cancelProcessing(const QUuid& id) override { calls << QStringLiteral("cancelProcessing %1").arg(title(id)); }
+    bool canRegenerateNotes(const MeetingRecord&) const override { return regenerates; }
+    void regenerateNotes(const QUuid& id, const std::optional<MeetingNoteTemplate>& noteTemplate) override
+    {
+        calls << QStringLiteral("regenerateNotes %1%2").arg(title(id), noteTemplate ? QStringLiteral(" styled") : QString());
+    }
+    void keepEarlierNotes(const QUuid& id) override { calls << QStringLiteral("keepEarlierNotes %1").arg(title(id)); }
+    void suggestTopicsIfNeeded(const QUuid& id) override
+    {
+        calls << QStringLiteral("suggestTopicsIfNeeded %1").arg(title(id));
+    }
+    void renameSpeaker(const QUuid& id, const QString& speakerID, const QString& name) override
+    {
+        calls << QStringLiteral("renameSpeaker %1 %2 [%3]").arg(title(id), speakerID, name);
+    }
+    QStringList categories() const override { return topics; }
+    void setCategories(const QUuid& id, const QStringList& list) override
+    {
+        calls << QStringLiteral("setCategories %1 [%2]").arg(title(id), list.join(QStringLiteral("|")));
+    }
+    std::optional<QUuid> playingMeetingID() const override { return playingID; }
+    bool isPlaying() const override { return playing; }
+    void seek(const MeetingRecord& meeting, double time, bool play) override
+    {
+        calls << QStringLiteral("seek %1 %2%3").arg(meeting.event.title).arg(time).arg(play ? QStringLiteral(" play") : QString());
+    }
+    void play(const MeetingRecord& meeting) override { calls << QStringLiteral("play %1").arg(meeting.event.title); }
+    void stopPlayback() override { calls << QStringLiteral("stopPlayback"); }
+    // The title of the library's meeting with this id.
+    QString title(const QUuid& id) const
+    {
+        for (const MeetingRecord& record : library) {
+            if (record.id == id)
+                return record.event.title;
+        }
+        return id.toString();
+    }
 
     // The store's guards in their order; an accepted start is held in `pendingStart`.
     void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override
@@ -170,6 +213,11 @@ public:
         assign(this, unavailableReason, std::move(reason), &MeetingStore::summaryUnavailableReasonChanged);
     }
     void setDeleting(QSet<QUuid> ids) { assign(this, deleting, std::move(ids), &MeetingStore::deletingIDsChanged); }
+    void setPlaying(std::optional<QUuid> id, bool sounding)
+    {
+        assign(this, playingID, id, &MeetingStore::playingMeetingIDChanged);
+        assign(this, playing, sounding, &MeetingStore::isPlayingChanged);
+    }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
         assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
@@ -201,6 +249,10 @@ public:
     std::optional<double> downloadProgress;
     std::optional<QString> unavailableReason;
     QSet<QUuid> deleting;
+    bool regenerates = true;
+    QStringList topics;
+    std::optional<QUuid> playingID;
+    bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
     int callOfferDismissals = 0;

@@ -18,6 +18,77 @@ MeetingRecord sampleMeeting(const char* title, ReferenceDate start, double durat
     return record;
 }
 
+MeetingTranscriptSegment segment(const char* id, const char* speaker, double start, double end, const char* text)
+{
+    return MeetingTranscriptSegment{QString::fromLatin1(id), QString::fromLatin1(speaker), QString::fromUtf8(text), start,
+                                    end, MeetingAudioTrack::system};
+}
+
+MeetingInsight insight(const char* id, const char* text, const char* segmentID)
+{
+    return MeetingInsight{QString::fromLatin1(id), QString::fromUtf8(text), {QString::fromLatin1(segmentID)}};
+}
+
+// A finished planning meeting with notes, three speakers, topics suggested and older notes.
+MeetingRecord notedMeeting(ReferenceDate start)
+{
+    MeetingRecord record = sampleMeeting("Spring rollout planning", start, 1804, MeetingStatus::ready, true);
+    record.systemFile = kMeetingSystemFileName;
+    record.event.attendees = {QStringLiteral("ana.lima@example.com"), QStringLiteral("Jonas Berg")};
+    record.speakers = {MeetingSpeaker{QStringLiteral("you"), QString()},
+                       MeetingSpeaker{QStringLiteral("speaker-1"), QStringLiteral("Ana Lima")},
+                       MeetingSpeaker{QStringLiteral("speaker-2"), QString()}};
+    record.transcript = {segment("system-1", "speaker-1", 4, 260, "Let's start with the rollout dates."),
+                         segment("microphone-1", "you", 260, 610, "The pilot customers want March."),
+                         segment("system-2", "speaker-2", 610, 640, "Pricing stays as it is."),
+                         segment("system-3", "speaker-1", 640, 1790, "Then we ship the pilot on the tenth.")};
+    record.summary->overview = {
+        insight("o1", "The pilot ships on 10 March to the three customers who asked for it.", "system-3"),
+        insight("o2", "Pricing stays unchanged until the pilot ends; <b>no</b> discounts.", "system-2")};
+    record.summary->decisions = {insight("d1", "Ship the pilot on 10 March.", "system-3"),
+                                 insight("d2", "Keep current pricing.", "system-2")};
+    record.summary->noteTemplate = MeetingNoteTemplate::planning;
+    record.suggestedCategories = QStringList{QStringLiteral("Spring rollout"), QStringLiteral("Northwind"),
+                                             QStringLiteral("Pricing")};
+    return record;
+}
+
+// A ten-minute meeting of three speakers in three chapters, with a decision, an action item
+// and a marked moment.
+MeetingRecord playbackMeeting(ReferenceDate start)
+{
+    MeetingRecord record = sampleMeeting("Budget review", start, 600, MeetingStatus::ready, true);
+    record.speakers = {{QStringLiteral("you"), QStringLiteral("You")},
+                       {QStringLiteral("speaker-1"), QStringLiteral("Ana")},
+                       {QStringLiteral("speaker-2"), QStringLiteral("Ben")}};
+    const auto said = [](const char* id, const char* speaker, double from, double to) {
+        return MeetingTranscriptSegment{QString::fromLatin1(id), QString::fromLatin1(speaker), QStringLiteral("…"), from, to};
+    };
+    record.transcript = {said("mic-0", "you", 0, 70),          said("sys-0", "speaker-1", 70, 180),
+                         said("sys-1", "speaker-2", 180, 260), said("mic-1", "you", 262, 330),
+                         said("sys-2", "speaker-1", 330, 470), said("sys-3", "speaker-2", 470, 540),
+                         said("mic-2", "you", 540, 600)};
+    const auto point = [](const char* id, const char* text, const char* segment) {
+        return MeetingInsight{QString::fromLatin1(id), QString::fromUtf8(text), {QString::fromLatin1(segment)}};
+    };
+    MeetingSummary summary;
+    summary.sections = {
+        {QStringLiteral("scope"), QStringLiteral("Scope of the spring release"), {point("p1", "Two features move to June.", "mic-0")}},
+        {QStringLiteral("costs"), QStringLiteral("Hosting costs and the new contract"),
+         {point("p2", "Costs rise by a tenth.", "sys-1"), point("p3", "Ben checks the contract terms.", "sys-2")}},
+        {QStringLiteral("hiring"), QStringLiteral("Hiring"), {point("p4", "One more designer in May.", "sys-3")}},
+    };
+    summary.decisions = {point("d1", "Keep the current provider", "sys-2")};
+    MeetingActionItem action;
+    action.id = QStringLiteral("a1");
+    action.text = QStringLiteral("Send the revised budget");
+    action.segmentIDs = {QStringLiteral("sys-3")};
+    summary.actionItems = {action};
+    record.summary = summary;
+    record.bookmarks = {MeetingBookmark{QUuid::createUuid(), 200}};
+    return record;
+}
+
 } // namespace
 
 SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent) : MeetingStore(parent)
@@ -57,6 +128,33 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         m_active = m_records.front().id;
         m_elapsed = 754;
         m_paused = true;
+    }
+    if (kind == QLatin1String("detail")) {
+        // Notes with the update card and suggestions; a meeting being summarised with its stop
+        // reason, error and warnings; one waiting for notes.
+        MeetingRecord noted = notedMeeting(ago(26));
+        MeetingRecord filed = noted;
+        filed.id = QUuid::createUuid();
+        filed.notesRevision = kCurrentNotesRevision;
+        filed.categories = {QStringLiteral("Northwind"), QStringLiteral("Pricing")};
+        MeetingRecord processing = sampleMeeting("Customer call with Northwind", ago(3), 2735, MeetingStatus::summarizing, true);
+        processing.stopReason = MeetingStopReason::callEnded(QStringLiteral("Zoom"));
+        processing.errorMessage = QStringLiteral("The system audio could not be read after 41:02.");
+        processing.warnings = {QStringLiteral("The microphone was silent for the first two minutes.")};
+        MeetingRecord waiting = notedMeeting(ago(50));
+        waiting.id = QUuid::createUuid();
+        waiting.event.title = QStringLiteral("1:1 Ana");
+        waiting.status = MeetingStatus::interrupted;
+        waiting.summary.reset();
+        m_records = {noted, filed, processing, waiting};
+        m_topics = {QStringLiteral("Hiring"), QStringLiteral("Northwind"), QStringLiteral("Pricing")};
+    }
+    if (kind == QLatin1String("playback")) {
+        m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),
+                     sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false),
+                     sampleMeeting("Nothing kept", ago(70), 0, MeetingStatus::ready, false)};
+        m_playing = m_records.front().id;
+        playbackClock().setTime(212);
     }
     if (kind == QLatin1String("empty") || kind == QLatin1String("notInstalled"))
         m_modelState = {Kind::notInstalled, {}};

@@ -10,7 +10,9 @@ class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
     // offer, a pending automatic stop and a marked moment, while paused), "downloading",
-    // "downloadingUnknown", "failed", "ready", "notInstalled".
+    // "downloadingUnknown", "failed", "ready", "notInstalled", "detail" (meetings with notes,
+    // being summarised and waiting for notes, for the detail view), "playback" (a paused
+    // meeting with chapters, speakers and marks owning the playhead).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
     const QList<MeetingRecord>& records() const override { return m_records; }
@@ -40,7 +42,13 @@ public:
         return canDelete(meeting) && meeting.microphoneFile && meeting.summary;
     }
 
+    QStringList categories() const override { return m_topics; }
+    bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
+    std::optional<QUuid> playingMeetingID() const override { return m_playing; }
+
 private:
+    QStringList m_topics;
+    std::optional<QUuid> m_playing;
     QList<MeetingRecord> m_records;
     std::optional<QUuid> m_active;
     double m_elapsed = 0;

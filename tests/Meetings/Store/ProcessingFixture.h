@@ -11,14 +11,42 @@
 
 namespace korvel::test {
 
-// Answers setCompleted from a script; `observed` runs inside the call, as the reminders
-// store's observation can.
+// Answers setCompleted and createReminder from a script; `observed` runs inside
+// setCompleted, as the reminders store's observation can. States are published by hand.
 class FakeReminders final : public RemindersStore {
 public:
     CompletionResult result = CompletionResult::saved;
     std::optional<QString> failure;
     std::function<void()> observed;
     QList<std::pair<QString, bool>> calls;
+    QString defaultList = QStringLiteral("errands");
+    QStringList writableLists{QStringLiteral("errands")};
+    QList<QStringList> created; // title, list of each reminder made
+    std::set<QString> followed; // the last identifiers handed to observeLinkedReminderIDs
+    LinkedReminderStates states;
+
+    // Publishes new states, as the reminders store does after a change.
+    void publish(LinkedReminderStates next)
+    {
+        states = std::move(next);
+        emit linkedReminderStatesChanged();
+    }
+
+    QString defaultListID() const override { return defaultList; }
+    std::optional<QString> createReminder(const QString& title, const QString& listID,
+                                          const std::optional<ReferenceDate>&,
+                                          const std::optional<ReferenceDate>&) override
+    {
+        if (!writableLists.contains(listID)) {
+            failure = QStringLiteral("Choose a writable reminders list.");
+            return std::nullopt;
+        }
+        created.append({title, listID});
+        failure.reset();
+        return QStringLiteral("%1/reminder-%2.ics").arg(listID).arg(created.size());
+    }
+    const LinkedReminderStates& linkedReminderStates() const override { return states; }
+    void observeLinkedReminderIDs(const std::set<QString>& identifiers) override { followed = identifiers; }
 
     void refreshAuthorizationAndReminders() override {}
     const std::vector<Reminder>& reminders() const override { return m_none; }

@@ -6,6 +6,7 @@
 #include "Meetings/Capture/MeetingAudioCaptureError.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Meetings/Store/MeetingLibraryStore.h"
+#include "Platform/AudioPlayback/AudioPlaybackOutput.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -266,12 +267,14 @@ protected:
     FakeCapture* capture = nullptr;
     FakeAnalyzer* availability = nullptr; // the analyzer, named for what most tests ask of it
     bool trashRefuses = false;
+    bool desktopTrash = false; // the Trash of $XDG_DATA_HOME instead of the scripted one
     QStringList trashed;
     QString accountName = QStringLiteral("Dana Fox");
     std::unique_ptr<MeetingLibraryStore> store;
     bool elapsedFollowsClock = true; // advance() moves the capture's elapsed time along
     UserDefaults* defaults = nullptr;
     RemindersStore* reminders = nullptr;
+    std::shared_ptr<AudioPlaybackOutput> playbackOutput; // none: nothing can sound
 
     // Sets the analyzer up before the store loads.
     virtual void configureAnalyzer(FakeAnalyzer&) {}
@@ -289,7 +292,7 @@ protected:
             .capture = std::move(fakeCapture),
             .analyzer = std::move(fakeAnalyzer),
             .directory = root(),
-            .trashItem =
+            .trashItem = desktopTrash ? MeetingRepository::TrashItem{} :
                 [this](const QString& path) {
                     if (trashRefuses)
                         throw KorvelError(QStringLiteral("The Trash is full."));
@@ -302,6 +305,7 @@ protected:
             .systemLocale = [] { return QStringLiteral("en_US"); },
             .defaults = defaults,
             .reminders = reminders,
+            .playbackOutput = playbackOutput,
         });
         if (!waitForLoad)
             return;

@@ -1,10 +1,12 @@
 // One recording through the test services' PulseAudio server: start, mark, pause, resume
-// and stop with the real capture, then the saved meeting and its two tracks.
+// and stop with the real capture, then the saved meeting and its two tracks. Playback of
+// generated tracks on the same server when some or all of them are missing.
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Meetings/Store/MeetingLibraryStore.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
+#include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 #include "tests/Meetings/Capture/CaptureFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -76,6 +78,65 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
         const TrackContents track = readTrack(meetingFolderPath(library.path(), id) + QLatin1Char('/') + *name);
         EXPECT_GT(track.samples.size(), 0u) << name->toStdString();
     }
+}
+
+// A library of one ready meeting with two generated one-second tracks.
+class PlaybackOnPulse : public ::testing::Test {
+protected:
+    QTemporaryDir library;
+    MeetingRecord meeting;
+    std::unique_ptr<MeetingLibraryStore> store;
+
+    void SetUp() override
+    {
+        meeting.event.title = QStringLiteral("Review");
+        meeting.status = MeetingStatus::ready;
+        meeting.duration = 1;
+        meeting.microphoneFile = QStringLiteral("microphone.caf");
+        meeting.systemFile = QStringLiteral("system.caf");
+        const QString folder = meetingFolderPath(library.path(), meeting.id);
+        QDir().mkpath(folder);
+        writeFile(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
+        for (const QString& name : {*meeting.microphoneFile, *meeting.systemFile})
+            writeTrack(folder + QLatin1Char('/') + name, 48000, std::vector<float>(48000, 0.1f));
+        store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+            .capture = nullptr,
+            .analyzer = nullptr,
+            .directory = library.path(),
+            .trashItem = [](const QString& path) { QDir(path).removeRecursively(); },
+            .clock = SystemClock::shared(),
+            .scheduler = QtScheduler::shared(),
+            .systemLocale = [] { return QStringLiteral("en_US"); },
+            .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
+        });
+        ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+    }
+    void removeTrack(const QString& name) { QFile::remove(meetingFolderPath(library.path(), meeting.id) + QLatin1Char('/') + name); }
+};
+
+TEST_F(PlaybackOnPulse, AMissingTrackIsSkippedWithAWarning)
+{
+    removeTrack(*meeting.systemFile);
+    store->play(meeting);
+    ASSERT_TRUE(pumpUntil([&] { return store->playbackClock().time() > 0.2 || !store->playingMeetingID(); }, 10000));
+    EXPECT_EQ(store->playingMeetingID(), meeting.id);
+    EXPECT_EQ(store->errorMessage(),
+              QStringLiteral("Some meeting audio is unavailable. Playing the tracks that could be opened."));
+    ASSERT_TRUE(pumpUntil([&] { return !store->isPlaying(); }, 10000)); // the end
+    EXPECT_EQ(store->playbackClock().time(), 1);
+}
+
+TEST_F(PlaybackOnPulse, WithNoTrackLeftPlaybackStopsAndSaysWhy)
+{
+    removeTrack(*meeting.microphoneFile);
+    removeTrack(*meeting.systemFile);
+    store->seek(meeting, 0.5, true);
+    EXPECT_EQ(store->playbackClock().time(), 0.5);
+    ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }, 10000));
+    EXPECT_TRUE(store->errorMessage()->startsWith(QStringLiteral("This recording could not be played. ")));
+    EXPECT_FALSE(store->playingMeetingID());
+    EXPECT_FALSE(store->isPlaying());
+    EXPECT_EQ(store->playbackClock().time(), 0);
 }
 
 } // namespace

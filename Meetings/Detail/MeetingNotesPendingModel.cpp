@@ -1,0 +1,86 @@
+#include "Meetings/Detail/MeetingNotesPendingModel.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+void MeetingNotesPendingModel::setAvailability(QObject* object)
+{
+    auto* availability = qobject_cast<MeetingNotesAvailability*>(object);
+    if (availability == m_availability)
+        return;
+    m_availability = availability;
+    m_state = availability ? availability->state() : MeetingIntelligence::unavailable;
+    emit changed();
+}
+
+void MeetingNotesPendingModel::refresh()
+{
+    const MeetingIntelligence state = m_availability ? m_availability->state() : MeetingIntelligence::unavailable;
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit changed();
+}
+
+MeetingNotesPendingContent MeetingNotesPendingModel::content() const
+{
+    const MeetingRecord* shown = meeting();
+    if (!shown)
+        return {};
+    // A store change re-reads the model's state too.
+    const MeetingIntelligence state = m_availability ? m_availability->state() : MeetingIntelligence::unavailable;
+    return meetingNotesPending(*shown, state);
+}
+
+QString MeetingNotesPendingModel::action() const
+{
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
+        return QStringLiteral("openSettings");
+    case MeetingNotesPendingAction::writeNotes:
+        return QStringLiteral("writeNotes");
+    case MeetingNotesPendingAction::none:
+        break;
+    }
+    return {};
+}
+
+QString MeetingNotesPendingModel::actionTitle() const
+{
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
+        return QCoreApplication::translate("MeetingNotesPending", "Open Settings",
+                                           "Opens the language model settings of Korvel");
+    case MeetingNotesPendingAction::writeNotes:
+        return QCoreApplication::translate("MeetingNotesPending", "Write notes");
+    case MeetingNotesPendingAction::none:
+        break;
+    }
+    return {};
+}
+
+bool MeetingNotesPendingModel::canAct() const
+{
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
+        return m_availability != nullptr;
+    case MeetingNotesPendingAction::writeNotes:
+        return store() && !store()->isRecording() && !store()->deletingIDs().contains(id());
+    case MeetingNotesPendingAction::none:
+        break;
+    }
+    return false;
+}
+
+void MeetingNotesPendingModel::act()
+{
+    if (!canAct())
+        return;
+    if (content().action == MeetingNotesPendingAction::openSettings)
+        m_availability->openSettings();
+    else
+        store()->process(id());
+}
+
+} // namespace korvel

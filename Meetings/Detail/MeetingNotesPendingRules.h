@@ -1,0 +1,26 @@
+#pragma once
+// What stands in for a meeting's notes before there are any: a line without a transcript,
+// else a card that says whether the local language model can write them, with its action.
+
+#include "Meetings/Analysis/MeetingIntelligence.h"
+#include "Meetings/Model/MeetingRecord.h"
+
+#include <QString>
+
+namespace korvel {
+
+enum class MeetingNotesPendingAction { none, openSettings, writeNotes };
+
+struct MeetingNotesPendingContent {
+    bool isCard = false;
+    QString line; // without a transcript: the one text shown
+    QString title;
+    QString detail;
+    MeetingNotesPendingAction action = MeetingNotesPendingAction::none;
+
+    bool operator==(const MeetingNotesPendingContent&) const = default;
+};
+
+MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, MeetingIntelligence state);
+
+} // namespace korvel

@@ -1,0 +1,249 @@
+#include "Meetings/Detail/MeetingPlaybackModels.h"
+
+#include "Meetings/Detail/MeetingPlaybackRules.h"
+#include "Meetings/Model/MeetingTexts.h"
+#include "Meetings/Repository/MeetingTimeline.h"
+
+#include <QCoreApplication>
+#include <QVariantMap>
+
+namespace korvel {
+namespace {
+
+// Relays the store's playing meeting and play state, which the base does not, as `changed`.
+void relayPlayback(MeetingStoreView* view, QList<QMetaObject::Connection>& connections)
+{
+    for (const auto& connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
+    if (MeetingStore* store = view->store()) {
+        connections.append(QObject::connect(store, &MeetingStore::isPlayingChanged, view, &MeetingStoreView::changed));
+        connections.append(
+            QObject::connect(store, &MeetingStore::playingMeetingIDChanged, view, &MeetingStoreView::changed));
+    }
+}
+
+} // namespace
+
+MeetingPlaybackModel::MeetingPlaybackModel(QObject* parent) : MeetingRecordView(parent)
+{
+    connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackModel::watchPlayback);
+}
+
+void MeetingPlaybackModel::watchPlayback() { relayPlayback(this, m_playbackConnections); }
+
+bool MeetingPlaybackModel::hasAudio() const { return meeting() && meetingHasAudio(*meeting()); }
+
+bool MeetingPlaybackModel::showsMap() const { return hasAudio() && !meeting()->transcript.isEmpty(); }
+
+QString MeetingPlaybackModel::noAudioText() const { return meeting() ? meetingNoAudioText(*meeting()) : QString(); }
+
+bool MeetingPlaybackModel::controlsEnabled() const
+{
+    return meeting() && meetingPlaybackControlsEnabled(*meeting(), store()->isRecording());
+}
+
+bool MeetingPlaybackModel::mapEnabled() const { return meeting() && meetingMapEnabled(*meeting(), store()->isRecording()); }
+
+bool MeetingPlaybackModel::isPlaying() const
+{
+    return meeting() && store()->isPlaying() && store()->playingMeetingID() == id();
+}
+
+QString MeetingPlaybackModel::playSymbol() const { return meetingPlaySymbol(isPlaying()); }
+
+QString MeetingPlaybackModel::playLabel() const { return meetingPlayButtonLabel(isPlaying()); }
+
+double MeetingPlaybackModel::duration() const { return meeting() ? meeting()->duration : 0; }
+
+double MeetingPlaybackModel::sliderMaximum() const { return meetingPlaybackSliderMaximum(duration()); }
+
+QString MeetingPlaybackModel::durationText() const { return meetingDurationText(duration()); }
+
+QString MeetingPlaybackModel::mapHelp() const
+{
+    //: Help for the meeting map
+    return mapEnabled()
+        ? QCoreApplication::translate("MeetingMap", "Click to play from here. Gaps mark where a new topic starts.")
+        : QString();
+}
+
+QVariantList MeetingPlaybackModel::marks() const
+{
+    QVariantList list;
+    if (!meeting())
+        return list;
+    static const char* const kinds[] = {"decision", "action", "bookmark"};
+    for (const MeetingTimeline::Mark& mark : meetingTimeline(*meeting()).marks) {
+        list.append(QVariantMap{{QStringLiteral("id"), mark.id},
+                                {QStringLiteral("kind"), QString::fromLatin1(kinds[int(mark.kind)])},
+                                {QStringLiteral("time"), mark.time},
+                                {QStringLiteral("symbol"), meetingMapMarkSymbol(mark.kind)},
+                                {QStringLiteral("title"), meetingMapMarkTitle(mark)}});
+    }
+    return list;
+}
+
+void MeetingPlaybackModel::play()
+{
+    if (meeting())
+        store()->play(*meeting());
+}
+
+void MeetingPlaybackModel::seekTo(double time)
+{
+    if (meeting())
+        store()->seek(*meeting(), time, false);
+}
+
+void MeetingPlaybackModel::playFrom(double time)
+{
+    if (mapEnabled())
+        store()->seek(*meeting(), time, true);
+}
+
+void MeetingPlaybackModel::step(int direction)
+{
+    if (!mapEnabled())
+        return;
+    const double current = meetingCurrentTime(id(), store()->playingMeetingID(), store()->playbackClock().time());
+    store()->seek(*meeting(), current + (direction < 0 ? -kMeetingMapStep : kMeetingMapStep), false);
+}
+
+void MeetingPlaybackModel::pressBegan(double x)
+{
+    m_press.emplace(x, mapEnabled());
+    emit scrubbingChanged();
+}
+
+void MeetingPlaybackModel::pressMoved(double x, double width)
+{
+    if (!m_press)
+        return;
+    const bool was = m_press->scrubbing();
+    if (const auto seekTo = m_press->move(x, meetingMapPointerTime(x, width, duration())))
+        seek(*seekTo);
+    if (m_press && m_press->scrubbing() != was)
+        emit scrubbingChanged();
+}
+
+void MeetingPlaybackModel::pressEnded(double x, double width)
+{
+    if (!m_press)
+        return;
+    const auto seekTo = m_press->release(meetingMapPointerTime(x, width, duration()));
+    m_press.reset();
+    emit scrubbingChanged();
+    if (seekTo)
+        seek(*seekTo);
+}
+
+void MeetingPlaybackModel::seek(const MeetingMapSeek& seek)
+{
+    if (meeting())
+        store()->seek(*meeting(), seek.time, seek.play);
+}
+
+double MeetingPlaybackModel::markX(double time, double width) const { return meetingMapMarkX(time, duration(), width); }
+
+double MeetingPlaybackModel::hoverTime(double x, double width) const
+{
+    return meetingMapHoverTime(x, width, duration());
+}
+
+QString MeetingPlaybackModel::hoverText(double hoverTime) const
+{
+    return meeting() ? meetingMapHoverText(meetingTimeline(*meeting()), hoverTime) : meetingDurationText(hoverTime);
+}
+
+MeetingPlaybackTime::MeetingPlaybackTime(QObject* parent) : MeetingRecordView(parent)
+{
+    connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackTime::watchClock);
+    connect(this, &MeetingStoreView::changed, this, &MeetingPlaybackTime::timeChanged);
+}
+
+void MeetingPlaybackTime::watchClock()
+{
+    for (const auto& connection : std::as_const(m_clockConnections))
+        disconnect(connection);
+    m_clockConnections.clear();
+    if (MeetingStore* watched = store()) {
+        m_clockConnections.append(
+            connect(&watched->playbackClock(), &MeetingPlaybackClock::timeChanged, this, &MeetingPlaybackTime::timeChanged));
+        m_clockConnections.append(
+            connect(watched, &MeetingStore::playingMeetingIDChanged, this, &MeetingPlaybackTime::timeChanged));
+    }
+}
+
+double MeetingPlaybackTime::time() const
+{
+    if (!store())
+        return 0;
+    return meetingCurrentTime(id(), store()->playingMeetingID(), store()->playbackClock().time());
+}
+
+QString MeetingPlaybackTime::timeText() const { return meetingDurationText(time()); }
+
+double MeetingPlaybackTime::position() const
+{
+    const MeetingRecord* shown = meeting();
+    return shown ? std::min(time(), shown->duration) : 0;
+}
+
+QString MeetingPlaybackTime::progressText() const
+{
+    const MeetingRecord* shown = meeting();
+    return meetingPlaybackProgressText(time(), shown ? shown->duration : 0);
+}
+
+bool MeetingPlaybackTime::ownsPlayhead() const
+{
+    return store() && meeting() && store()->playingMeetingID() == id();
+}
+
+double MeetingPlaybackTime::playheadX(double width) const
+{
+    const MeetingRecord* shown = meeting();
+    return meetingMapPlayheadX(time(), shown ? shown->duration : 0, width);
+}
+
+MeetingNowPlayingModel::MeetingNowPlayingModel(QObject* parent) : MeetingStoreView(parent)
+{
+    connect(this, &MeetingStoreView::storeChanged, this, &MeetingNowPlayingModel::watchPlayback);
+}
+
+void MeetingNowPlayingModel::watchPlayback() { relayPlayback(this, m_playbackConnections); }
+
+const MeetingRecord* MeetingNowPlayingModel::meeting() const
+{
+    return store() ? meetingNowPlayingRecord(store()->records(), store()->playingMeetingID()) : nullptr;
+}
+
+QString MeetingNowPlayingModel::meetingId() const { return meeting() ? meetingIDText(meeting()->id) : QString(); }
+
+QString MeetingNowPlayingModel::title() const { return meeting() ? meeting()->event.title : QString(); }
+
+bool MeetingNowPlayingModel::isPlaying() const { return store() && store()->isPlaying(); }
+
+QString MeetingNowPlayingModel::playSymbol() const { return meetingPlaySymbol(isPlaying()); }
+
+QString MeetingNowPlayingModel::playLabel() const { return meetingResumeButtonLabel(isPlaying()); }
+
+QString MeetingNowPlayingModel::stopLabel() const
+{
+    return QCoreApplication::translate("MeetingPlayback", "Stop meeting playback");
+}
+
+void MeetingNowPlayingModel::play()
+{
+    if (const MeetingRecord* shown = meeting())
+        store()->play(*shown);
+}
+
+void MeetingNowPlayingModel::stop()
+{
+    if (meeting())
+        store()->stopPlayback();
+}
+
+} // namespace korvel

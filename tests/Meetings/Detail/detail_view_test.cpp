@@ -1,0 +1,221 @@
+#include "Meetings/Detail/MeetingDetailModel.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/QuickItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace korvel {
+namespace {
+
+MeetingRecord meeting(const char* title, MeetingStatus status)
+{
+    MeetingRecord record;
+    record.event.title = QString::fromLatin1(title);
+    record.status = status;
+    record.duration = 600;
+    record.microphoneFile = kMeetingMicrophoneFileName;
+    record.speakers = {MeetingSpeaker{QStringLiteral("you"), QString()},
+                       MeetingSpeaker{QStringLiteral("speaker-1"), QStringLiteral("Ana")}};
+    record.transcript = {MeetingTranscriptSegment{QStringLiteral("microphone-1"), QStringLiteral("speaker-1"),
+                                                  QStringLiteral("Hello"), 12, 40, MeetingAudioTrack::microphone}};
+    return record;
+}
+
+// The detail view of one meeting in a window on the offscreen platform, over a fake store.
+class DetailView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& error : list)
+                warnings << error.toString();
+        });
+    }
+    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+
+    void show(const MeetingRecord& shown)
+    {
+        QList<MeetingRecord> records = store.records();
+        records.prepend(shown);
+        store.setRecords(records);
+        QQmlComponent component(&engine);
+        component.setData("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420 }", QUrl());
+        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
+        view->setProperty("meetingId", meetingIDText(shown.id));
+        component.completeCreate();
+        view->setParentItem(window.contentItem());
+        window.resize(420, 1200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20);
+        store.calls.clear();
+    }
+
+    QQuickItem* find(const char* name, int index = 0) const
+    {
+        const auto found = test::namedItems(view.get(), QString::fromLatin1(name));
+        return index < found.size() ? found.at(index) : nullptr;
+    }
+    // Named items only exist under the window's overlay for popups.
+    QQuickItem* findInWindow(const char* name) const
+    {
+        const auto found = test::namedItems(window.contentItem(), QString::fromLatin1(name));
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    MeetingDetailModel* detail() const { return view->property("detail").value<MeetingDetailModel*>(); }
+    static void click(QObject* button)
+    {
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    static bool shown(QQuickItem* item) { return item && item->isVisible(); }
+
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    QStringList warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(DetailView, TabsSwitchAndPointsShowTheirTextAsWritten)
+{
+    MeetingRecord ready = meeting("Plan", MeetingStatus::ready);
+    ready.summary = MeetingSummary{};
+    ready.summary->overview = {MeetingInsight{QStringLiteral("o1"), QStringLiteral("<img src=\"http://example.invalid/x.png\">"),
+                                              {QStringLiteral("microphone-1")}}};
+    ready.notesRevision = kCurrentNotesRevision;
+    show(ready);
+    EXPECT_EQ(detail()->section(), QStringLiteral("summary"));
+    EXPECT_TRUE(shown(find("notesTab")));
+    EXPECT_TRUE(shown(find("overviewSection")));
+    QQuickItem* point = find("pointText");
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->property("text").toString(), QStringLiteral("<img src=\"http://example.invalid/x.png\">"));
+    EXPECT_EQ(point->property("textFormat").toInt(), 0) << "plain text";
+    EXPECT_TRUE(shown(find("provenance")));
+
+    click(find("transcriptTab"));
+    EXPECT_EQ(detail()->section(), QStringLiteral("transcript"));
+    EXPECT_FALSE(shown(find("notesTab")));
+    click(find("summaryTab"));
+    EXPECT_TRUE(shown(find("notesTab")));
+}
+
+TEST_F(DetailView, OpensOnTheTranscriptWhenAsked)
+{
+    QQmlComponent component(&engine);
+    const MeetingRecord ready = meeting("Plan", MeetingStatus::ready);
+    store.setRecords({ready});
+    component.setData("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420; showTranscriptInitially: true }",
+                      QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+    view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
+    view->setProperty("meetingId", meetingIDText(ready.id));
+    component.completeCreate();
+    EXPECT_EQ(detail()->section(), QStringLiteral("transcript"));
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("suggestTopicsIfNeeded Plan")});
+}
+
+TEST_F(DetailView, RenameDialogSavesTheNameAsTyped)
+{
+    show(meeting("Plan", MeetingStatus::ready));
+    detail()->beginRename(QStringLiteral("speaker-1"));
+    QTest::qWait(20);
+    QQuickItem* field = findInWindow("speakerNameField");
+    QQuickItem* save = findInWindow("saveSpeakerNameButton");
+    ASSERT_TRUE(field && save);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Ana"));
+    for (const char* blank : {"", "   "}) {
+        field->setProperty("text", QString::fromLatin1(blank));
+        QMetaObject::invokeMethod(field, "textEdited");
+        EXPECT_FALSE(save->isEnabled()) << blank;
+    }
+    field->setProperty("text", QStringLiteral("  Ana Lima "));
+    QMetaObject::invokeMethod(field, "textEdited");
+    EXPECT_TRUE(save->isEnabled());
+    click(save);
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("renameSpeaker Plan speaker-1 [  Ana Lima ]")});
+    EXPECT_TRUE(detail()->renameID().isEmpty());
+}
+
+TEST_F(DetailView, PrepareNotesAndTheProcessingStrip)
+{
+    const MeetingRecord other = meeting("Other", MeetingStatus::recording);
+    store.setRecords({other});
+    const struct {
+        MeetingStatus status;
+        bool speakerModelReady;
+        bool anotherRecords;
+        bool prepareShown;
+        bool prepareEnabled;
+        bool strip;
+    } cases[] = {
+        {MeetingStatus::recorded, false, false, true, true, false},
+        {MeetingStatus::recorded, false, true, true, false, false},
+        {MeetingStatus::failed, false, false, true, true, false},
+        {MeetingStatus::needsSpeakerModel, false, false, false, false, false},
+        {MeetingStatus::needsSpeakerModel, true, false, true, true, false},
+        {MeetingStatus::summarizing, false, false, false, false, true},
+        {MeetingStatus::ready, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        store.setModelState(MeetingSpeakerModelState{
+            c.speakerModelReady ? MeetingSpeakerModelState::Kind::ready : MeetingSpeakerModelState::Kind::notInstalled, {}});
+        store.setActive(c.anotherRecords ? std::optional(other.id) : std::nullopt);
+        store.setRecords({other});
+        show(meeting("Plan", c.status));
+        const auto at = testing::Message() << "status " << int(c.status);
+        EXPECT_EQ(shown(find("prepareNotesButton")), c.prepareShown) << at;
+        if (c.prepareShown) {
+            EXPECT_EQ(find("prepareNotesButton")->isEnabled(), c.prepareEnabled) << at;
+        }
+        EXPECT_EQ(shown(find("processingStrip")), c.strip) << at;
+        click(find("prepareNotesButton"));
+        if (c.strip)
+            click(find("stopProcessingButton"));
+        const QStringList expected = c.prepareShown && c.prepareEnabled ? QStringList{QStringLiteral("process Plan")}
+            : c.strip                                                   ? QStringList{QStringLiteral("cancelProcessing Plan")}
+                                                                        : QStringList{};
+        EXPECT_EQ(store.calls, expected) << at;
+        EXPECT_EQ(shown(find("notesPending")), c.status != MeetingStatus::summarizing) << at;
+        view.reset();
+    }
+}
+
+TEST_F(DetailView, SuggestionChipFilesTheMeetingAndDeletionDisablesTheView)
+{
+    MeetingRecord ready = meeting("Plan", MeetingStatus::ready);
+    ready.summary = MeetingSummary{};
+    ready.suggestedCategories = QStringList{QStringLiteral("Hiring"), QStringLiteral("Roadmap")};
+    show(ready);
+    EXPECT_TRUE(shown(find("suggestedTopics")));
+    EXPECT_TRUE(shown(find("notesUpdateCard")));
+    click(find("suggestionChip", 1));
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("setCategories Plan [Roadmap]")});
+    store.calls.clear();
+    click(find("keepNotesButton"));
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("keepEarlierNotes Plan")});
+    EXPECT_TRUE(shown(find("peopleSection")));
+    EXPECT_EQ(find("shareText")->property("text").toString(), QStringLiteral("100%"));
+
+    EXPECT_TRUE(view->isEnabled());
+    store.setDeleting({ready.id});
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_FALSE(find("summaryTab")->isEnabled());
+    store.setDeleting({});
+    EXPECT_TRUE(view->isEnabled());
+}
+
+} // namespace
+} // namespace korvel
