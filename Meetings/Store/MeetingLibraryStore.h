@@ -172,8 +172,8 @@ public:
     QStringList categories() const override;
     void setCategories(const QUuid& meetingID, const QStringList& categories) override;
     // Flips an action item's completion, first in its linked reminder.
-    void toggleActionItem(const QUuid& meetingID, const QString& actionID);
-    void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
+    void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
+    void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed) override;
 
 signals:
     void offersToRecordCallsChanged();

@@ -183,6 +183,15 @@ public:
     MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
     MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
 
+    // Action items: flips completion; dismisses or restores.
+    virtual void toggleActionItem(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
+    virtual void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
+    {
+        (void)meetingID;
+        (void)actionID;
+        (void)dismissed;
+    }
+
     // Reminders made from action items.
     // The reminder being reviewed; the reminder window shows it while it is set.
     virtual const std::optional<MeetingReminderDraft>& reminderDraft() const { return noDraft(); }
