@@ -285,6 +285,8 @@ TEST_F(ReminderReviewTest, AFailedSaveKeepsTheSheetTheDraftAndShowsTheError)
 TEST_F(ReminderReviewTest, KeepsAWritableListAndReplacesOneThatStopsBeingWritable)
 {
     writeCalendar(root, QStringLiteral("home"), QStringLiteral("Home"));
+    reminders->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return reminders->writableLists().size() == 2; }));
     MeetingReminderDraft draft;
     draft.title = QStringLiteral("Call");
     draft.listID = QStringLiteral("home");
@@ -330,7 +332,8 @@ TEST_F(ReminderReviewTest, TheRailOptionPostsOnceAfterASuccessfulSave)
         if (!c.saves)
             model->setListID(QStringLiteral("archive"));
         EXPECT_EQ(model->save(), c.saves) << c.name;
-        QCoreApplication::processEvents();
+        if (c.posts > 0)
+            EXPECT_TRUE(pumpUntil([&] { return !order.isEmpty(); })) << c.name;
         QCoreApplication::processEvents();
         EXPECT_EQ(order.count(QStringLiteral("posted")), c.posts) << c.name;
     }
