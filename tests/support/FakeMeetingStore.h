@@ -112,7 +112,8 @@ public:
     }
     void setActionDismissed(const QUuid& id, const QString& actionID, bool dismissed) override
     {
-        calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, dismissed ? QStringLiteral("true") : QStringLiteral("false"));
+        const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
+        calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, value);
     }
     void addReminder(const QUuid& id, const QString& actionID) override
     {
