@@ -332,8 +332,9 @@ TEST_F(ReminderReviewTest, TheRailOptionPostsOnceAfterASuccessfulSave)
         if (!c.saves)
             model->setListID(QStringLiteral("archive"));
         EXPECT_EQ(model->save(), c.saves) << c.name;
-        if (c.posts > 0)
+        if (c.posts > 0) {
             EXPECT_TRUE(pumpUntil([&] { return !order.isEmpty(); })) << c.name;
+        }
         QCoreApplication::processEvents();
         EXPECT_EQ(order.count(QStringLiteral("posted")), c.posts) << c.name;
     }
