@@ -179,7 +179,7 @@ public:
     void setCategories(const QUuid& meetingID, const QStringList& categories) override;
     // Flips an action item's completion, first in its linked reminder.
     void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
-    void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed);
+    void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed) override;
 
     // Playback of one library meeting at a time.
     std::optional<QUuid> playingMeetingID() const override { return m_playingMeetingID; }

@@ -186,8 +186,14 @@ public:
     MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
     MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
 
-    // Flips an action item's completion, first in its linked reminder.
+    // Action items: flips completion, first in its linked reminder; dismisses or restores.
     virtual void toggleActionItem(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
+    virtual void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
+    {
+        (void)meetingID;
+        (void)actionID;
+        (void)dismissed;
+    }
 
     // Reminders made from action items.
     // The reminder being reviewed; the reminder window shows it while it is set.

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace korvel {
@@ -113,6 +114,26 @@ public:
     {
         calls << QStringLiteral("setCategories %1 [%2]").arg(title(id), list.join(QStringLiteral("|")));
     }
+    void toggleActionItem(const QUuid& id, const QString& actionID) override
+    {
+        calls << QStringLiteral("toggleActionItem %1 %2").arg(title(id), actionID);
+    }
+    void setActionDismissed(const QUuid& id, const QString& actionID, bool dismissed) override
+    {
+        const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
+        calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, value);
+    }
+    void addReminder(const QUuid& id, const QString& actionID) override
+    {
+        calls << QStringLiteral("addReminder %1 %2").arg(title(id), actionID);
+    }
+    // Saves through `savesReminder` when set; false otherwise.
+    bool saveReminder(const MeetingReminderDraft& draft) override
+    {
+        calls << QStringLiteral("saveReminder");
+        return savesReminder && savesReminder(draft);
+    }
+    void clearReminderDraft() override { calls << QStringLiteral("clearReminderDraft"); }
     std::optional<QUuid> playingMeetingID() const override { return playingID; }
     bool isPlaying() const override { return playing; }
     void seek(const MeetingRecord& meeting, double time, bool play) override
@@ -255,6 +276,7 @@ public:
     bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
+    std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;
     std::optional<PendingStart> pendingStart;
