@@ -13,7 +13,8 @@ Item {
     Rectangle {
         objectName: "playhead"
         visible: clock.ownsPlayhead
-        x: clock.playheadX(root.width)
+        // Reads the time so the binding follows the clock.
+        x: clock.time, clock.playheadX(root.width)
         y: -3
         width: 2; height: root.height + 6; radius: 1
         color: "white"

@@ -84,10 +84,6 @@ public:
     {
         calls << QStringLiteral("deleteRecording %1").arg(meeting.event.title);
     }
-    void toggleActionItem(const QUuid& meetingID, const QString& actionID) override
-    {
-        calls << QStringLiteral("toggleActionItem %1 %2").arg(meetingID.toString(QUuid::WithoutBraces), actionID);
-    }
     void exportNotes(const MeetingRecord& meeting, const QString& path) override
     {
         calls << QStringLiteral("exportNotes %1 %2").arg(meeting.event.title, path);

@@ -102,7 +102,7 @@ TEST_F(BriefView, OpenNotesPostsOnceAndTickingUsesTheActionsOwnMeeting)
     const auto ticks = find("briefCompleteButton");
     ASSERT_EQ(ticks.size(), 2);
     QMetaObject::invokeMethod(ticks[1], "clicked");
-    EXPECT_EQ(store.calls, QStringList{u("toggleActionItem %1 b1").arg(records[1].id.toString(QUuid::WithoutBraces))});
+    EXPECT_EQ(store.calls, QStringList{u("toggleActionItem %1 b1").arg(store.title(records[1].id))});
 }
 
 TEST_F(BriefView, ABriefWithoutPointsOrActionsShowsTheTranscriptSentenceOnly)

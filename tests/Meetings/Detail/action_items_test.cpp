@@ -272,13 +272,13 @@ TEST_F(ReminderReviewTest, AFailedSaveKeepsTheSheetTheDraftAndShowsTheError)
     QSignalSpy closes(model.get(), &MeetingReminderReviewModel::closeRequested);
     EXPECT_FALSE(model->save());
     EXPECT_EQ(closes.size(), 0);
-    EXPECT_FALSE(log.contains(QStringLiteral("clearReminderDraft")));
+    EXPECT_FALSE(store.calls.contains(QStringLiteral("clearReminderDraft")));
     EXPECT_EQ(model->draft().title, "Archive me");
     EXPECT_EQ(model->error(), LocalRemindersStore::chooseWritableListMessage());
     EXPECT_TRUE(saved().empty());
 
     model->cancel();
-    EXPECT_TRUE(log.contains(QStringLiteral("clearReminderDraft")));
+    EXPECT_TRUE(store.calls.contains(QStringLiteral("clearReminderDraft")));
     EXPECT_EQ(closes.size(), 1);
 }
 
