@@ -300,4 +300,18 @@ void putIfPresent(Json& object, const char* key, const std::optional<QString>& v
 }
 
 } // namespace json
+Json jsonSchemaObject(std::initializer_list<std::pair<const char*, Json>> properties)
+{
+    Json schema = Json::object();
+    schema["type"] = "object";
+    schema["properties"] = Json::object();
+    schema["required"] = Json::array();
+    for (const auto& [name, property] : properties) {
+        schema["properties"][name] = property;
+        schema["required"].push_back(name);
+    }
+    schema["additionalProperties"] = false;
+    return schema;
+}
+
 } // namespace korvel

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +41,9 @@ std::optional<Json> parseJson(const QByteArray& text);
 QByteArray serializeJson(const Json& value, bool pretty = false);
 // True when every number inside `value` is finite.
 bool allNumbersFinite(const Json& value);
+
+// A JSON Schema object that requires exactly these properties, in this order.
+Json jsonSchemaObject(std::initializer_list<std::pair<const char*, Json>> properties);
 
 // Field access that tells "absent" from "present with the wrong type".
 namespace json {

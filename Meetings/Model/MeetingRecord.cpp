@@ -10,6 +10,17 @@ namespace korvel {
 using json::decodeObjects;
 using json::encodeObjects;
 
+MeetingActionItem* MeetingRecord::actionItem(const QString& actionID)
+{
+    if (!summary)
+        return nullptr;
+    for (MeetingActionItem& item : summary->actionItems) {
+        if (item.id == actionID)
+            return &item;
+    }
+    return nullptr;
+}
+
 QList<MeetingActionItem> MeetingRecord::visibleActionItems() const
 {
     QList<MeetingActionItem> out;

@@ -53,6 +53,8 @@ struct MeetingRecord {
 
     // The summary's action items that are not dismissed, in order; empty without notes.
     QList<MeetingActionItem> visibleActionItems() const;
+    // The first action item with this id; null without notes or such an item.
+    MeetingActionItem* actionItem(const QString& actionID);
     // True for a ready record with notes and a transcript whose notes predate revision 2.
     bool offersNotesUpdate() const;
     // The display name of the speaker with this id, or the localized "Speaker".

@@ -18,16 +18,7 @@ constexpr Bounds oneTo(int n) { return {1, n}; }
 
 Json record(std::initializer_list<std::pair<const char*, Json>> properties)
 {
-    Json schema = Json::object();
-    schema["type"] = "object";
-    schema["properties"] = Json::object();
-    schema["required"] = Json::array();
-    for (const auto& [name, property] : properties) {
-        schema["properties"][name] = property;
-        schema["required"].push_back(name);
-    }
-    schema["additionalProperties"] = false;
-    return schema;
+    return jsonSchemaObject(properties);
 }
 
 Json scalar(const char* type, const char* guide)

@@ -30,16 +30,7 @@ Json described(const char* type, const char* description)
 
 Json object(std::initializer_list<std::pair<const char*, Json>> properties)
 {
-    Json schema = Json::object();
-    schema["type"] = "object";
-    schema["properties"] = Json::object();
-    schema["required"] = Json::array();
-    for (const auto& [name, property] : properties) {
-        schema["properties"][name] = property;
-        schema["required"].push_back(name);
-    }
-    schema["additionalProperties"] = false;
-    return schema;
+    return jsonSchemaObject(properties);
 }
 
 Json list(const char* description, Json items, qsizetype maximum)

@@ -20,16 +20,6 @@ namespace {
 // Trimmed, then cut to its first `length` characters.
 QString trimmedPrefix(const QString& text, qsizetype length) { return graphemePrefix(text.trimmed(), length); }
 
-MeetingActionItem* actionItem(MeetingRecord& record, const QString& actionID)
-{
-    if (!record.summary)
-        return nullptr;
-    for (MeetingActionItem& item : record.summary->actionItems) {
-        if (item.id == actionID)
-            return &item;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -110,7 +100,7 @@ void MeetingLibraryStore::toggleActionItem(const QUuid& meetingID, const QString
     if (m_isQuitting || m_deletingIDs.contains(meetingID))
         return;
     MeetingRecord* r = record(meetingID);
-    const MeetingActionItem* item = r ? actionItem(*r, actionID) : nullptr;
+    const MeetingActionItem* item = r ? r->actionItem(actionID) : nullptr;
     if (!item)
         return;
     const bool wasCompleted = item->isCompleted;
@@ -127,11 +117,11 @@ void MeetingLibraryStore::toggleActionItem(const QUuid& meetingID, const QString
         }
         // The reminder's observation may have brought the new state in already.
         r = record(meetingID);
-        if (const MeetingActionItem* now = r ? actionItem(*r, actionID) : nullptr; now && now->isCompleted != wasCompleted)
+        if (const MeetingActionItem* now = r ? r->actionItem(actionID) : nullptr; now && now->isCompleted != wasCompleted)
             return;
     }
     updateRecord(meetingID, [&](MeetingRecord& changed) {
-        if (MeetingActionItem* target = actionItem(changed, actionID))
+        if (MeetingActionItem* target = changed.actionItem(actionID))
             target->isCompleted = !wasCompleted;
     });
 }
@@ -141,7 +131,7 @@ void MeetingLibraryStore::setActionDismissed(const QUuid& meetingID, const QStri
     if (m_isQuitting)
         return;
     updateRecord(meetingID, [&](MeetingRecord& r) {
-        if (MeetingActionItem* item = actionItem(r, actionID))
+        if (MeetingActionItem* item = r.actionItem(actionID))
             item->isDismissed = dismissed;
     });
 }

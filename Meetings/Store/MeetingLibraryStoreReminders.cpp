@@ -8,21 +8,6 @@
 
 namespace korvel {
 
-namespace {
-
-MeetingActionItem* firstActionItem(MeetingRecord& record, const QString& actionID)
-{
-    if (!record.summary)
-        return nullptr;
-    for (MeetingActionItem& item : record.summary->actionItems) {
-        if (item.id == actionID)
-            return &item;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void MeetingLibraryStore::followLinkedReminders()
 {
     if (m_reminders)
@@ -54,7 +39,7 @@ void MeetingLibraryStore::addReminder(const QUuid& meetingID, const QString& act
     if (!m_reminders || m_deletingIDs.contains(meetingID))
         return;
     MeetingRecord* r = record(meetingID);
-    const MeetingActionItem* item = r ? firstActionItem(*r, actionID) : nullptr;
+    const MeetingActionItem* item = r ? r->actionItem(actionID) : nullptr;
     if (!item || !mayGetReminder(*item))
         return;
     const QString title = item->text;
@@ -72,7 +57,7 @@ bool MeetingLibraryStore::saveReminder(const MeetingReminderDraft& draft)
     if (!m_reminders || m_deletingIDs.contains(draft.meetingID))
         return false;
     MeetingRecord* r = record(draft.meetingID);
-    const MeetingActionItem* item = r ? firstActionItem(*r, draft.actionID) : nullptr;
+    const MeetingActionItem* item = r ? r->actionItem(draft.actionID) : nullptr;
     if (!item || !mayGetReminder(*item))
         return false;
     const std::optional<QString> identifier =
@@ -82,7 +67,7 @@ bool MeetingLibraryStore::saveReminder(const MeetingReminderDraft& draft)
     // Creating the reminder may have let other code run: look the meeting up again.
     if (!m_deletingIDs.contains(draft.meetingID)) {
         if (MeetingRecord* current = record(draft.meetingID)) {
-            if (MeetingActionItem* linked = firstActionItem(*current, draft.actionID)) {
+            if (MeetingActionItem* linked = current->actionItem(draft.actionID)) {
                 linked->reminderIdentifier = *identifier;
                 recordsDidChange();
                 persist(*current);
