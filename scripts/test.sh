@@ -5,7 +5,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 "$here/install-packages.sh" packages-build.txt packages-test.txt
-# The run command switches the tests and benchmarks off in the same build folder.
-"$here/build.sh" -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON
+# The tests build with lighter optimisation, no debug information and views as byte code,
+# which halves the build; KORVEL_TEST_BUILD_FLAGS=default keeps the run command's flags.
+flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" -DKORVEL_QML_TO_CPP=OFF)
+[[ "${KORVEL_TEST_BUILD_FLAGS:-}" == default ]] && flags=()
+"$here/build.sh" -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON "${flags[@]}"
 cd "${KORVEL_BUILD_DIR:-$root/build}"
 "$here/with-test-services.sh" ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)" "$@"

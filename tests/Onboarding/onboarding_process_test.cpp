@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -84,9 +85,12 @@ TEST_F(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
 TEST_F(FirstLaunch, EscapeDismissesTheGuide)
 {
     const QString window = guideWindow();
-    // Windows of parallel tests may take the focus between the two steps: try again.
+    // Windows of parallel tests may take the focus between the two steps, and a loaded
+    // machine may show the window before its content takes keys: try again for a while.
     bool skipped = false;
-    for (int attempt = 0; attempt < 5 && !skipped; ++attempt) {
+    QElapsedTimer trying;
+    trying.start();
+    while (!skipped && trying.elapsed() < 60000) {
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "Escape"});
         skipped = test::pumpUntil([] { return storedGate() == QLatin1String("skipped"); }, 2000);
