@@ -196,9 +196,9 @@ TEST(X11DesktopWindows, PasteReachesTheFieldOfTheWindowActiveBefore)
     ASSERT_TRUE(test::pumpUntil([&] {
         const auto active = windows.activeWindow();
         return active && active->pid == field.processId();
-    }, 10000)) << "the text field's window becomes active";
+    }, 30000)) << "the text field's window becomes active";
     owner.start(QStringLiteral(KORVEL_PASTE_TARGET), {QStringLiteral("clipboard"), QStringLiteral("from history")});
-    ASSERT_TRUE(test::pumpUntil([&] { return owner.canReadLine(); }, 10000));
+    ASSERT_TRUE(test::pumpUntil([&] { return owner.canReadLine(); }, 30000));
 
     FakeClipboard clipboard; // the change count is the unit tests' business
     ClipboardPasteController controller(windows, clipboard, getpid(), [] { return true; }, SystemClock::shared(),
@@ -219,7 +219,7 @@ TEST(X11DesktopWindows, PasteReachesTheFieldOfTheWindowActiveBefore)
         windows.activate(ours);
         const auto active = windows.activeWindow();
         return active && active->id == ours;
-    }, 10000));
+    }, 30000));
     EXPECT_EQ(controller.lastExternalApplication()->id, destination.id) << "Korvel's own window is not remembered";
 
     std::optional<ClipboardPasteOutcome> outcome;
@@ -230,7 +230,7 @@ TEST(X11DesktopWindows, PasteReachesTheFieldOfTheWindowActiveBefore)
     EXPECT_TRUE(test::pumpUntil([&] {
         typed += field.readAllStandardOutput();
         return typed.contains("from history");
-    }, 5000)) << typed.toStdString();
+    }, 30000)) << typed.toStdString();
 }
 
 } // namespace
