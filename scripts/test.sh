@@ -5,11 +5,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 "$here/install-packages.sh" packages-build.txt packages-test.txt
-# The tests build with lighter optimisation, no debug information and views as byte code,
-# which halves the build; KORVEL_TEST_BUILD_FLAGS=default keeps the run command's flags.
+# The tests build into their own folder (build-tests, or $KORVEL_BUILD_DIR) with lighter
+# optimisation, no debug information, views as byte code and the lld linker, which halves
+# the build.
+export KORVEL_BUILD_DIR=${KORVEL_BUILD_DIR:-$root/build-tests}
 flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
-       "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" -DKORVEL_QML_TO_CPP=OFF)
-[[ "${KORVEL_TEST_BUILD_FLAGS:-}" == default ]] && flags=()
+       "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" -DKORVEL_QML_TO_CPP=OFF
+       -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 "$here/build.sh" -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON "${flags[@]}"
-cd "${KORVEL_BUILD_DIR:-$root/build}"
+cd "$KORVEL_BUILD_DIR"
 "$here/with-test-services.sh" ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)" "$@"

@@ -4,15 +4,12 @@
 #include "tests/Meetings/Brief/BriefFixtures.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace korvel {
@@ -25,31 +22,15 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 // The brief panel in a window on the offscreen platform, over a fake store.
 class BriefView : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list)
-                warnings << error.toString();
-        });
-    }
-    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
 
     void show(const MeetingBrief& brief)
     {
-        QQmlComponent component(&engine);
-        component.setData("import Korvel.Meetings.Brief\nMeetingBriefView { width: 320 }", QUrl());
-        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-        ASSERT_TRUE(view) << component.errorString().toStdString();
-        view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
-        view->setProperty("brief", QVariant::fromValue(brief));
-        component.completeCreate();
-        view->setParentItem(window.contentItem());
-        window.resize(320, 600);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view = quick.show("import Korvel.Meetings.Brief\nMeetingBriefView { width: 320 }",
+                          {{"store", quick.object(&store)}, {"brief", QVariant::fromValue(brief)}}, {320, 600});
+        ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
     }
-    QList<QQuickItem*> find(const char* name) const { return namedItems(view.get(), u(name)); }
+    QList<QQuickItem*> find(const char* name) const { return namedItems(view, u(name)); }
     QStringList visibleTexts(const char* name) const
     {
         QStringList out;
@@ -61,10 +42,9 @@ protected:
 
     QStringList log;
     FakeMeetingStore store{log};
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
+    test::QuickView quick;
+    QQuickWindow& window = quick.window;
+    QQuickItem* view = nullptr;
 };
 
 TEST_F(BriefView, OpenNotesPostsOnceAndTickingUsesTheActionsOwnMeeting)

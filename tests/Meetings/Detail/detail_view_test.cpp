@@ -1,14 +1,11 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace korvel {
@@ -31,39 +28,23 @@ MeetingRecord meeting(const char* title, MeetingStatus status)
 // The detail view of one meeting in a window on the offscreen platform, over a fake store.
 class DetailView : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list)
-                warnings << error.toString();
-        });
-    }
-    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
 
     void show(const MeetingRecord& shown)
     {
         QList<MeetingRecord> records = store.records();
         records.prepend(shown);
         store.setRecords(records);
-        QQmlComponent component(&engine);
-        component.setData("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420 }", QUrl());
-        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-        ASSERT_TRUE(view) << component.errorString().toStdString();
-        view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
-        view->setProperty("meetingId", meetingIDText(shown.id));
-        component.completeCreate();
-        view->setParentItem(window.contentItem());
-        window.resize(420, 1200);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view = quick.show("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420 }",
+                          {{"store", quick.object(&store)}, {"meetingId", meetingIDText(shown.id)}}, {420, 1200});
+        ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
         QTest::qWait(20);
         store.calls.clear();
     }
 
     QQuickItem* find(const char* name, int index = 0) const
     {
-        const auto found = test::namedItems(view.get(), QString::fromLatin1(name));
+        const auto found = test::namedItems(view, QString::fromLatin1(name));
         return index < found.size() ? found.at(index) : nullptr;
     }
     // Named items only exist under the window's overlay for popups.
@@ -82,10 +63,9 @@ protected:
 
     QStringList log;
     test::FakeMeetingStore store{log};
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
+    test::QuickView quick;
+    QQuickWindow& window = quick.window;
+    QQuickItem* view = nullptr;
 };
 
 TEST_F(DetailView, TabsSwitchAndPointsShowTheirTextAsWritten)
@@ -114,15 +94,11 @@ TEST_F(DetailView, TabsSwitchAndPointsShowTheirTextAsWritten)
 
 TEST_F(DetailView, OpensOnTheTranscriptWhenAsked)
 {
-    QQmlComponent component(&engine);
     const MeetingRecord ready = meeting("Plan", MeetingStatus::ready);
     store.setRecords({ready});
-    component.setData("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420; showTranscriptInitially: true }",
-                      QUrl());
-    view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-    view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
-    view->setProperty("meetingId", meetingIDText(ready.id));
-    component.completeCreate();
+    view = quick.show("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420; showTranscriptInitially: true }",
+                      {{"store", quick.object(&store)}, {"meetingId", meetingIDText(ready.id)}}, {420, 1200});
+    ASSERT_TRUE(view);
     EXPECT_EQ(detail()->section(), QStringLiteral("transcript"));
     EXPECT_EQ(store.calls, QStringList{QStringLiteral("suggestTopicsIfNeeded Plan")});
 }
@@ -189,7 +165,8 @@ TEST_F(DetailView, PrepareNotesAndTheProcessingStrip)
                                                                         : QStringList{};
         EXPECT_EQ(store.calls, expected) << at;
         EXPECT_EQ(shown(find("notesPending")), c.status != MeetingStatus::summarizing) << at;
-        view.reset();
+        quick.item.reset();
+        view = nullptr;
     }
 }
 

@@ -4,14 +4,12 @@
 #include "Meetings/Model/MeetingNotifications.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace korvel {
@@ -36,41 +34,26 @@ MeetingRecord savedMeeting(const char* title, MeetingStatus status, bool audio, 
 // The meetings tab in a window on the offscreen platform, over a fake store.
 class LibraryView : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list)
-                warnings << error.toString();
-        });
-    }
-    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
 
     void show()
     {
-        QQmlComponent component(&engine);
-        component.setData("import Korvel.Meetings.Library\nMeetingLibrarySection { width: 360 }", QUrl());
-        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-        ASSERT_TRUE(view) << component.errorString().toStdString();
-        view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
-        component.completeCreate();
-        view->setParentItem(window.contentItem());
-        window.resize(360, 1200);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view = quick.show("import Korvel.Meetings.Library\nMeetingLibrarySection { width: 360 }",
+                          {{"store", quick.object(&store)}}, {360, 1200});
+        ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
         settle();
     }
     void settle() { QTest::qWait(20); }
 
     QQuickItem* find(const char* name, int index = 0) const
     {
-        const auto found = test::namedItems(view.get(), QString::fromLatin1(name));
+        const auto found = test::namedItems(view, QString::fromLatin1(name));
         return index < found.size() ? found.at(index) : nullptr;
     }
     // The row of the meeting with this title.
     QQuickItem* row(const QString& title) const
     {
-        for (QQuickItem* item : test::namedItems(view.get(), QStringLiteral("meetingRow"))) {
+        for (QQuickItem* item : test::namedItems(view, QStringLiteral("meetingRow"))) {
             if (item->property("row").value<QObject*>()->property("title").toString() == title)
                 return item;
         }
@@ -93,7 +76,7 @@ protected:
     {
         QStringList out;
         for (const char* slot : {"recordingStripSlot", "detailSlot"}) {
-            for (QQuickItem* item : test::namedItems(view.get(), QString::fromLatin1(slot))) {
+            for (QQuickItem* item : test::namedItems(view, QString::fromLatin1(slot))) {
                 if (!item->property("active").toBool())
                     continue;
                 const QString id = item->parentItem()->property("meetingId").toString();
@@ -107,10 +90,9 @@ protected:
 
     QStringList log;
     test::FakeMeetingStore store{log};
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
+    test::QuickView quick;
+    QQuickWindow& window = quick.window;
+    QQuickItem* view = nullptr;
 };
 
 TEST_F(LibraryView, EmptyLibraryShowsTheEmptyStateAndTheSearchRowPosts)
@@ -313,9 +295,9 @@ TEST_F(LibraryView, TheExportDialogProposesTheTitleAndHandsOverTheChosenFile)
     MeetingRecord meeting = savedMeeting("Plans 2/3", MeetingStatus::ready, true, true);
     meeting.id = QUuid::createUuid();
     store.setRecords({meeting});
-    QQmlComponent component(&engine);
+    QQmlComponent component(&quick.engine);
     component.setData("import Korvel.Meetings.Library\nMeetingNotesExportDialog {}", QUrl());
-    std::unique_ptr<QObject> dialog(component.beginCreate(engine.rootContext()));
+    std::unique_ptr<QObject> dialog(component.beginCreate(quick.engine.rootContext()));
     ASSERT_TRUE(dialog) << component.errorString().toStdString();
     dialog->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
     dialog->setProperty("meetingId", idText(meeting.id));

@@ -5,15 +5,12 @@
 #include "tests/Meetings/Questions/ScriptedAnswerer.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,23 +25,11 @@ class AnswerCard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list)
-                warnings << error.toString();
-        });
-        QQmlComponent component(&engine);
-        component.setData("import Korvel.Meetings.Questions\nMeetingAnswerCard { width: 380 }", QUrl());
-        card.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-        ASSERT_TRUE(card) << component.errorString().toStdString();
-        card->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&model)));
-        component.completeCreate();
-        card->setParentItem(window.contentItem());
-        window.resize(380, 600);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        card = quick.show("import Korvel.Meetings.Questions\nMeetingAnswerCard { width: 380 }",
+                          {{"model", quick.object(&model)}}, {380, 600});
+        ASSERT_TRUE(card) << quick.warnings.join(QLatin1Char('\n')).toStdString();
     }
-    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
 
     void answerWith(const MeetingAnswer& answer)
     {
@@ -53,7 +38,7 @@ protected:
         ASSERT_TRUE(test::pumpUntil([&] { return model.state() == State::answered; }));
         QTest::qWait(20);
     }
-    QList<QQuickItem*> named(const char* name) const { return test::namedItems(card.get(), QString::fromLatin1(name)); }
+    QList<QQuickItem*> named(const char* name) const { return test::namedItems(card, QString::fromLatin1(name)); }
     QQuickItem* one(const char* name) const
     {
         const auto found = named(name);
@@ -65,10 +50,9 @@ protected:
     std::shared_ptr<test::ScriptedAnswerer> answerer = std::make_shared<test::ScriptedAnswerer>();
     int settingsOpened = 0;
     MeetingAskModel model{{answerer, std::make_shared<test::FakeLanguageIdentifier>(), [this] { ++settingsOpened; }}};
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> card;
+    test::QuickView quick;
+    QQuickWindow& window = quick.window;
+    QQuickItem* card = nullptr;
 };
 
 TEST_F(AnswerCard, IdleTakesNoSpace)
@@ -99,7 +83,7 @@ TEST_F(AnswerCard, ThreeSourcesOpenTheirOwnPassageAndCloseClears)
     EXPECT_EQ(titles, (QStringList{u"Zephyr sync · Mar 5, 2025 · 2:05 · Ben"_qs, u"Meeting · Mar 5, 2025 · You"_qs,
                                    u"Zephyr sync · Mar 5, 2025"_qs}));
 
-    QSignalSpy opened(card.get(), SIGNAL(open(int)));
+    QSignalSpy opened(card, SIGNAL(open(int)));
     QTest::mouseClick(&window, Qt::LeftButton, {}, rows[1]->mapToScene(QPointF(20, 10)).toPoint());
     ASSERT_EQ(opened.count(), 1);
     const int index = opened.front().front().toInt();
