@@ -5,12 +5,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 "$here/install-packages.sh" packages-build.txt packages-test.txt
-# The tests build into their own folder (build-tests, or $KORVEL_BUILD_DIR) with lighter
-# optimisation, no debug information, views as byte code and the lld linker, which halves
-# the build.
+# The tests build into their own folder (build-tests, or $KORVEL_BUILD_DIR) without debug
+# information, with views as byte code and the lld linker, which takes a third off the build.
 export KORVEL_BUILD_DIR=${KORVEL_BUILD_DIR:-$root/build-tests}
-flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
-       "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" -DKORVEL_QML_TO_CPP=OFF
+flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DKORVEL_QML_TO_CPP=OFF
        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 "$here/build.sh" -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON "${flags[@]}"
 cd "$KORVEL_BUILD_DIR"
