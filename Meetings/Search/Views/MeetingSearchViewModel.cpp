@@ -15,7 +15,7 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text, const char* comment = nullptr)
+QString viewText(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("korvel::MeetingSearchView", text, comment);
 }
@@ -253,7 +253,7 @@ int MeetingSearchViewModel::scopeIndex() const
 
 QString MeetingSearchViewModel::topicLabel() const
 {
-    return hasTopic() ? *m_model->category() : tr("All topics");
+    return hasTopic() ? *m_model->category() : viewText("All topics");
 }
 
 bool MeetingSearchViewModel::hasTopic() const
@@ -269,18 +269,18 @@ bool MeetingSearchViewModel::topicEnabled() const
 QString MeetingSearchViewModel::topicHelp() const
 {
     return m_model && !m_model->categories().isEmpty()
-        ? tr("Filter meetings by topic")
-        : tr("Add topics in a meeting to organize projects, clients, or subjects.");
+        ? viewText("Filter meetings by topic")
+        : viewText("Add topics in a meeting to organize projects, clients, or subjects.");
 }
 
 QStringList MeetingSearchViewModel::topicOptions() const
 {
-    return QStringList{tr("All topics")} + (m_model ? m_model->categories() : QStringList());
+    return QStringList{viewText("All topics")} + (m_model ? m_model->categories() : QStringList());
 }
 
 QString MeetingSearchViewModel::personLabel() const
 {
-    return hasPerson() ? *m_model->person() : tr("Everyone", "Meeting search filter: meetings with anyone");
+    return hasPerson() ? *m_model->person() : viewText("Everyone", "Meeting search filter: meetings with anyone");
 }
 
 bool MeetingSearchViewModel::hasPerson() const
@@ -296,13 +296,13 @@ bool MeetingSearchViewModel::personEnabled() const
 QString MeetingSearchViewModel::personHelp() const
 {
     return m_model && !m_model->people().isEmpty()
-        ? tr("Show meetings with one person, and what they said and took on")
-        : tr("Name speakers or record calendar meetings to filter by person.");
+        ? viewText("Show meetings with one person, and what they said and took on")
+        : viewText("Name speakers or record calendar meetings to filter by person.");
 }
 
 QStringList MeetingSearchViewModel::personOptions() const
 {
-    return QStringList{tr("Everyone", "Meeting search filter: meetings with anyone")}
+    return QStringList{viewText("Everyone", "Meeting search filter: meetings with anyone")}
         + (m_model ? m_model->people() : QStringList());
 }
 
@@ -315,7 +315,7 @@ bool MeetingSearchViewModel::hasDay() const
 
 QString MeetingSearchViewModel::legendText() const
 {
-    return m_model && !m_model->query().isEmpty() ? tr("Days matching your search") : tr("Days with saved meetings");
+    return m_model && !m_model->query().isEmpty() ? viewText("Days matching your search") : viewText("Days with saved meetings");
 }
 
 QString MeetingSearchViewModel::monthTitle() const
@@ -349,7 +349,7 @@ QVariantList MeetingSearchViewModel::calendarCells() const
         const int count = counts.value(date, 0);
         const QString name = formatDate(ReferenceDate::fromDateTime(date.startOfDay(timeZone)), DateStyle::fullStyle,
                                         DateStyle::none, QLocale(), timeZone)
-            + QStringLiteral(", ") + QString::number(count) + tr(" matching meetings");
+            + QStringLiteral(", ") + QString::number(count) + viewText(" matching meetings");
         cells << QVariantMap{{QStringLiteral("day"), day},
                              {QStringLiteral("key"), date.toString(Qt::ISODate)},
                              {QStringLiteral("count"), count},
@@ -367,7 +367,7 @@ QString MeetingSearchViewModel::timelineTitle() const
     if (!m_model)
         return {};
     return m_model->query().isEmpty() ? meetingSearchScopeOverviewTitle(m_model->scope())
-                                      : tr("Timeline", "Heading for meeting search results");
+                                      : viewText("Timeline", "Heading for meeting search results");
 }
 
 bool MeetingSearchViewModel::showsCollapseAll() const
@@ -462,7 +462,7 @@ QString MeetingSearchViewModel::footerText() const
     const MeetingSearchResponse& response = m_model->response();
     if (response.hits.size() >= response.totalHitCount)
         return {};
-    return tr("Showing %1 items. Choose a day or refine your search to see more.").arg(response.hits.size());
+    return viewText("Showing %1 items. Choose a day or refine your search to see more.").arg(response.hits.size());
 }
 
 MeetingSearchEmptyState MeetingSearchViewModel::emptyState() const
@@ -475,7 +475,7 @@ MeetingSearchEmptyState MeetingSearchViewModel::emptyState() const
 
 void MeetingSearchViewModel::submit()
 {
-    if (m_model && looksLikeQuestion(m_model->query()))
+    if (m_model && MeetingQuestionDetection::looksLikeQuestion(m_model->query()))
         askNow();
 }
 

@@ -166,7 +166,8 @@ TEST_F(MeetingSearchViewModelTest, ARequestedHitOpensOnceAndShowsItsMonth)
     EXPECT_EQ(view.selectedHit(), requested);
     EXPECT_EQ(view.month(), QDate(2026, 2, 1));
 
-    // Requested before the view is attached: taken as it attaches.
+    // Requested before a view is attached: taken as it attaches.
+    view.setModel(nullptr);
     MeetingSearchViewModel later;
     model->setRequestedHit(meetingDocumentHit(store.library[0]));
     later.setModel(model.get());
