@@ -17,9 +17,15 @@
 #include "App/Shell/KorvelStatusItem.h"
 #include "App/Shell/KorvelWhatsNewChecks.h"
 #include "Core/Clock.h"
+#include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
+#include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
+#include "Meetings/Questions/MeetingAskModel.h"
+#include "Meetings/Questions/MeetingQuestionAnswerer.h"
+#include "Meetings/Search/MeetingReminderController.h"
+#include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
@@ -36,6 +42,10 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/LinkOpener/LinkOpener.h"
+#include "Platform/UserAccount.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
@@ -209,6 +219,8 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();
+    meetingReminders();
+    meetingSearch();
     installWhatsNew();
     updates().start();
     m_loginItem->start();
@@ -281,7 +293,7 @@ void KorvelAppDelegate::bindHotKeys()
         qCInfo(lcApp, "On a Wayland session the hot keys work only while an X11 window has the keyboard.");
     clipboard.setOnInvoke([this] { showClipboard(); });
     clipboard.registerShortcut();
-    // The meeting search window has not been built yet; its key does nothing.
+    search.setOnInvoke([this] { showMeetingSearch(); });
     search.registerShortcut();
     mark.setOnInvoke([this] { markMeetingMoment(); });
     mark.setActive(false);
@@ -485,6 +497,7 @@ void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID
     case StatusMenuAction::checkForUpdates:
         return updates().updater().checkForUpdates();
     case StatusMenuAction::showMeetingSearch:
+        return showMeetingSearch();
     case StatusMenuAction::none:
         return; // their windows and links come with their own features
     }
@@ -617,6 +630,47 @@ void KorvelAppDelegate::pasteClipboardEntry(const ClipboardEntry& entry, const Q
 void KorvelAppDelegate::markMeetingMoment()
 {
     m_model->meetings().markMoment();
+}
+
+void KorvelAppDelegate::showMeetingSearch()
+{
+    meetingSearch().show();
+}
+
+MeetingSearchController& KorvelAppDelegate::meetingSearch()
+{
+    if (m_meetingSearch)
+        return *m_meetingSearch;
+    MeetingAskModel::Parts ask;
+    ask.answerer = std::make_shared<MeetingQuestionAnswerer>(std::make_shared<HttpLanguageModelClient>());
+    ask.languages = std::make_shared<Cld2LanguageIdentifier>();
+    ask.openSettings = [this] {
+        try {
+            m_services.linkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
+        } catch (const KorvelError& error) {
+            qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
+        }
+    };
+    m_meetingAsk = std::make_unique<MeetingAskModel>(std::move(ask));
+    m_meetingSearch = std::make_unique<MeetingSearchController>(MeetingSearchStoreAccess::of(m_model->meetings()),
+                                                                QtScheduler::shared(), accountFullName());
+    m_meetingSearch->setAskModel(m_meetingAsk.get());
+    // Raised through the window manager with the server's time, so focus-stealing
+    // prevention lets a window opened by the hot key through.
+    m_meetingSearch->setActivator([this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
+    return *m_meetingSearch;
+}
+
+MeetingReminderController& KorvelAppDelegate::meetingReminders()
+{
+    if (!m_meetingReminders) {
+        m_meetingReminders = std::make_unique<MeetingReminderController>(
+            MeetingSearchStoreAccess::of(m_model->meetings()),
+            [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); });
+        m_meetingReminders->setActivator(
+            [this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
+    }
+    return *m_meetingReminders;
 }
 
 void KorvelAppDelegate::showOnboarding()

@@ -43,7 +43,10 @@ struct StatusMenuInputs;
 class KorvelCallDetection;
 class KorvelWhatsNewChecks;
 class KorvelWhatsNewWindowController;
+class MeetingAskModel;
 class MeetingCallDetector;
+class MeetingReminderController;
+class MeetingSearchController;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
@@ -88,6 +91,12 @@ public:
     void showClipboard();
     void pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID);
     void markMeetingMoment();
+    // The meeting search window, from the status menu and the meeting-search hot key.
+    void showMeetingSearch();
+    // The meeting search and meeting reminder windows' controllers, made at launch (or on
+    // first use) and kept for the life of the process.
+    MeetingSearchController& meetingSearch();
+    MeetingReminderController& meetingReminders();
     // What's new: the quiet-moment checks, one check, and opening it regardless (settings).
     void scheduleWhatsNewChecks();
     void updateWhatsNew();
@@ -133,6 +142,10 @@ private:
     std::unique_ptr<KorvelClipboardPasting> m_pasting;
     std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
+    // Before the search controller, whose window asks with it.
+    std::unique_ptr<MeetingAskModel> m_meetingAsk;
+    std::unique_ptr<MeetingSearchController> m_meetingSearch;
+    std::unique_ptr<MeetingReminderController> m_meetingReminders;
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;

@@ -102,7 +102,7 @@ public:
     bool isLoading() const override { return m_isLoading; }
     bool isChangingPause() const override { return m_isChangingPause; }
     std::optional<QString> errorMessage() const override { return m_errorMessage; }
-    void setErrorMessage(const std::optional<QString>& message);
+    void setErrorMessage(const std::optional<QString>& message) override;
     const MeetingSpeakerModelState& speakerModelState() const override { return m_speakerModelState; }
     const std::optional<QString>& summaryUnavailableReason() const override { return m_summaryUnavailableReason; }
     const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_detectedCall; }
@@ -118,7 +118,7 @@ public:
     void setOffersToRecordCalls(bool offers) override;
     void setStopsWhenCallEnds(bool stops) override;
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
-    const QString& localeIdentifier() const { return m_localeIdentifier; }
+    QString localeIdentifier() const override { return m_localeIdentifier; }
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
     bool isQuitting() const { return m_isQuitting; }

@@ -11,6 +11,7 @@
 #include "Meetings/Store/MeetingStoreFeeds.h"
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -64,6 +65,10 @@ public:
     virtual std::optional<MeetingAutoStopCountdown> autoStopCountdown() const = 0;
     // The last failure text of a store operation; nullopt when none.
     virtual std::optional<QString> errorMessage() const = 0;
+    // Replaces the failure text; views clear it when the user dismisses it.
+    virtual void setErrorMessage(const std::optional<QString>& message) { (void)message; }
+    // The analysis language in use: the configured one, "auto" resolved to the user's locale.
+    virtual QString localeIdentifier() const { return QLocale().name(); }
     // Starts recording a meeting of `event`. An accepted start has isStarting() true when this
     // returns; `whileEligible`, when given, is awaited before anything is recorded.
     virtual void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) = 0;

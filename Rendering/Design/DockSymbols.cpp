@@ -58,6 +58,12 @@ const QStringList& names()
         QStringLiteral("diamond.fill"),
         QStringLiteral("stop.circle"),
         QStringLiteral("person.2.fill"),
+        QStringLiteral("internaldrive"),
+        QStringLiteral("square.stack"),
+        QStringLiteral("quote.bubble"),
+        QStringLiteral("arrow.triangle.branch"),
+        QStringLiteral("text.magnifyingglass"),
+        QStringLiteral("arrow.uturn.backward"),
     };
     return list;
 }

@@ -17,6 +17,7 @@
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
+#include "Meetings/Search/MeetingSearchModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/FakeMediaConnection.h"
@@ -508,6 +509,15 @@ QObject* GallerySamples::askModel(const QString& kind)
 QObject* GallerySamples::meetingStore(const QString& kind)
 {
     return new SampleMeetingStore(kind, m_clock.now(), this);
+}
+
+QObject* GallerySamples::searchModel(QObject* store, const QString& query)
+{
+    auto* model = new MeetingSearchModel(QtScheduler::shared(), QString(), QTimeZone::systemTimeZone(), this);
+    if (const auto* meetings = qobject_cast<MeetingStore*>(store))
+        model->update(meetings->records());
+    model->setQuery(query);
+    return model;
 }
 
 QString GallerySamples::meetingIdAt(QObject* store, int index) const

@@ -64,6 +64,9 @@ public:
     Q_INVOKABLE QObject* askModel(const QString& kind);
     // A meeting store with fixed sample state (see SampleMeetingStore for the kinds).
     Q_INVOKABLE QObject* meetingStore(const QString& kind);
+    // A meeting search model over the store's records with `query` typed; its first results
+    // arrive a moment after it is made.
+    Q_INVOKABLE QObject* searchModel(QObject* store, const QString& query);
     // The id of the meeting store's record at `index`.
     Q_INVOKABLE QString meetingIdAt(QObject* store, int index) const;
     // A brief of a previous meeting, taken relative to the time of rendering: "full" (points

@@ -149,6 +149,25 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         m_records = {noted, filed, processing, waiting};
         m_topics = {QStringLiteral("Hiring"), QStringLiteral("Northwind"), QStringLiteral("Pricing")};
     }
+    if (kind == QLatin1String("search")) {
+        // Meetings over three weeks for the search window: two on one day, one with notes
+        // and topics, one that was never summarised.
+        MeetingRecord noted = notedMeeting(ago(26));
+        noted.categories = {QStringLiteral("Northwind"), QStringLiteral("Pricing")};
+        MeetingRecord review = notedMeeting(ago(30));
+        review.id = QUuid::createUuid();
+        review.event.title = QStringLiteral("Pricing review & <b>draft</b> tiers");
+        review.categories = {QStringLiteral("Pricing")};
+        review.summary->actionItems = {MeetingActionItem{}};
+        review.summary->actionItems[0].id = QStringLiteral("a1");
+        review.summary->actionItems[0].text = QStringLiteral("Send the pricing memo to Northwind");
+        review.summary->actionItems[0].owner = QStringLiteral("Ana");
+        review.summary->actionItems[0].dueText = QStringLiteral("Friday");
+        review.summary->actionItems[0].isCompleted = true;
+        MeetingRecord standup = sampleMeeting("Standup", ago(170), 540, MeetingStatus::ready, true);
+        standup.event.attendees = {QStringLiteral("Jonas Berg"), QStringLiteral("Mia Chen")};
+        m_records = {noted, review, standup, playbackMeeting(ago(400))};
+    }
     if (kind == QLatin1String("playback")) {
         m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),
                      sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false),

@@ -2,6 +2,7 @@
 #include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
+#include "Meetings/Search/Views/MeetingSearchViewModel.h"
 #include "SearchFixtures.h"
 #include "SearchStore.h"
 #include "tests/support/TestSupport.h"
@@ -23,6 +24,16 @@ protected:
     }
 
     MeetingSearchModel& model() { return controller->model(); }
+    // The state of the window's search view; null before the window exists.
+    MeetingSearchViewModel* view()
+    {
+        QQuickView* window = controller->window();
+        if (!window || !window->rootObject())
+            return nullptr;
+        auto* searchView = window->rootObject()->property("searchView").value<QQuickItem*>();
+        return searchView ? qobject_cast<MeetingSearchViewModel*>(searchView->property("view").value<QObject*>())
+                          : nullptr;
+    }
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
@@ -65,7 +76,10 @@ TEST_F(MeetingSearchControllerTest, OpeningAMeetingResetsAllFiltersButThePerson)
     EXPECT_EQ(model().category(), std::nullopt);
     EXPECT_EQ(model().person(), QStringLiteral("Ben Okafor"));
     EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
-    EXPECT_EQ(model().requestedHit(), meetingDocumentHit(record));
+    // The window's view took the requested hit and opened it.
+    EXPECT_EQ(model().requestedHit(), std::nullopt);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->selectedHit(), meetingDocumentHit(record));
 }
 
 TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
@@ -73,9 +87,10 @@ TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
     const MeetingRecord& record = store.library[0];
     centre.post(kOpenMeetingActionNotification,
                 QVariant::fromValue(MeetingActionReminderLink{record.id, QStringLiteral("a1"), {}, {}}));
-    ASSERT_TRUE(test::pumpUntil([&] { return model().requestedHit().has_value(); }));
-    EXPECT_EQ(model().requestedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
-    EXPECT_EQ(model().requestedHit()->timestamp, 4.0);
+    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->hasSelection(); }));
+    EXPECT_EQ(view()->selectedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
+    EXPECT_EQ(view()->selectedHit()->timestamp, 4.0);
+    EXPECT_EQ(model().requestedHit(), std::nullopt);
     EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
 }
 
