@@ -19,7 +19,12 @@
 #include "Core/Clock.h"
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
+#include "Core/KorvelError.h"
+#include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
+#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
@@ -36,6 +41,8 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
@@ -60,6 +67,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QPushButton>
 #include <QWindow>
 #include <QScreen>
@@ -538,6 +546,23 @@ void KorvelAppDelegate::showSettings()
             m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(*recorder);
             content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
         }
+        m_meetingIntelligence = std::make_unique<MeetingIntelligenceSettingsModel>(
+            std::make_shared<HttpLanguageModelClient>(), [] {
+                try {
+                    return DesktopLinkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
+                } catch (const KorvelError& error) {
+                    qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
+                    return false;
+                }
+            });
+        QVariantMap meetingSettings{
+            {QStringLiteral("store"), QVariant::fromValue<QObject*>(&m_model->meetings())},
+            {QStringLiteral("preferences"), QVariant::fromValue<QObject*>(&m_model->meetingRecording())},
+            {QStringLiteral("scheduler"), QVariant::fromValue<QObject*>(&m_model->meetingSchedule())},
+            {QStringLiteral("intelligence"), QVariant::fromValue<QObject*>(m_meetingIntelligence.get())}};
+        for (const QVariant& owned : std::as_const(meetingSettings))
+            QQmlEngine::setObjectOwnership(owned.value<QObject*>(), QQmlEngine::CppOwnership);
+        content.insert(QStringLiteral("meetingSettings"), meetingSettings);
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
             std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),
