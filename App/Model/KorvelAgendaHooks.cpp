@@ -56,7 +56,7 @@ void KorvelAgendaHooks::bump()
     emit changed();
 }
 
-std::optional<CalendarEvent> KorvelAgendaHooks::event(const QString& identity) const
+std::optional<CalendarEvent> KorvelAgendaHooks::findEvent(const QString& identity) const
 {
     if (!m_calendar)
         return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<CalendarEvent> KorvelAgendaHooks::event(const QString& identity) c
 
 QVariantMap KorvelAgendaHooks::meetingContent(const QString& identity, bool canJoinMeeting) const
 {
-    const auto found = event(identity);
+    const auto found = findEvent(identity);
     if (!found)
         return {};
     const AgendaMeetingContent content = agendaMeetingContent(*found, m_calendar->events(), m_preferences, canJoinMeeting);
@@ -83,7 +83,7 @@ QVariantMap KorvelAgendaHooks::meetingContent(const QString& identity, bool canJ
 
 QVariant KorvelAgendaHooks::featuredBrief(const QString& identity) const
 {
-    const auto found = event(identity);
+    const auto found = findEvent(identity);
     if (!found)
         return {};
     if (auto brief = agendaFeaturedBrief(*found, m_meetings.records(), m_clock.now()))

@@ -64,7 +64,7 @@ signals:
     void changed();
 
 private:
-    std::optional<CalendarEvent> event(const QString& identity) const;
+    std::optional<CalendarEvent> findEvent(const QString& identity) const;
     void bump();
 
     QPointer<LocalCalendarStore> m_calendar;

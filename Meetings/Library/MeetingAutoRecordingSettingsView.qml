@@ -31,7 +31,7 @@ Column {
 
     readonly property real contentWidth: width - leftPadding - rightPadding
 
-    component Divider: Rectangle { width: page.contentWidth; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+    component Divider: Rectangle { height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
 
     MeetingSettingsToggle {
         objectName: "meetingSwitch0"
@@ -69,7 +69,7 @@ Column {
             required property int index
             readonly property var row: pageModel.switches[index + 1]
             width: page.contentWidth
-            Divider {}
+            Divider { width: page.contentWidth }
             MeetingSettingsToggle {
                 objectName: "meetingSwitch" + (index + 1)
                 width: page.contentWidth
@@ -82,7 +82,7 @@ Column {
         }
     }
 
-    Divider { visible: page.intelligence !== null }
+    Divider { width: page.contentWidth; visible: page.intelligence !== null }
     MeetingIntelligenceSettings {
         objectName: "intelligenceRow"
         visible: page.intelligence !== null
@@ -90,14 +90,14 @@ Column {
         model: page.intelligence
     }
 
-    Divider {}
+    Divider { width: page.contentWidth }
     MeetingVocabularySettings {
         objectName: "vocabulary"
         width: page.contentWidth
         settings: pageModel
     }
 
-    Divider {}
+    Divider { width: page.contentWidth }
     Item {
         width: page.contentWidth
         height: status.visible ? status.implicitHeight + 28 : 0

@@ -39,45 +39,49 @@ Item {
     component RecordButton: Column {
         id: recordButton
         property bool compact: false
+        property QtObject section
+        property color accent
         spacing: 8
         KorvelButton {
             id: button
             objectName: recordButton.compact ? "compactRecordButton" : "recordButton"
-            enabled: card.canRecord
-            Accessible.name: recordButton.compact ? card.compactRecordTitle : card.recordTitle
-            onClicked: card.record()
-            readonly property color ink: recordButton.compact ? root.accent : Tokens.contrastingText(root.accent)
+            enabled: recordButton.section.canRecord
+            Accessible.name: title.text
+            onClicked: recordButton.section.record()
+            readonly property color ink: recordButton.compact ? recordButton.accent
+                                                              : Tokens.contrastingText(recordButton.accent)
             contentItem: Item {
                 implicitWidth: buttonRow.implicitWidth + 32
                 implicitHeight: 34
-                opacity: button.enabled || card.isStarting ? 1 : 0.45
+                opacity: button.enabled || recordButton.section.isStarting ? 1 : 0.45
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: recordButton.compact ? Tokens.withOpacity(root.accent, 0.1) : root.accent
+                    color: recordButton.compact ? Tokens.withOpacity(recordButton.accent, 0.1) : recordButton.accent
                 }
                 Row {
                     id: buttonRow
                     anchors.centerIn: parent
                     spacing: 8
                     Basic.BusyIndicator {
-                        visible: card.isStarting
+                        visible: recordButton.section.isStarting
                         running: visible
                         anchors.verticalCenter: parent.verticalCenter
                         width: 14; height: 14
-                        palette.dark: Tokens.contrastingText(root.accent)
+                        palette.dark: Tokens.contrastingText(recordButton.accent)
                     }
                     SymbolIcon {
-                        visible: !card.isStarting
+                        visible: !recordButton.section.isStarting
                         anchors.verticalCenter: parent.verticalCenter
                         width: 11; height: 11; pointSize: 11
                         name: "mic.fill"
                         color: button.ink
                     }
                     Text {
+                        id: title
                         objectName: "recordButtonTitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: recordButton.compact ? card.compactRecordTitle : card.recordTitle
+                        text: recordButton.compact ? recordButton.section.compactRecordTitle : recordButton.section.recordTitle
                         font.pixelSize: 12; font.weight: Font.DemiBold
                         color: button.ink
                     }
@@ -86,8 +90,8 @@ Item {
         }
         Text {
             objectName: "recordHint"
-            width: root.width
-            text: card.recordHint
+            width: recordButton.width
+            text: recordButton.section.recordHint
             wrapMode: Text.Wrap
             font.pixelSize: 10
             color: Tokens.dockSecondary
@@ -188,7 +192,7 @@ Item {
                     }
                 }
             }
-            RecordButton { compact: false }
+            RecordButton { width: parent.width; compact: false; section: card; accent: root.accent }
             MeetingModelStatus {
                 width: parent.width
                 store: root.store
@@ -241,7 +245,7 @@ Item {
                     }
                 }
             }
-            RecordButton { compact: true }
+            RecordButton { width: parent.width; compact: true; section: card; accent: root.accent }
         }
 
         Text {

@@ -70,6 +70,14 @@ void MeetingEventSectionModel::update()
     m_selection.recordIDsChanged(ids);
     if (m_selection.selectedID() != before)
         emit selectionChanged();
+    // The brief is shown only before the event's first record.
+    std::optional<MeetingBrief> brief;
+    if (store() && ids.isEmpty())
+        brief = MeetingBrief::make(m_event, store()->records(), m_clock->now());
+    if (brief.has_value() != m_brief.isValid() || (brief && *brief != m_brief.value<MeetingBrief>())) {
+        m_brief = brief ? QVariant::fromValue(*brief) : QVariant();
+        emit briefChanged();
+    }
     emit changed();
 }
 
@@ -98,15 +106,6 @@ QString MeetingEventSectionModel::currentId() const
 {
     const auto id = current();
     return id ? meetingIDText(*id) : QString();
-}
-
-QVariant MeetingEventSectionModel::brief() const
-{
-    if (!store() || !m_rows.ids().isEmpty())
-        return {};
-    if (auto made = MeetingBrief::make(m_event, store()->records(), m_clock->now()))
-        return QVariant::fromValue(*made);
-    return {};
 }
 
 bool MeetingEventSectionModel::isStarting() const { return store() && store()->isStarting(); }

@@ -18,7 +18,7 @@ class MeetingEventSectionModel : public MeetingStoreView {
     Q_OBJECT
     QML_ELEMENT
     // A MeetingEventContext.
-    Q_PROPERTY(QVariant event READ event WRITE setEvent NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant event READ eventContext WRITE setEvent NOTIFY inputsChanged)
     // A list of MeetingEventContext, in the calendar store's order.
     Q_PROPERTY(QVariant calendarEvents READ calendarEvents WRITE setCalendarEvents NOTIFY inputsChanged)
     // A MeetingRecordingPreferences, or none for an all-day event.
@@ -34,8 +34,8 @@ class MeetingEventSectionModel : public MeetingStoreView {
     Q_PROPERTY(QString block READ block NOTIFY changed)
     Q_PROPERTY(QString currentId READ currentId NOTIFY changed)
     // A MeetingBrief before the event's first record, else invalid.
-    Q_PROPERTY(QVariant brief READ brief NOTIFY changed)
-    Q_PROPERTY(bool hasBrief READ hasBrief NOTIFY changed)
+    Q_PROPERTY(QVariant brief READ brief NOTIFY briefChanged)
+    Q_PROPERTY(bool hasBrief READ hasBrief NOTIFY briefChanged)
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY changed)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY changed)
     Q_PROPERTY(QString recordTitle READ recordTitle NOTIFY changed)
@@ -48,7 +48,7 @@ class MeetingEventSectionModel : public MeetingStoreView {
 public:
     explicit MeetingEventSectionModel(QObject* parent = nullptr);
 
-    QVariant event() const { return QVariant::fromValue(m_event); }
+    QVariant eventContext() const { return QVariant::fromValue(m_event); }
     void setEvent(const QVariant& event);
     QVariant calendarEvents() const { return QVariant::fromValue(m_calendarEvents); }
     void setCalendarEvents(const QVariant& events);
@@ -66,8 +66,8 @@ public:
     QString introText() const;
     QString block() const;
     QString currentId() const;
-    QVariant brief() const;
-    bool hasBrief() const { return brief().isValid(); }
+    QVariant brief() const { return m_brief; }
+    bool hasBrief() const { return m_brief.isValid(); }
     bool isStarting() const;
     bool canRecord() const;
     QString recordTitle() const { return meetingRecordButtonTitle(isStarting(), false); }
@@ -87,6 +87,7 @@ public:
 signals:
     void inputsChanged();
     void selectionChanged();
+    void briefChanged();
 
 protected:
     void storeDidChange() override;
@@ -103,6 +104,7 @@ private:
     const Clock* m_clock = &SystemClock::shared();
     MeetingLibraryRows m_rows;
     MeetingEventSelection m_selection;
+    QVariant m_brief; // kept while it is equal, so the brief's view is not rebuilt every second
 };
 
 } // namespace korvel

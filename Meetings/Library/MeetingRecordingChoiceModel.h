@@ -19,7 +19,7 @@ class MeetingRecordingChoiceModel : public QObject {
     // A MeetingRecordingPreferences.
     Q_PROPERTY(QObject* preferences READ preferences WRITE setPreferences NOTIFY changed)
     // A MeetingEventContext.
-    Q_PROPERTY(QVariant event READ event WRITE setEvent NOTIFY changed)
+    Q_PROPERTY(QVariant event READ eventContext WRITE setEvent NOTIFY changed)
     Q_PROPERTY(bool isDefaultEligible READ isDefaultEligible WRITE setDefaultEligible NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
@@ -33,7 +33,7 @@ public:
 
     QObject* preferences() const { return m_preferences; }
     void setPreferences(QObject* preferences);
-    QVariant event() const { return QVariant::fromValue(m_event); }
+    QVariant eventContext() const { return QVariant::fromValue(m_event); }
     void setEvent(const QVariant& event);
     bool isDefaultEligible() const { return m_isDefaultEligible; }
     void setDefaultEligible(bool eligible);
