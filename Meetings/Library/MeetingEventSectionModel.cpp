@@ -3,6 +3,7 @@
 #include "Meetings/Brief/MeetingBrief.h"
 
 #include <QCoreApplication>
+#include <QJSValue>
 
 namespace korvel {
 
@@ -20,7 +21,16 @@ void MeetingEventSectionModel::setEvent(const QVariant& event)
 
 void MeetingEventSectionModel::setCalendarEvents(const QVariant& events)
 {
-    const auto list = events.value<QList<MeetingEventContext>>();
+    // A list from C++, or a script array of contexts.
+    QList<MeetingEventContext> list;
+    if (events.metaType() == QMetaType::fromType<QList<MeetingEventContext>>()) {
+        list = events.value<QList<MeetingEventContext>>();
+    } else {
+        const QVariant plain = events.metaType() == QMetaType::fromType<QJSValue>() ? events.value<QJSValue>().toVariant()
+                                                                                   : events;
+        for (const QVariant& item : plain.toList())
+            list.append(item.value<MeetingEventContext>());
+    }
     if (list == m_calendarEvents)
         return;
     m_calendarEvents = list;
