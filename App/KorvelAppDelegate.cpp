@@ -22,8 +22,11 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
+#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -70,6 +73,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QPushButton>
 #include <QWindow>
 #include <QScreen>
@@ -551,6 +555,23 @@ void KorvelAppDelegate::showSettings()
             m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(*recorder);
             content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
         }
+        m_meetingIntelligence = std::make_unique<MeetingIntelligenceSettingsModel>(
+            std::make_shared<HttpLanguageModelClient>(), [] {
+                try {
+                    return DesktopLinkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
+                } catch (const KorvelError& error) {
+                    qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
+                    return false;
+                }
+            });
+        QVariantMap meetingSettings{
+            {QStringLiteral("store"), QVariant::fromValue<QObject*>(&m_model->meetings())},
+            {QStringLiteral("preferences"), QVariant::fromValue<QObject*>(&m_model->meetingRecording())},
+            {QStringLiteral("scheduler"), QVariant::fromValue<QObject*>(&m_model->meetingSchedule())},
+            {QStringLiteral("intelligence"), QVariant::fromValue<QObject*>(m_meetingIntelligence.get())}};
+        for (const QVariant& owned : std::as_const(meetingSettings))
+            QQmlEngine::setObjectOwnership(owned.value<QObject*>(), QQmlEngine::CppOwnership);
+        content.insert(QStringLiteral("meetingSettings"), meetingSettings);
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
             std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),

@@ -23,6 +23,7 @@ class KorvelDisplaySettingsModel;
 class AutostartLoginItem;
 class KorvelDisplayPreferences;
 class KorvelFeedbackPreview;
+class MeetingIntelligenceSettingsModel;
 class KorvelLoginItemController;
 class KorvelModel;
 class KorvelOnboardingWindowController;
@@ -165,6 +166,7 @@ private:
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
     std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
+    std::unique_ptr<MeetingIntelligenceSettingsModel> m_meetingIntelligence;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -1,5 +1,6 @@
 #include "App/Model/KorvelModel.h"
 
+#include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvelStoreFactory.h"
 #include "Modules/ModuleID.h"
@@ -78,6 +79,7 @@ KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFact
 
 KorvelModel::~KorvelModel()
 {
+    m_agendaHooks.reset();
     // Pipelines go first, so no store change reaches a half-destroyed model.
     m_contentSubscription.reset();
     m_preferencesSubscription.reset();
@@ -97,6 +99,14 @@ DockActivity& KorvelModel::activity()
     if (!m_activity)
         m_activity = m_factory->makeActivity(*this);
     return *m_activity;
+}
+
+KorvelAgendaHooks& KorvelModel::agendaHooks()
+{
+    if (!m_agendaHooks)
+        m_agendaHooks = std::make_unique<KorvelAgendaHooks>(*m_calendar, *m_meetings, *m_meetingRecording, &activity(),
+                                                            m_clock);
+    return *m_agendaHooks;
 }
 
 void KorvelModel::registerModule(KorvelModule module)

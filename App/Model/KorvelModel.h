@@ -21,6 +21,7 @@
 
 namespace korvel {
 
+class KorvelAgendaHooks;
 class KorvelPreferences;
 struct ClipboardEntry;
 struct RemindersMeetingHooks;
@@ -60,6 +61,8 @@ public:
     // The reminders view's meeting title and open-notes hooks; unset while the meeting store
     // cannot tell which action item links to a reminder.
     RemindersMeetingHooks remindersMeetingHooks() const;
+    // The agenda view's meeting hooks (card, join, search, featured brief); created on first use.
+    KorvelAgendaHooks& agendaHooks();
 
     // All eight modules in catalogue order, with their catalogue accents.
     const std::vector<KorvelModule>& catalog() const { return m_catalog; }
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<ClipboardStore> m_clipboard;
     ClipboardPaste m_pasteClipboardEntry;
     std::unique_ptr<DockActivity> m_activity;
+    std::unique_ptr<KorvelAgendaHooks> m_agendaHooks;
     std::vector<KorvelModule> m_catalog;
     // Each handle keeps one pipeline alive; destroying it cancels the pipeline.
     std::unique_ptr<QObject> m_contentSubscription;

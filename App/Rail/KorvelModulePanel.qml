@@ -4,6 +4,7 @@ import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Meetings.Library
+import Korvel.Meetings.Brief
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
@@ -94,6 +95,13 @@ Item {
                 const properties = { store: root.view.store(root.moduleID) }
                 if (root.moduleID === "recorder")
                     properties.meetingContent = meetingsTab
+                if (root.moduleID === "calendar") {
+                    const hooks = root.view.agendaHooks()
+                    properties.meetingContent = agendaMeetingContent
+                    properties.featuredMeetingContent = agendaFeaturedContent
+                    properties.joinMeeting = (identity, url) => hooks.join(identity, url)
+                    properties.searchMeetings = () => hooks.searchMeetings()
+                }
                 setSource(root.contentUrl, properties)
             }
             onLoaded: {
@@ -165,6 +173,52 @@ Item {
     Component {
         id: meetingsTab
         MeetingLibrarySection { store: root.view.meetingStore() }
+    }
+
+    // The agenda's meetings card under an open event.
+    Component {
+        id: agendaMeetingContent
+        Item {
+            property string eventIdentity
+            property bool canJoinMeeting: false
+            readonly property QtObject hooks: root.view.agendaHooks()
+            readonly property var content: {
+                hooks.revision
+                return hooks.meetingContent(eventIdentity, canJoinMeeting)
+            }
+            implicitHeight: card.visible ? card.implicitHeight : 0
+            MeetingEventSection {
+                id: card
+                visible: parent.content.store !== undefined
+                width: parent.width
+                store: parent.content.store ?? null
+                event: parent.content.event
+                calendarEvents: parent.content.calendarEvents
+                recordingPreferences: parent.content.recordingPreferences ?? null
+                canJoinMeeting: parent.content.canJoinMeeting ?? false
+                activity: parent.content.activity ?? null
+            }
+        }
+    }
+    // The brief hint under the agenda's featured event, when its series met before.
+    Component {
+        id: agendaFeaturedContent
+        Item {
+            property string eventIdentity
+            readonly property QtObject hooks: root.view.agendaHooks()
+            readonly property var brief: {
+                hooks.revision
+                return hooks.featuredBrief(eventIdentity)
+            }
+            readonly property bool hasContent: brief !== undefined
+            implicitHeight: hasContent ? hint.implicitHeight : 0
+            MeetingBriefHint {
+                id: hint
+                visible: parent.hasContent
+                width: parent.width
+                brief: parent.brief
+            }
+        }
     }
 
     // The module's accessory, pinned below the scrolling content.

@@ -1,5 +1,6 @@
 #include "App/Rail/KorvelRailView.h"
 
+#include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "App/Rail/KorvelRailState.h"
@@ -204,6 +205,13 @@ QObject* KorvelRailView::meetingStore() const
     QObject* store = &m_model.meetings();
     QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
     return store;
+}
+
+QObject* KorvelRailView::agendaHooks() const
+{
+    QObject* hooks = &m_model.agendaHooks();
+    QQmlEngine::setObjectOwnership(hooks, QQmlEngine::CppOwnership);
+    return hooks;
 }
 
 RemindersViewModel* KorvelRailView::remindersView() const

@@ -94,6 +94,8 @@ public:
     Q_INVOKABLE QObject* store(const QString& moduleID) const;
     // The meetings hub, for the capture module's Meetings tab.
     Q_INVOKABLE QObject* meetingStore() const;
+    // The agenda's meeting hooks (KorvelAgendaHooks).
+    Q_INVOKABLE QObject* agendaHooks() const;
     // The QML file of the module's content view; empty while the module has none.
     Q_INVOKABLE QString contentUrl(const QString& moduleID) const;
     Q_INVOKABLE QString accessoryUrl(const QString& moduleID) const;

@@ -133,10 +133,9 @@ public:
     void setEventEndDate(EventEndHook hook) override { m_eventEndDate = std::move(hook); }
     void setScheduledStartPending(std::function<bool()> hook) override { m_scheduledStartPending = std::move(hook); }
 
-    // The records of an event, in library order, also when the calendar gave it new identifiers.
-    QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const;
+    using MeetingStore::records;
     // Opens a meeting link; "The meeting link couldn’t be opened." when it does not open.
-    Q_INVOKABLE void join(const QUrl& url);
+    Q_INVOKABLE void join(const QUrl& url) override;
     // The user's own names in a meeting: the event's current user, then the account name.
     QStringList selfNames(const MeetingRecord& record) const;
 

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -49,6 +50,10 @@ public:
 
     // The meeting library.
     virtual const QList<MeetingRecord>& records() const = 0;
+    // The records of `event`, in library order: those whose event matches it, and those that
+    // match none of `calendarEvents` while exactly one of them has their calendar, occurrence
+    // start and title and matches `event` (the calendar gave the event new identifiers).
+    QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const;
     // The meeting being recorded; nullopt when no meeting records.
     virtual std::optional<QUuid> activeMeetingID() const = 0;
     // Seconds recorded in the active meeting.
@@ -76,6 +81,10 @@ public:
     virtual void dismissCallOffer() = 0;
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
+    // The locale identifier meetings are analysed in; empty when the store has none.
+    virtual QString localeIdentifier() const { return {}; }
+    // Opens a meeting link; a failure shows in errorMessage().
+    virtual void join(const QUrl& url) { (void)url; }
     // Something would be lost by quitting or updating now: a recording, a save, an analysis.
     // Every change is announced by isBusyForUpdateChanged().
     virtual bool isBusyForUpdate() const { return isRecording() || isStarting() || isStopping(); }

@@ -64,6 +64,8 @@ const QStringList& names()
         QStringLiteral("arrow.triangle.branch"),
         QStringLiteral("text.magnifyingglass"),
         QStringLiteral("arrow.uturn.backward"),
+        QStringLiteral("checkmark.circle.fill"),
+        QStringLiteral("clock.badge.exclamationmark"),
     };
     return list;
 }

@@ -45,6 +45,8 @@ public:
         setCallOffer(std::nullopt);
     }
     void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
+    QString localeIdentifier() const override { return locale; }
+    void join(const QUrl& url) override { calls << QStringLiteral("join %1").arg(url.toString()); }
 
     bool isChangingPause() const override { return changingPause; }
     const std::optional<MeetingDetectedCall>& detectedCall() const override { return detected; }
@@ -272,6 +274,7 @@ public:
     bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
+    QString locale = QStringLiteral("en_US");
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;

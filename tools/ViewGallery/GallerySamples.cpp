@@ -12,6 +12,10 @@
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Meetings/Brief/MeetingBrief.h"
+#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Model/MeetingVocabulary.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
@@ -29,6 +33,7 @@
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 #include "Platform/Updater/NullUpdater.h"
@@ -556,6 +561,80 @@ QVariant GallerySamples::meetingBrief(const QString& kind) const
         };
     }
     return QVariant::fromValue(brief);
+}
+
+QVariant GallerySamples::meetingEvent() const { return QVariant::fromValue(sampleEvent(m_clock.now())); }
+
+QObject* GallerySamples::recordingPreferences(const QString& kind)
+{
+    MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
+    auto* preferences = new MeetingRecordingPreferences(defaults, this);
+    preferences->setAutomaticallyRecordMeetings(kind == u"on" || kind == u"override");
+    if (kind == u"override")
+        preferences->setOverride(false, sampleEvent(m_clock.now()));
+    if (kind == u"learned") {
+        MeetingVocabulary vocabulary;
+        vocabulary.learn(QStringLiteral("cooper netties"), QStringLiteral("Kubernetes"));
+        vocabulary.learn(QStringLiteral("anya"), QStringLiteral("Anja Novak"));
+        vocabulary.learn(QStringLiteral("north wind"), QStringLiteral("Northwind"));
+        vocabulary.save(defaults);
+    }
+    return preferences;
+}
+
+namespace {
+
+// A language model whose state never changes and which answers nothing.
+class FixedLanguageModel final : public LanguageModelClient {
+public:
+    explicit FixedLanguageModel(LanguageModelState state) : m_state(state) {}
+    Json chat(const LanguageModelChat&, const CancellationToken&) override { return Json::object(); }
+    std::optional<int> tokenCount(const QString&, const CancellationToken&) override { return std::nullopt; }
+    std::optional<int> contextSize() override { return std::nullopt; }
+    LanguageModelState state() override { return m_state; }
+    LanguageModelState freshState() override { return m_state; }
+
+private:
+    LanguageModelState m_state;
+};
+
+class SampleScheduler final : public MeetingScheduledRecordingController {
+public:
+    SampleScheduler(std::optional<QString> message, QObject* parent)
+        : MeetingScheduledRecordingController(parent), m_message(std::move(message))
+    {
+    }
+    void start() override {}
+    void stop() override {}
+    std::optional<QString> statusMessage() const override { return m_message; }
+    bool hasPendingStart(ReferenceDate) const override { return false; }
+    void endDate(const MeetingEventContext&, QObject*, std::function<void(std::optional<ReferenceDate>)>) override {}
+    void ongoingEvent(ReferenceDate, double, QObject*,
+                      std::function<void(std::optional<std::pair<MeetingEventContext, ReferenceDate>>)>) override
+    {
+    }
+
+private:
+    std::optional<QString> m_message;
+};
+
+} // namespace
+
+QObject* GallerySamples::meetingIntelligence(const QString& state)
+{
+    const LanguageModelState fixed = state == u"available"       ? LanguageModelState::available
+                                     : state == u"notEnabled"    ? LanguageModelState::notEnabled
+                                     : state == u"modelNotReady" ? LanguageModelState::modelNotReady
+                                                                 : LanguageModelState::unavailable;
+    auto* model = new MeetingIntelligenceSettingsModel(std::make_shared<FixedLanguageModel>(fixed), {},
+                                                       QtScheduler::shared(), this);
+    model->setStore(meetingStore(QStringLiteral("ready")));
+    return model;
+}
+
+QObject* GallerySamples::meetingScheduler(const QString& message)
+{
+    return new SampleScheduler(message.isEmpty() ? std::nullopt : std::optional<QString>(message), this);
 }
 
 QObject* GallerySamples::recorderStore(bool withClips)

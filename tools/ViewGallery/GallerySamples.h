@@ -73,6 +73,17 @@ public:
     // and open actions, yesterday), "actions" (two open actions, no points, last week) or
     // "transcript" (neither, three days ago).
     Q_INVOKABLE QVariant meetingBrief(const QString& kind) const;
+    // The sample calendar event of the meeting stores (see SampleMeetingStore), as a MeetingEventContext.
+    Q_INVOKABLE QVariant meetingEvent() const;
+    // Recording preferences kept in memory: "off" (automatic recording off), "on" (on), "override"
+    // (on, with the sample event's occurrence switched off), "learned" (off, with three learned
+    // spellings stored). They live as long as the samples.
+    Q_INVOKABLE QObject* recordingPreferences(const QString& kind);
+    // The language-model row's model, its state fixed: "available", "notEnabled", "modelNotReady"
+    // or "unavailable".
+    Q_INVOKABLE QObject* meetingIntelligence(const QString& state);
+    // A scheduled-recording controller reporting `message` (none when empty).
+    Q_INVOKABLE QObject* meetingScheduler(const QString& message);
     // A voice recorder store over three clips (one with timed passages, one with plain text,
     // one without a transcript), or none; no microphone, player or speech model.
     Q_INVOKABLE QObject* recorderStore(bool withClips);

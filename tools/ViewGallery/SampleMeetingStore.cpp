@@ -91,6 +91,17 @@ MeetingRecord playbackMeeting(ReferenceDate start)
 
 } // namespace
 
+MeetingEventContext sampleEvent(ReferenceDate now)
+{
+    MeetingEventContext event;
+    event.title = QStringLiteral("Weekly design sync");
+    event.attendees = {QStringLiteral("Ada Lovelace"), QStringLiteral("Grace Hopper")};
+    event.calendarItemIdentifier = QStringLiteral("work/design-sync.ics");
+    event.calendarIdentifier = QStringLiteral("work");
+    event.occurrenceStart = now.addingSeconds(3600);
+    return event;
+}
+
 SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent) : MeetingStore(parent)
 {
     using Kind = MeetingSpeakerModelState::Kind;
@@ -174,6 +185,25 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
                      sampleMeeting("Nothing kept", ago(70), 0, MeetingStatus::ready, false)};
         m_playing = m_records.front().id;
         playbackClock().setTime(212);
+    }
+    if (kind == QLatin1String("event") || kind == QLatin1String("eventRecording")) {
+        MeetingRecord second = sampleMeeting("Weekly design sync", ago(0.5), 1260, MeetingStatus::ready, true);
+        MeetingRecord first = sampleMeeting("Weekly design sync", ago(1.5), 2710, MeetingStatus::ready, false);
+        second.event = first.event = sampleEvent(now);
+        m_records = {second, first};
+        if (kind == QLatin1String("eventRecording")) {
+            MeetingRecord running = sampleMeeting("Weekly design sync", ago(0.2), 754, MeetingStatus::recording, true);
+            running.event = sampleEvent(now);
+            m_records.prepend(running);
+            m_active = running.id;
+            m_elapsed = 754;
+        }
+    }
+    if (kind == QLatin1String("series")) {
+        MeetingRecord earlier = notedMeeting(ago(7 * 24));
+        earlier.event = sampleEvent(now.addingSeconds(-7 * 86400));
+        m_records = {earlier};
+        m_modelState = {Kind::notInstalled, {}};
     }
     if (kind == QLatin1String("empty") || kind == QLatin1String("notInstalled"))
         m_modelState = {Kind::notInstalled, {}};

@@ -6,13 +6,18 @@
 
 namespace korvel::gallery {
 
+// The gallery's calendar event: this week's design sync, an hour after `now`, with attendees.
+MeetingEventContext sampleEvent(ReferenceDate now);
+
 class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
     // offer, a pending automatic stop and a marked moment, while paused), "downloading",
     // "downloadingUnknown", "failed", "ready", "notInstalled", "detail" (meetings with notes,
     // being summarised and waiting for notes, for the detail view), "playback" (a paused
-    // meeting with chapters, speakers and marks owning the playhead).
+    // meeting with chapters, speakers and marks owning the playhead), "event" (two meetings of
+    // sampleEvent), "eventRecording" (sampleEvent's meeting recording), "series" (a meeting of
+    // the sample event's series a week earlier).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
     const QList<MeetingRecord>& records() const override { return m_records; }
