@@ -58,6 +58,11 @@ const QStringList& names()
         QStringLiteral("diamond.fill"),
         QStringLiteral("stop.circle"),
         QStringLiteral("person.2.fill"),
+        QStringLiteral("arrow.right.to.line"),
+        QStringLiteral("waveform.badge.mic"),
+        QStringLiteral("person.wave.2"),
+        QStringLiteral("pin"),
+        QStringLiteral("wifi"),
     };
     return list;
 }
