@@ -71,6 +71,8 @@ protected:
                                                 .intelligence = [this] { return intelligence; },
                                                 .openIntelligenceSettings = [this] { ++intelligenceOpenings; }});
                 },
+            .clock = SystemClock::shared(),
+            .onRailHoldChange = {},
             .onFinish = [this] { ++finishes; },
             .application = &application,
         });
