@@ -710,8 +710,10 @@ void KorvelAppDelegate::showOnboarding()
         m_onboardingWindow = std::make_unique<KorvelOnboardingWindowController>(KorvelOnboardingWindowController::Parts{
             .calendar = m_model->calendar(),
             .gate = m_onboardingGate,
-            .makeWindow = [](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
-                return std::make_unique<KorvelOnboardingWindow>(state, actions);
+            .makeWindow = [this](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
+                return std::make_unique<KorvelOnboardingWindow>(
+                    state, actions,
+                    KorvelOnboardingContent{.preferences = &m_model->preferences(), .catalog = m_model->descriptors()});
             },
             .clock = m_model->clock(),
             .onRailHoldChange = [this, pointerRail](bool holds) {

@@ -66,6 +66,11 @@ const QStringList& names()
         QStringLiteral("arrow.uturn.backward"),
         QStringLiteral("checkmark.circle.fill"),
         QStringLiteral("clock.badge.exclamationmark"),
+        QStringLiteral("arrow.right.to.line"),
+        QStringLiteral("waveform.badge.mic"),
+        QStringLiteral("person.wave.2"),
+        QStringLiteral("pin"),
+        QStringLiteral("wifi"),
     };
     return list;
 }

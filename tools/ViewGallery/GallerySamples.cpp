@@ -19,6 +19,7 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Onboarding/KorvelOnboardingGuide.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Meetings/Search/MeetingSearchModel.h"
@@ -755,6 +756,38 @@ QObject* GallerySamples::loginItem(const QString& kind)
     // A member of the sample, not a child: QML must not take it over and delete it.
     QQmlEngine::setObjectOwnership(&sample->controller, QQmlEngine::CppOwnership);
     return &sample->controller;
+}
+
+QObject* GallerySamples::onboardingGuide(int step, const QString& calendar, bool modelOff)
+{
+    using Case = CalendarConnectionState::Case;
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* preferences = new KorvelPreferences(*defaults, this);
+    preferences->update([](KorvelPreferencesValues& values) {
+        values.orderedIDs.move(values.orderedIDs.indexOf(QStringLiteral("notes")), 0);
+        values.enabledIDs.insert(QStringLiteral("calculator"));
+        values.enabledIDs.erase(QStringLiteral("files"));
+        values.iconColors[QStringLiteral("media")] = PreferenceRGBA{1, 0.45, 0.7, 1};
+    });
+    auto* state = new KorvelOnboardingState(this);
+    state->setStep(KorvelOnboardingState::stepFromRaw(step).value_or(KorvelOnboardingState::Step::welcome));
+    state->setCalendar(calendar == u"failed"
+                           ? CalendarConnectionState::failed(
+                                 QStringLiteral("The calendar folder \u201cWork\u201d could not be read: permission denied."))
+                       : calendar == u"connecting" ? CalendarConnectionState::of(Case::connecting)
+                       : calendar == u"connected"  ? CalendarConnectionState::of(Case::connected)
+                       : calendar == u"denied"     ? CalendarConnectionState::of(Case::denied)
+                                                   : CalendarConnectionState::of(Case::disconnected));
+    std::vector<KorvletDescriptor> catalog;
+    for (const KorvelModule& module : korvelCatalog())
+        catalog.push_back(KorvletDescriptor::from(module));
+    const MeetingIntelligence intelligence = modelOff ? MeetingIntelligence::notEnabled : MeetingIntelligence::available;
+    return new KorvelOnboardingGuide(*state, {},
+                                     KorvelOnboardingContent{.preferences = preferences,
+                                                             .catalog = std::move(catalog),
+                                                             .intelligence = [intelligence] { return intelligence; },
+                                                             .openIntelligenceSettings = {}},
+                                     this);
 }
 
 QObject* GallerySamples::speechModelStatus(const QString& kind)

@@ -111,6 +111,11 @@ public:
     // yet while the speech language downloads) or "unavailable". It lives as long as the samples.
     Q_INVOKABLE QObject* liveTranscriptFeed(const QString& kind);
 
+    // The welcome guide on `step` (0 to 3) with the calendar in the state named `calendar`
+    // ("disconnected", "connecting", "connected", "denied", "failed") and the language model
+    // off or on; the notes first, the calculator on, the files off, the media in pink.
+    Q_INVOKABLE QObject* onboardingGuide(int step, const QString& calendar, bool modelOff);
+
     bool dark = true;
 
 private:
