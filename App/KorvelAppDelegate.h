@@ -44,6 +44,7 @@ class KorvelCallDetection;
 class KorvelWhatsNewChecks;
 class KorvelWhatsNewWindowController;
 class MeetingCallDetector;
+class MeetingReminderController;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
@@ -111,6 +112,7 @@ signals:
 private:
     void bindHotKeys();
     void installCallDetection();
+    void installReminderWindow();
     void installWhatsNew();
     bool showWhatsNewWindow();
     void tryMeetings();
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
     std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
+    std::unique_ptr<MeetingReminderController> m_reminderWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

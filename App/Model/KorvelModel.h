@@ -22,6 +22,7 @@
 namespace korvel {
 
 class KorvelPreferences;
+class MeetingNotesAvailability;
 struct ClipboardEntry;
 struct RemindersMeetingHooks;
 
@@ -53,6 +54,7 @@ public:
     ClipboardStore& clipboard() const { return *m_clipboard; }
     // Created on first use, then the same object for the model's life.
     MeetingScheduledRecordingController& meetingSchedule();
+    MeetingNotesAvailability& meetingNotesAvailability();
     DockActivity& activity();
 
     const ClipboardPaste& pasteClipboardEntry() const { return m_pasteClipboardEntry; }
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<MeetingStore> m_meetings;
     std::unique_ptr<MeetingRecordingPreferences> m_meetingRecording;
     std::unique_ptr<MeetingScheduledRecordingController> m_meetingSchedule;
+    std::unique_ptr<MeetingNotesAvailability> m_meetingNotesAvailability;
     std::unique_ptr<MediaStore> m_media;
     std::unique_ptr<FileTrayStore> m_tray;
     std::unique_ptr<ClipboardStore> m_clipboard;

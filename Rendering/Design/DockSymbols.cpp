@@ -58,6 +58,8 @@ const QStringList& names()
         QStringLiteral("diamond.fill"),
         QStringLiteral("stop.circle"),
         QStringLiteral("person.2.fill"),
+        QStringLiteral("checkmark.circle.fill"),
+        QStringLiteral("arrow.uturn.backward"),
     };
     return list;
 }

@@ -12,7 +12,8 @@ public:
     // offer, a pending automatic stop and a marked moment, while paused), "downloading",
     // "downloadingUnknown", "failed", "ready", "notInstalled", "detail" (meetings with notes,
     // being summarised and waiting for notes, for the detail view), "playback" (a paused
-    // meeting with chapters, speakers and marks owning the playhead).
+    // meeting with chapters, speakers and marks owning the playhead), "actions" (a meeting whose
+    // action items are done, owned, due, dismissed and linked to reminders).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
     const QList<MeetingRecord>& records() const override { return m_records; }
@@ -45,8 +46,10 @@ public:
     QStringList categories() const override { return m_topics; }
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
     std::optional<QUuid> playingMeetingID() const override { return m_playing; }
+    RemindersStore* reminders() const override { return m_reminders; }
 
 private:
+    RemindersStore* m_reminders = nullptr;
     QStringList m_topics;
     std::optional<QUuid> m_playing;
     QList<MeetingRecord> m_records;
