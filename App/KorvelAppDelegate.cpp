@@ -29,11 +29,14 @@
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
@@ -262,6 +265,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
 
     bindHotKeys();
     installCallDetection();
+    installReminderWindow();
     // The menu follows the enabled modules in the user's order, and nothing else of the model.
     connect(m_model.get(), &KorvelModel::changed, this, [this] {
         QStringList ids;
@@ -286,6 +290,21 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     qCInfo(lcApp, "Korvel started.");
     if (m_onboardingGate.opensAtLaunch())
         QTimer::singleShot(0, this, [this] { showOnboarding(); });
+}
+
+void KorvelAppDelegate::installReminderWindow()
+{
+    // Reminders made from meeting action items are reviewed in a window of their own.
+    auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders());
+    if (!reminders)
+        return;
+    MeetingStore& meetings = m_model->meetings();
+    m_reminderWindow = std::make_unique<MeetingReminderController>(
+        MeetingSearchStoreAccess::of(meetings),
+        [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); },
+        [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
+            return new MeetingReminderReviewModel(meetings, *reminders, draft, showsKorvelOption);
+        });
 }
 
 void KorvelAppDelegate::bindHotKeys()

@@ -6,6 +6,7 @@
 #include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -92,6 +93,13 @@ MeetingScheduledRecordingController& KorvelModel::meetingSchedule()
     if (!m_meetingSchedule)
         m_meetingSchedule = m_factory->makeMeetingSchedule(*m_meetings, *m_meetingRecording);
     return *m_meetingSchedule;
+}
+
+MeetingNotesAvailability& KorvelModel::meetingNotesAvailability()
+{
+    if (!m_meetingNotesAvailability)
+        m_meetingNotesAvailability = m_factory->makeMeetingNotesAvailability();
+    return *m_meetingNotesAvailability;
 }
 
 DockActivity& KorvelModel::activity()

@@ -23,6 +23,7 @@ namespace korvel {
 
 class KorvelAgendaHooks;
 class KorvelPreferences;
+class MeetingNotesAvailability;
 struct ClipboardEntry;
 struct RemindersMeetingHooks;
 
@@ -54,6 +55,7 @@ public:
     ClipboardStore& clipboard() const { return *m_clipboard; }
     // Created on first use, then the same object for the model's life.
     MeetingScheduledRecordingController& meetingSchedule();
+    MeetingNotesAvailability& meetingNotesAvailability();
     DockActivity& activity();
 
     const ClipboardPaste& pasteClipboardEntry() const { return m_pasteClipboardEntry; }
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<MeetingStore> m_meetings;
     std::unique_ptr<MeetingRecordingPreferences> m_meetingRecording;
     std::unique_ptr<MeetingScheduledRecordingController> m_meetingSchedule;
+    std::unique_ptr<MeetingNotesAvailability> m_meetingNotesAvailability;
     std::unique_ptr<MediaStore> m_media;
     std::unique_ptr<FileTrayStore> m_tray;
     std::unique_ptr<ClipboardStore> m_clipboard;

@@ -5,6 +5,7 @@ import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Meetings.Library
 import Korvel.Meetings.Brief
+import Korvel.Meetings.Detail
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
@@ -169,10 +170,18 @@ Item {
         }
     }
 
-    // The capture module's Meetings tab.
+    // The capture module's Meetings tab; an expanded meeting shows its detail view.
     Component {
         id: meetingsTab
-        MeetingLibrarySection { store: root.view.meetingStore() }
+        MeetingLibrarySection {
+            store: root.view.meetingStore()
+            detailView: Component {
+                MeetingDetailView {
+                    defaults: root.view.meetingDefaults()
+                    availability: root.view.meetingNotesAvailability()
+                }
+            }
+        }
     }
 
     // The agenda's meetings card under an open event.
@@ -222,15 +231,17 @@ Item {
     }
 
     // The module's accessory, pinned below the scrolling content.
+    // The module's accessory, pinned below the scrolling content; it takes room while shown.
     Loader {
         id: accessory
+        objectName: "moduleAccessory"
         anchors.bottom: parent.bottom
         width: root.width
-        height: item ? item.implicitHeight : 0
+        height: item && item.visible ? item.implicitHeight : 0
         Component.onCompleted: {
             const url = root.view.accessoryUrl(root.moduleID)
             if (url.length > 0)
-                setSource(url, { store: root.view.store(root.moduleID) })
+                setSource(url, { store: root.view.accessoryStore(root.moduleID) })
         }
         onLoaded: item.width = Qt.binding(() => root.width)
     }

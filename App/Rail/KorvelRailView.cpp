@@ -4,6 +4,9 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "App/Rail/KorvelRailState.h"
+#include "Core/UserDefaults.h"
+#include "Generated/KorvelViews.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -212,6 +215,18 @@ QObject* KorvelRailView::agendaHooks() const
     QObject* hooks = &m_model.agendaHooks();
     QQmlEngine::setObjectOwnership(hooks, QQmlEngine::CppOwnership);
     return hooks;
+QObject* KorvelRailView::meetingDefaults() const
+{
+    QObject* defaults = &m_model.defaults();
+    QQmlEngine::setObjectOwnership(defaults, QQmlEngine::CppOwnership);
+    return defaults;
+}
+
+QObject* KorvelRailView::meetingNotesAvailability() const
+{
+    QObject* availability = &m_model.meetingNotesAvailability();
+    QQmlEngine::setObjectOwnership(availability, QQmlEngine::CppOwnership);
+    return availability;
 }
 
 RemindersViewModel* KorvelRailView::remindersView() const
@@ -235,6 +250,13 @@ QString KorvelRailView::contentUrl(const QString& moduleID) const
 QString KorvelRailView::accessoryUrl(const QString& moduleID) const
 {
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("accessory")).toString());
+}
+
+QObject* KorvelRailView::accessoryStore(const QString& moduleID) const
+{
+    if (module(moduleID).value(QStringLiteral("accessory")).toString() == QLatin1String(views::MeetingNowPlayingBar))
+        return meetingStore();
+    return store(moduleID);
 }
 
 QVariantMap KorvelRailView::contentHooks(const QString& moduleID) const

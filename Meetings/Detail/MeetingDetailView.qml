@@ -42,7 +42,8 @@ Column {
     }
     Component.onCompleted: detailModel.appear()
 
-    // 1. Playback, ending with the options menu.
+    // 1. Playback, ending with the options menu: this module's playback row, which places the
+    // menu itself, unless the view is given another row.
     Row {
         objectName: "playbackRow"
         visible: playbackLoader.active || optionsLoader.active
@@ -50,17 +51,21 @@ Column {
         Loader {
             id: playbackLoader
             anchors.verticalCenter: parent.verticalCenter
-            active: root.playbackRow !== null
-            sourceComponent: root.playbackRow
+            width: root.playbackRow === null ? root.width : undefined
+            sourceComponent: root.playbackRow ?? builtInPlaybackRow
             onLoaded: root.handOver(item)
         }
         Loader {
             id: optionsLoader
             anchors.verticalCenter: parent.verticalCenter
-            active: root.optionsMenu !== null
+            active: root.optionsMenu !== null && root.playbackRow !== null
             sourceComponent: root.optionsMenu
             onLoaded: root.handOver(item)
         }
+    }
+    Component {
+        id: builtInPlaybackRow
+        MeetingPlaybackRow { store: root.store; meetingId: root.meetingId; optionsMenu: root.optionsMenu }
     }
 
     // 2. Tabs and topics: side by side at their ideal width, else stacked.

@@ -188,6 +188,7 @@ public:
     void stopPlayback() override;
 
     // Reminders made from action items.
+    RemindersStore* reminders() const override { return m_reminders; }
     const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_reminderDraft; }
     void addReminder(const QUuid& meetingID, const QString& actionID) override;
     bool saveReminder(const MeetingReminderDraft& draft) override;

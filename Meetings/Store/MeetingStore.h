@@ -25,6 +25,8 @@
 
 namespace korvel {
 
+class RemindersStore;
+
 // A check the store awaits before a start goes ahead: it calls `answer` once, on the main
 // thread, with false to abandon the start.
 using MeetingStartCheck = std::function<void(std::function<void(bool)> answer)>;
@@ -210,6 +212,8 @@ public:
     }
 
     // Reminders made from action items.
+    // The reminders store linked reminders live in; null when the store has none.
+    virtual RemindersStore* reminders() const { return nullptr; }
     // The reminder being reviewed; the reminder window shows it while it is set.
     virtual const std::optional<MeetingReminderDraft>& reminderDraft() const { return noDraft(); }
     // Prepares a draft for the action item and publishes it as reminderDraft().

@@ -121,6 +121,7 @@ public:
         const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
         calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, value);
     }
+    RemindersStore* reminders() const override { return remindersGiven; }
     void addReminder(const QUuid& id, const QString& actionID) override
     {
         calls << QStringLiteral("addReminder %1 %2").arg(title(id), actionID);

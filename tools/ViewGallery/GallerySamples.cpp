@@ -16,6 +16,7 @@
 #include "Meetings/Model/MeetingVocabulary.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
@@ -32,6 +33,7 @@
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
@@ -524,6 +526,35 @@ QObject* GallerySamples::searchModel(QObject* store, const QString& query)
         model->update(meetings->records());
     model->setQuery(query);
     return model;
+QObject* GallerySamples::meetingReminderReview(const QString& kind)
+{
+    const QString root = m_folder.filePath(QStringLiteral("reminders-%1").arg(++m_stores));
+    QDir().mkpath(root);
+    if (kind == u"connected") {
+        for (const auto& [folder, title] : {std::pair{"work", "Work"}, {"home", "Home"}}) {
+            QDir().mkpath(root + u'/' + QLatin1String(folder));
+            QFile name(root + u'/' + QLatin1String(folder) + QStringLiteral("/displayname"));
+            if (name.open(QIODevice::WriteOnly))
+                name.write(title);
+        }
+    }
+    MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
+    if (kind != u"disconnected")
+        defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    defaults.setString(QString::fromLatin1(kRemindersDefaultListKey), QStringLiteral("work"));
+    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()}, this);
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && reminders->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* meetings = new SampleMeetingStore(QStringLiteral("detail"), m_clock.now(), this);
+    MeetingReminderDraft draft;
+    draft.meetingID = meetings->records().front().id;
+    draft.actionID = QStringLiteral("a1");
+    draft.title = QStringLiteral("Send the revised budget to Ana and Ben before the board meeting");
+    draft.listID = reminders->defaultListID();
+    if (kind == u"connected")
+        draft.dueDate = m_clock.now().addingSeconds(2 * 86400 + 5 * 3600);
+    return new MeetingReminderReviewModel(*meetings, *reminders, draft, kind == u"connected", m_clock, this);
 }
 
 QString GallerySamples::meetingIdAt(QObject* store, int index) const

@@ -69,6 +69,10 @@ public:
     Q_INVOKABLE QObject* searchModel(QObject* store, const QString& query);
     // The id of the meeting store's record at `index`.
     Q_INVOKABLE QString meetingIdAt(QObject* store, int index) const;
+    // A reminder review sheet's model for an action of a sample meeting: "connected" (two lists,
+    // a draft with a due date, the rail option offered), "noList" (a folder without lists) or
+    // "disconnected". It lives as long as the samples.
+    Q_INVOKABLE QObject* meetingReminderReview(const QString& kind);
     // A brief of a previous meeting, taken relative to the time of rendering: "full" (points
     // and open actions, yesterday), "actions" (two open actions, no points, last week) or
     // "transcript" (neither, three days ago).

@@ -1,8 +1,27 @@
 #include "tools/ViewGallery/SampleMeetingStore.h"
 
+#include "Modules/Reminders/RemindersStore.h"
+
 namespace korvel::gallery {
 
 namespace {
+
+// The states of the reminders the sample actions link to.
+class SampleLinkedReminders final : public RemindersStore {
+public:
+    explicit SampleLinkedReminders(QObject* parent) : RemindersStore(parent) {}
+    void refreshAuthorizationAndReminders() override {}
+    const std::vector<Reminder>& reminders() const override { return m_none; }
+    RemindersConnectionState connectionState() const override { return RemindersConnectionState::connected; }
+    bool isLoading() const override { return false; }
+    const LinkedReminderStates& linkedReminderStates() const override { return m_states; }
+
+private:
+    std::vector<Reminder> m_none;
+    LinkedReminderStates m_states{{QStringLiteral("done"), LinkedReminderState::present(true)},
+                                  {QStringLiteral("open"), LinkedReminderState::present(false)},
+                                  {QStringLiteral("gone"), LinkedReminderState::missing()}};
+};
 
 MeetingRecord sampleMeeting(const char* title, ReferenceDate start, double duration, MeetingStatus status, bool audio)
 {
@@ -178,6 +197,34 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         MeetingRecord standup = sampleMeeting("Standup", ago(170), 540, MeetingStatus::ready, true);
         standup.event.attendees = {QStringLiteral("Jonas Berg"), QStringLiteral("Mia Chen")};
         m_records = {noted, review, standup, playbackMeeting(ago(400))};
+    if (kind == QLatin1String("actions")) {
+        MeetingRecord record = playbackMeeting(ago(2));
+        const auto item = [](const char* id, const char* text) {
+            MeetingActionItem action;
+            action.id = QString::fromLatin1(id);
+            action.text = QString::fromUtf8(text);
+            return action;
+        };
+        MeetingActionItem budget = item("a1", "Send the revised budget to the board");
+        budget.owner = QStringLiteral("Ana");
+        budget.dueText = QStringLiteral("by Friday");
+        budget.segmentIDs = {QStringLiteral("sys-3")};
+        budget.reminderIdentifier = QStringLiteral("open");
+        MeetingActionItem contract = item("a2", "Check the contract terms with the hosting provider");
+        contract.ownerSpeakerID = QStringLiteral("speaker-2");
+        contract.isCompleted = true;
+        contract.reminderIdentifier = QStringLiteral("done");
+        MeetingActionItem posting = item("a3", "Post the designer job opening");
+        posting.ownerSpeakerID = QStringLiteral("speaker-1");
+        posting.dueText = QStringLiteral("next week");
+        posting.reminderIdentifier = QStringLiteral("gone");
+        MeetingActionItem room = item("a4", "Book a room for the review");
+        room.reminderIdentifier = QStringLiteral("unknown");
+        MeetingActionItem coffee = item("a5", "Get coffee");
+        coffee.isDismissed = true;
+        record.summary->actionItems = {budget, contract, posting, room, coffee};
+        m_records = {record};
+        m_reminders = new SampleLinkedReminders(this);
     }
     if (kind == QLatin1String("playback")) {
         m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),

@@ -18,6 +18,8 @@ public:
     // meeting with chapters, speakers and marks owning the playhead), "event" (two meetings of
     // sampleEvent), "eventRecording" (sampleEvent's meeting recording), "series" (a meeting of
     // the sample event's series a week earlier).
+    // meeting with chapters, speakers and marks owning the playhead), "actions" (a meeting whose
+    // action items are done, owned, due, dismissed and linked to reminders).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
     const QList<MeetingRecord>& records() const override { return m_records; }
@@ -50,8 +52,10 @@ public:
     QStringList categories() const override { return m_topics; }
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
     std::optional<QUuid> playingMeetingID() const override { return m_playing; }
+    RemindersStore* reminders() const override { return m_reminders; }
 
 private:
+    RemindersStore* m_reminders = nullptr;
     QStringList m_topics;
     std::optional<QUuid> m_playing;
     QList<MeetingRecord> m_records;

@@ -1,3 +1,4 @@
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
@@ -5,6 +6,8 @@
 #include "Meetings/Search/Views/MeetingSearchViewModel.h"
 #include "SearchFixtures.h"
 #include "SearchStore.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
@@ -169,6 +172,46 @@ TEST(MeetingReminderController, OffersTheRemindersModuleOnlyWhileItIsOff)
         ASSERT_NE(root(controller.window()), nullptr);
         EXPECT_EQ(root(controller.window())->property("showsKorvelOption"), !enabled);
     }
+}
+
+class NoFolderChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
+    {
+        done(std::nullopt);
+    }
+};
+
+TEST(MeetingReminderController, HostsTheReviewSheetForTheDraft)
+{
+    test::SearchStore store;
+    QStringList log;
+    test::FakeMeetingStore meetings(log);
+    MemoryUserDefaults defaults;
+    LocalRemindersStore reminders(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()});
+    QList<bool> offers;
+    MeetingReminderController controller(store.access(), [] { return false; },
+                                         [&](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
+                                             offers << showsKorvelOption;
+                                             return new MeetingReminderReviewModel(meetings, reminders, draft,
+                                                                                   showsKorvelOption);
+                                         });
+    store.setDraft(draft(QStringLiteral("Send the memo")));
+    QQuickItem* content = root(controller.window());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(offers, QList<bool>{true});
+    const auto field = test::namedItems(content, QStringLiteral("reminderTitleField"));
+    ASSERT_EQ(field.size(), 1);
+    EXPECT_EQ(field.front()->property("text").toString(), QStringLiteral("Send the memo"));
+    const auto option = test::namedItems(content, QStringLiteral("showInKorvelBox"));
+    ASSERT_EQ(option.size(), 1);
+    EXPECT_TRUE(option.front()->isVisible());
+
+    // "Cancel" drops the store's draft, which closes the window.
+    const auto cancel = test::namedItems(content, QStringLiteral("cancelReminderButton"));
+    ASSERT_EQ(cancel.size(), 1);
+    QMetaObject::invokeMethod(cancel.front(), "clicked");
+    EXPECT_TRUE(meetings.calls.contains(QStringLiteral("clearReminderDraft")));
 }
 
 } // namespace
