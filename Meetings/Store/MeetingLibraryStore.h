@@ -118,7 +118,7 @@ public:
     void setOffersToRecordCalls(bool offers) override;
     void setStopsWhenCallEnds(bool stops) override;
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
-    const QString& localeIdentifier() const { return m_localeIdentifier; }
+    QString localeIdentifier() const override { return m_localeIdentifier; }
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
     bool isQuitting() const { return m_isQuitting; }
@@ -173,7 +173,7 @@ public:
 
     void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name) override;
     // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
-    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
+    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember) override;
     // Every topic of the library, once each, in code-point order.
     QStringList categories() const override;
     void setCategories(const QUuid& meetingID, const QStringList& categories) override;
