@@ -13,15 +13,15 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kConnection = QStringLiteral("korvel-fake-email-portal");
 } // namespace
 
-class FakeEmailPortal::Service : public QObject {
+class FakeEmailPortalService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Email")
 public:
-    Service() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection))
+    FakeEmailPortalService() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection))
     {
         registered = m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(kService);
     }
-    ~Service() override
+    ~FakeEmailPortalService() override
     {
         m_bus.unregisterService(kService);
         m_bus.unregisterObject(kPath);
@@ -29,14 +29,14 @@ public:
     }
 
     bool registered = false;
-    QList<Request> requests;
+    QList<FakeEmailPortal::Request> requests;
 
 public slots:
     QDBusObjectPath ComposeEmail(const QString& parentWindow, const QVariantMap& options)
     {
         QStringList keys = options.keys();
         keys.sort();
-        requests.append(Request{parentWindow, keys, options.value(QStringLiteral("subject")).toString(),
+        requests.append(FakeEmailPortal::Request{parentWindow, keys, options.value(QStringLiteral("subject")).toString(),
                                 options.value(QStringLiteral("body")).toString()});
         return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/korvel%1").arg(requests.size()));
     }
@@ -45,7 +45,7 @@ private:
     QDBusConnection m_bus;
 };
 
-FakeEmailPortal::FakeEmailPortal() : m_service(std::make_unique<Service>()) {}
+FakeEmailPortal::FakeEmailPortal() : m_service(std::make_unique<FakeEmailPortalService>()) {}
 
 FakeEmailPortal::~FakeEmailPortal() = default;
 

@@ -10,6 +10,8 @@
 
 namespace korvel::test {
 
+class FakeEmailPortalService;
+
 class FakeEmailPortal {
 public:
     struct Request {
@@ -26,8 +28,7 @@ public:
     const QList<Request>& requests() const;
 
 private:
-    class Service;
-    std::unique_ptr<Service> m_service;
+    std::unique_ptr<FakeEmailPortalService> m_service;
 };
 
 } // namespace korvel::test
