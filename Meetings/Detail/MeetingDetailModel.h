@@ -5,6 +5,7 @@
 // The store's playback clock and focus are not watched here: a tick re-evaluates nothing
 // bound to this model.
 
+#include "Core/UserDefaults.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Library/MeetingStoreView.h"
 
@@ -15,8 +16,6 @@
 #include <QVariant>
 
 namespace korvel {
-
-class UserDefaults;
 
 enum class MeetingDetailSection { summary, transcript };
 
