@@ -17,9 +17,10 @@ Column {
     property QtObject defaults
     // The notes-pending card's view of the local language model.
     property QtObject availability
+    // The clipboard and mail composer of copies and sharing (`MeetingDetailServices`).
+    property QtObject services
     property Component playbackRow: null
     property Component optionsMenu: null
-    property Component transcriptTab: null
     property Component actionItems: null
     property Component topicChapters: null
     readonly property alias detail: detailModel
@@ -39,6 +40,7 @@ Column {
         meetingId: root.meetingId
         showTranscriptInitially: root.showTranscriptInitially
         defaults: root.defaults
+        services: root.services
     }
     Component.onCompleted: detailModel.appear()
 
@@ -172,12 +174,11 @@ Column {
         topicChapters: root.topicChapters
     }
     Loader {
-        objectName: "transcriptTab"
-        active: detailModel.section === "transcript" && root.transcriptTab !== null
+        objectName: "transcriptTabSlot"
+        active: detailModel.section === "transcript"
         visible: active
         width: root.width
-        sourceComponent: root.transcriptTab
-        onLoaded: root.handOver(item)
+        sourceComponent: Component { MeetingTranscriptTab { objectName: "transcriptView"; detail: detailModel } }
     }
 
     // 5–8. The model offer, stop reason, error and warnings.

@@ -172,7 +172,7 @@ public:
 
     void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name) override;
     // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
-    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
+    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember) override;
     // Every topic of the library, once each, in code-point order.
     QStringList categories() const override;
     void setCategories(const QUuid& meetingID, const QStringList& categories) override;

@@ -178,6 +178,16 @@ public:
         (void)speakerID;
         (void)name;
     }
+    // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
+    virtual void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember)
+    {
+        (void)meetingID;
+        (void)heard;
+        (void)term;
+        (void)remember;
+    }
+    // The identifier of the meetings' speech language ("en_US"); empty when none is known.
+    virtual QString localeIdentifier() const { return {}; }
     // Every topic of the library, once each.
     virtual QStringList categories() const { return {}; }
     // Replaces the meeting's topics with the tidied list.

@@ -96,7 +96,7 @@ public:
     bool canRegenerateNotes(const MeetingRecord&) const override { return regenerates; }
     void regenerateNotes(const QUuid& id, const std::optional<MeetingNoteTemplate>& noteTemplate) override
     {
-        calls << QStringLiteral("regenerateNotes %1%2").arg(title(id), noteTemplate ? QStringLiteral(" styled") : QString());
+        calls << QStringLiteral("regenerateNotes %1%2").arg(title(id), noteTemplate ? u' ' + rawString(*noteTemplate) : QString());
     }
     void keepEarlierNotes(const QUuid& id) override { calls << QStringLiteral("keepEarlierNotes %1").arg(title(id)); }
     void suggestTopicsIfNeeded(const QUuid& id) override
@@ -107,6 +107,12 @@ public:
     {
         calls << QStringLiteral("renameSpeaker %1 %2 [%3]").arg(title(id), speakerID, name);
     }
+    void correctSpelling(const QUuid& id, const QString& heard, const QString& term, bool remember) override
+    {
+        calls << QStringLiteral("correctSpelling %1 [%2] [%3]%4")
+                     .arg(title(id), heard, term, remember ? QStringLiteral(" remember") : QString());
+    }
+    QString localeIdentifier() const override { return locale; }
     QStringList categories() const override { return topics; }
     void setCategories(const QUuid& id, const QStringList& list) override
     {
@@ -271,6 +277,7 @@ public:
     QSet<QUuid> deleting;
     bool regenerates = true;
     QStringList topics;
+    QString locale = QStringLiteral("en_US");
     std::optional<QUuid> playingID;
     bool playing = false;
     std::optional<QUuid> analyzing;

@@ -225,6 +225,26 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         record.summary->actionItems = {budget, contract, posting, room, coffee};
         m_records = {record};
         m_reminders = new SampleLinkedReminders(this);
+    if (kind == QLatin1String("transcript")) {
+        // A meeting playing in its second turn, with a marked moment; one without audio or
+        // transcript; one being summarised.
+        MeetingRecord talk = notedMeeting(ago(5));
+        talk.event.title = QStringLiteral("Spring rollout planning");
+        talk.transcript = {
+            segment("system-1", "speaker-1", 4, 9, "Um, let's start with the rollout dates."),
+            segment("system-2", "speaker-1", 9, 15, "The pilot customers, uh, want March & not April."),
+            segment("microphone-1", "you", 16, 24, "March works if the the pricing page is ready."),
+            segment("microphone-2", "you", 24, 31, "I'll check with Northwind tomorrow."),
+            segment("system-3", nullptr, 33, 40, "Sorry, I joined late. Can you repeat the date?"),
+            segment("system-4", "speaker-2", 41, 52, "We ship the pilot on the tenth of March."),
+        };
+        talk.bookmarks = {MeetingBookmark{QUuid::createUuid(), 27}};
+        MeetingRecord silent = sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false);
+        MeetingRecord processing = sampleMeeting("Customer call", ago(3), 900, MeetingStatus::summarizing, true);
+        m_records = {talk, silent, processing};
+        m_playing = talk.id;
+        playbackClock().setTime(26);
+        playbackFocus().setSegmentID(QStringLiteral("microphone-2"));
     }
     if (kind == QLatin1String("playback")) {
         m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),

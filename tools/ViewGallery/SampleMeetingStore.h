@@ -51,6 +51,7 @@ public:
 
     QStringList categories() const override { return m_topics; }
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
+    QString localeIdentifier() const override { return QStringLiteral("en_US"); }
     std::optional<QUuid> playingMeetingID() const override { return m_playing; }
     RemindersStore* reminders() const override { return m_reminders; }
 
