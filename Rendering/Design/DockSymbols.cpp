@@ -71,8 +71,6 @@ const QStringList& names()
         QStringLiteral("person.wave.2"),
         QStringLiteral("pin"),
         QStringLiteral("wifi"),
-        QStringLiteral("checkmark.circle.fill"),
-        QStringLiteral("arrow.uturn.backward"),
     };
     return list;
 }
