@@ -17,14 +17,26 @@
 #include "App/Shell/KorvelStatusItem.h"
 #include "App/Shell/KorvelWhatsNewChecks.h"
 #include "Core/Clock.h"
+#include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
+#include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
+#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Questions/MeetingAskModel.h"
+#include "Meetings/Questions/MeetingQuestionAnswerer.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
+#include "Meetings/Search/MeetingReminderController.h"
+#include "Meetings/Search/MeetingSearchController.h"
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
@@ -36,6 +48,10 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/LinkOpener/LinkOpener.h"
+#include "Platform/UserAccount.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
@@ -60,6 +76,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QPushButton>
 #include <QWindow>
 #include <QScreen>
@@ -209,6 +226,8 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();
+    meetingReminders();
+    meetingSearch();
     installWhatsNew();
     updates().start();
     m_loginItem->start();
@@ -246,6 +265,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
 
     bindHotKeys();
     installCallDetection();
+    installReminderWindow();
     // The menu follows the enabled modules in the user's order, and nothing else of the model.
     connect(m_model.get(), &KorvelModel::changed, this, [this] {
         QStringList ids;
@@ -272,6 +292,21 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         QTimer::singleShot(0, this, [this] { showOnboarding(); });
 }
 
+void KorvelAppDelegate::installReminderWindow()
+{
+    // Reminders made from meeting action items are reviewed in a window of their own.
+    auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders());
+    if (!reminders)
+        return;
+    MeetingStore& meetings = m_model->meetings();
+    m_reminderWindow = std::make_unique<MeetingReminderController>(
+        MeetingSearchStoreAccess::of(meetings),
+        [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); },
+        [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
+            return new MeetingReminderReviewModel(meetings, *reminders, draft, showsKorvelOption);
+        });
+}
+
 void KorvelAppDelegate::bindHotKeys()
 {
     ClipboardShortcutController& clipboard = *m_shortcuts[0];
@@ -281,7 +316,7 @@ void KorvelAppDelegate::bindHotKeys()
         qCInfo(lcApp, "On a Wayland session the hot keys work only while an X11 window has the keyboard.");
     clipboard.setOnInvoke([this] { showClipboard(); });
     clipboard.registerShortcut();
-    // The meeting search window has not been built yet; its key does nothing.
+    search.setOnInvoke([this] { showMeetingSearch(); });
     search.registerShortcut();
     mark.setOnInvoke([this] { markMeetingMoment(); });
     mark.setActive(false);
@@ -485,6 +520,7 @@ void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID
     case StatusMenuAction::checkForUpdates:
         return updates().updater().checkForUpdates();
     case StatusMenuAction::showMeetingSearch:
+        return showMeetingSearch();
     case StatusMenuAction::none:
         return; // their windows and links come with their own features
     }
@@ -538,6 +574,23 @@ void KorvelAppDelegate::showSettings()
             m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(*recorder);
             content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
         }
+        m_meetingIntelligence = std::make_unique<MeetingIntelligenceSettingsModel>(
+            std::make_shared<HttpLanguageModelClient>(), [] {
+                try {
+                    return DesktopLinkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
+                } catch (const KorvelError& error) {
+                    qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
+                    return false;
+                }
+            });
+        QVariantMap meetingSettings{
+            {QStringLiteral("store"), QVariant::fromValue<QObject*>(&m_model->meetings())},
+            {QStringLiteral("preferences"), QVariant::fromValue<QObject*>(&m_model->meetingRecording())},
+            {QStringLiteral("scheduler"), QVariant::fromValue<QObject*>(&m_model->meetingSchedule())},
+            {QStringLiteral("intelligence"), QVariant::fromValue<QObject*>(m_meetingIntelligence.get())}};
+        for (const QVariant& owned : std::as_const(meetingSettings))
+            QQmlEngine::setObjectOwnership(owned.value<QObject*>(), QQmlEngine::CppOwnership);
+        content.insert(QStringLiteral("meetingSettings"), meetingSettings);
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
             std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),
@@ -619,6 +672,47 @@ void KorvelAppDelegate::markMeetingMoment()
     m_model->meetings().markMoment();
 }
 
+void KorvelAppDelegate::showMeetingSearch()
+{
+    meetingSearch().show();
+}
+
+MeetingSearchController& KorvelAppDelegate::meetingSearch()
+{
+    if (m_meetingSearch)
+        return *m_meetingSearch;
+    MeetingAskModel::Parts ask;
+    ask.answerer = std::make_shared<MeetingQuestionAnswerer>(std::make_shared<HttpLanguageModelClient>());
+    ask.languages = std::make_shared<Cld2LanguageIdentifier>();
+    ask.openSettings = [this] {
+        try {
+            m_services.linkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
+        } catch (const KorvelError& error) {
+            qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
+        }
+    };
+    m_meetingAsk = std::make_unique<MeetingAskModel>(std::move(ask));
+    m_meetingSearch = std::make_unique<MeetingSearchController>(MeetingSearchStoreAccess::of(m_model->meetings()),
+                                                                QtScheduler::shared(), accountFullName());
+    m_meetingSearch->setAskModel(m_meetingAsk.get());
+    // Raised through the window manager with the server's time, so focus-stealing
+    // prevention lets a window opened by the hot key through.
+    m_meetingSearch->setActivator([this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
+    return *m_meetingSearch;
+}
+
+MeetingReminderController& KorvelAppDelegate::meetingReminders()
+{
+    if (!m_meetingReminders) {
+        m_meetingReminders = std::make_unique<MeetingReminderController>(
+            MeetingSearchStoreAccess::of(m_model->meetings()),
+            [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); });
+        m_meetingReminders->setActivator(
+            [this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
+    }
+    return *m_meetingReminders;
+}
+
 void KorvelAppDelegate::showOnboarding()
 {
     if (!m_onboardingWindow) {
@@ -635,8 +729,10 @@ void KorvelAppDelegate::showOnboarding()
         m_onboardingWindow = std::make_unique<KorvelOnboardingWindowController>(KorvelOnboardingWindowController::Parts{
             .calendar = m_model->calendar(),
             .gate = m_onboardingGate,
-            .makeWindow = [](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
-                return std::make_unique<KorvelOnboardingWindow>(state, actions);
+            .makeWindow = [this](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
+                return std::make_unique<KorvelOnboardingWindow>(
+                    state, actions,
+                    KorvelOnboardingContent{.preferences = &m_model->preferences(), .catalog = m_model->descriptors()});
             },
             .clock = m_model->clock(),
             .onRailHoldChange = [this, pointerRail](bool holds) {

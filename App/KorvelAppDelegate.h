@@ -23,6 +23,7 @@ class KorvelDisplaySettingsModel;
 class AutostartLoginItem;
 class KorvelDisplayPreferences;
 class KorvelFeedbackPreview;
+class MeetingIntelligenceSettingsModel;
 class KorvelLoginItemController;
 class KorvelModel;
 class KorvelOnboardingWindowController;
@@ -43,7 +44,10 @@ struct StatusMenuInputs;
 class KorvelCallDetection;
 class KorvelWhatsNewChecks;
 class KorvelWhatsNewWindowController;
+class MeetingAskModel;
 class MeetingCallDetector;
+class MeetingReminderController;
+class MeetingSearchController;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
@@ -88,6 +92,12 @@ public:
     void showClipboard();
     void pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID);
     void markMeetingMoment();
+    // The meeting search window, from the status menu and the meeting-search hot key.
+    void showMeetingSearch();
+    // The meeting search and meeting reminder windows' controllers, made at launch (or on
+    // first use) and kept for the life of the process.
+    MeetingSearchController& meetingSearch();
+    MeetingReminderController& meetingReminders();
     // What's new: the quiet-moment checks, one check, and opening it regardless (settings).
     void scheduleWhatsNewChecks();
     void updateWhatsNew();
@@ -111,6 +121,7 @@ signals:
 private:
     void bindHotKeys();
     void installCallDetection();
+    void installReminderWindow();
     void installWhatsNew();
     bool showWhatsNewWindow();
     void tryMeetings();
@@ -133,6 +144,10 @@ private:
     std::unique_ptr<KorvelClipboardPasting> m_pasting;
     std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
+    // Before the search controller, whose window asks with it.
+    std::unique_ptr<MeetingAskModel> m_meetingAsk;
+    std::unique_ptr<MeetingSearchController> m_meetingSearch;
+    std::unique_ptr<MeetingReminderController> m_meetingReminders;
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
     std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
@@ -152,6 +167,8 @@ private:
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
     std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
+    std::unique_ptr<MeetingIntelligenceSettingsModel> m_meetingIntelligence;
+    std::unique_ptr<MeetingReminderController> m_reminderWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -8,8 +8,9 @@
 
 namespace korvel {
 
-KorvelOnboardingWindow::KorvelOnboardingWindow(KorvelOnboardingState& state, const KorvelOnboardingActions& actions)
-    : m_guide(state, actions)
+KorvelOnboardingWindow::KorvelOnboardingWindow(KorvelOnboardingState& state, const KorvelOnboardingActions& actions,
+                                               KorvelOnboardingContent content)
+    : m_guide(state, actions, std::move(content))
 {
     setTitle(QCoreApplication::translate("KorvelOnboarding", "Welcome to Korvel"));
     setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -20,7 +21,7 @@ KorvelOnboardingWindow::KorvelOnboardingWindow(KorvelOnboardingState& state, con
     setResizeMode(QQuickView::SizeRootObjectToView);
     setInitialProperties({{QStringLiteral("guide"), QVariant::fromValue<QObject*>(&m_guide)}});
     engine()->addImportPath(QStringLiteral("qrc:/"));
-    setSource(QUrl(QStringLiteral("qrc:/Korvel/Onboarding/KorvelOnboardingPlaceholderView.qml")));
+    setSource(QUrl(QStringLiteral("qrc:/Korvel/Onboarding/KorvelOnboardingView.qml")));
     if (status() == QQuickView::Error) {
         for (const QQmlError& error : errors())
             m_loadError += error.toString() + QLatin1Char('\n');
@@ -50,9 +51,20 @@ bool KorvelOnboardingWindow::event(QEvent* event)
 
 void KorvelOnboardingWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         event->accept();
         close();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        event->accept();
+        m_guide.primary();
+        return;
+    }
+    if (event->key() == Qt::Key_BracketLeft && modifiers == Qt::ControlModifier) {
+        event->accept();
+        m_guide.back();
         return;
     }
     QQuickView::keyPressEvent(event);

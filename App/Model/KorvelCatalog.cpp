@@ -12,7 +12,7 @@ namespace {
 
 // Views are named by string until they exist; each then becomes its korvel::views constant
 // from "Generated/KorvelViews.h", which the build checks.
-const QString meetingNowPlayingBar = QStringLiteral("MeetingNowPlayingBar");
+const QString meetingNowPlayingBar = QString::fromLatin1(views::MeetingNowPlayingBar);
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "App/Model/KorvelModel.h"
 
+#include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvelStoreFactory.h"
 #include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -78,6 +80,7 @@ KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFact
 
 KorvelModel::~KorvelModel()
 {
+    m_agendaHooks.reset();
     // Pipelines go first, so no store change reaches a half-destroyed model.
     m_contentSubscription.reset();
     m_preferencesSubscription.reset();
@@ -92,11 +95,26 @@ MeetingScheduledRecordingController& KorvelModel::meetingSchedule()
     return *m_meetingSchedule;
 }
 
+MeetingNotesAvailability& KorvelModel::meetingNotesAvailability()
+{
+    if (!m_meetingNotesAvailability)
+        m_meetingNotesAvailability = m_factory->makeMeetingNotesAvailability();
+    return *m_meetingNotesAvailability;
+}
+
 DockActivity& KorvelModel::activity()
 {
     if (!m_activity)
         m_activity = m_factory->makeActivity(*this);
     return *m_activity;
+}
+
+KorvelAgendaHooks& KorvelModel::agendaHooks()
+{
+    if (!m_agendaHooks)
+        m_agendaHooks = std::make_unique<KorvelAgendaHooks>(*m_calendar, *m_meetings, *m_meetingRecording, &activity(),
+                                                            m_clock);
+    return *m_agendaHooks;
 }
 
 void KorvelModel::registerModule(KorvelModule module)

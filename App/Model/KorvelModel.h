@@ -21,7 +21,9 @@
 
 namespace korvel {
 
+class KorvelAgendaHooks;
 class KorvelPreferences;
+class MeetingNotesAvailability;
 struct ClipboardEntry;
 struct RemindersMeetingHooks;
 
@@ -53,6 +55,7 @@ public:
     ClipboardStore& clipboard() const { return *m_clipboard; }
     // Created on first use, then the same object for the model's life.
     MeetingScheduledRecordingController& meetingSchedule();
+    MeetingNotesAvailability& meetingNotesAvailability();
     DockActivity& activity();
 
     const ClipboardPaste& pasteClipboardEntry() const { return m_pasteClipboardEntry; }
@@ -60,6 +63,8 @@ public:
     // The reminders view's meeting title and open-notes hooks; unset while the meeting store
     // cannot tell which action item links to a reminder.
     RemindersMeetingHooks remindersMeetingHooks() const;
+    // The agenda view's meeting hooks (card, join, search, featured brief); created on first use.
+    KorvelAgendaHooks& agendaHooks();
 
     // All eight modules in catalogue order, with their catalogue accents.
     const std::vector<KorvelModule>& catalog() const { return m_catalog; }
@@ -103,11 +108,13 @@ private:
     std::unique_ptr<MeetingStore> m_meetings;
     std::unique_ptr<MeetingRecordingPreferences> m_meetingRecording;
     std::unique_ptr<MeetingScheduledRecordingController> m_meetingSchedule;
+    std::unique_ptr<MeetingNotesAvailability> m_meetingNotesAvailability;
     std::unique_ptr<MediaStore> m_media;
     std::unique_ptr<FileTrayStore> m_tray;
     std::unique_ptr<ClipboardStore> m_clipboard;
     ClipboardPaste m_pasteClipboardEntry;
     std::unique_ptr<DockActivity> m_activity;
+    std::unique_ptr<KorvelAgendaHooks> m_agendaHooks;
     std::vector<KorvelModule> m_catalog;
     // Each handle keeps one pipeline alive; destroying it cancels the pipeline.
     std::unique_ptr<QObject> m_contentSubscription;

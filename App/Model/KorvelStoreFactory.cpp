@@ -7,6 +7,7 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Analysis/MeetingAnalyzer.h"
 #include "Meetings/Capture/MeetingAudioCapture.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptController.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Scheduling/ScheduledRecordingController.h"
@@ -226,6 +227,19 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
         meetings, preferences, std::move(loader), SystemClock::shared(), m_scheduler, std::move(triggers)});
     sources->setParent(controller.get());
     return controller;
+}
+
+std::unique_ptr<MeetingNotesAvailability> KorvelStoreFactory::makeMeetingNotesAvailability()
+{
+    // The client and the opener live as long as the availability, which owns them.
+    struct Backends : QObject {
+        HttpLanguageModelClient client;
+        DesktopLinkOpener links;
+    };
+    auto* backends = new Backends;
+    auto availability = std::make_unique<LocalModelNotesAvailability>(backends->client, backends->links, nullptr);
+    backends->setParent(availability.get());
+    return availability;
 }
 
 std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel& model)

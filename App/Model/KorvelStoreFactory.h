@@ -18,6 +18,7 @@ class KorvelFeedback;
 class KorvelModel;
 class MediaStore;
 class MeetingRecordingPreferences;
+class MeetingNotesAvailability;
 class MeetingScheduledRecordingController;
 class MeetingStore;
 class NotesStore;
@@ -51,6 +52,9 @@ public:
     virtual std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults);
     virtual std::unique_ptr<MeetingScheduledRecordingController>
     makeMeetingSchedule(MeetingStore& meetings, MeetingRecordingPreferences& preferences);
+    // Whether the local language model can write meeting notes, and the way to its settings,
+    // for the meeting views.
+    virtual std::unique_ptr<MeetingNotesAvailability> makeMeetingNotesAvailability();
     // The live-activity model reads the model's stores and preferences; it records the
     // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);

@@ -4,6 +4,8 @@ import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Meetings.Library
+import Korvel.Meetings.Brief
+import Korvel.Meetings.Detail
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
@@ -94,6 +96,13 @@ Item {
                 const properties = { store: root.view.store(root.moduleID) }
                 if (root.moduleID === "recorder")
                     properties.meetingContent = meetingsTab
+                if (root.moduleID === "calendar") {
+                    const hooks = root.view.agendaHooks()
+                    properties.meetingContent = agendaMeetingContent
+                    properties.featuredMeetingContent = agendaFeaturedContent
+                    properties.joinMeeting = (identity, url) => hooks.join(identity, url)
+                    properties.searchMeetings = () => hooks.searchMeetings()
+                }
                 setSource(root.contentUrl, properties)
             }
             onLoaded: {
@@ -161,22 +170,78 @@ Item {
         }
     }
 
-    // The capture module's Meetings tab.
+    // The capture module's Meetings tab; an expanded meeting shows its detail view.
     Component {
         id: meetingsTab
-        MeetingLibrarySection { store: root.view.meetingStore() }
+        MeetingLibrarySection {
+            store: root.view.meetingStore()
+            detailView: Component {
+                MeetingDetailView {
+                    defaults: root.view.meetingDefaults()
+                    availability: root.view.meetingNotesAvailability()
+                }
+            }
+        }
+    }
+
+    // The agenda's meetings card under an open event.
+    Component {
+        id: agendaMeetingContent
+        Item {
+            property string eventIdentity
+            property bool canJoinMeeting: false
+            readonly property QtObject hooks: root.view.agendaHooks()
+            readonly property var content: {
+                hooks.revision
+                return hooks.meetingContent(eventIdentity, canJoinMeeting)
+            }
+            implicitHeight: card.visible ? card.implicitHeight : 0
+            MeetingEventSection {
+                id: card
+                visible: parent.content.store !== undefined
+                width: parent.width
+                store: parent.content.store ?? null
+                event: parent.content.event
+                calendarEvents: parent.content.calendarEvents
+                recordingPreferences: parent.content.recordingPreferences ?? null
+                canJoinMeeting: parent.content.canJoinMeeting ?? false
+                activity: parent.content.activity ?? null
+            }
+        }
+    }
+    // The brief hint under the agenda's featured event, when its series met before.
+    Component {
+        id: agendaFeaturedContent
+        Item {
+            property string eventIdentity
+            readonly property QtObject hooks: root.view.agendaHooks()
+            readonly property var brief: {
+                hooks.revision
+                return hooks.featuredBrief(eventIdentity)
+            }
+            readonly property bool hasContent: brief !== undefined
+            implicitHeight: hasContent ? hint.implicitHeight : 0
+            MeetingBriefHint {
+                id: hint
+                visible: parent.hasContent
+                width: parent.width
+                brief: parent.brief
+            }
+        }
     }
 
     // The module's accessory, pinned below the scrolling content.
+    // The module's accessory, pinned below the scrolling content; it takes room while shown.
     Loader {
         id: accessory
+        objectName: "moduleAccessory"
         anchors.bottom: parent.bottom
         width: root.width
-        height: item ? item.implicitHeight : 0
+        height: item && item.visible ? item.implicitHeight : 0
         Component.onCompleted: {
             const url = root.view.accessoryUrl(root.moduleID)
             if (url.length > 0)
-                setSource(url, { store: root.view.store(root.moduleID) })
+                setSource(url, { store: root.view.accessoryStore(root.moduleID) })
         }
         onLoaded: item.width = Qt.binding(() => root.width)
     }

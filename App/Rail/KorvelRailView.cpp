@@ -1,8 +1,12 @@
 #include "App/Rail/KorvelRailView.h"
 
+#include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "App/Rail/KorvelRailState.h"
+#include "Core/UserDefaults.h"
+#include "Generated/KorvelViews.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -206,6 +210,25 @@ QObject* KorvelRailView::meetingStore() const
     return store;
 }
 
+QObject* KorvelRailView::agendaHooks() const
+{
+    QObject* hooks = &m_model.agendaHooks();
+    QQmlEngine::setObjectOwnership(hooks, QQmlEngine::CppOwnership);
+    return hooks;
+QObject* KorvelRailView::meetingDefaults() const
+{
+    QObject* defaults = &m_model.defaults();
+    QQmlEngine::setObjectOwnership(defaults, QQmlEngine::CppOwnership);
+    return defaults;
+}
+
+QObject* KorvelRailView::meetingNotesAvailability() const
+{
+    QObject* availability = &m_model.meetingNotesAvailability();
+    QQmlEngine::setObjectOwnership(availability, QQmlEngine::CppOwnership);
+    return availability;
+}
+
 RemindersViewModel* KorvelRailView::remindersView() const
 {
     auto* store = qobject_cast<LocalRemindersStore*>(&m_model.reminders());
@@ -227,6 +250,13 @@ QString KorvelRailView::contentUrl(const QString& moduleID) const
 QString KorvelRailView::accessoryUrl(const QString& moduleID) const
 {
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("accessory")).toString());
+}
+
+QObject* KorvelRailView::accessoryStore(const QString& moduleID) const
+{
+    if (module(moduleID).value(QStringLiteral("accessory")).toString() == QLatin1String(views::MeetingNowPlayingBar))
+        return meetingStore();
+    return store(moduleID);
 }
 
 QVariantMap KorvelRailView::contentHooks(const QString& moduleID) const

@@ -94,9 +94,17 @@ public:
     Q_INVOKABLE QObject* store(const QString& moduleID) const;
     // The meetings hub, for the capture module's Meetings tab.
     Q_INVOKABLE QObject* meetingStore() const;
+    // The agenda's meeting hooks (KorvelAgendaHooks).
+    Q_INVOKABLE QObject* agendaHooks() const;
+    // What a meeting's detail view reads besides the store: the user defaults its switches
+    // persist in, and whether the local language model can write notes.
+    Q_INVOKABLE QObject* meetingDefaults() const;
+    Q_INVOKABLE QObject* meetingNotesAvailability() const;
     // The QML file of the module's content view; empty while the module has none.
     Q_INVOKABLE QString contentUrl(const QString& moduleID) const;
     Q_INVOKABLE QString accessoryUrl(const QString& moduleID) const;
+    // The store the module's accessory shows: the meetings hub for the now-playing bar.
+    Q_INVOKABLE QObject* accessoryStore(const QString& moduleID) const;
     // What the panel hands the module's content besides its store: {paste: whether the
     // shell pastes clipboard entries, so the content need not copy them back itself}.
     Q_INVOKABLE QVariantMap contentHooks(const QString& moduleID) const;

@@ -4,6 +4,7 @@ import Korvel.Settings.HotKeys
 import Korvel.Settings.Korvlets
 import Korvel.Settings.Pages
 import Korvel.Updates
+import Korvel.Meetings.Library
 
 // The settings window's content: the settings view with the pages the shell fills.
 KorvelSettingsView {
@@ -26,6 +27,8 @@ KorvelSettingsView {
     property var loginItem: null
     property KorvelFeedbackPreview feedbackPreview: null
     property KorvelSpeechModelStatus speechModelStatus: null
+    // The meetings page's objects: store, preferences, scheduler and intelligence.
+    property var meetingSettings: null
 
     Component {
         id: loginItemView
@@ -59,6 +62,18 @@ KorvelSettingsView {
         KorvelTranscriptionSettings { status: view.speechModelStatus }
     }
 
+    Component {
+        id: meetingSettingsView
+        MeetingAutoRecordingSettingsView {
+            store: view.meetingSettings.store
+            preferences: view.meetingSettings.preferences
+            scheduler: view.meetingSettings.scheduler
+            intelligence: view.meetingSettings.intelligence
+            accent: KorvelSettingsTheme.accent
+            switchStyle: Component { KorvelSettingsSwitch {} }
+        }
+    }
+
     activityPage: Component {
         KorvelActivityPage {
             loginItemContent: view.loginItem ? loginItemView : null
@@ -71,7 +86,10 @@ KorvelSettingsView {
         KorvelFeedbackPage { feedback: view.feedbackPreview }
     }
     speechPage: Component {
-        KorvelSpeechPage { transcriptionContent: view.speechModelStatus ? transcriptionView : null }
+        KorvelSpeechPage {
+            transcriptionContent: view.speechModelStatus ? transcriptionView : null
+            meetingRecordingContent: view.meetingSettings ? meetingSettingsView : null
+        }
     }
 
     aboutPage: Component {

@@ -111,6 +111,26 @@ QString meetingReminderStatusText(MeetingReminderStatus status)
     return tr("Reminder linked");
 }
 
+QString meetingReminderStatusSymbol(MeetingReminderStatus status)
+{
+    switch (status) {
+    case MeetingReminderStatus::remindMe:
+    case MeetingReminderStatus::remindMeAgain:
+        return QStringLiteral("plus");
+    case MeetingReminderStatus::completed:
+    case MeetingReminderStatus::inReminders:
+        return QStringLiteral("checkmark");
+    case MeetingReminderStatus::linked:
+        break;
+    }
+    return QStringLiteral("link");
+}
+
+QString meetingReminderStatusHelp(MeetingReminderStatus status)
+{
+    return status == MeetingReminderStatus::linked ? tr("Connect Reminders to check its status.") : QString();
+}
+
 bool meetingReminderStartsWithTime(const MeetingReminderDraft& draft)
 {
     return draft.alarmDate || draft.dueDate;

@@ -40,6 +40,10 @@ enum class MeetingReminderStatus { remindMe, remindMeAgain, completed, inReminde
 using MeetingLinkedStates = std::map<QString, LocalRemindersStore::LinkedReminderState>;
 MeetingReminderStatus meetingReminderStatus(const MeetingActionItem& item, const MeetingLinkedStates& states);
 QString meetingReminderStatusText(MeetingReminderStatus status);
+// The symbol beside the status text: "plus" on the add button, "checkmark" or "link" on a label.
+QString meetingReminderStatusSymbol(MeetingReminderStatus status);
+// The help text of the status; empty when it has none.
+QString meetingReminderStatusHelp(MeetingReminderStatus status);
 // The add button's case: it calls addReminder.
 inline bool meetingReminderStatusOffersAdd(MeetingReminderStatus status)
 {

@@ -1,6 +1,7 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
 
 #include "Core/UserDefaults.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingSpeakerColors.h"
 #include "Meetings/Detail/MeetingTopicsRules.h"
 #include "Meetings/Model/MeetingDetailTabTitles.h"
@@ -116,6 +117,9 @@ void MeetingDetailModel::setSpellingTurnID(const QString& id)
         return;
     m_spellingTurnID = id;
     emit spellingTurnIDChanged();
+    // One spelling popover at a time.
+    if (!id.isEmpty())
+        setCorrectsSpellingFromMenu(false);
 }
 
 void MeetingDetailModel::setCorrectsSpellingFromMenu(bool corrects)
@@ -124,6 +128,8 @@ void MeetingDetailModel::setCorrectsSpellingFromMenu(bool corrects)
         return;
     m_correctsSpellingFromMenu = corrects;
     emit correctsSpellingFromMenuChanged();
+    if (corrects)
+        setSpellingTurnID({});
 }
 
 QStringList MeetingDetailModel::toggledTopics() const
@@ -157,9 +163,31 @@ void MeetingDetailModel::setDefaults(QObject* object)
     auto* defaults = qobject_cast<UserDefaults*>(object);
     if (defaults == m_defaults)
         return;
+    disconnect(m_defaultsConnection);
     m_defaults = defaults;
     m_showsOriginalTranscript = defaults && defaults->boolOr(kMeetingTranscriptShowsOriginalKey, false);
+    // Another detail view may change the shared choice.
+    if (defaults) {
+        m_defaultsConnection = connect(defaults, &UserDefaults::changed, this, [this](const QString& key) {
+            const bool shows = m_defaults && m_defaults->boolOr(kMeetingTranscriptShowsOriginalKey, false);
+            if (key == kMeetingTranscriptShowsOriginalKey && shows != m_showsOriginalTranscript) {
+                m_showsOriginalTranscript = shows;
+                emit showsOriginalTranscriptChanged();
+            }
+        });
+    }
     emit showsOriginalTranscriptChanged();
+}
+
+QObject* MeetingDetailModel::servicesObject() const { return m_services; }
+
+void MeetingDetailModel::setServices(QObject* object)
+{
+    auto* services = qobject_cast<MeetingDetailServices*>(object);
+    if (services == m_services)
+        return;
+    m_services = services;
+    emit servicesChanged();
 }
 
 QStringList MeetingDetailModel::sectionTitles() const

@@ -5,6 +5,8 @@
 // The store's playback clock and focus are not watched here: a tick re-evaluates nothing
 // bound to this model.
 
+#include "Core/UserDefaults.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Library/MeetingStoreView.h"
 
 #include <QColor>
@@ -14,8 +16,6 @@
 #include <QVariant>
 
 namespace korvel {
-
-class UserDefaults;
 
 enum class MeetingDetailSection { summary, transcript };
 
@@ -46,6 +46,8 @@ class MeetingDetailModel : public MeetingRecordView {
                    showsOriginalTranscriptChanged)
     // Where the original-transcript choice persists; without it the choice lasts as long as the model.
     Q_PROPERTY(QObject* defaults READ defaultsObject WRITE setDefaults NOTIFY showsOriginalTranscriptChanged)
+    // The clipboard and mail composer (`MeetingDetailServices`) the copies and sharing use.
+    Q_PROPERTY(QObject* services READ servicesObject WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QStringList sectionTitles READ sectionTitles CONSTANT)
     // The shell's rules.
     Q_PROPERTY(bool hasMeeting READ hasMeeting NOTIFY changed)
@@ -85,8 +87,15 @@ public:
     bool showsOriginalTranscript() const { return m_showsOriginalTranscript; }
     void setShowsOriginalTranscript(bool shows);
     QObject* defaultsObject() const;
+    UserDefaults* defaults() const { return m_defaults; }
     void setDefaults(QObject* defaults);
     QStringList sectionTitles() const;
+    QObject* servicesObject() const;
+    void setServices(QObject* services);
+    MeetingDetailServices* services() const { return m_services; }
+    // The store and the shown meeting, for the pieces of the view.
+    using MeetingRecordView::id;
+    using MeetingRecordView::meeting;
 
     bool hasMeeting() const { return meeting() != nullptr; }
     bool isPlaying() const;
@@ -133,6 +142,7 @@ signals:
     void correctsSpellingFromMenuChanged();
     void toggledTopicsChanged();
     void showsOriginalTranscriptChanged();
+    void servicesChanged();
 
 private:
     void watchPlayback();
@@ -148,7 +158,9 @@ private:
     QSet<QString> m_toggledTopics;
     bool m_showsOriginalTranscript = false;
     QPointer<UserDefaults> m_defaults;
+    QPointer<MeetingDetailServices> m_services;
     QList<QMetaObject::Connection> m_playbackConnections;
+    QMetaObject::Connection m_defaultsConnection;
 };
 
 // The shell's rules, for a meeting's status and the store's state.

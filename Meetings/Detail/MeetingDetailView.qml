@@ -17,9 +17,10 @@ Column {
     property QtObject defaults
     // The notes-pending card's view of the local language model.
     property QtObject availability
+    // The clipboard and mail composer of copies and sharing (`MeetingDetailServices`).
+    property QtObject services
     property Component playbackRow: null
     property Component optionsMenu: null
-    property Component transcriptTab: null
     property Component actionItems: null
     property Component topicChapters: null
     readonly property alias detail: detailModel
@@ -39,10 +40,12 @@ Column {
         meetingId: root.meetingId
         showTranscriptInitially: root.showTranscriptInitially
         defaults: root.defaults
+        services: root.services
     }
     Component.onCompleted: detailModel.appear()
 
-    // 1. Playback, ending with the options menu.
+    // 1. Playback, ending with the options menu: this module's playback row, which places the
+    // menu itself, unless the view is given another row.
     Row {
         objectName: "playbackRow"
         visible: playbackLoader.active || optionsLoader.active
@@ -50,17 +53,21 @@ Column {
         Loader {
             id: playbackLoader
             anchors.verticalCenter: parent.verticalCenter
-            active: root.playbackRow !== null
-            sourceComponent: root.playbackRow
+            width: root.playbackRow === null ? root.width : undefined
+            sourceComponent: root.playbackRow ?? builtInPlaybackRow
             onLoaded: root.handOver(item)
         }
         Loader {
             id: optionsLoader
             anchors.verticalCenter: parent.verticalCenter
-            active: root.optionsMenu !== null
+            active: root.optionsMenu !== null && root.playbackRow !== null
             sourceComponent: root.optionsMenu
             onLoaded: root.handOver(item)
         }
+    }
+    Component {
+        id: builtInPlaybackRow
+        MeetingPlaybackRow { store: root.store; meetingId: root.meetingId; optionsMenu: root.optionsMenu }
     }
 
     // 2. Tabs and topics: side by side at their ideal width, else stacked.
@@ -167,12 +174,11 @@ Column {
         topicChapters: root.topicChapters
     }
     Loader {
-        objectName: "transcriptTab"
-        active: detailModel.section === "transcript" && root.transcriptTab !== null
+        objectName: "transcriptTabSlot"
+        active: detailModel.section === "transcript"
         visible: active
         width: root.width
-        sourceComponent: root.transcriptTab
-        onLoaded: root.handOver(item)
+        sourceComponent: Component { MeetingTranscriptTab { objectName: "transcriptView"; detail: detailModel } }
     }
 
     // 5–8. The model offer, stop reason, error and warnings.

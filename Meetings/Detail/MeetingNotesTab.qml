@@ -4,7 +4,7 @@ import Korvel.Meetings.Detail
 
 // The Notes tab: the notes stack when the meeting has notes, nothing while it is processed
 // without them, else what stands in for them and the people. Action items and topic chapters
-// come from the components the detail view is given.
+// are this module's checklist and chapters unless the detail view is given other components.
 Column {
     id: root
     required property MeetingDetailModel detail
@@ -78,19 +78,27 @@ Column {
     }
     Loader {
         objectName: "actionItemsSlot"
-        active: notesModel.showsActionItems && root.actionItems !== null
+        active: notesModel.showsActionItems
         visible: active
         width: root.width
-        sourceComponent: root.actionItems
+        sourceComponent: root.actionItems ?? checklist
         onLoaded: if (item.hasOwnProperty("detail")) item.detail = root.detail
     }
     Loader {
         objectName: "topicChaptersSlot"
-        active: notesModel.showsTopics && root.topicChapters !== null
+        active: notesModel.showsTopics
         visible: active
         width: root.width
-        sourceComponent: root.topicChapters
+        sourceComponent: root.topicChapters ?? chapters
         onLoaded: if (item.hasOwnProperty("detail")) item.detail = root.detail
+    }
+    Component {
+        id: checklist
+        MeetingActionItems { store: root.detail.store; meetingId: root.detail.meetingId }
+    }
+    Component {
+        id: chapters
+        MeetingTopics { store: root.detail.store; meetingId: root.detail.meetingId }
     }
     Text {
         objectName: "provenance"

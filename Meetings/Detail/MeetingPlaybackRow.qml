@@ -9,8 +9,10 @@ RowLayout {
     id: root
     property QtObject store
     property string meetingId
-    // The options menu, placed last.
+    // The options menu, placed last; it is handed `detail` when it has such a property.
     property Component optionsMenu
+    // The detail view's state (`MeetingDetailModel`), when the row is part of a detail view.
+    property QtObject detail
     readonly property color accent: Korvlet.accent
 
     spacing: 11
@@ -65,5 +67,8 @@ RowLayout {
         }
     }
     Item { visible: !playback.hasAudio; Layout.fillWidth: true }
-    Loader { sourceComponent: root.optionsMenu }
+    Loader {
+        sourceComponent: root.optionsMenu
+        onLoaded: if (item.hasOwnProperty("detail")) item.detail = Qt.binding(() => root.detail)
+    }
 }

@@ -4,6 +4,7 @@
 #include "Core/Json.h"
 #include "Core/ReferenceDate.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -35,3 +36,5 @@ Json toJson(const MeetingEventContext& context);
 MeetingEventContext meetingEventContextFromJson(const Json& object);
 
 } // namespace korvel
+
+Q_DECLARE_METATYPE(korvel::MeetingEventContext)

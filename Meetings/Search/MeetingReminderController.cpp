@@ -27,8 +27,12 @@ protected:
 };
 
 MeetingReminderController::MeetingReminderController(MeetingSearchStoreAccess store,
-                                                     std::function<bool()> remindersModuleEnabled, QObject* parent)
-    : QObject(parent), m_store(std::move(store)), m_remindersModuleEnabled(std::move(remindersModuleEnabled))
+                                                     std::function<bool()> remindersModuleEnabled,
+                                                     MakeReview makeReview, QObject* parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_remindersModuleEnabled(std::move(remindersModuleEnabled))
+    , m_makeReview(std::move(makeReview))
 {
     m_store.observeReminderDraft(this, [this] { present(m_store.reminderDraft()); });
     present(m_store.reminderDraft());
@@ -61,9 +65,15 @@ void MeetingReminderController::present(const std::optional<MeetingReminderDraft
     window->setColor(QColor::fromRgbF(0.11f, 0.11f, 0.12f));
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->resize(MeetingReminderWindow::contentSize);
+    QObject* review = m_makeReview ? m_makeReview(*draft, showsKorvelOption) : nullptr;
+    if (review) {
+        review->setParent(window.get());
+        QQmlEngine::setObjectOwnership(review, QQmlEngine::CppOwnership);
+    }
     window->setInitialProperties({{QStringLiteral("store"), QVariant::fromValue<QObject*>(m_store.store)},
                                   {QStringLiteral("draftTitle"), draft->title},
-                                  {QStringLiteral("showsKorvelOption"), showsKorvelOption}});
+                                  {QStringLiteral("showsKorvelOption"), showsKorvelOption},
+                                  {QStringLiteral("review"), QVariant::fromValue(review)}});
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
     window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingReminderWindowRoot.qml")));
     if (window->status() == QQuickView::Error)

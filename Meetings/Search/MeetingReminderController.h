@@ -19,10 +19,15 @@ class MeetingReminderWindow;
 class MeetingReminderController final : public QObject {
     Q_OBJECT
 public:
+    // The review sheet's model for a draft and whether it offers the Reminders module; the
+    // window owns it.
+    using MakeReview = std::function<QObject*(const MeetingReminderDraft& draft, bool showsKorvelOption)>;
+
     // `remindersModuleEnabled` answers whether the Reminders module is on the rail; while it
-    // is off, the review offers to put it there.
+    // is off, the review offers to put it there. Without `makeReview` the window names the
+    // draft only.
     MeetingReminderController(MeetingSearchStoreAccess store, std::function<bool()> remindersModuleEnabled,
-                              QObject* parent = nullptr);
+                              MakeReview makeReview = {}, QObject* parent = nullptr);
     ~MeetingReminderController() override;
 
     // The open window; null while no draft is shown.
@@ -36,6 +41,7 @@ private:
 
     MeetingSearchStoreAccess m_store;
     std::function<bool()> m_remindersModuleEnabled;
+    MakeReview m_makeReview;
     std::unique_ptr<MeetingReminderWindow> m_window;
     std::function<void(QWindow&)> m_activate;
 };

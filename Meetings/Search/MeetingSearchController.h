@@ -9,6 +9,7 @@
 #include "Meetings/Search/MeetingSearchStoreAccess.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQuickView>
 #include <QUuid>
 
@@ -33,6 +34,9 @@ public:
     // time, so focus-stealing prevention lets it through); none leaves it to Qt.
     void setActivator(std::function<void(QWindow&)> activate) { m_activate = std::move(activate); }
 
+    // The question model the window's view asks with; set before the first show().
+    void setAskModel(QObject* ask) { m_ask = ask; }
+
     // Brings the window forward, making it on first use.
     void show();
     // Opens the window on the meeting's day with its meeting document; an unknown id is ignored.
@@ -48,6 +52,7 @@ private:
     MeetingSearchModel m_model;
     std::unique_ptr<QQuickView> m_window;
     std::function<void(QWindow&)> m_activate;
+    QPointer<QObject> m_ask;
 };
 
 } // namespace korvel

@@ -102,7 +102,7 @@ public:
     bool isLoading() const override { return m_isLoading; }
     bool isChangingPause() const override { return m_isChangingPause; }
     std::optional<QString> errorMessage() const override { return m_errorMessage; }
-    void setErrorMessage(const std::optional<QString>& message);
+    void setErrorMessage(const std::optional<QString>& message) override;
     const MeetingSpeakerModelState& speakerModelState() const override { return m_speakerModelState; }
     const std::optional<QString>& summaryUnavailableReason() const override { return m_summaryUnavailableReason; }
     const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_detectedCall; }
@@ -118,7 +118,7 @@ public:
     void setOffersToRecordCalls(bool offers) override;
     void setStopsWhenCallEnds(bool stops) override;
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
-    const QString& localeIdentifier() const { return m_localeIdentifier; }
+    QString localeIdentifier() const override { return m_localeIdentifier; }
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
     bool isQuitting() const { return m_isQuitting; }
@@ -133,10 +133,9 @@ public:
     void setEventEndDate(EventEndHook hook) override { m_eventEndDate = std::move(hook); }
     void setScheduledStartPending(std::function<bool()> hook) override { m_scheduledStartPending = std::move(hook); }
 
-    // The records of an event, in library order, also when the calendar gave it new identifiers.
-    QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const;
+    using MeetingStore::records;
     // Opens a meeting link; "The meeting link couldn’t be opened." when it does not open.
-    Q_INVOKABLE void join(const QUrl& url);
+    Q_INVOKABLE void join(const QUrl& url) override;
     // The user's own names in a meeting: the event's current user, then the account name.
     QStringList selfNames(const MeetingRecord& record) const;
 
@@ -173,7 +172,7 @@ public:
 
     void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name) override;
     // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
-    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
+    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember) override;
     // Every topic of the library, once each, in code-point order.
     QStringList categories() const override;
     void setCategories(const QUuid& meetingID, const QStringList& categories) override;
@@ -189,6 +188,7 @@ public:
     void stopPlayback() override;
 
     // Reminders made from action items.
+    RemindersStore* reminders() const override { return m_reminders; }
     const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_reminderDraft; }
     void addReminder(const QUuid& meetingID, const QString& actionID) override;
     bool saveReminder(const MeetingReminderDraft& draft) override;

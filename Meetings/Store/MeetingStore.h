@@ -11,10 +11,12 @@
 #include "Meetings/Store/MeetingStoreFeeds.h"
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -22,6 +24,8 @@
 #include <utility>
 
 namespace korvel {
+
+class RemindersStore;
 
 // A check the store awaits before a start goes ahead: it calls `answer` once, on the main
 // thread, with false to abandon the start.
@@ -48,6 +52,10 @@ public:
 
     // The meeting library.
     virtual const QList<MeetingRecord>& records() const = 0;
+    // The records of `event`, in library order: those whose event matches it, and those that
+    // match none of `calendarEvents` while exactly one of them has their calendar, occurrence
+    // start and title and matches `event` (the calendar gave the event new identifiers).
+    QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const;
     // The meeting being recorded; nullopt when no meeting records.
     virtual std::optional<QUuid> activeMeetingID() const = 0;
     // Seconds recorded in the active meeting.
@@ -64,6 +72,10 @@ public:
     virtual std::optional<MeetingAutoStopCountdown> autoStopCountdown() const = 0;
     // The last failure text of a store operation; nullopt when none.
     virtual std::optional<QString> errorMessage() const = 0;
+    // Replaces the failure text; views clear it when the user dismisses it.
+    virtual void setErrorMessage(const std::optional<QString>& message) { (void)message; }
+    // The analysis language in use: the configured one, "auto" resolved to the user's locale.
+    virtual QString localeIdentifier() const { return QLocale().name(); }
     // Starts recording a meeting of `event`. An accepted start has isStarting() true when this
     // returns; `whileEligible`, when given, is awaited before anything is recorded.
     virtual void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) = 0;
@@ -71,6 +83,10 @@ public:
     virtual void dismissCallOffer() = 0;
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
+    // The locale identifier meetings are analysed in; empty when the store has none.
+    virtual QString localeIdentifier() const { return {}; }
+    // Opens a meeting link; a failure shows in errorMessage().
+    virtual void join(const QUrl& url) { (void)url; }
     // Something would be lost by quitting or updating now: a recording, a save, an analysis.
     // Every change is announced by isBusyForUpdateChanged().
     virtual bool isBusyForUpdate() const { return isRecording() || isStarting() || isStopping(); }
@@ -162,6 +178,16 @@ public:
         (void)speakerID;
         (void)name;
     }
+    // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
+    virtual void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember)
+    {
+        (void)meetingID;
+        (void)heard;
+        (void)term;
+        (void)remember;
+    }
+    // The identifier of the meetings' speech language ("en_US"); empty when none is known.
+    virtual QString localeIdentifier() const { return {}; }
     // Every topic of the library, once each.
     virtual QStringList categories() const { return {}; }
     // Replaces the meeting's topics with the tidied list.
@@ -196,6 +222,8 @@ public:
     }
 
     // Reminders made from action items.
+    // The reminders store linked reminders live in; null when the store has none.
+    virtual RemindersStore* reminders() const { return nullptr; }
     // The reminder being reviewed; the reminder window shows it while it is set.
     virtual const std::optional<MeetingReminderDraft>& reminderDraft() const { return noDraft(); }
     // Prepares a draft for the action item and publishes it as reminderDraft().

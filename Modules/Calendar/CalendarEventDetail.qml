@@ -4,12 +4,14 @@ import Korvel.Rendering.Design
 import Korvel.Modules.Calendar
 
 // The open event, read only: its calendar and title, when, where and who organises it, the
-// button that joins or opens its link, the attendees and the notes. `detail` is
-// CalendarAgendaModel.detail.
+// button that joins or opens its link, the shell's meeting section, the attendees and the
+// notes. `detail` is CalendarAgendaModel.detail.
 Column {
     id: pane
     property var detail: ({})
     property color accent: Korvlet.accent
+    // The shell's meeting section; it is given `eventIdentity` and `canJoinMeeting` when it has them.
+    property Component meetingContent: null
     signal back()
     signal openLink(string url, bool isMeeting)
 
@@ -138,6 +140,21 @@ Column {
             }
         }
         onClicked: pane.openLink(pane.detail.link, pane.detail.isMeetingLink)
+    }
+
+    Loader {
+        objectName: "meetingContentSlot"
+        active: pane.meetingContent !== null && (pane.detail.identity ?? "").length > 0
+        visible: active
+        width: parent.width
+        sourceComponent: pane.meetingContent
+        onLoaded: {
+            item.width = Qt.binding(() => pane.width)
+            if ("eventIdentity" in item)
+                item.eventIdentity = Qt.binding(() => pane.detail.identity ?? "")
+            if ("canJoinMeeting" in item)
+                item.canJoinMeeting = Qt.binding(() => (pane.detail.link ?? "").length > 0 && pane.detail.isMeetingLink === true)
+        }
     }
 
     Column {

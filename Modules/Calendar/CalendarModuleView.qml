@@ -12,9 +12,14 @@ Item {
     property QtObject store
     // The identity of the open event; empty shows the agenda.
     property alias detailId: agenda.detailId
-    // Optional hooks of the shell: `searchMeetings()`, `joinMeeting(identity, url)`.
+    // Optional hooks of the shell: `searchMeetings()`, `joinMeeting(identity, url)`, and two
+    // views given `eventIdentity`: the open event's meeting section (also given
+    // `canJoinMeeting`) and the extra content under the featured card, which is left out
+    // while its `hasContent` is false.
     property var searchMeetings: null
     property var joinMeeting: null
+    property Component meetingContent: null
+    property Component featuredMeetingContent: null
     // The open event's identity: the rail's scroll view goes back to the top whenever it
     // changes (CalendarDetailPreferenceKey).
     readonly property string calendarDetailPreferenceKey: agenda.detailEventIdentity
@@ -370,6 +375,18 @@ Item {
                             color: Tokens.dockSecondary
                         }
                     }
+                    Loader {
+                        objectName: "featuredMeetingContentSlot"
+                        active: root.featuredMeetingContent !== null && featuredCard.visible
+                        visible: active && item !== null && (!("hasContent" in item) || item.hasContent)
+                        width: parent.width
+                        sourceComponent: root.featuredMeetingContent
+                        onLoaded: {
+                            item.width = Qt.binding(() => width)
+                            if ("eventIdentity" in item)
+                                item.eventIdentity = Qt.binding(() => agenda.featured.identity ?? "")
+                        }
+                    }
                 }
             }
 
@@ -627,6 +644,7 @@ Item {
         CalendarEventDetail {
             detail: agenda.detail
             accent: root.accent
+            meetingContent: root.meetingContent
             onBack: agenda.detailId = ""
             onOpenLink: (url, isMeeting) => {
                 if (isMeeting && typeof root.joinMeeting === "function")

@@ -58,6 +58,19 @@ const QStringList& names()
         QStringLiteral("diamond.fill"),
         QStringLiteral("stop.circle"),
         QStringLiteral("person.2.fill"),
+        QStringLiteral("internaldrive"),
+        QStringLiteral("square.stack"),
+        QStringLiteral("quote.bubble"),
+        QStringLiteral("arrow.triangle.branch"),
+        QStringLiteral("text.magnifyingglass"),
+        QStringLiteral("arrow.uturn.backward"),
+        QStringLiteral("checkmark.circle.fill"),
+        QStringLiteral("clock.badge.exclamationmark"),
+        QStringLiteral("arrow.right.to.line"),
+        QStringLiteral("waveform.badge.mic"),
+        QStringLiteral("person.wave.2"),
+        QStringLiteral("pin"),
+        QStringLiteral("wifi"),
     };
     return list;
 }

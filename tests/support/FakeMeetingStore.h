@@ -45,6 +45,8 @@ public:
         setCallOffer(std::nullopt);
     }
     void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
+    QString localeIdentifier() const override { return locale; }
+    void join(const QUrl& url) override { calls << QStringLiteral("join %1").arg(url.toString()); }
 
     bool isChangingPause() const override { return changingPause; }
     const std::optional<MeetingDetectedCall>& detectedCall() const override { return detected; }
@@ -94,7 +96,7 @@ public:
     bool canRegenerateNotes(const MeetingRecord&) const override { return regenerates; }
     void regenerateNotes(const QUuid& id, const std::optional<MeetingNoteTemplate>& noteTemplate) override
     {
-        calls << QStringLiteral("regenerateNotes %1%2").arg(title(id), noteTemplate ? QStringLiteral(" styled") : QString());
+        calls << QStringLiteral("regenerateNotes %1%2").arg(title(id), noteTemplate ? u' ' + rawString(*noteTemplate) : QString());
     }
     void keepEarlierNotes(const QUuid& id) override { calls << QStringLiteral("keepEarlierNotes %1").arg(title(id)); }
     void suggestTopicsIfNeeded(const QUuid& id) override
@@ -105,6 +107,12 @@ public:
     {
         calls << QStringLiteral("renameSpeaker %1 %2 [%3]").arg(title(id), speakerID, name);
     }
+    void correctSpelling(const QUuid& id, const QString& heard, const QString& term, bool remember) override
+    {
+        calls << QStringLiteral("correctSpelling %1 [%2] [%3]%4")
+                     .arg(title(id), heard, term, remember ? QStringLiteral(" remember") : QString());
+    }
+    QString localeIdentifier() const override { return locale; }
     QStringList categories() const override { return topics; }
     void setCategories(const QUuid& id, const QStringList& list) override
     {
@@ -119,6 +127,7 @@ public:
         const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
         calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, value);
     }
+    RemindersStore* reminders() const override { return remindersGiven; }
     void addReminder(const QUuid& id, const QString& actionID) override
     {
         calls << QStringLiteral("addReminder %1 %2").arg(title(id), actionID);
@@ -268,10 +277,12 @@ public:
     QSet<QUuid> deleting;
     bool regenerates = true;
     QStringList topics;
+    QString locale = QStringLiteral("en_US");
     std::optional<QUuid> playingID;
     bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
+    QString locale = QStringLiteral("en_US");
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;

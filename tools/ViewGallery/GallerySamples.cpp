@@ -12,11 +12,18 @@
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Meetings/Brief/MeetingBrief.h"
+#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Model/MeetingVocabulary.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Onboarding/KorvelOnboardingGuide.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
+#include "Meetings/Search/MeetingSearchModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/Media/FakeMediaConnection.h"
@@ -26,8 +33,10 @@
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Platform/Clipboard/FakeClipboard.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 #include "Platform/Updater/NullUpdater.h"
@@ -510,6 +519,44 @@ QObject* GallerySamples::meetingStore(const QString& kind)
     return new SampleMeetingStore(kind, m_clock.now(), this);
 }
 
+QObject* GallerySamples::searchModel(QObject* store, const QString& query)
+{
+    auto* model = new MeetingSearchModel(QtScheduler::shared(), QString(), QTimeZone::systemTimeZone(), this);
+    if (const auto* meetings = qobject_cast<MeetingStore*>(store))
+        model->update(meetings->records());
+    model->setQuery(query);
+    return model;
+QObject* GallerySamples::meetingReminderReview(const QString& kind)
+{
+    const QString root = m_folder.filePath(QStringLiteral("reminders-%1").arg(++m_stores));
+    QDir().mkpath(root);
+    if (kind == u"connected") {
+        for (const auto& [folder, title] : {std::pair{"work", "Work"}, {"home", "Home"}}) {
+            QDir().mkpath(root + u'/' + QLatin1String(folder));
+            QFile name(root + u'/' + QLatin1String(folder) + QStringLiteral("/displayname"));
+            if (name.open(QIODevice::WriteOnly))
+                name.write(title);
+        }
+    }
+    MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
+    if (kind != u"disconnected")
+        defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    defaults.setString(QString::fromLatin1(kRemindersDefaultListKey), QStringLiteral("work"));
+    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()}, this);
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && reminders->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* meetings = new SampleMeetingStore(QStringLiteral("detail"), m_clock.now(), this);
+    MeetingReminderDraft draft;
+    draft.meetingID = meetings->records().front().id;
+    draft.actionID = QStringLiteral("a1");
+    draft.title = QStringLiteral("Send the revised budget to Ana and Ben before the board meeting");
+    draft.listID = reminders->defaultListID();
+    if (kind == u"connected")
+        draft.dueDate = m_clock.now().addingSeconds(2 * 86400 + 5 * 3600);
+    return new MeetingReminderReviewModel(*meetings, *reminders, draft, kind == u"connected", m_clock, this);
+}
+
 QString GallerySamples::meetingIdAt(QObject* store, int index) const
 {
     const auto* meetings = qobject_cast<MeetingStore*>(store);
@@ -546,6 +593,80 @@ QVariant GallerySamples::meetingBrief(const QString& kind) const
         };
     }
     return QVariant::fromValue(brief);
+}
+
+QVariant GallerySamples::meetingEvent() const { return QVariant::fromValue(sampleEvent(m_clock.now())); }
+
+QObject* GallerySamples::recordingPreferences(const QString& kind)
+{
+    MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
+    auto* preferences = new MeetingRecordingPreferences(defaults, this);
+    preferences->setAutomaticallyRecordMeetings(kind == u"on" || kind == u"override");
+    if (kind == u"override")
+        preferences->setOverride(false, sampleEvent(m_clock.now()));
+    if (kind == u"learned") {
+        MeetingVocabulary vocabulary;
+        vocabulary.learn(QStringLiteral("cooper netties"), QStringLiteral("Kubernetes"));
+        vocabulary.learn(QStringLiteral("anya"), QStringLiteral("Anja Novak"));
+        vocabulary.learn(QStringLiteral("north wind"), QStringLiteral("Northwind"));
+        vocabulary.save(defaults);
+    }
+    return preferences;
+}
+
+namespace {
+
+// A language model whose state never changes and which answers nothing.
+class FixedLanguageModel final : public LanguageModelClient {
+public:
+    explicit FixedLanguageModel(LanguageModelState state) : m_state(state) {}
+    Json chat(const LanguageModelChat&, const CancellationToken&) override { return Json::object(); }
+    std::optional<int> tokenCount(const QString&, const CancellationToken&) override { return std::nullopt; }
+    std::optional<int> contextSize() override { return std::nullopt; }
+    LanguageModelState state() override { return m_state; }
+    LanguageModelState freshState() override { return m_state; }
+
+private:
+    LanguageModelState m_state;
+};
+
+class SampleScheduler final : public MeetingScheduledRecordingController {
+public:
+    SampleScheduler(std::optional<QString> message, QObject* parent)
+        : MeetingScheduledRecordingController(parent), m_message(std::move(message))
+    {
+    }
+    void start() override {}
+    void stop() override {}
+    std::optional<QString> statusMessage() const override { return m_message; }
+    bool hasPendingStart(ReferenceDate) const override { return false; }
+    void endDate(const MeetingEventContext&, QObject*, std::function<void(std::optional<ReferenceDate>)>) override {}
+    void ongoingEvent(ReferenceDate, double, QObject*,
+                      std::function<void(std::optional<std::pair<MeetingEventContext, ReferenceDate>>)>) override
+    {
+    }
+
+private:
+    std::optional<QString> m_message;
+};
+
+} // namespace
+
+QObject* GallerySamples::meetingIntelligence(const QString& state)
+{
+    const LanguageModelState fixed = state == u"available"       ? LanguageModelState::available
+                                     : state == u"notEnabled"    ? LanguageModelState::notEnabled
+                                     : state == u"modelNotReady" ? LanguageModelState::modelNotReady
+                                                                 : LanguageModelState::unavailable;
+    auto* model = new MeetingIntelligenceSettingsModel(std::make_shared<FixedLanguageModel>(fixed), {},
+                                                       QtScheduler::shared(), this);
+    model->setStore(meetingStore(QStringLiteral("ready")));
+    return model;
+}
+
+QObject* GallerySamples::meetingScheduler(const QString& message)
+{
+    return new SampleScheduler(message.isEmpty() ? std::nullopt : std::optional<QString>(message), this);
 }
 
 QObject* GallerySamples::recorderStore(bool withClips)
@@ -666,6 +787,38 @@ QObject* GallerySamples::loginItem(const QString& kind)
     // A member of the sample, not a child: QML must not take it over and delete it.
     QQmlEngine::setObjectOwnership(&sample->controller, QQmlEngine::CppOwnership);
     return &sample->controller;
+}
+
+QObject* GallerySamples::onboardingGuide(int step, const QString& calendar, bool modelOff)
+{
+    using Case = CalendarConnectionState::Case;
+    auto* defaults = new MemoryUserDefaults(this);
+    auto* preferences = new KorvelPreferences(*defaults, this);
+    preferences->update([](KorvelPreferencesValues& values) {
+        values.orderedIDs.move(values.orderedIDs.indexOf(QStringLiteral("notes")), 0);
+        values.enabledIDs.insert(QStringLiteral("calculator"));
+        values.enabledIDs.erase(QStringLiteral("files"));
+        values.iconColors[QStringLiteral("media")] = PreferenceRGBA{1, 0.45, 0.7, 1};
+    });
+    auto* state = new KorvelOnboardingState(this);
+    state->setStep(KorvelOnboardingState::stepFromRaw(step).value_or(KorvelOnboardingState::Step::welcome));
+    state->setCalendar(calendar == u"failed"
+                           ? CalendarConnectionState::failed(
+                                 QStringLiteral("The calendar folder \u201cWork\u201d could not be read: permission denied."))
+                       : calendar == u"connecting" ? CalendarConnectionState::of(Case::connecting)
+                       : calendar == u"connected"  ? CalendarConnectionState::of(Case::connected)
+                       : calendar == u"denied"     ? CalendarConnectionState::of(Case::denied)
+                                                   : CalendarConnectionState::of(Case::disconnected));
+    std::vector<KorvletDescriptor> catalog;
+    for (const KorvelModule& module : korvelCatalog())
+        catalog.push_back(KorvletDescriptor::from(module));
+    const MeetingIntelligence intelligence = modelOff ? MeetingIntelligence::notEnabled : MeetingIntelligence::available;
+    return new KorvelOnboardingGuide(*state, {},
+                                     KorvelOnboardingContent{.preferences = preferences,
+                                                             .catalog = std::move(catalog),
+                                                             .intelligence = [intelligence] { return intelligence; },
+                                                             .openIntelligenceSettings = {}},
+                                     this);
 }
 
 QObject* GallerySamples::speechModelStatus(const QString& kind)

@@ -64,12 +64,30 @@ public:
     Q_INVOKABLE QObject* askModel(const QString& kind);
     // A meeting store with fixed sample state (see SampleMeetingStore for the kinds).
     Q_INVOKABLE QObject* meetingStore(const QString& kind);
+    // A meeting search model over the store's records with `query` typed; its first results
+    // arrive a moment after it is made.
+    Q_INVOKABLE QObject* searchModel(QObject* store, const QString& query);
     // The id of the meeting store's record at `index`.
     Q_INVOKABLE QString meetingIdAt(QObject* store, int index) const;
+    // A reminder review sheet's model for an action of a sample meeting: "connected" (two lists,
+    // a draft with a due date, the rail option offered), "noList" (a folder without lists) or
+    // "disconnected". It lives as long as the samples.
+    Q_INVOKABLE QObject* meetingReminderReview(const QString& kind);
     // A brief of a previous meeting, taken relative to the time of rendering: "full" (points
     // and open actions, yesterday), "actions" (two open actions, no points, last week) or
     // "transcript" (neither, three days ago).
     Q_INVOKABLE QVariant meetingBrief(const QString& kind) const;
+    // The sample calendar event of the meeting stores (see SampleMeetingStore), as a MeetingEventContext.
+    Q_INVOKABLE QVariant meetingEvent() const;
+    // Recording preferences kept in memory: "off" (automatic recording off), "on" (on), "override"
+    // (on, with the sample event's occurrence switched off), "learned" (off, with three learned
+    // spellings stored). They live as long as the samples.
+    Q_INVOKABLE QObject* recordingPreferences(const QString& kind);
+    // The language-model row's model, its state fixed: "available", "notEnabled", "modelNotReady"
+    // or "unavailable".
+    Q_INVOKABLE QObject* meetingIntelligence(const QString& state);
+    // A scheduled-recording controller reporting `message` (none when empty).
+    Q_INVOKABLE QObject* meetingScheduler(const QString& message);
     // A voice recorder store over three clips (one with timed passages, one with plain text,
     // one without a transcript), or none; no microphone, player or speech model.
     Q_INVOKABLE QObject* recorderStore(bool withClips);
@@ -96,6 +114,11 @@ public:
     // (more turns than the area holds), "paused" (turns while paused), "waiting" (no turns
     // yet while the speech language downloads) or "unavailable". It lives as long as the samples.
     Q_INVOKABLE QObject* liveTranscriptFeed(const QString& kind);
+
+    // The welcome guide on `step` (0 to 3) with the calendar in the state named `calendar`
+    // ("disconnected", "connecting", "connected", "denied", "failed") and the language model
+    // off or on; the notes first, the calculator on, the files off, the media in pink.
+    Q_INVOKABLE QObject* onboardingGuide(int step, const QString& calendar, bool modelOff);
 
     bool dark = true;
 

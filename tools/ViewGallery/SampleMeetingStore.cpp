@@ -1,8 +1,27 @@
 #include "tools/ViewGallery/SampleMeetingStore.h"
 
+#include "Modules/Reminders/RemindersStore.h"
+
 namespace korvel::gallery {
 
 namespace {
+
+// The states of the reminders the sample actions link to.
+class SampleLinkedReminders final : public RemindersStore {
+public:
+    explicit SampleLinkedReminders(QObject* parent) : RemindersStore(parent) {}
+    void refreshAuthorizationAndReminders() override {}
+    const std::vector<Reminder>& reminders() const override { return m_none; }
+    RemindersConnectionState connectionState() const override { return RemindersConnectionState::connected; }
+    bool isLoading() const override { return false; }
+    const LinkedReminderStates& linkedReminderStates() const override { return m_states; }
+
+private:
+    std::vector<Reminder> m_none;
+    LinkedReminderStates m_states{{QStringLiteral("done"), LinkedReminderState::present(true)},
+                                  {QStringLiteral("open"), LinkedReminderState::present(false)},
+                                  {QStringLiteral("gone"), LinkedReminderState::missing()}};
+};
 
 MeetingRecord sampleMeeting(const char* title, ReferenceDate start, double duration, MeetingStatus status, bool audio)
 {
@@ -91,6 +110,17 @@ MeetingRecord playbackMeeting(ReferenceDate start)
 
 } // namespace
 
+MeetingEventContext sampleEvent(ReferenceDate now)
+{
+    MeetingEventContext event;
+    event.title = QStringLiteral("Weekly design sync");
+    event.attendees = {QStringLiteral("Ada Lovelace"), QStringLiteral("Grace Hopper")};
+    event.calendarItemIdentifier = QStringLiteral("work/design-sync.ics");
+    event.calendarIdentifier = QStringLiteral("work");
+    event.occurrenceStart = now.addingSeconds(3600);
+    return event;
+}
+
 SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent) : MeetingStore(parent)
 {
     using Kind = MeetingSpeakerModelState::Kind;
@@ -149,12 +179,98 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         m_records = {noted, filed, processing, waiting};
         m_topics = {QStringLiteral("Hiring"), QStringLiteral("Northwind"), QStringLiteral("Pricing")};
     }
+    if (kind == QLatin1String("search")) {
+        // Meetings over three weeks for the search window: two on one day, one with notes
+        // and topics, one that was never summarised.
+        MeetingRecord noted = notedMeeting(ago(26));
+        noted.categories = {QStringLiteral("Northwind"), QStringLiteral("Pricing")};
+        MeetingRecord review = notedMeeting(ago(30));
+        review.id = QUuid::createUuid();
+        review.event.title = QStringLiteral("Pricing review & <b>draft</b> tiers");
+        review.categories = {QStringLiteral("Pricing")};
+        review.summary->actionItems = {MeetingActionItem{}};
+        review.summary->actionItems[0].id = QStringLiteral("a1");
+        review.summary->actionItems[0].text = QStringLiteral("Send the pricing memo to Northwind");
+        review.summary->actionItems[0].owner = QStringLiteral("Ana");
+        review.summary->actionItems[0].dueText = QStringLiteral("Friday");
+        review.summary->actionItems[0].isCompleted = true;
+        MeetingRecord standup = sampleMeeting("Standup", ago(170), 540, MeetingStatus::ready, true);
+        standup.event.attendees = {QStringLiteral("Jonas Berg"), QStringLiteral("Mia Chen")};
+        m_records = {noted, review, standup, playbackMeeting(ago(400))};
+    if (kind == QLatin1String("actions")) {
+        MeetingRecord record = playbackMeeting(ago(2));
+        const auto item = [](const char* id, const char* text) {
+            MeetingActionItem action;
+            action.id = QString::fromLatin1(id);
+            action.text = QString::fromUtf8(text);
+            return action;
+        };
+        MeetingActionItem budget = item("a1", "Send the revised budget to the board");
+        budget.owner = QStringLiteral("Ana");
+        budget.dueText = QStringLiteral("by Friday");
+        budget.segmentIDs = {QStringLiteral("sys-3")};
+        budget.reminderIdentifier = QStringLiteral("open");
+        MeetingActionItem contract = item("a2", "Check the contract terms with the hosting provider");
+        contract.ownerSpeakerID = QStringLiteral("speaker-2");
+        contract.isCompleted = true;
+        contract.reminderIdentifier = QStringLiteral("done");
+        MeetingActionItem posting = item("a3", "Post the designer job opening");
+        posting.ownerSpeakerID = QStringLiteral("speaker-1");
+        posting.dueText = QStringLiteral("next week");
+        posting.reminderIdentifier = QStringLiteral("gone");
+        MeetingActionItem room = item("a4", "Book a room for the review");
+        room.reminderIdentifier = QStringLiteral("unknown");
+        MeetingActionItem coffee = item("a5", "Get coffee");
+        coffee.isDismissed = true;
+        record.summary->actionItems = {budget, contract, posting, room, coffee};
+        m_records = {record};
+        m_reminders = new SampleLinkedReminders(this);
+    if (kind == QLatin1String("transcript")) {
+        // A meeting playing in its second turn, with a marked moment; one without audio or
+        // transcript; one being summarised.
+        MeetingRecord talk = notedMeeting(ago(5));
+        talk.event.title = QStringLiteral("Spring rollout planning");
+        talk.transcript = {
+            segment("system-1", "speaker-1", 4, 9, "Um, let's start with the rollout dates."),
+            segment("system-2", "speaker-1", 9, 15, "The pilot customers, uh, want March & not April."),
+            segment("microphone-1", "you", 16, 24, "March works if the the pricing page is ready."),
+            segment("microphone-2", "you", 24, 31, "I'll check with Northwind tomorrow."),
+            segment("system-3", nullptr, 33, 40, "Sorry, I joined late. Can you repeat the date?"),
+            segment("system-4", "speaker-2", 41, 52, "We ship the pilot on the tenth of March."),
+        };
+        talk.bookmarks = {MeetingBookmark{QUuid::createUuid(), 27}};
+        MeetingRecord silent = sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false);
+        MeetingRecord processing = sampleMeeting("Customer call", ago(3), 900, MeetingStatus::summarizing, true);
+        m_records = {talk, silent, processing};
+        m_playing = talk.id;
+        playbackClock().setTime(26);
+        playbackFocus().setSegmentID(QStringLiteral("microphone-2"));
+    }
     if (kind == QLatin1String("playback")) {
         m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),
                      sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false),
                      sampleMeeting("Nothing kept", ago(70), 0, MeetingStatus::ready, false)};
         m_playing = m_records.front().id;
         playbackClock().setTime(212);
+    }
+    if (kind == QLatin1String("event") || kind == QLatin1String("eventRecording")) {
+        MeetingRecord second = sampleMeeting("Weekly design sync", ago(0.5), 1260, MeetingStatus::ready, true);
+        MeetingRecord first = sampleMeeting("Weekly design sync", ago(1.5), 2710, MeetingStatus::ready, false);
+        second.event = first.event = sampleEvent(now);
+        m_records = {second, first};
+        if (kind == QLatin1String("eventRecording")) {
+            MeetingRecord running = sampleMeeting("Weekly design sync", ago(0.2), 754, MeetingStatus::recording, true);
+            running.event = sampleEvent(now);
+            m_records.prepend(running);
+            m_active = running.id;
+            m_elapsed = 754;
+        }
+    }
+    if (kind == QLatin1String("series")) {
+        MeetingRecord earlier = notedMeeting(ago(7 * 24));
+        earlier.event = sampleEvent(now.addingSeconds(-7 * 86400));
+        m_records = {earlier};
+        m_modelState = {Kind::notInstalled, {}};
     }
     if (kind == QLatin1String("empty") || kind == QLatin1String("notInstalled"))
         m_modelState = {Kind::notInstalled, {}};

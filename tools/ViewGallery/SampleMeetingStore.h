@@ -6,13 +6,20 @@
 
 namespace korvel::gallery {
 
+// The gallery's calendar event: this week's design sync, an hour after `now`, with attendees.
+MeetingEventContext sampleEvent(ReferenceDate now);
+
 class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
     // offer, a pending automatic stop and a marked moment, while paused), "downloading",
     // "downloadingUnknown", "failed", "ready", "notInstalled", "detail" (meetings with notes,
     // being summarised and waiting for notes, for the detail view), "playback" (a paused
-    // meeting with chapters, speakers and marks owning the playhead).
+    // meeting with chapters, speakers and marks owning the playhead), "event" (two meetings of
+    // sampleEvent), "eventRecording" (sampleEvent's meeting recording), "series" (a meeting of
+    // the sample event's series a week earlier).
+    // meeting with chapters, speakers and marks owning the playhead), "actions" (a meeting whose
+    // action items are done, owned, due, dismissed and linked to reminders).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
     const QList<MeetingRecord>& records() const override { return m_records; }
@@ -44,9 +51,12 @@ public:
 
     QStringList categories() const override { return m_topics; }
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
+    QString localeIdentifier() const override { return QStringLiteral("en_US"); }
     std::optional<QUuid> playingMeetingID() const override { return m_playing; }
+    RemindersStore* reminders() const override { return m_reminders; }
 
 private:
+    RemindersStore* m_reminders = nullptr;
     QStringList m_topics;
     std::optional<QUuid> m_playing;
     QList<MeetingRecord> m_records;

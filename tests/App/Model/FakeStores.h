@@ -4,6 +4,7 @@
 // creations and speech configuration in one list so their order can be checked.
 
 #include "App/Model/KorvelStoreFactory.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -28,6 +29,13 @@ namespace korvel::test {
 
 // The shell only holds the calculator store and hands it to the module's view.
 class FakeCalculatorStore final : public CalculatorStore {};
+
+// The local language model is off, and its settings never open.
+class FakeNotesAvailability final : public MeetingNotesAvailability {
+public:
+    MeetingIntelligence state() const override { return MeetingIntelligence::notEnabled; }
+    bool openSettings() override { return false; }
+};
 
 class FakeRecorderStore final : public RecorderStore {
 public:
@@ -285,6 +293,10 @@ public:
     {
         log << "schedule";
         return std::make_unique<FakeScheduleController>(log);
+    }
+    std::unique_ptr<MeetingNotesAvailability> makeMeetingNotesAvailability() override
+    {
+        return std::make_unique<FakeNotesAvailability>();
     }
     std::unique_ptr<DockActivity> makeActivity(KorvelModel& model) override
     {

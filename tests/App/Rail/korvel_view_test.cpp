@@ -2,6 +2,7 @@
 #include "App/Rail/KorvelRailView.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/App/Model/FakeStores.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,53 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     QMetaObject::invokeMethod(back, "clicked");
     EXPECT_FALSE(f.state().selectedID().has_value());
     EXPECT_TRUE(f.state().isRevealed());
+}
+
+TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    MeetingRecord meeting;
+    meeting.event.title = QStringLiteral("Plan");
+    meeting.status = MeetingStatus::ready;
+    meeting.duration = 600;
+    meeting.microphoneFile = kMeetingMicrophoneFileName;
+    meeting.notesRevision = kCurrentNotesRevision;
+    meeting.summary = MeetingSummary{};
+    meeting.summary->overview = {MeetingInsight{QStringLiteral("o1"), QStringLiteral("Agreed on the plan"), {}}};
+    MeetingActionItem action;
+    action.id = QStringLiteral("a1");
+    action.text = QStringLiteral("Send the deck");
+    meeting.summary->actionItems = {action};
+    meeting.summary->sections = {MeetingNoteSection{QStringLiteral("s1"), QStringLiteral("Budget"),
+                                                    {MeetingInsight{QStringLiteral("p1"), QStringLiteral("Costs"), {}}}}};
+    f.stores->meetings.setRecords({meeting});
+    f.state().reveal(false);
+    f.state().open(QStringLiteral("recorder"));
+    f.settle();
+    QMetaObject::invokeMethod(f.find(QStringLiteral("tabMeetings")), "clicked");
+    QCoreApplication::processEvents();
+    QQuickItem* row = f.find(QStringLiteral("meetingRow"));
+    ASSERT_TRUE(row);
+    QMetaObject::invokeMethod(row, "open");
+    QCoreApplication::processEvents();
+
+    // The expanded record's detail view, with its playback row, notes, checklist and topics.
+    for (const char* piece : {"notesTab", "playButton", "overviewSection", "actionRow", "topicCard"}) {
+        QQuickItem* item = f.find(QString::fromLatin1(piece));
+        EXPECT_TRUE(item && item->isVisible()) << piece;
+    }
+    EXPECT_EQ(f.find(QStringLiteral("actionText"))->property("text").toString(), QStringLiteral("Send the deck"));
+
+    // The now-playing bar sits under the panel while the record plays.
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* accessory : f.all(QStringLiteral("moduleAccessory")))
+        if (accessory->parentItem()->property("moduleID").toString() == QStringLiteral("recorder"))
+            bar = accessory;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->height(), 0);
+    f.stores->meetings.setPlaying(meeting.id, true);
+    EXPECT_TRUE(test::pumpUntil([&] { return bar->height() > 0; }));
 }
 
 } // namespace

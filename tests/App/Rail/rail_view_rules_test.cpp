@@ -116,6 +116,8 @@ TEST(KorvelViewRules, SvgPathData)
               QStringLiteral("qrc:/Korvel/Modules/Notes/NotesModuleView.qml"));
     EXPECT_EQ(contentViewUrl(QStringLiteral("MediaModuleView")),
               QStringLiteral("qrc:/Korvel/Modules/Media/MediaModuleView.qml"));
+    EXPECT_EQ(contentViewUrl(QStringLiteral("MeetingNowPlayingBar")),
+              QStringLiteral("qrc:/Korvel/Meetings/Detail/MeetingNowPlayingBar.qml"));
     EXPECT_TRUE(contentViewUrl(QStringLiteral("NoSuchView")).isEmpty());
 }
 

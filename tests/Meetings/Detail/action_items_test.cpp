@@ -114,19 +114,22 @@ TEST(MeetingActionRules, ReminderStatus)
                                      {QStringLiteral("open"), Linked::present(false)},
                                      {QStringLiteral("gone"), Linked{Linked::Case::missing}},
                                      {QStringLiteral("off"), Linked{Linked::Case::unavailable}}};
+    const char* connect = "Connect Reminders to check its status.";
     const struct {
         std::optional<QString> identifier;
         MeetingLinkedStates states;
         const char* text;
         bool offersAdd;
+        const char* symbol;
+        const char* help;
     } cases[] = {
-        {std::nullopt, states, "Remind me", true},
-        {QStringLiteral("gone"), states, "Remind me again", true},
-        {QStringLiteral("done"), states, "Completed in Reminders", false},
-        {QStringLiteral("open"), states, "In Reminders", false},
-        {QStringLiteral("off"), states, "Reminder linked", false},
-        {QStringLiteral("unknown"), states, "Reminder linked", false},
-        {QStringLiteral("open"), {}, "Reminder linked", false},
+        {std::nullopt, states, "Remind me", true, "plus", ""},
+        {QStringLiteral("gone"), states, "Remind me again", true, "plus", ""},
+        {QStringLiteral("done"), states, "Completed in Reminders", false, "checkmark", ""},
+        {QStringLiteral("open"), states, "In Reminders", false, "checkmark", ""},
+        {QStringLiteral("off"), states, "Reminder linked", false, "link", connect},
+        {QStringLiteral("unknown"), states, "Reminder linked", false, "link", connect},
+        {QStringLiteral("open"), {}, "Reminder linked", false, "link", connect},
     };
     for (const auto& c : cases) {
         MeetingActionItem item = action("a", false, false);
@@ -134,6 +137,8 @@ TEST(MeetingActionRules, ReminderStatus)
         const MeetingReminderStatus status = meetingReminderStatus(item, c.states);
         EXPECT_EQ(meetingReminderStatusText(status), QString::fromUtf8(c.text)) << c.text;
         EXPECT_EQ(meetingReminderStatusOffersAdd(status), c.offersAdd) << c.text;
+        EXPECT_EQ(meetingReminderStatusSymbol(status), QString::fromLatin1(c.symbol)) << c.text;
+        EXPECT_EQ(meetingReminderStatusHelp(status), QString::fromUtf8(c.help)) << c.text;
     }
 }
 

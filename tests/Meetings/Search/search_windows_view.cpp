@@ -1,9 +1,13 @@
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
+#include "Meetings/Search/Views/MeetingSearchViewModel.h"
 #include "SearchFixtures.h"
 #include "SearchStore.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
@@ -23,6 +27,16 @@ protected:
     }
 
     MeetingSearchModel& model() { return controller->model(); }
+    // The state of the window's search view; null before the window exists.
+    MeetingSearchViewModel* view()
+    {
+        QQuickView* window = controller->window();
+        if (!window || !window->rootObject())
+            return nullptr;
+        auto* searchView = window->rootObject()->property("searchView").value<QQuickItem*>();
+        return searchView ? qobject_cast<MeetingSearchViewModel*>(searchView->property("view").value<QObject*>())
+                          : nullptr;
+    }
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
@@ -65,7 +79,10 @@ TEST_F(MeetingSearchControllerTest, OpeningAMeetingResetsAllFiltersButThePerson)
     EXPECT_EQ(model().category(), std::nullopt);
     EXPECT_EQ(model().person(), QStringLiteral("Ben Okafor"));
     EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
-    EXPECT_EQ(model().requestedHit(), meetingDocumentHit(record));
+    // The window's view took the requested hit and opened it.
+    EXPECT_EQ(model().requestedHit(), std::nullopt);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->selectedHit(), meetingDocumentHit(record));
 }
 
 TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
@@ -73,9 +90,10 @@ TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
     const MeetingRecord& record = store.library[0];
     centre.post(kOpenMeetingActionNotification,
                 QVariant::fromValue(MeetingActionReminderLink{record.id, QStringLiteral("a1"), {}, {}}));
-    ASSERT_TRUE(test::pumpUntil([&] { return model().requestedHit().has_value(); }));
-    EXPECT_EQ(model().requestedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
-    EXPECT_EQ(model().requestedHit()->timestamp, 4.0);
+    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->hasSelection(); }));
+    EXPECT_EQ(view()->selectedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
+    EXPECT_EQ(view()->selectedHit()->timestamp, 4.0);
+    EXPECT_EQ(model().requestedHit(), std::nullopt);
     EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
 }
 
@@ -154,6 +172,46 @@ TEST(MeetingReminderController, OffersTheRemindersModuleOnlyWhileItIsOff)
         ASSERT_NE(root(controller.window()), nullptr);
         EXPECT_EQ(root(controller.window())->property("showsKorvelOption"), !enabled);
     }
+}
+
+class NoFolderChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
+    {
+        done(std::nullopt);
+    }
+};
+
+TEST(MeetingReminderController, HostsTheReviewSheetForTheDraft)
+{
+    test::SearchStore store;
+    QStringList log;
+    test::FakeMeetingStore meetings(log);
+    MemoryUserDefaults defaults;
+    LocalRemindersStore reminders(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()});
+    QList<bool> offers;
+    MeetingReminderController controller(store.access(), [] { return false; },
+                                         [&](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
+                                             offers << showsKorvelOption;
+                                             return new MeetingReminderReviewModel(meetings, reminders, draft,
+                                                                                   showsKorvelOption);
+                                         });
+    store.setDraft(draft(QStringLiteral("Send the memo")));
+    QQuickItem* content = root(controller.window());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(offers, QList<bool>{true});
+    const auto field = test::namedItems(content, QStringLiteral("reminderTitleField"));
+    ASSERT_EQ(field.size(), 1);
+    EXPECT_EQ(field.front()->property("text").toString(), QStringLiteral("Send the memo"));
+    const auto option = test::namedItems(content, QStringLiteral("showInKorvelBox"));
+    ASSERT_EQ(option.size(), 1);
+    EXPECT_TRUE(option.front()->isVisible());
+
+    // "Cancel" drops the store's draft, which closes the window.
+    const auto cancel = test::namedItems(content, QStringLiteral("cancelReminderButton"));
+    ASSERT_EQ(cancel.size(), 1);
+    QMetaObject::invokeMethod(cancel.front(), "clicked");
+    EXPECT_TRUE(meetings.calls.contains(QStringLiteral("clearReminderDraft")));
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+#include "App/Model/KorvelAgendaHooks.h"
+
+#include "Core/NotificationCenter.h"
+#include "Meetings/Model/MeetingNotifications.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Scheduling/MeetingCalendarContext.h"
+#include "Meetings/Store/MeetingStore.h"
+#include "Modules/Calendar/CalendarEventPresentation.h"
+#include "Modules/Calendar/LocalCalendarStore.h"
+#include "Rendering/Activity/DockActivity.h"
+
+#include <QQmlEngine>
+
+namespace korvel {
+
+AgendaMeetingContent agendaMeetingContent(const CalendarEvent& event, const std::vector<CalendarEvent>& calendarEvents,
+                                          MeetingRecordingPreferences& preferences, bool canJoinMeeting)
+{
+    AgendaMeetingContent content;
+    content.event = meetingEventContext(event);
+    for (const CalendarEvent& listed : calendarEvents)
+        content.calendarEvents.append(meetingEventContext(listed));
+    content.recordingPreferences = event.isAllDay ? nullptr : &preferences;
+    content.canJoinMeeting = canJoinMeeting;
+    return content;
+}
+
+std::optional<MeetingBrief> agendaFeaturedBrief(const CalendarEvent& event, const QList<MeetingRecord>& records,
+                                                ReferenceDate now)
+{
+    if (event.isAllDay)
+        return std::nullopt;
+    return MeetingBrief::make(meetingEventContext(event), records, now);
+}
+
+KorvelAgendaHooks::KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meetings,
+                                     MeetingRecordingPreferences& preferences, DockActivity* activity,
+                                     const Clock& clock, QObject* parent)
+    : QObject(parent), m_calendar(qobject_cast<LocalCalendarStore*>(&calendar)), m_meetings(meetings),
+      m_preferences(preferences), m_activity(activity), m_clock(clock)
+{
+    // The model owns these; handed to views they must not become the script engine's.
+    for (QObject* owned : {static_cast<QObject*>(&meetings), static_cast<QObject*>(&preferences),
+                           static_cast<QObject*>(activity)}) {
+        if (owned)
+            QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
+    }
+    if (m_calendar)
+        connect(m_calendar, &LocalCalendarStore::eventsChanged, this, &KorvelAgendaHooks::bump);
+    connect(&m_meetings, &MeetingStore::recordsChanged, this, &KorvelAgendaHooks::bump);
+}
+
+void KorvelAgendaHooks::bump()
+{
+    ++m_revision;
+    emit changed();
+}
+
+std::optional<CalendarEvent> KorvelAgendaHooks::findEvent(const QString& identity) const
+{
+    if (!m_calendar)
+        return std::nullopt;
+    for (const CalendarEvent& candidate : m_calendar->events()) {
+        if (eventIdentity(candidate) == identity)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QVariantMap KorvelAgendaHooks::meetingContent(const QString& identity, bool canJoinMeeting) const
+{
+    const auto found = findEvent(identity);
+    if (!found)
+        return {};
+    const AgendaMeetingContent content = agendaMeetingContent(*found, m_calendar->events(), m_preferences, canJoinMeeting);
+    return {{QStringLiteral("store"), QVariant::fromValue<QObject*>(&m_meetings)},
+            {QStringLiteral("event"), QVariant::fromValue(content.event)},
+            {QStringLiteral("calendarEvents"), QVariant::fromValue(content.calendarEvents)},
+            {QStringLiteral("recordingPreferences"), QVariant::fromValue<QObject*>(content.recordingPreferences)},
+            {QStringLiteral("canJoinMeeting"), content.canJoinMeeting},
+            {QStringLiteral("activity"), QVariant::fromValue<QObject*>(m_activity.data())}};
+}
+
+QVariant KorvelAgendaHooks::featuredBrief(const QString& identity) const
+{
+    const auto found = findEvent(identity);
+    if (!found)
+        return {};
+    if (auto brief = agendaFeaturedBrief(*found, m_meetings.records(), m_clock.now()))
+        return QVariant::fromValue(*brief);
+    return {};
+}
+
+void KorvelAgendaHooks::join(const QString& identity, const QUrl& url)
+{
+    Q_UNUSED(identity)
+    m_meetings.join(url);
+}
+
+void KorvelAgendaHooks::searchMeetings() { NotificationCenter::shared().post(kSearchMeetingsNotification); }
+
+} // namespace korvel

@@ -1,0 +1,78 @@
+#pragma once
+// The agenda's meeting hooks: the meetings card under an open event, joining an event's
+// meeting link, the meeting search, and the brief hint under the featured event. Only the
+// model sees both the calendar and the meeting stores, so it supplies them.
+
+#include "Core/Clock.h"
+#include "Meetings/Brief/MeetingBrief.h"
+#include "Meetings/Model/MeetingEventContext.h"
+#include "Platform/Calendar/CalendarEvent.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+class CalendarStore;
+class DockActivity;
+class LocalCalendarStore;
+class MeetingRecordingPreferences;
+class MeetingStore;
+
+// The inputs of the meetings card of one event.
+struct AgendaMeetingContent {
+    MeetingEventContext event;
+    QList<MeetingEventContext> calendarEvents; // the calendar's current events, in its order
+    MeetingRecordingPreferences* recordingPreferences = nullptr; // none for an all-day event
+    bool canJoinMeeting = false;
+};
+
+AgendaMeetingContent agendaMeetingContent(const CalendarEvent& event, const std::vector<CalendarEvent>& calendarEvents,
+                                          MeetingRecordingPreferences& preferences, bool canJoinMeeting);
+// The brief of the event's series before it, for a timed event; nullopt for an all-day one.
+std::optional<MeetingBrief> agendaFeaturedBrief(const CalendarEvent& event, const QList<MeetingRecord>& records,
+                                                ReferenceDate now);
+
+class KorvelAgendaHooks final : public QObject {
+    Q_OBJECT
+    // Changes whenever the calendar's events or the meeting records change.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+public:
+    // `activity` is handed to the card's recording strip; it may be null.
+    KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meetings, MeetingRecordingPreferences& preferences,
+                      DockActivity* activity, const Clock& clock, QObject* parent = nullptr);
+
+    int revision() const { return m_revision; }
+
+    // The card's inputs for the calendar event with this identity: store, event,
+    // calendarEvents, recordingPreferences (null for an all-day event), canJoinMeeting and
+    // activity. Empty when the calendar holds no such event.
+    Q_INVOKABLE QVariantMap meetingContent(const QString& identity, bool canJoinMeeting) const;
+    // A MeetingBrief for the featured event with this identity, else invalid.
+    Q_INVOKABLE QVariant featuredBrief(const QString& identity) const;
+    // Joins the meeting link through the meeting store; the event is not used.
+    Q_INVOKABLE void join(const QString& identity, const QUrl& url);
+    // Asks for the meeting search window.
+    Q_INVOKABLE void searchMeetings();
+
+signals:
+    void changed();
+
+private:
+    std::optional<CalendarEvent> findEvent(const QString& identity) const;
+    void bump();
+
+    QPointer<LocalCalendarStore> m_calendar;
+    MeetingStore& m_meetings;
+    MeetingRecordingPreferences& m_preferences;
+    QPointer<DockActivity> m_activity;
+    const Clock& m_clock;
+    int m_revision = 0;
+};
+
+} // namespace korvel

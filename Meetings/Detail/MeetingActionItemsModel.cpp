@@ -1,0 +1,126 @@
+#include "Meetings/Detail/MeetingActionItemsModel.h"
+
+#include "Meetings/Detail/MeetingActionRules.h"
+#include "Meetings/Detail/MeetingSpeakerColors.h"
+#include "Modules/Reminders/RemindersStore.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
+
+#include <QVariantMap>
+
+namespace korvel {
+
+namespace {
+const QList<MeetingActionItem>& actionItems(const MeetingRecord* meeting)
+{
+    static const QList<MeetingActionItem> none;
+    return meeting && meeting->summary ? meeting->summary->actionItems : none;
+}
+} // namespace
+
+MeetingActionItemsModel::MeetingActionItemsModel(QObject* parent) : MeetingRecordView(parent) {}
+
+void MeetingActionItemsModel::setShowsDismissed(bool shows)
+{
+    if (m_showsDismissed == shows)
+        return;
+    m_showsDismissed = shows;
+    emit changed();
+}
+
+QString MeetingActionItemsModel::progressText() const
+{
+    return meetingActionProgressText(actionItems(meeting())).value_or(QString());
+}
+
+QString MeetingActionItemsModel::dismissedToggleText() const
+{
+    return meetingDismissedToggleText(actionItems(meeting()), m_showsDismissed);
+}
+
+QVariantList MeetingActionItemsModel::rows() const
+{
+    const MeetingRecord* shown = meeting();
+    if (!shown)
+        return {};
+    static const RemindersStore::LinkedReminderStates noStates;
+    const auto& states = m_reminders ? m_reminders->linkedReminderStates() : noStates;
+    QVariantList rows;
+    for (const MeetingActionItem& item : meetingListedActions(actionItems(shown), m_showsDismissed)) {
+        const std::optional<QString> owner = shown->actionOwnerName(item);
+        const bool secondaryDot = meetingOwnerDot(item) == MeetingOwnerDot::secondary;
+        const MeetingReminderStatus status = meetingReminderStatus(item, states);
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), item.id},
+            {QStringLiteral("text"), item.text},
+            {QStringLiteral("isCompleted"), item.isCompleted},
+            {QStringLiteral("isDismissed"), item.isDismissed},
+            {QStringLiteral("checkboxLabel"), meetingActionCheckboxLabel(item)},
+            {QStringLiteral("owner"), owner.value_or(QString())},
+            {QStringLiteral("ownerDot"),
+             owner ? (secondaryDot ? QStringLiteral("secondary") : QStringLiteral("speaker")) : QString()},
+            {QStringLiteral("ownerColor"),
+             secondaryDot ? QColor() : meetingSpeakerColor(item.ownerSpeakerID, shown->speakers)},
+            {QStringLiteral("dueText"), meetingActionHasDue(item) ? *item.dueText : QString()},
+            {QStringLiteral("segmentIDs"), item.segmentIDs},
+            {QStringLiteral("reminderText"), item.isDismissed ? QString() : meetingReminderStatusText(status)},
+            {QStringLiteral("reminderOffersAdd"), meetingReminderStatusOffersAdd(status)},
+            {QStringLiteral("reminderSymbol"), meetingReminderStatusSymbol(status)},
+            {QStringLiteral("reminderHelp"), meetingReminderStatusHelp(status)},
+            {QStringLiteral("dismissHelp"), meetingActionDismissHelp(item)},
+            {QStringLiteral("dismissLabel"), meetingActionDismissLabel(item)},
+            {QStringLiteral("dismissMenuText"), meetingActionDismissMenuText(item)},
+        });
+    }
+    return rows;
+}
+
+bool MeetingActionItemsModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }
+
+void MeetingActionItemsModel::toggle(const QString& actionID)
+{
+    if (store() && item(actionID))
+        store()->toggleActionItem(id(), actionID);
+}
+
+void MeetingActionItemsModel::toggleDismissed(const QString& actionID)
+{
+    if (const MeetingActionItem* found = item(actionID))
+        store()->setActionDismissed(id(), actionID, !found->isDismissed);
+}
+
+void MeetingActionItemsModel::addReminder(const QString& actionID)
+{
+    if (store() && item(actionID))
+        store()->addReminder(id(), actionID);
+}
+
+void MeetingActionItemsModel::copy(const QString& actionID)
+{
+    const MeetingActionItem* found = item(actionID);
+    if (!found)
+        return;
+    static QtClipboardWriter desktop;
+    (m_writer ? m_writer : &desktop)->write({{kPlainTextMimeType, found->text.toUtf8()}});
+}
+
+void MeetingActionItemsModel::storeDidChange()
+{
+    RemindersStore* reminders = store() ? store()->reminders() : nullptr;
+    if (reminders == m_reminders)
+        return;
+    disconnect(m_remindersConnection);
+    m_reminders = reminders;
+    if (reminders)
+        m_remindersConnection =
+            connect(reminders, &RemindersStore::linkedReminderStatesChanged, this, &MeetingActionItemsModel::changed);
+}
+
+const MeetingActionItem* MeetingActionItemsModel::item(const QString& actionID) const
+{
+    for (const MeetingActionItem& candidate : actionItems(meeting()))
+        if (candidate.id == actionID)
+            return &candidate;
+    return nullptr;
+}
+
+} // namespace korvel

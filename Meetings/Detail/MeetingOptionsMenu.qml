@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import Korvel.Rendering.Design
+import Korvel.Meetings.Library
+import Korvel.Meetings.Detail
+
+// The ellipsis at the end of the playback row: share, copy and export the notes, copy the
+// transcript, correct a spelling (in a popover above the button), rewrite the notes in another
+// style, and ask for the deletion the detail view confirms.
+KorvelButton {
+    id: root
+    property MeetingDetailModel detail
+    readonly property alias options: optionsModel
+    readonly property alias menu: menu
+
+    objectName: "optionsButton"
+    Accessible.name: qsTr("Meeting options")
+    onClicked: {
+        optionsModel.refresh()
+        menu.popup(root, 0, root.height)
+    }
+    contentItem: Item {
+        implicitWidth: 24; implicitHeight: 28
+        SymbolIcon {
+            anchors.centerIn: parent
+            width: 14; height: 14; pointSize: 14
+            name: "ellipsis"
+            color: Tokens.dockSecondary
+        }
+    }
+
+    MeetingOptionsMenuModel { id: optionsModel; detail: root.detail }
+
+    Menu {
+        id: menu
+        objectName: "optionsMenu"
+        MeetingMenuItem {
+            objectName: "shareNotesItem"
+            visible: optionsModel.showsNotesItems
+            height: visible ? implicitHeight : 0
+            text: qsTr("Share notes…")
+            symbol: "square.and.arrow.up"
+            onTriggered: optionsModel.shareNotes()
+        }
+        MenuItem {
+            objectName: "copyNotesItem"
+            visible: optionsModel.showsNotesItems
+            height: visible ? implicitHeight : 0
+            text: qsTr("Copy notes")
+            onTriggered: optionsModel.copyNotes()
+        }
+        MenuItem {
+            objectName: "copyTranscriptItem"
+            enabled: optionsModel.canCopyTranscript
+            text: qsTr("Copy transcript")
+            onTriggered: optionsModel.copyTranscript()
+        }
+        MenuItem {
+            objectName: "exportItem"
+            text: qsTr("Export as Markdown…")
+            onTriggered: exportDialog.open()
+        }
+        MenuSeparator { visible: optionsModel.showsCorrectSpelling; height: visible ? implicitHeight : 0 }
+        MenuItem {
+            objectName: "correctSpellingItem"
+            visible: optionsModel.showsCorrectSpelling
+            height: visible ? implicitHeight : 0
+            enabled: optionsModel.canCorrectSpelling
+            text: qsTr("Correct a spelling…")
+            onTriggered: optionsModel.beginSpelling()
+        }
+        Menu {
+            id: rewriteMenu
+            objectName: "rewriteMenu"
+            title: qsTr("Rewrite notes as")
+            enabled: optionsModel.canRewrite
+            Instantiator {
+                model: optionsModel.noteTemplates
+                delegate: MeetingMenuItem {
+                    objectName: "noteTemplateItem"
+                    required property var modelData
+                    required property int index
+                    text: modelData.title
+                    symbol: modelData.checked ? "checkmark" : ""
+                    onTriggered: optionsModel.rewrite(index)
+                }
+                onObjectAdded: (index, object) => rewriteMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => rewriteMenu.removeItem(object)
+            }
+        }
+        MenuSeparator {}
+        MenuItem {
+            id: deleteItem
+            objectName: "deleteItem"
+            enabled: optionsModel.canDelete
+            text: qsTr("Delete…")
+            onTriggered: optionsModel.requestDelete()
+            contentItem: Text {
+                text: deleteItem.text
+                font: deleteItem.font
+                opacity: deleteItem.enabled ? 1 : 0.45
+                color: Tokens.dockCoral
+            }
+        }
+        // The submenu's own item follows the transcript's presence.
+        Component.onCompleted: {
+            for (let i = 0; i < count; ++i) {
+                const item = itemAt(i)
+                if (item && item.subMenu === rewriteMenu) {
+                    item.objectName = "rewriteItem"
+                    item.visible = Qt.binding(() => optionsModel.showsRewrite)
+                    item.height = Qt.binding(() => item.visible ? item.implicitHeight : 0)
+                }
+            }
+        }
+    }
+
+    MeetingSpellingPopover {
+        objectName: "menuSpellingPopover"
+        x: root.width - width
+        y: -height - 6
+        shown: root.detail !== null && root.detail.correctsSpellingFromMenu
+        defaults: root.detail ? root.detail.defaults : null
+        onSaved: (heard, term, remember) => optionsModel.saveSpelling(heard, term, remember)
+        onCancelled: optionsModel.cancelSpelling()
+    }
+
+    MeetingNotesExportDialog {
+        id: exportDialog
+        store: root.detail ? root.detail.store : null
+        meetingId: root.detail ? root.detail.meetingId : ""
+    }
+}

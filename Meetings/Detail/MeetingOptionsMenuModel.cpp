@@ -1,0 +1,140 @@
+#include "Meetings/Detail/MeetingOptionsMenuModel.h"
+
+#include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
+#include "Meetings/Export/MeetingNotesRendering.h"
+#include "Meetings/Export/MeetingNotesSharing.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+namespace {
+bool attributionFor(const MeetingDetailModel& detail)
+{
+    return detail.defaults() ? notesIncludeAttribution(*detail.defaults()) : true;
+}
+} // namespace
+
+MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, const MeetingStore& store)
+{
+    const bool hasTranscript = !meeting.transcript.isEmpty();
+    MeetingOptionsMenuState state;
+    state.showsNotesItems = meeting.summary.has_value();
+    state.canCopyTranscript = hasTranscript;
+    state.showsCorrectSpelling = hasTranscript;
+    state.canCorrectSpelling = !store.deletingIDs().contains(meeting.id);
+    state.showsRewrite = hasTranscript;
+    state.canRewrite = store.canRegenerateNotes(meeting);
+    state.canDelete = store.canDelete(meeting);
+    return state;
+}
+
+QString meetingShareSubject(const QString& title)
+{
+    return title.isEmpty() ? QCoreApplication::translate("MeetingOptions", "Meeting notes") : title;
+}
+
+EmailDraft meetingNotesEmail(const MeetingRecord& meeting, bool attribution)
+{
+    return EmailDraft{meetingShareSubject(meeting.event.title), meetingNotesPlainText(meeting, false, attribution)};
+}
+
+void MeetingOptionsMenuModel::setDetail(MeetingDetailModel* detail)
+{
+    if (detail == m_detail)
+        return;
+    disconnect(m_detailConnection);
+    m_detail = detail;
+    if (detail)
+        m_detailConnection = connect(detail, &MeetingStoreView::changed, this, &MeetingOptionsMenuModel::changed);
+    emit changed();
+}
+
+const MeetingRecord* MeetingOptionsMenuModel::meeting() const
+{
+    return m_detail && m_detail->store() ? m_detail->meeting() : nullptr;
+}
+
+bool MeetingOptionsMenuModel::hasMeeting() const { return meeting() != nullptr; }
+
+MeetingOptionsMenuState MeetingOptionsMenuModel::state() const
+{
+    const MeetingRecord* shown = meeting();
+    return shown ? meetingOptionsMenuState(*shown, *m_detail->store()) : MeetingOptionsMenuState{};
+}
+
+QVariantList MeetingOptionsMenuModel::noteTemplates() const
+{
+    const MeetingRecord* shown = meeting();
+    QVariantList list;
+    for (const MeetingNoteTemplate style : allCases<MeetingNoteTemplate>()) {
+        list.append(QVariantMap{{QStringLiteral("title"), displayName(style)},
+                                {QStringLiteral("checked"), shown && shown->noteTemplate == style}});
+    }
+    return list;
+}
+
+void MeetingOptionsMenuModel::shareNotes()
+{
+    const MeetingRecord* shown = meeting();
+    if (shown && shown->summary && m_detail->services())
+        m_detail->services()->email().compose(meetingNotesEmail(*shown, attributionFor(*m_detail)));
+}
+
+void MeetingOptionsMenuModel::copyNotes()
+{
+    const MeetingRecord* shown = meeting();
+    if (!shown || !shown->summary || !m_detail->services())
+        return;
+    if (m_detail->defaults()) {
+        copyMeetingNotes(*shown, m_detail->services()->clipboard(), *m_detail->defaults());
+    } else {
+        const MemoryUserDefaults none;
+        copyMeetingNotes(*shown, m_detail->services()->clipboard(), none);
+    }
+}
+
+void MeetingOptionsMenuModel::copyTranscript()
+{
+    const MeetingRecord* shown = meeting();
+    if (shown && !shown->transcript.isEmpty() && m_detail->services())
+        m_detail->services()->clipboard().write({{kPlainTextMimeType, meetingTranscriptPlainText(*shown).toUtf8()}});
+}
+
+void MeetingOptionsMenuModel::rewrite(int index)
+{
+    const MeetingRecord* shown = meeting();
+    const auto styles = allCases<MeetingNoteTemplate>();
+    if (shown && index >= 0 && index < int(styles.size()) && canRewrite())
+        m_detail->store()->regenerateNotes(shown->id, styles[size_t(index)]);
+}
+
+void MeetingOptionsMenuModel::beginSpelling()
+{
+    if (showsCorrectSpelling() && canCorrectSpelling())
+        m_detail->setCorrectsSpellingFromMenu(true);
+}
+
+void MeetingOptionsMenuModel::saveSpelling(const QString& heard, const QString& term, bool remember)
+{
+    if (!m_detail)
+        return;
+    if (const MeetingRecord* shown = meeting())
+        m_detail->store()->correctSpelling(shown->id, heard, term, remember);
+    m_detail->setCorrectsSpellingFromMenu(false);
+}
+
+void MeetingOptionsMenuModel::cancelSpelling()
+{
+    if (m_detail)
+        m_detail->setCorrectsSpellingFromMenu(false);
+}
+
+void MeetingOptionsMenuModel::requestDelete()
+{
+    if (canDelete())
+        m_detail->setConfirmDelete(true);
+}
+
+} // namespace korvel

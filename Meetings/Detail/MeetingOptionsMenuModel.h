@@ -1,0 +1,90 @@
+#pragma once
+// The options menu of a shown meeting (`MeetingOptionsMenuModel`): which items it shows and
+// enables, the rewrite styles, and the items' actions on the clipboard, the mail composer, the
+// store and the detail view's state.
+
+#include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Model/MeetingRecord.h"
+#include "Platform/Email/EmailComposer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+
+namespace korvel {
+
+
+// The menu's items as shown and enabled for the meeting now.
+struct MeetingOptionsMenuState {
+    bool showsNotesItems = false;      // "Share notes…" and "Copy notes"
+    bool canCopyTranscript = false;    // "Copy transcript"
+    bool showsCorrectSpelling = false; // "Correct a spelling…"
+    bool canCorrectSpelling = false;
+    bool showsRewrite = false;         // "Rewrite notes as"
+    bool canRewrite = false;
+    bool canDelete = false;            // "Delete…"
+    bool operator==(const MeetingOptionsMenuState&) const = default;
+};
+MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, const MeetingStore& store);
+
+// The shared notes' subject: the event's title, else "Meeting notes".
+QString meetingShareSubject(const QString& title);
+// The notes as a message: plain text without the transcript, with the footer when asked.
+EmailDraft meetingNotesEmail(const MeetingRecord& meeting, bool attribution);
+
+class MeetingOptionsMenuModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(MeetingDetailModel* detail READ detail WRITE setDetail NOTIFY changed)
+    Q_PROPERTY(bool hasMeeting READ hasMeeting NOTIFY changed)
+    Q_PROPERTY(bool showsNotesItems READ showsNotesItems NOTIFY changed)
+    Q_PROPERTY(bool canCopyTranscript READ canCopyTranscript NOTIFY changed)
+    Q_PROPERTY(bool showsCorrectSpelling READ showsCorrectSpelling NOTIFY changed)
+    Q_PROPERTY(bool canCorrectSpelling READ canCorrectSpelling NOTIFY changed)
+    Q_PROPERTY(bool showsRewrite READ showsRewrite NOTIFY changed)
+    Q_PROPERTY(bool canRewrite READ canRewrite NOTIFY changed)
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
+    // Each {title, checked}, in the styles' order.
+    Q_PROPERTY(QVariantList noteTemplates READ noteTemplates NOTIFY changed)
+public:
+    using QObject::QObject;
+
+    MeetingDetailModel* detail() const { return m_detail; }
+    void setDetail(MeetingDetailModel* detail);
+    bool hasMeeting() const;
+    bool showsNotesItems() const { return state().showsNotesItems; }
+    bool canCopyTranscript() const { return state().canCopyTranscript; }
+    bool showsCorrectSpelling() const { return state().showsCorrectSpelling; }
+    bool canCorrectSpelling() const { return state().canCorrectSpelling; }
+    bool showsRewrite() const { return state().showsRewrite; }
+    bool canRewrite() const { return state().canRewrite; }
+    bool canDelete() const { return state().canDelete; }
+    QVariantList noteTemplates() const;
+
+    // Reads every item again; the menu calls it as it opens.
+    Q_INVOKABLE void refresh() { emit changed(); }
+    Q_INVOKABLE void shareNotes();
+    Q_INVOKABLE void copyNotes();
+    Q_INVOKABLE void copyTranscript();
+    // Writes the notes again in the style at `index` of noteTemplates.
+    Q_INVOKABLE void rewrite(int index);
+    // Opens the spelling form; its save and its cancel close it.
+    Q_INVOKABLE void beginSpelling();
+    Q_INVOKABLE void saveSpelling(const QString& heard, const QString& term, bool remember);
+    Q_INVOKABLE void cancelSpelling();
+    // Asks the detail view to confirm the deletion.
+    Q_INVOKABLE void requestDelete();
+
+signals:
+    void changed();
+
+private:
+    MeetingOptionsMenuState state() const;
+    const MeetingRecord* meeting() const;
+
+    QPointer<MeetingDetailModel> m_detail;
+    QMetaObject::Connection m_detailConnection;
+};
+
+} // namespace korvel

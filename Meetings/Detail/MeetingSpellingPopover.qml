@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Korvel.Rendering.Design
+import Korvel.Meetings.Detail
+
+// A popover holding a new spelling form, open while `shown` holds. A click outside or Escape
+// closes it like Cancel, without saving.
+Popup {
+    id: root
+    property bool shown: false
+    property var suggestions: []
+    property QtObject defaults
+    signal saved(string heard, string term, bool remember)
+    signal cancelled()
+
+    padding: 0
+    modal: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onShownChanged: shown ? open() : close()
+    Component.onCompleted: if (shown) open()
+    onClosed: if (shown) cancelled()
+
+    background: Rectangle {
+        radius: 12
+        color: Tokens.dockSurface
+        border.width: 1
+        border.color: Tokens.withOpacity(Tokens.dockText, 0.12)
+    }
+    contentItem: Loader {
+        // A new form every time the popover opens.
+        active: root.opened || root.visible
+        focus: true
+        sourceComponent: MeetingSpellingCorrection {
+            objectName: "spellingForm"
+            focus: true
+            suggestions: root.suggestions
+            defaults: root.defaults
+            onSaved: (heard, term, remember) => root.saved(heard, term, remember)
+            onCancelled: root.cancelled()
+        }
+    }
+}

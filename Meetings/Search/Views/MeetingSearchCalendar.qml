@@ -1,0 +1,160 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Settings
+
+// The month grid of the search window: the month and year with steps to either side, the
+// weekday row, and 42 day cells. Days with matches show in full colour with a dot; the
+// chosen day is filled with the accent and a second click clears it; today has a ring.
+// A new month slides in from the side of the last step.
+Column {
+    id: root
+    property QtObject view
+    property color accent
+    property bool compact: false
+    readonly property real dayHeight: compact ? 28 : 31
+
+    spacing: compact ? 12 : 18
+
+    Item {
+        width: parent.width
+        height: Math.max(titles.height, 27)
+        Column {
+            id: titles
+            spacing: 4
+            Text {
+                objectName: "monthTitle"
+                text: root.view ? root.view.monthTitle : ""
+                font.pixelSize: 18
+                font.weight: Font.Medium
+                font.letterSpacing: -0.4
+                color: Tokens.dockText
+            }
+            Text {
+                text: root.view ? root.view.yearText : ""
+                font.pixelSize: 10.5
+                color: Tokens.dockSecondary
+            }
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 6
+            Repeater {
+                model: [[-1, "chevron.left", qsTr("Previous month")], [1, "chevron.right", qsTr("Next month")]]
+                KorvelSettingsPressStyle {
+                    id: stepButton
+                    required property var modelData
+                    Accessible.name: modelData[2]
+                    onClicked: root.view.stepMonth(modelData[0])
+                    contentItem: Item {
+                        implicitWidth: 25; implicitHeight: 27
+                        KorvelSettingsGlassSurface { anchors.fill: parent; radius: height / 2 }
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: Qt.rgba(0, 0, 0, 0.18) }
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            width: 9; height: 9; pointSize: 9
+                            name: stepButton.modelData[1]
+                            color: Tokens.dockSecondary
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        width: parent.width
+        spacing: 9
+        Row {
+            width: parent.width
+            spacing: 4
+            Repeater {
+                model: root.view ? root.view.weekdaySymbols : []
+                Text {
+                    required property string modelData
+                    width: (root.width - 6 * 4) / 7
+                    height: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    color: Tokens.dockSecondary
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            height: grid.height
+            clip: true
+            Grid {
+                id: grid
+                objectName: "calendarGrid"
+                width: parent.width
+                columns: 7
+                columnSpacing: 4
+                rowSpacing: root.compact ? 3 : 4
+                property string monthKey: root.view ? root.view.monthKey : ""
+                onMonthKeyChanged: {
+                    slide.stop()
+                    x = Tokens.reducesMotion ? 0 : (root.view ? root.view.direction : 1) * 12
+                    opacity = 0
+                    slide.start()
+                }
+                ParallelAnimation {
+                    id: slide
+                    NumberAnimation { target: grid; property: "x"; to: 0; duration: KorvelSettingsMotion.selectionMilliseconds; easing: KorvelSettingsMotion.selection }
+                    NumberAnimation { target: grid; property: "opacity"; to: 1; duration: Tokens.reducesMotion ? 120 : KorvelSettingsMotion.selectionMilliseconds; easing.type: Easing.OutQuad }
+                }
+                Repeater {
+                    model: root.view ? root.view.calendarCells : []
+                    Item {
+                        id: cell
+                        required property var modelData
+                        width: (root.width - 6 * 4) / 7
+                        height: root.dayHeight
+                        readonly property bool isDay: modelData.day > 0
+                        readonly property bool selected: isDay && modelData.selected
+                        readonly property int count: isDay ? modelData.count : 0
+                        KorvelSettingsPressStyle {
+                            anchors.fill: parent
+                            visible: cell.isDay
+                            objectName: cell.isDay ? "day-" + cell.modelData.key : ""
+                            Accessible.name: cell.isDay ? cell.modelData.accessibleName : ""
+                            Accessible.selected: cell.selected
+                            onClicked: root.view.toggleDay(cell.modelData.key)
+                            contentItem: Item {
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 9
+                                    color: cell.selected ? root.accent
+                                         : cell.count > 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.08)
+                                         : "transparent"
+                                    border.width: cell.isDay && cell.modelData.today && !cell.selected ? 0.75 : 0
+                                    border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.32)
+                                }
+                                Column {
+                                    anchors.centerIn: parent
+                                    spacing: 3
+                                    Text {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        text: cell.isDay ? cell.modelData.day : ""
+                                        font.pixelSize: 11.5
+                                        font.weight: cell.selected || cell.count > 0 ? Font.Medium : Font.Normal
+                                        color: cell.selected ? "black"
+                                             : cell.count > 0 ? Tokens.dockText
+                                             : Qt.rgba(Tokens.dockSecondary.r, Tokens.dockSecondary.g, Tokens.dockSecondary.b, 0.65)
+                                    }
+                                    Rectangle {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        width: 3; height: 3; radius: 1.5
+                                        color: cell.count === 0 ? "transparent"
+                                             : cell.selected ? Qt.rgba(0, 0, 0, 0.7) : root.accent
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Korvel.Rendering.Design
+
+// One day of the search timeline: the date column (day, month, dot) beside the day's
+// meeting groups, over a hairline.
+Item {
+    id: root
+    required property var modelData
+    property QtObject store
+    property QtObject view
+    property color accent
+
+    implicitHeight: Math.max(dateColumn.y + dateColumn.height, groups.height)
+    height: implicitHeight
+
+    Column {
+        id: dateColumn
+        y: 21
+        width: 34
+        spacing: 3
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.modelData.dayNumber
+            font.pixelSize: 25
+            font.weight: Font.Light
+            font.letterSpacing: -0.8
+            color: Qt.rgba(Tokens.dockText.r, Tokens.dockText.g, Tokens.dockText.b, 0.9)
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.modelData.monthName
+            font.pixelSize: 8.5
+            font.weight: Font.Medium
+            font.letterSpacing: 0.7
+            color: Tokens.dockSecondary
+        }
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 4; height: 11
+            Rectangle {
+                y: 7
+                width: 4; height: 4; radius: 2
+                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.7)
+            }
+        }
+    }
+    Column {
+        id: groups
+        x: 34 + 15
+        width: root.width - x
+        Repeater {
+            model: root.modelData.groups
+            MeetingSearchMeetingRow {
+                width: groups.width
+                store: root.store
+                view: root.view
+                accent: root.accent
+            }
+        }
+    }
+    Rectangle {
+        x: 49
+        y: root.height - 1
+        width: root.width - 49
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.07)
+    }
+}

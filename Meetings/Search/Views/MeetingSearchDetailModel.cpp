@@ -1,0 +1,140 @@
+#include "Meetings/Search/Views/MeetingSearchDetailModel.h"
+
+#include "Core/Locale/DateFormatting.h"
+#include "Meetings/Model/MeetingTexts.h"
+#include "Meetings/Search/Views/MeetingSearchViewRules.h"
+#include "Meetings/Store/MeetingStore.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+MeetingSearchDetailModel::MeetingSearchDetailModel(QObject* parent) : QObject(parent) {}
+
+void MeetingSearchDetailModel::setStore(MeetingStore* store)
+{
+    if (m_store == store)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_store = store;
+    if (store) {
+        for (auto signal : {&MeetingStore::recordsChanged, &MeetingStore::activeMeetingIDChanged,
+                            &MeetingStore::isStartingChanged, &MeetingStore::errorMessageChanged,
+                            &MeetingStore::deletingIDsChanged, &MeetingStore::playingMeetingIDChanged})
+            m_connections << connect(store, signal, this, &MeetingSearchDetailModel::changed);
+    }
+    emit changed();
+}
+
+QObject* MeetingSearchDetailModel::storeObject() const
+{
+    return m_store.data();
+}
+
+void MeetingSearchDetailModel::setHit(const std::optional<MeetingSearchHit>& hit, const QString& query)
+{
+    if (m_hit == hit && m_query == query)
+        return;
+    m_hit = hit;
+    m_query = query;
+    emit changed();
+}
+
+const MeetingRecord* MeetingSearchDetailModel::meeting() const
+{
+    if (!m_store || !m_hit)
+        return nullptr;
+    for (const MeetingRecord& record : m_store->records())
+        if (record.id == m_hit->meetingID)
+            return &record;
+    return nullptr;
+}
+
+QString MeetingSearchDetailModel::meetingId() const
+{
+    return m_hit ? m_hit->meetingID.toString(QUuid::WithoutBraces) : QString();
+}
+
+QString MeetingSearchDetailModel::title() const
+{
+    if (const MeetingRecord* record = meeting())
+        return record->event.title;
+    return m_hit ? m_hit->meetingTitle : QString();
+}
+
+QString MeetingSearchDetailModel::dateText() const
+{
+    if (!m_hit)
+        return {};
+    return formatDate(ReferenceDate::fromDateTime(m_hit->startedAt), DateStyle::mediumStyle, DateStyle::shortStyle);
+}
+
+QString MeetingSearchDetailModel::errorMessage() const
+{
+    return m_store ? m_store->errorMessage().value_or(QString()) : QString();
+}
+
+bool MeetingSearchDetailModel::showsMatchCard() const
+{
+    return m_hit && m_hit->kind != MeetingSearchHitKind::meeting && exists();
+}
+
+QString MeetingSearchDetailModel::caption() const
+{
+    return m_hit ? meetingSearchDetailCaption(m_hit->kind, m_query) : QString();
+}
+
+QString MeetingSearchDetailModel::captionSymbol() const
+{
+    return m_hit ? meetingSearchKindSymbol(m_hit->kind) : QString();
+}
+
+bool MeetingSearchDetailModel::showsPlay() const
+{
+    const MeetingRecord* record = meeting();
+    return record && m_hit->timestamp && (record->microphoneFile || record->systemFile);
+}
+
+bool MeetingSearchDetailModel::playEnabled() const
+{
+    const MeetingRecord* record = meeting();
+    return record && !m_store->activeMeetingID() && !m_store->deletingIDs().contains(record->id);
+}
+
+QString MeetingSearchDetailModel::playLabel() const
+{
+    if (!m_hit || !m_hit->timestamp)
+        return {};
+    return QCoreApplication::translate("korvel::MeetingSearchView", "Play source at %1")
+        .arg(meetingDurationText(*m_hit->timestamp));
+}
+
+bool MeetingSearchDetailModel::isRecording() const
+{
+    const MeetingRecord* record = meeting();
+    return record && m_store->activeMeetingID() == record->id;
+}
+
+bool MeetingSearchDetailModel::showsTranscript() const
+{
+    return m_hit && m_hit->kind == MeetingSearchHitKind::transcript;
+}
+
+void MeetingSearchDetailModel::play()
+{
+    const MeetingRecord* record = meeting();
+    if (!record || !showsPlay() || !playEnabled())
+        return;
+    const MeetingRecord copy = *record;
+    m_store->seek(copy, *m_hit->timestamp, true);
+}
+
+void MeetingSearchDetailModel::closed()
+{
+    if (m_store && m_hit && m_store->playingMeetingID() == m_hit->meetingID)
+        m_store->stopPlayback();
+}
+
+} // namespace korvel

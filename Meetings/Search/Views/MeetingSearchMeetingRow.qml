@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import Korvel.Rendering.Design
+import Korvel.Settings
+import Korvel.Meetings.Library
+
+// One meeting group of the search timeline: a header that names the meeting, its start and
+// how many items matched and opens the first hit; a chevron that folds the items away; the
+// delete button; then one row per matching item with its kind, the highlighted snippet and
+// a line of facts. The whole group swipes to delete, with confirmation.
+MeetingDeletionRow {
+    id: root
+    required property var modelData
+    property QtObject view
+    property color accent
+    readonly property bool hasItems: modelData.hasItems
+    readonly property bool collapsed: modelData.collapsed
+    readonly property string query: view && view.model ? view.model.query : ""
+
+    meetingId: modelData.meetingId
+    implicitWidth: 400
+    height: layout.implicitHeight
+
+    Column {
+        id: layout
+        width: root.width
+
+        Item {
+            id: headerRow
+            width: parent.width
+            height: openButton.height
+            KorvelSettingsPressStyle {
+                id: chevron
+                objectName: "chevron"
+                visible: root.hasItems
+                y: 13
+                Accessible.name: (root.collapsed ? qsTr("Expand %1") : qsTr("Collapse %1")).arg(root.modelData.title)
+                Accessible.description: root.collapsed ? qsTr("Collapsed") : qsTr("Expanded")
+                ToolTip.visible: hovered
+                ToolTip.delay: Tokens.helpDelayMilliseconds
+                ToolTip.text: root.collapsed ? qsTr("Show meeting items") : qsTr("Collapse to meeting header")
+                onClicked: root.view.toggleCollapsed(root.modelData.meetingId)
+                contentItem: Item {
+                    implicitWidth: 24; implicitHeight: 28
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 10; height: 10; pointSize: 10
+                        name: "chevron.right"
+                        color: root.collapsed ? root.accent : Tokens.dockSecondary
+                        rotation: root.collapsed ? 0 : 90
+                        Behavior on rotation { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "selection" } }
+                    }
+                }
+            }
+            AbstractButton {
+                id: openButton
+                objectName: "openMeeting"
+                x: root.hasItems ? chevron.width + 7 : 0
+                width: deleteButton.x - 7 - x
+                height: label.implicitHeight + 38
+                focusPolicy: Qt.NoFocus
+                Accessible.name: root.modelData.title
+                onClicked: root.view.openHit(root.modelData.firstHitId)
+                background: Item {}
+                contentItem: Item {}
+                opacity: down ? 0.65 : 1
+                Column {
+                    id: label
+                    y: 19
+                    width: parent.width - 18
+                    spacing: 6
+                    MeetingSearchHighlightedText {
+                        width: parent.width
+                        source: root.modelData.title
+                        query: root.query
+                        accent: root.accent
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        font.letterSpacing: -0.1
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "facts"
+                        width: parent.width
+                        text: root.modelData.facts
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.pixelSize: 10.5
+                        color: Tokens.dockSecondary
+                    }
+                }
+                SymbolIcon {
+                    x: parent.width - width
+                    y: 22
+                    width: 9; height: 9; pointSize: 9
+                    name: "arrow.up.right"
+                    color: Qt.rgba(Tokens.dockSecondary.r, Tokens.dockSecondary.g, Tokens.dockSecondary.b, 0.75)
+                }
+            }
+            MeetingDeleteButton {
+                id: deleteButton
+                x: parent.width - width
+                y: 13
+                deletion: root.deletion
+                onClicked: root.ask()
+            }
+        }
+
+        Column {
+            objectName: "items"
+            visible: !root.collapsed
+            x: root.hasItems ? 31 : 0
+            width: parent.width - x
+            Repeater {
+                model: root.collapsed ? [] : root.modelData.items
+                AbstractButton {
+                    id: item
+                    required property var modelData
+                    width: parent.width
+                    height: itemLabel.implicitHeight + 20
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: modelData.openLabel
+                    onClicked: root.view.openHit(modelData.hitId)
+                    background: Item {}
+                    contentItem: Item {}
+                    opacity: down ? 0.65 : 1
+                    SymbolIcon {
+                        y: 4
+                        width: 15; height: 15; pointSize: 11
+                        name: item.modelData.symbol
+                        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.8)
+                    }
+                    Column {
+                        id: itemLabel
+                        x: 25
+                        y: 2
+                        width: parent.width - x
+                        spacing: 7
+                        MeetingSearchHighlightedText {
+                            width: parent.width
+                            source: item.modelData.snippet
+                            query: root.query
+                            accent: root.accent
+                            font.pixelSize: 13
+                            lineHeight: 1.25
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                        }
+                        Item {
+                            width: parent.width
+                            height: facts.implicitHeight
+                            Row {
+                                id: facts
+                                spacing: 6
+                                width: Math.min(implicitWidth, parent.width - (time.visible ? time.width + 8 : 0))
+                                clip: true
+                                Text {
+                                    text: item.modelData.kindTitle
+                                    font.pixelSize: 10
+                                    color: Tokens.dockSecondary
+                                }
+                                SymbolIcon {
+                                    objectName: "doneMark"
+                                    visible: item.modelData.completed
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 10; height: 10; pointSize: 10
+                                    name: "checkmark"
+                                    color: Tokens.dockSecondary
+                                }
+                                Text {
+                                    visible: item.modelData.detail.length > 0
+                                    text: "\u00B7 " + item.modelData.detail
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    font.pixelSize: 10
+                                    color: Tokens.dockSecondary
+                                }
+                            }
+                            Text {
+                                id: time
+                                visible: item.modelData.time.length > 0
+                                anchors.right: parent.right
+                                text: item.modelData.time
+                                font.pixelSize: 10
+                                color: Tokens.dockSecondary
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Settings
+
+// The scope segments of the search window: All, Notes, Actions, Transcript, with a
+// highlight that slides to the chosen one. Left and right arrows move the choice and the
+// focus one segment, and are taken even at the ends.
+Item {
+    id: root
+    property QtObject view
+    readonly property int count: view ? view.scopes.length : 4
+    readonly property color accent: KorvelSettingsTheme.accent
+
+    implicitHeight: 35
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: qsTr("Search source")
+
+    KorvelSettingsGlassSurface { anchors.fill: parent; radius: height / 2 }
+    Rectangle { anchors.fill: parent; radius: height / 2; color: Qt.rgba(0, 0, 0, 0.24) }
+    KorvelSettingsTabSurface {
+        anchors.fill: parent
+        count: root.count
+        position: root.view ? root.view.scopeIndex : 0
+        Behavior on position { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "selection" } }
+    }
+
+    Row {
+        id: segments
+        x: 3; y: 3
+        width: root.width - 6
+        height: root.height - 6
+        spacing: 2
+        Repeater {
+            id: repeater
+            model: root.view ? root.view.scopes : []
+            KorvelSettingsPressStyle {
+                id: segment
+                required property var modelData
+                required property int index
+                readonly property bool isSelection: root.view && root.view.scopeIndex === index
+                objectName: "scope-" + modelData.name
+                width: (segments.width - (root.count - 1) * segments.spacing) / root.count
+                height: 29
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.title
+                Accessible.selected: isSelection
+                onClicked: root.view.chooseScope(index)
+                Keys.onLeftPressed: root.move(-1)
+                Keys.onRightPressed: root.move(1)
+                contentItem: Item {
+                    implicitHeight: 29
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 6
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 10; height: 10; pointSize: 10
+                            name: segment.modelData.symbol
+                            color: segment.isSelection ? root.accent : Tokens.dockSecondary
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: segment.modelData.title
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            color: segment.isSelection ? root.accent : Tokens.dockSecondary
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    function move(step) {
+        const index = root.view.moveScope(step)
+        const item = repeater.itemAt(index)
+        if (item)
+            item.forceActiveFocus()
+    }
+}

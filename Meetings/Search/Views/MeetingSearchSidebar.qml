@@ -1,0 +1,98 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Settings
+
+// The calendar column of the search window: the month, "All dates", and at the bottom,
+// when there is room, the legend of the marked days.
+Item {
+    id: root
+    property QtObject view
+    property color accent
+    readonly property bool compact: view ? view.compact : false
+    readonly property real inset: compact ? 16 : 18
+
+    KorvelSettingsGlassSurface { anchors.fill: parent; radius: 20 }
+    Rectangle { anchors.fill: parent; radius: 20; color: Qt.rgba(0, 0, 0, 0.26) }
+
+    Column {
+        id: column
+        x: root.inset
+        y: root.inset
+        width: root.width - 2 * root.inset
+        spacing: 0
+
+        MeetingSearchCalendar {
+            width: parent.width
+            view: root.view
+            accent: root.accent
+            compact: root.compact
+        }
+        Item { width: 1; height: root.compact ? 14 : 19 }
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.07) }
+        Item { width: 1; height: root.compact ? 12 : 15 }
+
+        KorvelSettingsPressStyle {
+            id: allDates
+            objectName: "allDatesButton"
+            width: parent.width
+            Accessible.name: qsTr("Show all matching dates")
+            onClicked: root.view.showAllDates()
+            readonly property bool allSelected: root.view ? !root.view.hasDay : true
+            contentItem: Item {
+                implicitHeight: 34
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 9
+                    color: allDates.allSelected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.08)
+                                                : "transparent"
+                }
+                Row {
+                    x: 11
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 9
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 12; height: 12; pointSize: 12
+                        name: "calendar"
+                        color: allDates.allSelected ? root.accent : Tokens.dockSecondary
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("All dates")
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: allDates.allSelected ? root.accent : Tokens.dockSecondary
+                    }
+                }
+                SymbolIcon {
+                    x: parent.width - 11 - width
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10; height: 10; pointSize: 10
+                    name: allDates.allSelected ? "checkmark" : "arrow.uturn.backward"
+                    color: allDates.allSelected ? root.accent : Tokens.dockSecondary
+                }
+            }
+        }
+    }
+
+    Row {
+        objectName: "legend"
+        visible: !root.compact && root.height - root.inset - y >= 0
+        x: root.inset + 3
+        width: root.width - 2 * root.inset - 6
+        y: Math.max(column.y + column.height + 14, root.height - root.inset - height)
+        spacing: 7
+        Rectangle {
+            y: 5
+            width: 4; height: 4; radius: 2
+            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.8)
+        }
+        Text {
+            width: parent.width - 11
+            text: root.view ? root.view.legendText : ""
+            wrapMode: Text.Wrap
+            font.pixelSize: 10.5
+            color: Tokens.dockSecondary
+        }
+    }
+}

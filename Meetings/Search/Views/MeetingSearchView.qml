@@ -1,0 +1,390 @@
+import QtQuick
+import QtQuick.Controls
+import Korvel.Rendering.Design
+import Korvel.Settings
+import Korvel.Meetings.Search.Views
+
+// The whole content of the meeting search window: the header, the search-or-ask field with
+// the scope row under it, the store's error, and the calendar column beside the timeline.
+// A chosen hit opens in a sheet over the window. State and rules live in `view`.
+Item {
+    id: root
+    property QtObject model
+    property QtObject store
+    property QtObject ask
+    readonly property color accent: KorvelSettingsTheme.accent
+    readonly property alias view: viewModel
+    readonly property alias searchField: input
+
+    Korvlet.accent: accent
+
+    MeetingSearchViewModel {
+        id: viewModel
+        model: root.model
+        store: root.store
+        ask: root.ask
+        accent: root.accent
+        width: root.width
+        height: root.height
+        onFocusSearchRequested: input.forceActiveFocus()
+    }
+
+    Component.onCompleted: viewModel.shown()
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() {
+            if (root.Window.window && root.Window.window.visible)
+                viewModel.shown()
+        }
+    }
+
+    KorvelSettingsBackdrop { anchors.fill: parent }
+
+    Column {
+        id: content
+        x: 24
+        y: 23
+        width: root.width - 48
+        height: root.height - 47
+        spacing: 20
+
+        // Header.
+        Item {
+            width: parent.width
+            height: 27
+            Row {
+                x: 4
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                KorvelSettingsMark {
+                    width: 22; height: 22
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: root.accent
+                    Accessible.ignored: true
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Meetings")
+                    font.pixelSize: 17
+                    font.weight: Font.Medium
+                    font.letterSpacing: -0.3
+                    color: Tokens.dockText
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 11; height: 11; pointSize: 10.5
+                    name: "internaldrive"
+                    color: Tokens.dockSecondary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Saved on this computer")
+                    font.pixelSize: 10.5
+                    color: Tokens.dockSecondary
+                }
+            }
+        }
+
+        // Search area: the field, then the scope row.
+        Column {
+            id: searchArea
+            width: parent.width
+            spacing: 14
+
+            Item {
+                id: field
+                width: parent.width
+                height: 48
+                KorvelSettingsGlassSurface { anchors.fill: parent; radius: 15 }
+                Rectangle { anchors.fill: parent; radius: 15; color: Qt.rgba(0, 0, 0, 0.3) }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 15
+                    color: "transparent"
+                    border.color: root.accent
+                    border.width: 0.75
+                    opacity: input.activeFocus ? 0.32 : 0
+                    Behavior on opacity { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "control" } }
+                }
+                Item {
+                    id: statusIcon
+                    x: 16
+                    width: 20; height: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 16; height: 16; pointSize: 16
+                        name: "magnifyingglass"
+                        color: root.accent
+                        opacity: viewModel.showsSearchProgress ? 0 : 1
+                    }
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 20; height: 20
+                        scale: 0.8
+                        running: viewModel.showsSearchProgress
+                        opacity: viewModel.showsSearchProgress ? 1 : 0
+                        Accessible.ignored: !viewModel.showsSearchProgress
+                    }
+                }
+                TextInput {
+                    id: input
+                    objectName: "searchField"
+                    x: statusIcon.x + statusIcon.width + 12
+                    width: (askButton.visible ? askButton.x - 12 : clearButton.x - 12) - x
+                    anchors.verticalCenter: parent.verticalCenter
+                    clip: true
+                    text: root.model ? root.model.query : ""
+                    font.pixelSize: 14
+                    color: Tokens.dockText
+                    selectionColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.4)
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTr("Search all meetings")
+                    onTextEdited: if (root.model) root.model.query = text
+                    Keys.onReturnPressed: viewModel.submit()
+                    Keys.onEnterPressed: viewModel.submit()
+                    Text {
+                        anchors.fill: parent
+                        visible: input.text.length === 0
+                        text: qsTr("Search, or ask a question about your meetings")
+                        font: input.font
+                        color: Tokens.dockSecondary
+                        elide: Text.ElideRight
+                    }
+                }
+                KorvelSettingsPressStyle {
+                    id: askButton
+                    objectName: "askButton"
+                    visible: viewModel.showsAsk
+                    x: clearButton.x - 12 - width
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.name: qsTr("Ask your meetings")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: Tokens.helpDelayMilliseconds
+                    ToolTip.text: qsTr("Ask your meetings. Korvel answers on this computer from your saved notes and transcripts.")
+                    onClicked: viewModel.askNow()
+                    contentItem: Item {
+                        implicitWidth: askLabel.implicitWidth + 20
+                        implicitHeight: 26
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: height / 2
+                            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12)
+                        }
+                        Row {
+                            id: askLabel
+                            anchors.centerIn: parent
+                            spacing: 5
+                            SymbolIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 11; height: 11; pointSize: 11
+                                name: "sparkles"
+                                color: root.accent
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: qsTr("Ask")
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                                color: root.accent
+                            }
+                        }
+                    }
+                }
+                KorvelSettingsPressStyle {
+                    id: clearButton
+                    objectName: "clearButton"
+                    x: field.width - 16 - width
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: viewModel.showsClear
+                    opacity: viewModel.showsClear ? 1 : 0
+                    Accessible.ignored: !viewModel.showsClear
+                    Accessible.name: qsTr("Clear meeting search")
+                    onClicked: viewModel.clearQuery()
+                    contentItem: Item {
+                        implicitWidth: 24; implicitHeight: 28
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            width: 13; height: 13; pointSize: 13
+                            name: "xmark.circle.fill"
+                            color: Tokens.dockSecondary
+                        }
+                    }
+                }
+            }
+
+            // Scope row.
+            Item {
+                width: parent.width
+                height: 35
+                Row {
+                    x: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 16
+                    MeetingSearchScopePicker {
+                        width: 386
+                        anchors.verticalCenter: parent.verticalCenter
+                        view: viewModel
+                    }
+                    MeetingSearchFilterMenu {
+                        objectName: "topicMenu"
+                        anchors.verticalCenter: parent.verticalCenter
+                        accent: root.accent
+                        title: qsTr("Topic")
+                        symbol: "tag"
+                        label: viewModel.topicLabel
+                        selected: viewModel.hasTopic
+                        options: viewModel.topicOptions
+                        enabled: viewModel.topicEnabled
+                        help: viewModel.topicHelp
+                        Accessible.name: qsTr("Meeting topic")
+                        onChosen: (index) => viewModel.chooseTopic(index)
+                    }
+                    MeetingSearchFilterMenu {
+                        objectName: "personMenu"
+                        anchors.verticalCenter: parent.verticalCenter
+                        accent: root.accent
+                        title: qsTr("Person")
+                        symbol: "person"
+                        label: viewModel.personLabel
+                        selected: viewModel.hasPerson
+                        options: viewModel.personOptions
+                        enabled: viewModel.personEnabled
+                        help: viewModel.personHelp
+                        Accessible.name: qsTr("Meeting person")
+                        onChosen: (index) => viewModel.choosePerson(index)
+                    }
+                }
+                Row {
+                    objectName: "counts"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    Text {
+                        objectName: "meetingCount"
+                        text: viewModel.meetingCountText
+                        font.pixelSize: 11
+                        color: Tokens.dockSecondary
+                    }
+                    Text {
+                        visible: viewModel.showsHitCount
+                        text: "\u00B7"
+                        font.pixelSize: 11
+                        color: Tokens.dockSecondary
+                    }
+                    Text {
+                        objectName: "hitCount"
+                        visible: viewModel.showsHitCount
+                        text: viewModel.hitCountText
+                        font.pixelSize: 11
+                        color: Tokens.dockSecondary
+                    }
+                }
+            }
+        }
+
+        // The store's error.
+        Item {
+            id: errorRow
+            objectName: "errorRow"
+            visible: viewModel.errorMessage.length > 0
+            width: parent.width
+            height: visible ? Math.max(24, errorText.implicitHeight) : 0
+            SymbolIcon {
+                id: errorIcon
+                anchors.verticalCenter: parent.verticalCenter
+                width: 12; height: 12; pointSize: 12
+                name: "exclamationmark.circle"
+                color: Tokens.dockCoral
+            }
+            Text {
+                id: errorText
+                x: errorIcon.width + 8
+                width: parent.width - x - 32
+                anchors.verticalCenter: parent.verticalCenter
+                text: viewModel.errorMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                color: Tokens.dockCoral
+            }
+            KorvelButton {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: qsTr("Dismiss error")
+                onClicked: viewModel.dismissError()
+                contentItem: Item {
+                    implicitWidth: 24; implicitHeight: 24
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 10; height: 10; pointSize: 10
+                        name: "xmark"
+                        color: Tokens.dockCoral
+                    }
+                }
+            }
+        }
+
+        // Calendar column and timeline.
+        Item {
+            id: mainRow
+            width: parent.width
+            height: content.height - 27 - searchArea.height - 2 * content.spacing
+                    - (errorRow.visible ? errorRow.height + content.spacing : 0)
+            MeetingSearchSidebar {
+                id: sidebar
+                width: viewModel.sidebarWidth
+                height: parent.height
+                view: viewModel
+                accent: root.accent
+            }
+            MeetingSearchTimeline {
+                x: sidebar.width + 18
+                width: parent.width - x
+                height: parent.height
+                view: viewModel
+                ask: root.ask
+                store: root.store
+                accent: root.accent
+            }
+        }
+    }
+
+    Popup {
+        id: sheet
+        objectName: "detailSheet"
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        padding: 0
+        width: 640
+        height: viewModel.detailHeight
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        closePolicy: Popup.CloseOnEscape
+        background: Item {}
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
+        contentItem: MeetingSearchDetail {
+            detail: viewModel.detail
+            accent: root.accent
+            onCloseRequested: sheet.close()
+        }
+        onClosed: viewModel.closeDetail()
+    }
+    Connections {
+        target: viewModel
+        function onSelectionChanged() {
+            if (viewModel.hasSelection)
+                sheet.open()
+            else
+                sheet.close()
+        }
+    }
+}

@@ -1,0 +1,154 @@
+#include "Onboarding/KorvelOnboardingGuide.h"
+
+#include "App/Preferences/KorvelPreferences.h"
+#include "Onboarding/KorvelOnboardingPageRules.h"
+
+namespace korvel {
+
+namespace {
+
+QVariantMap cardMap(const KorvletDescriptor& row)
+{
+    return {{QStringLiteral("id"), row.id},
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("description"), onboarding_pages::toolDescription(row.id, row.detail)},
+            {QStringLiteral("symbol"), row.symbol},
+            {QStringLiteral("accent"), row.accent}};
+}
+
+QVariantList cardMaps(const std::vector<KorvletDescriptor>& rows)
+{
+    QVariantList list;
+    for (const KorvletDescriptor& row : rows)
+        list.append(cardMap(row));
+    return list;
+}
+
+} // namespace
+
+KorvelOnboardingGuide::KorvelOnboardingGuide(KorvelOnboardingState& state, KorvelOnboardingActions actions,
+                                             KorvelOnboardingContent content, QObject* parent)
+    : QObject(parent), m_state(state), m_actions(std::move(actions)), m_content(std::move(content)),
+      m_preferences(m_content.preferences)
+{
+    connect(&m_state, &KorvelOnboardingState::stepChanged, this, &KorvelOnboardingGuide::stepChanged);
+    connect(&m_state, &KorvelOnboardingState::calendarChanged, this, &KorvelOnboardingGuide::calendarChanged);
+    m_toolIDs = orderedToolIDs();
+    if (m_preferences) {
+        connect(m_preferences.data(), &KorvelPreferences::valuesChanged, this, [this] {
+            ++m_preferencesRevision;
+            const QStringList ids = orderedToolIDs();
+            if (ids != m_toolIDs) {
+                m_toolIDs = ids;
+                emit toolCardsChanged();
+            }
+            emit preferencesChanged();
+        });
+    }
+}
+
+QObject* KorvelOnboardingGuide::preferencesObject() const
+{
+    return m_preferences.data();
+}
+
+QString KorvelOnboardingGuide::stepLabel() const
+{
+    return onboarding_pages::stepAccessibleLabel(m_state.step());
+}
+
+std::vector<KorvletDescriptor> KorvelOnboardingGuide::orderedTools() const
+{
+    if (!m_preferences)
+        return {};
+    return orderedCatalog(m_preferences->values().orderedIDs, m_content.catalog);
+}
+
+QStringList KorvelOnboardingGuide::orderedToolIDs() const
+{
+    QStringList ids;
+    for (const KorvletDescriptor& row : orderedTools())
+        ids.append(row.id);
+    return ids;
+}
+
+QVariantList KorvelOnboardingGuide::toolCards() const
+{
+    return cardMaps(orderedTools());
+}
+
+QVariantList KorvelOnboardingGuide::enabledItems() const
+{
+    if (!m_preferences)
+        return {};
+    const KorvelPreferences::Values& values = m_preferences->values();
+    return cardMaps(onboarding_pages::enabledItems(values.orderedIDs, values.enabledIDs, m_content.catalog));
+}
+
+QString KorvelOnboardingGuide::calendarTitle() const
+{
+    return onboarding_pages::calendarCard(m_state.calendar()).title;
+}
+
+QString KorvelOnboardingGuide::calendarDetail() const
+{
+    return onboarding_pages::calendarCard(m_state.calendar()).detail;
+}
+
+QString KorvelOnboardingGuide::calendarControlTitle() const
+{
+    return onboarding_pages::calendarCard(m_state.calendar()).controlTitle;
+}
+
+bool KorvelOnboardingGuide::calendarConnected() const
+{
+    return onboarding_pages::calendarCard(m_state.calendar()).control
+           == onboarding_pages::CalendarCard::Control::connectedLabel;
+}
+
+bool KorvelOnboardingGuide::calendarBusy() const
+{
+    return onboarding_pages::calendarCard(m_state.calendar()).showsSpinner;
+}
+
+bool KorvelOnboardingGuide::calendarControlEnabled() const
+{
+    return onboarding_pages::calendarCard(m_state.calendar()).isEnabled;
+}
+
+void KorvelOnboardingGuide::primary()
+{
+    if (m_state.step() == KorvelOnboardingState::Step::start)
+        finish();
+    else
+        m_state.move(1);
+}
+
+void KorvelOnboardingGuide::back()
+{
+    if (m_state.step() != KorvelOnboardingState::Step::welcome)
+        m_state.move(-1);
+}
+
+bool KorvelOnboardingGuide::isEnabled(const QString& moduleID) const
+{
+    return m_preferences && m_preferences->values().enabledIDs.contains(moduleID);
+}
+
+void KorvelOnboardingGuide::setEnabled(const QString& moduleID, bool enabled)
+{
+    if (m_preferences)
+        m_preferences->setEnabled(enabled, moduleID);
+}
+
+QColor KorvelOnboardingGuide::iconColor(const QString& moduleID, const QColor& accent) const
+{
+    return m_preferences ? m_preferences->color(moduleID, accent) : accent;
+}
+
+bool KorvelOnboardingGuide::showsIntelligenceLink() const
+{
+    return m_content.intelligence && onboarding_pages::showsIntelligenceLink(m_content.intelligence());
+}
+
+} // namespace korvel

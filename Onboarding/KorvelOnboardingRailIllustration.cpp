@@ -1,0 +1,118 @@
+#include "Onboarding/KorvelOnboardingRailIllustration.h"
+
+#include "App/Preferences/KorvelPreferences.h"
+#include "Settings/KorvelSettingsTheme.h"
+
+#include <QQuickWindow>
+
+namespace korvel {
+
+KorvelOnboardingRailIllustration::KorvelOnboardingRailIllustration(QQuickItem* parent)
+    : QQuickPaintedItem(parent), m_painter(settings_theme::accent())
+{
+    setAntialiasing(true);
+    m_timer.setInterval(frameIntervalMilliseconds);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &KorvelOnboardingRailIllustration::tick);
+    m_clock.start();
+}
+
+void KorvelOnboardingRailIllustration::setItems(const QVariantList& items)
+{
+    if (m_items == items)
+        return;
+    m_items = items;
+    update();
+    emit itemsChanged();
+}
+
+QObject* KorvelOnboardingRailIllustration::preferences() const
+{
+    return m_preferences.data();
+}
+
+void KorvelOnboardingRailIllustration::setPreferences(QObject* preferences)
+{
+    auto* typed = qobject_cast<KorvelPreferences*>(preferences);
+    if (m_preferences == typed)
+        return;
+    disconnect(m_preferencesConnection);
+    m_preferences = typed;
+    if (typed)
+        m_preferencesConnection = connect(typed, &KorvelPreferences::valuesChanged, this, [this] { update(); });
+    update();
+    emit preferencesChanged();
+}
+
+void KorvelOnboardingRailIllustration::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    updateTimer();
+    emit activeChanged();
+}
+
+void KorvelOnboardingRailIllustration::setReducesMotion(bool reduces)
+{
+    if (m_reducesMotion == reduces)
+        return;
+    m_reducesMotion = reduces;
+    m_time = rail_scene::sceneTime(m_clock.elapsed() / 1000.0, m_reducesMotion);
+    updateTimer();
+    update();
+    emit reducesMotionChanged();
+    emit frameChanged();
+}
+
+void KorvelOnboardingRailIllustration::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    m_clock.restart();
+    m_time = rail_scene::sceneTime(0, m_reducesMotion);
+    updateTimer();
+}
+
+void KorvelOnboardingRailIllustration::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange)
+        updateTimer();
+}
+
+void KorvelOnboardingRailIllustration::updateTimer()
+{
+    const bool wanted = isComponentComplete() && m_active && !m_reducesMotion && isVisible() && window();
+    if (wanted == m_timer.isActive())
+        return;
+    if (wanted)
+        m_timer.start();
+    else
+        m_timer.stop();
+    emit runningChanged();
+}
+
+void KorvelOnboardingRailIllustration::tick()
+{
+    m_time = rail_scene::sceneTime(m_clock.elapsed() / 1000.0, m_reducesMotion);
+    ++m_frameCount;
+    update();
+    emit frameChanged();
+}
+
+void KorvelOnboardingRailIllustration::paint(QPainter* painter)
+{
+    std::vector<rail_scene::Icon> icons;
+    icons.reserve(size_t(m_items.size()));
+    for (const QVariant& entry : m_items) {
+        const QVariantMap item = entry.toMap();
+        const QString id = item.value(QStringLiteral("id")).toString();
+        const QColor accent = item.value(QStringLiteral("accent")).value<QColor>();
+        icons.push_back({id, item.value(QStringLiteral("symbol")).toString(),
+                         m_preferences ? m_preferences->color(id, accent) : accent});
+    }
+    const rail_scene::Frame frame = rail_scene::frame(width(), height(), m_time, int(icons.size()));
+    m_painter.paint(*painter, QSizeF(width(), height()), frame, icons);
+}
+
+} // namespace korvel

@@ -1,0 +1,81 @@
+#pragma once
+// The welcome page's animated picture of the rail (see KorvelOnboardingRailScene.h). It draws
+// at most 30 frames a second while `active` and not `reducesMotion`, and nothing new while
+// paused; under reduced motion it shows the still frame. Its clock starts when the item is
+// made, so a page made anew starts the loop again at 0.
+
+#include "Onboarding/KorvelOnboardingRailScene.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvel {
+
+class KorvelPreferences;
+
+class KorvelOnboardingRailIllustration : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The modules in the rail, top to bottom: maps with id, symbol and accent.
+    Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY itemsChanged)
+    // The icon colours' source; every change of it repaints.
+    Q_PROPERTY(QObject* preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(bool reducesMotion READ reducesMotion WRITE setReducesMotion NOTIFY reducesMotionChanged)
+    // The picture's time in seconds, and the frames the timer has drawn so far.
+    Q_PROPERTY(double time READ time NOTIFY frameChanged)
+    Q_PROPERTY(int frameCount READ frameCount NOTIFY frameChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+public:
+    // The timer's interval: the shortest that keeps to 30 frames a second.
+    static constexpr int frameIntervalMilliseconds = 34;
+
+    explicit KorvelOnboardingRailIllustration(QQuickItem* parent = nullptr);
+
+    QVariantList items() const { return m_items; }
+    void setItems(const QVariantList& items);
+    QObject* preferences() const;
+    void setPreferences(QObject* preferences);
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    bool reducesMotion() const { return m_reducesMotion; }
+    void setReducesMotion(bool reduces);
+    double time() const { return m_time; }
+    int frameCount() const { return m_frameCount; }
+    bool isRunning() const { return m_timer.isActive(); }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void itemsChanged();
+    void preferencesChanged();
+    void activeChanged();
+    void reducesMotionChanged();
+    void frameChanged();
+    void runningChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void updateTimer();
+    void tick();
+
+    QVariantList m_items;
+    QPointer<KorvelPreferences> m_preferences;
+    QMetaObject::Connection m_preferencesConnection;
+    bool m_active = false;
+    bool m_reducesMotion = false;
+    double m_time = 0;
+    int m_frameCount = 0;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    rail_scene::Painter m_painter;
+};
+
+} // namespace korvel

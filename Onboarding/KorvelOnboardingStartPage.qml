@@ -1,0 +1,63 @@
+import QtQuick
+import Korvel.Rendering.Design
+import Korvel.Settings
+import Korvel.Onboarding
+
+// The last page: everything is ready, and how the rail is put away.
+Column {
+    id: page
+    required property QtObject guide
+    spacing: 0
+
+    KorvelOnboardingHeading {
+        eyebrow: qsTr("Start")
+        title: qsTr("You\u2019re all set.")
+        detail: qsTr("Every Korvlet is ready on this computer.")
+    }
+    Item { width: 1; height: 20 }
+    Row {
+        width: page.width
+        spacing: 12
+        Accessible.role: Accessible.StaticText
+        Accessible.name: stayTitle.text + ". " + stayDetail.text
+
+        Rectangle {
+            width: 30
+            height: 30
+            radius: 15
+            color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.1)
+            Accessible.ignored: true
+            SymbolIcon {
+                anchors.centerIn: parent
+                width: 13
+                height: 13
+                name: "pin"
+                pointSize: 13
+                color: KorvelSettingsTheme.accent
+            }
+        }
+        Column {
+            width: parent.width - 30 - parent.spacing
+            spacing: 4
+            Text {
+                id: stayTitle
+                text: qsTr("Korvel stays open when you finish")
+                textFormat: Text.PlainText
+                color: Tokens.dockText
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                Accessible.ignored: true
+            }
+            Text {
+                id: stayDetail
+                width: parent.width
+                text: qsTr("Pull the rail left and let go to tuck it away.")
+                textFormat: Text.PlainText
+                color: Tokens.dockSecondary
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                Accessible.ignored: true
+            }
+        }
+    }
+}

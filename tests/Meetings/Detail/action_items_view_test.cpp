@@ -1,0 +1,315 @@
+#include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Rendering/Design/DockColors.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/QuickItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace korvel {
+namespace {
+
+using namespace korvel::test;
+using Linked = RemindersStore::LinkedReminderState;
+
+// Linked reminder states set by hand.
+class StatesOnlyReminders final : public RemindersStore {
+public:
+    void refreshAuthorizationAndReminders() override {}
+    const std::vector<Reminder>& reminders() const override { return m_none; }
+    RemindersConnectionState connectionState() const override { return RemindersConnectionState::connected; }
+    bool isLoading() const override { return false; }
+    const LinkedReminderStates& linkedReminderStates() const override { return states; }
+    void setStates(LinkedReminderStates value)
+    {
+        states = std::move(value);
+        emit linkedReminderStatesChanged();
+    }
+    LinkedReminderStates states;
+
+private:
+    std::vector<Reminder> m_none;
+};
+
+class NoChooser final : public FolderChooser {
+public:
+    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
+    {
+        done(std::nullopt);
+    }
+};
+
+MeetingActionItem action(const char* id, bool completed = false, bool dismissed = false)
+{
+    MeetingActionItem item;
+    item.id = QString::fromLatin1(id);
+    item.text = QStringLiteral("Action %1").arg(item.id);
+    item.isCompleted = completed;
+    item.isDismissed = dismissed;
+    return item;
+}
+
+// A view of the detail module on the offscreen platform, over a fake meeting store.
+class ActionViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& error : list)
+                warnings << error.toString();
+        });
+    }
+    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+
+    QQuickItem* load(const char* qml, const QVariantMap& properties)
+    {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import Korvel.Meetings.Detail\n") + qml, QUrl());
+        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+        if (!view) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            view->setProperty(it.key().toUtf8().constData(), it.value());
+        component.completeCreate();
+        view->setParentItem(window.contentItem());
+        window.resize(460, 900);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return view.get();
+    }
+    QList<QQuickItem*> all(const char* name) const { return namedItems(view.get(), QString::fromLatin1(name)); }
+    QQuickItem* find(const char* name, int index = 0) const
+    {
+        const auto found = all(name);
+        return index < found.size() ? found.at(index) : nullptr;
+    }
+    // The named item inside the `index`th action row.
+    QQuickItem* inRow(int index, const char* name) const
+    {
+        const auto rows = all("actionRow");
+        if (index >= rows.size())
+            return nullptr;
+        const auto found = namedItems(rows.at(index), QString::fromLatin1(name));
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    static void click(QObject* button)
+    {
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    static bool shown(QQuickItem* item) { return item && item->isVisible(); }
+    static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
+    QStringList log;
+    FakeMeetingStore store{log};
+    StatesOnlyReminders linked;
+    MeetingDetailModel detail;
+    QStringList warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(ActionViews, RowsCallTheirOneOperationAndCopyOnlyPlainText)
+{
+    MeetingRecord meeting;
+    meeting.event.title = QStringLiteral("Plan");
+    meeting.status = MeetingStatus::ready;
+    meeting.speakers = {MeetingSpeaker{QStringLiteral("speaker-1"), QStringLiteral("Ada")}};
+    MeetingActionItem owned = action("a", true);
+    owned.owner = QStringLiteral("Grace");
+    owned.dueText = QStringLiteral("Friday");
+    MeetingActionItem spoken = action("b");
+    spoken.ownerSpeakerID = QStringLiteral("speaker-1");
+    MeetingActionItem done = action("d");
+    done.reminderIdentifier = QStringLiteral("r-done");
+    MeetingActionItem gone = action("e");
+    gone.reminderIdentifier = QStringLiteral("r-gone");
+    meeting.summary = MeetingSummary{};
+    meeting.summary->actionItems = {owned, spoken, action("c", false, true), done, gone};
+    store.setRecords({meeting});
+    linked.states = {{QStringLiteral("r-done"), Linked::present(true)}};
+    store.remindersGiven = &linked;
+    detail.setStore(&store);
+    detail.setMeetingId(meetingIDText(meeting.id));
+
+    ASSERT_TRUE(load("MeetingActionItems { width: 440 }",
+                     {{QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)},
+                      {QStringLiteral("meetingId"), meetingIDText(meeting.id)},
+                      {QStringLiteral("detail"), QVariant::fromValue<QObject*>(&detail)}}));
+    EXPECT_EQ(text(find("headingDetail")), QStringLiteral("1 of 4 done"));
+    ASSERT_EQ(all("actionRow").size(), 4);
+    EXPECT_EQ(text(find("actionText", 0)), QStringLiteral("Action a"));
+    EXPECT_TRUE(find("actionText", 0)->property("font").value<QFont>().strikeOut());
+    EXPECT_TRUE(shown(inRow(0, "ownerChip")));
+    EXPECT_TRUE(shown(inRow(0, "dueChip")));
+    EXPECT_TRUE(shown(inRow(1, "ownerChip")));
+    EXPECT_FALSE(shown(inRow(1, "dueChip")));
+    EXPECT_EQ(inRow(0, "ownerDot")->property("color").value<QColor>(), Color::dockSecondary());
+    EXPECT_NE(inRow(1, "ownerDot")->property("color").value<QColor>(), Color::dockSecondary());
+    // The reminder statuses: add, completed, and a state that is not known yet.
+    EXPECT_TRUE(shown(inRow(1, "remindButton")));
+    EXPECT_EQ(text(inRow(2, "reminderStatus")), QStringLiteral("Completed in Reminders"));
+    EXPECT_FALSE(shown(inRow(2, "remindButton")));
+    EXPECT_EQ(text(inRow(3, "reminderStatus")), QStringLiteral("Reminder linked"));
+    linked.setStates({{QStringLiteral("r-done"), Linked::present(true)}, {QStringLiteral("r-gone"), Linked::missing()}});
+    EXPECT_EQ(text(inRow(3, "reminderStatus")), QStringLiteral("Remind me again"));
+    EXPECT_TRUE(shown(inRow(3, "remindButton")));
+
+    click(inRow(0, "actionCheckbox"));
+    click(inRow(1, "dismissButton"));
+    click(inRow(1, "remindButton"));
+    EXPECT_EQ(store.calls, QStringList({QStringLiteral("toggleActionItem Plan a"),
+                                        QStringLiteral("setActionDismissed Plan b true"),
+                                        QStringLiteral("addReminder Plan b")}));
+
+    // The dismissed item, shown: restore and no reminder status.
+    EXPECT_EQ(text(find("dismissedToggle")->property("contentItem").value<QQuickItem*>()),
+              QStringLiteral("Show 1 dismissed"));
+    click(find("dismissedToggle"));
+    EXPECT_TRUE(detail.showsDismissedActions());
+    ASSERT_EQ(all("actionRow").size(), 5);
+    EXPECT_FALSE(shown(inRow(2, "reminderStatus")));
+    EXPECT_EQ(text(find("dismissedToggle")->property("contentItem").value<QQuickItem*>()),
+              QStringLiteral("Hide dismissed"));
+    store.calls.clear();
+    click(inRow(2, "dismissButton"));
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("setActionDismissed Plan c false")});
+
+    // "Copy action" replaces rich content with the one plain text.
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>earlier</b>"));
+    rich->setText(QStringLiteral("earlier"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    const auto copies = all("actionRow").at(3)->findChildren<QObject*>(QStringLiteral("copyMenuItem"));
+    ASSERT_EQ(copies.size(), 1);
+    QMetaObject::invokeMethod(copies.front(), "triggered");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(copied->text(), QStringLiteral("Action d"));
+}
+
+TEST_F(ActionViews, EveryItemDismissedShowsTheHeadingWithoutProgress)
+{
+    MeetingRecord meeting;
+    meeting.event.title = QStringLiteral("Plan");
+    meeting.summary = MeetingSummary{};
+    meeting.summary->actionItems = {action("a", false, true), action("b", true, true), action("c", false, true)};
+    store.setRecords({meeting});
+    ASSERT_TRUE(load("MeetingActionItems { width: 440 }",
+                     {{QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)},
+                      {QStringLiteral("meetingId"), meetingIDText(meeting.id)},
+                      {QStringLiteral("detail"), QVariant::fromValue<QObject*>(&detail)}}));
+    EXPECT_FALSE(shown(find("headingDetail")));
+    EXPECT_TRUE(all("actionRow").isEmpty());
+    EXPECT_EQ(text(find("dismissedToggle")->property("contentItem").value<QQuickItem*>()),
+              QStringLiteral("Show 3 dismissed"));
+}
+
+// The review sheet over a real vdir folder with the list "work".
+class ReviewSheet : public ActionViews {
+protected:
+    ReviewSheet()
+    {
+        root = home.path() + QStringLiteral("/reminders");
+        writeCalendar(root, QStringLiteral("work"), QStringLiteral("Work"));
+    }
+    // The sheet goes before the stores it reads.
+    ~ReviewSheet() override { view.reset(); }
+    void connectFolder()
+    {
+        defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+        reminders.refreshAuthorizationAndReminders();
+        ASSERT_TRUE(pumpUntil([&] { return !reminders.isLoading() && !reminders.writableLists().empty(); }));
+    }
+    QQuickItem* show(MeetingReminderDraft draft)
+    {
+        review = std::make_unique<MeetingReminderReviewModel>(store, reminders, std::move(draft), true, clock);
+        store.savesReminder = [this](const MeetingReminderDraft& saved) {
+            return reminders.createReminder(saved.title, saved.listID, saved.dueDate, saved.alarmDate).has_value();
+        };
+        QQuickItem* sheet = load("MeetingReminderReview {}", {{QStringLiteral("review"), QVariant::fromValue<QObject*>(review.get())}});
+        pumpUntil([&] { return !reminders.isLoading(); });
+        return sheet;
+    }
+
+    TemporaryHome home;
+    QString root;
+    MemoryUserDefaults defaults;
+    LocalRemindersStore reminders{RemindersStoreParts{defaults, std::make_unique<NoChooser>(), scanTodos, berlin()}};
+    ManualClock clock{berlinTime(2026, 3, 10, 8, 0)};
+    std::unique_ptr<MeetingReminderReviewModel> review;
+};
+
+TEST_F(ReviewSheet, AddsWhenReadyAndCancelDropsTheDraft)
+{
+    connectFolder();
+    MeetingReminderDraft draft;
+    draft.title = QStringLiteral("Send the deck");
+    QQuickItem* sheet = show(draft);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(shown(find("reminderDestination")));
+    EXPECT_FALSE(shown(find("reminderConnect")));
+    EXPECT_TRUE(shown(find("reminderListPicker")));
+    EXPECT_FALSE(shown(find("reminderTimeField")));
+    EXPECT_EQ(review->listID(), QStringLiteral("work"));
+    EXPECT_EQ(text(find("reminderTitleField")), QStringLiteral("Send the deck"));
+    QQuickItem* add = find("addReminderButton");
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->isEnabled());
+
+    // A blank title disables the button; typing one back enables it.
+    find("reminderTitleField")->setProperty("text", QStringLiteral("   "));
+    EXPECT_FALSE(add->isEnabled());
+    find("reminderTitleField")->setProperty("text", QStringLiteral(" Send the deck "));
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(shown(find("remindAtBox")));
+    review->setHasDueDate(true);
+    EXPECT_TRUE(shown(find("reminderTimeField")));
+
+    QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+    click(add);
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("saveReminder")});
+    EXPECT_EQ(dismissed.size(), 1);
+    const std::vector<TodoItem> saved = scanTodos(root, berlin()).items;
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].title, QStringLiteral("Send the deck"));
+    EXPECT_EQ(saved[0].dueDate, berlinTime(2026, 3, 10, 9, 0));
+
+    click(find("cancelReminderButton"));
+    EXPECT_EQ(store.calls.last(), QStringLiteral("clearReminderDraft"));
+    EXPECT_EQ(dismissed.size(), 2);
+}
+
+TEST_F(ReviewSheet, OffersToConnectWhileUndecided)
+{
+    MeetingReminderDraft draft;
+    draft.title = QStringLiteral("Send the deck");
+    ASSERT_TRUE(show(draft));
+    EXPECT_FALSE(shown(find("reminderDestination")));
+    EXPECT_TRUE(shown(find("reminderConnect")));
+    EXPECT_EQ(text(find("connectRemindersTitle")), QStringLiteral("Connect Reminders"));
+    EXPECT_FALSE(find("addReminderButton")->isEnabled());
+    EXPECT_TRUE(shown(find("showInKorvelBox")));
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,274 @@
+#include "Meetings/Questions/MeetingAskModel.h"
+#include "Meetings/Search/MeetingSearchModel.h"
+#include "Meetings/Search/Views/MeetingSearchViewModel.h"
+#include "tests/Meetings/Search/SearchFixtures.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+const QTimeZone kBerlin("Europe/Berlin");
+
+// The local language model is off: every question fails at once, without a worker.
+class OffAnswerer final : public MeetingQuestionAnswering {
+public:
+    MeetingIntelligence intelligence(const QString&) override { return MeetingIntelligence::notEnabled; }
+    MeetingAnswer answer(const QString&, const QList<MeetingQuestionPassage>&, const QString&,
+                         const CancellationToken&) override
+    {
+        throw Cancelled();
+    }
+};
+
+class NoLanguages final : public LanguageIdentifier {
+public:
+    LanguageGuess identify(const QString&) const override { return {}; }
+};
+
+MeetingRecord withTranscript(int n, const QString& startedAtUtc, const QString& word, int segments)
+{
+    MeetingRecord record = test::searchMeeting(n, QStringLiteral("Meeting %1").arg(n), startedAtUtc);
+    for (int s = 0; s < segments; ++s)
+        record.transcript.append(test::segment(QStringLiteral("system-%1").arg(s), QStringLiteral("speaker-1"),
+                                               QStringLiteral("%1 number %2").arg(word).arg(s), 3725 + s));
+    return record;
+}
+
+class MeetingSearchViewModelTest : public ::testing::Test {
+protected:
+    MeetingSearchViewModelTest() : store(log)
+    {
+        // Two meetings on 10 March (the notes one first in the response, as it starts later),
+        // one with a meeting document only on 2 February.
+        MeetingRecord notes = test::notesMeeting(1, QStringLiteral("2026-03-10T15:00:00Z"));
+        notes.systemFile = QStringLiteral("system.caf");
+        store.library = {notes, withTranscript(2, QStringLiteral("2026-03-10T09:00:00Z"), QStringLiteral("alpha"), 3),
+                         test::searchMeeting(3, QStringLiteral("Kickoff"), QStringLiteral("2026-02-02T09:00:00Z"),
+                                             {QStringLiteral("Ana Lima")})};
+        model = std::make_unique<MeetingSearchModel>(scheduler, QString(), kBerlin);
+        model->update(store.library);
+        ask = std::make_unique<MeetingAskModel>(
+            MeetingAskModel::Parts{std::make_shared<OffAnswerer>(), std::make_shared<NoLanguages>(), {}});
+        view.setNow([] { return QDateTime::fromString(QStringLiteral("2026-03-12T12:00:00Z"), Qt::ISODate); });
+        view.setStore(&store);
+        view.setAsk(ask.get());
+        view.setModel(model.get());
+        settle();
+    }
+
+    void settle()
+    {
+        scheduler.advance(seconds(0.13));
+        ASSERT_TRUE(test::pumpUntil([&] { return !model->isSearching(); }));
+    }
+    void search(const QString& query)
+    {
+        model->setQuery(query);
+        settle();
+    }
+    QVariantMap day(int index) const { return view.days().at(index).toMap(); }
+    QVariantMap group(int dayIndex, int index) const { return day(dayIndex)[QStringLiteral("groups")].toList().at(index).toMap(); }
+
+    QStringList log;
+    test::FakeMeetingStore store;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    std::unique_ptr<MeetingSearchModel> model;
+    std::unique_ptr<MeetingAskModel> ask;
+    MeetingSearchViewModel view;
+};
+
+TEST_F(MeetingSearchViewModelTest, TheTimelineGroupsDaysAndMeetings)
+{
+    // Empty query, scope all: notes, decisions and actions, and the meeting document of the
+    // meeting without notes.
+    search(QStringLiteral("alpha number"));
+    ASSERT_EQ(view.days().size(), 1);
+    EXPECT_EQ(day(0)[QStringLiteral("dayNumber")].toString(), QStringLiteral("10"));
+    const QVariantList items = group(0, 0)[QStringLiteral("items")].toList();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].toMap()[QStringLiteral("time")].toString(), QStringLiteral("1:02:05"));
+    EXPECT_EQ(items[0].toMap()[QStringLiteral("detail")].toString(), QStringLiteral("Speaker"));
+    EXPECT_TRUE(group(0, 0)[QStringLiteral("facts")].toString().endsWith(QStringLiteral(" \u00B7 3 matches")));
+
+    search(QString());
+    ASSERT_EQ(view.days().size(), 2);
+    EXPECT_EQ(group(0, 0)[QStringLiteral("meetingId")].toString(), test::searchUuid(1).toString(QUuid::WithoutBraces));
+    const QVariantList notes = group(0, 0)[QStringLiteral("items")].toList();
+    const auto action = std::find_if(notes.begin(), notes.end(), [](const QVariant& item) {
+        return item.toMap()[QStringLiteral("kindTitle")] == QStringLiteral("Action");
+    });
+    ASSERT_NE(action, notes.end());
+    EXPECT_FALSE(action->toMap()[QStringLiteral("completed")].toBool());
+    EXPECT_EQ(action->toMap()[QStringLiteral("detail")].toString(), QStringLiteral("Ana \u00B7 Friday"));
+    EXPECT_TRUE(view.showsCollapseAll());
+    EXPECT_EQ(view.timelineTitle(), QStringLiteral("Overview"));
+
+    // Only the meeting document of Kickoff: no items, so nothing to collapse.
+    model->setSelectedDate(QDateTime::fromString(QStringLiteral("2026-02-02T12:00:00Z"), Qt::ISODate));
+    settle();
+    ASSERT_EQ(view.days().size(), 1);
+    EXPECT_FALSE(group(0, 0)[QStringLiteral("hasItems")].toBool());
+    EXPECT_TRUE(group(0, 0)[QStringLiteral("facts")].toString().endsWith(QStringLiteral(" \u00B7 Ana Lima")));
+    EXPECT_FALSE(view.showsCollapseAll());
+    EXPECT_EQ(view.dayFilterText(), QStringLiteral("Feb 2"));
+}
+
+TEST_F(MeetingSearchViewModelTest, AFilterChangeExpandsEveryGroupAndScrollsUp)
+{
+    view.toggleAllCollapsed();
+    EXPECT_TRUE(view.allMeetingsCollapsed());
+    EXPECT_TRUE(group(0, 0)[QStringLiteral("collapsed")].toBool());
+    QSignalSpy scrolls(&view, &MeetingSearchViewModel::scrollToTopRequested);
+    search(QStringLiteral("b"));
+    EXPECT_GE(scrolls.count(), 1);
+    EXPECT_TRUE(view.collapsedMeetings().isEmpty());
+    EXPECT_FALSE(view.allMeetingsCollapsed());
+
+    // A new response for the same filter keeps what is folded.
+    view.toggleCollapsed(test::searchUuid(1).toString(QUuid::WithoutBraces));
+    scrolls.clear();
+    store.setRecords(store.library);
+    model->update(store.library);
+    settle();
+    EXPECT_EQ(scrolls.count(), 0);
+    EXPECT_EQ(view.collapsedMeetings(), QSet<QUuid>{test::searchUuid(1)});
+}
+
+TEST_F(MeetingSearchViewModelTest, DeletedMeetingsLeaveTheFoldsAndTheSheet)
+{
+    view.toggleAllCollapsed();
+    view.toggleCollapsed(test::searchUuid(2).toString(QUuid::WithoutBraces));
+    view.openHit(model->response().hits.first().id);
+    ASSERT_TRUE(view.hasSelection());
+    ASSERT_EQ(view.selectedHit()->meetingID, test::searchUuid(1));
+
+    store.setRecords({store.library[1], store.library[2]});
+    EXPECT_FALSE(view.hasSelection());
+    EXPECT_EQ(view.collapsedMeetings(), QSet<QUuid>{test::searchUuid(2)});
+    // Until the index catches up, the deleted meeting's hits draw no group.
+    for (const QVariant& section : view.days())
+        for (const QVariant& g : section.toMap()[QStringLiteral("groups")].toList())
+            EXPECT_NE(g.toMap()[QStringLiteral("meetingId")].toString(), test::searchUuid(1).toString(QUuid::WithoutBraces));
+}
+
+TEST_F(MeetingSearchViewModelTest, ARequestedHitOpensOnceAndShowsItsMonth)
+{
+    view.stepMonth(-5);
+    MeetingSearchHit requested = meetingDocumentHit(store.library[2]);
+    model->setRequestedHit(requested);
+    EXPECT_EQ(model->requestedHit(), std::nullopt);
+    EXPECT_EQ(view.selectedHit(), requested);
+    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
+
+    // Requested before a view is attached: taken as it attaches.
+    view.setModel(nullptr);
+    MeetingSearchViewModel later;
+    model->setRequestedHit(meetingDocumentHit(store.library[0]));
+    later.setModel(model.get());
+    EXPECT_EQ(later.selectedHitId(), meetingDocumentHit(store.library[0]).id);
+    EXPECT_EQ(later.month(), QDate(2026, 3, 1));
+}
+
+TEST_F(MeetingSearchViewModelTest, TheMonthFollowsTheMatchingMeetings)
+{
+    EXPECT_EQ(view.month(), QDate(2026, 3, 1)); // the first search matched March
+    search(QStringLiteral("kickoff"));
+    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
+    search(QStringLiteral("nothing-matches-this"));
+    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
+    view.showAllDates();
+    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
+    EXPECT_EQ(view.meetingCountText(), QStringLiteral("0 meetings"));
+}
+
+TEST_F(MeetingSearchViewModelTest, ReturnAsksOnlyQuestionsAndAnEmptyQueryDropsTheAnswer)
+{
+    const struct {
+        QString query;
+        bool viaButton;
+        bool asks;
+    } cases[] = {
+        {QStringLiteral("pricing for the spring launch"), false, false},
+        {QStringLiteral("What did we decide about pricing?"), false, true},
+        {QStringLiteral("pricing for the spring launch"), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        ask->clear();
+        model->setQuery(c.query);
+        c.viaButton ? view.askNow() : view.submit();
+        EXPECT_EQ(ask->state() != MeetingAskModel::State::idle, c.asks);
+    }
+    QSignalSpy focus(&view, &MeetingSearchViewModel::focusSearchRequested);
+    model->setQuery(QStringLiteral("more words"));
+    EXPECT_NE(ask->state(), MeetingAskModel::State::idle);
+    view.clearQuery();
+    EXPECT_EQ(model->query(), QString());
+    EXPECT_EQ(ask->state(), MeetingAskModel::State::idle);
+    EXPECT_EQ(focus.count(), 1);
+}
+
+TEST_F(MeetingSearchViewModelTest, TheFooterShowsWhenMoreMatchedThanListed)
+{
+    store.setRecords({withTranscript(5, QStringLiteral("2026-03-01T09:00:00Z"), QStringLiteral("gamma"), 150),
+                      withTranscript(6, QStringLiteral("2026-03-02T09:00:00Z"), QStringLiteral("gamma"), 100)});
+    model->update(store.library);
+    search(QStringLiteral("gamma"));
+    EXPECT_EQ(view.footerText(), QStringLiteral("Showing 200 items. Choose a day or refine your search to see more."));
+    EXPECT_EQ(view.hitCountText(), QStringLiteral("250 matches"));
+    view.toggleDay(QStringLiteral("2026-03-02"));
+    settle();
+    EXPECT_EQ(view.footerText(), QString());
+}
+
+TEST_F(MeetingSearchViewModelTest, TheDetailFollowsTheHitAndTheStore)
+{
+    search(QStringLiteral("budget"));
+    const auto find = [&](MeetingSearchHitKind kind, const QUuid& meeting) {
+        for (const MeetingSearchHit& h : model->response().hits)
+            if (h.kind == kind && h.meetingID == meeting)
+                return h;
+        return MeetingSearchHit{};
+    };
+    MeetingSearchDetailModel& detail = *view.detail();
+    view.open(find(MeetingSearchHitKind::transcript, test::searchUuid(1)));
+    EXPECT_EQ(detail.caption(), QStringLiteral("Matching transcript"));
+    EXPECT_TRUE(detail.showsTranscript());
+    EXPECT_TRUE(detail.showsPlay());
+    EXPECT_TRUE(detail.playEnabled());
+    detail.play();
+    EXPECT_EQ(store.calls.last(), QStringLiteral("seek Zephyr sync 4 play"));
+
+    store.setActive(test::searchUuid(2));
+    EXPECT_FALSE(detail.playEnabled());
+    store.setActive(std::nullopt);
+
+    // A meeting without audio, and a decision without a time, have no play button.
+    search(QStringLiteral("alpha"));
+    view.open(find(MeetingSearchHitKind::transcript, test::searchUuid(2)));
+    EXPECT_FALSE(detail.showsPlay());
+    search(QString());
+    EXPECT_EQ(detail.caption(), QStringLiteral("Transcript"));
+    view.open(find(MeetingSearchHitKind::decision, test::searchUuid(1)));
+    EXPECT_FALSE(detail.showsPlay());
+
+    // Closing stops playback only when this meeting is loaded.
+    store.calls.clear();
+    store.setPlaying(test::searchUuid(1), true);
+    view.open(meetingDocumentHit(store.library[1]));
+    view.closeDetail();
+    EXPECT_TRUE(store.calls.isEmpty());
+    view.open(find(MeetingSearchHitKind::decision, test::searchUuid(1)));
+    view.closeDetail();
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("stopPlayback")});
+    EXPECT_FALSE(view.hasSelection());
+}
+
+} // namespace
+} // namespace korvel

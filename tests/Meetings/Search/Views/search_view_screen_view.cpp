@@ -1,0 +1,101 @@
+#include "Meetings/Search/MeetingSearchModel.h"
+#include "Meetings/Search/Views/MeetingSearchViewModel.h"
+#include "tests/Meetings/Search/SearchFixtures.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+QQuickItem* child(QQuickItem* root, const char* name)
+{
+    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+void click(QQuickView& window, QQuickItem* item)
+{
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// The search window's content on a fake store: type a word, pick a day in the calendar,
+// open a result; the screenshot lands in the build folder for a look.
+TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the display tests need an X server";
+    QStringList log;
+    test::FakeMeetingStore store(log);
+    MeetingRecord notes = test::notesMeeting(1, QStringLiteral("2026-03-10T15:00:00Z"));
+    notes.systemFile = QStringLiteral("system.caf");
+    store.library = {notes,
+                     test::searchMeeting(2, QStringLiteral("Budget review <b>draft</b>"),
+                                         QStringLiteral("2026-03-10T09:00:00Z"), {QStringLiteral("Ana Lima")}),
+                     test::searchMeeting(3, QStringLiteral("Kickoff"), QStringLiteral("2026-03-02T09:00:00Z"))};
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    MeetingSearchModel model(scheduler, QString());
+    model.update(store.library);
+    const auto settle = [&] {
+        scheduler.advance(seconds(0.13));
+        return test::pumpUntil([&] { return !model.isSearching(); });
+    };
+    ASSERT_TRUE(settle());
+
+    QQuickView window;
+    window.engine()->addImportPath(QStringLiteral("qrc:/"));
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    window.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)},
+                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)}});
+    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.resize(1000, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* root = window.rootObject();
+    auto* view = qobject_cast<MeetingSearchViewModel*>(
+        root->property("searchView").value<QQuickItem*>()->property("view").value<QObject*>());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->compact());
+    EXPECT_DOUBLE_EQ(view->sidebarWidth(), 266.0);
+
+    // Typing goes into the model's query.
+    QQuickItem* field = child(root, "searchField");
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    QTest::keyClicks(&window, QStringLiteral("budget"));
+    EXPECT_EQ(model.query(), QStringLiteral("budget"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view->meetingCount(), 2);
+
+    // Picking 10 March narrows the response to that day.
+    click(window, child(root, "day-2026-03-10"));
+    EXPECT_TRUE(model.selectedDate().has_value());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(test::pumpUntil([&] { return child(root, "openMeeting") != nullptr; }));
+
+    // Opening the group's header shows its first hit in the sheet.
+    click(window, child(root, "openMeeting"));
+    ASSERT_TRUE(view->hasSelection());
+    EXPECT_TRUE(test::pumpUntil([&] {
+        auto* sheet = root->findChild<QObject*>(QStringLiteral("detailSheet"));
+        return sheet && sheet->property("opened").toBool();
+    }));
+    test::pumpFor(100);
+    const QImage shot = window.grabWindow();
+    EXPECT_FALSE(shot.isNull());
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("meeting-search-view.png"));
+    shot.save(path);
+    std::cout << "Screenshot: " << path.toStdString() << std::endl;
+}
+
+} // namespace
+} // namespace korvel
