@@ -27,10 +27,10 @@
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
-#include "Meetings/Search/MeetingReminderController.h"
-#include "Meetings/Search/MeetingSearchController.h"
+#include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Meetings/Search/MeetingReminderController.h"
+#include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
@@ -265,7 +265,6 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
 
     bindHotKeys();
     installCallDetection();
-    installReminderWindow();
     // The menu follows the enabled modules in the user's order, and nothing else of the model.
     connect(m_model.get(), &KorvelModel::changed, this, [this] {
         QStringList ids;
@@ -290,21 +289,6 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     qCInfo(lcApp, "Korvel started.");
     if (m_onboardingGate.opensAtLaunch())
         QTimer::singleShot(0, this, [this] { showOnboarding(); });
-}
-
-void KorvelAppDelegate::installReminderWindow()
-{
-    // Reminders made from meeting action items are reviewed in a window of their own.
-    auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders());
-    if (!reminders)
-        return;
-    MeetingStore& meetings = m_model->meetings();
-    m_reminderWindow = std::make_unique<MeetingReminderController>(
-        MeetingSearchStoreAccess::of(meetings),
-        [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); },
-        [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
-            return new MeetingReminderReviewModel(meetings, *reminders, draft, showsKorvelOption);
-        });
 }
 
 void KorvelAppDelegate::bindHotKeys()
@@ -704,9 +688,17 @@ MeetingSearchController& KorvelAppDelegate::meetingSearch()
 MeetingReminderController& KorvelAppDelegate::meetingReminders()
 {
     if (!m_meetingReminders) {
+        MeetingStore& meetings = m_model->meetings();
+        // The review sheet files reminders into the Reminders module's own list.
+        MeetingReminderController::MakeReview makeReview;
+        if (auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders()))
+            makeReview = [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
+                return new MeetingReminderReviewModel(meetings, *reminders, draft, showsKorvelOption);
+            };
         m_meetingReminders = std::make_unique<MeetingReminderController>(
-            MeetingSearchStoreAccess::of(m_model->meetings()),
-            [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); });
+            MeetingSearchStoreAccess::of(meetings),
+            [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); },
+            std::move(makeReview));
         m_meetingReminders->setActivator(
             [this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
     }
@@ -730,9 +722,13 @@ void KorvelAppDelegate::showOnboarding()
             .calendar = m_model->calendar(),
             .gate = m_onboardingGate,
             .makeWindow = [this](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
+                MeetingNotesAvailability& model = m_model->meetingNotesAvailability();
                 return std::make_unique<KorvelOnboardingWindow>(
                     state, actions,
-                    KorvelOnboardingContent{.preferences = &m_model->preferences(), .catalog = m_model->descriptors()});
+                    KorvelOnboardingContent{.preferences = &m_model->preferences(),
+                                            .catalog = m_model->descriptors(),
+                                            .intelligence = [&model] { return model.state(); },
+                                            .openIntelligenceSettings = [&model] { model.openSettings(); }});
             },
             .clock = m_model->clock(),
             .onRailHoldChange = [this, pointerRail](bool holds) {

@@ -121,7 +121,6 @@ signals:
 private:
     void bindHotKeys();
     void installCallDetection();
-    void installReminderWindow();
     void installWhatsNew();
     bool showWhatsNewWindow();
     void tryMeetings();
@@ -168,7 +167,6 @@ private:
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
     std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
     std::unique_ptr<MeetingIntelligenceSettingsModel> m_meetingIntelligence;
-    std::unique_ptr<MeetingReminderController> m_reminderWindow;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -32,6 +32,8 @@ KorvelOnboardingWindow::KorvelOnboardingWindow(KorvelOnboardingState& state, con
 KorvelOnboardingWindow::~KorvelOnboardingWindow()
 {
     onClose = nullptr;
+    // The view goes before the guide it reads, which is destroyed ahead of the base class.
+    setSource(QUrl());
 }
 
 void KorvelOnboardingWindow::present()

@@ -11,10 +11,12 @@ constexpr double settleTolerance = 0.001;
 double naturalFrequency(const SpringCurve& curve) { return 2 * std::numbers::pi / curve.response; }
 
 // QEasingCurve takes a plain function, so each spring has its own.
+// It ends exactly at 1: the spring is only within the tolerance of its target when it
+// settles, and an animation would otherwise stop that far short of its end value.
 template <const SpringCurve& curve>
 qreal eased(qreal progress)
 {
-    return springPosition(curve, progress * settleSeconds(curve));
+    return progress >= 1 ? 1 : springPosition(curve, progress * settleSeconds(curve));
 }
 } // namespace
 

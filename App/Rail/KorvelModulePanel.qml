@@ -230,7 +230,6 @@ Item {
         }
     }
 
-    // The module's accessory, pinned below the scrolling content.
     // The module's accessory, pinned below the scrolling content; it takes room while shown.
     Loader {
         id: accessory

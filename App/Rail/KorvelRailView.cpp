@@ -215,6 +215,8 @@ QObject* KorvelRailView::agendaHooks() const
     QObject* hooks = &m_model.agendaHooks();
     QQmlEngine::setObjectOwnership(hooks, QQmlEngine::CppOwnership);
     return hooks;
+}
+
 QObject* KorvelRailView::meetingDefaults() const
 {
     QObject* defaults = &m_model.defaults();

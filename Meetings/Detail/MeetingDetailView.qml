@@ -54,7 +54,7 @@ Column {
             id: playbackLoader
             anchors.verticalCenter: parent.verticalCenter
             width: root.playbackRow === null ? root.width : undefined
-            sourceComponent: root.playbackRow ?? builtInPlaybackRow
+            sourceComponent: root.playbackRow !== null ? root.playbackRow : builtInPlaybackRow
             onLoaded: root.handOver(item)
         }
         Loader {

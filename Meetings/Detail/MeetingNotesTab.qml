@@ -81,7 +81,7 @@ Column {
         active: notesModel.showsActionItems
         visible: active
         width: root.width
-        sourceComponent: root.actionItems ?? checklist
+        sourceComponent: root.actionItems !== null ? root.actionItems : checklist
         onLoaded: if (item.hasOwnProperty("detail")) item.detail = root.detail
     }
     Loader {
@@ -89,7 +89,7 @@ Column {
         active: notesModel.showsTopics
         visible: active
         width: root.width
-        sourceComponent: root.topicChapters ?? chapters
+        sourceComponent: root.topicChapters !== null ? root.topicChapters : chapters
         onLoaded: if (item.hasOwnProperty("detail")) item.detail = root.detail
     }
     Component {

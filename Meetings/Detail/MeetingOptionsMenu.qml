@@ -117,8 +117,10 @@ KorvelButton {
 
     MeetingSpellingPopover {
         objectName: "menuSpellingPopover"
-        x: root.width - width
-        y: -height - 6
+        // Placed by its ideal size: the popup shrinks itself to fit the window, which must
+        // not move it again.
+        x: root.width - implicitWidth
+        y: -implicitHeight - 6
         shown: root.detail !== null && root.detail.correctsSpellingFromMenu
         defaults: root.detail ? root.detail.defaults : null
         onSaved: (heard, term, remember) => optionsModel.saveSpelling(heard, term, remember)

@@ -43,7 +43,7 @@ FocusScope {
             spacing: 4
             Text {
                 text: qsTr("Transcribed as")
-                font.pixelSize: 10.5; font.weight: Font.Medium
+                font.pixelSize: 11; font.weight: Font.Medium
                 color: Tokens.dockSecondary
             }
             Row {
@@ -97,7 +97,7 @@ FocusScope {
             spacing: 4
             Text {
                 text: qsTr("Should be")
-                font.pixelSize: 10.5; font.weight: Font.Medium
+                font.pixelSize: 11; font.weight: Font.Medium
                 color: Tokens.dockSecondary
             }
             TextField {
@@ -128,7 +128,7 @@ FocusScope {
             width: parent.width
             wrapMode: Text.Wrap
             text: qsTr("Fixes this meeting’s transcript and notes.")
-            font.pixelSize: 10.5
+            font.pixelSize: 11
             color: Tokens.dockSecondary
         }
         Row {

@@ -83,8 +83,6 @@ public:
     virtual void dismissCallOffer() = 0;
     // Analysis language: "auto" (the current locale) or a locale identifier.
     virtual void configure(const QString& language) = 0;
-    // The locale identifier meetings are analysed in; empty when the store has none.
-    virtual QString localeIdentifier() const { return {}; }
     // Opens a meeting link; a failure shows in errorMessage().
     virtual void join(const QUrl& url) { (void)url; }
     // Something would be lost by quitting or updating now: a recording, a save, an analysis.
@@ -186,8 +184,6 @@ public:
         (void)term;
         (void)remember;
     }
-    // The identifier of the meetings' speech language ("en_US"); empty when none is known.
-    virtual QString localeIdentifier() const { return {}; }
     // Every topic of the library, once each.
     virtual QStringList categories() const { return {}; }
     // Replaces the meeting's topics with the tidied list.

@@ -156,7 +156,8 @@ TEST_F(Guide, ReturnWalksThroughTheStepsAndFinishesOnce)
     // The current step's capsule is the wide one.
     const QList<QQuickItem*> capsules = test::namedItems(indicator, QStringLiteral("stepCapsule"));
     ASSERT_EQ(capsules.size(), 4);
-    ASSERT_TRUE(test::pumpUntil([&] { return capsules[3]->width() == 20 && capsules[0]->width() == 6; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return capsules[3]->width() == 20 && capsules[0]->width() == 6; }))
+        << capsules[3]->width() << " " << capsules[0]->width();
 
     key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(storedGate(), "completed");
@@ -234,7 +235,8 @@ TEST_F(Guide, CalendarCardFollowsTheStoreAndItsButtonConnects)
     ASSERT_NE(page, nullptr);
     QQuickItem* button = named(QStringLiteral("calendarButton"), page);
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return page->x() == 0 && page->opacity() == 1; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return page->x() == 0 && page->opacity() == 1; }))
+        << page->x() << " " << page->opacity();
 
     calendar.publish(CalendarConnectionState::of(Case::connecting));
     EXPECT_TRUE(named(QStringLiteral("calendarSpinner"), page)->isVisible());

@@ -122,7 +122,8 @@ TEST(SettingsMotion, EasingCurvesFollowTheDampedSpring)
             EXPECT_NEAR(easing.valueForProgress(t / duration), integrated(curve, t), 2e-3);
         }
         EXPECT_DOUBLE_EQ(easing.valueForProgress(0), 0);
-        EXPECT_NEAR(easing.valueForProgress(1), 1, 1e-3);
+        // The animation lands exactly on its target, not a tolerance short of it.
+        EXPECT_EQ(easing.valueForProgress(1), 1);
     }
     // The selection spring overshoots a little before settling.
     EXPECT_GT(settings_motion::springPosition(settings_motion::selection, 0.3), 1);

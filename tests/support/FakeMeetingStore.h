@@ -112,7 +112,6 @@ public:
         calls << QStringLiteral("correctSpelling %1 [%2] [%3]%4")
                      .arg(title(id), heard, term, remember ? QStringLiteral(" remember") : QString());
     }
-    QString localeIdentifier() const override { return locale; }
     QStringList categories() const override { return topics; }
     void setCategories(const QUuid& id, const QStringList& list) override
     {
@@ -282,7 +281,6 @@ public:
     bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
-    QString locale = QStringLiteral("en_US");
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;

@@ -526,6 +526,8 @@ QObject* GallerySamples::searchModel(QObject* store, const QString& query)
         model->update(meetings->records());
     model->setQuery(query);
     return model;
+}
+
 QObject* GallerySamples::meetingReminderReview(const QString& kind)
 {
     const QString root = m_folder.filePath(QStringLiteral("reminders-%1").arg(++m_stores));

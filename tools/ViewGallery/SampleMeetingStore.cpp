@@ -197,6 +197,7 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         MeetingRecord standup = sampleMeeting("Standup", ago(170), 540, MeetingStatus::ready, true);
         standup.event.attendees = {QStringLiteral("Jonas Berg"), QStringLiteral("Mia Chen")};
         m_records = {noted, review, standup, playbackMeeting(ago(400))};
+    }
     if (kind == QLatin1String("actions")) {
         MeetingRecord record = playbackMeeting(ago(2));
         const auto item = [](const char* id, const char* text) {
@@ -225,6 +226,7 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         record.summary->actionItems = {budget, contract, posting, room, coffee};
         m_records = {record};
         m_reminders = new SampleLinkedReminders(this);
+    }
     if (kind == QLatin1String("transcript")) {
         // A meeting playing in its second turn, with a marked moment; one without audio or
         // transcript; one being summarised.

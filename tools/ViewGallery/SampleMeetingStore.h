@@ -17,9 +17,8 @@ public:
     // being summarised and waiting for notes, for the detail view), "playback" (a paused
     // meeting with chapters, speakers and marks owning the playhead), "event" (two meetings of
     // sampleEvent), "eventRecording" (sampleEvent's meeting recording), "series" (a meeting of
-    // the sample event's series a week earlier).
-    // meeting with chapters, speakers and marks owning the playhead), "actions" (a meeting whose
-    // action items are done, owned, due, dismissed and linked to reminders).
+    // the sample event's series a week earlier), "actions" (a meeting whose action items are
+    // done, owned, due, dismissed and linked to reminders).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
     const QList<MeetingRecord>& records() const override { return m_records; }

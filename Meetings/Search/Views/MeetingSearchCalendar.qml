@@ -31,7 +31,7 @@ Column {
             }
             Text {
                 text: root.view ? root.view.yearText : ""
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 color: Tokens.dockSecondary
             }
         }
@@ -137,7 +137,7 @@ Column {
                                     Text {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         text: cell.isDay ? cell.modelData.day : ""
-                                        font.pixelSize: 11.5
+                                        font.pixelSize: 12
                                         font.weight: cell.selected || cell.count > 0 ? Font.Medium : Font.Normal
                                         color: cell.selected ? "black"
                                              : cell.count > 0 ? Tokens.dockText

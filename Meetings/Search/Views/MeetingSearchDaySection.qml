@@ -29,7 +29,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.modelData.monthName
-            font.pixelSize: 8.5
+            font.pixelSize: 9
             font.weight: Font.Medium
             font.letterSpacing: 0.7
             color: Tokens.dockSecondary

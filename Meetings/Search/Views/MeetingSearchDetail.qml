@@ -41,7 +41,7 @@ Item {
                 }
                 Text {
                     text: qsTr("Meeting notes")
-                    font.pixelSize: 10.5
+                    font.pixelSize: 11
                     font.weight: Font.Medium
                     color: root.accent
                 }
@@ -165,7 +165,7 @@ Item {
                         Text {
                             objectName: "caption"
                             text: root.detail ? root.detail.caption : ""
-                            font.pixelSize: 10.5
+                            font.pixelSize: 11
                             font.weight: Font.Medium
                             color: root.accent
                         }

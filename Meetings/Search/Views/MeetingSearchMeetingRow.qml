@@ -88,7 +88,7 @@ MeetingDeletionRow {
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
-                        font.pixelSize: 10.5
+                        font.pixelSize: 11
                         color: Tokens.dockSecondary
                     }
                 }

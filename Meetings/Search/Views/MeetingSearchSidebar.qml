@@ -91,7 +91,7 @@ Item {
             width: parent.width - 11
             text: root.view ? root.view.legendText : ""
             wrapMode: Text.Wrap
-            font.pixelSize: 10.5
+            font.pixelSize: 11
             color: Tokens.dockSecondary
         }
     }

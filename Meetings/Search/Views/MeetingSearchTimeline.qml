@@ -51,7 +51,7 @@ Item {
                         id: collapseLabel
                         anchors.centerIn: parent
                         text: root.view && root.view.allMeetingsCollapsed ? qsTr("Expand all") : qsTr("Collapse all")
-                        font.pixelSize: 10.5
+                        font.pixelSize: 11
                         font.weight: Font.Medium
                         color: Tokens.dockSecondary
                     }
@@ -61,7 +61,7 @@ Item {
                 visible: root.view && !root.view.hasDay
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Newest first")
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 color: Tokens.dockSecondary
             }
             KorvelSettingsPressStyle {
@@ -85,7 +85,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.view ? root.view.dayFilterText : ""
-                            font.pixelSize: 10.5
+                            font.pixelSize: 11
                             font.weight: Font.Medium
                             color: root.accent
                         }

@@ -85,7 +85,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Saved on this computer")
-                    font.pixelSize: 10.5
+                    font.pixelSize: 11
                     color: Tokens.dockSecondary
                 }
             }

@@ -154,10 +154,14 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
 
     // The expanded record's detail view, with its playback row, notes, checklist and topics.
     for (const char* piece : {"notesTab", "playButton", "overviewSection", "actionRow", "topicCard"}) {
-        QQuickItem* item = f.find(QString::fromLatin1(piece));
-        EXPECT_TRUE(item && item->isVisible()) << piece;
+        EXPECT_TRUE(test::pumpUntil([&] {
+            QQuickItem* item = f.find(QString::fromLatin1(piece));
+            return item && item->isVisible();
+        })) << piece;
     }
-    EXPECT_EQ(f.find(QStringLiteral("actionText"))->property("text").toString(), QStringLiteral("Send the deck"));
+    QQuickItem* actionText = f.find(QStringLiteral("actionText"));
+    ASSERT_TRUE(actionText);
+    EXPECT_EQ(actionText->property("text").toString(), QStringLiteral("Send the deck"));
 
     // The now-playing bar sits under the panel while the record plays.
     QQuickItem* bar = nullptr;

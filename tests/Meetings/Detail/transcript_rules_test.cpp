@@ -95,9 +95,9 @@ TEST(MeetingTurnText, EscapedPiecesWithOneSegmentLinkEachAndTheActiveOneHighligh
           QStringLiteral("korvel-segment://%22%3E%3Ca%20href%3D%22file%3A%2F%2F%2Fetc%2Fpasswd%22%3Ex%3C%2Fa%3E"),
           QStringLiteral("korvel-segment://s4")},
          -1},
+        // Without links the pieces read as one run.
         {"no audio, no links", false, false, std::nullopt,
-         {QStringLiteral("Tom & Jerry <b>bold</b>"), u' ' + hostile, QStringLiteral(" 'quoted' end")},
-         {QString(), QString(), QString()}, -1},
+         {QStringLiteral("Tom & Jerry <b>bold</b> ") + hostile + QStringLiteral(" 'quoted' end")}, {QString()}, -1},
         {"the active segment", true, false, QStringLiteral("s4"),
          {QStringLiteral("Tom & Jerry <b>bold</b>"), u' ' + hostile, QStringLiteral(" 'quoted' end")},
          {QStringLiteral("korvel-segment://Seg%3C1%3E%26%22"),

@@ -2,27 +2,38 @@
 #include "Meetings/Search/Views/MeetingSearchViewModel.h"
 #include "tests/Meetings/Search/SearchFixtures.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace korvel {
 namespace {
 
+// The first item of the tree named `name`; repeated items are found through the item tree.
 QQuickItem* child(QQuickItem* root, const char* name)
 {
-    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+    const QList<QQuickItem*> items = test::namedItems(root, QString::fromLatin1(name));
+    return items.isEmpty() ? nullptr : items.first();
 }
 
+// Clicks the item's centre once the window has drawn a frame, so positioners have placed
+// items that a change just made.
 void click(QQuickView& window, QQuickItem* item)
 {
     ASSERT_NE(item, nullptr);
+    QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    ASSERT_TRUE(frame.wait(5000));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -65,18 +76,20 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
         root->property("searchView").value<QQuickItem*>()->property("view").value<QObject*>());
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->compact());
-    EXPECT_DOUBLE_EQ(view->sidebarWidth(), 266.0);
+    EXPECT_DOUBLE_EQ(view->sidebarWidth(), 280.0);
 
     // Typing goes into the model's query.
     QQuickItem* field = child(root, "searchField");
     ASSERT_NE(field, nullptr);
     field->forceActiveFocus();
-    QTest::keyClicks(&window, QStringLiteral("budget"));
+    for (const char key : std::string_view("budget"))
+        QTest::keyClick(&window, key);
     EXPECT_EQ(model.query(), QStringLiteral("budget"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(view->meetingCount(), 2);
 
     // Picking 10 March narrows the response to that day.
+    EXPECT_EQ(view->monthKey(), QStringLiteral("2026-03-01"));
     click(window, child(root, "day-2026-03-10"));
     EXPECT_TRUE(model.selectedDate().has_value());
     ASSERT_TRUE(settle());
