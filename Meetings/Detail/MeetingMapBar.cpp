@@ -89,11 +89,16 @@ void MeetingMapBar::paintBar(QPainter* painter, const QSizeF& size, const Meetin
         painter->save();
         painter->setClipPath(shape);
         painter->fillRect(QRectF(segment.x0, 0, segment.x1 - segment.x0, size.height()), base);
+        // Stripes are at least a point wide and meet edge to edge, so they fill whole device
+        // pixels without antialiasing, which is several times faster with thousands of them;
+        // the rounded clip still smooths the segment's ends.
+        painter->setRenderHint(QPainter::Antialiasing, false);
         for (const MeetingMapStripe& stripe : segment.stripes) {
             painter->fillRect(QRectF(stripe.x0, 0, stripe.x1 - stripe.x0, size.height()),
                               stripe.speakerID ? colors.value(*stripe.speakerID) : unnamed);
         }
         painter->restore();
+        painter->setRenderHint(QPainter::Antialiasing);
     }
 }
 

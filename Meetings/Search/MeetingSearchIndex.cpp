@@ -9,6 +9,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvel {
 namespace {
@@ -147,6 +148,29 @@ bool namesUser(const QString& candidate, const QStringList& userNames)
     });
 }
 
+// Whether `text` holds `term`, as QString::contains, by a byte search over the UTF-16
+// units (glibc's memmem skips far faster than a unit-by-unit scan); a hit that starts
+// inside a unit is passed over.
+bool holds(const QString& text, const QString& term)
+{
+    if (term.isEmpty())
+        return true;
+    const char* bytes = reinterpret_cast<const char*>(text.constData());
+    const std::size_t size = std::size_t(text.size()) * sizeof(QChar);
+    const std::size_t termSize = std::size_t(term.size()) * sizeof(QChar);
+    std::size_t from = 0;
+    while (from + termSize <= size) {
+        const void* at = memmem(bytes + from, size - from, term.constData(), termSize);
+        if (!at)
+            return false;
+        const std::size_t offset = std::size_t(static_cast<const char*>(at) - bytes);
+        if (offset % sizeof(QChar) == 0)
+            return true;
+        from = offset + 1;
+    }
+    return false;
+}
+
 // The query split at white space, unfolded; empty pieces dropped.
 QStringList queryPieces(const QString& query)
 {
@@ -272,19 +296,46 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
                 meeting.documents.push_back({std::move(hit), text, person});
             }
         }
+        // Each speaker's name and person key, worked out once for all their segments.
+        struct SpeakerTerms {
+            QString name;
+            std::optional<QString> person;
+        };
+        const auto makeTerms = [&](const std::optional<QString>& speakerID) {
+            SpeakerTerms terms{record.speakerName(speakerID), std::nullopt};
+            if (const MeetingSpeaker* speaker = speakerWithID(record, speakerID); speaker && isNamedSpeaker(*speaker))
+                terms.person = meetingPersonKey(speaker->displayName());
+            return terms;
+        };
+        const SpeakerTerms unattributed = makeTerms(std::nullopt);
+        QHash<QString, SpeakerTerms> speakerTerms;
+        const auto termsOf = [&](const std::optional<QString>& speakerID) -> const SpeakerTerms& {
+            if (!speakerID)
+                return unattributed;
+            auto found = speakerTerms.find(*speakerID);
+            if (found == speakerTerms.end())
+                found = speakerTerms.insert(*speakerID, makeTerms(speakerID));
+            return *found;
+        };
+        const QString transcriptIDPrefix = meetingSearchHitID(record.id, MeetingSearchHitKind::transcript);
+        meeting.documents.reserve(meeting.documents.size() + record.transcript.size());
         for (const MeetingTranscriptSegment& segment : record.transcript) {
             token.throwIfCancelled();
-            const QString speakerName = record.speakerName(segment.speakerID);
-            MeetingSearchHit hit = baseHit(record, MeetingSearchHitKind::transcript, segment.id, segment.text);
-            hit.detail = speakerName;
+            const SpeakerTerms& speaker = termsOf(segment.speakerID);
+            MeetingSearchHit hit;
+            hit.id = transcriptIDPrefix + segment.id;
+            hit.meetingID = record.id;
+            hit.meetingTitle = record.event.title;
+            hit.startedAt = meeting.startedAt;
+            hit.kind = MeetingSearchHitKind::transcript;
+            hit.text = segment.text;
+            hit.snippet = segment.text;
+            hit.detail = speaker.name;
             hit.targetID = segment.id;
             hit.segmentIDs = {segment.id};
             hit.timestamp = segment.start;
-            std::optional<QString> person;
-            if (const MeetingSpeaker* speaker = speakerWithID(record, segment.speakerID); speaker && isNamedSpeaker(*speaker))
-                person = meetingPersonKey(speaker->displayName());
             meeting.documents.push_back(
-                {std::move(hit), foldedCaseAndDiacritics(speakerName + u' ' + segment.text), person});
+                {std::move(hit), foldedCaseAndDiacritics(speaker.name + u' ' + segment.text), speaker.person});
         }
 
         for (const QString& name : people(record, userFullName)) {
@@ -377,7 +428,7 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
 
         openTerms.clear();
         for (const QString& term : terms)
-            if (!meeting.meetingText.contains(term))
+            if (!holds(meeting.meetingText, term))
                 openTerms.append(&term);
 
         for (const Document* document : candidates) {
@@ -391,7 +442,7 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
                 if (!openTerms.isEmpty())
                     continue;
             } else if (!std::all_of(openTerms.begin(), openTerms.end(),
-                                    [&](const QString* term) { return document->text.contains(*term); })) {
+                                    [&](const QString* term) { return holds(document->text, *term); })) {
                 continue;
             }
             response.matchingMeetingDates.insert(meeting.id, meeting.startedAt);

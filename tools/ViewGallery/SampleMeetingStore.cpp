@@ -252,6 +252,7 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),
                      sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false),
                      sampleMeeting("Nothing kept", ago(70), 0, MeetingStatus::ready, false)};
+        m_records.back().summary.reset(); // neither audio nor notes
         m_playing = m_records.front().id;
         playbackClock().setTime(212);
     }
