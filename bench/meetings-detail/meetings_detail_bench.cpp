@@ -5,9 +5,9 @@
 #include "Meetings/Detail/MeetingNotesModel.h"
 #include "Meetings/Detail/MeetingNotesRules.h"
 
-#include <benchmark/benchmark.h>
+#include "TwoHourMeeting.h"
 
-#include <random>
+#include <benchmark/benchmark.h>
 
 using namespace korvel;
 
@@ -15,27 +15,7 @@ namespace {
 
 MeetingRecord twoHourMeeting()
 {
-    MeetingRecord record;
-    record.status = MeetingStatus::ready;
-    record.duration = 2 * 60 * 60;
-    record.microphoneFile = kMeetingMicrophoneFileName;
-    record.systemFile = kMeetingSystemFileName;
-    record.speakers = {MeetingSpeaker{u"you"_qs, QString()}};
-    for (int i = 1; i <= 3; ++i)
-        record.speakers.append(MeetingSpeaker{QStringLiteral("speaker-%1").arg(i), QString()});
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> who(0, 3);
-    std::uniform_real_distribution<double> length(2, 9);
-    double time = 0;
-    int index = 0;
-    while (time < record.duration) {
-        const double end = time + length(random);
-        const QString speaker = record.speakers[who(random)].id;
-        record.transcript.append(MeetingTranscriptSegment{QStringLiteral("system-%1").arg(++index), speaker,
-                                                          u"We should ship the budget review next quarter."_qs, time,
-                                                          end, MeetingAudioTrack::system});
-        time = end + 0.3;
-    }
+    MeetingRecord record = bench::twoHourMeeting({u"We should ship the budget review next quarter."_qs});
     MeetingSummary summary;
     const auto points = [&](int count, const char* prefix) {
         QList<MeetingInsight> list;

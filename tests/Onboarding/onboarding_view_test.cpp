@@ -9,6 +9,7 @@
 #include "Onboarding/KorvelOnboardingWindowController.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Rendering/Presentation/ReducedMotion.h"
+#include "tests/Onboarding/OnboardingFakeCalendar.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,29 +26,6 @@ namespace {
 using Step = KorvelOnboardingState::Step;
 using Case = CalendarConnectionState::Case;
 const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
-
-class FakeCalendar final : public CalendarStore {
-public:
-    bool isConnected() const override { return state.value == Case::connected; }
-    const CalendarConnectionState& connectionState() const override { return state; }
-    void connectCalendar() override { ++connects; }
-    void openCalendarSettings() override { ++settingsOpenings; }
-    void refreshAuthorizationAndEvents(ReferenceDate) override {}
-    void focus(const CalendarEventFocus&, ReferenceDate) override {}
-    std::optional<CalendarUpcomingEvent> nextEvent() const override { return std::nullopt; }
-    bool updateCurrentDate(ReferenceDate) override { return false; }
-    void reloadSelectedDayEvents() override {}
-    void reloadUpcomingEvent(ReferenceDate) override {}
-    void publish(CalendarConnectionState value)
-    {
-        state = std::move(value);
-        emit connectionStateChanged();
-    }
-
-    CalendarConnectionState state;
-    int connects = 0;
-    int settingsOpenings = 0;
-};
 
 // The guide after a first launch, its window on screen.
 class Guide : public testing::Test {
@@ -129,7 +107,8 @@ protected:
     QTemporaryDir folder;
     JsonFileUserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
     KorvelPreferences preferences{defaults};
-    FakeCalendar calendar;
+    QStringList calendarLog;
+    test::OnboardingFakeCalendar calendar{calendarLog};
     QObject application;
     MeetingIntelligence intelligence = MeetingIntelligence::available;
     int intelligenceOpenings = 0;
@@ -243,16 +222,16 @@ TEST_F(Guide, CalendarCardFollowsTheStoreAndItsButtonConnects)
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->property("text").toString(), "Connecting\u2026");
     click(button);
-    EXPECT_EQ(calendar.connects, 0);
+    EXPECT_EQ(calendarLog.count(QStringLiteral("connectCalendar")), 0);
 
     calendar.publish(CalendarConnectionState::failed("The folder could not be read."));
     EXPECT_EQ(named(QStringLiteral("calendarDetail"), page)->property("text").toString(), "The folder could not be read.");
     click(button);
-    EXPECT_EQ(calendar.connects, 1);
+    EXPECT_EQ(calendarLog.count(QStringLiteral("connectCalendar")), 1);
 
     calendar.publish(CalendarConnectionState::of(Case::denied));
     click(button);
-    EXPECT_EQ(calendar.settingsOpenings, 1);
+    EXPECT_EQ(calendarLog.count(QStringLiteral("openCalendarSettings")), 1);
 
     calendar.publish(CalendarConnectionState::of(Case::connected));
     EXPECT_FALSE(button->isVisible());

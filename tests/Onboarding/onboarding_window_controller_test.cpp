@@ -1,6 +1,6 @@
 #include "Core/UserDefaults.h"
-#include "Modules/Calendar/CalendarStore.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
+#include "tests/Onboarding/OnboardingFakeCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +16,7 @@ using Step = KorvelOnboardingState::Step;
 using Case = CalendarConnectionState::Case;
 const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
 
-class FakeCalendar final : public CalendarStore {
-public:
-    explicit FakeCalendar(QStringList& log) : m_log(log) {}
-    bool isConnected() const override { return state.value == Case::connected; }
-    const CalendarConnectionState& connectionState() const override { return state; }
-    void connectCalendar() override { m_log << "connectCalendar"; }
-    void openCalendarSettings() override { m_log << "openCalendarSettings"; }
-    void refreshAuthorizationAndEvents(ReferenceDate now) override { m_log << QStringLiteral("refresh %1").arg(now.seconds); }
-    void focus(const CalendarEventFocus&, ReferenceDate) override {}
-    std::optional<CalendarUpcomingEvent> nextEvent() const override { return std::nullopt; }
-    bool updateCurrentDate(ReferenceDate) override { return false; }
-    void reloadSelectedDayEvents() override {}
-    void reloadUpcomingEvent(ReferenceDate) override {}
-    void publish(CalendarConnectionState value)
-    {
-        state = std::move(value);
-        emit connectionStateChanged();
-    }
-
-    CalendarConnectionState state;
-
-private:
-    QStringList& m_log;
-};
+using FakeCalendar = test::OnboardingFakeCalendar;
 
 // A window that only records what is done to it; closing reports like the real one.
 class FakeWindow final : public KorvelOnboardingWindowHost {

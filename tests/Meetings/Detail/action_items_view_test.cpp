@@ -5,6 +5,7 @@
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,35 +63,14 @@ MeetingActionItem action(const char* id, bool completed = false, bool dismissed 
 // A view of the detail module on the offscreen platform, over a fake meeting store.
 class ActionViews : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list)
-                warnings << error.toString();
-        });
-    }
-    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
 
     QQuickItem* load(const char* qml, const QVariantMap& properties)
     {
-        QQmlComponent component(&engine);
-        component.setData(QByteArray("import Korvel.Meetings.Detail\n") + qml, QUrl());
-        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-        if (!view) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return nullptr;
-        }
-        for (auto it = properties.begin(); it != properties.end(); ++it)
-            view->setProperty(it.key().toUtf8().constData(), it.value());
-        component.completeCreate();
-        view->setParentItem(window.contentItem());
-        window.resize(460, 900);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return view.get();
+        view = quick.show(QByteArray("import Korvel.Meetings.Detail\n") + qml, properties, QSize(460, 900));
+        return view;
     }
-    QList<QQuickItem*> all(const char* name) const { return namedItems(view.get(), QString::fromLatin1(name)); }
+    QList<QQuickItem*> all(const char* name) const { return namedItems(view, QString::fromLatin1(name)); }
     QQuickItem* find(const char* name, int index = 0) const
     {
         const auto found = all(name);
@@ -121,10 +97,8 @@ protected:
     FakeMeetingStore store{log};
     StatesOnlyReminders linked;
     MeetingDetailModel detail;
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
+    test::QuickView quick;
+    QQuickItem* view = nullptr;
 };
 
 TEST_F(ActionViews, RowsCallTheirOneOperationAndCopyOnlyPlainText)
@@ -233,7 +207,7 @@ protected:
         writeCalendar(root, QStringLiteral("work"), QStringLiteral("Work"));
     }
     // The sheet goes before the stores it reads.
-    ~ReviewSheet() override { view.reset(); }
+    ~ReviewSheet() override { quick.item.reset(); }
     void connectFolder()
     {
         defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);

@@ -4,8 +4,8 @@
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"
 #include "Platform/Clipboard/FakeClipboard.h"
-#include "Platform/LinkOpener/LinkOpener.h"
 #include "tests/Platform/Email/FakeEmailPortal.h"
+#include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,14 +14,7 @@
 namespace korvel {
 namespace {
 
-struct RecordingLinks final : LinkOpener {
-    bool open(const QUrl& url, LinkOrigin origin) override
-    {
-        opened.append(url);
-        return isOpenableLink(url, origin);
-    }
-    QList<QUrl> opened;
-};
+using test::RecordingLinks;
 
 // "Share notes…" through the desktop's mail portal on the test session bus.
 class ShareNotes : public ::testing::Test {

@@ -2,14 +2,11 @@
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace korvel {
@@ -45,36 +42,22 @@ MeetingRecord recorded(const MeetingEventContext& event, const char* line = "We 
 // The meetings card of one event in a window on the offscreen platform, over a fake store.
 class EventCard : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list)
-                warnings << error.toString();
-        });
-    }
-    void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
 
     void show(const MeetingEventContext& event, bool allDay = false, bool canJoin = false,
               QList<MeetingEventContext> calendar = {})
     {
         if (calendar.isEmpty())
             calendar = {event};
-        QQmlComponent component(&engine);
-        component.setData("import Korvel.Meetings.Library\nMeetingEventSection { width: 360 }", QUrl());
-        view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
-        ASSERT_TRUE(view) << component.errorString().toStdString();
-        view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
-        view->setProperty("event", QVariant::fromValue(event));
-        view->setProperty("calendarEvents", QVariant::fromValue(calendar));
-        view->setProperty("recordingPreferences",
-                          QVariant::fromValue(allDay ? nullptr : static_cast<QObject*>(&preferences)));
-        view->setProperty("canJoinMeeting", canJoin);
-        component.completeCreate();
-        view->setParentItem(window.contentItem());
-        window.resize(360, 1400);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view = quick.show("import Korvel.Meetings.Library\nMeetingEventSection { width: 360 }",
+                          {{QStringLiteral("store"), test::QuickView::object(&store)},
+                           {QStringLiteral("event"), QVariant::fromValue(event)},
+                           {QStringLiteral("calendarEvents"), QVariant::fromValue(calendar)},
+                           {QStringLiteral("recordingPreferences"),
+                            test::QuickView::object(allDay ? nullptr : &preferences)},
+                           {QStringLiteral("canJoinMeeting"), canJoin}},
+                          QSize(360, 1400));
+        ASSERT_TRUE(view);
         settle();
     }
     void settle() { QTest::qWait(20); }
@@ -83,7 +66,7 @@ protected:
     QString card(const char* property) const { return card()->property(property).toString(); }
     QQuickItem* find(const char* name, int index = 0) const
     {
-        const auto found = test::namedItems(view.get(), QString::fromLatin1(name));
+        const auto found = test::namedItems(view, QString::fromLatin1(name));
         return index < found.size() ? found.at(index) : nullptr;
     }
     bool shows(const char* name) const
@@ -95,7 +78,7 @@ protected:
     QStringList rows() const
     {
         QStringList out;
-        for (QQuickItem* item : test::namedItems(view.get(), QStringLiteral("meetingRow"))) {
+        for (QQuickItem* item : test::namedItems(view, QStringLiteral("meetingRow"))) {
             const QString title = item->property("row").value<QObject*>()->property("title").toString();
             out << (item->property("isExpanded").toBool() ? title + QStringLiteral(" (open)") : title);
         }
@@ -103,7 +86,7 @@ protected:
     }
     void open(int row)
     {
-        QQuickItem* item = test::namedItems(view.get(), QStringLiteral("meetingRow")).at(row);
+        QQuickItem* item = test::namedItems(view, QStringLiteral("meetingRow")).at(row);
         QMetaObject::invokeMethod(test::namedItems(item, QStringLiteral("openMeetingButton")).front(), "clicked");
         settle();
     }
@@ -117,10 +100,8 @@ protected:
     test::FakeMeetingStore store{log};
     MemoryUserDefaults defaults;
     MeetingRecordingPreferences preferences{defaults};
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
+    test::QuickView quick;
+    QQuickItem* view = nullptr;
 };
 
 TEST_F(EventCard, WithoutRecordsOrAnEarlierMeetingItShowsTheIntroductionAlone)

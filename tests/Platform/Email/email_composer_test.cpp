@@ -1,6 +1,6 @@
 #include "Platform/Email/EmailComposer.h"
-#include "Platform/LinkOpener/LinkOpener.h"
 #include "tests/Platform/Email/FakeEmailPortal.h"
+#include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,7 @@
 namespace korvel {
 namespace {
 
-struct RecordingLinks final : LinkOpener {
-    bool open(const QUrl& url, LinkOrigin origin) override
-    {
-        opened.append(url);
-        return isOpenableLink(url, origin);
-    }
-    QList<QUrl> opened;
-};
+using test::RecordingLinks;
 
 TEST(MailtoLink, KeepsEverySubjectAndBodyCharacter)
 {
