@@ -132,7 +132,7 @@ Column {
         visible: detailModel.showsProcessingStrip
         width: root.width
         spacing: 8
-        BusyIndicator {
+        DockSpinner {
             anchors.verticalCenter: parent.verticalCenter
             width: 14; height: 14
             running: parent.visible

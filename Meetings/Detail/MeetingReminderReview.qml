@@ -208,7 +208,7 @@ Column {
             onClicked: root.review.connectReminders()
             contentItem: Row {
                 spacing: 7
-                BusyIndicator {
+                DockSpinner {
                     visible: !!root.review && root.review.isConnecting
                     running: visible
                     anchors.verticalCenter: parent.verticalCenter

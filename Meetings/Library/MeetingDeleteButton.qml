@@ -17,7 +17,7 @@ KorvelButton {
     contentItem: Item {
         implicitWidth: 27; implicitHeight: 27
         opacity: root.enabled || root.deletion.isDeleting ? 1 : 0.45
-        BusyIndicator {
+        DockSpinner {
             objectName: "deletingIndicator"
             visible: root.deletion.isDeleting
             running: visible

@@ -46,7 +46,7 @@ Column {
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
-                    BusyIndicator {
+                    DockSpinner {
                         visible: section.isStarting
                         running: visible
                         anchors.verticalCenter: parent.verticalCenter

@@ -25,7 +25,7 @@ Column {
         objectName: "modelStatusChecking"
         visible: status.kind === "checking"
         spacing: 8
-        BusyIndicator { width: 14; height: 14; running: parent.visible; anchors.verticalCenter: parent.verticalCenter }
+        DockSpinner { width: 14; height: 14; running: parent.visible; anchors.verticalCenter: parent.verticalCenter }
         Text { text: status.title; font.pixelSize: 11; color: Tokens.dockSecondary }
     }
     Row {
@@ -58,7 +58,7 @@ Column {
             font.pixelSize: 11; font.weight: Font.Medium
             color: root.accent
         }
-        BusyIndicator {
+        DockSpinner {
             visible: status.showsSpinner
             anchors.right: parent.right
             width: 14; height: 14

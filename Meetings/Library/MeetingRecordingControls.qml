@@ -94,7 +94,7 @@ Item {
                         id: stopRow
                         anchors.centerIn: parent
                         spacing: 7
-                        BusyIndicator {
+                        DockSpinner {
                             visible: strip.isStopping
                             running: visible
                             anchors.verticalCenter: parent.verticalCenter

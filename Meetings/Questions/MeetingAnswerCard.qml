@@ -77,7 +77,7 @@ Item {
             objectName: "answerProgress"
             visible: root.stateName === "answering"
             spacing: 9
-            BusyIndicator {
+            DockSpinner {
                 width: 16; height: 16
                 scale: 0.8
                 running: parent.visible

@@ -80,7 +80,7 @@ Column {
     Row {
         visible: root.detail ? root.detail.transcriptState === "transcribing" : false
         spacing: 8
-        BusyIndicator { width: 14; height: 14; running: parent.visible; anchors.verticalCenter: parent.verticalCenter }
+        DockSpinner { width: 14; height: 14; running: parent.visible; anchors.verticalCenter: parent.verticalCenter }
         Text { text: qsTr("Transcribing on this computer…"); font.pixelSize: 12; color: Tokens.dockSecondary }
     }
 

@@ -52,7 +52,7 @@ Item {
         Row {
             visible: root.content.kind === "progress"
             spacing: 8
-            BusyIndicator { width: 14; height: 14; running: parent.visible; anchors.verticalCenter: parent.verticalCenter }
+            DockSpinner { width: 14; height: 14; running: parent.visible; anchors.verticalCenter: parent.verticalCenter }
             Text { text: root.content.text || ""; font.pixelSize: 11; color: Tokens.dockSecondary }
         }
         Text {

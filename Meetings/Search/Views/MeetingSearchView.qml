@@ -124,7 +124,7 @@ Item {
                         color: root.accent
                         opacity: viewModel.showsSearchProgress ? 0 : 1
                     }
-                    BusyIndicator {
+                    DockSpinner {
                         anchors.centerIn: parent
                         width: 20; height: 20
                         scale: 0.8
