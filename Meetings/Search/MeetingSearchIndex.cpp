@@ -267,15 +267,21 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
         meeting.idString = uuidString(record.id);
         meeting.startedAt = record.startedAt.toDateTime();
         meeting.meetingText = meetingText(record);
-        meeting.documents.push_back({meetingDocumentHit(record), {}, std::nullopt});
+        meeting.record = record;
+        const auto addHit = [&](MeetingSearchHit hit, QString text, std::optional<QString> person) {
+            const MeetingSearchHitKind kind = hit.kind;
+            meeting.hits.push_back(std::move(hit));
+            meeting.documents.push_back(
+                {kind, qsizetype(meeting.hits.size()) - 1, std::move(text), std::move(person)});
+        };
+        addHit(meetingDocumentHit(record), {}, std::nullopt);
 
         const StartTable starts = segmentStarts(record, token);
         if (record.summary) {
             const MeetingSummary& summary = *record.summary;
             const auto addInsight = [&](MeetingSearchHitKind kind, const MeetingInsight& insight) {
                 token.throwIfCancelled();
-                meeting.documents.push_back(
-                    {insightHit(record, kind, insight, starts), foldedCaseAndDiacritics(insight.text), std::nullopt});
+                addHit(insightHit(record, kind, insight, starts), foldedCaseAndDiacritics(insight.text), std::nullopt);
             };
             for (const MeetingInsight& insight : summary.overview)
                 addInsight(MeetingSearchHitKind::note, insight);
@@ -293,10 +299,10 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
                 std::optional<QString> person;
                 if (const auto owner = record.actionOwnerName(item); owner && !owner->isEmpty())
                     person = meetingPersonKey(*owner);
-                meeting.documents.push_back({std::move(hit), text, person});
+                addHit(std::move(hit), text, person);
             }
         }
-        // Each speaker's name and person key, worked out once for all their segments.
+        // Each speaker's folded-in name and person key, worked out once for all their segments.
         struct SpeakerTerms {
             QString name;
             std::optional<QString> person;
@@ -317,25 +323,13 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
                 found = speakerTerms.insert(*speakerID, makeTerms(speakerID));
             return *found;
         };
-        const QString transcriptIDPrefix = meetingSearchHitID(record.id, MeetingSearchHitKind::transcript);
         meeting.documents.reserve(meeting.documents.size() + record.transcript.size());
-        for (const MeetingTranscriptSegment& segment : record.transcript) {
+        for (qsizetype i = 0; i < record.transcript.size(); ++i) {
             token.throwIfCancelled();
+            const MeetingTranscriptSegment& segment = record.transcript[i];
             const SpeakerTerms& speaker = termsOf(segment.speakerID);
-            MeetingSearchHit hit;
-            hit.id = transcriptIDPrefix + segment.id;
-            hit.meetingID = record.id;
-            hit.meetingTitle = record.event.title;
-            hit.startedAt = meeting.startedAt;
-            hit.kind = MeetingSearchHitKind::transcript;
-            hit.text = segment.text;
-            hit.snippet = segment.text;
-            hit.detail = speaker.name;
-            hit.targetID = segment.id;
-            hit.segmentIDs = {segment.id};
-            hit.timestamp = segment.start;
-            meeting.documents.push_back(
-                {std::move(hit), foldedCaseAndDiacritics(speaker.name + u' ' + segment.text), speaker.person});
+            meeting.documents.push_back({MeetingSearchHitKind::transcript, i,
+                                         foldedCaseAndDiacritics(speaker.name + u' ' + segment.text), speaker.person});
         }
 
         for (const QString& name : people(record, userFullName)) {
@@ -378,6 +372,19 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
     token.throwIfCancelled();
 }
 
+MeetingSearchHit MeetingSearchIndex::Meeting::hit(const Document& document) const
+{
+    if (document.kind != MeetingSearchHitKind::transcript)
+        return hits[std::size_t(document.source)];
+    const MeetingTranscriptSegment& segment = record.transcript[document.source];
+    MeetingSearchHit hit = baseHit(record, MeetingSearchHitKind::transcript, segment.id, segment.text);
+    hit.detail = record.speakerName(segment.speakerID);
+    hit.targetID = segment.id;
+    hit.segmentIDs = {segment.id};
+    hit.timestamp = segment.start;
+    return hit;
+}
+
 MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSearchScope scope, int limit,
                                                  const std::optional<MeetingSearchInterval>& interval,
                                                  const std::optional<QString>& category,
@@ -405,7 +412,7 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
                 continue;
             for (const Document& document : meeting.documents)
                 if (document.person == personKey)
-                    personKinds.insert(document.hit.kind);
+                    personKinds.insert(document.kind);
         }
         if (interval && !(interval->start <= meeting.startedAt && meeting.startedAt < interval->end))
             continue;
@@ -415,8 +422,8 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
         std::vector<const Document*> candidates;
         if (terms.isEmpty() && scope == MeetingSearchScope::all) {
             for (const Document& document : meeting.documents)
-                if (document.hit.kind == MeetingSearchHitKind::note || document.hit.kind == MeetingSearchHitKind::decision
-                    || document.hit.kind == MeetingSearchHitKind::action)
+                if (document.kind == MeetingSearchHitKind::note || document.kind == MeetingSearchHitKind::decision
+                    || document.kind == MeetingSearchHitKind::action)
                     candidates.push_back(&document);
             if (candidates.empty())
                 candidates.push_back(&meeting.documents.front());
@@ -433,7 +440,7 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
 
         for (const Document* document : candidates) {
             token.throwIfCancelled();
-            const MeetingSearchHitKind kind = document->hit.kind;
+            const MeetingSearchHitKind kind = document->kind;
             if (!meetingSearchScopeAdmits(scope, kind))
                 continue;
             if (personKinds.contains(kind) && document->person != personKey)
@@ -448,7 +455,7 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
             response.matchingMeetingDates.insert(meeting.id, meeting.startedAt);
             ++response.totalHitCount;
             if (response.hits.size() < limit) {
-                MeetingSearchHit hit = document->hit;
+                MeetingSearchHit hit = meeting.hit(*document);
                 hit.snippet = meetingSearchSnippet(hit.text, pieces);
                 response.hits.append(std::move(hit));
             }

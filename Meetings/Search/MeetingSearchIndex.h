@@ -79,9 +79,12 @@ public:
     static QStringList people(const MeetingRecord& record, const QString& userFullName);
 
 private:
+    // A transcript segment's hit is made only when a search returns it, from the record;
+    // the other kinds keep theirs.
     struct Document {
-        MeetingSearchHit hit;
-        QString text; // folded; the meeting text is searched beside it
+        MeetingSearchHitKind kind;
+        qsizetype source;     // the segment's index in the transcript, else the hit's in `hits`
+        QString text;         // folded; the meeting text is searched beside it
         std::optional<QString> person;
     };
     struct Meeting {
@@ -89,9 +92,13 @@ private:
         QString idString;
         QDateTime startedAt;
         QString meetingText; // folded
+        MeetingRecord record;
+        std::vector<MeetingSearchHit> hits;
         std::vector<Document> documents;
         QSet<QString> categories;
         QSet<QString> people;
+
+        MeetingSearchHit hit(const Document& document) const;
     };
 
     std::vector<Meeting> m_meetings;
