@@ -175,12 +175,16 @@ Item {
         id: meetingsTab
         MeetingLibrarySection {
             store: root.view.meetingStore()
-            detailView: Component {
-                MeetingDetailView {
-                    defaults: root.view.meetingDefaults()
-                    availability: root.view.meetingNotesAvailability()
-                }
-            }
+            detailView: meetingDetail
+        }
+    }
+
+    // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card.
+    Component {
+        id: meetingDetail
+        MeetingDetailView {
+            defaults: root.view.meetingDefaults()
+            availability: root.view.meetingNotesAvailability()
         }
     }
 
@@ -206,6 +210,7 @@ Item {
                 recordingPreferences: parent.content.recordingPreferences ?? null
                 canJoinMeeting: parent.content.canJoinMeeting ?? false
                 activity: parent.content.activity ?? null
+                detailView: meetingDetail
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
 
@@ -49,8 +50,16 @@ protected:
     {
         if (calendar.isEmpty())
             calendar = {event};
+        if (!detailProbe) {
+            // Stands in for the detail view the application puts in an open record's slot.
+            detailProbe = std::make_unique<QQmlComponent>(&quick.engine);
+            detailProbe->setData("import QtQuick\nItem { objectName: \"detailProbe\"; property QtObject store;"
+                                 " property string meetingId; implicitHeight: 20 }",
+                                 QUrl());
+        }
         view = quick.show("import Korvel.Meetings.Library\nMeetingEventSection { width: 360 }",
                           {{QStringLiteral("store"), test::QuickView::object(&store)},
+                           {QStringLiteral("detailView"), test::QuickView::object(detailProbe.get())},
                            {QStringLiteral("event"), QVariant::fromValue(event)},
                            {QStringLiteral("calendarEvents"), QVariant::fromValue(calendar)},
                            {QStringLiteral("recordingPreferences"),
@@ -100,6 +109,7 @@ protected:
     test::FakeMeetingStore store{log};
     MemoryUserDefaults defaults;
     MeetingRecordingPreferences preferences{defaults};
+    std::unique_ptr<QQmlComponent> detailProbe; // outlives the view that loads it
     test::QuickView quick;
     QQuickItem* view = nullptr;
 };
@@ -197,6 +207,11 @@ TEST_F(EventCard, RecordingThisEventShowsTheStripThenTheNewRecordOpened)
     EXPECT_EQ(card("selectedId"), recording);
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("Design review (open)"), QStringLiteral("Design review")}));
     EXPECT_TRUE(shows("detailSlot"));
+    // The open record's slot holds the detail view, handed the store and the record.
+    QQuickItem* detail = find("detailProbe");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->property("meetingId").toString(), recording);
+    EXPECT_EQ(detail->property("store").value<QObject*>(), &store);
 }
 
 TEST_F(EventCard, OneRecordOpenAtATimeAndDeletionClearsIt)
