@@ -26,6 +26,17 @@
 
 namespace korvel {
 
+namespace {
+// The model owns what the view hands to QML: an object an invokable returns would otherwise
+// be the JavaScript engine's to collect.
+QObject* modelOwned(QObject* object)
+{
+    if (object)
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    return object;
+}
+} // namespace
+
 KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation,
                                QObject* parent)
     : QObject(parent),
@@ -196,39 +207,27 @@ QObject* KorvelRailView::store(const QString& moduleID) const
         store = &m_model.recorder();
     else if (moduleID == ModuleID::reminders)
         store = remindersView();
-    // The model owns its stores: an object an invokable returns would otherwise be the
-    // JavaScript engine's to collect.
-    if (store)
-        QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
-    return store;
+    return modelOwned(store);
 }
 
 QObject* KorvelRailView::meetingStore() const
 {
-    QObject* store = &m_model.meetings();
-    QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
-    return store;
+    return modelOwned(&m_model.meetings());
 }
 
 QObject* KorvelRailView::agendaHooks() const
 {
-    QObject* hooks = &m_model.agendaHooks();
-    QQmlEngine::setObjectOwnership(hooks, QQmlEngine::CppOwnership);
-    return hooks;
+    return modelOwned(&m_model.agendaHooks());
 }
 
 QObject* KorvelRailView::meetingDefaults() const
 {
-    QObject* defaults = &m_model.defaults();
-    QQmlEngine::setObjectOwnership(defaults, QQmlEngine::CppOwnership);
-    return defaults;
+    return modelOwned(&m_model.defaults());
 }
 
 QObject* KorvelRailView::meetingNotesAvailability() const
 {
-    QObject* availability = &m_model.meetingNotesAvailability();
-    QQmlEngine::setObjectOwnership(availability, QQmlEngine::CppOwnership);
-    return availability;
+    return modelOwned(&m_model.meetingNotesAvailability());
 }
 
 RemindersViewModel* KorvelRailView::remindersView() const

@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
 
+#include "Meetings/Detail/MeetingPlaybackRelay.h"
 #include "Core/UserDefaults.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingSpeakerColors.h"
@@ -55,17 +56,7 @@ MeetingDetailModel::MeetingDetailModel(QObject* parent) : MeetingRecordView(pare
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingDetailModel::watchPlayback);
 }
 
-void MeetingDetailModel::watchPlayback()
-{
-    for (const auto& connection : std::as_const(m_playbackConnections))
-        disconnect(connection);
-    m_playbackConnections.clear();
-    if (MeetingStore* watched = store()) {
-        m_playbackConnections.append(connect(watched, &MeetingStore::isPlayingChanged, this, &MeetingStoreView::changed));
-        m_playbackConnections.append(
-            connect(watched, &MeetingStore::playingMeetingIDChanged, this, &MeetingStoreView::changed));
-    }
-}
+void MeetingDetailModel::watchPlayback() { relayMeetingPlayback(this, m_playbackConnections); }
 
 void MeetingDetailModel::setSection(const QString& name)
 {

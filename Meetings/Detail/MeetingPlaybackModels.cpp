@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingPlaybackModels.h"
 
+#include "Meetings/Detail/MeetingPlaybackRelay.h"
 #include "Meetings/Detail/MeetingPlaybackRules.h"
 #include "Meetings/Model/MeetingTexts.h"
 #include "Meetings/Repository/MeetingTimeline.h"
@@ -8,29 +9,12 @@
 #include <QVariantMap>
 
 namespace korvel {
-namespace {
-
-// Relays the store's playing meeting and play state, which the base does not, as `changed`.
-void relayPlayback(MeetingStoreView* view, QList<QMetaObject::Connection>& connections)
-{
-    for (const auto& connection : std::as_const(connections))
-        QObject::disconnect(connection);
-    connections.clear();
-    if (MeetingStore* store = view->store()) {
-        connections.append(QObject::connect(store, &MeetingStore::isPlayingChanged, view, &MeetingStoreView::changed));
-        connections.append(
-            QObject::connect(store, &MeetingStore::playingMeetingIDChanged, view, &MeetingStoreView::changed));
-    }
-}
-
-} // namespace
-
 MeetingPlaybackModel::MeetingPlaybackModel(QObject* parent) : MeetingRecordView(parent)
 {
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackModel::watchPlayback);
 }
 
-void MeetingPlaybackModel::watchPlayback() { relayPlayback(this, m_playbackConnections); }
+void MeetingPlaybackModel::watchPlayback() { relayMeetingPlayback(this, m_playbackConnections); }
 
 bool MeetingPlaybackModel::hasAudio() const { return meeting() && meetingHasAudio(*meeting()); }
 
@@ -212,7 +196,7 @@ MeetingNowPlayingModel::MeetingNowPlayingModel(QObject* parent) : MeetingStoreVi
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingNowPlayingModel::watchPlayback);
 }
 
-void MeetingNowPlayingModel::watchPlayback() { relayPlayback(this, m_playbackConnections); }
+void MeetingNowPlayingModel::watchPlayback() { relayMeetingPlayback(this, m_playbackConnections); }
 
 const MeetingRecord* MeetingNowPlayingModel::meeting() const
 {

@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingSourceButtonModel.h"
 
+#include "Meetings/Detail/MeetingPlaybackRelay.h"
 #include "Meetings/Model/MeetingTexts.h"
 
 #include <QCoreApplication>
@@ -38,12 +39,7 @@ MeetingSourceButtonModel::MeetingSourceButtonModel(QObject* parent) : MeetingRec
 
 void MeetingSourceButtonModel::watchPlayback()
 {
-    for (const auto& connection : std::as_const(m_playbackConnections))
-        disconnect(connection);
-    m_playbackConnections.clear();
-    if (MeetingStore* watched = store()) {
-        for (auto signal : {&MeetingStore::isPlayingChanged, &MeetingStore::playingMeetingIDChanged})
-            m_playbackConnections.append(connect(watched, signal, this, &MeetingStoreView::changed));
+    if (MeetingStore* watched = relayMeetingPlayback(this, m_playbackConnections)) {
         m_playbackConnections.append(connect(&watched->playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
                                              &MeetingStoreView::changed));
     }
