@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 namespace korvel {
+
 MeetingPlaybackModel::MeetingPlaybackModel(QObject* parent) : MeetingRecordView(parent)
 {
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackModel::watchPlayback);
