@@ -6,6 +6,7 @@ import Korvel.Rendering.Design
 import Korvel.Meetings.Library
 import Korvel.Meetings.Brief
 import Korvel.Meetings.Detail
+import Korvel.Meetings.LiveTranscript
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
@@ -176,7 +177,14 @@ Item {
         MeetingLibrarySection {
             store: root.view.meetingStore()
             detailView: meetingDetail
+            liveTranscript: liveTranscriptView
         }
+    }
+
+    // The live transcript under a recording's strip; it shows lines while the setting is on.
+    Component {
+        id: liveTranscriptView
+        MeetingLiveTranscriptView { feed: root.view.liveTranscriptFeed() }
     }
 
     // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card.
@@ -211,6 +219,7 @@ Item {
                 canJoinMeeting: parent.content.canJoinMeeting ?? false
                 activity: parent.content.activity ?? null
                 detailView: meetingDetail
+                liveTranscript: liveTranscriptView
             }
         }
     }

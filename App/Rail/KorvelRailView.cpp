@@ -7,6 +7,7 @@
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelViews.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
+#include "Meetings/Store/MeetingLibraryStore.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -228,6 +229,12 @@ QObject* KorvelRailView::meetingDefaults() const
 QObject* KorvelRailView::meetingNotesAvailability() const
 {
     return modelOwned(&m_model.meetingNotesAvailability());
+}
+
+QObject* KorvelRailView::liveTranscriptFeed() const
+{
+    auto* store = qobject_cast<MeetingLibraryStore*>(&m_model.meetings());
+    return modelOwned(store ? &store->liveTranscriptFeed() : nullptr);
 }
 
 RemindersViewModel* KorvelRailView::remindersView() const

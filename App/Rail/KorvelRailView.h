@@ -100,6 +100,9 @@ public:
     // persist in, and whether the local language model can write notes.
     Q_INVOKABLE QObject* meetingDefaults() const;
     Q_INVOKABLE QObject* meetingNotesAvailability() const;
+    // The lines of the live transcript while a meeting records; null when the meeting store
+    // keeps none.
+    Q_INVOKABLE QObject* liveTranscriptFeed() const;
     // The QML file of the module's content view; empty while the module has none.
     Q_INVOKABLE QString contentUrl(const QString& moduleID) const;
     Q_INVOKABLE QString accessoryUrl(const QString& moduleID) const;

@@ -19,6 +19,8 @@ Item {
     property QtObject activity: null
     // Builds the details of an expanded record (properties store, meetingId); none until that view exists.
     property Component detailView: null
+    // The live transcript under the recording strip; none when null.
+    property Component liveTranscript: null
     readonly property color accent: Korvlet.accent
     readonly property alias model: card
 
@@ -136,6 +138,7 @@ Item {
             sourceComponent: MeetingRecordingControls {
                 width: column.width
                 store: root.store
+                liveTranscript: root.liveTranscript
                 activity: root.activity
             }
         }

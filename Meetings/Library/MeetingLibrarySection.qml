@@ -13,6 +13,8 @@ Column {
     property QtObject store
     // Builds the details of an expanded meeting (properties store, meetingId); none until that view exists.
     property Component detailView: null
+    // The live transcript under the recording strip; none when null.
+    property Component liveTranscript: null
     // A height for the list to scroll in by itself; below 0 the list takes its full height.
     property real listHeight: -1
     readonly property color accent: Korvlet.accent
@@ -172,6 +174,7 @@ Column {
                         y: 14
                         width: parent.width
                         store: root.store
+                        liveTranscript: root.liveTranscript
                     }
                 }
             }

@@ -56,10 +56,14 @@ protected:
             detailProbe->setData("import QtQuick\nItem { objectName: \"detailProbe\"; property QtObject store;"
                                  " property string meetingId; implicitHeight: 20 }",
                                  QUrl());
+            // And for the live transcript the application puts under the recording strip.
+            transcriptProbe = std::make_unique<QQmlComponent>(&quick.engine);
+            transcriptProbe->setData("import QtQuick\nItem { objectName: \"transcriptProbe\"; implicitHeight: 20 }", QUrl());
         }
         view = quick.show("import Korvel.Meetings.Library\nMeetingEventSection { width: 360 }",
                           {{QStringLiteral("store"), test::QuickView::object(&store)},
                            {QStringLiteral("detailView"), test::QuickView::object(detailProbe.get())},
+                           {QStringLiteral("liveTranscript"), test::QuickView::object(transcriptProbe.get())},
                            {QStringLiteral("event"), QVariant::fromValue(event)},
                            {QStringLiteral("calendarEvents"), QVariant::fromValue(calendar)},
                            {QStringLiteral("recordingPreferences"),
@@ -109,7 +113,8 @@ protected:
     test::FakeMeetingStore store{log};
     MemoryUserDefaults defaults;
     MeetingRecordingPreferences preferences{defaults};
-    std::unique_ptr<QQmlComponent> detailProbe; // outlives the view that loads it
+    std::unique_ptr<QQmlComponent> detailProbe; // these outlive the view that loads them
+    std::unique_ptr<QQmlComponent> transcriptProbe;
     test::QuickView quick;
     QQuickItem* view = nullptr;
 };
@@ -197,6 +202,7 @@ TEST_F(EventCard, RecordingThisEventShowsTheStripThenTheNewRecordOpened)
     settle();
     EXPECT_EQ(card("block"), QStringLiteral("recording"));
     EXPECT_TRUE(shows("recordingStripSlot"));
+    EXPECT_TRUE(shows("transcriptProbe")); // the strip carries the live transcript
     for (const char* hidden : {"recordsList", "introduction", "briefSlot"})
         EXPECT_FALSE(shows(hidden)) << hidden;
 
