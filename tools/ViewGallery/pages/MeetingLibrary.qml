@@ -1,11 +1,12 @@
 import QtQuick
 import Korvel.Rendering.Design
 import Korvel.Meetings.Library
+import Korvel.Meetings.LiveTranscript
 import Korvel.Modules.Recorder
 import ".."
 
 GallerySheet {
-    title: "Meetings tab: a recording expanded into its strip, a call offer with an error, the empty library, in the recorder panel"
+    title: "Meetings tab: a recording expanded into its strip and live transcript, a call offer with an error, the empty library, in the recorder panel"
     Row {
         spacing: 16
         Repeater {
@@ -17,6 +18,9 @@ GallerySheet {
                 MeetingLibrarySection {
                     width: 340
                     store: Samples.meetingStore(modelData)
+                    liveTranscript: Component {
+                        MeetingLiveTranscriptView { feed: Samples.liveTranscriptFeed("conversation") }
+                    }
                 }
             }
         }
