@@ -30,9 +30,15 @@ Item {
         move: Transition { enabled: !Tokens.reducesMotion; NumberAnimation { properties: "y"; duration: 200 } }
 
         // Timer row
-        Row {
+        Item {
+            id: timerRow
             width: parent.width
-            spacing: 14
+            height: Math.max(timer.height, buttons.height)
+            readonly property real spacing: 14
+            // A narrow strip keeps the stop button to its symbol, with its title as a tooltip.
+            TextMetrics { id: stopTitle; text: qsTr("Stop and save"); font.pixelSize: 12; font.weight: Font.DemiBold }
+            readonly property bool showsStopTitle:
+                timer.width + pauseButton.width + stopTitle.advanceWidth + 9 + 7 + 28 + 2 * spacing <= width
             Column {
                 id: timer
                 anchors.verticalCenter: parent.verticalCenter
@@ -60,53 +66,67 @@ Item {
                     Accessible.description: text
                 }
             }
-            Item { width: Math.max(0, parent.width - timer.width - pauseButton.width - stopButton.width - 3 * parent.spacing); height: 1 }
-            KorvelButton {
-                id: pauseButton
-                objectName: "stripPauseButton"
+            Row {
+                id: buttons
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                enabled: strip.canPause
-                Accessible.name: strip.pauseLabel
-                ToolTip.visible: hovered
-                ToolTip.delay: Tokens.helpDelayMilliseconds
-                ToolTip.text: strip.pauseHelp
-                onClicked: strip.togglePause()
-                contentItem: Item {
-                    implicitWidth: 34; implicitHeight: 34
-                    opacity: pauseButton.enabled ? 1 : 0.45
-                    Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, 0.1) }
-                    SymbolIcon { anchors.centerIn: parent; width: 12; height: 12; pointSize: 12; name: strip.pauseSymbol; color: root.accent }
+                spacing: timerRow.spacing
+                KorvelButton {
+                    id: pauseButton
+                    objectName: "stripPauseButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: strip.canPause
+                    Accessible.name: strip.pauseLabel
+                    ToolTip.visible: hovered
+                    ToolTip.delay: Tokens.helpDelayMilliseconds
+                    ToolTip.text: strip.pauseHelp
+                    onClicked: strip.togglePause()
+                    contentItem: Item {
+                        implicitWidth: 34; implicitHeight: 34
+                        opacity: pauseButton.enabled ? 1 : 0.45
+                        Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, 0.1) }
+                        SymbolIcon { anchors.centerIn: parent; width: 12; height: 12; pointSize: 12; name: strip.pauseSymbol; color: root.accent }
+                    }
                 }
-            }
-            KorvelButton {
-                id: stopButton
-                objectName: "stripStopButton"
-                anchors.verticalCenter: parent.verticalCenter
-                enabled: strip.canStop
-                Accessible.name: qsTr("Stop and save")
-                onClicked: strip.stop()
-                contentItem: Item {
-                    implicitWidth: stopRow.implicitWidth + 28
-                    implicitHeight: 34
-                    opacity: stopButton.enabled || strip.isStopping ? 1 : 0.45
-                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
-                    Row {
-                        id: stopRow
-                        anchors.centerIn: parent
-                        spacing: 7
-                        DockSpinner {
-                            visible: strip.isStopping
-                            running: visible
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 14; height: 14
+                KorvelButton {
+                    id: stopButton
+                    objectName: "stripStopButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: strip.canStop
+                    Accessible.name: qsTr("Stop and save")
+                    ToolTip.visible: hovered && !timerRow.showsStopTitle
+                    ToolTip.delay: Tokens.helpDelayMilliseconds
+                    ToolTip.text: qsTr("Stop and save")
+                    onClicked: strip.stop()
+                    contentItem: Item {
+                        implicitWidth: stopRow.implicitWidth + 28
+                        implicitHeight: 34
+                        opacity: stopButton.enabled || strip.isStopping ? 1 : 0.45
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
+                        Row {
+                            id: stopRow
+                            anchors.centerIn: parent
+                            spacing: 7
+                            DockSpinner {
+                                visible: strip.isStopping
+                                running: visible
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 14; height: 14
+                            }
+                            Rectangle {
+                                visible: !strip.isStopping
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 9; height: 9; radius: 2
+                                color: root.accent
+                            }
+                            Text {
+                                objectName: "stripStopTitle"
+                                visible: timerRow.showsStopTitle
+                                text: stopTitle.text
+                                font: stopTitle.font
+                                color: root.accent
+                            }
                         }
-                        Rectangle {
-                            visible: !strip.isStopping
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 9; height: 9; radius: 2
-                            color: root.accent
-                        }
-                        Text { text: qsTr("Stop and save"); font.pixelSize: 12; font.weight: Font.DemiBold; color: root.accent }
                     }
                 }
             }
@@ -136,14 +156,23 @@ Item {
                 width: parent.width - markButton.width - parent.spacing
                 spacing: 6
                 Row {
+                    width: parent.width
                     spacing: 6
                     SymbolIcon {
+                        id: captureIcon
                         anchors.verticalCenter: parent.verticalCenter
                         width: 11; height: 11; pointSize: 11
                         name: strip.captureSymbol
                         color: Tokens.dockSecondary
                     }
-                    Text { objectName: "stripCapture"; text: strip.captureText; font.pixelSize: 11; color: Tokens.dockSecondary }
+                    Text {
+                        objectName: "stripCapture"
+                        width: parent.width - captureIcon.width - parent.spacing
+                        text: strip.captureText
+                        elide: Text.ElideRight
+                        font.pixelSize: 11
+                        color: Tokens.dockSecondary
+                    }
                 }
                 Text {
                     objectName: "stripDetail"

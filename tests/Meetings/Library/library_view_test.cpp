@@ -160,6 +160,25 @@ TEST_F(LibraryView, FirstDisplayWhileRecordingOpensTheRecording)
     EXPECT_EQ(expanded(), QStringList{QStringLiteral("strip Standup")});
 }
 
+TEST_F(LibraryView, ANarrowStripKeepsItsButtonsInsideByDroppingTheStopTitle)
+{
+    const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
+    store.setRecords({recording});
+    store.setActive(recording.id);
+    show();
+    QQuickItem* title = find("stripStopTitle");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isVisible());
+    for (const double width : {360.0, 280.0}) {
+        SCOPED_TRACE(width);
+        view->setWidth(width);
+        settle();
+        EXPECT_EQ(title->isVisible(), width == 360.0);
+        QQuickItem* stop = find("stripStopButton");
+        EXPECT_LE(stop->mapToItem(view, QPointF(stop->width(), 0)).x(), width);
+    }
+}
+
 TEST_F(LibraryView, StripControlsCallTheirOperationAndFollowTheEnableRules)
 {
     const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
