@@ -76,7 +76,8 @@ protected:
 // closes the guide without counting as a dismissal, and the next launch opens it again.
 TEST_F(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
 {
-    EXPECT_TRUE(QFileInfo(applicationSupportPath()).isDir());
+    // The stores make the data folder as they load, which may end after the guide shows.
+    EXPECT_TRUE(test::pumpUntil([] { return QFileInfo(applicationSupportPath()).isDir(); }, 10000));
     ASSERT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("pending"); }, 5000)) << storedGate().toStdString();
     terminate();
     EXPECT_EQ(storedGate(), QStringLiteral("pending"));
