@@ -4,6 +4,7 @@
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 #include "Platform/JsonFileUserDefaults.h"
+#include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
 
@@ -26,15 +27,7 @@ public:
     }
 };
 
-MeetingActionItem action(const char* id, bool completed, bool dismissed)
-{
-    MeetingActionItem item;
-    item.id = QString::fromLatin1(id);
-    item.text = QStringLiteral("Action %1").arg(item.id);
-    item.isCompleted = completed;
-    item.isDismissed = dismissed;
-    return item;
-}
+using test::action;
 
 QStringList ids(const QList<MeetingActionItem>& items)
 {

@@ -2,6 +2,7 @@
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Rendering/Design/DockColors.h"
+#include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
@@ -50,15 +51,7 @@ public:
     }
 };
 
-MeetingActionItem action(const char* id, bool completed = false, bool dismissed = false)
-{
-    MeetingActionItem item;
-    item.id = QString::fromLatin1(id);
-    item.text = QStringLiteral("Action %1").arg(item.id);
-    item.isCompleted = completed;
-    item.isDismissed = dismissed;
-    return item;
-}
+using test::action;
 
 // A view of the detail module on the offscreen platform, over a fake meeting store.
 class ActionViews : public ::testing::Test {
