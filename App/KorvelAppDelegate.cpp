@@ -17,10 +17,8 @@
 #include "App/Shell/KorvelStatusItem.h"
 #include "App/Shell/KorvelWhatsNewChecks.h"
 #include "Core/Clock.h"
-#include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
-#include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Questions/MeetingAskModel.h"
@@ -49,8 +47,6 @@
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
-#include "Platform/LanguageModel/HttpLanguageModelClient.h"
-#include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/UserAccount.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
@@ -559,14 +555,7 @@ void KorvelAppDelegate::showSettings()
             content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
         }
         m_meetingIntelligence = std::make_unique<MeetingIntelligenceSettingsModel>(
-            std::make_shared<HttpLanguageModelClient>(), [] {
-                try {
-                    return DesktopLinkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
-                } catch (const KorvelError& error) {
-                    qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
-                    return false;
-                }
-            });
+            m_model->languageModel(), [this] { return m_model->meetingNotesAvailability().openSettings(); });
         QVariantMap meetingSettings{
             {QStringLiteral("store"), QVariant::fromValue<QObject*>(&m_model->meetings())},
             {QStringLiteral("preferences"), QVariant::fromValue<QObject*>(&m_model->meetingRecording())},
@@ -666,15 +655,9 @@ MeetingSearchController& KorvelAppDelegate::meetingSearch()
     if (m_meetingSearch)
         return *m_meetingSearch;
     MeetingAskModel::Parts ask;
-    ask.answerer = std::make_shared<MeetingQuestionAnswerer>(std::make_shared<HttpLanguageModelClient>());
+    ask.answerer = std::make_shared<MeetingQuestionAnswerer>(m_model->languageModel());
     ask.languages = std::make_shared<Cld2LanguageIdentifier>();
-    ask.openSettings = [this] {
-        try {
-            m_services.linkOpener().open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
-        } catch (const KorvelError& error) {
-            qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
-        }
-    };
+    ask.openSettings = [this] { m_model->meetingNotesAvailability().openSettings(); };
     m_meetingAsk = std::make_unique<MeetingAskModel>(std::move(ask));
     m_meetingSearch = std::make_unique<MeetingSearchController>(MeetingSearchStoreAccess::of(m_model->meetings()),
                                                                 QtScheduler::shared(), accountFullName());

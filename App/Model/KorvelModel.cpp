@@ -102,6 +102,8 @@ MeetingNotesAvailability& KorvelModel::meetingNotesAvailability()
     return *m_meetingNotesAvailability;
 }
 
+std::shared_ptr<LanguageModelClient> KorvelModel::languageModel() { return m_factory->languageModel(); }
+
 DockActivity& KorvelModel::activity()
 {
     if (!m_activity)

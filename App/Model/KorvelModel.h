@@ -23,6 +23,7 @@ namespace korvel {
 
 class KorvelAgendaHooks;
 class KorvelPreferences;
+class LanguageModelClient;
 class MeetingNotesAvailability;
 struct ClipboardEntry;
 struct RemindersMeetingHooks;
@@ -56,6 +57,8 @@ public:
     // Created on first use, then the same object for the model's life.
     MeetingScheduledRecordingController& meetingSchedule();
     MeetingNotesAvailability& meetingNotesAvailability();
+    // The application's one local language model client.
+    std::shared_ptr<LanguageModelClient> languageModel();
     DockActivity& activity();
 
     const ClipboardPaste& pasteClipboardEntry() const { return m_pasteClipboardEntry; }

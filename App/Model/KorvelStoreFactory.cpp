@@ -153,8 +153,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
         MeetingAudioCapture capture{audio, sleep};
     };
     auto backends = std::make_shared<CaptureBackends>();
-    auto analyzer = std::make_shared<MeetingAnalyzer>(std::make_shared<PocketsphinxSpeechFramework>(),
-                                                      std::make_shared<HttpLanguageModelClient>());
+    auto analyzer = std::make_shared<MeetingAnalyzer>(std::make_shared<PocketsphinxSpeechFramework>(), languageModel());
     QString directory;
     try {
         directory = meetingStoreLibraryDirectory(QGuiApplication::desktopFileName());
@@ -229,15 +228,23 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
     return controller;
 }
 
+std::shared_ptr<LanguageModelClient> KorvelStoreFactory::languageModel()
+{
+    if (!m_languageModel)
+        m_languageModel = std::make_shared<HttpLanguageModelClient>();
+    return m_languageModel;
+}
+
 std::unique_ptr<MeetingNotesAvailability> KorvelStoreFactory::makeMeetingNotesAvailability()
 {
     // The client and the opener live as long as the availability, which owns them.
     struct Backends : QObject {
-        HttpLanguageModelClient client;
+        explicit Backends(std::shared_ptr<LanguageModelClient> model) : client(std::move(model)) {}
+        std::shared_ptr<LanguageModelClient> client;
         DesktopLinkOpener links;
     };
-    auto* backends = new Backends;
-    auto availability = std::make_unique<LocalModelNotesAvailability>(backends->client, backends->links, nullptr);
+    auto* backends = new Backends(languageModel());
+    auto availability = std::make_unique<LocalModelNotesAvailability>(*backends->client, backends->links, nullptr);
     backends->setParent(availability.get());
     return availability;
 }

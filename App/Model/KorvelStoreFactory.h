@@ -22,6 +22,7 @@ class MeetingNotesAvailability;
 class MeetingScheduledRecordingController;
 class MeetingStore;
 class NotesStore;
+class LanguageModelClient;
 class RecorderStore;
 class RemindersStore;
 class UserDefaults;
@@ -55,6 +56,9 @@ public:
     // Whether the local language model can write meeting notes, and the way to its settings,
     // for the meeting views.
     virtual std::unique_ptr<MeetingNotesAvailability> makeMeetingNotesAvailability();
+    // The one local language model client of the application: its probe of the server is
+    // shared by the meeting analysis, the meeting views, the settings and the questions.
+    std::shared_ptr<LanguageModelClient> languageModel();
     // The live-activity model reads the model's stores and preferences; it records the
     // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);
@@ -62,6 +66,7 @@ public:
 private:
     KorvelFeedback* m_feedback;
     Scheduler& m_scheduler;
+    std::shared_ptr<LanguageModelClient> m_languageModel;
 };
 
 } // namespace korvel
