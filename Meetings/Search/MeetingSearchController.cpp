@@ -28,7 +28,6 @@ MeetingSearchController::MeetingSearchController(MeetingSearchStoreAccess store,
 
 MeetingSearchController::~MeetingSearchController() = default;
 
-
 void MeetingSearchController::show()
 {
     if (!m_window) {

@@ -263,11 +263,10 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
     for (const MeetingRecord& record : records) {
         token.throwIfCancelled();
         Meeting meeting;
-        meeting.id = record.id;
+        meeting.record = record;
         meeting.idString = uuidString(record.id);
         meeting.startedAt = record.startedAt.toDateTime();
         meeting.meetingText = meetingText(record);
-        meeting.record = record;
         const auto addHit = [&](MeetingSearchHit hit, QString text, std::optional<QString> person) {
             const MeetingSearchHitKind kind = hit.kind;
             meeting.hits.push_back(std::move(hit));
@@ -452,7 +451,7 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
                                     [&](const QString* term) { return holds(document->text, *term); })) {
                 continue;
             }
-            response.matchingMeetingDates.insert(meeting.id, meeting.startedAt);
+            response.matchingMeetingDates.insert(meeting.record.id, meeting.startedAt);
             ++response.totalHitCount;
             if (response.hits.size() < limit) {
                 MeetingSearchHit hit = meeting.hit(*document);

@@ -88,11 +88,10 @@ private:
         std::optional<QString> person;
     };
     struct Meeting {
-        QUuid id;
-        QString idString;
-        QDateTime startedAt;
-        QString meetingText; // folded
         MeetingRecord record;
+        QString idString;     // the record's, for the order of meetings that start together
+        QDateTime startedAt;  // the record's
+        QString meetingText;  // folded
         std::vector<MeetingSearchHit> hits;
         std::vector<Document> documents;
         QSet<QString> categories;
