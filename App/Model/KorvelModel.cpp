@@ -6,6 +6,7 @@
 #include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
@@ -100,6 +101,13 @@ MeetingNotesAvailability& KorvelModel::meetingNotesAvailability()
     if (!m_meetingNotesAvailability)
         m_meetingNotesAvailability = m_factory->makeMeetingNotesAvailability();
     return *m_meetingNotesAvailability;
+}
+
+MeetingDetailServices& KorvelModel::meetingDetailServices()
+{
+    if (!m_meetingDetailServices)
+        m_meetingDetailServices = m_factory->makeMeetingDetailServices();
+    return *m_meetingDetailServices;
 }
 
 std::shared_ptr<LanguageModelClient> KorvelModel::languageModel() { return m_factory->languageModel(); }
@@ -285,8 +293,13 @@ void KorvelModel::subscribeToContent()
 
 RemindersMeetingHooks KorvelModel::remindersMeetingHooks() const
 {
-    // The meeting store does not answer which action item links to a reminder yet.
-    return makeRemindersMeetingHooks(nullptr);
+    return makeRemindersMeetingHooks(
+        [meetings = QPointer<MeetingStore>(m_meetings.get())](const QString& reminderID)
+            -> std::optional<MeetingActionReminderLink> {
+            if (!meetings)
+                return std::nullopt;
+            return meetings->linkedAction(reminderID);
+        });
 }
 
 } // namespace korvel

@@ -6,7 +6,9 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/KorvelError.h"
 #include "Meetings/Analysis/MeetingAnalyzer.h"
+#include "Meetings/Analysis/MeetingSpeakerEngineSetting.h"
 #include "Meetings/Capture/MeetingAudioCapture.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptController.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
@@ -27,6 +29,8 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Email/EmailComposer.h"
+#include "Platform/FileChooser/SaveFileChooser.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/Logind/LogindSystemSleep.h"
@@ -160,7 +164,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
     } catch (const KorvelError&) {
         directory = applicationSupportPath() + QStringLiteral("/Meetings"); // the load reports the folder
     }
-    return std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+    auto store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
         .analyzer = std::make_unique<MeetingAnalyzerService>(analyzer),
         .directory = directory,
@@ -181,6 +185,8 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
         .reminders = &reminders,
         .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
     });
+    m_speakerEngine = new MeetingSpeakerEngineSetting(defaults, analyzer, builtInSpeakerNetwork(), store.get());
+    return store;
 }
 
 std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults& defaults)
@@ -247,6 +253,21 @@ std::unique_ptr<MeetingNotesAvailability> KorvelStoreFactory::makeMeetingNotesAv
     auto availability = std::make_unique<LocalModelNotesAvailability>(*backends->client, backends->links, nullptr);
     backends->setParent(availability.get());
     return availability;
+}
+
+std::unique_ptr<MeetingDetailServices> KorvelStoreFactory::makeMeetingDetailServices()
+{
+    // The backends live as long as the services, which own them.
+    struct Backends : QObject {
+        QtClipboardWriter clipboard;
+        DesktopLinkOpener links;
+        PortalEmailComposer email{links};
+        DialogSaveFileChooser saveFile;
+    };
+    auto* backends = new Backends;
+    auto services = std::make_unique<MeetingDetailServices>(backends->clipboard, backends->email, backends->saveFile);
+    backends->setParent(services.get());
+    return services;
 }
 
 std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel& model)

@@ -10,9 +10,8 @@ import Korvel.Meetings.LiveTranscript
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
-// content scrolling above its optional accessory, clipped to a card of radius 27. A module
-// whose view does not exist yet shows its title and nothing else. The content's scroll
-// requests (see ModuleScrollRequests) move the scroll view.
+// content scrolling above its optional accessory, clipped to a card of radius 27. The
+// content's scroll requests (see ModuleScrollRequests) move the scroll view.
 Item {
     id: root
     objectName: "modulePanel"
@@ -187,12 +186,15 @@ Item {
         MeetingLiveTranscriptView { feed: root.view.liveTranscriptFeed() }
     }
 
-    // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card.
+    // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card,
+    // with the options menu at the end of its playback row.
     Component {
         id: meetingDetail
         MeetingDetailView {
             defaults: root.view.meetingDefaults()
             availability: root.view.meetingNotesAvailability()
+            services: root.view.meetingDetailServices()
+            optionsMenu: Component { MeetingOptionsMenu {} }
         }
     }
 

@@ -36,6 +36,9 @@ public:
 
     // The question model the window's view asks with; set before the first show().
     void setAskModel(QObject* ask) { m_ask = ask; }
+    // The clipboard, mail composer and save dialog of a shown meeting's detail view
+    // (`MeetingDetailServices`); set before the first show().
+    void setDetailServices(QObject* services) { m_services = services; }
 
     // Brings the window forward, making it on first use.
     void show();
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<QQuickView> m_window;
     std::function<void(QWindow&)> m_activate;
     QPointer<QObject> m_ask;
+    QPointer<QObject> m_services;
 };
 
 } // namespace korvel

@@ -8,6 +8,7 @@ Rectangle {
     property QtObject model
     property QtObject store
     property QtObject ask
+    property QtObject services
     readonly property alias searchView: searchView
 
     color: Qt.rgba(0.07, 0.07, 0.075, 1)
@@ -19,5 +20,6 @@ Rectangle {
         model: root.model
         store: root.store
         ask: root.ask
+        services: root.services
     }
 }

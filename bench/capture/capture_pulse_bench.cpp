@@ -8,7 +8,7 @@
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
-#include "Platform/SystemSleep/SystemSleep.h"
+#include "TestDoubles/NoSystemSleep.h"
 #include "bench/BenchCpu.h"
 
 #include <benchmark/benchmark.h>

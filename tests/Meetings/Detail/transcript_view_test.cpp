@@ -1,8 +1,9 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/ScriptedSaveFileChooser.h"
 #include "tests/support/QuickItems.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,8 @@ protected:
     test::FakeMeetingStore store{log};
     FakeClipboard clipboard;
     NoMail mail;
-    MeetingDetailServices services{clipboard, mail};
+    test::ScriptedSaveFileChooser saveFile;
+    MeetingDetailServices services{clipboard, mail, saveFile};
     MeetingRecord shown;
     QStringList warnings;
     QQmlEngine engine;

@@ -2,7 +2,7 @@
 #include "Modules/Recorder/RecorderPanelRules.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "Storage/HistoryDatabase.h"
 #include "tests/Modules/Recorder/FakeVoiceAudio.h"
 #include "tests/support/FakeSpeechFramework.h"

@@ -1,0 +1,29 @@
+#include "Platform/FileChooser/SaveFileChooser.h"
+
+#include <QFileDialog>
+
+namespace korvel {
+
+void DialogSaveFileChooser::chooseSaveFile(const QString& title, const QString& proposedPath,
+                                           const QStringList& nameFilters,
+                                           std::function<void(std::optional<QString>)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(nameFilters);
+    dialog->selectFile(proposedPath);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !chosen.isEmpty())
+            done(chosen.first());
+        else
+            done(std::nullopt);
+    });
+    dialog->open();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace korvel
