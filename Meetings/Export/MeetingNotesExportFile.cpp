@@ -58,7 +58,7 @@ QString proposedNotesExportFileName(const QString& title)
 QString proposedNotesExportPath(const QString& title)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return folder + QLatin1Char('/') + proposedNotesExportFileName(title);
 }

@@ -1,6 +1,7 @@
 #include "Platform/FileChooser/SaveFileChooser.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace korvel {
 
@@ -8,11 +9,12 @@ void DialogSaveFileChooser::chooseSaveFile(const QString& title, const QString& 
                                            const QStringList& nameFilters,
                                            std::function<void(std::optional<QString>)> done)
 {
-    auto* dialog = new QFileDialog(nullptr, title);
+    const QFileInfo proposed(proposedPath);
+    auto* dialog = new QFileDialog(nullptr, title, proposed.absolutePath());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(nameFilters);
-    dialog->selectFile(proposedPath);
+    dialog->selectFile(proposed.fileName());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         const QStringList chosen = dialog->selectedFiles();
