@@ -76,6 +76,8 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
         {"a string", "\"isPinned\"", false},
         {"empty", "", false},
         {"an earlier copy is kept too", "null", true},
+        {"nested 60,000 deep",
+         "{\"korvel.preferences.v1\": " + QByteArray(60'000, '[') + QByteArray(60'000, ']') + "}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
