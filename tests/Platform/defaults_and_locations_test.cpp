@@ -108,6 +108,42 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
     }
 }
 
+// A value this version does not know is written back as it was read, however it is nested:
+// indenting it would multiply its size by its depth.
+TEST(JsonFileUserDefaults, AValueThisVersionDoesNotKnowIsKeptAtTheSizeItWasRead)
+{
+    Json deepArrays = 0;
+    Json deepObjects = "end";
+    for (int depth = 1; depth < kMaxJsonDepth; ++depth) {
+        deepArrays = Json::array({std::move(deepArrays), depth});
+        deepObjects = Json{{"k", std::move(deepObjects)}};
+    }
+    Json wide = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        wide.push_back(Json::array({Json::array({i})}));
+    const Json read = {
+        {"isPinned", false}, {"later.arrays", deepArrays}, {"later.objects", deepObjects}, {"later.wide", wide}};
+    const QByteArray text = serializeJson(read);
+
+    test::TemporaryHome home;
+    const QString path = userDefaultsFilePath();
+    test::writeFile(path, text);
+    {
+        JsonFileUserDefaults defaults(path);
+        EXPECT_TRUE(defaults.keptAsidePath().isEmpty());
+        defaults.setBool(QStringLiteral("isPinned"), true);
+        defaults.flush();
+        EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+    }
+    const QByteArray written = test::readFile(path);
+    EXPECT_LE(written.size(), text.size() + 100) << "written " << written.size() << " bytes from " << text.size();
+    Json expected = read;
+    expected["isPinned"] = true;
+    EXPECT_EQ(parseJson(written), std::optional<Json>(expected));
+    JsonFileUserDefaults reopened(path);
+    EXPECT_EQ(reopened.value(QStringLiteral("later.arrays")), std::optional<Json>(deepArrays));
+}
+
 TEST(JsonFileUserDefaults, AFileThatCannotBeOpenedIsLeftAloneForTheRun)
 {
     test::TemporaryHome home;
