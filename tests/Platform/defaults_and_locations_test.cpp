@@ -76,6 +76,8 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
         {"a string", "\"isPinned\"", false},
         {"empty", "", false},
         {"an earlier copy is kept too", "null", true},
+        {"nested 60,000 deep",
+         "{\"korvel.preferences.v1\": " + QByteArray(60'000, '[') + QByteArray(60'000, ']') + "}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +106,42 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
         EXPECT_TRUE(reopened.keptAsidePath().isEmpty());
         EXPECT_EQ(reopened.boolValue(QStringLiteral("isPinned")), true);
     }
+}
+
+// A value this version does not know is written back as it was read, however it is nested:
+// indenting it would multiply its size by its depth.
+TEST(JsonFileUserDefaults, AValueThisVersionDoesNotKnowIsKeptAtTheSizeItWasRead)
+{
+    Json deepArrays = 0;
+    Json deepObjects = "end";
+    for (int depth = 1; depth < kMaxJsonDepth; ++depth) {
+        deepArrays = Json::array({std::move(deepArrays), depth});
+        deepObjects = Json{{"k", std::move(deepObjects)}};
+    }
+    Json wide = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        wide.push_back(Json::array({Json::array({i})}));
+    const Json read = {
+        {"isPinned", false}, {"later.arrays", deepArrays}, {"later.objects", deepObjects}, {"later.wide", wide}};
+    const QByteArray text = serializeJson(read);
+
+    test::TemporaryHome home;
+    const QString path = userDefaultsFilePath();
+    test::writeFile(path, text);
+    {
+        JsonFileUserDefaults defaults(path);
+        EXPECT_TRUE(defaults.keptAsidePath().isEmpty());
+        defaults.setBool(QStringLiteral("isPinned"), true);
+        defaults.flush();
+        EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+    }
+    const QByteArray written = test::readFile(path);
+    EXPECT_LE(written.size(), text.size() + 100) << "written " << written.size() << " bytes from " << text.size();
+    Json expected = read;
+    expected["isPinned"] = true;
+    EXPECT_EQ(parseJson(written), std::optional<Json>(expected));
+    JsonFileUserDefaults reopened(path);
+    EXPECT_EQ(reopened.value(QStringLiteral("later.arrays")), std::optional<Json>(deepArrays));
 }
 
 TEST(JsonFileUserDefaults, AFileThatCannotBeOpenedIsLeftAloneForTheRun)
