@@ -1,6 +1,7 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
 #include "Core/UserDefaults.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace korvel;
 
@@ -33,6 +36,42 @@ TEST(AtomicFile, ReportsAnUnwritableFolder)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Couldn't save data.json."))) << e.what();
     }
 }
+
+using AtomicFileOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(AtomicFileOnAFailingDisk, AFailedWriteLeavesTheOriginalWholeAndNoTemporaryFile)
+{
+    const QString path = disk->path() + QStringLiteral("/notes.json");
+    const QByteArray original = R"([{"id":"original","title":"kept"}])";
+    writeFileAtomically(path, original);
+    const QString reason =
+        systemErrorDescription(GetParam() == test::WriteFault::fileSizeLimit ? EFBIG : ENOSPC);
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        {"within one buffered write", QByteArray(200, 'a')},
+        {"larger than the write buffer and the disk", QByteArray(100 * 1024, 'b')},
+    };
+    disk->begin();
+    for (const auto& c : cases) {
+        try {
+            writeFileAtomically(path, c.data);
+            ADD_FAILURE() << "reported success: " << c.name;
+        } catch (const KorvelError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Couldn't save notes.json. ") + reason) << c.name;
+        }
+        EXPECT_EQ(test::readFile(path), original) << c.name;
+        EXPECT_EQ(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("notes.json")})
+            << c.name;
+    }
+    disk->end();
+    writeFileAtomically(path, cases[0].data);
+    EXPECT_EQ(test::readFile(path), cases[0].data);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AtomicFileOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
 
 TEST(JsonDataFile, AFileThatFailedToLoadIsNotOverwritten)
 {

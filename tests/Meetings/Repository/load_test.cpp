@@ -2,6 +2,7 @@
 #include "Platform/AudioFile/AudioFile.h"
 #include "tests/Meetings/Repository/RepositoryTestSupport.h"
 #include "tests/Platform/AudioFile/UnfinishedAudioFile.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -217,6 +218,30 @@ TEST(MeetingRepositoryLoad, ReportsRepairsThatCouldNotBeSaved)
     EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
     EXPECT_EQ(test::readFile(meetingRecordPath(root, record.id)), bytes);
 }
+
+using MeetingRepairOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(MeetingRepairOnAFailingDisk, ARepairThatCannotBeSavedIsReportedAndTheRecordStaysWhole)
+{
+    const QString root = disk->path();
+    MeetingRecord record = meeting(QStringLiteral("Cut off by a full disk"));
+    record.status = MeetingStatus::recording;
+    writeRecord(root, record, record.id);
+    const QByteArray bytes = test::readFile(meetingRecordPath(root, record.id));
+
+    MeetingRepository repository(root);
+    disk->begin();
+    const auto result = test::load(repository);
+    disk->end();
+    EXPECT_EQ(result.messages, QStringList{unsavedRepairsMessage()});
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
+    EXPECT_EQ(test::readFile(meetingRecordPath(root, record.id)), bytes);
+    EXPECT_EQ(QDir(meetingFolderPath(root, record.id)).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(meetingRecordPath(root, record.id)).fileName()});
+}
+
+INSTANTIATE_TEST_SUITE_P(, MeetingRepairOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
 
 TEST(MeetingRepositoryLoad, OrdersNewestFirstKeepingListingOrderForEqualStarts)
 {

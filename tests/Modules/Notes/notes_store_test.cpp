@@ -1,6 +1,7 @@
 #include "Core/Clock.h"
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesStore.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,45 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     EXPECT_TRUE(store.error().isEmpty());
     EXPECT_EQ(fileJson(fixture.path)[0]["title"], "again");
 }
+
+using NotesStoreOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(NotesStoreOnAFailingDisk, AFailedSaveKeepsTheDocumentAndRetrySaveWritesTheEditLater)
+{
+    const QString path = disk->path() + QStringLiteral("/notes.json");
+    ManualClock clock{ReferenceDate{800000000}};
+    QUuid groceries, errands;
+    {
+        NotesStore first(path, nullptr, clock);
+        groceries = first.create().value();
+        first.update(groceries, QStringLiteral("Groceries"), QStringLiteral("milk"));
+        errands = first.create().value();
+    }
+    const QByteArray saved = test::readFile(path);
+
+    NotesStore store(path, nullptr, clock);
+    disk->begin();
+    EXPECT_EQ(store.create(), std::nullopt);
+    EXPECT_TRUE(store.error().startsWith(kSavePrefix)) << store.error().toStdString();
+    store.remove(errands);
+    EXPECT_EQ(store.noteCount(), 2);
+    clock.advance(seconds(1));
+    store.update(groceries, std::nullopt, QStringLiteral("milk, eggs, flour and a loaf of rye bread"));
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    store.retrySave();
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    disk->end();
+    EXPECT_EQ(test::readFile(path), saved);
+
+    store.retrySave();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.error().isEmpty()) << store.error().toStdString();
+    NotesStore reopened(path, nullptr, clock);
+    EXPECT_TRUE(reopened.error().isEmpty()) << reopened.error().toStdString();
+    EXPECT_EQ(reopened.notes(), store.notes());
+}
+
+INSTANTIATE_TEST_SUITE_P(, NotesStoreOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
 
 TEST(NotesDocument, EncodesAndDecodesEveryField)
 {
