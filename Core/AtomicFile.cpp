@@ -1,10 +1,10 @@
 #include "Core/AtomicFile.h"
 
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -62,16 +62,17 @@ void writeFileAtomically(const QString& path, const QByteArray& data)
 
 std::optional<Json> JsonDataFile::load()
 {
-    QFile file(m_path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(m_path)) {
         m_state = LoadState::Missing;
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        markLoadFailed(file.errorString());
+    QString reason;
+    const auto bytes = readRegularFile(m_path, reason);
+    if (!bytes) {
+        markLoadFailed(reason);
         return std::nullopt;
     }
-    auto document = parseJson(file.readAll());
+    auto document = parseJson(*bytes);
     if (!document) {
         markLoadFailed();
         return std::nullopt;

@@ -1,7 +1,9 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 #include "Core/UserDefaults.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,53 @@ TEST_P(AtomicFileOnAFailingDisk, AFailedWriteLeavesTheOriginalWholeAndNoTemporar
 }
 
 INSTANTIATE_TEST_SUITE_P(, AtomicFileOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
+
+TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.json"));
+    test::writeFile(file, "[]");
+    const QString link = dir.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.json"));
+    test::makeFifo(fifo);
+    const QString notRegular = QStringLiteral("It isn't a regular file.");
+    const struct {
+        const char* name;
+        QString path;
+        std::optional<QByteArray> content;
+        QString reason;
+    } cases[] = {
+        {"a regular file", file, QByteArray("[]"), {}},
+        {"a link to one", link, QByteArray("[]"), {}},
+        {"a FIFO", fifo, std::nullopt, notRegular},
+        {"a folder", dir.path(), std::nullopt, notRegular},
+        {"an endless device", QStringLiteral("/dev/zero"), std::nullopt, notRegular},
+        {"nothing", dir.filePath(QStringLiteral("missing.json")), std::nullopt, systemErrorDescription(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        std::optional<QByteArray> content;
+        QString reason;
+        EXPECT_TRUE(test::readsWithoutWaiting(c.path, [&] { content = readRegularFile(c.path, reason); })) << c.name;
+        EXPECT_EQ(content, c.content) << c.name;
+        if (!c.content) {
+            EXPECT_EQ(reason, c.reason) << c.name;
+        }
+    }
+}
+
+TEST(JsonDataFile, AFifoInPlaceOfTheFileIsUnreadableAndKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file-tray.json"));
+    test::makeFifo(path);
+    JsonDataFile fifo(path);
+    EXPECT_TRUE(test::readsWithoutWaiting(path, [&] { EXPECT_FALSE(fifo.load()); }));
+    EXPECT_EQ(fifo.state(), JsonDataFile::LoadState::Failed);
+    EXPECT_EQ(fifo.loadError(), QStringLiteral("It isn't a regular file."));
+    EXPECT_THROW(fifo.save(Json::array()), KorvelError);
+    EXPECT_TRUE(test::isFifo(path));
+}
 
 TEST(JsonDataFile, AFileThatFailedToLoadIsNotOverwritten)
 {

@@ -1,8 +1,10 @@
+#include "Meetings/Repository/MeetingLibraryFiles.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "tests/Meetings/Repository/RepositoryTestSupport.h"
 #include "tests/Platform/AudioFile/UnfinishedAudioFile.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -242,6 +244,23 @@ TEST_P(MeetingRepairOnAFailingDisk, ARepairThatCannotBeSavedIsReportedAndTheReco
 }
 
 INSTANTIATE_TEST_SUITE_P(, MeetingRepairOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
+
+TEST(MeetingRepositoryLoad, AFifoInPlaceOfARecordIsCountedUnreadableWithoutWaiting)
+{
+    QTemporaryDir library;
+    const MeetingRecord good = meeting(QStringLiteral("Good"));
+    writeRecord(library.path(), good, good.id);
+    const QString fifo = meetingRecordPath(library.path(), QUuid::createUuid());
+    test::makeFifo(fifo);
+
+    MeetingLibraryFiles files(library.path(), [](const QString&) {});
+    MeetingLibraryLoadResult result;
+    EXPECT_TRUE(test::readsWithoutWaiting(fifo, [&] { result = files.load(); }));
+    EXPECT_EQ(result.messages, QStringList{unreadableMeetingsMessage(1)});
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].id, good.id);
+    EXPECT_TRUE(test::isFifo(fifo));
+}
 
 TEST(MeetingRepositoryLoad, OrdersNewestFirstKeepingListingOrderForEqualStarts)
 {

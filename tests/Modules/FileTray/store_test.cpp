@@ -1,6 +1,7 @@
 #include "Core/Json.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -103,6 +104,19 @@ TEST_F(FileTrayTest, ADocumentThatDoesNotDecodeLeavesTheTrayEmptyReadOnlyAndUnto
         EXPECT_EQ(store->fileCount(), 0);
         EXPECT_EQ(readFile(documentPath()), c.document);
     }
+}
+
+TEST_F(FileTrayTest, AFifoInPlaceOfTheDocumentLeavesTheTrayReadOnlyWithoutWaiting)
+{
+    makeFifo(documentPath());
+    std::unique_ptr<FileTrayDocumentStore> store;
+    EXPECT_TRUE(readsWithoutWaiting(documentPath(), [&] { store = openStore(); }));
+    EXPECT_TRUE(store->files().isEmpty());
+    EXPECT_FALSE(store->canWrite());
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t restore saved file references."));
+    store->append({url(makeFile(QStringLiteral("a.txt")))});
+    EXPECT_EQ(store->fileCount(), 0);
+    EXPECT_TRUE(isFifo(documentPath()));
 }
 
 TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
