@@ -1,5 +1,7 @@
 #include "Core/Json.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -102,6 +104,19 @@ TEST_F(FileTrayTest, ADocumentThatDoesNotDecodeLeavesTheTrayEmptyReadOnlyAndUnto
         EXPECT_EQ(store->fileCount(), 0);
         EXPECT_EQ(readFile(documentPath()), c.document);
     }
+}
+
+TEST_F(FileTrayTest, AFifoInPlaceOfTheDocumentLeavesTheTrayReadOnlyWithoutWaiting)
+{
+    makeFifo(documentPath());
+    std::unique_ptr<FileTrayDocumentStore> store;
+    EXPECT_TRUE(readsWithoutWaiting(documentPath(), [&] { store = openStore(); }));
+    EXPECT_TRUE(store->files().isEmpty());
+    EXPECT_FALSE(store->canWrite());
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t restore saved file references."));
+    store->append({url(makeFile(QStringLiteral("a.txt")))});
+    EXPECT_EQ(store->fileCount(), 0);
+    EXPECT_TRUE(isFifo(documentPath()));
 }
 
 TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
@@ -233,6 +248,44 @@ TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
     EXPECT_TRUE(importFolders().isEmpty());
     EXPECT_EQ(trayPaths(*openStore()), (QStringList{userFile, later}));
 }
+
+// The tray's data folder on the failing disk.
+class FileTrayOnAFailingDisk : public FailingWritesTest<FileTrayTest> {
+protected:
+    void SetUp() override
+    {
+        FailingWritesTest::SetUp();
+        if (!IsSkipped())
+            qputenv("XDG_DATA_HOME", disk->path().toUtf8()); // put back by the temporary home
+    }
+    QString trayDocumentPath() const { return disk->path() + QStringLiteral("/Korvel/file-tray.json"); }
+};
+
+TEST_P(FileTrayOnAFailingDisk, AFailedSaveIsReportedAndTheDocumentStaysWhole)
+{
+    const QString first = makeFile(QStringLiteral("first.txt"));
+    const QString second = makeFile(QStringLiteral("second.txt"));
+    auto store = openStore();
+    store->append({url(first)});
+    ASSERT_TRUE(store->persistenceError().isEmpty());
+    const QByteArray saved = readFile(trayDocumentPath());
+
+    disk->begin();
+    store->append({url(second)});
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
+    store->remove(store->files().constFirst());
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
+    disk->end();
+    EXPECT_EQ(readFile(trayDocumentPath()), saved);
+    EXPECT_EQ(trayPaths(*openStore()), QStringList{first});
+
+    const QString third = makeFile(QStringLiteral("third.txt"));
+    store->append({url(third)});
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    EXPECT_EQ(trayPaths(*openStore()), (QStringList{second, third}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileTrayOnAFailingDisk, ::testing::ValuesIn(kWriteFaults), writeFaultName);
 
 TEST_F(FileTrayTest, TheFileDialogAddsThePickedFilesWithoutBlocking)
 {
