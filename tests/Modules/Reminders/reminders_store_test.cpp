@@ -74,18 +74,22 @@ private:
 };
 
 // The real scan with an ordinary user's file access: folder modes then hold for root too
-// (a file-system user id other than 0 drops root's override, on this thread only).
+// (file-system ids other than 0 drop root's override, on this thread only).
 TodoScan scanAsOrdinaryUser(const QString& root, const QTimeZone& zone)
 {
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot)
+    if (asRoot) {
+        ::setfsgid(65534);
         ::setfsuid(65534);
+    }
     struct Restore {
         bool asRoot;
         ~Restore()
         {
-            if (asRoot)
+            if (asRoot) {
                 ::setfsuid(0);
+                ::setfsgid(0);
+            }
         }
     } restore{asRoot};
     return scanTodos(root, zone);
