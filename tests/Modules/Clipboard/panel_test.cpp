@@ -2,6 +2,7 @@
 
 #include "Modules/Clipboard/ClipboardPanelRules.h"
 #include "Modules/Clipboard/ClipboardThumbnailCache.h"
+#include "Rendering/Presentation/ReducedMotion.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace korvel::test {
 namespace {
@@ -211,6 +214,47 @@ TEST_F(ClipboardPanelView, CopiedMarkupIsShownAsPlainText)
         EXPECT_EQ(item->property("textFormat").toInt(), int(Qt::PlainText));
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(ClipboardPanelView, TheSelectionMovesWithTheSpringOrLinearlyUnderReducedMotion)
+{
+    // Rows made by a repeater are visual children only; the rows carry the motion.
+    const auto rows = [&] {
+        QList<QQuickItem*> items = {panel};
+        QList<QQuickItem*> found;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            items.append(items[i]->childItems());
+            if (items[i]->property("selectionMotion").isValid())
+                found.append(items[i]);
+        }
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({}).y() < b->mapToScene({}).y();
+        });
+        return found;
+    };
+    ASSERT_EQ(rows().size(), 3);
+    const auto level = [](QQuickItem* row) {
+        return row->property("selectionMotion").value<QObject*>()->property("value").toDouble();
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "spring");
+        setSystemReducesMotion(reduced);
+        QQuickItem* arriving = rows()[reduced ? 0 : 1];
+        QQuickItem* leaving = rows()[reduced ? 1 : 0];
+        ASSERT_EQ(level(leaving), 1.0);
+        key(reduced ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_LT(level(arriving), 0.5) << "the highlight moves, it does not jump";
+        double highest = 0;
+        EXPECT_TRUE(pumpUntil([&] {
+            highest = std::max(highest, level(arriving));
+            return level(arriving) == 1.0 && level(leaving) == 0.0;
+        }));
+        if (reduced)
+            EXPECT_EQ(highest, 1.0) << "linear, no overshoot";
+        else
+            EXPECT_GT(highest, 1.0) << "a spring of damping fraction 0.7 overshoots";
+    }
+    setSystemReducesMotion(false);
 }
 
 } // namespace

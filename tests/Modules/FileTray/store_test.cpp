@@ -287,31 +287,39 @@ TEST_P(FileTrayOnAFailingDisk, AFailedSaveIsReportedAndTheDocumentStaysWhole)
 
 INSTANTIATE_TEST_SUITE_P(, FileTrayOnAFailingDisk, ::testing::ValuesIn(kWriteFaults), writeFaultName);
 
-TEST_F(FileTrayTest, TheFileDialogAddsThePickedFilesWithoutBlocking)
+TEST_F(FileTrayTest, TheFileDialogsAddThePickedFilesOrFolderWithoutBlocking)
 {
     const QString a = makeFile(QStringLiteral("a.txt"));
+    const QString folder = home.path() + QStringLiteral("/files/Folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        void (FileTrayDocumentStore::*choose)();
+        QFileDialog::FileMode mode;
+        QString picked;
+    };
     auto store = openStore();
-    store->chooseFiles(); // returns with the dialog open
-    QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
-                dialog = found;
-        }
-        return dialog != nullptr;
-    }));
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
-    dialog->setDirectory(QFileInfo(a).absolutePath());
-    dialog->selectFile(a);
-    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
-    ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == 1; }));
-    EXPECT_EQ(trayPaths(*store), QStringList{a});
+    for (const Case& each : {Case{&FileTrayDocumentStore::chooseFiles, QFileDialog::ExistingFiles, a},
+                             Case{&FileTrayDocumentStore::chooseFolder, QFileDialog::Directory, folder}}) {
+        SCOPED_TRACE(each.picked.toStdString());
+        const int before = store->fileCount();
+        (store.get()->*each.choose)(); // returns with the dialog open
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
+        EXPECT_EQ(dialog->fileMode(), each.mode);
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+        dialog->setDirectory(QFileInfo(each.picked).absolutePath());
+        dialog->selectFile(each.picked);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
+        ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == before + 1; }));
+        EXPECT_EQ(trayPaths(*store).constLast(), each.picked);
+        ASSERT_TRUE(pumpUntil([] { return openDialog() == nullptr; }));
+    }
 
     // A dialog closed without "Add" adds nothing.
     store->chooseFiles();
+    QFileDialog* dialog = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
     dialog->reject();
     pumpFor(20);
-    EXPECT_EQ(store->fileCount(), 1);
+    EXPECT_EQ(store->fileCount(), 2);
 }
