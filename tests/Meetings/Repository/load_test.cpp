@@ -1,5 +1,6 @@
 #include "Meetings/Repository/MeetingLibraryFiles.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "Meetings/Repository/MeetingRepositoryError.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "tests/Meetings/Repository/RepositoryTestSupport.h"
 #include "tests/Platform/AudioFile/UnfinishedAudioFile.h"
@@ -197,6 +198,20 @@ TEST(MeetingRepositoryLoad, KeepsUnreadableMeetingsOnDiskAndCountsThem)
               QStringList{QStringLiteral("3 meetings could not be opened. Their saved files have been kept.")});
     ASSERT_EQ(result.records.size(), 2);
     EXPECT_EQ(test::readFile(meetingRecordPath(root, malformed)), "{\"id\":");
+}
+
+TEST(MeetingRepositoryLoad, TheUnreadableCountReadsRightForOneAndMany)
+{
+    const struct {
+        int count;
+        const char* message;
+    } cases[] = {
+        {1, "1 meeting could not be opened. Its saved files have been kept."},
+        {2, "2 meetings could not be opened. Their saved files have been kept."},
+        {21, "21 meetings could not be opened. Their saved files have been kept."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unreadableMeetingsMessage(c.count), QString::fromUtf8(c.message)) << c.count;
 }
 
 TEST(MeetingRepositoryLoad, ReportsRepairsThatCouldNotBeSaved)
