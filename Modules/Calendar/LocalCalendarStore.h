@@ -13,7 +13,7 @@
 #include "Modules/Calendar/CalendarConnectionState.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/Calendar/VdirWatcher.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 
