@@ -25,8 +25,8 @@ public:
     std::vector<CalendarEvent> events(ReferenceDate start, ReferenceDate end, const QTimeZone& zone) override;
     QStringList watchedFolders() const override;
 
-    // Occurrences looked at per series and query; a rule that yields more inside one window
-    // is cut off there.
+    // Starts a rule looks at before a window and inside it, each at most; a rule that yields
+    // more inside one window is cut off there.
     static constexpr int kMaxOccurrencesPerSeries = 5000;
 
     struct ParsedItem;
