@@ -2,6 +2,7 @@
 
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/IcalTimes.h"
+#include "Platform/Calendar/OccurrenceIndex.h"
 #include "Platform/Calendar/VdirFolders.h"
 
 #include <libical/ical.h>
@@ -208,8 +209,9 @@ struct VdirCalendarSource::ParsedItem {
         ItemTime recurrenceID;
         // Start and end in seconds when neither depends on the query's zone.
         std::optional<std::pair<double, double>> fixedTimes;
+        bool repeats = false; // has an RRULE or RDATE
     };
-    // Occurrence starts of a series over a span, reused by every window inside it.
+    // Occurrence starts of a series cut by the cap, reused by every window inside their span.
     struct Expansion {
         QByteArray zoneID;
         double from = 0;
@@ -222,9 +224,29 @@ struct VdirCalendarSource::ParsedItem {
         // Guarded by the source's lock, like the whole cache.
         mutable std::optional<Expansion> expansion;
     };
+    struct Found {
+        const Component* component = nullptr;
+        bool moved = false; // an override: the occurrence carries its recurrence date
+    };
+    // The item's occurrences in one zone: the single events and moved occurrences for all
+    // time, made once per change of the file; the series over a span around the window last
+    // asked for, made again when a window leaves it.
+    struct Index {
+        QByteArray zoneID;
+        OccurrenceIndex<Found> singles;
+        bool hasSeriesSpan = false;
+        double seriesFrom = 0;
+        double seriesTo = 0;
+        OccurrenceIndex<Found> series;
+        // Series whose rule yields more than the cap inside the span: expanded per window.
+        std::vector<const Series*> dense;
+    };
 
     icalcomponent* root = nullptr;
     std::vector<Series> series;
+    bool hasRepeatingSeries = false;
+    // Guarded by the source's lock, like the whole cache.
+    mutable std::optional<Index> index;
 
     ParsedItem() = default;
     ParsedItem(const ParsedItem&) = delete;
@@ -317,15 +339,18 @@ std::shared_ptr<const ParsedItem> parseItem(const QString& path, const QString& 
             continue;
         }
         const QString uid = component.fields.externalIdentifier.value_or(QString());
+        component.repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+                            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
         auto [found, inserted] = seriesByUID.try_emplace(uid, item->series.size());
         if (inserted)
             item->series.emplace_back();
         ParsedItem::Series& series = item->series[found->second];
         if (!component.recurrenceID.isNull())
             series.overrides.push_back(std::move(component));
-        else if (!series.master)
+        else if (!series.master) {
+            item->hasRepeatingSeries = item->hasRepeatingSeries || component.repeats;
             series.master = std::move(component);
-        else
+        } else
             skipped = true; // a second master of one UID
     }
     if (skipped || (events.empty() && !icalcomponent_get_first_component(item->root, ICAL_ANY_COMPONENT)))
@@ -333,15 +358,16 @@ std::shared_ptr<const ParsedItem> parseItem(const QString& path, const QString& 
     return item;
 }
 
-struct Window {
-    double start;
-    double end;
+struct Window : OccurrenceWindow {
     const QTimeZone& zone;
-    bool overlaps(double from, double to) const { return from < end && (to > start || (from == to && from >= start)); }
 };
 
 // How far before the earliest start that can overlap a span a rule's iterator starts.
 constexpr double kJumpMargin = 3600.0;
+// The series of an item are expanded from two days before a window to a week after its start,
+// so the agenda's day and next-day queries of that week reuse one expansion.
+constexpr double kExpansionBehind = 2 * 86400.0;
+constexpr double kExpansionAhead = 7 * 86400.0;
 
 double endSeconds(const ParsedItem::Component& component, const icaltimetype& start, double startSeconds,
                   const QTimeZone& zone)
@@ -374,26 +400,13 @@ CalendarEvent occurrence(const ParsedItem::Component& component, double start, d
     return event;
 }
 
-void addSingle(const ParsedItem::Component& component, const Window& window, std::vector<CalendarEvent>& out)
+// The start and end of a component that does not repeat, in seconds.
+std::pair<double, double> singleTimes(const ParsedItem::Component& component, const QTimeZone& zone)
 {
-    if (component.fixedTimes) {
-        const auto [start, end] = *component.fixedTimes;
-        if (window.overlaps(start, end))
-            out.push_back(occurrence(component, start, end));
-        return;
-    }
-    const double start = referenceSeconds(component.start.value, window.zone);
-    const double end = endSeconds(component, component.start.value, start, window.zone);
-    if (window.overlaps(start, end))
-        out.push_back(occurrence(component, start, end));
-}
-
-void addMoved(const ParsedItem::Component& component, const Window& window, std::vector<CalendarEvent>& out)
-{
-    const std::size_t before = out.size();
-    addSingle(component, window, out);
-    if (out.size() > before)
-        out.back().recurrenceDate = ReferenceDate{referenceSeconds(component.recurrenceID.value, window.zone)};
+    if (component.fixedTimes)
+        return *component.fixedTimes;
+    const double start = referenceSeconds(component.start.value, zone);
+    return {start, endSeconds(component, component.start.value, start, zone)};
 }
 
 // Every start of the series (rules, dates, exclusions and moved instances applied) whose
@@ -407,7 +420,7 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
     const icaltimetype firstStart = master.start.value;
     const double firstStartSeconds = referenceSeconds(firstStart, zone);
     const double length = std::max(endSeconds(master, firstStart, firstStartSeconds, zone) - firstStartSeconds, 0.0);
-    const Window span{from, to, zone};
+    const OccurrenceWindow span{from, to};
 
     std::set<double> excluded;
     for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
@@ -491,18 +504,15 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
     return kept;
 }
 
-// Expansions cover a week from the window on, so the agenda's day and next-day queries of
-// that week reuse one.
-constexpr double kExpansionSpan = 7 * 86400.0;
-
-void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const Window& window,
-                  std::vector<CalendarEvent>& out)
+// A series cut by the cap, expanded for the window alone (or a cached expansion holding it).
+void expandDenseSeries(const ParsedItem::Series& series, icalcomponent* root, const Window& window,
+                       std::vector<CalendarEvent>& out)
 {
     const ParsedItem::Component& master = *series.master;
     const QByteArray zoneID = window.zone.id();
     auto& cached = series.expansion;
     if (!cached || cached->zoneID != zoneID || window.start < cached->from || window.end > cached->to) {
-        double to = std::max(window.end, window.start + kExpansionSpan);
+        double to = std::max(window.end, window.start + kExpansionAhead);
         auto starts = seriesStarts(series, root, window.start, to, window.zone);
         cached = ParsedItem::Expansion{zoneID, window.start, to, std::move(starts)};
     }
@@ -513,26 +523,68 @@ void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const W
         if (window.overlaps(seconds, end))
             out.push_back(occurrence(master, seconds, end));
     }
-    for (const ParsedItem::Component& moved : series.overrides)
-        addMoved(moved, window, out);
+}
+
+ParsedItem::Index indexSingles(const ParsedItem& item, const QTimeZone& zone)
+{
+    ParsedItem::Index index;
+    index.zoneID = zone.id();
+    for (const ParsedItem::Series& series : item.series) {
+        if (series.master && !series.master->repeats) {
+            const auto [start, end] = singleTimes(*series.master, zone);
+            index.singles.add(start, end, {&*series.master, false});
+        }
+        for (const ParsedItem::Component& moved : series.overrides) {
+            const auto [start, end] = singleTimes(moved, zone);
+            index.singles.add(start, end, {&moved, true});
+        }
+    }
+    index.singles.finish();
+    return index;
+}
+
+void indexSeries(const ParsedItem& item, const Window& window, ParsedItem::Index& index)
+{
+    index.series = {};
+    index.dense.clear();
+    index.seriesFrom = window.start - kExpansionBehind;
+    index.seriesTo = std::max(window.end, window.start + kExpansionAhead);
+    for (const ParsedItem::Series& series : item.series) {
+        if (!series.master || !series.master->repeats)
+            continue;
+        const ParsedItem::Component& master = *series.master;
+        double to = index.seriesTo;
+        auto starts = seriesStarts(series, item.root, index.seriesFrom, to, window.zone);
+        if (to < index.seriesTo) {
+            series.expansion = ParsedItem::Expansion{index.zoneID, index.seriesFrom, to, std::move(starts)};
+            index.dense.push_back(&series);
+            continue;
+        }
+        for (const auto& [seconds, start] : starts)
+            index.series.add(seconds, endSeconds(master, start, seconds, window.zone), {&master, false});
+    }
+    index.series.finish();
+    index.hasSeriesSpan = true;
 }
 
 void addItem(const ParsedItem& item, const Window& window, std::vector<CalendarEvent>& out)
 {
-    for (const ParsedItem::Series& series : item.series) {
-        if (!series.master) {
-            for (const ParsedItem::Component& moved : series.overrides)
-                addMoved(moved, window, out);
-            continue;
-        }
-        icalcomponent* event = series.master->component;
-        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-                             || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
-        if (repeats)
-            expandSeries(series, item.root, window, out);
-        else
-            addSingle(*series.master, window, out);
-    }
+    auto& index = item.index;
+    if (!index || index->zoneID != window.zone.id())
+        index = indexSingles(item, window.zone);
+    if (item.hasRepeatingSeries
+        && (!index->hasSeriesSpan || window.start < index->seriesFrom || window.end > index->seriesTo))
+        indexSeries(item, window, *index);
+    const auto add = [&](const OccurrenceIndex<ParsedItem::Found>::Entry& entry) {
+        const ParsedItem::Component& component = *entry.payload.component;
+        out.push_back(occurrence(component, entry.start, entry.end));
+        if (entry.payload.moved)
+            out.back().recurrenceDate = ReferenceDate{referenceSeconds(component.recurrenceID.value, window.zone)};
+    };
+    index->singles.forEachOverlapping(window, add);
+    index->series.forEachOverlapping(window, add);
+    for (const ParsedItem::Series* series : index->dense)
+        expandDenseSeries(*series, item.root, window, out);
 }
 
 } // namespace
@@ -590,7 +642,7 @@ std::vector<CalendarEvent> VdirCalendarSource::events(ReferenceDate start, Refer
     std::vector<CalendarEvent> result;
     if (m_rootPath.isEmpty() || !(start < end))
         return result;
-    const Window window{start.seconds, end.seconds, zone};
+    const Window window{{start.seconds, end.seconds}, zone};
     ++m_scan;
     for (const VdirCollection& collection : vdirCollections(m_rootPath)) {
         const CalendarInfo calendar{collection.name, collection.title, collection.color};

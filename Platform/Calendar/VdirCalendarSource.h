@@ -1,7 +1,8 @@
 #pragma once
 // CalendarSource on a vdir root as khal and vdirsyncer keep it: each subfolder is a calendar
 // ("displayname" and "color" files give its title and colour), each "*.ics" file one item.
-// Parsed items are cached per file by modification time and size.
+// Parsed items are cached per file by modification time and size, with their occurrences
+// indexed by start, so a query costs a search per file once the files are read.
 
 #include "Platform/Calendar/CalendarSource.h"
 
