@@ -51,7 +51,11 @@ protected:
                                std::make_unique<AnnouncedSleep>(), defaults, clock, scheduler, berlin(), Qt::Monday},
             now);
         model.setStore(store.get());
+        settle();
     }
+
+    // Waits until the store's queries have answered.
+    void settle() const { EXPECT_TRUE(pumpUntil([&] { return !store->isLoading(); })); }
 
     const CalendarEvent* eventTitled(const QString& title) const
     {
@@ -83,6 +87,7 @@ TEST_F(CalendarView, AFocusOpensOnceItsEventArrivesAndOneThatNeverMatchesStaysPe
 
     write("late", "Late review", start, 30);
     store->reloadSelectedDayEvents();
+    settle();
     ASSERT_NE(eventTitled(QStringLiteral("Late review")), nullptr);
     EXPECT_EQ(model.detailId(), eventIdentity(*eventTitled(QStringLiteral("Late review"))));
     EXPECT_FALSE(store->focusRequest()); // cleared before the detail opened
@@ -92,6 +97,7 @@ TEST_F(CalendarView, AFocusOpensOnceItsEventArrivesAndOneThatNeverMatchesStaysPe
     store->focus({QStringLiteral("home/never.ics"), std::nullopt, start}, now);
     write("other", "Other", start, 30);
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_TRUE(model.detailId().isEmpty());
     EXPECT_TRUE(store->focusRequest());
 }
@@ -107,17 +113,20 @@ TEST_F(CalendarView, AnOpenEventDeletedOrMovedClosesThePane)
     model.showDetail(eventIdentity(*eventTitled(QStringLiteral("Sync"))));
     write("review", "Review", berlinTime(2026, 3, 10, 12), 30); // another event changes: stays open
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_FALSE(model.detailEventIdentity().isEmpty());
     EXPECT_EQ(closed.count(), 0);
 
     write("sync", "Sync", berlinTime(2026, 3, 10, 10), 30); // moved: a new identity
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_TRUE(model.detailId().isEmpty());
     EXPECT_EQ(closed.count(), 1);
 
     model.showDetail(eventIdentity(*eventTitled(QStringLiteral("Review"))));
     QFile::remove(root + QStringLiteral("/home/review.ics"));
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_TRUE(model.detailId().isEmpty());
     EXPECT_EQ(closed.count(), 2);
 }
@@ -200,6 +209,7 @@ TEST_F(CalendarModuleViewTest, HeadingStripFeaturedCardDetailAndBack)
     write("review", "Review", berlinTime(2026, 3, 10, 14), 60);
     make(berlinTime(2026, 3, 11, 10)); // the day after: a past day
     store->selectDay(berlinTime(2026, 3, 10));
+    settle();
     show();
 
     EXPECT_EQ(textOf("weekdayText"), QStringLiteral("Tuesday"));
@@ -237,6 +247,7 @@ TEST_F(CalendarModuleViewTest, ThePromptStandsInWithoutAccessAndAnEmptyDaySaysSo
     defaults.setString(QString::fromLatin1(kCalendarFolderKey), root + QStringLiteral("/missing"));
     store->refreshAuthorizationAndEvents(clock.now());
     deliverPostedCalls();
+    settle();
     EXPECT_EQ(textOf("connectionExplanation"),
               QStringLiteral("Allow Calendar access in system settings to see your events here."));
 }

@@ -57,6 +57,7 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
                                                 scheduler, berlin(), Qt::Monday},
                              clock.now());
     ASSERT_TRUE(store.isConnected());
+    ASSERT_TRUE(pumpUntil([&] { return !store.isLoading(); }));
     EXPECT_TRUE(store.events().empty());
 
     runKhal({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("home"), QStringLiteral("2026-03-10"),
@@ -64,7 +65,7 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
     if (HasFatalFailure())
         return;
 
-    ASSERT_TRUE(pumpUntil([&] { return !store.events().empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.events().empty() && !store.isLoading(); }, 5000));
     ASSERT_EQ(store.events().size(), 1u);
     const CalendarEvent& made = store.events().front();
     EXPECT_EQ(made.title, QStringLiteral("Planning with khal"));
