@@ -235,6 +235,13 @@ std::shared_ptr<LanguageModelClient> KorvelStoreFactory::languageModel()
     return m_languageModel;
 }
 
+LinkOpener& KorvelStoreFactory::linkOpener()
+{
+    if (!m_links)
+        m_links = std::make_shared<DesktopLinkOpener>();
+    return *m_links;
+}
+
 std::unique_ptr<MeetingNotesAvailability> KorvelStoreFactory::makeMeetingNotesAvailability()
 {
     // The client and the opener live as long as the availability, which owns them.

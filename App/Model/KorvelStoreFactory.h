@@ -23,6 +23,7 @@ class MeetingScheduledRecordingController;
 class MeetingStore;
 class NotesStore;
 class LanguageModelClient;
+class LinkOpener;
 class RecorderStore;
 class RemindersStore;
 class UserDefaults;
@@ -59,6 +60,8 @@ public:
     // The one local language model client of the application: its probe of the server is
     // shared by the meeting analysis, the meeting views, the settings and the questions.
     std::shared_ptr<LanguageModelClient> languageModel();
+    // The one way out for the links the views open (the desktop's handlers).
+    virtual LinkOpener& linkOpener();
     // The live-activity model reads the model's stores and preferences; it records the
     // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);
@@ -67,6 +70,7 @@ private:
     KorvelFeedback* m_feedback;
     Scheduler& m_scheduler;
     std::shared_ptr<LanguageModelClient> m_languageModel;
+    std::shared_ptr<LinkOpener> m_links;
 };
 
 } // namespace korvel

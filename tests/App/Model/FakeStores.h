@@ -8,6 +8,7 @@
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -298,6 +299,7 @@ public:
     {
         return std::make_unique<FakeNotesAvailability>();
     }
+    LinkOpener& linkOpener() override { return links; }
     std::unique_ptr<DockActivity> makeActivity(KorvelModel& model) override
     {
         if (buildsActivity) {
@@ -308,6 +310,7 @@ public:
     }
 
     QStringList log;
+    RecordingLinks links;
     // Build the real live-activity model on the fakes instead of FakeDockActivity.
     bool buildsActivity = false;
 
