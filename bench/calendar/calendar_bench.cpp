@@ -1,6 +1,6 @@
 // Day and next-24-hour queries over a vdir root of 2,000 items, 200 of them series begun
 // years ago: a cold scan (every file parsed) and warm queries (every file cached). Then one
-// calendar file of 200,000 events (about 28 MB): reading and indexing it, and a day's query.
+// calendar file of 200,000 events (about 22 MB): reading and indexing it, and a day's query.
 
 #include "Modules/Calendar/CalendarAgenda.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
