@@ -289,6 +289,8 @@ TEST_F(CalendarModuleViewTest, AnEventsLinkLeavesThroughTheShellsHooksAndNeverSt
     };
     for (const Row& row : rows) {
         show("property string calls: ''\n" + row.hooks);
+        if (HasFatalFailure())
+            return;
         const CalendarEvent* event = eventTitled(QString::fromLatin1(row.title));
         ASSERT_NE(event, nullptr) << row.title;
         view->setProperty("detailId", eventIdentity(*event));
