@@ -125,7 +125,7 @@ KorvelAgendaHooks& KorvelModel::agendaHooks()
 {
     if (!m_agendaHooks)
         m_agendaHooks = std::make_unique<KorvelAgendaHooks>(*m_calendar, *m_meetings, *m_meetingRecording, &activity(),
-                                                            m_clock);
+                                                            m_factory->linkOpener(), m_clock);
     return *m_agendaHooks;
 }
 

@@ -101,6 +101,7 @@ Item {
                     properties.meetingContent = agendaMeetingContent
                     properties.featuredMeetingContent = agendaFeaturedContent
                     properties.joinMeeting = (identity, url) => hooks.join(identity, url)
+                    properties.openLink = url => hooks.openLink(url)
                     properties.searchMeetings = () => hooks.searchMeetings()
                 }
                 setSource(root.contentUrl, properties)
