@@ -367,6 +367,10 @@ TEST_F(CalendarStoreTest, AFileWrittenElsewhereArrivesThroughTheWatcher)
     writeItem(root, QStringLiteral("late"), QStringLiteral("fourth.ics"),
               event("fourth", "Fourth", "DTSTART:20260310T160000Z\nDTEND:20260310T170000Z\n"));
     EXPECT_TRUE(pumpUntil([&] { return titles().size() == 4; }, 3000));
+    // A file edited in place, not replaced: its folder does not change.
+    timed("first", "First, moved on", berlinTime(2026, 3, 10, 9), 30);
+    EXPECT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("First, moved on")); }, 3000))
+        << titles().join(u'|').toStdString();
 }
 
 TEST_F(CalendarStoreTest, AQueryOvertakenByAnotherDayIsNeverShownAndTheDayIsFinalWithTheLastAnswer)
