@@ -2,15 +2,32 @@
 # Installs what is missing, builds Korvel (the application only, not the tests or the
 # benchmarks) and runs it. Arguments go to Korvel.
 # Without a display it starts a virtual X server and keeps Korvel running there; without a
-# runtime folder (XDG_RUNTIME_DIR) it provides a private one, as a login session would.
-# Ctrl+C or SIGTERM ends Korvel cleanly; what this script started stops after Korvel.
+# runtime folder (XDG_RUNTIME_DIR) or a session bus it provides private ones, as a login
+# session would.
+# Ctrl+C or SIGTERM during the build stops the build; later they end Korvel cleanly, and
+# what this script started stops after Korvel.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${KORVEL_BUILD_DIR:-$root/build}
 
 "$here/install-packages.sh" packages-build.txt
-"$here/build.sh" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF
+
+# The build runs in a process group of its own that gets the signals this script gets; a
+# SIGTERM to this script alone would otherwise leave cmake and ninja building.
+set -m
+"$here/build.sh" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF &
+builder=$!
+set +m
+trap 'kill -TERM -- "-$builder" 2> /dev/null || true' TERM HUP
+trap 'kill -INT -- "-$builder" 2> /dev/null || true' INT
+while true; do
+  wait "$builder" && status=0 || status=$?
+  kill -0 "$builder" 2> /dev/null || break # a trapped signal interrupted the wait
+done
+wait "$builder" && status=0 || status=$? # its own status, should a signal have cut the last wait
+trap - TERM HUP INT
+[[ $status -eq 0 ]] || exit "$status"
 binary=$build/bin/korvel
 echo "Korvel is built: $binary"
 
@@ -45,6 +62,19 @@ if [[ -z "${DISPLAY:-}" ]]; then
        "appears on your screen; its messages appear below. Stop it with Ctrl+C."
 fi
 export QT_QPA_PLATFORM=xcb
+
+# Media controls, thumbnails and desktop settings are reached over the session bus.
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" && ! -S "$XDG_RUNTIME_DIR/bus" ]]; then
+  setsid dbus-daemon --session --nofork --nopidfile --address="unix:path=$state/bus" --print-address=3 \
+    3> "$state/bus-address" > "$state/dbus.log" 2>&1 &
+  helpers+=($!)
+  until [[ -s "$state/bus-address" ]]; do
+    kill -0 "${helpers[-1]}" 2> /dev/null || { cat "$state/dbus.log" >&2; echo "The session bus did not start." >&2; exit 1; }
+    sleep 0.1
+  done
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$state/bus-address")
+  echo "No D-Bus session bus found: started a private one for this run."
+fi
 
 "$binary" "$@" &
 korvel=$!
