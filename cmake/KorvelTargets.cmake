@@ -106,15 +106,20 @@ function(korvel_test name)
   if("pointer" IN_LIST K_LABELS)
     list(APPEND locks korvel_pointer)
   endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # The properties are set by a script ctest reads after the discovered tests: passed through
+  # gtest_discover_tests, a value with several items (two labels, two variables) is split into
+  # separate arguments and every property after it is lost.
+  set(properties "LABELS [==[${K_LABELS}]==] TIMEOUT 300")
   if(locks)
-    set(locks RESOURCE_LOCK "${locks}")
+    string(APPEND properties " RESOURCE_LOCK [==[${locks}]==]")
   endif()
-  set(environment "")
   if(K_ENVIRONMENT)
-    set(environment ENVIRONMENT "${K_ENVIRONMENT}")
+    string(APPEND properties " ENVIRONMENT [==[${K_ENVIRONMENT}]==]")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${K_LABELS}" TIMEOUT 300 ${locks} ${environment})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # korvel_bench(<name> LIBS <targets...> SOURCES <files...>)
