@@ -1,6 +1,7 @@
 #include "Modules/Calendar/CalendarEventPresentation.h"
 
 #include "Core/Json.h"
+#include "Modules/Calendar/CalendarAgendaText.h"
 #include "Platform/Calendar/MeetingLinks.h"
 
 #include <QCoreApplication>
@@ -62,9 +63,7 @@ QString eventTime(const CalendarEvent& event, const QLocale& locale, const QTime
 {
     if (event.isAllDay)
         return presentationText("All day");
-    const QTime start = event.start.toDateTime().toTimeZone(zone).time();
-    const QTime end = event.end.toDateTime().toTimeZone(zone).time();
-    return locale.toString(start, QLocale::ShortFormat) + QStringLiteral("–") + locale.toString(end, QLocale::ShortFormat)
+    return shortTime(event.start, locale, zone) + QStringLiteral("–") + shortTime(event.end, locale, zone)
            + QStringLiteral(" · ") + eventDuration(event.end.secondsSince(event.start));
 }
 

@@ -200,6 +200,28 @@ TEST_F(ClipboardPanelView, ArrowsMoveTheSelectionAndReturnPastesIt)
     EXPECT_FALSE(shot.isNull());
 }
 
+// The header's count and the empty state are rules of the store's state: they follow every
+// change of the history, the search and the filter while the panel is open.
+TEST_F(ClipboardPanelView, CountAndEmptyStateFollowTheHistoryWhileOpen)
+{
+    const auto text = [&](const char* name) {
+        QQuickItem* item = panel->findChild<QQuickItem*>(QLatin1String(name));
+        return item ? item->property("text").toString().toStdString() : std::string("<missing>");
+    };
+    EXPECT_EQ(text("countText"), "3 ITEMS");
+    copyText(QStringLiteral("copied while the panel is open"));
+    copyText(QStringLiteral("and one more"));
+    EXPECT_EQ(text("countText"), "5 ITEMS");
+    store().setQuery(QStringLiteral("img"));
+    EXPECT_EQ(text("countText"), "1 FOUND");
+    store().setQuery(QStringLiteral("nowhere to be found"));
+    EXPECT_EQ(text("emptyTitle"), "Nothing found.");
+    store().setQuery(QString());
+    store().setFavouritesOnly(true);
+    EXPECT_EQ(text("countText"), "0 ITEMS");
+    EXPECT_EQ(text("emptyTitle"), "Keep your favourites.");
+}
+
 TEST_F(ClipboardPanelView, CopiedMarkupIsShownAsPlainText)
 {
     // Rows made by a repeater are visual children only.
