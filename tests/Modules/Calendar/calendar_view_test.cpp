@@ -5,6 +5,8 @@
 #include "tests/Modules/Calendar/CalendarTestParts.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
+#include "tests/support/OpenedUrls.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -23,14 +25,6 @@ using namespace korvel::test;
 
 namespace {
 
-// Receives what the view hands straight to the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 QByteArray stamp(ReferenceDate date)
 {
@@ -304,4 +298,3 @@ TEST_F(CalendarModuleViewTest, AnEventsLinkLeavesThroughTheShellsHooksAndNeverSt
         QDesktopServices::unsetUrlHandler(scheme);
 }
 
-#include "calendar_view_test.moc"

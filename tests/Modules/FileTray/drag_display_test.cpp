@@ -313,15 +313,8 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
     target.show();
     ASSERT_TRUE(test::pumpUntil([&] { return host.isExposed() && target.isExposed(); }));
 
-    // From the row at (100, 420) to the drop window, 400 pixels to the right.
-    QStringList script{QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("420"),
-                       QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 10; ++step)
-        script << QStringLiteral("mousemove") << QString::number(100 + 50 * step) << QStringLiteral("430")
-               << QStringLiteral("sleep") << QStringLiteral("0.15");
-    script << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1")
-           << QStringLiteral("sleep") << QStringLiteral("0.3");
-    const auto xdotool = drive(script);
+    // From the row to the drop window.
+    const auto xdotool = drive(dragFromTheRow(500) << QStringLiteral("sleep") << QStringLiteral("0.3"));
     ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
     ASSERT_TRUE(test::pumpUntil([&] { return !host.ends.isEmpty(); }, 3000));
     test::pumpFor(200);

@@ -1,11 +1,12 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 #include "Modules/FileTray/FileTrayPanel.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
+#include "tests/support/OpenedUrls.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -20,14 +21,6 @@
 namespace korvel {
 namespace {
 
-// Receives what the view hands to the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 // The tray view on its own in a window, on a store in a temporary home.
 class FileTrayView : public test::FileTrayTest {
@@ -101,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<FileTrayDocumentStore> store;
-    OpenedUrls opened;
+    test::OpenedUrls opened;
     QQuickWindow window;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickItem> root;
@@ -331,4 +324,3 @@ TEST(FileTrayDragPicture, FansTheIconsOutByFourPointsUpToTheFourth)
 } // namespace
 } // namespace korvel
 
-#include "view_test.moc"
