@@ -46,19 +46,7 @@ Item {
 
     // Offset and mask follow a page change on the selection spring; other layout changes
     // (a list growing) apply at once so rows are never clipped while they grow.
-    property bool morphing: false
-    Timer {
-        id: morphEnd
-        interval: KorvelSettingsMotion.selectionMilliseconds
-        onTriggered: group.morphing = false
-    }
-    Connections {
-        target: group.controller
-        function onPageChanged() {
-            group.morphing = !group.reduced
-            morphEnd.restart()
-        }
-    }
+    readonly property bool morphing: controller ? controller.isMorphing : false
 
     property real shownOffset: targetOffset
     Behavior on shownOffset { enabled: group.morphing; KorvelSettingsSpring { spring: "selection" } }

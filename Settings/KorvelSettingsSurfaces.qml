@@ -13,20 +13,7 @@ Item {
     enabled: false
     Accessible.ignored: true
 
-    readonly property bool reduced: Tokens.reducesMotion
-    property bool morphing: false
-    Timer {
-        id: morphEnd
-        interval: KorvelSettingsMotion.selectionMilliseconds
-        onTriggered: root.morphing = false
-    }
-    Connections {
-        target: root.controller
-        function onPageChanged() {
-            root.morphing = !root.reduced
-            morphEnd.restart()
-        }
-    }
+    readonly property bool morphing: controller.isMorphing
 
     Repeater {
         model: 4

@@ -1,3 +1,5 @@
+#include "App/LoginItem/AutostartLoginItem.h"
+#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "App/Shell/KorvelSettingsWindow.h"
 #include "Core/UserDefaults.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 
@@ -47,6 +51,8 @@ TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
         ASSERT_TRUE(window.window()->rootObject());
         window.show();
         EXPECT_EQ(window.window()->width(), 584);
+        const QImage drawn = window.window()->grabWindow();
+        EXPECT_EQ(drawn.pixelColor(4, drawn.height() - 4).alpha(), 255) << "other windows never show through";
         controller.select(settings_pages::key(settings_pages::Page::behavior));
         EXPECT_TRUE(test::pumpUntil([&] { return showsText(window.window()->contentItem(), QStringLiteral("Ctrl+Alt+V")); }))
             << "the Activity page shows the clipboard hot key";
@@ -59,6 +65,41 @@ TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
         window.window()->hide();
     }
     EXPECT_TRUE(defaults.contains(QStringLiteral("KorvelCompactSettingsV3"))) << "closing keeps the geometry";
+}
+
+// The Activity page's Startup group shows the shell's login item; at quit the shell's objects
+// may end before the window, which must then stay quiet.
+TEST(KorvelSettingsWindow, ShowsTheLoginItemAndOutlivesIt)
+{
+    test::TemporaryHome home;
+    const QString executable = home.path() + QStringLiteral("/bin/korvel");
+    test::writeFile(executable, "#!/bin/sh\n");
+    MemoryUserDefaults defaults;
+    KorvelPreferences preferences(defaults);
+    KorvelSettingsController controller(&preferences, {}, [] { return true; });
+    FakeGlobalHotKeys hotKeys;
+    ClipboardShortcutController clipboard(defaults, KorvelShortcutPurpose::clipboard, hotKeys);
+    ClipboardShortcutController search(defaults, KorvelShortcutPurpose::meetingSearch, hotKeys);
+    ClipboardShortcutController mark(defaults, KorvelShortcutPurpose::markMoment, hotKeys);
+    KorvelUpdateController updates(std::make_unique<NullUpdater>(defaults), defaults, nullptr, nullptr);
+    AutostartLoginItem service(executable);
+    auto login = std::make_unique<KorvelLoginItemController>(defaults, service);
+    KorvelSettingsWindow window(defaults, controller, {&clipboard, &search, &mark}, updates, [] {},
+                                {{QStringLiteral("loginItem"), QVariant::fromValue<QObject*>(login.get())}});
+    ASSERT_TRUE(window.loadError().isEmpty()) << window.loadError().toStdString();
+    QStringList warnings;
+    QObject::connect(window.window()->engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& error : list)
+            warnings << error.toString();
+    });
+    window.show();
+    controller.select(settings_pages::key(settings_pages::Page::behavior));
+    EXPECT_TRUE(test::pumpUntil([&] { return showsText(window.window()->contentItem(), QStringLiteral("Open at login")); }));
+
+    login.reset();
+    test::pumpFor(50);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    window.window()->hide();
 }
 
 } // namespace
