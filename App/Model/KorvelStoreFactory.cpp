@@ -180,7 +180,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
                     },
                     std::move(publish));
             },
-        .openLink = [](const QUrl& url) { return DesktopLinkOpener().open(url, LinkOrigin::outside); },
+        .openLink = [links = &linkOpener()](const QUrl& url) { return links->open(url, LinkOrigin::outside); },
         .defaults = &defaults,
         .reminders = &reminders,
         .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
@@ -241,30 +241,37 @@ std::shared_ptr<LanguageModelClient> KorvelStoreFactory::languageModel()
     return m_languageModel;
 }
 
+LinkOpener& KorvelStoreFactory::linkOpener()
+{
+    if (!m_links)
+        m_links = std::make_shared<DesktopLinkOpener>();
+    return *m_links;
+}
+
 std::unique_ptr<MeetingNotesAvailability> KorvelStoreFactory::makeMeetingNotesAvailability()
 {
-    // The client and the opener live as long as the availability, which owns them.
+    // The client lives as long as the availability, which owns it; the opener is the factory's.
     struct Backends : QObject {
         explicit Backends(std::shared_ptr<LanguageModelClient> model) : client(std::move(model)) {}
         std::shared_ptr<LanguageModelClient> client;
-        DesktopLinkOpener links;
     };
     auto* backends = new Backends(languageModel());
-    auto availability = std::make_unique<LocalModelNotesAvailability>(*backends->client, backends->links, nullptr);
+    auto availability = std::make_unique<LocalModelNotesAvailability>(*backends->client, linkOpener(), nullptr);
     backends->setParent(availability.get());
     return availability;
 }
 
 std::unique_ptr<MeetingDetailServices> KorvelStoreFactory::makeMeetingDetailServices()
 {
-    // The backends live as long as the services, which own them.
+    // The backends live as long as the services, which own them; the mail composer's mailto
+    // fallback goes through the factory's link opener.
     struct Backends : QObject {
+        explicit Backends(LinkOpener& links) : email(links) {}
         QtClipboardWriter clipboard;
-        DesktopLinkOpener links;
-        PortalEmailComposer email{links};
+        PortalEmailComposer email;
         DialogSaveFileChooser saveFile;
     };
-    auto* backends = new Backends;
+    auto* backends = new Backends(linkOpener());
     auto services = std::make_unique<MeetingDetailServices>(backends->clipboard, backends->email, backends->saveFile);
     backends->setParent(services.get());
     return services;

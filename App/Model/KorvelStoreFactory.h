@@ -25,6 +25,7 @@ class MeetingScheduledRecordingController;
 class MeetingStore;
 class NotesStore;
 class LanguageModelClient;
+class LinkOpener;
 class RecorderStore;
 class RemindersStore;
 class UserDefaults;
@@ -66,6 +67,8 @@ public:
     // Which speaker engine the meeting analysis runs and why the other is unavailable (a
     // `MeetingSpeakerEngineSetting`), once makeMeetings() made it; null otherwise.
     QObject* meetingSpeakerEngine() const { return m_speakerEngine; }
+    // The one way out for the links the views open (the desktop's handlers).
+    virtual LinkOpener& linkOpener();
     // The live-activity model reads the model's stores and preferences; it records the
     // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);
@@ -75,6 +78,7 @@ private:
     Scheduler& m_scheduler;
     std::shared_ptr<LanguageModelClient> m_languageModel;
     QPointer<QObject> m_speakerEngine;
+    std::shared_ptr<LinkOpener> m_links;
 };
 
 } // namespace korvel

@@ -23,13 +23,37 @@ Item {
     readonly property alias scrollY: scroll.contentY
     Korvlet.accent: module.accent
 
+    // The card's rounded shape; scrolled content fades out over the top of the scroll view
+    // instead of being cut off right under the title.
+    readonly property real topFade: Math.max(0, Math.min(16, scroll.contentY))
     layer.enabled: true
     layer.effect: OpacityMask {
-        maskSource: Rectangle {
+        maskSource: Item {
             width: root.width
             height: root.height
-            radius: 27
             visible: false
+            Item {
+                width: parent.width
+                height: scroll.y
+                clip: true
+                Rectangle { width: root.width; height: root.height; radius: 27 }
+            }
+            Rectangle {
+                y: scroll.y
+                width: parent.width
+                height: root.topFade
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: "black" }
+                }
+            }
+            Item {
+                y: scroll.y + root.topFade
+                width: parent.width
+                height: root.height - y
+                clip: true
+                Rectangle { y: -parent.y; width: root.width; height: root.height; radius: 27 }
+            }
         }
     }
 
@@ -101,6 +125,7 @@ Item {
                     properties.meetingContent = agendaMeetingContent
                     properties.featuredMeetingContent = agendaFeaturedContent
                     properties.joinMeeting = (identity, url) => hooks.join(identity, url)
+                    properties.openLink = url => hooks.openLink(url)
                     properties.searchMeetings = () => hooks.searchMeetings()
                 }
                 setSource(root.contentUrl, properties)

@@ -11,8 +11,13 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 namespace korvel {
@@ -144,6 +149,16 @@ std::optional<TodoItem> readItem(const VdirCollection& list, const VdirItemFile&
     return item;
 }
 
+// Throws when the folder cannot be listed: a scan that left it out would report its
+// reminders as gone.
+void requireReadableFolder(const QString& path)
+{
+    DIR* folder = ::opendir(QFile::encodeName(path).constData());
+    if (!folder)
+        throw std::runtime_error("cannot read " + path.toStdString() + ": " + std::strerror(errno));
+    ::closedir(folder);
+}
+
 icaltimetype utcTime(ReferenceDate date)
 {
     return icaltime_from_timet_with_zone(time_t(date.unixSeconds()), 0, icaltimezone_get_utc_timezone());
@@ -154,7 +169,9 @@ icaltimetype utcTime(ReferenceDate date)
 TodoScan scanTodos(const QString& rootPath, const QTimeZone& zone)
 {
     TodoScan scan;
+    requireReadableFolder(rootPath);
     for (const VdirCollection& list : vdirCollections(rootPath)) {
+        requireReadableFolder(list.path);
         std::vector<TodoItem> items;
         for (const VdirItemFile& file : vdirItemFiles(list.path)) {
             if (auto item = readItem(list, file, zone))

@@ -53,7 +53,7 @@ struct TodoScan {
 };
 
 // Reads every list and item under `rootPath`; floating times are read in `zone`. Broken items
-// are skipped. Any thread.
+// are skipped; a root or list folder that cannot be read throws std::runtime_error. Any thread.
 TodoScan scanTodos(const QString& rootPath, const QTimeZone& zone);
 
 struct TodoWriteResult {

@@ -1,5 +1,7 @@
 #include "Platform/FileChooser/SaveFileChooser.h"
 
+#include "Platform/FileChooser/FileDialogAnswer.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -15,17 +17,7 @@ void DialogSaveFileChooser::chooseSaveFile(const QString& title, const QString& 
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(nameFilters);
     dialog->selectFile(proposed.fileName());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty())
-            done(chosen.first());
-        else
-            done(std::nullopt);
-    });
-    dialog->open();
-    dialog->raise();
-    dialog->activateWindow();
+    openFileDialog(dialog, std::move(done));
 }
 
 } // namespace korvel

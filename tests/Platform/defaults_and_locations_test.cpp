@@ -1,6 +1,7 @@
 #include "Core/KorvelError.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,37 @@ TEST(JsonFileUserDefaults, WritesOffTheCallerAndReportsAFailedWrite)
     EXPECT_TRUE(defaults.lastError().startsWith(QStringLiteral("Couldn't save defaults.json."))) << qPrintable(defaults.lastError());
     EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
 }
+
+using JsonFileUserDefaultsOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(JsonFileUserDefaultsOnAFailingDisk, AFailedWriteIsReportedAndTheFileStaysWhole)
+{
+    const QString path = disk->path() + QStringLiteral("/defaults.json");
+    {
+        JsonFileUserDefaults defaults(path);
+        defaults.setString(QStringLiteral("appearance"), QStringLiteral("dark"));
+    }
+    const QByteArray saved = test::readFile(path);
+
+    JsonFileUserDefaults defaults(path);
+    disk->begin();
+    defaults.setString(QStringLiteral("appearance"), QStringLiteral("light"));
+    defaults.flush();
+    disk->end();
+    EXPECT_TRUE(defaults.lastError().startsWith(QStringLiteral("Couldn't save defaults.json. "))) << qPrintable(defaults.lastError());
+    EXPECT_EQ(test::readFile(path), saved);
+
+    defaults.setBool(QStringLiteral("isPinned"), true);
+    defaults.flush();
+    EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+    JsonFileUserDefaults reopened(path);
+    EXPECT_TRUE(reopened.keptAsidePath().isEmpty());
+    EXPECT_EQ(reopened.stringValue(QStringLiteral("appearance")), QStringLiteral("light"));
+    EXPECT_EQ(reopened.boolValue(QStringLiteral("isPinned")), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(, JsonFileUserDefaultsOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults),
+                         test::writeFaultName);
 
 TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
 {

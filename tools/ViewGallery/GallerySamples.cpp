@@ -173,6 +173,10 @@ QObject* GallerySamples::calendarStore(const QString& kind)
         m_clock.now(), this);
     if (kind == u"past")
         store->selectDay(m_clock.now().addingSeconds(-86400));
+    // The store reads its files on a worker; the page shows the day once they are read.
+    QDeadlineTimer deadline(5000);
+    while (store->isLoading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return store;
 }
 

@@ -9,6 +9,7 @@
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
 #include "Modules/Calculator/CalculatorStore.h"
@@ -319,6 +320,7 @@ public:
     {
         return std::make_unique<MeetingDetailServices>(detailOutlets, detailOutlets, saveFile);
     }
+    LinkOpener& linkOpener() override { return links; }
     std::unique_ptr<DockActivity> makeActivity(KorvelModel& model) override
     {
         if (buildsActivity) {
@@ -331,6 +333,7 @@ public:
     QStringList log;
     RecordingDetailOutlets detailOutlets;
     ScriptedSaveFileChooser saveFile;
+    RecordingLinks links;
     // Build the real live-activity model on the fakes instead of FakeDockActivity.
     bool buildsActivity = false;
 

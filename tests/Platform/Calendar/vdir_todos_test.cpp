@@ -1,5 +1,6 @@
 #include "Platform/Calendar/VdirTodos.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/FailingWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,37 @@ TEST_F(VdirTodosTest, CreatesAndCompletesItemsKeepingWhatItDoesNotKnow)
     EXPECT_TRUE(reopened.contains("X-KORVEL-TEST:kept"));
     EXPECT_FALSE(scanTodos(root, berlin()).items.at(0).isCompleted);
 }
+
+using VdirTodosOnAFailingDisk = FailingWritesTest<>;
+
+TEST_P(VdirTodosOnAFailingDisk, AFailedWriteIsReportedAndTheListStaysAsItWas)
+{
+    const QString root = disk->path();
+    writeCalendar(root, QStringLiteral("errands"));
+    const TodoWriteResult made = createTodo(root, QStringLiteral("errands"), QStringLiteral("Call Ada"), std::nullopt,
+                                            std::nullopt, berlinTime(2026, 3, 9, 12));
+    ASSERT_EQ(made.status, TodoWriteResult::Status::saved) << made.error.toStdString();
+    const QString path = root + u'/' + made.itemIdentifier;
+    const QByteArray text = readFile(path);
+    const QStringList listed = QDir(root + QStringLiteral("/errands")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    disk->begin();
+    const TodoWriteResult results[] = {
+        setTodoCompleted(root, made.itemIdentifier, true, berlinTime(2026, 3, 10, 10)),
+        createTodo(root, QStringLiteral("errands"), QStringLiteral("Buy milk"), std::nullopt, std::nullopt,
+                   berlinTime(2026, 3, 10, 10)),
+    };
+    disk->end();
+    for (const TodoWriteResult& result : results) {
+        EXPECT_EQ(result.status, TodoWriteResult::Status::failed);
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("Couldn't save "))) << result.error.toStdString();
+    }
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_EQ(QDir(root + QStringLiteral("/errands")).entryList(QDir::Files | QDir::Hidden | QDir::System), listed);
+    EXPECT_FALSE(scanTodos(root, berlin()).items.at(0).isCompleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(, VdirTodosOnAFailingDisk, ::testing::ValuesIn(kWriteFaults), writeFaultName);
 
 TEST_F(VdirTodosTest, IdentifiersNeverBecomePaths)
 {

@@ -2,6 +2,7 @@
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/LanguageModel/LanguageModelConfiguration.h"
 #include "Platform/LanguageModel/LanguageModelError.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/LoopbackModelServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,6 +43,19 @@ TEST(LanguageModelConfiguration, MalformedFilesGiveTheDefaults)
     EXPECT_EQ(read.model, QStringLiteral("m"));
     EXPECT_EQ(read.timeoutSeconds, 0.5);
     EXPECT_EQ(read.serverRoot(), QUrl(QStringLiteral("http://localhost:8080")));
+}
+
+TEST(LanguageModelConfiguration, AFifoInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("language-model.json"));
+    test::makeFifo(path);
+    LanguageModelConfiguration read;
+    QString problem;
+    EXPECT_TRUE(test::readsWithoutWaiting(path, [&] { read = LanguageModelConfiguration::read(path, &problem); }));
+    EXPECT_EQ(serializeJson(read.toJson()), serializeJson(LanguageModelConfiguration().toJson()));
+    EXPECT_TRUE(problem.contains(QStringLiteral("could not be read (It isn't a regular file.)"))) << problem.toStdString();
+    EXPECT_TRUE(test::isFifo(path));
 }
 
 TEST(LanguageModelConfiguration, OnlyThisComputerUnlessRemoteEndpointsAreAllowed)
