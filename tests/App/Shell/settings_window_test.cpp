@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,17 +21,23 @@
 namespace korvel {
 namespace {
 
-// Whether a visible item under `item` shows `text`; pages are loaded items, so the visual
-// tree is walked.
-bool showsText(QQuickItem* item, const QString& text)
+// The visible item under `item` that shows `text`, or null.
+QQuickItem* textItem(QQuickItem* item, const QString& text)
 {
     if (!item->isVisible())
-        return false;
+        return nullptr;
     if (item->property("text").toString() == text)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return showsText(child, text); });
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = textItem(child, text))
+            return found;
+    return nullptr;
 }
+
+// Pages are loaded items, so the visual tree is walked.
+bool showsText(QQuickItem* item, const QString& text) { return textItem(item, text) != nullptr; }
+
+int drawnPixelSize(QQuickItem* text) { return QFontInfo(text->property("font").value<QFont>()).pixelSize(); }
 
 TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
 {
@@ -95,6 +102,11 @@ TEST(KorvelSettingsWindow, ShowsTheLoginItemAndOutlivesIt)
     window.show();
     controller.select(settings_pages::key(settings_pages::Page::behavior));
     EXPECT_TRUE(test::pumpUntil([&] { return showsText(window.window()->contentItem(), QStringLiteral("Open at login")); }));
+    // The hot-key rows are rows of the page like the others, in the same type size.
+    QQuickItem* loginLabel = textItem(window.window()->contentItem(), QStringLiteral("Open at login"));
+    QQuickItem* hotKeyTitle = textItem(window.window()->contentItem(), QStringLiteral("Search clipboard"));
+    ASSERT_TRUE(loginLabel && hotKeyTitle);
+    EXPECT_EQ(drawnPixelSize(hotKeyTitle), drawnPixelSize(loginLabel));
 
     login.reset();
     test::pumpFor(50);
