@@ -193,6 +193,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
 KorvelAppDelegate::~KorvelAppDelegate()
 {
     m_rails.reset();
+    // Its view shows objects declared after it (login item, previews, speech status).
+    m_settingsWindow.reset();
 }
 
 void KorvelAppDelegate::applicationDidFinishLaunching()

@@ -3,6 +3,7 @@
 #include "App/KorvelApp.h"
 #include "App/Preferences/LanguageOverride.h"
 #include "App/PlatformServices.h"
+#include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
 #include "Generated/KorvelVersion.h"
@@ -20,6 +21,19 @@
 #include <QTimer>
 
 namespace korvel {
+
+namespace {
+// What the running Korvel does for a start's request.
+void perform(KorvelAppDelegate& delegate, KorvelLaunchRequest request)
+{
+    switch (request) {
+    case KorvelLaunchRequest::reopen: return delegate.showKorvel();
+    case KorvelLaunchRequest::settings: return delegate.showSettings();
+    case KorvelLaunchRequest::welcomeGuide: return delegate.showOnboarding();
+    case KorvelLaunchRequest::quit: return delegate.requestQuit(false);
+    }
+}
+} // namespace
 
 int KorvelLauncher::main(int argc, char** argv)
 {
@@ -43,10 +57,10 @@ int KorvelLauncher::main(int argc, char** argv)
     });
     // A later start hands its request to the running Korvel and ends.
     KorvelSingleInstance instance;
-    const bool quitRequested = application.arguments().contains(QStringLiteral("--quit"));
-    if (instance.sendToRunningInstance(quitRequested ? QStringLiteral("quit") : QStringLiteral("reopen")))
+    const KorvelLaunchRequest request = launchRequest(application.arguments());
+    if (instance.sendToRunningInstance(launchMessage(request)))
         return 0;
-    if (quitRequested)
+    if (request == KorvelLaunchRequest::quit)
         return 0; // nothing runs, so nothing to quit
     instance.listen();
 
@@ -67,12 +81,15 @@ int KorvelLauncher::main(int argc, char** argv)
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager&) { delegate.requestQuit(false); });
     QObject::connect(&instance, &KorvelSingleInstance::messageReceived, &delegate, [&delegate](const QString& message) {
-        if (message == QLatin1String("quit"))
-            delegate.requestQuit(false);
-        else if (message == QLatin1String("reopen"))
-            delegate.showKorvel();
+        if (const auto later = launchRequestFromMessage(message))
+            perform(delegate, *later);
     });
-    QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, &app, [&delegate, request] {
+        delegate.applicationDidFinishLaunching();
+        // The first start shows the rail by itself; a window asked for opens once it runs.
+        if (request != KorvelLaunchRequest::reopen)
+            perform(delegate, request);
+    });
     const int status = QApplication::exec();
     app.delegate().applicationWillTerminate();
     qCInfo(lcApp, "Korvel ended.");

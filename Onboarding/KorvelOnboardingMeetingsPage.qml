@@ -206,7 +206,7 @@ Column {
         spacing: 9
         KorvelOnboardingFootnote {
             symbol: "waveform.badge.mic"
-            text: qsTr("In Settings \u203a Speech, download your transcription language, and choose call detection and when recordings stop.")
+            text: qsTr("Transcription is in US English, with the speech model installed on this computer; nothing is downloaded. In Settings \u203a Speech, choose call detection and when recordings stop.")
         }
         KorvelOnboardingFootnote {
             symbol: "person.wave.2"

@@ -12,7 +12,7 @@ Column {
     KorvelOnboardingHeading {
         eyebrow: qsTr("Start")
         title: qsTr("You\u2019re all set.")
-        detail: qsTr("Every Korvlet is ready on this computer.")
+        detail: qsTr("Your Korvlets wait on the rail at the screen\u2019s edge.")
     }
     Item { width: 1; height: 20 }
     Row {

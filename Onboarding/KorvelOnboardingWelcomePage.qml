@@ -64,7 +64,7 @@ Column {
             Text {
                 id: edgeDetail
                 width: parent.width
-                text: qsTr("The rail is open there now. Move away and it tucks into a thin tab. Korvel has no taskbar entry, so look for it in the system tray too.")
+                text: qsTr("The rail is open there now. Move away and it tucks into a thin tab. Settings, this guide and Quit are on Korvel\u2019s entry in your applications menu and in the system tray.")
                 textFormat: Text.PlainText
                 color: Tokens.dockSecondary
                 wrapMode: Text.Wrap

@@ -3,6 +3,7 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsFormat.h"
+#include "Settings/KorvelSettingsMotion.h"
 
 #include <QCoreApplication>
 
@@ -87,6 +88,9 @@ KorvelSettingsController::KorvelSettingsController(KorvelPreferences* preference
     : QObject(parent), m_preferences(preferences), m_catalog(std::move(catalog)),
       m_reducesMotion(std::move(reducesMotion))
 {
+    m_morphEnd.setSingleShot(true);
+    m_morphEnd.setInterval(settings_motion::durationMilliseconds(settings_motion::Spring::selection));
+    connect(&m_morphEnd, &QTimer::timeout, this, [this] { setMorphing(false); });
     if (m_preferences)
         connect(m_preferences, &KorvelPreferences::valuesChanged, this, [this] {
             ++m_preferencesRevision;
@@ -177,9 +181,21 @@ void KorvelSettingsController::select(const QString& key)
                - settings_pages::allPages.begin();
     };
     m_pageDirection = index(m_page) < index(*next) ? 1 : -1;
+    if (!(m_reducesMotion && m_reducesMotion())) {
+        setMorphing(true);
+        m_morphEnd.start();
+    }
     m_page = *next;
     emit pageChanged();
     reportPreferredHeight();
+}
+
+void KorvelSettingsController::setMorphing(bool morphing)
+{
+    if (m_isMorphing == morphing)
+        return;
+    m_isMorphing = morphing;
+    emit morphingChanged();
 }
 
 void KorvelSettingsController::setMeasuredHeight(const QString& key, double height)

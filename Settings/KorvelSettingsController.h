@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -58,6 +59,9 @@ class KorvelSettingsController : public QObject {
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
     Q_PROPERTY(double pageDirection READ pageDirection NOTIFY pageChanged)
+    // From a page change until the selection spring settles; the plates and the groups follow
+    // the page on the spring only then. Set before the page changes, so nothing jumps.
+    Q_PROPERTY(bool isMorphing READ isMorphing NOTIFY morphingChanged)
     // Bumped whenever a plate frame changes; bindings that call the lookups below read it.
     Q_PROPERTY(int surfaceRevision READ surfaceRevision NOTIFY surfaceFramesChanged)
     Q_PROPERTY(bool hasReportedHeight READ hasReportedHeight NOTIFY heightReported)
@@ -87,6 +91,7 @@ public:
     settings_pages::Page currentPage() const { return m_page; }
     int pageIndex() const;
     double pageDirection() const { return m_pageDirection; }
+    bool isMorphing() const { return m_isMorphing; }
     int surfaceRevision() const { return m_surfaceRevision; }
     bool hasReportedHeight() const { return m_hasReportedHeight; }
     QObject* preferencesObject() const;
@@ -127,6 +132,7 @@ public:
 
 signals:
     void pageChanged();
+    void morphingChanged();
     void surfaceFramesChanged();
     void preferencesChanged();
     void supportedLocalesChanged();
@@ -136,6 +142,7 @@ signals:
 
 private:
     void reportPreferredHeight();
+    void setMorphing(bool morphing);
     std::map<int, QRectF> currentFrames() const;
 
     QPointer<KorvelPreferences> m_preferences;
@@ -144,6 +151,8 @@ private:
     HeightCallback m_heightCallback;
     settings_pages::Page m_page = settings_pages::Page::korvlets;
     double m_pageDirection = 1;
+    bool m_isMorphing = false;
+    QTimer m_morphEnd;
     std::map<QString, double> m_heights;
     KorvelSettingsSurfaceFrames m_frames;
     int m_surfaceRevision = 0;

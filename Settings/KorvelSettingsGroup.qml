@@ -29,36 +29,16 @@ Item {
     readonly property bool active: !controller || controller.page === page
     readonly property var motion: KorvelSettingsGeometry.contentMotion(active, controller ? controller.pageDirection : 1,
                                                                        slot, reduced)
-    readonly property real targetOffset: {
-        if (!controller)
-            return 0
-        controller.surfaceRevision
-        controller.page
-        return controller.sectionOffset(page, slot)
-    }
-    readonly property var targetMask: {
-        if (!controller)
-            return null
-        controller.surfaceRevision
-        controller.page
-        return controller.sectionHeight(slot)
-    }
+    // The frames' revision and the selected page are read in the conditions: compiled
+    // bindings drop a read whose value goes unused, and the dependency with it.
+    readonly property real targetOffset: controller && controller.surfaceRevision >= 0 && controller.page !== ""
+                                         ? controller.sectionOffset(page, slot) : 0
+    readonly property var targetMask: controller && controller.surfaceRevision >= 0 && controller.page !== ""
+                                      ? controller.sectionHeight(slot) : null
 
     // Offset and mask follow a page change on the selection spring; other layout changes
     // (a list growing) apply at once so rows are never clipped while they grow.
-    property bool morphing: false
-    Timer {
-        id: morphEnd
-        interval: KorvelSettingsMotion.selectionMilliseconds
-        onTriggered: group.morphing = false
-    }
-    Connections {
-        target: group.controller
-        function onPageChanged() {
-            group.morphing = !group.reduced
-            morphEnd.restart()
-        }
-    }
+    readonly property bool morphing: controller ? controller.isMorphing : false
 
     property real shownOffset: targetOffset
     Behavior on shownOffset { enabled: group.morphing; KorvelSettingsSpring { spring: "selection" } }

@@ -13,20 +13,7 @@ Item {
     enabled: false
     Accessible.ignored: true
 
-    readonly property bool reduced: Tokens.reducesMotion
-    property bool morphing: false
-    Timer {
-        id: morphEnd
-        interval: KorvelSettingsMotion.selectionMilliseconds
-        onTriggered: root.morphing = false
-    }
-    Connections {
-        target: root.controller
-        function onPageChanged() {
-            root.morphing = !root.reduced
-            morphEnd.restart()
-        }
-    }
+    readonly property bool morphing: controller.isMorphing
 
     Repeater {
         model: 4
@@ -34,16 +21,11 @@ Item {
             id: plate
             required property int index
             objectName: "settingsPlate"
-            readonly property rect target: {
-                root.controller.surfaceRevision
-                root.controller.page
-                return root.controller.plateRect(index)
-            }
-            readonly property bool shown: {
-                root.controller.surfaceRevision
-                root.controller.page
-                return root.controller.plateVisible(index)
-            }
+            // Revision and page are read in the conditions, so compiled bindings keep them.
+            readonly property rect target: root.controller.surfaceRevision >= 0 && root.controller.page !== ""
+                                           ? root.controller.plateRect(index) : Qt.rect(28, 0, 0, 0)
+            readonly property bool shown: root.controller.surfaceRevision >= 0 && root.controller.page !== ""
+                                          && root.controller.plateVisible(index)
             radius: 12
             x: target.x
             y: target.y - root.scrollY

@@ -3,6 +3,7 @@
 #include "App/Shell/KorvelSettingsWindowSize.h"
 #include "Core/Log.h"
 #include "Core/UserDefaults.h"
+#include "Rendering/Design/GlassFill.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Updates/KorvelUpdateController.h"
 
@@ -27,7 +28,9 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
 {
     QQuickView& window = *m_window;
     window.setTitle(tr("Korvel Settings"));
-    window.setColor(Qt::transparent);
+    // Opaque: without the compositor's blur, a translucent backdrop lets the text of the
+    // windows behind run through the pages.
+    window.setColor(GlassFill::opaqueBackdropFill());
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     QVariantMap properties = pageContent;
     properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(&controller));

@@ -161,10 +161,10 @@ MeetingModelStatusBlock meetingModelStatusBlock(const MeetingModelStatusInputs& 
         break;
     case MeetingSpeakerModelState::Kind::notInstalled:
         block.kind = Kind::notInstalled;
-        block.title = libraryText("Models download automatically");
+        block.title = libraryText("Speaker models not installed");
         block.symbol = QStringLiteral("arrow.down.circle");
-        block.description = libraryText("Speech and speaker models download when you record or prepare notes. "
-                               "Processing stays on this computer.");
+        block.description = libraryText("Speaker models are fetched from the address set for them when you record or "
+                               "prepare notes. Processing stays on this computer.");
         if (in.showsReady) {
             block.buttonTitle = libraryText("Download now");
             block.buttonSymbol = QStringLiteral("arrow.down");

@@ -1,5 +1,7 @@
 #include "Modules/Recorder/RecorderError.h"
 
+#include "Modules/Recorder/RecorderPanelRules.h"
+
 namespace korvel {
 
 QString errorMessage(RecorderError error)
@@ -16,11 +18,22 @@ QString errorMessage(RecorderError error)
     case RecorderError::speechLocaleUnavailable:
         return QStringLiteral("No on-device speech model supports the current language.");
     case RecorderError::speechModelUnavailable:
-        return QStringLiteral("Download the language model below to transcribe this clip.");
+        return QStringLiteral("This language's speech model is not installed on this computer.");
     case RecorderError::emptyTranscript:
         return QStringLiteral("No speech was recognized in this clip.");
     }
     return {};
+}
+
+QString speechLocaleUnavailableMessage(const QStringList& servedLocales)
+{
+    QStringList names;
+    for (const QString& locale : servedLocales)
+        names.append(recorderLocaleDisplayName(locale));
+    if (names.isEmpty())
+        return errorMessage(RecorderError::speechLocaleUnavailable);
+    return errorMessage(RecorderError::speechLocaleUnavailable) + QStringLiteral(" Available: ")
+           + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 } // namespace korvel

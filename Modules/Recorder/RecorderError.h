@@ -2,6 +2,7 @@
 // The voice recorder's failures, each with the sentence the views show.
 
 #include <QString>
+#include <QStringList>
 
 namespace korvel {
 
@@ -15,5 +16,7 @@ enum class RecorderError {
     emptyTranscript,
 };
 QString errorMessage(RecorderError error);
+// The failure for a language no speech model serves, naming the locales that are served.
+QString speechLocaleUnavailableMessage(const QStringList& servedLocales);
 
 } // namespace korvel

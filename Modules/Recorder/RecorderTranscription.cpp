@@ -93,7 +93,8 @@ RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, cons
 {
     const auto resolution = resolveRecorderSpeech(speech, language, currentLocale);
     if (!resolution)
-        throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
+        throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable,
+                                     speechLocaleUnavailableMessage(MeetingSpeechEngine::supportedLocales(speech)));
     const std::unique_ptr<SpeechModule> module =
         MeetingSpeechEngine::module(speech, resolution->engine, resolution->locale, SpeechPurpose::file);
     if (speech.assetStatus(*module) != SpeechAssetStatus::installed)

@@ -712,7 +712,10 @@ void VoiceRecorderStore::downloadOnDeviceLanguageModel()
                                         ? resolveRecorderSpeech(*speech.framework, language, speech.currentLocale)
                                         : std::nullopt;
             if (!resolution)
-                throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
+                throw Failure<RecorderError>(
+                    RecorderError::speechLocaleUnavailable,
+                    speechLocaleUnavailableMessage(speech.framework ? MeetingSpeechEngine::supportedLocales(*speech.framework)
+                                                                    : QStringList()));
             const auto module = MeetingSpeechEngine::module(*speech.framework, resolution->engine, resolution->locale,
                                                              SpeechPurpose::file);
             if (auto installation = speech.framework->installationRequest(*module))

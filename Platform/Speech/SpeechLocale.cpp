@@ -60,10 +60,16 @@ QString localeRegionCode(const QString& identifier)
 
 std::optional<QString> equivalentLocale(const QStringList& supported, const QString& identifier)
 {
-    const QString language = localeLanguageCode(identifier);
+    // The C and POSIX locales (no LANG, or C.UTF-8) stand for US English, as does English
+    // without a region.
+    const QString base = localeParts(identifier).value(0);
+    const bool posix = base == QLatin1String("C") || base == QLatin1String("POSIX");
+    const QString language = posix ? QStringLiteral("en") : localeLanguageCode(identifier);
     if (language.isEmpty())
         return std::nullopt;
-    const QString region = localeRegionCode(identifier);
+    QString region = posix ? QString() : localeRegionCode(identifier);
+    if (region.isEmpty() && language == QLatin1String("en"))
+        region = QStringLiteral("US");
     std::optional<QString> first;
     for (const QString& candidate : supported) {
         if (localeLanguageCode(candidate) != language)

@@ -14,7 +14,8 @@ QString localeLanguageCode(const QString& identifier);
 QString localeRegionCode(const QString& identifier);
 
 // The supported locale of the identifier's language, with the same region when there is
-// one, else the first of that language.
+// one, else the first of that language. "C" and "POSIX" count as "en_US", and English
+// without a region prefers the US.
 std::optional<QString> equivalentLocale(const QStringList& supported, const QString& identifier);
 
 } // namespace korvel

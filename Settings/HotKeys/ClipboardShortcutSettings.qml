@@ -36,7 +36,7 @@ Item {
                 text: row.title
                 elide: Text.ElideRight
                 color: Tokens.dockText
-                font.pointSize: KorvelSettingsTheme.fontSize
+                font.pixelSize: KorvelSettingsTheme.fontSize
             }
             KorvelSettingsPressStyle {
                 id: button
@@ -48,7 +48,7 @@ Item {
                 contentItem: Text {
                     text: row.controller.isRecording ? qsTr("Press shortcut…")
                         : row.controller.hasShortcut ? row.controller.label : qsTr("Set shortcut")
-                    font.pointSize: 11
+                    font.pixelSize: 11
                     font.weight: Font.Medium
                     color: row.controller.isRecording ? KorvelSettingsTheme.accent : Tokens.dockText
                     verticalAlignment: Text.AlignVCenter
@@ -77,7 +77,7 @@ Item {
             width: parent.width
             wrapMode: Text.WordWrap
             text: row.caption
-            font.pointSize: 10
+            font.pixelSize: 10
             color: row.controller.errorMessage !== "" ? Tokens.dockCoral : Tokens.dockSecondary
         }
     }

@@ -15,9 +15,9 @@ KorvelSettingsPage {
     property Component markMomentShortcutContent: null
 
     readonly property var peekRows: {
-        if (!controller)
+        // The revision is read in the condition, so a compiled binding keeps the dependency.
+        if (!controller || controller.preferencesRevision < 0)
             return []
-        controller.preferencesRevision
         return KorvelSettingsPageRules.peekRows(controller)
     }
     readonly property var keyboardSeparators: KorvelSettingsPageRules.keyboardSeparators(
@@ -116,9 +116,8 @@ KorvelSettingsPage {
                     title: timing.modelData.title
                     tooltip: timing.modelData.tooltip
                     value: {
-                        if (!page.controller)
+                        if (!page.controller || page.controller.preferencesRevision < 0)
                             return timing.modelData.minimum
-                        page.controller.preferencesRevision
                         return page.controller.preference(timing.modelData.field)
                     }
                     from: timing.modelData.minimum

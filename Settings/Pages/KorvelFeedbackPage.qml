@@ -11,9 +11,9 @@ KorvelSettingsPage {
     property KorvelFeedbackPreview feedback: null
 
     readonly property int revision: controller ? controller.preferencesRevision : 0
+    // The revision is read in the condition, so a compiled binding keeps the dependency.
     function preference(field) {
-        page.revision
-        return controller ? controller.preference(field) : undefined
+        return controller && page.revision >= 0 ? controller.preference(field) : undefined
     }
 
     KorvelSettingsGroup {
@@ -25,10 +25,8 @@ KorvelSettingsPage {
                 id: haptic
                 required property var modelData
                 required property int index
-                readonly property bool isOn: {
-                    page.revision
-                    return KorvelSettingsPageRules.hasHaptic(page.controller, modelData.action)
-                }
+                readonly property bool isOn: page.revision >= 0
+                                             && KorvelSettingsPageRules.hasHaptic(page.controller, modelData.action)
                 width: parent ? parent.width : 0
                 Item {
                     objectName: "hapticRow"

@@ -6,7 +6,7 @@ import Korvel.Settings.Pages
 // Launch at login: the "Open at login" switch, which shows the entry's real state (not the
 // request); a line leading to the login-items settings while the item awaits approval; and
 // the last failure in coral. `controller` is the login-item controller (enabled,
-// requiresApproval, errorMessage, setEnabled(), openSettings()).
+// requiresApproval, errorMessage, setEnabled(), openSettings()); without one the switch is off.
 Item {
     id: root
     required property var controller
@@ -23,14 +23,14 @@ Item {
             KorvelSettingsSwitch {
                 objectName: "loginItemSwitch"
                 anchors.verticalCenter: parent.verticalCenter
-                checked: root.controller.enabled
+                checked: root.controller ? root.controller.enabled : false
                 onToggled: on => root.controller.setEnabled(on)
             }
         }
 
         Item {
             objectName: "loginItemApproval"
-            visible: root.controller.requiresApproval
+            visible: root.controller ? root.controller.requiresApproval : false
             width: parent.width
             height: visible ? approvalRow.height + 12 : 0
             Item {
@@ -77,7 +77,8 @@ Item {
 
         Item {
             objectName: "loginItemError"
-            visible: root.controller.errorMessage.length > 0
+            readonly property string message: root.controller ? root.controller.errorMessage : ""
+            visible: message.length > 0
             width: parent.width
             height: visible ? errorText.implicitHeight + 12 : 0
             Text {
@@ -85,7 +86,7 @@ Item {
                 objectName: "loginItemErrorText"
                 x: 14
                 width: parent.width - 28
-                text: root.controller.errorMessage
+                text: parent.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11

@@ -13,9 +13,9 @@ KorvelSettingsPage {
 
     readonly property int revision: controller ? controller.preferencesRevision : 0
     readonly property var supportedLocales: controller ? controller.supportedLocales : []
+    // The revision is read in the condition, so a compiled binding keeps the dependency.
     function preference(field) {
-        page.revision
-        return controller ? controller.preference(field) : undefined
+        return controller && page.revision >= 0 ? controller.preference(field) : undefined
     }
 
     KorvelSettingsGroup {

@@ -42,20 +42,20 @@ SpeechStatus speechStatus(const RecorderSpeechModelState& state)
     using Tone = SpeechStatus::Tone;
     switch (state.kind) {
     case Kind::ready:
-        return {tr("Language model installed. Ready to transcribe offline."), QStringLiteral("checkmark.circle"),
+        return {tr("Speech model installed. Recordings are transcribed on this computer."), QStringLiteral("checkmark.circle"),
                 Tone::accent};
     case Kind::downloadRequired:
-        return {tr("Download this language once. Recordings are transcribed on this computer."), {}, Tone::secondary,
+        return {tr("This language's speech model can be installed once. Recordings are transcribed on this computer."), {}, Tone::secondary,
                 false, true};
-    case Kind::downloading: return {tr("Downloading language model…"), {}, Tone::secondary, true};
+    case Kind::downloading: return {tr("Installing speech model…"), {}, Tone::secondary, true};
     case Kind::failed: return {state.value, {}, Tone::coral};
     case Kind::checking:
         return {tr("Checking this computer's speech model…"), QStringLiteral("ellipsis"), Tone::secondary};
     case Kind::unavailable: break;
     }
-    return {tr("On-device transcription isn't available for this language on this computer."), {}, Tone::secondary};
+    return {tr("No speech model on this computer serves this language. Choose one under Language."), {}, Tone::secondary};
 }
 
-QString downloadButtonTitle() { return tr("Download language model"); }
+QString downloadButtonTitle() { return tr("Install speech model"); }
 
 } // namespace korvel::settings_speech

@@ -159,7 +159,7 @@ Item {
             Highlight { symbol: "checklist"; text: qsTr("Notes with topics, owners and due dates") }
             Highlight { symbol: "sparkles"; text: qsTr("Ask questions across your meetings") }
             Highlight { symbol: "clock.arrow.circlepath"; text: qsTr("What happened last time, before the next meeting") }
-            Highlight { symbol: "globe"; text: qsTr("Korvel now speaks 16 languages") }
+            Highlight { symbol: "globe"; text: qsTr("Transcribes US English on this computer, with nothing to download") }
         }
 
         Rectangle {

@@ -3,9 +3,12 @@
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/KorvelSettingsFormat.h"
+#include "Settings/KorvelSettingsMotion.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 namespace korvel {
@@ -72,6 +75,26 @@ TEST_F(SettingsController, SelectSetsTheDirectionAndIgnoresTheCurrentPage)
     EXPECT_EQ(controller.pageDirection(), 1);
     EXPECT_EQ(reports.size(), 2u) << "Activity has no height yet";
     EXPECT_EQ(pageChanges.count(), 3);
+}
+
+// The views animate a page change only while the controller morphs; the flag must already be
+// up when the page changes, or the plates and groups jump to the new page at once.
+TEST_F(SettingsController, APageChangeMorphsUntilTheSelectionSpringSettles)
+{
+    std::vector<bool> morphingAtChange;
+    QObject::connect(&controller, &KorvelSettingsController::pageChanged,
+                     [&] { morphingAtChange.push_back(controller.isMorphing()); });
+    controller.select("Feedback");
+    controller.select("Feedback");
+    EXPECT_EQ(morphingAtChange, std::vector<bool>{true});
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(test::pumpUntil([&] { return !controller.isMorphing(); }));
+    EXPECT_GE(clock.elapsed(), settings_motion::durationMilliseconds(settings_motion::Spring::selection) - 5);
+
+    reducesMotion = true;
+    controller.select("Speech");
+    EXPECT_EQ(morphingAtChange, (std::vector<bool>{true, false})) << "reduced motion jumps";
 }
 
 TEST_F(SettingsController, PagesAreTheFiveKeysInTabOrder)

@@ -144,6 +144,42 @@ TEST_F(SettingsView, EachPlateLiesBehindItsGroupsRows)
     }
 }
 
+// A tab switch morphs from where the plates and groups stand: right after the switch they are
+// still there, and only the spring takes them to the new page. Jumping at once while the old
+// page still fades out draws its groups over the new page's plates.
+TEST_F(SettingsView, ATabSwitchMorphsFromWhereThePlatesAndGroupsStand)
+{
+    const QList<QQuickItem*> plates = all("settingsPlate");
+    ASSERT_EQ(plates.size(), 4);
+    const auto shown = [](QQuickItem* plate) { return QRectF(plate->x(), plate->y(), plate->width(), plate->height()); };
+    const auto text = [](const QRectF& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
+    for (int slot = 0; slot < 4; ++slot)
+        ASSERT_TRUE(test::pumpUntil([&] { return shown(plates[slot]) == controller.plateRect(slot); })) << slot;
+    QQuickItem* appearance = nullptr;
+    for (QQuickItem* content : all("groupContent"))
+        if (content->parentItem()->property("page").toString() == "Korvlets"
+            && content->parentItem()->property("slot").toInt() == 1)
+            appearance = content->parentItem();
+    ASSERT_TRUE(appearance);
+    const double ownMask = appearance->property("shownMask").toDouble();
+    std::vector<std::string> before;
+    for (QQuickItem* plate : plates)
+        before.push_back(text(shown(plate)));
+
+    controller.select("Feedback");
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(text(shown(plates[slot])), before[slot]) << "plate " << slot << " starts where it stood";
+    EXPECT_EQ(appearance->property("shownOffset").toDouble(), 0) << "the old page's group starts in its place";
+    EXPECT_EQ(appearance->property("shownMask").toDouble(), ownMask);
+
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_TRUE(test::pumpUntil([&] { return shown(plates[slot]) == controller.plateRect(slot); })) << slot;
+    EXPECT_TRUE(test::pumpUntil([&] {
+        return appearance->property("shownOffset").toDouble() == controller.sectionOffset("Korvlets", 1)
+               && appearance->property("shownMask").toDouble() == 0;
+    })) << "the Feedback page has no slot 1, so the group folds onto its first plate";
+}
+
 TEST_F(SettingsView, ASwitchWritesThePreferencesOnce)
 {
     controller.select("Feedback");

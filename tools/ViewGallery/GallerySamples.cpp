@@ -833,7 +833,7 @@ QObject* GallerySamples::speechModelStatus(const QString& kind)
     const State state = kind == u"ready"              ? State::ready(QStringLiteral("en-US"))
                         : kind == u"downloadRequired" ? State::downloadRequired(QStringLiteral("en-US"))
                         : kind == u"downloading"      ? State::downloading(QStringLiteral("en-US"))
-                        : kind == u"failed"      ? State::failed(QStringLiteral("The language model could not be installed."))
+                        : kind == u"failed"      ? State::failed(QStringLiteral("The speech model could not be installed."))
                         : kind == u"unavailable" ? State::unavailable()
                                                  : State::checking();
     return new KorvelSpeechModelStatus(state, [] {}, this);

@@ -174,6 +174,9 @@ TEST(RecorderTranscription, LocaleChoiceAndItsFailures)
     ASSERT_TRUE(resolution);
     EXPECT_EQ(*resolution, (MeetingSpeechEngine::Resolution{SpeechModuleKind::dictation, QStringLiteral("de_DE")}));
     EXPECT_FALSE(resolveRecorderSpeech(speech, QStringLiteral("fr_FR"), QStringLiteral("en_US")));
+    // A computer without LANG, or with C.UTF-8, transcribes in US English.
+    EXPECT_EQ(resolveRecorderSpeech(speech, QStringLiteral("auto"), QStringLiteral("C")),
+              (MeetingSpeechEngine::Resolution{SpeechModuleKind::transcriber, QStringLiteral("en_US")}));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.m4a"));
@@ -186,9 +189,10 @@ TEST(RecorderTranscription, LocaleChoiceAndItsFailures)
         }
         return QString();
     };
-    EXPECT_EQ(failure(QStringLiteral("fr_FR")), QStringLiteral("No on-device speech model supports the current language."));
+    EXPECT_EQ(failure(QStringLiteral("fr_FR")), QStringLiteral("No on-device speech model supports the current language. "
+                                                               "Available: English (United States), German (Germany)."));
     speech.status = SpeechAssetStatus::supported;
-    EXPECT_EQ(failure(QStringLiteral("en")), QStringLiteral("Download the language model below to transcribe this clip."));
+    EXPECT_EQ(failure(QStringLiteral("en")), QStringLiteral("This language's speech model is not installed on this computer."));
     speech.status = SpeechAssetStatus::installed;
     EXPECT_EQ(failure(QStringLiteral("en")), QStringLiteral("No speech was recognized in this clip."));
 

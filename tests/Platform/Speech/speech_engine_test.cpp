@@ -33,10 +33,27 @@ TEST(SpeechLocale, EquivalentLocaleTakesTheLanguageWithItsRegionFirst)
         {"de_AT@euro", QStringLiteral("de_DE")},
         {"fr_FR", std::nullopt},
         {"", std::nullopt},
-        {"C", std::nullopt},
+        {"x", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(equivalentLocale(supported, QString::fromUtf8(c.identifier)), c.expected) << c.identifier;
+}
+
+// LANG unset or C.UTF-8, the default of servers and containers, is US English; so is English
+// without a region, even when another English comes first.
+TEST(SpeechLocale, TheCLocaleAndPlainEnglishAreUSEnglish)
+{
+    for (const char* identifier : {"C", "C.UTF-8", "C.utf8", "POSIX", "en", "en.UTF-8"}) {
+        EXPECT_EQ(equivalentLocale({QStringLiteral("en_GB"), QStringLiteral("en_US")}, QString::fromUtf8(identifier)),
+                  QStringLiteral("en_US"))
+            << identifier;
+        EXPECT_EQ(equivalentLocale({QStringLiteral("en_GB")}, QString::fromUtf8(identifier)), QStringLiteral("en_GB"))
+            << identifier << " takes the English there is";
+        EXPECT_EQ(equivalentLocale({QStringLiteral("de_DE")}, QString::fromUtf8(identifier)), std::nullopt) << identifier;
+    }
+    PocketsphinxSpeechFramework pocketsphinx;
+    EXPECT_EQ(MeetingSpeechEngine::resolve(pocketsphinx, QStringLiteral("C")),
+              (Resolution{Engine::transcriber, QStringLiteral("en_US")}));
     EXPECT_EQ(localeRegionCode(QStringLiteral("zh-Hant-TW")), QStringLiteral("TW"));
     EXPECT_EQ(localeRegionCode(QStringLiteral("es_419")), QStringLiteral("419"));
 }

@@ -204,15 +204,15 @@ TEST(SpeechPageRules, StatusPerStateWithTheDownloadOnlyWhenItCanStart)
         bool progress, download;
     };
     const Case cases[] = {
-        {State::ready("en-US"), "Language model installed. Ready to transcribe offline.", "checkmark.circle",
+        {State::ready("en-US"), "Speech model installed. Recordings are transcribed on this computer.", "checkmark.circle",
          Tone::accent, false, false},
-        {State::downloadRequired("en-US"), "Download this language once. Recordings are transcribed on this computer.",
+        {State::downloadRequired("en-US"), "This language's speech model can be installed once. Recordings are transcribed on this computer.",
          "", Tone::secondary, false, true},
-        {State::downloading("en-US"), "Downloading language model…", "", Tone::secondary, true, false},
+        {State::downloading("en-US"), "Installing speech model…", "", Tone::secondary, true, false},
         {State::failed("The download stopped: disk full"), "The download stopped: disk full", "", Tone::coral, false,
          false},
         {State::checking(), "Checking this computer's speech model…", "ellipsis", Tone::secondary, false, false},
-        {State::unavailable(), "On-device transcription isn't available for this language on this computer.", "",
+        {State::unavailable(), "No speech model on this computer serves this language. Choose one under Language.", "",
          Tone::secondary, false, false},
     };
     for (const Case& c : cases) {
