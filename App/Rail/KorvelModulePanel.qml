@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
+import Korvel.Rendering.Media
 import Korvel.Meetings.Library
 import Korvel.Meetings.Brief
 import Korvel.Meetings.Detail
@@ -10,7 +11,8 @@ import Korvel.Meetings.LiveTranscript
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
-// content scrolling above its optional accessory, clipped to a card of radius 27. A module
+// content scrolling above its optional accessory, over the live spectrum for the media
+// module and nothing for the others, clipped to a card of radius 27. A module
 // whose view does not exist yet shows its title and nothing else. The content's scroll
 // requests (see ModuleScrollRequests) move the scroll view.
 Item {
@@ -32,6 +34,13 @@ Item {
             radius: 27
             visible: false
         }
+    }
+
+    Loader {
+        objectName: "spectrumBackdrop"
+        anchors.fill: parent
+        active: root.moduleID === "media"
+        sourceComponent: MediaSpectrumBackdrop { media: root.view.store(root.moduleID) }
     }
 
     Row {
