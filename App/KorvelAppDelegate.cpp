@@ -21,6 +21,7 @@
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
@@ -564,7 +565,8 @@ void KorvelAppDelegate::showSettings()
             {QStringLiteral("store"), QVariant::fromValue<QObject*>(&m_model->meetings())},
             {QStringLiteral("preferences"), QVariant::fromValue<QObject*>(&m_model->meetingRecording())},
             {QStringLiteral("scheduler"), QVariant::fromValue<QObject*>(&m_model->meetingSchedule())},
-            {QStringLiteral("intelligence"), QVariant::fromValue<QObject*>(m_meetingIntelligence.get())}};
+            {QStringLiteral("intelligence"), QVariant::fromValue<QObject*>(m_meetingIntelligence.get())},
+            {QStringLiteral("speakers"), QVariant::fromValue<QObject*>(m_model->meetingSpeakerEngine())}};
         for (const QVariant& owned : std::as_const(meetingSettings))
             QQmlEngine::setObjectOwnership(owned.value<QObject*>(), QQmlEngine::CppOwnership);
         content.insert(QStringLiteral("meetingSettings"), meetingSettings);
@@ -667,6 +669,7 @@ MeetingSearchController& KorvelAppDelegate::meetingSearch()
     m_meetingSearch = std::make_unique<MeetingSearchController>(MeetingSearchStoreAccess::of(m_model->meetings()),
                                                                 QtScheduler::shared(), accountFullName());
     m_meetingSearch->setAskModel(m_meetingAsk.get());
+    m_meetingSearch->setDetailServices(&m_model->meetingDetailServices());
     // Raised through the window manager with the server's time, so focus-stealing
     // prevention lets a window opened by the hot key through.
     m_meetingSearch->setActivator([this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });

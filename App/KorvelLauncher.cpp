@@ -30,6 +30,7 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
+    ignoreFileSizeLimitSignal();
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Installed at once: a signal during start-up is handled once the event loop runs.

@@ -1,14 +1,39 @@
 #include "Core/AtomicFile.h"
 
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace korvel {
+
+namespace {
+
+// Writes all of `data` straight to the descriptor; false with errno set when the disk is
+// full or a size limit stops it.
+bool writeAll(int descriptor, const QByteArray& data)
+{
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, next, std::size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
 
 void writeFileAtomically(const QString& path, const QByteArray& data)
 {
@@ -23,24 +48,31 @@ void writeFileAtomically(const QString& path, const QByteArray& data)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
-    if (file.write(data) != data.size())
-        fail(file.errorString());
+    // QSaveFile's own buffered write loses the error of its final flush and ignores a failed
+    // sync, then renames the cut-short file over the original. The data goes to the
+    // descriptor here instead, and any failure leaves the temporary file to the destructor,
+    // which removes it.
+    if (!writeAll(file.handle(), data) || ::fsync(file.handle()) != 0) {
+        const int error = errno; // before building the message, which may change errno
+        fail(systemErrorDescription(error));
+    }
     if (!file.commit())
         fail(file.errorString());
 }
 
 std::optional<Json> JsonDataFile::load()
 {
-    QFile file(m_path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(m_path)) {
         m_state = LoadState::Missing;
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        markLoadFailed(file.errorString());
+    QString reason;
+    const auto bytes = readRegularFile(m_path, reason);
+    if (!bytes) {
+        markLoadFailed(reason);
         return std::nullopt;
     }
-    auto document = parseJson(file.readAll());
+    auto document = parseJson(*bytes);
     if (!document) {
         markLoadFailed();
         return std::nullopt;

@@ -11,7 +11,8 @@
 
 namespace korvel {
 
-// Throws KorvelError ("Couldn't save <name>." followed by the system's reason).
+// Throws KorvelError ("Couldn't save <name>." followed by the system's reason); the file
+// is then as it was before, a full disk or a file-size limit included.
 void writeFileAtomically(const QString& path, const QByteArray& data);
 
 // A JSON data file that is never overwritten in a run whose load failed, so a file

@@ -9,24 +9,34 @@ namespace korvel {
 
 namespace {
 
-Json fromSimdjson(simdjson::dom::element element)
+// Thrown while reading a document nested deeper than kMaxJsonDepth.
+struct TooDeep {};
+
+static_assert(kMaxJsonDepth < int(simdjson::DEFAULT_MAX_DEPTH), "simdjson must reach the limit");
+
+// `depth` counts the arrays and objects around `element`.
+Json fromSimdjson(simdjson::dom::element element, int depth)
 {
     using Type = simdjson::dom::element_type;
     switch (element.type()) {
     case Type::ARRAY: {
+        if (depth >= kMaxJsonDepth)
+            throw TooDeep();
         const simdjson::dom::array source(element);
         Json array = Json::array();
         array.get_ref<Json::array_t&>().reserve(source.size());
         for (simdjson::dom::element child : source)
-            array.push_back(fromSimdjson(child));
+            array.push_back(fromSimdjson(child, depth + 1));
         return array;
     }
     case Type::OBJECT: {
+        if (depth >= kMaxJsonDepth)
+            throw TooDeep();
         const simdjson::dom::object source(element);
         Json object = Json::object();
         object.get_ref<Json::object_t&>().reserve(source.size());
         for (simdjson::dom::key_value_pair field : source)
-            object[std::string(field.key)] = fromSimdjson(field.value); // a repeated key: the last wins
+            object[std::string(field.key)] = fromSimdjson(field.value, depth + 1); // a repeated key: the last wins
         return object;
     }
     case Type::INT64: return Json(std::int64_t(element));
@@ -39,22 +49,39 @@ Json fromSimdjson(simdjson::dom::element element)
     return Json();
 }
 
+// nlohmann's parser passes the number of arrays and objects around each one it opens.
+bool refuseTooDeep(int depth, Json::parse_event_t event, Json&)
+{
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+        && depth >= kMaxJsonDepth)
+        throw TooDeep();
+    return true;
+}
+
 } // namespace
 
 std::optional<Json> parseJson(const QByteArray& text)
 {
     // simdjson reads several times faster than nlohmann's parser, which matters when a
     // library of long transcripts loads at start; what it refuses (numbers beyond 64 bits,
-    // for one) goes through nlohmann's parser, which decides.
+    // for one) goes through nlohmann's parser, which decides. simdjson counts only
+    // arrays and objects that hold something, so the depth is checked while converting.
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(text.constData(), size_t(text.size()), /*realloc_if_needed=*/true).get(root)
-        == simdjson::SUCCESS)
-        return fromSimdjson(root);
-    Json value = Json::parse(text.constBegin(), text.constEnd(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded())
+    try {
+        const simdjson::error_code error
+            = parser.parse(text.constData(), size_t(text.size()), /*realloc_if_needed=*/true).get(root);
+        if (error == simdjson::SUCCESS)
+            return fromSimdjson(root, 0);
+        if (error == simdjson::DEPTH_ERROR) // beyond simdjson's own limit, so beyond ours
+            return std::nullopt;
+        Json value = Json::parse(text.constBegin(), text.constEnd(), refuseTooDeep, /*allow_exceptions=*/false);
+        if (value.is_discarded())
+            return std::nullopt;
+        return value;
+    } catch (const TooDeep&) {
         return std::nullopt;
-    return value;
+    }
 }
 
 bool allNumbersFinite(const Json& value)

@@ -34,7 +34,13 @@ private:
 inline QString toQString(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string toStdString(const QString& s) { return s.toUtf8().toStdString(); }
 
-// Parses text; returns nullopt on malformed JSON (never throws).
+// The deepest nesting of arrays and objects parseJson accepts: far beyond anything Korvel
+// writes or asks a model for, and shallow enough that copying, comparing or writing a
+// value never runs a thread out of stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses text; returns nullopt on malformed JSON or JSON nested deeper than kMaxJsonDepth
+// (never throws).
 std::optional<Json> parseJson(const QByteArray& text);
 // Compact UTF-8 text. Throws JsonDecodeError if the value holds a non-finite number,
 // which JSON cannot carry (it would otherwise be written as null).

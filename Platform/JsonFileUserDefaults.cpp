@@ -76,15 +76,29 @@ QString JsonFileUserDefaults::lastError() const
     return m_lastError;
 }
 
+namespace {
+
+// One setting to a line, each value compact: indenting a deeply nested value would write
+// it many times larger than it was read.
+QByteArray settingsText(const std::map<QString, Json>& values)
+{
+    QByteArray text = "{";
+    for (const auto& [key, value] : values) {
+        text += text.size() == 1 ? "\n  " : ",\n  ";
+        text += serializeJson(Json(toStdString(key))) + ": " + serializeJson(value);
+    }
+    text += values.empty() ? "}" : "\n}";
+    return text;
+}
+
+} // namespace
+
 void JsonFileUserDefaults::persist()
 {
     if (m_unreadable)
         return;
-    Json document = Json::object();
-    for (const auto& [key, value] : m_values)
-        document[toStdString(key)] = value;
     const std::uint64_t generation = ++m_generation;
-    m_writer.post([this, generation, text = serializeJson(document, true)] {
+    m_writer.post([this, generation, text = settingsText(m_values)] {
         if (generation != m_generation.load())
             return; // a newer document is queued behind this one
         QString failure;

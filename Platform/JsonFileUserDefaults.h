@@ -2,10 +2,12 @@
 // The user defaults kept as one JSON object in a file. Changes apply in memory at once;
 // the file is rewritten atomically on a worker thread, so the disk's flush never stalls
 // the caller, and a burst of changes (a slider being dragged) costs one write. Pending
-// writes finish before the object goes. A file that holds no JSON object is kept aside
-// next to it ("defaults.json.unreadable", numbered when that name is taken) and the
-// settings start from their defaults. A file that cannot be opened, or kept aside, is
-// left alone for the whole run: changes are kept in memory only.
+// writes finish before the object goes. The file holds one setting to a line, its value
+// written compact, so a value this version does not know goes back out about the size it
+// came in. A file that holds no JSON object, or JSON nested too deep, is kept aside next
+// to it ("defaults.json.unreadable", numbered when that name is taken) and the settings
+// start from their defaults. A file that cannot be opened, or kept aside, is left alone
+// for the whole run: changes are kept in memory only.
 
 #include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"

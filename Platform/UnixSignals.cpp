@@ -50,4 +50,9 @@ void onTerminationSignals(std::function<void()> handler)
     sigaction(SIGHUP, &action, nullptr);
 }
 
+void ignoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace korvel

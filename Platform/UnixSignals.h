@@ -1,5 +1,6 @@
 #pragma once
-// Turns SIGTERM, SIGINT and SIGHUP into a call on the main thread.
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the main thread, and keeps a file-size
+// limit from ending the process.
 
 #include <functional>
 
@@ -9,5 +10,9 @@ namespace korvel {
 // arrives (signals that arrive together run it once). Call once, after the application
 // object exists.
 void onTerminationSignals(std::function<void()> handler);
+
+// Ignores SIGXFSZ, so that a write beyond the file-size limit (`ulimit -f`) fails with EFBIG
+// and its save reports the error instead of the signal ending the process.
+void ignoreFileSizeLimitSignal();
 
 } // namespace korvel

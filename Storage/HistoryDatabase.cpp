@@ -1,6 +1,7 @@
 #include "Storage/HistoryDatabase.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/Log.h"
 #include "Core/Uuid.h"
 #include "Platform/StandardLocations.h"
 #include "Storage/ClipboardAssetFiles.h"
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace korvel {
@@ -29,6 +31,11 @@ constexpr int kSchemaObjectCount = 10;
 QString tr(const char* text) { return QCoreApplication::translate("HistoryDatabase", text); }
 
 [[noreturn]] void throwOpen(const QString& message) { throwHistoryDatabaseError(HistoryDatabaseError::Open, message); }
+
+[[noreturn]] void throwUnreadable(const QString& message)
+{
+    throwHistoryDatabaseError(HistoryDatabaseError::Unreadable, message);
+}
 
 [[noreturn]] void throwExecute(const QString& message)
 {
@@ -62,6 +69,51 @@ void copyTemplate(const QString& templatePath, const QString& databasePath)
     if (!QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::WriteOwner))
         throwFileError(tr("Couldn't copy the history database template."),
                        tr("Its permissions could not be set."));
+}
+
+// What is at a path, without following a symbolic link; Missing also when it cannot be
+// looked at, so that the copy or rename that follows reports why.
+enum class PathEntry { Missing, File, Other };
+
+PathEntry pathEntry(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return PathEntry::Missing;
+    return S_ISREG(status.st_mode) ? PathEntry::File : PathEntry::Other;
+}
+
+// SQLite's files beside a database in WAL mode; they belong to it and move with it.
+const char* const kCompanionSuffixes[] = {"-wal", "-shm"};
+
+// Moves the entry at `path` (whatever it is: a link moves as a link) and its companion files
+// to "<name>.unreadable", numbered when that name is taken; returns the new path.
+QString keepAside(const QString& path)
+{
+    constexpr int kNames = 100;
+    const QString base = path + QStringLiteral(".unreadable");
+    for (int number = 1; number <= kNames; ++number) {
+        const QString candidate = number == 1 ? base : base + QLatin1Char('-') + QString::number(number);
+        // Never over an earlier kept copy: each damaged file the user had stays.
+        bool taken = pathEntry(candidate) != PathEntry::Missing;
+        for (const char* suffix : kCompanionSuffixes)
+            taken = taken || pathEntry(candidate + QLatin1String(suffix)) != PathEntry::Missing;
+        if (taken)
+            continue;
+        const auto move = [](const QString& from, const QString& to) {
+            if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+                const int error = errno;
+                throwFileError(tr("Couldn't put the unreadable clipboard history aside."),
+                               systemErrorDescription(error));
+            }
+        };
+        move(path, candidate);
+        for (const char* suffix : kCompanionSuffixes)
+            if (pathEntry(path + QLatin1String(suffix)) != PathEntry::Missing)
+                move(path + QLatin1String(suffix), candidate + QLatin1String(suffix));
+        return candidate;
+    }
+    throwFileError(tr("Couldn't put the unreadable clipboard history aside."), tr("Every name for it is taken."));
 }
 
 ClipboardEntry readEntry(const SqliteStatement& row, ClipboardEntryKind kind)
@@ -139,9 +191,37 @@ void HistoryDatabase::open(const QString& templatePath)
 {
     createAssetsDirectory(QFileInfo(m_assetsDirectory).path(), m_assetsDirectory);
     const QString path = databasePath();
-    if (!QFileInfo::exists(path))
-        copyTemplate(templatePath, path);
+    const PathEntry entry = pathEntry(path);
+    if (entry == PathEntry::File) {
+        try {
+            openConnection(path);
+            return;
+        } catch (const HistoryDatabaseFailure& failure) {
+            if (failure.code() != HistoryDatabaseError::Unreadable)
+                throw;
+            qCWarning(lcStorage, "The clipboard history %s could not be read: %s", qPrintable(path),
+                      qPrintable(failure.message()));
+        }
+    }
+    // A folder, a link or another special file is never opened: a link could lead to
+    // another program's file.
+    if (entry != PathEntry::Missing) {
+        m_keptAsidePath = keepAside(path);
+        qCWarning(lcStorage, "The unreadable clipboard history was kept as %s; a new one is started.",
+                  qPrintable(m_keptAsidePath));
+    }
+    copyTemplate(templatePath, path);
+    try {
+        openConnection(path);
+    } catch (...) {
+        // A template this version cannot use is no user's history: its copy does not stay.
+        QFile::remove(path);
+        throw;
+    }
+}
 
+void HistoryDatabase::openConnection(const QString& path)
+{
     sqlite3* db = nullptr;
     const int status = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -152,9 +232,10 @@ void HistoryDatabase::open(const QString& templatePath)
     }
     m_db = db;
     try {
+        // Checked before anything is written, so a file that is put aside stays as it was.
+        validateSchema();
         execute("PRAGMA journal_mode = WAL");
         execute("PRAGMA foreign_keys = ON");
-        validateSchema();
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -167,11 +248,13 @@ void HistoryDatabase::validateSchema()
     {
         SqliteStatement version(m_db, "PRAGMA user_version");
         if (!version.step())
-            throwOpen(tr("The history database version could not be read."));
+            throwUnreadable(tr("The history database version could not be read."));
         const qint64 value = version.int64(0);
         version.run();
         if (value != kSchemaVersion)
-            throwOpen(tr("The history database needs the version 2 migration before it can be opened."));
+            throwUnreadable(tr("The history database is of version %1; this version of Korvel reads version %2.")
+                                .arg(value)
+                                .arg(kSchemaVersion));
     }
     SqliteStatement objects(m_db, "SELECT COUNT(*) FROM sqlite_master\n"
                                   "WHERE (type = 'table' AND name IN (\n"
@@ -181,9 +264,9 @@ void HistoryDatabase::validateSchema()
                                   "    'transcripts_ai', 'transcripts_ad', 'transcripts_au'\n"
                                   "))");
     if (!objects.step())
-        throwOpen(tr("The history database schema could not be inspected."));
+        throwUnreadable(tr("The history database schema could not be inspected."));
     if (objects.int64(0) != kSchemaObjectCount)
-        throwOpen(tr("The history database schema is incomplete."));
+        throwUnreadable(tr("The history database schema is incomplete."));
     objects.run();
 }
 

@@ -5,7 +5,9 @@
 //
 // The schema is never created or migrated here: a missing database is copied from the
 // template, and only a file of schema version 2 with the expected tables and triggers is
-// accepted. Every operation runs on the caller's thread, prepares and finalises its own
+// accepted. Any other file in its place (damaged, not SQLite, another version, a folder, a
+// link) is kept aside as "history.sqlite3.unreadable" and a new database is copied from the
+// template. Every operation runs on the caller's thread, prepares and finalises its own
 // statements, and throws HistoryDatabaseFailure (or KorvelError for a file-system failure).
 
 #include "Core/Clock.h"
@@ -34,7 +36,8 @@ public:
     static QString bundledTemplatePath();
 
     // Opens "ClipboardHistory/history.sqlite3" in `directory` (the application-support
-    // folder when none), copying `templatePath` there first when the database is missing.
+    // folder when none), copying `templatePath` there first when the database is missing or
+    // was kept aside. A template that cannot be opened leaves no copy behind.
     explicit HistoryDatabase(const Clock& clock = SystemClock::shared(),
                              const std::optional<QString>& directory = std::nullopt,
                              const QString& templatePath = bundledTemplatePath());
@@ -45,6 +48,8 @@ public:
     // The folder that holds the database and the image files.
     const QString& assetsDirectory() const { return m_assetsDirectory; }
     QString databasePath() const;
+    // Where an unreadable database was moved at opening; empty when none was.
+    const QString& keptAsidePath() const { return m_keptAsidePath; }
 
     // Stores new content, or only moves the row with the same hash to now (writing no file).
     // Image data is written to a new file in the assets folder, with its thumbnail beside it;
@@ -80,6 +85,7 @@ public:
 
 private:
     void open(const QString& templatePath);
+    void openConnection(const QString& path);
     void validateSchema();
     void execute(const char* sql);
     double now() const;
@@ -89,6 +95,7 @@ private:
 
     const Clock& m_clock;
     QString m_assetsDirectory;
+    QString m_keptAsidePath;
     sqlite3* m_db = nullptr;
 };
 

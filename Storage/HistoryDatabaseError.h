@@ -9,8 +9,9 @@
 namespace korvel {
 
 enum class HistoryDatabaseError {
-    Open, // the database could not be opened or is not one this version accepts
+    Open, // the database or its template could not be opened
     Execute, // a statement failed, or an operation's rule refused it
+    Unreadable, // the file is damaged, not SQLite, or not of the schema this version accepts
 };
 
 using HistoryDatabaseFailure = Failure<HistoryDatabaseError>;

@@ -8,18 +8,27 @@ namespace korvel {
 
 QString sqliteErrorMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+namespace {
+
+[[noreturn]] void throwLastError(sqlite3* db)
+{
+    const int code = sqlite3_errcode(db);
+    const bool unreadable = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    throwHistoryDatabaseError(unreadable ? HistoryDatabaseError::Unreadable : HistoryDatabaseError::Execute,
+                              sqliteErrorMessage(db));
+}
+
+} // namespace
+
 SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : m_db(db)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
-        const QString message = sqliteErrorMessage(db);
-        sqlite3_finalize(m_statement);
-        throwHistoryDatabaseError(HistoryDatabaseError::Execute, message);
-    }
+    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+        throwLastError(db); // a failed prepare leaves no statement to finalise
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
 
-void SqliteStatement::fail() const { throwHistoryDatabaseError(HistoryDatabaseError::Execute, sqliteErrorMessage(m_db)); }
+void SqliteStatement::fail() const { throwLastError(m_db); }
 
 void SqliteStatement::bind(int index, const QString& text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // One prepared SQLite statement, finalised when it goes out of scope. Failures throw
-// HistoryDatabaseError::Execute with SQLite's message. Private to the storage library.
+// HistoryDatabaseError::Execute with SQLite's message, or Unreadable when SQLite finds the
+// file damaged or not a database. Private to the storage library.
 
 #include <QString>
 

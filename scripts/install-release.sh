@@ -23,6 +23,8 @@ build=$(tar -xzOf "$archive" ./share/korvel/release.json | sed -n 's/.*"buildVer
 mkdir -p "$root/releases"
 partial="$root/releases/$build.partial"
 rm -rf "$partial"
+# However the script ends, the partial folder does not stay: it is renamed into place or removed.
+trap 'rm -rf "$partial"' EXIT
 mkdir "$partial"
 tar -xzf "$archive" -C "$partial" --no-same-owner --no-overwrite-dir
 [[ -x "$partial/bin/korvel" ]] || { rm -rf "$partial"; echo "install-release.sh: the archive holds no bin/korvel" >&2; exit 1; }

@@ -7,6 +7,7 @@
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 #include "Rendering/Activity/DockActivity.h"
 
 #include <QQmlEngine>
@@ -35,9 +36,9 @@ std::optional<MeetingBrief> agendaFeaturedBrief(const CalendarEvent& event, cons
 
 KorvelAgendaHooks::KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meetings,
                                      MeetingRecordingPreferences& preferences, DockActivity* activity,
-                                     const Clock& clock, QObject* parent)
+                                     LinkOpener& links, const Clock& clock, QObject* parent)
     : QObject(parent), m_calendar(qobject_cast<LocalCalendarStore*>(&calendar)), m_meetings(meetings),
-      m_preferences(preferences), m_activity(activity), m_clock(clock)
+      m_preferences(preferences), m_activity(activity), m_links(links), m_clock(clock)
 {
     // The model owns these; handed to views they must not become the script engine's.
     for (QObject* owned : {static_cast<QObject*>(&meetings), static_cast<QObject*>(&preferences),
@@ -96,6 +97,8 @@ void KorvelAgendaHooks::join(const QString& identity, const QUrl& url)
     Q_UNUSED(identity)
     m_meetings.join(url);
 }
+
+bool KorvelAgendaHooks::openLink(const QUrl& url) { return m_links.open(url, LinkOrigin::outside); }
 
 void KorvelAgendaHooks::searchMeetings() { NotificationCenter::shared().post(kSearchMeetingsNotification); }
 

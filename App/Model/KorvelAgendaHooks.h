@@ -20,6 +20,7 @@ namespace korvel {
 
 class CalendarStore;
 class DockActivity;
+class LinkOpener;
 class LocalCalendarStore;
 class MeetingRecordingPreferences;
 class MeetingStore;
@@ -43,9 +44,10 @@ class KorvelAgendaHooks final : public QObject {
     // Changes whenever the calendar's events or the meeting records change.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 public:
-    // `activity` is handed to the card's recording strip; it may be null.
+    // `activity` is handed to the card's recording strip; it may be null. Event links leave
+    // through `links`.
     KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meetings, MeetingRecordingPreferences& preferences,
-                      DockActivity* activity, const Clock& clock, QObject* parent = nullptr);
+                      DockActivity* activity, LinkOpener& links, const Clock& clock, QObject* parent = nullptr);
 
     int revision() const { return m_revision; }
 
@@ -57,6 +59,8 @@ public:
     Q_INVOKABLE QVariant featuredBrief(const QString& identity) const;
     // Joins the meeting link through the meeting store; the event is not used.
     Q_INVOKABLE void join(const QString& identity, const QUrl& url);
+    // Opens an event's link, as a link from outside; false when it is refused or fails.
+    Q_INVOKABLE bool openLink(const QUrl& url);
     // Asks for the meeting search window.
     Q_INVOKABLE void searchMeetings();
 
@@ -71,6 +75,7 @@ private:
     MeetingStore& m_meetings;
     MeetingRecordingPreferences& m_preferences;
     QPointer<DockActivity> m_activity;
+    LinkOpener& m_links;
     const Clock& m_clock;
     int m_revision = 0;
 };

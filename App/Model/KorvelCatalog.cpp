@@ -10,8 +10,8 @@ namespace korvel {
 
 namespace {
 
-// Views are named by string until they exist; each then becomes its korvel::views constant
-// from "Generated/KorvelViews.h", which the build checks.
+// Views are named by their korvel::views constants from "Generated/KorvelViews.h", so a
+// misspelt or missing view fails the build.
 const QString meetingNowPlayingBar = QString::fromLatin1(views::MeetingNowPlayingBar);
 
 } // namespace
@@ -24,7 +24,7 @@ std::vector<KorvelModule> korvelCatalog()
          QStringLiteral("calendar"), Color::dockMint(), 560, QString::fromLatin1(views::CalendarModuleView),
          meetingNowPlayingBar},
         {ModuleID::recorder, QCoreApplication::translate("KorvelCatalog", "Capture", "Korvlet name: voice recorder"),
-         QString(), QStringLiteral("mic"), Color::dockCoral(), 530, QStringLiteral("RecorderModuleView"),
+         QString(), QStringLiteral("mic"), Color::dockCoral(), 530, QString::fromLatin1(views::RecorderModuleView),
          meetingNowPlayingBar},
         {ModuleID::media,
          QCoreApplication::translate("KorvelCatalog", "Now playing", "Korvlet name: media playback controls"),
@@ -35,13 +35,13 @@ std::vector<KorvelModule> korvelCatalog()
          QString::fromLatin1(views::FileTrayModuleView), QString()},
         {ModuleID::clipboard, QCoreApplication::translate("KorvelCatalog", "Clipboard", "Korvlet name: clipboard history"),
          QString(), QStringLiteral("doc.on.clipboard"), Color::dockYellow(), 580,
-         QStringLiteral("ClipboardModuleView"), QString()},
+         QString::fromLatin1(views::ClipboardModuleView), QString()},
         {ModuleID::calculator, QCoreApplication::translate("KorvelCatalog", "Calculator", "Korvlet name"),
          QCoreApplication::translate("KorvelCatalog", "Calculations and history"), QStringLiteral("plus.forwardslash.minus"), Color::dockCoral(), 504,
          QLatin1String(views::CalculatorModuleView), QString()},
         {ModuleID::reminders, QCoreApplication::translate("KorvelCatalog", "Reminders", "Korvlet name: Reminders lists"),
          QCoreApplication::translate("KorvelCatalog", "Reminders"), QStringLiteral("checklist"), Color::dockLavender(), 570,
-         QStringLiteral("RemindersModuleView"), QString()},
+         QString::fromLatin1(views::RemindersModuleView), QString()},
         {ModuleID::notes, QCoreApplication::translate("KorvelCatalog", "Notes", "Korvlet name: the notes tool"),
          QCoreApplication::translate("KorvelCatalog", "Notes saved on this computer"), QStringLiteral("note.text"), Color::dockYellow(), 560,
          QString::fromLatin1(views::NotesModuleView), QString()},

@@ -6,6 +6,7 @@
 #include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
@@ -56,11 +57,13 @@ KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFact
     m_notes = m_factory->makeNotes();
     m_reminders = m_factory->makeReminders(m_defaults);
     m_calendar = m_factory->makeCalendar(m_defaults, m_clock.now());
+    // The clipboard opens the history database before the recorder does: the one that keeps
+    // an unreadable database aside is the one that tells the user.
+    m_clipboard = m_factory->makeClipboard();
     m_recorder = m_factory->makeRecorder();
     m_media = m_factory->makeMedia();
     m_tray = m_factory->makeFileTray();
     m_preferences = std::make_unique<KorvelPreferences>(defaults);
-    m_clipboard = m_factory->makeClipboard();
     m_meetings = m_factory->makeMeetings(m_defaults, *m_reminders);
     m_meetingRecording = m_factory->makeMeetingRecording(defaults);
 
@@ -102,6 +105,13 @@ MeetingNotesAvailability& KorvelModel::meetingNotesAvailability()
     return *m_meetingNotesAvailability;
 }
 
+MeetingDetailServices& KorvelModel::meetingDetailServices()
+{
+    if (!m_meetingDetailServices)
+        m_meetingDetailServices = m_factory->makeMeetingDetailServices();
+    return *m_meetingDetailServices;
+}
+
 std::shared_ptr<LanguageModelClient> KorvelModel::languageModel() { return m_factory->languageModel(); }
 
 DockActivity& KorvelModel::activity()
@@ -115,7 +125,7 @@ KorvelAgendaHooks& KorvelModel::agendaHooks()
 {
     if (!m_agendaHooks)
         m_agendaHooks = std::make_unique<KorvelAgendaHooks>(*m_calendar, *m_meetings, *m_meetingRecording, &activity(),
-                                                            m_clock);
+                                                            m_factory->linkOpener(), m_clock);
     return *m_agendaHooks;
 }
 
@@ -285,8 +295,13 @@ void KorvelModel::subscribeToContent()
 
 RemindersMeetingHooks KorvelModel::remindersMeetingHooks() const
 {
-    // The meeting store does not answer which action item links to a reminder yet.
-    return makeRemindersMeetingHooks(nullptr);
+    return makeRemindersMeetingHooks(
+        [meetings = QPointer<MeetingStore>(m_meetings.get())](const QString& reminderID)
+            -> std::optional<MeetingActionReminderLink> {
+            if (!meetings)
+                return std::nullopt;
+            return meetings->linkedAction(reminderID);
+        });
 }
 
 } // namespace korvel

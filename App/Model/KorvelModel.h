@@ -24,6 +24,7 @@ namespace korvel {
 class KorvelAgendaHooks;
 class KorvelPreferences;
 class LanguageModelClient;
+class MeetingDetailServices;
 class MeetingNotesAvailability;
 struct ClipboardEntry;
 struct RemindersMeetingHooks;
@@ -36,7 +37,7 @@ public:
     // Pastes a history entry into the previously active application for the rail with this id.
     using ClipboardPaste = std::function<void(const ClipboardEntry& entry, const QString& railID)>;
 
-    // Builds every store through `factory` (placeholders where a store does not exist yet).
+    // Builds every store through `factory` (the application's own when none is given).
     explicit KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFactory> factory = nullptr,
                          const Clock& clock = SystemClock::shared(), QObject* parent = nullptr);
     ~KorvelModel() override;
@@ -57,14 +58,18 @@ public:
     // Created on first use, then the same object for the model's life.
     MeetingScheduledRecordingController& meetingSchedule();
     MeetingNotesAvailability& meetingNotesAvailability();
+    // The ways out of every meeting detail view: clipboard, mail composer, save dialog.
+    MeetingDetailServices& meetingDetailServices();
+    // Which speaker engine the meeting analysis runs, for the settings; null without one.
+    QObject* meetingSpeakerEngine() const { return m_factory->meetingSpeakerEngine(); }
     // The application's one local language model client.
     std::shared_ptr<LanguageModelClient> languageModel();
     DockActivity& activity();
 
     const ClipboardPaste& pasteClipboardEntry() const { return m_pasteClipboardEntry; }
     void setPasteClipboardEntry(ClipboardPaste paste) { m_pasteClipboardEntry = std::move(paste); }
-    // The reminders view's meeting title and open-notes hooks; unset while the meeting store
-    // cannot tell which action item links to a reminder.
+    // The reminders view's meeting title and open-notes hooks, from the meeting action item
+    // that links to a reminder.
     RemindersMeetingHooks remindersMeetingHooks() const;
     // The agenda view's meeting hooks (card, join, search, featured brief); created on first use.
     KorvelAgendaHooks& agendaHooks();
@@ -112,6 +117,7 @@ private:
     std::unique_ptr<MeetingRecordingPreferences> m_meetingRecording;
     std::unique_ptr<MeetingScheduledRecordingController> m_meetingSchedule;
     std::unique_ptr<MeetingNotesAvailability> m_meetingNotesAvailability;
+    std::unique_ptr<MeetingDetailServices> m_meetingDetailServices;
     std::unique_ptr<MediaStore> m_media;
     std::unique_ptr<FileTrayStore> m_tray;
     std::unique_ptr<ClipboardStore> m_clipboard;

@@ -6,7 +6,9 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/KorvelError.h"
 #include "Meetings/Analysis/MeetingAnalyzer.h"
+#include "Meetings/Analysis/MeetingSpeakerEngineSetting.h"
 #include "Meetings/Capture/MeetingAudioCapture.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptController.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
@@ -27,6 +29,8 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Email/EmailComposer.h"
+#include "Platform/FileChooser/SaveFileChooser.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/Logind/LogindSystemSleep.h"
@@ -160,7 +164,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
     } catch (const KorvelError&) {
         directory = applicationSupportPath() + QStringLiteral("/Meetings"); // the load reports the folder
     }
-    return std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+    auto store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
         .analyzer = std::make_unique<MeetingAnalyzerService>(analyzer),
         .directory = directory,
@@ -176,11 +180,13 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
                     },
                     std::move(publish));
             },
-        .openLink = [](const QUrl& url) { return DesktopLinkOpener().open(url, LinkOrigin::outside); },
+        .openLink = [links = &linkOpener()](const QUrl& url) { return links->open(url, LinkOrigin::outside); },
         .defaults = &defaults,
         .reminders = &reminders,
         .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
     });
+    m_speakerEngine = new MeetingSpeakerEngineSetting(defaults, analyzer, builtInSpeakerNetwork(), store.get());
+    return store;
 }
 
 std::unique_ptr<MeetingRecordingPreferences> KorvelStoreFactory::makeMeetingRecording(UserDefaults& defaults)
@@ -235,18 +241,40 @@ std::shared_ptr<LanguageModelClient> KorvelStoreFactory::languageModel()
     return m_languageModel;
 }
 
+LinkOpener& KorvelStoreFactory::linkOpener()
+{
+    if (!m_links)
+        m_links = std::make_shared<DesktopLinkOpener>();
+    return *m_links;
+}
+
 std::unique_ptr<MeetingNotesAvailability> KorvelStoreFactory::makeMeetingNotesAvailability()
 {
-    // The client and the opener live as long as the availability, which owns them.
+    // The client lives as long as the availability, which owns it; the opener is the factory's.
     struct Backends : QObject {
         explicit Backends(std::shared_ptr<LanguageModelClient> model) : client(std::move(model)) {}
         std::shared_ptr<LanguageModelClient> client;
-        DesktopLinkOpener links;
     };
     auto* backends = new Backends(languageModel());
-    auto availability = std::make_unique<LocalModelNotesAvailability>(*backends->client, backends->links, nullptr);
+    auto availability = std::make_unique<LocalModelNotesAvailability>(*backends->client, linkOpener(), nullptr);
     backends->setParent(availability.get());
     return availability;
+}
+
+std::unique_ptr<MeetingDetailServices> KorvelStoreFactory::makeMeetingDetailServices()
+{
+    // The backends live as long as the services, which own them; the mail composer's mailto
+    // fallback goes through the factory's link opener.
+    struct Backends : QObject {
+        explicit Backends(LinkOpener& links) : email(links) {}
+        QtClipboardWriter clipboard;
+        PortalEmailComposer email;
+        DialogSaveFileChooser saveFile;
+    };
+    auto* backends = new Backends(linkOpener());
+    auto services = std::make_unique<MeetingDetailServices>(backends->clipboard, backends->email, backends->saveFile);
+    backends->setParent(services.get());
+    return services;
 }
 
 std::unique_ptr<DockActivity> KorvelStoreFactory::makeActivity(KorvelModel& model)

@@ -1,9 +1,10 @@
 #pragma once
-// Creates the stores the shared model owns. Stores that do not exist yet are placeholders
-// that hold nothing; tests hand the model their own factory.
+// Creates the stores the shared model owns; tests hand the model their own factory.
 
 #include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -17,12 +18,14 @@ class FileTrayStore;
 class KorvelFeedback;
 class KorvelModel;
 class MediaStore;
+class MeetingDetailServices;
 class MeetingRecordingPreferences;
 class MeetingNotesAvailability;
 class MeetingScheduledRecordingController;
 class MeetingStore;
 class NotesStore;
 class LanguageModelClient;
+class LinkOpener;
 class RecorderStore;
 class RemindersStore;
 class UserDefaults;
@@ -56,9 +59,16 @@ public:
     // Whether the local language model can write meeting notes, and the way to its settings,
     // for the meeting views.
     virtual std::unique_ptr<MeetingNotesAvailability> makeMeetingNotesAvailability();
+    // The clipboard, mail composer and save dialog that meeting detail views use.
+    virtual std::unique_ptr<MeetingDetailServices> makeMeetingDetailServices();
     // The one local language model client of the application: its probe of the server is
     // shared by the meeting analysis, the meeting views, the settings and the questions.
     std::shared_ptr<LanguageModelClient> languageModel();
+    // Which speaker engine the meeting analysis runs and why the other is unavailable (a
+    // `MeetingSpeakerEngineSetting`), once makeMeetings() made it; null otherwise.
+    QObject* meetingSpeakerEngine() const { return m_speakerEngine; }
+    // The one way out for the links the views open (the desktop's handlers).
+    virtual LinkOpener& linkOpener();
     // The live-activity model reads the model's stores and preferences; it records the
     // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);
@@ -67,6 +77,8 @@ private:
     KorvelFeedback* m_feedback;
     Scheduler& m_scheduler;
     std::shared_ptr<LanguageModelClient> m_languageModel;
+    QPointer<QObject> m_speakerEngine;
+    std::shared_ptr<LinkOpener> m_links;
 };
 
 } // namespace korvel

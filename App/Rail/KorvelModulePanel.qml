@@ -12,8 +12,7 @@ import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
 // content scrolling above its optional accessory, over the live spectrum for the media
-// module and nothing for the others, clipped to a card of radius 27. A module
-// whose view does not exist yet shows its title and nothing else. The content's scroll
+// module and nothing for the others, clipped to a card of radius 27. The content's scroll
 // requests (see ModuleScrollRequests) move the scroll view.
 Item {
     id: root
@@ -26,13 +25,37 @@ Item {
     readonly property alias scrollY: scroll.contentY
     Korvlet.accent: module.accent
 
+    // The card's rounded shape; scrolled content fades out over the top of the scroll view
+    // instead of being cut off right under the title.
+    readonly property real topFade: Math.max(0, Math.min(16, scroll.contentY))
     layer.enabled: true
     layer.effect: OpacityMask {
-        maskSource: Rectangle {
+        maskSource: Item {
             width: root.width
             height: root.height
-            radius: 27
             visible: false
+            Item {
+                width: parent.width
+                height: scroll.y
+                clip: true
+                Rectangle { width: root.width; height: root.height; radius: 27 }
+            }
+            Rectangle {
+                y: scroll.y
+                width: parent.width
+                height: root.topFade
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: "black" }
+                }
+            }
+            Item {
+                y: scroll.y + root.topFade
+                width: parent.width
+                height: root.height - y
+                clip: true
+                Rectangle { y: -parent.y; width: root.width; height: root.height; radius: 27 }
+            }
         }
     }
 
@@ -111,6 +134,7 @@ Item {
                     properties.meetingContent = agendaMeetingContent
                     properties.featuredMeetingContent = agendaFeaturedContent
                     properties.joinMeeting = (identity, url) => hooks.join(identity, url)
+                    properties.openLink = url => hooks.openLink(url)
                     properties.searchMeetings = () => hooks.searchMeetings()
                 }
                 setSource(root.contentUrl, properties)
@@ -196,12 +220,15 @@ Item {
         MeetingLiveTranscriptView { feed: root.view.liveTranscriptFeed() }
     }
 
-    // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card.
+    // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card,
+    // with the options menu at the end of its playback row.
     Component {
         id: meetingDetail
         MeetingDetailView {
             defaults: root.view.meetingDefaults()
             availability: root.view.meetingNotesAvailability()
+            services: root.view.meetingDetailServices()
+            optionsMenu: Component { MeetingOptionsMenu {} }
         }
     }
 

@@ -6,6 +6,7 @@
 #include "App/Rail/KorvelRailState.h"
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelViews.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Store/MeetingLibraryStore.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -253,6 +254,11 @@ QObject* KorvelRailView::meetingDefaults() const
 QObject* KorvelRailView::meetingNotesAvailability() const
 {
     return modelOwned(&m_model.meetingNotesAvailability());
+}
+
+QObject* KorvelRailView::meetingDetailServices() const
+{
+    return modelOwned(&m_model.meetingDetailServices());
 }
 
 QObject* KorvelRailView::liveTranscriptFeed() const

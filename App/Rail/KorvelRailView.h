@@ -104,6 +104,8 @@ public:
     // persist in, and whether the local language model can write notes.
     Q_INVOKABLE QObject* meetingDefaults() const;
     Q_INVOKABLE QObject* meetingNotesAvailability() const;
+    // The clipboard, mail composer and save dialog of every meeting detail view.
+    Q_INVOKABLE QObject* meetingDetailServices() const;
     // The lines of the live transcript while a meeting records; null when the meeting store
     // keeps none.
     Q_INVOKABLE QObject* liveTranscriptFeed() const;
@@ -161,7 +163,8 @@ signals:
 private:
     void recompose();
     void peekChanged();
-    // The reminders view's model over the model's store; null for a placeholder store.
+    // The reminders view's model over the model's store; null when that store is not the
+    // folder-backed one (a test's store).
     RemindersViewModel* remindersView() const;
 
     KorvelModel& m_model;

@@ -2,6 +2,7 @@
 
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
+#include "App/Rail/RailZones.h"
 #include "Core/Log.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Media/MediaStore.h"
@@ -21,12 +22,6 @@ namespace {
 bool answer(const std::function<bool()>& hook)
 {
     return hook && hook();
-}
-
-bool contains(const QRect& frame, QPointF p)
-{
-    return p.x() >= frame.x() && p.x() < frame.x() + frame.width() && p.y() >= frame.y()
-           && p.y() < frame.y() + frame.height();
 }
 
 } // namespace
@@ -264,7 +259,7 @@ std::optional<QString> KorvelRails::pointerDisplayID() const
 {
     const QPointF location = m_server.pointerLocation();
     for (const auto& [key, screen] : m_screens) {
-        if (contains(screen.frame, location))
+        if (frameContains(screen.frame, location))
             return key;
     }
     return std::nullopt;

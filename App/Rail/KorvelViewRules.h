@@ -63,7 +63,7 @@ double pullOffset(const DockFrame& frame, double railHeight, double sourceY);
 // The path as SVG path data (absolute M, L, C, Z), as Qt Quick's PathSvg reads it.
 QString svgPathData(const QPainterPath& path);
 
-// The QML file of a module's content view; empty for a view that does not exist yet.
+// The QML file of a module's content or accessory view; empty for a name that is neither.
 QString contentViewUrl(const QString& viewName);
 
 // The strip's tooltip: none while a module is open.

@@ -11,17 +11,18 @@ constexpr double kStripPadding = 24;
 constexpr double kHiddenStripHeight = 92;
 constexpr double kDefaultPanelHeight = 558;
 
-bool contains(const QRect& frame, QPointF p)
+} // namespace
+
+bool frameContains(const QRect& frame, QPointF p)
 {
     return p.x() >= frame.x() && p.x() < frame.x() + frame.width() && p.y() >= frame.y()
            && p.y() < frame.y() + frame.height();
 }
-} // namespace
 
 RailZones railZones(const RailZoneInput& in)
 {
     RailZones z;
-    const double g = contains(in.display, in.pointer) ? in.panel.x() + in.panel.width() - in.pointer.x() : -1;
+    const double g = frameContains(in.display, in.pointer) ? in.panel.x() + in.panel.width() - in.pointer.x() : -1;
     const double c = std::abs(in.pointer.y() - (in.panel.y() + in.panel.height() / 2));
     const double revealedHeight = in.moduleCount * kModuleSlot + kStripPadding;
     const double h = in.isRevealed ? revealedHeight : kHiddenStripHeight;

@@ -38,4 +38,7 @@ struct RailZones {
 
 RailZones railZones(const RailZoneInput& input);
 
+// Whether `p` lies in `frame`, its right and bottom edges excluded.
+bool frameContains(const QRect& frame, QPointF p);
+
 } // namespace korvel

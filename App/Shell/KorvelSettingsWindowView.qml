@@ -69,6 +69,7 @@ KorvelSettingsView {
             preferences: view.meetingSettings.preferences
             scheduler: view.meetingSettings.scheduler
             intelligence: view.meetingSettings.intelligence
+            speakerEngine: view.meetingSettings.speakers ?? null
             accent: KorvelSettingsTheme.accent
             switchStyle: Component { KorvelSettingsSwitch {} }
         }

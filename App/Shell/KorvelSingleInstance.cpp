@@ -3,18 +3,38 @@
 #include "Core/Log.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace korvel {
 
 namespace {
 constexpr int kTimeoutMs = 1000;
 constexpr qint64 kLongestMessage = 64;
+
+// `path` as a folder that only this user may enter, made when missing; empty when something
+// else is there: another user's folder, one open to others, or a link.
+QString privateFolder(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat status = {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || (status.st_mode & 077) != 0)
+        return {};
+    return path;
 }
+} // namespace
 
 KorvelSingleInstance::KorvelSingleInstance(QString socketPath, QObject* parent)
     : QObject(parent), m_socketPath(std::move(socketPath))
@@ -28,11 +48,16 @@ QString KorvelSingleInstance::defaultSocketPath()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
         return runtime + QStringLiteral("/korvel.instance");
-    return QDir::tempPath() + QStringLiteral("/korvel-%1.instance").arg(::getuid());
+    // Never a name in a shared folder such as /tmp, where another user could listen first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = cache.isEmpty() ? QString() : privateFolder(cache + QStringLiteral("/korvel/instance"));
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/korvel.instance");
 }
 
 bool KorvelSingleInstance::sendToRunningInstance(const QString& message) const
 {
+    if (m_socketPath.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(kTimeoutMs))
@@ -46,6 +71,10 @@ bool KorvelSingleInstance::sendToRunningInstance(const QString& message) const
 
 bool KorvelSingleInstance::listen()
 {
+    if (m_socketPath.isEmpty()) {
+        qCWarning(lcApp, "Couldn't listen for later starts: no private folder for the socket");
+        return false;
+    }
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketPath)) {

@@ -1,6 +1,6 @@
 #pragma once
-// One Korvel per user: the first instance listens on a local socket in the user's runtime
-// folder; a later start hands its request ("reopen" or "quit") to the first and ends.
+// One Korvel per user: the first instance listens on a local socket in a folder only the user
+// may enter; a later start hands its request ("reopen" or "quit") to the first and ends.
 
 #include <QObject>
 #include <QString>
@@ -17,7 +17,8 @@ public:
     explicit KorvelSingleInstance(QString socketPath = defaultSocketPath(), QObject* parent = nullptr);
     ~KorvelSingleInstance() override;
 
-    // The socket in $XDG_RUNTIME_DIR, else one named after the user in the temporary folder.
+    // The socket in the runtime folder, else in a folder of Korvel's own under the user's cache
+    // that only the user may enter; empty when neither is private.
     static QString defaultSocketPath();
 
     // Hands `message` to a running instance; true when one took it.

@@ -1,6 +1,5 @@
 #pragma once
-// What the what's-new checks ask of the version gate. The placeholder is never eligible, so
-// nothing opens by itself until the real gate is installed.
+// What the what's-new checks ask of the version gate.
 
 namespace korvel {
 
@@ -15,14 +14,6 @@ public:
     virtual bool isSeen() const = 0;
     // Stores the feature version as seen.
     virtual void markSeen() = 0;
-};
-
-class IneligibleWhatsNewGate final : public KorvelWhatsNewGate {
-public:
-    bool isEligible() const override { return false; }
-    bool hadPriorLaunch() const override { return false; }
-    bool isSeen() const override { return false; }
-    void markSeen() override {}
 };
 
 } // namespace korvel

@@ -16,13 +16,13 @@ static_assert(sizeof(UChar) == sizeof(char16_t));
 
 const UChar* utf16(const QString& text) { return reinterpret_cast<const UChar*>(text.utf16()); }
 
-struct FormatCloser {
+struct DateFormatCloser {
     void operator()(UDateFormat* format) const { udat_close(format); }
 };
 struct GeneratorCloser {
     void operator()(UDateTimePatternGenerator* generator) const { udatpg_close(generator); }
 };
-using DateFormat = std::unique_ptr<UDateFormat, FormatCloser>;
+using DateFormat = std::unique_ptr<UDateFormat, DateFormatCloser>;
 
 UDateFormatStyle icuStyle(DateStyle style)
 {

@@ -33,14 +33,14 @@ std::optional<QString> nativeLanguageDisplayName(const QString& languageCode)
     const int32_t length = uloc_getDisplayName(id, id, buffer.data(), int32_t(buffer.size()), &status);
     if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0 || length > int32_t(buffer.size()))
         return std::nullopt;
-    const icu::UnicodeString name(buffer.data(), length);
-    if (name.caseCompare(icu::UnicodeString::fromUTF8(id), U_FOLD_CASE_DEFAULT) == 0)
+    const ::icu::UnicodeString name(buffer.data(), length);
+    if (name.caseCompare(::icu::UnicodeString::fromUTF8(id), U_FOLD_CASE_DEFAULT) == 0)
         return std::nullopt;
     // The first character upper-cased as the language itself does it, the rest kept.
     const int32_t firstEnd = name.moveIndex32(0, 1);
-    icu::UnicodeString first(name, 0, firstEnd);
-    first.toUpper(icu::Locale(id));
-    const icu::UnicodeString result = first + icu::UnicodeString(name, firstEnd);
+    ::icu::UnicodeString first(name, 0, firstEnd);
+    first.toUpper(::icu::Locale(id));
+    const ::icu::UnicodeString result = first + ::icu::UnicodeString(name, firstEnd);
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(result.getBuffer()), result.length());
 }
 

@@ -12,7 +12,7 @@ namespace korvel {
 
 namespace {
 
-struct FormatCloser {
+struct NumberFormatCloser {
     void operator()(UNumberFormat* format) const { unum_close(format); }
 };
 
@@ -24,7 +24,7 @@ QString formatPercent(double fraction, const QLocale& locale, int maximumFractio
         return {};
     const std::string id = icu::localeID(locale);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UNumberFormat, FormatCloser> format(unum_open(UNUM_PERCENT, nullptr, 0, id.c_str(), nullptr, &status));
+    std::unique_ptr<UNumberFormat, NumberFormatCloser> format(unum_open(UNUM_PERCENT, nullptr, 0, id.c_str(), nullptr, &status));
     if (U_FAILURE(status))
         return {};
     unum_setAttribute(format.get(), UNUM_MAX_FRACTION_DIGITS, std::max(0, maximumFractionDigits));

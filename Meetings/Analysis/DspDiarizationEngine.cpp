@@ -23,7 +23,7 @@ constexpr int kBins = kFftSize / 2 + 1;
 constexpr int kMelBands = 24;
 constexpr double kMelLow = 100;
 constexpr double kMelHigh = 7600;
-constexpr int kReadFrames = 16384;
+constexpr int kDiarizationReadFrames = 16384;
 constexpr double kMinimumVoicedShare = 0.25; // of a window, to describe it
 constexpr int kSmoothingFrames = 50;         // 0.5 s
 constexpr int kBridgedGapFrames = 30;        // pauses inside one voice's turn
@@ -195,15 +195,15 @@ void readAudio(const QString& path, MfccAnalyzer& mfcc, std::vector<float>* samp
     std::optional<AudioResampler> resampler;
     if (std::lround(settings.sampleRate) != DspDiarizationEngine::kSampleRate)
         resampler.emplace(settings.sampleRate, DspDiarizationEngine::kSampleRate);
-    std::vector<float> frames(size_t(kReadFrames) * size_t(channels));
-    std::vector<float> mono(static_cast<size_t>(kReadFrames));
+    std::vector<float> frames(size_t(kDiarizationReadFrames) * size_t(channels));
+    std::vector<float> mono(static_cast<size_t>(kDiarizationReadFrames));
     const int capacity =
-        resampler ? int(std::ceil(kReadFrames * DspDiarizationEngine::kSampleRate / settings.sampleRate)) + 256
-                  : kReadFrames;
+        resampler ? int(std::ceil(kDiarizationReadFrames * DspDiarizationEngine::kSampleRate / settings.sampleRate)) + 256
+                  : kDiarizationReadFrames;
     std::vector<float> converted(static_cast<size_t>(capacity));
     for (;;) {
         token.throwIfCancelled();
-        const std::int64_t count = reader->read(frames.data(), kReadFrames);
+        const std::int64_t count = reader->read(frames.data(), kDiarizationReadFrames);
         if (count < 0)
             throw Failure<MeetingAnalysisError>(MeetingAnalysisError::unreadableAudio);
         if (count == 0)

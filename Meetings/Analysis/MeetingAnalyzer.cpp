@@ -83,6 +83,18 @@ MeetingAnalyzer::MeetingAnalyzer(std::shared_ptr<SpeechFramework> speech,
 
 MeetingAnalyzer::~MeetingAnalyzer() = default;
 
+std::shared_ptr<MeetingSpeakerDiarizer> MeetingAnalyzer::diarizer() const
+{
+    std::lock_guard lock(m_diarizerLock);
+    return m_diarizer;
+}
+
+void MeetingAnalyzer::setDiarizer(std::shared_ptr<MeetingSpeakerDiarizer> diarizer)
+{
+    std::lock_guard lock(m_diarizerLock);
+    m_diarizer = std::move(diarizer);
+}
+
 std::future<MeetingAnalysisAvailability> MeetingAnalyzer::availability(const QString& localeIdentifier)
 {
     return m_jobs->start([this, localeIdentifier] {
@@ -106,7 +118,7 @@ std::future<MeetingAnalysisAvailability> MeetingAnalyzer::availability(const QSt
             availability.speech = MeetingModelAvailability::unavailable(speechLanguageUnsupportedSentence());
         }
         availability.speakers =
-            m_diarizer->isInstalled() ? MeetingModelAvailability::ready() : MeetingModelAvailability::needsDownload();
+            diarizer()->isInstalled() ? MeetingModelAvailability::ready() : MeetingModelAvailability::needsDownload();
         availability.summaryUnavailableReason = summaryUnavailableReason(localeIdentifier);
         return availability;
     });
@@ -138,7 +150,7 @@ std::future<void> MeetingAnalyzer::installModels(const QString& localeIdentifier
         }
         token.throwIfCancelled();
         progress({Phase::downloadingSpeakers, 0.0});
-        m_diarizer->install([&progress](double fraction) { progress({Phase::downloadingSpeakers, fraction}); },
+        diarizer()->install([&progress](double fraction) { progress({Phase::downloadingSpeakers, fraction}); },
                             token);
     });
 }
@@ -155,7 +167,7 @@ std::future<MeetingAnalysisResult> MeetingAnalyzer::analyze(MeetingAnalysisInput
                                                             CancellationToken token)
 {
     return m_jobs->start([this, input = std::move(input), progress = std::move(progress), token = std::move(token)] {
-        MeetingLocalAnalysisSteps steps(m_speech, m_diarizer, m_languageModel);
+        MeetingLocalAnalysisSteps steps(m_speech, diarizer(), m_languageModel);
         return MeetingAnalysisPipeline::analyze(steps, input, progress, token);
     });
 }
@@ -166,7 +178,7 @@ std::future<MeetingAnalysisResult> MeetingAnalyzer::summarizeSavedTranscript(
     std::optional<MeetingVocabulary> vocabulary, ProgressHandler progress, CancellationToken token)
 {
     return m_jobs->start([=, this] {
-        MeetingLocalAnalysisSteps steps(m_speech, m_diarizer, m_languageModel);
+        MeetingLocalAnalysisSteps steps(m_speech, diarizer(), m_languageModel);
         return MeetingAnalysisPipeline::summarizeSavedTranscript(steps, title, transcript, localeIdentifier, speakers,
                                                                  attendees, bookmarks, noteTemplate, vocabulary,
                                                                  progress, token);

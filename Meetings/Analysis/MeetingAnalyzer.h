@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace korvel {
@@ -53,7 +54,10 @@ public:
     // Throws speechUnavailable, speechModelMissing, the diarizer's errors or Cancelled.
     std::future<void> installModels(const QString& localeIdentifier, ProgressHandler progress,
                                     CancellationToken token = {});
-    const std::shared_ptr<MeetingSpeakerDiarizer>& diarizer() const { return m_diarizer; }
+    // The voice separation in use; any thread.
+    std::shared_ptr<MeetingSpeakerDiarizer> diarizer() const;
+    // Replaces the voice separation for the jobs that start from now on; any thread.
+    void setDiarizer(std::shared_ptr<MeetingSpeakerDiarizer> diarizer);
     // One track's final sentences with word times (see transcribeMeetingTrack); only the
     // first 100 terms are used.
     std::future<QList<MeetingTimedText>> transcribe(const QString& path, const QString& localeIdentifier,
@@ -77,6 +81,7 @@ private:
     struct Jobs;
     std::shared_ptr<SpeechFramework> m_speech;
     std::shared_ptr<LanguageModelClient> m_languageModel;
+    mutable std::mutex m_diarizerLock;
     std::shared_ptr<MeetingSpeakerDiarizer> m_diarizer;
     std::unique_ptr<Jobs> m_jobs;
 };

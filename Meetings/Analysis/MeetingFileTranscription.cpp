@@ -16,7 +16,7 @@ namespace korvel {
 
 namespace {
 
-constexpr int kReadFrames = 8192;
+constexpr int kTranscriptionReadFrames = 8192;
 
 bool isUsableRange(double start, double end) { return std::isfinite(start) && std::isfinite(end) && start >= 0 && start < end; }
 
@@ -29,16 +29,16 @@ bool feedFile(AudioFileReader& reader, SpeechModule& module, const CancellationT
     std::optional<AudioResampler> resampler;
     if (std::lround(settings.sampleRate) != SpeechModule::kSampleRate)
         resampler.emplace(settings.sampleRate, SpeechModule::kSampleRate);
-    std::vector<float> frames(size_t(kReadFrames) * size_t(channels));
-    std::vector<float> mono(kReadFrames);
-    const int capacity = resampler ? int(std::ceil(kReadFrames * SpeechModule::kSampleRate / settings.sampleRate)) + 256
-                                   : kReadFrames;
+    std::vector<float> frames(size_t(kTranscriptionReadFrames) * size_t(channels));
+    std::vector<float> mono(kTranscriptionReadFrames);
+    const int capacity = resampler ? int(std::ceil(kTranscriptionReadFrames * SpeechModule::kSampleRate / settings.sampleRate)) + 256
+                                   : kTranscriptionReadFrames;
     std::vector<float> converted(static_cast<size_t>(capacity));
     std::vector<std::int16_t> samples(static_cast<size_t>(capacity));
     bool anyRead = false;
     for (;;) {
         token.throwIfCancelled();
-        const std::int64_t count = reader.read(frames.data(), kReadFrames);
+        const std::int64_t count = reader.read(frames.data(), kTranscriptionReadFrames);
         if (count < 0)
             throw Failure<MeetingAnalysisError>(MeetingAnalysisError::unreadableAudio);
         if (count == 0)

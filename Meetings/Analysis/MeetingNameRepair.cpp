@@ -14,7 +14,7 @@ namespace {
 
 using MeetingVocabularyCorrection::Fix;
 
-constexpr qsizetype kTitleCharacters = 150;
+constexpr qsizetype kRepairTitleCharacters = 150;
 constexpr qsizetype kHeaderNames = 60;
 constexpr qsizetype kHeaderCorrections = 40;
 constexpr int kChunkBudget = 1200;
@@ -49,7 +49,7 @@ int lineCost(const QString& line) { return int(line.toUtf8().size() * 10 / 33 + 
 
 QString header(const QString& title, const QStringList& names, const MeetingVocabulary& vocabulary)
 {
-    QString text = u"Meeting title: "_qs + title.left(kTitleCharacters) + u'\n';
+    QString text = u"Meeting title: "_qs + title.left(kRepairTitleCharacters) + u'\n';
     text += u"Names and terms: "_qs + names.mid(0, kHeaderNames).join(u"; "_qs) + u'\n';
     if (!vocabulary.corrections.isEmpty()) {
         QStringList corrections;

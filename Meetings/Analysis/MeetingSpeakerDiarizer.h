@@ -32,6 +32,7 @@ public:
 
     const QString& directory() const { return m_directory; }
     const SpeakerEngineKind& engine() const { return m_engine; }
+    const QUrl& baseURL() const { return m_baseURL; }
 
     // Every file present with exactly its expected size; digests are not read.
     bool isInstalled() const;

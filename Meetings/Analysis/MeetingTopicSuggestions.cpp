@@ -9,7 +9,7 @@ namespace korvel::MeetingTopicSuggestions {
 
 namespace {
 
-constexpr qsizetype kTitleCharacters = 150;
+constexpr qsizetype kTopicTitleCharacters = 150;
 constexpr qsizetype kNotesCharacters = 3000;
 constexpr qsizetype kOverviewPoints = 5;
 constexpr qsizetype kDecisions = 4;
@@ -37,7 +37,7 @@ QString prompt(const QString& title, const MeetingSummary& summary)
         notes.append(point.text);
     for (const MeetingInsight& decision : summary.decisions.mid(0, kDecisions))
         notes.append(decision.text);
-    return u"Meeting title: "_qs + title.left(kTitleCharacters) + u"\nNotes:\n"_qs
+    return u"Meeting title: "_qs + title.left(kTopicTitleCharacters) + u"\nNotes:\n"_qs
         + notes.join(u'\n').left(kNotesCharacters);
 }
 

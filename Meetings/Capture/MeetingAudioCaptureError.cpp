@@ -1,5 +1,7 @@
 #include "Meetings/Capture/MeetingAudioCaptureError.h"
 
+#include "Meetings/Model/MeetingTexts.h"
+
 #include <QCoreApplication>
 
 namespace korvel {
@@ -11,6 +13,13 @@ QString coreAudioMessage(const QString& step, std::int32_t status)
         return QCoreApplication::translate("MeetingAudioCaptureError", "Allow System Audio Recording access for Korvel in system settings, then try again.");
     // The step arrives translated ("An audio step such as “Find microphone”, then an error code").
     return audioStepFailure(step, status);
+}
+
+QString diskFullMessage(double savedSeconds)
+{
+    //: %1 is the length of the saved part of the recording, such as “12:30”
+    return QCoreApplication::translate("MeetingAudioCaptureError", "The disk is full. Your recording was saved up to %1.")
+        .arg(meetingDurationText(savedSeconds));
 }
 
 QString errorMessage(MeetingAudioCaptureError error)
@@ -35,8 +44,8 @@ QString errorMessage(MeetingAudioCaptureError error)
     case MeetingAudioCaptureError::noAudio:
         //: “System Audio Recording” is the privacy setting that lets an app record other apps' audio
         return QCoreApplication::translate("MeetingAudioCaptureError", "No audio was received. Check your microphone and System Audio Recording access.");
-    case MeetingAudioCaptureError::writerOverrun:
-        return QCoreApplication::translate("MeetingAudioCaptureError", "Recording stopped because audio could not be saved quickly enough.");
+    case MeetingAudioCaptureError::diskFull:
+        return QCoreApplication::translate("MeetingAudioCaptureError", "The disk is full. Your recording was saved up to that point.");
     case MeetingAudioCaptureError::systemFormatChanged:
         return QCoreApplication::translate("MeetingAudioCaptureError", "An audio device changed. Your recording was saved up to that point.");
     case MeetingAudioCaptureError::clockInterrupted:

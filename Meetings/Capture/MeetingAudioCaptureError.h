@@ -19,7 +19,7 @@ enum class MeetingAudioCaptureError {
     unsupportedFormat,
     existingRecording,
     noAudio,
-    writerOverrun,
+    diskFull,
     systemFormatChanged,
     clockInterrupted,
 };
@@ -31,6 +31,8 @@ inline constexpr std::int32_t kAudioCapturePermissionDeniedStatus = 0x21686F67; 
 QString errorMessage(MeetingAudioCaptureError error);
 // "<step> failed (<status>).", or the permission sentence for the '!hog' status.
 QString coreAudioMessage(const QString& step, std::int32_t status);
+// "The disk is full. Your recording was saved up to 12:30.": how much reached the files.
+QString diskFullMessage(double savedSeconds);
 
 // What the capture throws. `step` and `status` are set for `coreAudio` only.
 class MeetingAudioCaptureFailure : public Failure<MeetingAudioCaptureError> {

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -100,6 +101,7 @@ public:
     void drainTracks();
     bool attach(const MeetingLiveAudioFeed& feed);
     void detach(const MeetingLiveAudioFeed& feed);
+    void setBeforeFileWrite(std::function<void()> hook) { m_beforeFileWrite = std::move(hook); }
     void shutDown()
     {
         stopSources();
@@ -133,6 +135,9 @@ private:
     void rebuild(Which which);
     bool settled(const Source& source, HostTime now) const;
     void interrupt(const QString& message);
+    void interrupt(const KorvelError& error);
+    QString describe(const KorvelError& error) const;
+    double savedSeconds() const;
     void stopSources();
     void closeTracks();
     void removeCreatedFiles();
@@ -167,6 +172,8 @@ private:
     QStringList m_createdPaths;
     HostTime m_healthCheckAt = 0;
     std::uint64_t m_streamGeneration = 0;
+    bool m_diskFull = false; // a write found the disk full
+    std::function<void()> m_beforeFileWrite;
 };
 
 void MeetingAudioCaptureWorker::Recorder::start(const QString& directory)
@@ -197,6 +204,7 @@ void MeetingAudioCaptureWorker::Recorder::startSynchronously(const QString& dire
     m_stoppedAt.reset();
     m_timeline.reset();
     m_interruptionMessage.reset();
+    m_diskFull = false;
     m_healthCheckAt = 0;
     m_microphone.retryAt = 0;
     m_system.retryAt = 0;
@@ -220,6 +228,8 @@ void MeetingAudioCaptureWorker::Recorder::startSynchronously(const QString& dire
     m_createdPaths.append(microphonePath);
     m_system.writer = std::make_unique<MeetingAudioTrackWriter>(systemPath, streamFormat(systemFormat));
     m_createdPaths.append(systemPath);
+    m_microphone.writer->setBeforeFileWrite(m_beforeFileWrite);
+    m_system.writer->setBeforeFileWrite(m_beforeFileWrite);
     m_microphone.feed = std::make_unique<MeetingAudioSourceFeed>(m_microphone.writer->ring());
     m_system.feed = std::make_unique<MeetingAudioSourceFeed>(m_system.writer->ring());
 
@@ -299,10 +309,10 @@ void MeetingAudioCaptureWorker::Recorder::drainSource(Which which)
         source.writer->drain(MeetingAudioRing::kSlotCount);
     } catch (const MeetingAudioCaptureFailure& failure) {
         if (failure.code() != MeetingAudioCaptureError::systemFormatChanged)
-            return interrupt(failure.message());
+            return interrupt(failure);
         rebuild(which);
     } catch (const KorvelError& error) {
-        interrupt(error.message());
+        interrupt(error);
     }
 }
 
@@ -314,8 +324,10 @@ void MeetingAudioCaptureWorker::Recorder::flushRings()
             continue;
         try {
             source->writer->drain(MeetingAudioRing::kSlotCount);
-        } catch (const KorvelError&) {
+        } catch (const MeetingAudioCaptureFailure& failure) {
             // The sources are off already; what could be written is in the file.
+            m_diskFull = m_diskFull || failure.code() == MeetingAudioCaptureError::diskFull;
+        } catch (const KorvelError&) {
         }
     }
 }
@@ -327,8 +339,10 @@ void MeetingAudioCaptureWorker::Recorder::healthCheck()
         return;
     m_healthCheckAt = now;
     if (m_microphone.stream) {
+        // The newest buffer the ring was handed counts, so a slow disk is not a silent microphone.
         if (m_microphone.writer && m_timeline
-            && m_timeline->microphoneStalled(m_microphone.writer->lastHostTime(), now))
+            && m_timeline->microphoneStalled(
+                std::max(m_microphone.writer->lastHostTime(), m_microphone.writer->ring()->newestHostTime()), now))
             rebindMicrophone();
     } else if (now >= m_microphone.retryAt) {
         rebindMicrophone();
@@ -460,6 +474,35 @@ void MeetingAudioCaptureWorker::Recorder::interrupt(const QString& message)
     m_sleepDelay.reset();
 }
 
+void MeetingAudioCaptureWorker::Recorder::interrupt(const KorvelError& error)
+{
+    if (!m_isRecording)
+        return;
+    const auto* failure = dynamic_cast<const MeetingAudioCaptureFailure*>(&error);
+    m_diskFull = m_diskFull || (failure && failure->code() == MeetingAudioCaptureError::diskFull);
+    interrupt(error.message());
+    m_interruptionMessage = describe(error); // after the rings were written out
+}
+
+// A full disk says how much of the recording reached the files.
+QString MeetingAudioCaptureWorker::Recorder::describe(const KorvelError& error) const
+{
+    const auto* failure = dynamic_cast<const MeetingAudioCaptureFailure*>(&error);
+    if (failure && failure->code() == MeetingAudioCaptureError::diskFull)
+        return diskFullMessage(savedSeconds());
+    return error.message();
+}
+
+// Recording time up to which both files hold what was recorded.
+double MeetingAudioCaptureWorker::Recorder::savedSeconds() const
+{
+    double end = 0;
+    for (const Source* source : {&m_microphone, &m_system})
+        if (source->writer)
+            end = std::max(end, source->writer->savedEnd());
+    return end;
+}
+
 void MeetingAudioCaptureWorker::Recorder::stopSources()
 {
     if (m_startedAt != 0 && !m_stoppedAt) {
@@ -556,9 +599,13 @@ MeetingCapturedAudio MeetingAudioCaptureWorker::Recorder::stop()
         error = Error::notRecording;
     } else {
         flushRings();
-        result.duration = elapsed();
+        // The audio's length: time in which neither source delivered anything, as while the
+        // process was stopped, does not count.
+        result.duration = std::min(elapsed(), savedSeconds());
         if (m_interruptionMessage)
             result.warnings.append(*m_interruptionMessage);
+        else if (m_diskFull)
+            result.warnings.append(diskFullMessage(savedSeconds()));
         const bool noMicrophone = m_microphone.writer->frameCount() == 0;
         const bool noSystem = m_system.writer->frameCount() == 0;
         if (noMicrophone)
@@ -586,7 +633,8 @@ MeetingCapturedAudio MeetingAudioCaptureWorker::Recorder::stop()
         try {
             source->writer->close();
         } catch (const KorvelError& failure) {
-            result.warnings.append(failure.message());
+            if (const QString warning = describe(failure); !result.warnings.contains(warning))
+                result.warnings.append(warning);
         }
     }
     result.microphoneURL = m_microphone.writer->url();
@@ -657,6 +705,11 @@ void MeetingAudioCaptureWorker::stop(QObject* context, Completion<MeetingCapture
 void MeetingAudioCaptureWorker::cancel(QObject* context, Completion<void> completion)
 {
     m_queue.run([recorder = m_recorder] { recorder->cancel(); }, context, std::move(completion));
+}
+
+void MeetingAudioCaptureWorker::setBeforeFileWrite(std::function<void()> hook)
+{
+    m_queue.post([recorder = m_recorder, hook = std::move(hook)]() mutable { recorder->setBeforeFileWrite(std::move(hook)); });
 }
 
 void MeetingAudioCaptureWorker::drainNow(QObject* context, Completion<void> completion)

@@ -61,6 +61,9 @@ public:
 
     // Runs one drain with its checks now, as the 20 ms ticker does (for tests).
     void drainNow(QObject* context, Completion<void> completion);
+    // Runs before every write to either file of the recordings started afterwards, on the
+    // queue (for tests: a slow or stalled disk).
+    void setBeforeFileWrite(std::function<void()> hook);
 
 private:
     class Recorder;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace korvel {
 
@@ -19,14 +20,13 @@ bool isSupported(const MeetingAudioStreamFormat& format)
 } // namespace
 
 MeetingAudioRing::MeetingAudioRing(const MeetingAudioStreamFormat& format)
-    : m_sampleRate(format.sampleRate), m_channels(format.channels), m_interleaved(format.interleaved),
+    : m_sampleRate(format.sampleRate), m_capacity(0), m_channels(format.channels), m_interleaved(format.interleaved),
       m_ticksPerSecond(double(hostTimeForSeconds(1.0)))
 {
     if (!isSupported(format))
         throw MeetingAudioCaptureFailure(MeetingAudioCaptureError::unsupportedFormat);
-    m_storage = std::make_unique<float[]>(size_t(kSlotCount) * kSlotCapacity);
-    for (int i = 0; i < kSlotCount; ++i)
-        m_slots[size_t(i)].samples = m_storage.get() + size_t(i) * kSlotCapacity;
+    m_capacity = std::max<std::int64_t>(kSlotCapacity, std::int64_t(std::ceil(kHeldSeconds * m_sampleRate)));
+    m_storage = std::make_unique<float[]>(size_t(m_capacity));
 }
 
 void MeetingAudioRing::consume(MeetingAudioBufferList buffers, HostTime hostTime) noexcept
@@ -59,16 +59,25 @@ void MeetingAudioRing::consume(MeetingAudioBufferList buffers, HostTime hostTime
     if (frames == 0)
         return;
 
+    m_newestHostTime.store(hostTime, std::memory_order_release);
+
     const float divisor = float(m_channels);
-    for (std::uint32_t first = 0; first < frames; first += kSlotCapacity) {
+    const auto capacity = std::uint64_t(m_capacity);
+    for (std::uint32_t first = 0; first < frames;) {
         Slot& slot = m_slots[size_t(m_writeIndex)];
-        if (slot.ready.load(std::memory_order_acquire)) {
-            m_failure.store(overrun);
+        const std::uint64_t position = m_writtenFrames % capacity;
+        const std::uint64_t free = capacity - (m_writtenFrames - m_releasedFrames.load(std::memory_order_acquire));
+        // A slot's samples lie in one piece, so a slot that reaches the end of the store stops there.
+        const int count = int(std::min<std::uint64_t>({kSlotCapacity, frames - first, capacity - position}));
+        if (slot.ready.load(std::memory_order_acquire) || std::uint64_t(count) > free) {
+            m_dropping = true;
+            m_droppedFrames.fetch_add(std::int64_t(frames - first), std::memory_order_relaxed);
             return;
         }
-        const int count = int(std::min<std::uint32_t>(kSlotCapacity, frames - first));
         slot.count = count;
         slot.hostTime = hostTime + HostTime(std::llround(double(first) / m_sampleRate * m_ticksPerSecond));
+        slot.samples = m_storage.get() + position;
+        slot.followsGap = std::exchange(m_dropping, false);
         float* out = slot.samples;
         if (m_channels == 1) {
             std::memcpy(out, buffers[0].data + first, size_t(count) * sizeof(float));
@@ -93,9 +102,17 @@ void MeetingAudioRing::consume(MeetingAudioBufferList buffers, HostTime hostTime
                     out[f] += in[f] / divisor;
             }
         }
-        slot.ready.store(true);
+        m_writtenFrames += std::uint64_t(count);
+        first += std::uint32_t(count);
+        slot.ready.store(true, std::memory_order_release);
         m_writeIndex = (m_writeIndex + 1) % kSlotCount;
     }
+}
+
+void MeetingAudioRing::release(Slot& slot)
+{
+    m_releasedFrames.fetch_add(std::uint64_t(slot.count), std::memory_order_release);
+    slot.ready.store(false, std::memory_order_release);
 }
 
 } // namespace korvel

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace korvel {
@@ -66,6 +67,8 @@ void MeetingAudioTrackWriter::drainSlots(int maximumSlots)
         MeetingAudioRing::Slot& slot = ring.slot(m_readIndex);
         if (!slot.ready.load(std::memory_order_acquire))
             break;
+        if (slot.followsGap)
+            m_allowsLongGap = true; // the ring dropped audio before this slot: the gap becomes silence
         double sumOfSquares = 0;
         std::int64_t measured = 0;
         const auto handle = [&](const MeetingAudioTimeline::Slice& slice) {
@@ -84,20 +87,14 @@ void MeetingAudioTrackWriter::drainSlots(int maximumSlots)
         }
         m_level = measured == 0 ? 0.0f : float(std::min(1.0, std::sqrt(sumOfSquares / double(measured))));
         m_lastHostTime = slot.hostTime;
-        slot.ready.store(false);
+        ring.release(slot);
         m_readIndex = (m_readIndex + 1) % MeetingAudioRing::kSlotCount;
     }
     if (m_live && m_timeline && m_timeline->isPaused() && m_live->isOpen())
         m_live->publish();
     flush();
-    switch (ring.failure()) {
-    case MeetingAudioRing::formatMismatch:
+    if (ring.failure() == MeetingAudioRing::formatMismatch)
         throw failure(MeetingAudioCaptureError::systemFormatChanged);
-    case MeetingAudioRing::overrun:
-        throw failure(MeetingAudioCaptureError::writerOverrun);
-    default:
-        break;
-    }
 }
 
 void MeetingAudioTrackWriter::writeSlice(const float* samples, int count, double mediaTime, double ringRate)
@@ -169,8 +166,14 @@ void MeetingAudioTrackWriter::flush()
 
 void MeetingAudioTrackWriter::writeToFile(const float* samples, std::int64_t count)
 {
-    if (const int status = m_file->write(samples, count); status != 0)
+    if (m_beforeFileWrite)
+        m_beforeFileWrite();
+    if (const int status = m_file->write(samples, count); status != 0) {
+        if (status == -ENOSPC)
+            throw failure(MeetingAudioCaptureError::diskFull);
         throw stepFailure(QT_TRANSLATE_NOOP("MeetingAudioTrackWriter", "Save meeting audio"), status);
+    }
+    m_savedFrames += count;
 }
 
 void MeetingAudioTrackWriter::writeConverted(const float* samples, int inputCount, std::int64_t trim,

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     static constexpr int kSilenceChunk = 4096;
     static constexpr double kLongGapSeconds = 5.0;
     // Frames a drain gathers before writing them to the file in one go.
-    static constexpr std::int64_t kStagedFrames = std::int64_t(MeetingAudioRing::kSlotCount) * MeetingAudioRing::kSlotCapacity;
+    static constexpr std::int64_t kStagedFrames = std::int64_t(64) * MeetingAudioRing::kSlotCapacity;
 
     // Makes the ring from the source format (throws unsupportedFormat) and creates the
     // file, which must not exist yet (throws coreAudio "Create meeting audio file").
@@ -49,6 +50,8 @@ public:
     // Where copies of drained samples go while a live transcript runs; null for none.
     void setLive(std::shared_ptr<MeetingLiveAudioQueue> queue) { m_live = std::move(queue); }
     const std::shared_ptr<MeetingLiveAudioQueue>& live() const { return m_live; }
+    // Runs before every write to the file, on the drain's thread (for tests: a slow or stalled disk).
+    void setBeforeFileWrite(std::function<void()> hook) { m_beforeFileWrite = std::move(hook); }
     // Cleared while the source is being rebound: nothing of the old ring is written then.
     void setInputTrusted(bool trusted) { m_inputTrusted = trusted; }
     bool inputTrusted() const { return m_inputTrusted; }
@@ -57,12 +60,15 @@ public:
     double offset() const { return m_offset; }
     std::int64_t frameCount() const { return m_frameCount; }
     float level() const { return m_level; }
+    // Recording time just after the last frame that reached the file; 0 before the first.
+    double savedEnd() const { return m_savedFrames == 0 ? 0 : m_offset + double(m_savedFrames) / m_outputSampleRate; }
     HostTime lastHostTime() const { return m_lastHostTime; }
     double outputSampleRate() const { return m_outputSampleRate; }
 
     // Writes up to `maximumSlots` ready slots. Throws clockInterrupted for a gap above 5 s
-    // (unless right after a source change), then, after writing what it could,
-    // systemFormatChanged or writerOverrun when the ring reported a failure.
+    // (unless right after a source change or audio the ring had no room for), diskFull or
+    // coreAudio "Save meeting audio" when the file refuses the samples, then, after writing
+    // what it could, systemFormatChanged when the ring reported a format it cannot take.
     // What a drain wrote reaches the file, in one write, before it returns.
     void drain(int maximumSlots = MeetingAudioRing::kSlotCount);
     // Appends frames; they reach the file at the end of the drain, or before close().
@@ -88,6 +94,7 @@ private:
     std::shared_ptr<MeetingLiveAudioQueue> m_live;
     double m_offset = 0;
     std::int64_t m_frameCount = 0;
+    std::int64_t m_savedFrames = 0; // of m_frameCount, those the file took
     float m_level = 0;
     HostTime m_lastHostTime = 0;
     int m_readIndex = 0;
@@ -97,6 +104,7 @@ private:
     bool m_allowsLongGap = false;
     bool m_inputTrusted = true;
     std::unique_ptr<AudioFileWriter> m_file;
+    std::function<void()> m_beforeFileWrite;
     std::vector<float> m_silence;
     std::vector<float> m_converted;
     std::vector<float> m_staged; // written frames not yet in the file

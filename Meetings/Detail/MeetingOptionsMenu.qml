@@ -58,7 +58,7 @@ KorvelButton {
         MenuItem {
             objectName: "exportItem"
             text: qsTr("Export as Markdown…")
-            onTriggered: exportDialog.open()
+            onTriggered: optionsModel.exportNotes()
         }
         MenuSeparator { visible: optionsModel.showsCorrectSpelling; height: visible ? implicitHeight : 0 }
         MenuItem {
@@ -125,11 +125,5 @@ KorvelButton {
         defaults: root.detail ? root.detail.defaults : null
         onSaved: (heard, term, remember) => optionsModel.saveSpelling(heard, term, remember)
         onCancelled: optionsModel.cancelSpelling()
-    }
-
-    MeetingNotesExportDialog {
-        id: exportDialog
-        store: root.detail ? root.detail.store : null
-        meetingId: root.detail ? root.detail.meetingId : ""
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
+#include "Meetings/Export/MeetingNotesExportFile.h"
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"
 
@@ -100,6 +101,26 @@ void MeetingOptionsMenuModel::copyTranscript()
     const MeetingRecord* shown = meeting();
     if (shown && !shown->transcript.isEmpty() && m_detail->services())
         m_detail->services()->clipboard().write({{kPlainTextMimeType, meetingTranscriptPlainText(*shown).toUtf8()}});
+}
+
+void MeetingOptionsMenuModel::exportNotes()
+{
+    const MeetingRecord* shown = meeting();
+    if (!shown || !m_detail->services())
+        return;
+    const QStringList filters{QCoreApplication::translate("MeetingOptions", "Markdown (*.md)"),
+                              QCoreApplication::translate("MeetingOptions", "Plain text (*.txt)"),
+                              QCoreApplication::translate("MeetingOptions", "All files (*)")};
+    // The meeting is looked up again once the user chose: it may have changed or gone meanwhile.
+    m_detail->services()->saveFile().chooseSaveFile(
+        QCoreApplication::translate("MeetingOptions", "Export Notes"), proposedNotesExportPath(shown->event.title),
+        filters, [detail = m_detail, id = shown->id](std::optional<QString> path) {
+            if (!path || !detail || !detail->store())
+                return;
+            const MeetingRecord* current = detail->meeting();
+            if (current && current->id == id)
+                detail->store()->exportNotes(MeetingRecord(*current), *path);
+        });
 }
 
 void MeetingOptionsMenuModel::rewrite(int index)

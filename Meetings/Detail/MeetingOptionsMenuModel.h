@@ -67,6 +67,9 @@ public:
     Q_INVOKABLE void shareNotes();
     Q_INVOKABLE void copyNotes();
     Q_INVOKABLE void copyTranscript();
+    // Asks where to save the notes with the transcript (Markdown, or plain text for ".txt")
+    // and hands the chosen file to the store, which reports a failure.
+    Q_INVOKABLE void exportNotes();
     // Writes the notes again in the style at `index` of noteTemplates.
     Q_INVOKABLE void rewrite(int index);
     // Opens the spelling form; its save and its cancel close it.

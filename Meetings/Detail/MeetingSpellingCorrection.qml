@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Meetings.Detail
 
@@ -20,6 +21,50 @@ FocusScope {
     implicitHeight: content.implicitHeight + 32
     focus: true
     Keys.onEscapePressed: root.cancelled()
+
+    // The rail's dark fields and buttons, whatever the desktop's palette.
+    component Field: T.TextField {
+        id: field
+        implicitWidth: 120
+        implicitHeight: 30
+        leftPadding: 9; rightPadding: 9
+        verticalAlignment: TextInput.AlignVCenter
+        font.pixelSize: 13
+        color: Tokens.dockText
+        placeholderTextColor: Tokens.dockSecondary
+        selectionColor: Tokens.withOpacity(Korvlet.accent, 0.4)
+        selectedTextColor: Tokens.dockText
+        selectByMouse: true
+        background: Rectangle {
+            radius: 8
+            color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.1 : 0.065)
+            border.width: field.activeFocus ? 1 : 0
+            border.color: Tokens.withOpacity(Korvlet.accent, 0.5)
+        }
+    }
+    component FormButton: KorvelButton {
+        id: button
+        property string title
+        property bool prominent: false
+        readonly property color fill: prominent ? Korvlet.accent : Qt.rgba(1, 1, 1, 0.08)
+        focusPolicy: Qt.TabFocus
+        Accessible.name: title
+        contentItem: Rectangle {
+            implicitWidth: label.implicitWidth + 28
+            implicitHeight: 28
+            radius: height / 2
+            color: button.fill
+            opacity: button.enabled ? 1 : 0.45
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: button.title
+                font.pixelSize: 12
+                font.weight: button.prominent ? Font.DemiBold : Font.Medium
+                color: button.prominent ? Tokens.contrastingText(button.fill) : Tokens.dockText
+            }
+        }
+    }
 
     MeetingSpellingCorrectionForm {
         id: form
@@ -49,7 +94,7 @@ FocusScope {
             Row {
                 width: parent.width
                 spacing: 6
-                TextField {
+                Field {
                     id: heardField
                     objectName: "heardField"
                     width: parent.width - (chooser.visible ? chooser.width + parent.spacing : 0)
@@ -100,7 +145,7 @@ FocusScope {
                 font.pixelSize: 11; font.weight: Font.Medium
                 color: Tokens.dockSecondary
             }
-            TextField {
+            Field {
                 objectName: "termField"
                 width: parent.width
                 placeholderText: qsTr("Correct spelling")
@@ -109,14 +154,33 @@ FocusScope {
                 onAccepted: form.save()
             }
         }
-        CheckBox {
+        T.CheckBox {
             id: rememberBox
             objectName: "rememberBox"
             text: qsTr("Use this spelling in future meetings")
             font.pixelSize: 11
+            spacing: 7
+            implicitWidth: indicator.width + spacing + boxLabel.implicitWidth
+            implicitHeight: 18
             checked: form.remember
             onToggled: form.remember = checked
+            indicator: Rectangle {
+                width: 14; height: 14
+                y: (rememberBox.height - height) / 2
+                radius: 4
+                color: rememberBox.checked ? Korvlet.accent : "transparent"
+                border.width: rememberBox.checked ? 0 : 1
+                border.color: Tokens.dockSecondary
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    visible: rememberBox.checked
+                    name: "checkmark"
+                    pointSize: 8
+                    color: Tokens.contrastingText(Korvlet.accent)
+                }
+            }
             contentItem: Text {
+                id: boxLabel
                 leftPadding: rememberBox.indicator.width + rememberBox.spacing
                 verticalAlignment: Text.AlignVCenter
                 text: rememberBox.text
@@ -134,15 +198,15 @@ FocusScope {
         Row {
             anchors.right: parent.right
             spacing: 8
-            Button {
+            FormButton {
                 objectName: "cancelSpellingButton"
-                text: qsTr("Cancel")
+                title: qsTr("Cancel")
                 onClicked: root.cancelled()
             }
-            Button {
+            FormButton {
                 objectName: "correctSpellingButton"
-                text: qsTr("Correct")
-                highlighted: true
+                title: qsTr("Correct")
+                prominent: true
                 enabled: form.isValid
                 onClicked: form.save()
             }

@@ -28,6 +28,9 @@ Popup {
         border.color: Tokens.withOpacity(Tokens.dockText, 0.12)
     }
     contentItem: Loader {
+        // A popup's items leave the item tree, so the accent of the place that opens it is
+        // handed over.
+        Korvlet.accent: root.parent ? root.parent.Korvlet.accent : Tokens.dockMint
         // A new form every time the popover opens.
         active: root.opened || root.visible
         focus: true

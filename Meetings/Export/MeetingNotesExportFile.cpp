@@ -4,7 +4,9 @@
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesTexts.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace korvel {
 
@@ -51,6 +53,14 @@ QString proposedNotesExportFileName(const QString& title)
     if (stem.isEmpty())
         stem = untitledMeetingTitle();
     return stem + QStringLiteral(".md");
+}
+
+QString proposedNotesExportPath(const QString& title)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return folder + QLatin1Char('/') + proposedNotesExportFileName(title);
 }
 
 bool exportsNotesAsPlainText(const QString& path)

@@ -12,6 +12,9 @@ namespace korvel {
 // to the chosen folder: "/" becomes "-", control characters become spaces, leading dots
 // and surrounding spaces are dropped, and it is cut to what a file system accepts.
 QString proposedNotesExportFileName(const QString& title);
+// That name in the user's documents folder, or in the home folder when there is no documents
+// folder on disk.
+QString proposedNotesExportPath(const QString& title);
 
 // True when the notes go out as plain text: the path's extension is "txt" in any case.
 // Every other name, with or without an extension, gets Markdown.

@@ -4,8 +4,8 @@ import Korvel.Meetings.Library
 
 // The meeting settings page, as the settings window's "Meetings" group shows it: automatic
 // recording with the scheduler's status line, call offers, stopping when the call ends, the
-// live transcript, credit in shared notes, the local language model, the learned spellings
-// and the meeting models. The host hands in the settings accent and its switch (see
+// live transcript, credit in shared notes, the local language model, the learned spellings,
+// the speaker engine and the meeting models. The host hands in the settings accent and its switch (see
 // MeetingSettingsToggle); every switch is stored at once.
 Column {
     id: page
@@ -14,6 +14,9 @@ Column {
     property QtObject scheduler: null
     // The application's MeetingIntelligenceSettingsModel; without one the row is left out.
     property QtObject intelligence: null
+    // Which speaker engine runs (`title`) and why the other is unavailable (`reason`); without
+    // one the row is left out.
+    property QtObject speakerEngine: null
     property color accent: Tokens.dockMint
     property Component switchStyle: null
     readonly property alias model: pageModel
@@ -95,6 +98,45 @@ Column {
         objectName: "vocabulary"
         width: page.contentWidth
         settings: pageModel
+    }
+
+    Divider { width: page.contentWidth; visible: page.speakerEngine !== null }
+    Column {
+        objectName: "speakerEngineRow"
+        visible: page.speakerEngine !== null
+        width: page.contentWidth
+        topPadding: 12
+        bottomPadding: 12
+        spacing: 3
+        Row {
+            width: parent.width
+            Text {
+                width: parent.width - engineTitle.width
+                text: qsTr("Telling speakers apart")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 13
+                color: Tokens.dockText
+            }
+            Text {
+                id: engineTitle
+                objectName: "speakerEngineTitle"
+                text: page.speakerEngine ? page.speakerEngine.title : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Tokens.dockSecondary
+            }
+        }
+        Text {
+            objectName: "speakerEngineReason"
+            visible: text.length > 0
+            width: parent.width
+            text: page.speakerEngine ? page.speakerEngine.reason : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 11
+            color: Tokens.dockSecondary
+        }
     }
 
     Divider { width: page.contentWidth }

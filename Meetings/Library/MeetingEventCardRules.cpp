@@ -6,7 +6,7 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text, const char* comment = nullptr)
+QString eventCardText(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("MeetingEventCard", text, comment);
 }
@@ -53,14 +53,14 @@ bool meetingRecordButtonEnabled(const MeetingRecordButtonInputs& in)
 QString meetingRecordButtonTitle(bool isStarting, bool compact)
 {
     if (isStarting)
-        return tr("Starting…");
-    return compact ? tr("Record again") : tr("Record meeting");
+        return eventCardText("Starting…");
+    return compact ? eventCardText("Record again") : eventCardText("Record meeting");
 }
 
 QString meetingRecordButtonHint(bool isRecording)
 {
-    return isRecording ? tr("Another meeting is recording.")
-                       : tr("Let everyone know you’re recording. Saved on this computer.");
+    return isRecording ? eventCardText("Another meeting is recording.")
+                       : eventCardText("Let everyone know you’re recording. Saved on this computer.");
 }
 
 void MeetingEventSelection::open(const QUuid& id)
@@ -103,31 +103,31 @@ MeetingRecordingChoiceTexts meetingRecordingChoice(std::optional<bool> override,
     MeetingRecordingChoiceTexts texts;
     if (!override) {
         texts.choice = settingsDefault
-                           ? tr("Settings · On", "Recording choice for one meeting: follows Settings, which is on")
-                           : tr("Settings · Off", "Recording choice for one meeting: follows Settings, which is off");
+                           ? eventCardText("Settings · On", "Recording choice for one meeting: follows Settings, which is on")
+                           : eventCardText("Settings · Off", "Recording choice for one meeting: follows Settings, which is off");
     } else {
-        texts.choice = *override ? tr("On", "Recording choice for one meeting")
-                                 : tr("Off", "Recording choice for one meeting");
+        texts.choice = *override ? eventCardText("On", "Recording choice for one meeting")
+                                 : eventCardText("Off", "Recording choice for one meeting");
     }
     if (effective)
-        texts.explanation = tr("Korvel will record microphone and computer audio at the scheduled start. "
+        texts.explanation = eventCardText("Korvel will record microphone and computer audio at the scheduled start. "
                                "Keep Korvel running, then stop and save when you’re done.");
     else if (!override && automaticallyRecordMeetings && !isDefaultEligible)
-        texts.explanation = tr("This event has no attendees or meeting link. Choose On to record it at its scheduled "
+        texts.explanation = eventCardText("This event has no attendees or meeting link. Choose On to record it at its scheduled "
                                "start.",
                                "“On” is a menu choice");
     else
-        texts.explanation = tr("Choose On to record this occurrence at its scheduled start time.", "“On” is a menu choice");
-    texts.useSettingsTitle = settingsDefault ? tr("Use Settings (On)") : tr("Use Settings (Off)");
+        texts.explanation = eventCardText("Choose On to record this occurrence at its scheduled start time.", "“On” is a menu choice");
+    texts.useSettingsTitle = settingsDefault ? eventCardText("Use Settings (On)") : eventCardText("Use Settings (Off)");
     return texts;
 }
 
-QString meetingRecordingChoiceTitle() { return tr("Record at start time"); }
+QString meetingRecordingChoiceTitle() { return eventCardText("Record at start time"); }
 
-QString meetingRecordingChoiceAccessibleName() { return tr("Record at this meeting’s scheduled time"); }
+QString meetingRecordingChoiceAccessibleName() { return eventCardText("Record at this meeting’s scheduled time"); }
 
-QString meetingRecordingChoiceOnTitle() { return tr("On for this meeting"); }
+QString meetingRecordingChoiceOnTitle() { return eventCardText("On for this meeting"); }
 
-QString meetingRecordingChoiceOffTitle() { return tr("Off for this meeting"); }
+QString meetingRecordingChoiceOffTitle() { return eventCardText("Off for this meeting"); }
 
 } // namespace korvel

@@ -13,7 +13,7 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text, const char* comment = nullptr)
+QString libraryText(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("MeetingLibrary", text, comment);
 }
@@ -57,20 +57,20 @@ std::optional<QString> meetingRowStatusLine(const MeetingRecord& meeting, bool i
     if (meeting.status == MeetingStatus::ready)
         return std::nullopt;
     if (isPaused)
-        return tr("Paused", "Meeting recording status");
+        return libraryText("Paused", "Meeting recording status");
     return meetingStatusText(meeting.status);
 }
 
 QString meetingRowDetailLine(const MeetingRecord& meeting, const QLocale& locale)
 {
-    return tr("%1 · %2", "A meeting's start and its length")
+    return libraryText("%1 · %2", "A meeting's start and its length")
         .arg(formatDate(meeting.startedAt, DateStyle::mediumStyle, DateStyle::shortStyle, locale),
              meetingDurationText(meeting.duration));
 }
 
 QString meetingRowOpenLabel(const QString& title, bool isExpanded)
 {
-    return isExpanded ? tr("Close meeting notes for %1").arg(title) : tr("Open meeting notes for %1").arg(title);
+    return isExpanded ? libraryText("Close meeting notes for %1").arg(title) : libraryText("Open meeting notes for %1").arg(title);
 }
 
 QString meetingRowChevron(bool isExpanded)
@@ -80,45 +80,45 @@ QString meetingRowChevron(bool isExpanded)
 
 QString meetingDeleteHelp(const MeetingRecord& meeting)
 {
-    return hasAudio(meeting) ? tr("Delete meeting or recording") : tr("Delete meeting and notes");
+    return hasAudio(meeting) ? libraryText("Delete meeting or recording") : libraryText("Delete meeting and notes");
 }
 
-QString meetingDeleteLabel(const QString& title) { return tr("Delete %1").arg(title); }
+QString meetingDeleteLabel(const QString& title) { return libraryText("Delete %1").arg(title); }
 
-QString meetingDeletionTitle(const QString& title) { return tr("Delete from %1?").arg(title); }
+QString meetingDeletionTitle(const QString& title) { return libraryText("Delete from %1?").arg(title); }
 
 QString meetingDeletionMessage(bool canDeleteRecording)
 {
     if (canDeleteRecording)
-        return tr("Deleting only the recording keeps the transcript, summaries, actions, speaker names, and topics. "
+        return libraryText("Deleting only the recording keeps the transcript, summaries, actions, speaker names, and topics. "
                   "Your calendar event stays unchanged.");
-    return tr("This removes the saved meeting and its notes from Korvel. Your calendar event stays unchanged.");
+    return libraryText("This removes the saved meeting and its notes from Korvel. Your calendar event stays unchanged.");
 }
 
 QString meetingCallMessage(const QString& appName)
 {
-    return tr("%1 is using the microphone. Let everyone know you’re recording.").arg(appName);
+    return libraryText("%1 is using the microphone. Let everyone know you’re recording.").arg(appName);
 }
 
-QString meetingCallRecordLabel(const QString& appName) { return tr("Record %1 call").arg(appName); }
+QString meetingCallRecordLabel(const QString& appName) { return libraryText("Record %1 call").arg(appName); }
 
 MeetingStripState meetingStripState(const MeetingStripInputs& in)
 {
     MeetingStripState state;
-    state.stateWord = in.isStopping ? tr("SAVING") : in.isPaused ? tr("PAUSED") : tr("RECORDING");
+    state.stateWord = in.isStopping ? libraryText("SAVING") : in.isPaused ? libraryText("PAUSED") : libraryText("RECORDING");
     state.dot = in.isPaused ? MeetingTone::secondary : MeetingTone::coral;
     state.pauseSymbol = in.isPaused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
-    state.pauseLabel = in.isPaused ? tr("Resume meeting recording") : tr("Pause meeting recording");
-    state.pauseHelp = in.isPaused ? tr("Resume recording") : tr("Pause recording");
-    state.captureText = in.isPaused ? tr("Microphone and computer audio paused") : tr("Microphone and computer audio");
+    state.pauseLabel = in.isPaused ? libraryText("Resume meeting recording") : libraryText("Pause meeting recording");
+    state.pauseHelp = in.isPaused ? libraryText("Resume recording") : libraryText("Pause recording");
+    state.captureText = in.isPaused ? libraryText("Microphone and computer audio paused") : libraryText("Microphone and computer audio");
     state.captureSymbol = in.isPaused ? QStringLiteral("pause") : QStringLiteral("waveform");
     if (in.isPaused)
-        state.detailText = tr("Resume when you’re ready to continue.");
+        state.detailText = libraryText("Resume when you’re ready to continue.");
     else if (in.detectedCall && in.stopsWhenCallEnds)
-        state.detailText = tr("Stops shortly after %1 ends the call.", "%1 is a call app such as Zoom")
+        state.detailText = libraryText("Stops shortly after %1 ends the call.", "%1 is a call app such as Zoom")
                                .arg(in.detectedCall->appName);
     else
-        state.detailText = tr("Headphones help keep voices separate.");
+        state.detailText = libraryText("Headphones help keep voices separate.");
     state.canPause = !in.isStopping && !in.isChangingPause;
     state.canStop = !in.isStopping;
     state.canMark = !in.isStopping && !in.isPaused;
@@ -133,13 +133,13 @@ int meetingCountdownSeconds(ReferenceDate deadline, ReferenceDate now)
     return int(std::min(left, double(std::numeric_limits<int>::max())));
 }
 
-QString meetingCountdownText(int seconds) { return tr("Stopping in %1 s").arg(seconds); }
+QString meetingCountdownText(int seconds) { return libraryText("Stopping in %1 s").arg(seconds); }
 
 QString meetingMarkTitle(const std::optional<MeetingBookmark>& marked)
 {
     if (!marked)
-        return tr("Mark moment");
-    return tr("Marked %1", "Confirms a bookmark at this recording time").arg(meetingDurationText(marked->time));
+        return libraryText("Mark moment");
+    return libraryText("Marked %1", "Confirms a bookmark at this recording time").arg(meetingDurationText(marked->time));
 }
 
 QString meetingMarkSymbol(const std::optional<MeetingBookmark>& marked)
@@ -155,24 +155,24 @@ MeetingModelStatusBlock meetingModelStatusBlock(const MeetingModelStatusInputs& 
     case MeetingSpeakerModelState::Kind::checking:
         if (in.showsReady) {
             block.kind = Kind::checking;
-            block.title = tr("Checking meeting models");
+            block.title = libraryText("Checking meeting models");
             block.showsSpinner = true;
         }
         break;
     case MeetingSpeakerModelState::Kind::notInstalled:
         block.kind = Kind::notInstalled;
-        block.title = tr("Models download automatically");
+        block.title = libraryText("Models download automatically");
         block.symbol = QStringLiteral("arrow.down.circle");
-        block.description = tr("Speech and speaker models download when you record or prepare notes. "
+        block.description = libraryText("Speech and speaker models download when you record or prepare notes. "
                                "Processing stays on this computer.");
         if (in.showsReady) {
-            block.buttonTitle = tr("Download now");
+            block.buttonTitle = libraryText("Download now");
             block.buttonSymbol = QStringLiteral("arrow.down");
         }
         break;
     case MeetingSpeakerModelState::Kind::downloading:
         block.kind = Kind::downloading;
-        block.title = in.downloadText.isEmpty() ? tr("Preparing meeting models") : in.downloadText;
+        block.title = in.downloadText.isEmpty() ? libraryText("Preparing meeting models") : in.downloadText;
         block.tone = MeetingTone::accent;
         if (in.downloadProgress) {
             const double fraction = std::isfinite(*in.downloadProgress) ? std::clamp(*in.downloadProgress, 0.0, 1.0) : 0;
@@ -181,24 +181,24 @@ MeetingModelStatusBlock meetingModelStatusBlock(const MeetingModelStatusInputs& 
         } else {
             block.showsSpinner = true;
         }
-        block.description = tr("You can keep recording while the models download.");
+        block.description = libraryText("You can keep recording while the models download.");
         break;
     case MeetingSpeakerModelState::Kind::ready:
         if (in.showsReady) {
             block.kind = Kind::ready;
-            block.title = tr("Meeting models are ready");
+            block.title = libraryText("Meeting models are ready");
             block.symbol = QStringLiteral("checkmark.circle");
             block.tone = MeetingTone::accent;
-            block.description = tr("Speech and speaker models are installed. Your audio is processed on this computer.");
+            block.description = libraryText("Speech and speaker models are installed. Your audio is processed on this computer.");
         }
         break;
     case MeetingSpeakerModelState::Kind::failed:
         block.kind = Kind::failed;
-        block.title = tr("Meeting models need attention");
+        block.title = libraryText("Meeting models need attention");
         block.symbol = QStringLiteral("exclamationmark.circle");
         block.tone = MeetingTone::coral;
         block.description = in.state.message;
-        block.buttonTitle = tr("Retry download");
+        block.buttonTitle = libraryText("Retry download");
         block.buttonSymbol = QStringLiteral("arrow.clockwise");
         break;
     }

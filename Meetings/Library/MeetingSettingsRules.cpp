@@ -13,7 +13,7 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text, const char* comment = nullptr, int n = -1)
+QString settingsText(const char* text, const char* comment = nullptr, int n = -1)
 {
     return QCoreApplication::translate("MeetingSettings", text, comment, n);
 }
@@ -25,18 +25,18 @@ QList<MeetingSettingsSwitchRow> meetingSettingsSwitches()
     using S = MeetingSettingsSwitch;
     return {
         {S::automaticallyRecord, QString::fromLatin1(kMeetingAutomaticallyRecordKey), false,
-         tr("Record at scheduled meeting time"),
-         tr("Record microphone and computer audio at the scheduled start of timed meetings with attendees or a meeting "
+         settingsText("Record at scheduled meeting time"),
+         settingsText("Record microphone and computer audio at the scheduled start of timed meetings with attendees or a meeting "
             "link. Keep Korvel running. You can change this for each meeting.")},
-        {S::offersToRecordCalls, QString::fromLatin1(kMeetingOffersToRecordCallsKey), true, tr("Offer to record calls"),
-         tr("Suggest recording when a call app starts using the microphone. Korvel never records without your click.")},
-        {S::stopsWhenCallEnds, QString::fromLatin1(kMeetingStopsWhenCallEndsKey), true, tr("Stop when the call ends"),
-         tr("Also stops after 3 minutes of silence or the scheduled end, with 15 seconds to keep recording.")},
-        {S::showsLiveTranscript, MeetingLiveTranscriptController::enabledKey(), true, tr("Show live transcript"),
-         tr("Follow what’s being said while you record. It runs on this computer and isn’t saved; the full transcript "
+        {S::offersToRecordCalls, QString::fromLatin1(kMeetingOffersToRecordCallsKey), true, settingsText("Offer to record calls"),
+         settingsText("Suggest recording when a call app starts using the microphone. Korvel never records without your click.")},
+        {S::stopsWhenCallEnds, QString::fromLatin1(kMeetingStopsWhenCallEndsKey), true, settingsText("Stop when the call ends"),
+         settingsText("Also stops after 3 minutes of silence or the scheduled end, with 15 seconds to keep recording.")},
+        {S::showsLiveTranscript, MeetingLiveTranscriptController::enabledKey(), true, settingsText("Show live transcript"),
+         settingsText("Follow what’s being said while you record. It runs on this computer and isn’t saved; the full transcript "
             "is prepared after you stop.")},
-        {S::sharesAttribution, kMeetingShareAttributionKey, true, tr("Credit Korvel when sharing notes"),
-         tr("Adds a short “Notes by Korvel” line at the end of notes you share or copy.")},
+        {S::sharesAttribution, kMeetingShareAttributionKey, true, settingsText("Credit Korvel when sharing notes"),
+         settingsText("Adds a short “Notes by Korvel” line at the end of notes you share or copy.")},
     };
 }
 
@@ -45,26 +45,26 @@ bool meetingSettingsSwitchValue(const MeetingSettingsSwitchRow& row, const UserD
     return defaults.boolOr(row.key, row.fallback);
 }
 
-QString meetingIntelligenceTitle() { return tr("Local language model"); }
+QString meetingIntelligenceTitle() { return settingsText("Local language model"); }
 
 MeetingIntelligenceRow meetingIntelligenceRow(MeetingIntelligence state)
 {
     using T = MeetingIntelligenceRow::Trailing;
     switch (state) {
     case MeetingIntelligence::available:
-        return {tr("On. Notes, suggested topics and name fixes are written on this computer."), T::checkmark};
+        return {settingsText("On. Notes, suggested topics and name fixes are written on this computer."), T::checkmark};
     case MeetingIntelligence::notEnabled:
-        return {tr("Off. Turn it on for meeting notes, suggested topics and name fixes. Recordings and transcripts work "
+        return {settingsText("Off. Turn it on for meeting notes, suggested topics and name fixes. Recordings and transcripts work "
                    "without it."),
                 T::openSettings};
     case MeetingIntelligence::modelNotReady:
-        return {tr("Getting ready. Notes can be written once it finishes setting up."), T::none};
+        return {settingsText("Getting ready. Notes can be written once it finishes setting up."), T::none};
     case MeetingIntelligence::deviceNotEligible:
     case MeetingIntelligence::unsupportedLanguage:
     case MeetingIntelligence::unavailable:
         break;
     }
-    return {tr("Not available on this computer or for this language. Recordings and transcripts still work."), T::none};
+    return {settingsText("Not available on this computer or for this language. Recordings and transcripts still work."), T::none};
 }
 
 QString meetingIntelligenceTrailingName(MeetingIntelligenceRow::Trailing trailing)
@@ -80,15 +80,15 @@ QString meetingIntelligenceTrailingName(MeetingIntelligenceRow::Trailing trailin
     return QStringLiteral("none");
 }
 
-QString meetingVocabularyTitle() { return tr("Learned spellings"); }
+QString meetingVocabularyTitle() { return settingsText("Learned spellings"); }
 
 QString meetingVocabularyDescription()
 {
-    return tr("When you correct a name or word in a transcript, Korvel spells it your way in later meetings. Attendee "
+    return settingsText("When you correct a name or word in a transcript, Korvel spells it your way in later meetings. Attendee "
               "names from the calendar are used too.");
 }
 
-QString meetingVocabularyEmptyText() { return tr("None yet"); }
+QString meetingVocabularyEmptyText() { return settingsText("None yet"); }
 
 QList<MeetingVocabulary::Correction> newestFirst(const MeetingVocabulary& vocabulary)
 {
@@ -99,10 +99,10 @@ QList<MeetingVocabulary::Correction> newestFirst(const MeetingVocabulary& vocabu
 
 QString meetingVocabularyToggleTitle(bool isExpanded, qsizetype count)
 {
-    return isExpanded ? tr("Hide") : tr("Show %n", "Shows the learned spellings; %n is how many", int(count));
+    return isExpanded ? settingsText("Hide") : settingsText("Show %n", "Shows the learned spellings; %n is how many", int(count));
 }
 
-QString meetingVocabularyForgetLabel(const QString& term) { return tr("Forget %1").arg(term); }
+QString meetingVocabularyForgetLabel(const QString& term) { return settingsText("Forget %1").arg(term); }
 
 MeetingVocabulary forgetCorrection(UserDefaults& defaults, const MeetingVocabulary::Correction& correction)
 {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kRestatedTaskResemblance = 0.55;
 constexpr double kRestatedCitedTaskOverlap = 0.3;
-constexpr double kDuplicateOverlap = 0.6;
+constexpr double kDuplicateDecisionOverlap = 0.6;
 constexpr double kDuplicateCitedOverlap = 0.35;
 constexpr double kRepeatedBulletOverlap = 0.7;
 constexpr qsizetype kMinimumOverviewNotes = 4;
@@ -119,7 +119,7 @@ QList<MeetingInsight> deduplicated(const QList<MeetingInsight>& decisions)
         qsizetype duplicate = -1;
         for (qsizetype index = 0; index < kept.size() && duplicate < 0; ++index) {
             const double overlap = wordOverlap(words, keptWords[index]);
-            if ((words.isEmpty() && keptWords[index].isEmpty()) || overlap >= kDuplicateOverlap
+            if ((words.isEmpty() && keptWords[index].isEmpty()) || overlap >= kDuplicateDecisionOverlap
                 || (overlap >= kDuplicateCitedOverlap && shareSegment(decision.segmentIDs, kept[index].segmentIDs)))
                 duplicate = index;
         }

@@ -37,7 +37,7 @@ bool isTrimmedFromValue(char32_t c)
     }
 }
 
-QStringList words(const QString& text)
+QStringList possessiveFreeTokens(const QString& text)
 {
     QStringList result = MeetingTranscriptText::tokens(text);
     for (QString& word : result) {
@@ -54,10 +54,10 @@ std::optional<QString> explicitValue(const QString& value, const QString& text)
     const QString trimmed = trimmedWhere(value, isTrimmedFromValue);
     if (trimmed.isEmpty() || placeholders().contains(trimmed.toLower()))
         return std::nullopt;
-    const QStringList valueWords = words(trimmed);
+    const QStringList valueWords = possessiveFreeTokens(trimmed);
     if (valueWords.isEmpty())
         return std::nullopt;
-    const std::optional<IndexRange> run = longestRun(valueWords, words(text));
+    const std::optional<IndexRange> run = longestRun(valueWords, possessiveFreeTokens(text));
     if (!run || run->count() != valueWords.size())
         return std::nullopt;
     return trimmed;

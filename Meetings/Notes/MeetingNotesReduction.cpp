@@ -26,22 +26,12 @@ constexpr qsizetype kWholeQuoteLineCharacters = 300;
 constexpr qsizetype kExcerptWindowWords = 20;
 constexpr qsizetype kNeighbourCharacters = 200;
 constexpr int kActionsResponseTokens = 1000;
-constexpr int kReserveTokens = 48;
-constexpr int kPromptSlackTokens = 20;
 constexpr int kLeastRangeBudget = 300;
 constexpr int kLastPass = 2;
 constexpr double kKeptSourceSimilarity = 0.25;
 constexpr double kKeptSourceResemblance = 0.35;
 constexpr double kKeptPrimaryResemblance = 0.4;
 constexpr qsizetype kShortestStrippedTask = 3;
-
-const QRegularExpression& whiteSpaceRun()
-{
-    static const QRegularExpression pattern = unicodeRegex(QStringLiteral(R"(\s+)"));
-    return pattern;
-}
-
-QStringList words(const QString& text) { return text.split(whiteSpaceRun(), Qt::SkipEmptyParts); }
 
 QString actionsInstructions(const QString& language)
 {

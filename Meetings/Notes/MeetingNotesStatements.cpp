@@ -17,12 +17,10 @@ namespace {
 constexpr qsizetype kTopicWordCharacters = 4;
 constexpr int kSharedTopicWords = 2;
 constexpr int kContinuingDistance = 30;
-constexpr qsizetype kContextCharacters = 170;
+constexpr qsizetype kStatementContextCharacters = 170;
 constexpr qsizetype kEarlierSentences = 2;
 constexpr qsizetype kStatementCharacters = 400;
 constexpr int kReviewResponseTokens = 900;
-constexpr int kReserveTokens = 48;
-constexpr int kPromptSlackTokens = 20;
 constexpr int kLeastBatchBudget = 300;
 constexpr qsizetype kBatchSize = 10;
 constexpr qsizetype kStemCharacters = 5;
@@ -49,12 +47,6 @@ const MeetingTextPattern& negationPattern()
 }
 
 bool isEnglish(const QString& localeIdentifier) { return localeIdentifier.toLower().startsWith(u"en"); }
-
-QSet<QString> tokenSet(const QString& text)
-{
-    const QStringList tokens = MeetingTranscriptText::tokens(text);
-    return QSet<QString>(tokens.begin(), tokens.end());
-}
 
 bool isSmallTalk(const QString& text) { return tokenSet(text).intersects(smallTalk()); }
 
@@ -126,7 +118,7 @@ const Line* previousLine(const Line& line, const LineMap& lines)
 
 QString quotedLine(const Line& line)
 {
-    return line.label + u": "_qs + inQuotes(endingOf(line.text, kContextCharacters));
+    return line.label + u": "_qs + inQuotes(endingOf(line.text, kStatementContextCharacters));
 }
 
 QString reviewInstructions(const QString& language)
@@ -282,7 +274,7 @@ QList<Statement> uncoveredStatements(const QList<Line>& lines, const QList<Candi
                 for (qsizetype j = std::max<qsizetype>(0, k - kEarlierSentences); j < k; ++j)
                     earlier.append(lineSentences[j].text);
                 context.append(line.label + u" before that: "_qs
-                               + inQuotes(endingOf(earlier.join(u' '), kContextCharacters)));
+                               + inQuotes(endingOf(earlier.join(u' '), kStatementContextCharacters)));
             }
             result.append({line.number, sentence.tokens, sentence.text, std::nullopt, QString(), context.join(u"; ")});
             found = true;

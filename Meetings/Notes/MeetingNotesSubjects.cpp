@@ -22,24 +22,10 @@ namespace {
 constexpr qsizetype kAskedItems = 12;
 constexpr qsizetype kLinesBefore = 2;
 constexpr qsizetype kContextLines = 5;
-constexpr qsizetype kContextCharacters = 320;
+constexpr qsizetype kTaskContextCharacters = 320;
 constexpr qsizetype kLongestRewriteWords = 18;
 constexpr qsizetype kShortTaskLongWordCharacters = 7;
-constexpr double kDuplicateOverlap = 0.6;
-
-const QRegularExpression& whiteSpaceRun()
-{
-    static const QRegularExpression pattern = unicodeRegex(QStringLiteral(R"(\s+)"));
-    return pattern;
-}
-
-QStringList words(const QString& text) { return text.split(whiteSpaceRun(), Qt::SkipEmptyParts); }
-
-QSet<QString> tokenSet(const QString& text)
-{
-    const QStringList tokens = MeetingTranscriptText::tokens(text);
-    return QSet<QString>(tokens.begin(), tokens.end());
-}
+constexpr double kDuplicateTaskOverlap = 0.6;
 
 const QRegularExpression& vaguePattern()
 {
@@ -95,7 +81,7 @@ bool mostlyShared(const QSet<QString>& a, const QSet<QString>& b)
 {
     const qsizetype shared = (a & b).size();
     const qsizetype all = a.size() + b.size() - shared;
-    return double(shared) >= kDuplicateOverlap * double(all);
+    return double(shared) >= kDuplicateTaskOverlap * double(all);
 }
 
 bool isDuplicate(const MeetingActionItem& kept, const MeetingActionItem& item, const QString& trimmed)
@@ -273,7 +259,7 @@ QList<MeetingActionItem> withSubjects(const QList<MeetingActionItem>& items, con
         QStringList shown;
         QStringList context;
         for (const Line* line : contextLines(item, lines, segmentLines)) {
-            shown.append(u"  "_qs + line->label + u": "_qs + inQuotes(endingOf(line->text, kContextCharacters)));
+            shown.append(u"  "_qs + line->label + u": "_qs + inQuotes(endingOf(line->text, kTaskContextCharacters)));
             context.append(line->label + u": "_qs + line->text);
         }
         blocks.append(u'[' + QString::number(number) + u"] Task: "_qs + item.text + u'\n' + shown.join(u'\n'));

@@ -29,13 +29,22 @@ QString withoutPossessive(const QString& token)
     return token.endsWith(u"'s") ? token.chopped(2) : token;
 }
 
+
+} // namespace
+
 const QRegularExpression& whiteSpaceRun()
 {
     static const QRegularExpression pattern = unicodeRegex(QStringLiteral(R"(\s+)"));
     return pattern;
 }
 
-} // namespace
+QStringList words(const QString& text) { return text.split(whiteSpaceRun(), Qt::SkipEmptyParts); }
+
+QSet<QString> tokenSet(const QString& text)
+{
+    const QStringList tokens = MeetingTranscriptText::tokens(text);
+    return QSet<QString>(tokens.begin(), tokens.end());
+}
 
 QSet<QString> contentTokens(const QString& text)
 {

@@ -5,10 +5,18 @@
 #include "Meetings/Notes/MeetingNotesLine.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 
 namespace korvel::MeetingNotesPipeline {
+
+// One or more white-space characters.
+const QRegularExpression& whiteSpaceRun();
+// `text` split at white space, without empty parts.
+QStringList words(const QString& text);
+// The distinct tokens of `text`, as the transcript tokenizer finds them.
+QSet<QString> tokenSet(const QString& text);
 
 // The words of `text` that carry content: tokens of at least 3 characters that are no
 // stopword, a final "s" dropped from tokens of 5 or more characters ("reports" → "report").

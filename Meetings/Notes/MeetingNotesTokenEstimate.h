@@ -11,6 +11,10 @@ namespace korvel::MeetingNotesPipeline {
 inline constexpr int kTextTokenOverhead = 2;         // a text
 inline constexpr int kLineTokenOverhead = 3;         // a transcript line
 inline constexpr int kListedItemTokenOverhead = 6;   // a listed statement or candidate
+// What a request keeps free of the context besides its prompt and answer, and the slack
+// allowed for the estimate's error.
+inline constexpr int kReserveTokens = 48;
+inline constexpr int kPromptSlackTokens = 20;
 
 inline qsizetype estimatedTokens(QStringView text, int overhead = kTextTokenOverhead)
 {

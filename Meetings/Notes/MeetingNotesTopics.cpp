@@ -29,26 +29,12 @@ constexpr double kRepeatedCitedPointOverlap = 0.4;
 constexpr double kSimilarTitleOverlap = 0.5;
 constexpr double kMergeCostPerPoint = 0.02;
 
-const QRegularExpression& whiteSpaceRun()
-{
-    static const QRegularExpression pattern = unicodeRegex(QStringLiteral(R"(\s+)"));
-    return pattern;
-}
-
-QStringList words(const QString& text) { return text.split(whiteSpaceRun(), Qt::SkipEmptyParts); }
-
 const QSet<QString>& leadingTitleWords()
 {
     static const QSet<QString> leading{u"product"_qs, u"team"_qs, u"weekly"_qs,  u"meeting"_qs,
                                        u"daily"_qs,   u"general"_qs, u"and"_qs, u"of"_qs,
                                        u"for"_qs,     u"on"_qs,   u"about"_qs,   QString()};
     return leading;
-}
-
-QSet<QString> tokenSet(const QString& text)
-{
-    const QStringList tokens = MeetingTranscriptText::tokens(text);
-    return QSet<QString>(tokens.begin(), tokens.end());
 }
 
 qsizetype pointCount(const TopicGroup& group)

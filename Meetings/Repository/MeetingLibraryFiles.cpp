@@ -3,6 +3,7 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
+#include "Core/RegularFile.h"
 #include "Core/Uuid.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Meetings/Repository/MeetingRepositoryError.h"
@@ -49,12 +50,13 @@ void moveFile(const QString& from, const QString& to)
 
 QByteArray readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    auto bytes = readRegularFile(path, reason);
+    if (!bytes)
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't read %1.").arg(QFileInfo(path).fileName()),
-            file.errorString()));
-    return file.readAll();
+            reason));
+    return *std::move(bytes);
 }
 
 bool hasValidTimes(const MeetingRecord& record)

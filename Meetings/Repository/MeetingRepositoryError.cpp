@@ -19,6 +19,10 @@ QString errorMessage(MeetingRepositoryError error)
 
 QString unreadableMeetingsMessage(int count)
 {
+    if (count == 1)
+        return QCoreApplication::translate("MeetingRepository",
+                                           "1 meeting could not be opened. Its saved files have been kept.",
+                                           "Shown at start-up when one meeting is unreadable");
     return QCoreApplication::translate("MeetingRepository",
                                        "%n meetings could not be opened. Their saved files have been kept.",
                                        "Shown at start-up; %n is the number of unreadable meetings", count);

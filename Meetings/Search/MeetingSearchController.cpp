@@ -42,7 +42,8 @@ void MeetingSearchController::show()
         m_window->setMinimumSize(size.minimum);
         m_window->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                         {QStringLiteral("store"), QVariant::fromValue<QObject*>(m_store.store)},
-                                        {QStringLiteral("ask"), QVariant::fromValue<QObject*>(m_ask.data())}});
+                                        {QStringLiteral("ask"), QVariant::fromValue<QObject*>(m_ask.data())},
+                                        {QStringLiteral("services"), QVariant::fromValue<QObject*>(m_services.data())}});
         m_window->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
         if (m_window->status() == QQuickView::Error)

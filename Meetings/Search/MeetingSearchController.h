@@ -39,6 +39,9 @@ public:
 
     // The question model the window's view asks with; set before the first show().
     void setAskModel(QObject* ask) { m_ask = ask; }
+    // The clipboard, mail composer and save dialog of a shown meeting's detail view
+    // (`MeetingDetailServices`); set before the first show().
+    void setDetailServices(QObject* services) { m_services = services; }
 
     // Brings the window forward, making it on first use.
     void show();
@@ -57,6 +60,7 @@ private:
     std::function<void(QWindow&)> m_activate;
     std::function<void(QQuickWindow&)> m_setupWindow;
     QPointer<QObject> m_ask;
+    QPointer<QObject> m_services;
 };
 
 } // namespace korvel

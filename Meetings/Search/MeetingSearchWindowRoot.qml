@@ -8,6 +8,7 @@ Item {
     property QtObject model
     property QtObject store
     property QtObject ask
+    property QtObject services
     readonly property alias searchView: searchView
 
     MeetingSearchView {
@@ -17,5 +18,6 @@ Item {
         model: root.model
         store: root.store
         ask: root.ask
+        services: root.services
     }
 }

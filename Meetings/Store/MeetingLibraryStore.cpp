@@ -377,7 +377,7 @@ MeetingLiveTranscript& MeetingLibraryStore::live()
             });
         }
         if (!m_live)
-            m_live = std::make_unique<MeetingLiveTranscriptPlaceholder>();
+            m_live = std::make_unique<NoMeetingLiveTranscript>();
     }
     return *m_live;
 }

@@ -46,7 +46,7 @@ struct MeetingStoreParts {
     MeetingRepository::TrashItem trashItem = {}; // the desktop Trash when empty
     const Clock& clock;
     Scheduler& scheduler;
-    // Builds the live transcript on first use; the placeholder when empty.
+    // Builds the live transcript on first use; none (NoMeetingLiveTranscript) when empty.
     std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
         makeLive = {};
     // Names the vocabulary has learned for these attendees; none when empty.

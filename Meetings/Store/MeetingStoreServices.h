@@ -125,7 +125,7 @@ private:
 };
 
 // No live transcript: every call does nothing.
-class MeetingLiveTranscriptPlaceholder final : public MeetingLiveTranscript {
+class NoMeetingLiveTranscript final : public MeetingLiveTranscript {
 public:
     void start(const QString&, const QStringList&) override {}
     void setPaused(bool) override {}

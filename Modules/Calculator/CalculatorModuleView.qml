@@ -183,17 +183,6 @@ Item {
                         onTextEdited: root.store.edit(text)
                         onAccepted: root.store.calculate()
                         HoverHandler { id: fieldHover }
-
-                        Text {
-                            anchors.fill: parent
-                            visible: field.text.length === 0
-                            text: Calculator.fieldPlaceholder
-                            font: field.font
-                            color: Tokens.withOpacity(Tokens.dockSecondary, 0.6)
-                            horizontalAlignment: Text.AlignRight
-                            verticalAlignment: Text.AlignVCenter
-                            Accessible.ignored: true
-                        }
                     }
 
                     TextInput {

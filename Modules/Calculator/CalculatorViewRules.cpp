@@ -67,7 +67,6 @@ QVariantList CalculatorViewRules::keys() const
 QString CalculatorViewRules::historyTitle() const { return translated("History"); }
 QString CalculatorViewRules::deleteLabel() const { return translated("Delete last character"); }
 QString CalculatorViewRules::copyLabel() const { return translated("Copy result"); }
-QString CalculatorViewRules::fieldPlaceholder() const { return translated("Expression"); }
 QString CalculatorViewRules::fieldLabel() const { return translated("Calculation expression"); }
 QString CalculatorViewRules::fieldHint() const { return translated("Type an expression and press Return"); }
 QString CalculatorViewRules::emptyHistory() const { return translated("No calculations yet."); }

@@ -20,7 +20,6 @@ class CalculatorViewRules : public QObject {
     Q_PROPERTY(QString historyTitle READ historyTitle CONSTANT)
     Q_PROPERTY(QString deleteLabel READ deleteLabel CONSTANT)
     Q_PROPERTY(QString copyLabel READ copyLabel CONSTANT)
-    Q_PROPERTY(QString fieldPlaceholder READ fieldPlaceholder CONSTANT)
     Q_PROPERTY(QString fieldLabel READ fieldLabel CONSTANT)
     Q_PROPERTY(QString fieldHint READ fieldHint CONSTANT)
     Q_PROPERTY(QString emptyHistory READ emptyHistory CONSTANT)
@@ -37,7 +36,6 @@ public:
     QString historyTitle() const;
     QString deleteLabel() const;
     QString copyLabel() const;
-    QString fieldPlaceholder() const;
     QString fieldLabel() const;
     QString fieldHint() const;
     QString emptyHistory() const;

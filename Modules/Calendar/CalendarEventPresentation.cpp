@@ -1,6 +1,7 @@
 #include "Modules/Calendar/CalendarEventPresentation.h"
 
 #include "Core/Json.h"
+#include "Modules/Calendar/CalendarAgendaText.h"
 #include "Platform/Calendar/MeetingLinks.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@ namespace korvel {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("CalendarModuleView", text); }
+QString presentationText(const char* text) { return QCoreApplication::translate("CalendarModuleView", text); }
 
 } // namespace
 
@@ -24,10 +25,10 @@ QString eventDuration(double seconds)
     const qint64 hours = minutes / 60;
     const qint64 rest = minutes % 60;
     if (hours > 0 && rest > 0)
-        return tr("%1h %2m").arg(hours).arg(rest);
+        return presentationText("%1h %2m").arg(hours).arg(rest);
     if (hours > 0)
-        return tr("%1h").arg(hours);
-    return tr("%1m").arg(rest);
+        return presentationText("%1h").arg(hours);
+    return presentationText("%1m").arg(rest);
 }
 
 namespace {
@@ -61,10 +62,8 @@ std::optional<QString> percentDecoded(const QString& text)
 QString eventTime(const CalendarEvent& event, const QLocale& locale, const QTimeZone& zone)
 {
     if (event.isAllDay)
-        return tr("All day");
-    const QTime start = event.start.toDateTime().toTimeZone(zone).time();
-    const QTime end = event.end.toDateTime().toTimeZone(zone).time();
-    return locale.toString(start, QLocale::ShortFormat) + QStringLiteral("–") + locale.toString(end, QLocale::ShortFormat)
+        return presentationText("All day");
+    return shortTime(event.start, locale, zone) + QStringLiteral("–") + shortTime(event.end, locale, zone)
            + QStringLiteral(" · ") + eventDuration(event.end.secondsSince(event.start));
 }
 
@@ -77,7 +76,7 @@ QString participantName(const CalendarParticipant& participant)
     }
     QString address = participant.url;
     address.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
-    return percentDecoded(address).value_or(tr("Attendee"));
+    return percentDecoded(address).value_or(presentationText("Attendee"));
 }
 
 bool validWebLink(const QUrl& url)

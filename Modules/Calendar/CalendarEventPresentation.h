@@ -15,7 +15,7 @@ namespace korvel {
 
 // "1h 30m", "2h" or "45m" for an interval in seconds; empty for a negative or non-finite one.
 QString eventDuration(double seconds);
-// "All day", or "<start>–<end> · <duration>" in the locale's short time style.
+// "All day", or "<start>–<end> · <duration>" with the times as `shortTime` writes them.
 QString eventTime(const CalendarEvent& event, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
 // The trimmed name; else the address without "mailto:" and with escapes decoded; else "Attendee".

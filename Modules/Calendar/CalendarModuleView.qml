@@ -12,12 +12,13 @@ Item {
     property QtObject store
     // The identity of the open event; empty shows the agenda.
     property alias detailId: agenda.detailId
-    // Optional hooks of the shell: `searchMeetings()`, `joinMeeting(identity, url)`, and two
-    // views given `eventIdentity`: the open event's meeting section (also given
-    // `canJoinMeeting`) and the extra content under the featured card, which is left out
-    // while its `hasContent` is false.
+    // Optional hooks of the shell: `searchMeetings()`, `joinMeeting(identity, url)`,
+    // `openLink(url)` (the link opener; without it a link stays closed), and two views given
+    // `eventIdentity`: the open event's meeting section (also given `canJoinMeeting`) and the
+    // extra content under the featured card, which is left out while its `hasContent` is false.
     property var searchMeetings: null
     property var joinMeeting: null
+    property var openLink: null
     property Component meetingContent: null
     property Component featuredMeetingContent: null
     // The open event's identity: the rail's scroll view goes back to the top whenever it
@@ -649,8 +650,8 @@ Item {
             onOpenLink: (url, isMeeting) => {
                 if (isMeeting && typeof root.joinMeeting === "function")
                     root.joinMeeting(agenda.detail.identity, url)
-                else
-                    Qt.openUrlExternally(url)
+                else if (typeof root.openLink === "function")
+                    root.openLink(url)
             }
         }
     }

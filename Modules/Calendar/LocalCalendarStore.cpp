@@ -150,6 +150,8 @@ void LocalCalendarStore::setState(CalendarConnectionState state)
 
 void LocalCalendarStore::clearLists()
 {
+    m_dayQueries.advance(); // drops the results of queries still under way
+    m_nextQueries.advance();
     m_events.clear();
     emit eventsChanged();
     m_next.reset();
@@ -297,6 +299,22 @@ bool LocalCalendarStore::updateCurrentDate(ReferenceDate now)
     return false;
 }
 
+template <typename Read, typename Apply>
+void LocalCalendarStore::query(RevisionCounter& revisions, Read read, Apply apply)
+{
+    using T = std::invoke_result_t<Read>;
+    const RevisionCounter::Revision revision = revisions.advance();
+    if (m_pendingQueries++ == 0)
+        emit loadingChanged();
+    m_worker.run(std::move(read), this,
+                 [this, &revisions, revision, apply = std::move(apply)](Outcome<T> outcome) mutable {
+                     if (revisions.isCurrent(revision) && outcome.ok())
+                         apply(std::move(outcome.get()));
+                     if (--m_pendingQueries == 0)
+                         emit loadingChanged();
+                 });
+}
+
 void LocalCalendarStore::reloadSelectedDayEvents()
 {
     if (!isConnected()) {
@@ -309,32 +327,49 @@ void LocalCalendarStore::reloadSelectedDayEvents()
         return;
     const ReferenceDate start = startOfDay(m_selectedDate);
     const ReferenceDate end = fromDateTime(next.startOfDay(m_zone));
-    std::vector<CalendarEvent> events = m_parts.source->events(start, end, m_zone);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
-    m_events = std::move(events);
-    emit eventsChanged();
-    qCInfo(lcCalendar, "Selected-day query completed: %d events", int(m_events.size()));
+    CalendarSource* source = m_parts.source.get();
+    query(
+        m_dayQueries,
+        [source, start, end, zone = m_zone] {
+            std::vector<CalendarEvent> events = source->events(start, end, zone);
+            std::stable_sort(events.begin(), events.end(),
+                             [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+            return events;
+        },
+        [this](std::vector<CalendarEvent> events) {
+            m_events = std::move(events);
+            emit eventsChanged();
+            qCInfo(lcCalendar, "Selected-day query completed: %d events", int(m_events.size()));
+        });
 }
 
 void LocalCalendarStore::reloadUpcomingEvent(ReferenceDate now)
 {
     if (!isConnected()) {
+        m_nextQueries.advance();
         m_next.reset();
         emit nextEventChanged();
         return;
     }
     const ReferenceDate end = now.addingSeconds(kDay);
-    std::optional<CalendarEvent> next;
-    for (CalendarEvent& event : m_parts.source->events(now, end, m_zone)) {
-        if (event.isAllDay || event.isCancelled || event.start < now || !(event.start < end)
-            || declinedByCurrentUser(event))
-            continue;
-        if (!next || event.start < next->start)
-            next = std::move(event);
-    }
-    m_next = std::move(next);
-    emit nextEventChanged();
+    CalendarSource* source = m_parts.source.get();
+    query(
+        m_nextQueries,
+        [source, now, end, zone = m_zone] {
+            std::optional<CalendarEvent> next;
+            for (CalendarEvent& event : source->events(now, end, zone)) {
+                if (event.isAllDay || event.isCancelled || event.start < now || !(event.start < end)
+                    || declinedByCurrentUser(event))
+                    continue;
+                if (!next || event.start < next->start)
+                    next = std::move(event);
+            }
+            return next;
+        },
+        [this](std::optional<CalendarEvent> next) {
+            m_next = std::move(next);
+            emit nextEventChanged();
+        });
 }
 
 void LocalCalendarStore::applicationDidBecomeActive()

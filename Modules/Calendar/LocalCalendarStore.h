@@ -2,6 +2,8 @@
 // The agenda store on the calendar folders of this computer: the selected day and its
 // events, the next event of the coming 24 hours, calendar access and a pending request to
 // open one event. Read only; main thread only (other threads may read through `source()`).
+// The calendar files are read on a worker thread: each query's result arrives on a later turn
+// of the main loop, and one overtaken by a newer query of the same list is dropped.
 //
 // Access: undecided until a folder is chosen ("calendarFolder"), full while that folder is
 // readable, denied when it is missing or unreadable. Refreshes follow the folder watcher, the
@@ -9,11 +11,13 @@
 // time-zone change) and the settings; each runs on a later turn of the main loop.
 
 #include "Core/Clock.h"
+#include "Core/Revision.h"
+#include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
 #include "Modules/Calendar/CalendarConnectionState.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/Calendar/VdirWatcher.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 
@@ -52,6 +56,7 @@ class LocalCalendarStore final : public CalendarStore {
     Q_PROPERTY(QString connectionMessage READ connectionMessage NOTIFY connectionStateChanged)
     Q_PROPERTY(QDateTime selectedDate READ selectedDateTime NOTIFY selectedDateChanged)
     Q_PROPERTY(QDateTime now READ nowDateTime NOTIFY nowChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
 public:
     LocalCalendarStore(CalendarStoreParts parts, ReferenceDate now, QObject* parent = nullptr);
     ~LocalCalendarStore() override;
@@ -68,6 +73,9 @@ public:
     QDateTime selectedDateTime() const { return m_selectedDate.toDateTime().toTimeZone(m_zone); }
     QDateTime nowDateTime() const { return m_now.toDateTime().toTimeZone(m_zone); }
     const std::vector<CalendarEvent>& events() const { return m_events; }
+    // A query of the day or of the next event is under way: the lists may still be those of
+    // before it, and change when it completes.
+    bool isLoading() const { return m_pendingQueries > 0; }
     const std::optional<CalendarEvent>& nextCalendarEvent() const { return m_next; }
     std::optional<CalendarUpcomingEvent> nextEvent() const override;
     const std::optional<CalendarEventFocus>& focusRequest() const { return m_focusRequest; }
@@ -104,6 +112,7 @@ signals:
     void nowChanged();
     void eventsChanged();
     void focusRequestChanged();
+    void loadingChanged();
 
 private:
     int accessStatus();
@@ -117,6 +126,10 @@ private:
     void armMidnight();
     void chooseFolder(std::function<void(bool chosen)> then);
     void requestAnswered(bool granted);
+    // Runs `read` on the worker and hands its result to `apply` unless a newer query of the
+    // same revision counter started meanwhile.
+    template <typename Read, typename Apply>
+    void query(RevisionCounter& revisions, Read read, Apply apply);
 
     CalendarStoreParts m_parts;
     QTimeZone m_zone;
@@ -131,6 +144,11 @@ private:
     TimerHandle m_midnight;
     std::unique_ptr<SystemSleepHandle> m_sleepWatch;
     bool m_refreshPosted = false;
+    RevisionCounter m_dayQueries;
+    RevisionCounter m_nextQueries;
+    int m_pendingQueries = 0;
+    // Declared last: it stops, finishing a running query, before the source goes.
+    SerialWorker m_worker{QStringLiteral("Calendar")};
 };
 
 } // namespace korvel

@@ -25,17 +25,38 @@ Item {
     implicitWidth: 312
     implicitHeight: body.implicitHeight + 18
 
-    readonly property color headerColor: isHovered || isSelected ? accent : Tokens.dockSecondary
+    // Hover and selection come and go with the panel motion: the settle spring, or linear
+    // over 0.1 s under reduced motion. The levels run 0 to 1; the spring may overshoot.
+    readonly property MotionValue hoverMotion: MotionValue { target: row.isHovered ? 1 : 0 }
+    readonly property MotionValue selectionMotion: MotionValue { target: row.isSelected ? 1 : 0 }
+    readonly property real hoverLevel: Math.max(0, Math.min(1, hoverMotion.value))
+    readonly property real selectionLevel: Math.max(0, Math.min(1, selectionMotion.value))
+    readonly property real headerLevel: Math.max(hoverLevel, selectionLevel)
+    readonly property color headerColor: Qt.rgba(Tokens.dockSecondary.r + (accent.r - Tokens.dockSecondary.r) * headerLevel,
+                                                 Tokens.dockSecondary.g + (accent.g - Tokens.dockSecondary.g) * headerLevel,
+                                                 Tokens.dockSecondary.b + (accent.b - Tokens.dockSecondary.b) * headerLevel,
+                                                 Tokens.dockSecondary.a + (accent.a - Tokens.dockSecondary.a) * headerLevel)
 
-    Rectangle {
+    Item {
         id: highlight
         anchors.fill: parent
         anchors.leftMargin: -10
         anchors.rightMargin: -10
-        radius: 9
-        color: row.isSelected ? Tokens.withOpacity(row.accent, 0.08)
-                              : row.isHovered ? Qt.rgba(1, 1, 1, 0.045) : "transparent"
-        Behavior on color { ColorAnimation { duration: Tokens.reducesMotion ? 100 : 220; easing.type: Easing.OutCubic } }
+        // The white of hover gives way to the accent of the selection.
+        Rectangle {
+            objectName: "hoverHighlight"
+            anchors.fill: parent
+            radius: 9
+            color: Qt.rgba(1, 1, 1, 0.045)
+            opacity: row.hoverLevel * (1 - row.selectionLevel)
+        }
+        Rectangle {
+            objectName: "selectionHighlight"
+            anchors.fill: parent
+            radius: 9
+            color: Tokens.withOpacity(row.accent, 0.08)
+            opacity: row.selectionLevel
+        }
     }
 
     T.AbstractButton {
@@ -108,7 +129,7 @@ Item {
                 pointSize: 10
                 name: "return"
                 color: row.headerColor
-                opacity: row.isHovered ? 1 : 0
+                opacity: row.hoverLevel
             }
         }
 

@@ -30,6 +30,13 @@ QString errorText(std::exception_ptr error)
 {
     return messageOf(error, ClipboardHistoryStore::tr("Something went wrong with the clipboard history."));
 }
+
+QString keptAsideNotice(const QString& keptAsidePath)
+{
+    return ClipboardHistoryStore::tr("Your earlier clipboard history couldn’t be read, so a new one was started. "
+                                     "The old file was kept as %1.")
+        .arg(keptAsidePath);
+}
 } // namespace
 
 ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardWriter& writer,
@@ -40,6 +47,8 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
     try {
         m_database = std::make_unique<HistoryDatabase>(m_environment.clock, m_environment.directory,
                                                        m_environment.templatePath);
+        if (!m_database->keptAsidePath().isEmpty())
+            m_databaseNotice = keptAsideNotice(m_database->keptAsidePath());
     } catch (...) {
         m_errorMessage = errorText(std::current_exception());
     }
@@ -239,7 +248,7 @@ void ClipboardHistoryStore::refresh(bool includeCount)
         emit countChanged();
     }
     if (m_database)
-        setErrorMessage(QString());
+        setErrorMessage(m_databaseNotice);
 }
 
 bool ClipboardHistoryStore::writeToClipboard(QList<ClipboardRepresentation> representations)

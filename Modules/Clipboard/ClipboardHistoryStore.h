@@ -42,7 +42,8 @@ public:
     };
 
     // Opens the history database and starts monitoring; content already on the clipboard
-    // is never captured.
+    // is never captured. When the database had to be kept aside, the error line says so
+    // for the rest of the run (other failures show over it until the next refresh).
     ClipboardHistoryStore(ClipboardReader& reader, ClipboardWriter& writer, Environment environment,
                           QObject* parent = nullptr);
     ~ClipboardHistoryStore() override;
@@ -124,6 +125,7 @@ private:
     bool m_hasMore = false;
     QString m_statusMessage;
     QString m_errorMessage;
+    QString m_databaseNotice; // shown when no failure is
     int m_includeLimit = kPageSize;
     qint64 m_lastChangeCount = 0;
     TimerHandle m_pollTimer;

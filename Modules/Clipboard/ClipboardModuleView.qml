@@ -219,8 +219,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 7
                 Text {
+                    objectName: "countText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.entries, ClipboardPanel.countText(root.store)
+                    text: root.store ? ClipboardPanel.countText(root.entries.length, root.store.hasMore, root.store.query) : ""
                     font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1
                     color: Tokens.dockSecondary
                 }
@@ -246,7 +247,7 @@ Item {
                         MenuSeparator {}
                         MenuItem {
                             text: qsTr("Clear history, keep favourites")
-                            enabled: root.entries, ClipboardPanel.canClear(root.store)
+                            enabled: ClipboardPanel.canClear(root.entries.length)
                             onTriggered: root.store.clear()
                         }
                     }
@@ -340,7 +341,7 @@ Item {
             spacing: 14
             height: Math.max(220, implicitHeight)
             Item {
-                visible: root.entries, ClipboardPanel.showsEmptyGlyph(root.store)
+                visible: root.store ? ClipboardPanel.showsEmptyGlyph(root.store.query, root.store.favouritesOnly) : false
                 x: -10
                 width: 100; height: 108
                 Accessible.ignored: true
@@ -353,15 +354,16 @@ Item {
                 }
             }
             Text {
+                objectName: "emptyTitle"
                 width: parent.width
-                text: root.entries, ClipboardPanel.emptyTitle(root.store)
+                text: root.store ? ClipboardPanel.emptyTitle(root.store.query, root.store.favouritesOnly) : ""
                 font.pixelSize: 30; font.weight: Font.DemiBold; font.letterSpacing: -1.1
                 wrapMode: Text.Wrap
                 color: Tokens.dockText
             }
             Text {
                 width: parent.width
-                text: root.entries, ClipboardPanel.emptyHint(root.store)
+                text: root.store ? ClipboardPanel.emptyHint(root.store.query, root.store.favouritesOnly) : ""
                 font.pixelSize: 13
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 13 * 1.2 + 3

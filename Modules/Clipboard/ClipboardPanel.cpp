@@ -46,36 +46,27 @@ ClipboardPanel::ClipboardPanel(QQmlEngine* engine)
                                  new ClipboardThumbnailProvider);
 }
 
-QString ClipboardPanel::countText(QObject* store) const
+QString ClipboardPanel::countText(int loaded, bool hasMore, const QString& query) const
 {
-    ClipboardHistoryStore* history = historyStore(store);
-    return history ? clipboard_panel::countText(int(history->entries().size()), history->hasMore(), history->query())
-                   : QString();
+    return clipboard_panel::countText(loaded, hasMore, query);
 }
 
-QString ClipboardPanel::emptyTitle(QObject* store) const
+QString ClipboardPanel::emptyTitle(const QString& query, bool favouritesOnly) const
 {
-    ClipboardHistoryStore* history = historyStore(store);
-    return history ? clipboard_panel::emptyState(history->query(), history->favouritesOnly()).title : QString();
+    return clipboard_panel::emptyState(query, favouritesOnly).title;
 }
 
-QString ClipboardPanel::emptyHint(QObject* store) const
+QString ClipboardPanel::emptyHint(const QString& query, bool favouritesOnly) const
 {
-    ClipboardHistoryStore* history = historyStore(store);
-    return history ? clipboard_panel::emptyState(history->query(), history->favouritesOnly()).hint : QString();
+    return clipboard_panel::emptyState(query, favouritesOnly).hint;
 }
 
-bool ClipboardPanel::showsEmptyGlyph(QObject* store) const
+bool ClipboardPanel::showsEmptyGlyph(const QString& query, bool favouritesOnly) const
 {
-    ClipboardHistoryStore* history = historyStore(store);
-    return history && clipboard_panel::emptyState(history->query(), history->favouritesOnly()).showsGlyph;
+    return clipboard_panel::emptyState(query, favouritesOnly).showsGlyph;
 }
 
-bool ClipboardPanel::canClear(QObject* store) const
-{
-    ClipboardHistoryStore* history = historyStore(store);
-    return history && clipboard_panel::canClear(int(history->entries().size()));
-}
+bool ClipboardPanel::canClear(int loaded) const { return clipboard_panel::canClear(loaded); }
 
 QVariant ClipboardPanel::moveSelection(QObject* store, const QVariant& selected, int step) const
 {

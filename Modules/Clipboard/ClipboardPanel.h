@@ -20,11 +20,13 @@ public:
     explicit ClipboardPanel(QQmlEngine* engine);
     static ClipboardPanel* create(QQmlEngine* engine, QJSEngine*) { return new ClipboardPanel(engine); }
 
-    Q_INVOKABLE QString countText(QObject* store) const;
-    Q_INVOKABLE QString emptyTitle(QObject* store) const;
-    Q_INVOKABLE QString emptyHint(QObject* store) const;
-    Q_INVOKABLE bool showsEmptyGlyph(QObject* store) const;
-    Q_INVOKABLE bool canClear(QObject* store) const;
+    // The rules take the state they read as arguments, so a binding that calls them depends
+    // on that state (a value read only to be discarded is dropped when bindings compile to C++).
+    Q_INVOKABLE QString countText(int loaded, bool hasMore, const QString& query) const;
+    Q_INVOKABLE QString emptyTitle(const QString& query, bool favouritesOnly) const;
+    Q_INVOKABLE QString emptyHint(const QString& query, bool favouritesOnly) const;
+    Q_INVOKABLE bool showsEmptyGlyph(const QString& query, bool favouritesOnly) const;
+    Q_INVOKABLE bool canClear(int loaded) const;
     // The id selected after an arrow key (null for an empty list); loads more at the last row.
     Q_INVOKABLE QVariant moveSelection(QObject* store, const QVariant& selected, int step) const;
     Q_INVOKABLE QVariant keptSelection(QObject* store, const QVariant& selected) const;

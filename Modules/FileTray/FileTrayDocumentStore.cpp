@@ -231,12 +231,23 @@ void FileTrayDocumentStore::removeOwnedImport(const TrayFile& file)
 
 void FileTrayDocumentStore::chooseFiles()
 {
+    openChooser(false);
+}
+
+void FileTrayDocumentStore::chooseFolder()
+{
+    openChooser(true);
+}
+
+void FileTrayDocumentStore::openChooser(bool folder)
+{
     if (!m_canWrite)
         return;
     auto* dialog = new QFileDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
     dialog->setOption(QFileDialog::ReadOnly); // no new folders
+    dialog->setOption(QFileDialog::ShowDirsOnly, folder);
     dialog->setLabelText(QFileDialog::Accept, tr("Add"));
     // Connected with the store as context: a dialog that outlives the store adds nothing.
     connect(dialog, &QDialog::accepted, this, [this, dialog] { append(dialog->selectedUrls()); });

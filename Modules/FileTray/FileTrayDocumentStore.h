@@ -42,8 +42,10 @@ public:
     QString persistencePath() const { return m_persistencePath; }
     QString importsPath() const { return m_importsPath; }
 
-    // Shows the file dialog without blocking and adds the files picked with "Add".
+    // Show the file dialog without blocking and add the files, or the folder, picked with
+    // "Add". The desktop's dialogs pick files or folders, never both at once.
     Q_INVOKABLE void chooseFiles();
+    Q_INVOKABLE void chooseFolder();
     // Adds the file URLs not yet in the tray; other URLs are skipped.
     void append(const QList<QUrl>& urls);
     void remove(const TrayFile& file);
@@ -58,6 +60,7 @@ private:
     void setPersistenceError(const QString& message);
     // Deletes the folder of an image the tray imported; other files are the user's.
     void removeOwnedImport(const TrayFile& file);
+    void openChooser(bool folder);
     // After a save without them: deletes imports whose removal waited for that save.
     void removePendingImports();
     bool isOwnedImport(const QString& path) const;

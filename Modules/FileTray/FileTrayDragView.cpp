@@ -1,5 +1,7 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 
+#include "Modules/FileTray/FileTrayDragSlideBack.h"
+
 #include <QCursor>
 #include <QDrag>
 #include <QFileInfo>
@@ -203,14 +205,20 @@ void FileTrayDragView::startDrag(const QList<QUrl>& urls)
     // The drag lives on the window: the row may go away while the drag runs.
     auto* drag = new QDrag(scene ? static_cast<QObject*>(scene) : static_cast<QObject*>(this));
     drag->setMimeData(fileTrayDragData(urls));
-    drag->setPixmap(fileTrayDragPixmap(urls, ratio));
-    drag->setHotSpot(QPoint(kIconPoints / 2, kIconPoints / 2));
+    const QPixmap picture = fileTrayDragPixmap(urls, ratio);
+    const QPoint hotSpot(kIconPoints / 2, kIconPoints / 2);
+    drag->setPixmap(picture);
+    drag->setHotSpot(hotSpot);
+    const QPoint begin = scene ? scene->mapToGlobal(m_pressScenePosition.toPoint()) : QCursor::pos();
     QPointer<FileTrayDragView> alive(this);
     QPointer<QQuickWindow> host(scene);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction, Qt::CopyAction);
     drag->deleteLater();
 
     const QPointF end = QCursor::pos();
+    // Nothing took the files: their picture goes back to where the drag began.
+    if (action == Qt::IgnoreAction)
+        FileTrayDragSlideBack::start(picture, end.toPoint() - hotSpot, begin - hotSpot);
     if (alive) {
         m_isPressTracked = false;
         m_dragged = false;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Korvel.Rendering.Design
 import Korvel.Modules.FileTray
 
@@ -26,11 +27,21 @@ Item {
                 return entry
         return null
     }
+    // The desktop's file dialogs pick files or a folder, so "Add files" offers both.
+    function offerChoosers(button) {
+        addMenu.popup(button, 0, button.height)
+    }
     function dragUrls(id) {
         const ids = root.selection.drag(id, root.orderedIds)
         return ids.map(each => FileTrayPanel.fileUrl(root.entryWithId(each).path))
     }
 
+    Menu {
+        id: addMenu
+        objectName: "addFilesMenu"
+        MenuItem { objectName: "addFilesEntry"; text: qsTr("Files…"); onTriggered: root.store.chooseFiles() }
+        MenuItem { objectName: "addFolderEntry"; text: qsTr("Folder…"); onTriggered: root.store.chooseFolder() }
+    }
     Rectangle {
         anchors.fill: parent
         color: Tokens.withOpacity(root.accent, root.isTargeted ? 0.07 : 0)
@@ -98,7 +109,7 @@ Item {
                 objectName: "addFilesButton"
                 height: 30
                 Accessible.name: qsTr("Add files")
-                onClicked: root.store.chooseFiles()
+                onClicked: root.offerChoosers(this)
                 background: Rectangle { radius: height / 2; color: root.accent }
                 leftPadding: 14; rightPadding: 14
                 contentItem: Row {
@@ -139,7 +150,7 @@ Item {
                     objectName: "addFilesIcon"
                     width: 24; height: 24
                     Accessible.name: qsTr("Add files")
-                    onClicked: root.store.chooseFiles()
+                    onClicked: root.offerChoosers(this)
                     contentItem: Item {
                         SymbolIcon {
                             anchors.centerIn: parent

@@ -427,6 +427,7 @@ Item {
                     visible: selection.body.length === 0
                 }
                 T.TextArea {
+                    id: bodyEditor
                     objectName: "bodyEditor"
                     anchors.fill: parent
                     topPadding: 8
@@ -442,6 +443,10 @@ Item {
                     Accessible.name: qsTr("Note body")
                     text: selection.body
                     onTextChanged: selection.setBody(text)
+                }
+                NoteBodyLineSpacing {
+                    document: bodyEditor.textDocument
+                    spacing: 5
                 }
             }
         }

@@ -46,13 +46,11 @@ bool NoteSearch::matches(const QString& title, const QString& body) const
 
 QString noteCountLine(int count)
 {
-    static const char* const source = "%n note(s) · Saved on this computer";
-    const QString text = QCoreApplication::translate(
-        "NotesModuleView", source, "Under the notes headline; %n counts all notes", count);
-    // Untranslated, the source's "(s)" takes the English plural.
-    if (text == QString::fromUtf8(source).replace(QStringLiteral("%n"), QString::number(count)))
-        return QString(text).replace(QStringLiteral("note(s)"), count == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
-    return text;
+    if (count == 1)
+        return QCoreApplication::translate("NotesModuleView", "1 note · Saved on this computer",
+                                           "Under the notes headline when there is one note");
+    return QCoreApplication::translate("NotesModuleView", "%n notes · Saved on this computer",
+                                       "Under the notes headline; %n counts all notes", count);
 }
 
 QString emptyNotesHeadline(const QString& query)

@@ -153,9 +153,10 @@ Item {
                     isRecording: root.store ? root.store.isRecording : false
                     enabled: panel.canToggleRecording
                     Accessible.name: isRecording ? qsTr("Stop recording") : qsTr("Start recording")
-                    ToolTip.visible: hovered
+                    // None while recording: it would cover the waveform, and the hint below says it.
+                    ToolTip.visible: hovered && !isRecording
                     ToolTip.delay: Tokens.helpDelayMilliseconds
-                    ToolTip.text: isRecording ? qsTr("Stop and save recording") : qsTr("Record from your microphone")
+                    ToolTip.text: qsTr("Record from your microphone")
                     onClicked: panel.toggleRecording()
                 }
                 Text {

@@ -48,7 +48,7 @@ RecorderStatus recorderStatus(bool hasMeetingRecording, bool isStartingRecording
     if (hasMeetingRecording)
         result.hint = QStringLiteral("Finish your meeting before recording a thought");
     else if (isRecording)
-        result.hint = QStringLiteral("Tap to finish");
+        result.hint = QStringLiteral("Click to finish");
     else
         result.hint = QStringLiteral("Record a thought");
     return result;

@@ -10,7 +10,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Modules/Reminders/RemindersStore.h"
-#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/Calendar/VdirFolders.h"
 #include "Platform/Calendar/VdirTodos.h"
 #include "Platform/Calendar/VdirWatcher.h"

@@ -77,8 +77,13 @@ int AudioFileWriter::write(const float* frames, std::int64_t frameCount)
         return SF_ERR_UNSUPPORTED_ENCODING;
     if (frameCount <= 0)
         return 0;
+    errno = 0;
     if (sf_writef_float(m_handle->file, frames, frameCount) != frameCount) {
+        // The library keeps only "system error" for a failing write; errno says which.
+        const int error = errno;
         const int status = sf_error(m_handle->file);
+        if ((status == SF_ERR_SYSTEM || status == 0) && error != 0)
+            return -error;
         return status != 0 ? status : SF_ERR_SYSTEM;
     }
     return 0;

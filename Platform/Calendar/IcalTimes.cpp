@@ -6,11 +6,11 @@ icaltimezone* findZone(icalcomponent* root, const char* tzid)
 {
     if (!tzid || !*tzid)
         return nullptr;
-    if (root && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-        if (icaltimezone* own = icalcomponent_get_timezone(root, tzid))
-            return own;
-    }
-    return icaltimezone_get_builtin_timezone(tzid);
+    if (icaltimezone* known = icaltimezone_get_builtin_timezone(tzid))
+        return known;
+    if (root && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        return icalcomponent_get_timezone(root, tzid);
+    return nullptr;
 }
 
 icaltimetype withZone(icaltimetype value, icalproperty* property, icalcomponent* root)

@@ -10,7 +10,8 @@
 
 namespace korvel::ical {
 
-// The zone a TZID names: the item's own VTIMEZONE, else the system's zone database.
+// The zone a TZID names: the system's zone data for a name it knows, else the item's own
+// VTIMEZONE (writers often put in only the changes around the first occurrence).
 icaltimezone* findZone(icalcomponent* root, const char* tzid);
 // Gives a value read from `property` the zone its TZID names (UTC values keep UTC).
 icaltimetype withZone(icaltimetype value, icalproperty* property, icalcomponent* root);

@@ -2,6 +2,7 @@
 
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/IcalTimes.h"
+#include "Platform/Calendar/OccurrenceIndex.h"
 #include "Platform/Calendar/VdirFolders.h"
 
 #include <libical/ical.h>
@@ -67,6 +68,67 @@ icaltimetype timeLike(const icaltimetype& like, double seconds, const QTimeZone&
         value.second = local.time().second();
     }
     return value;
+}
+
+// Seconds between the starts of a rule finer than a day; 0 for a day or longer.
+qint64 subDailyStep(const icalrecurrencetype& recurrence)
+{
+    const qint64 interval = std::max<qint64>(recurrence.interval, 1);
+    switch (recurrence.freq) {
+    case ICAL_SECONDLY_RECURRENCE: return interval;
+    case ICAL_MINUTELY_RECURRENCE: return 60 * interval;
+    case ICAL_HOURLY_RECURRENCE: return 3600 * interval;
+    default: return 0;
+    }
+}
+
+bool hasByParts(const icalrecurrencetype& recurrence)
+{
+    for (const short* part : {recurrence.by_second, recurrence.by_minute, recurrence.by_hour, recurrence.by_day,
+                              recurrence.by_month_day, recurrence.by_year_day, recurrence.by_week_no,
+                              recurrence.by_month, recurrence.by_set_pos}) {
+        if (part[0] != ICAL_RECURRENCE_ARRAY_MAX)
+            return true;
+    }
+    return false;
+}
+
+// An iterator over the rule's starts, begun shortly before `seconds` where that keeps every
+// start, else at the first start. libical's set_start keeps the rhythm of a rule of a day or
+// longer but not of a finer one, which is begun afresh from a start on its rhythm, a whole
+// number of its steps after the first start. A finer rule with BY parts, or with steps longer
+// than a second, a minute or an hour in a zone with summer time, begins at its first start:
+// libical steps those differently from a start of their own.
+icalrecur_iterator* iteratorNear(const icalrecurrencetype& recurrence, const icaltimetype& firstStart,
+                                 double firstStartSeconds, double seconds, const QTimeZone& zone)
+{
+    const bool jumps = recurrence.count == 0 && seconds > firstStartSeconds;
+    const qint64 step = subDailyStep(recurrence);
+    const bool zoned = firstStart.zone && !icaltime_is_utc(firstStart);
+    if (!jumps || (step > 0 && (firstStart.is_date || hasByParts(recurrence) || (zoned && recurrence.interval > 1))))
+        return icalrecur_iterator_new(recurrence, firstStart);
+    const icaltimetype target = timeLike(firstStart, seconds, zone);
+    if (step == 0) {
+        icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, firstStart);
+        if (iterator)
+            icalrecur_iterator_set_start(iterator, target);
+        return iterator;
+    }
+    if (icaltime_is_utc(firstStart) || firstStart.zone) {
+        const auto elapsed = qint64(std::floor(seconds - firstStartSeconds));
+        const qint64 onRhythm = elapsed - elapsed % step;
+        return icalrecur_iterator_new(recurrence, timeLike(firstStart, firstStartSeconds + double(onRhythm), zone));
+    }
+    // Local times, compared field by field as the iterator steps them.
+    const auto local = [](icaltimetype value) {
+        value.zone = nullptr;
+        return qint64(icaltime_as_timet(value));
+    };
+    const qint64 elapsed = local(target) - local(firstStart);
+    const qint64 onRhythm = elapsed - elapsed % step;
+    icaltimetype start = firstStart;
+    icaltime_adjust(&start, int(onRhythm / 86400), 0, 0, int(onRhythm % 86400));
+    return icalrecur_iterator_new(recurrence, start);
 }
 
 std::optional<QString> text(icalcomponent* component, icalproperty_kind kind)
@@ -147,8 +209,9 @@ struct VdirCalendarSource::ParsedItem {
         ItemTime recurrenceID;
         // Start and end in seconds when neither depends on the query's zone.
         std::optional<std::pair<double, double>> fixedTimes;
+        bool repeats = false; // has an RRULE or RDATE
     };
-    // Occurrence starts of a series over a span, reused by every window inside it.
+    // Occurrence starts of a series cut by the cap, reused by every window inside their span.
     struct Expansion {
         QByteArray zoneID;
         double from = 0;
@@ -161,9 +224,29 @@ struct VdirCalendarSource::ParsedItem {
         // Guarded by the source's lock, like the whole cache.
         mutable std::optional<Expansion> expansion;
     };
+    struct Found {
+        const Component* component = nullptr;
+        bool moved = false; // an override: the occurrence carries its recurrence date
+    };
+    // The item's occurrences in one zone: the single events and moved occurrences for all
+    // time, made once per change of the file; the series over a span around the window last
+    // asked for, made again when a window leaves it.
+    struct Index {
+        QByteArray zoneID;
+        OccurrenceIndex<Found> singles;
+        bool hasSeriesSpan = false;
+        double seriesFrom = 0;
+        double seriesTo = 0;
+        OccurrenceIndex<Found> series;
+        // Series whose rule yields more than the cap inside the span: expanded per window.
+        std::vector<const Series*> dense;
+    };
 
     icalcomponent* root = nullptr;
     std::vector<Series> series;
+    bool hasRepeatingSeries = false;
+    // Guarded by the source's lock, like the whole cache.
+    mutable std::optional<Index> index;
 
     ParsedItem() = default;
     ParsedItem(const ParsedItem&) = delete;
@@ -256,15 +339,18 @@ std::shared_ptr<const ParsedItem> parseItem(const QString& path, const QString& 
             continue;
         }
         const QString uid = component.fields.externalIdentifier.value_or(QString());
+        component.repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+                            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
         auto [found, inserted] = seriesByUID.try_emplace(uid, item->series.size());
         if (inserted)
             item->series.emplace_back();
         ParsedItem::Series& series = item->series[found->second];
         if (!component.recurrenceID.isNull())
             series.overrides.push_back(std::move(component));
-        else if (!series.master)
+        else if (!series.master) {
+            item->hasRepeatingSeries = item->hasRepeatingSeries || component.repeats;
             series.master = std::move(component);
-        else
+        } else
             skipped = true; // a second master of one UID
     }
     if (skipped || (events.empty() && !icalcomponent_get_first_component(item->root, ICAL_ANY_COMPONENT)))
@@ -272,12 +358,16 @@ std::shared_ptr<const ParsedItem> parseItem(const QString& path, const QString& 
     return item;
 }
 
-struct Window {
-    double start;
-    double end;
+struct Window : OccurrenceWindow {
     const QTimeZone& zone;
-    bool overlaps(double from, double to) const { return from < end && (to > start || (from == to && from >= start)); }
 };
+
+// How far before the earliest start that can overlap a span a rule's iterator starts.
+constexpr double kJumpMargin = 3600.0;
+// The series of an item are expanded from two days before a window to a week after its start,
+// so the agenda's day and next-day queries of that week reuse one expansion.
+constexpr double kExpansionBehind = 2 * 86400.0;
+constexpr double kExpansionAhead = 7 * 86400.0;
 
 double endSeconds(const ParsedItem::Component& component, const icaltimetype& start, double startSeconds,
                   const QTimeZone& zone)
@@ -310,31 +400,18 @@ CalendarEvent occurrence(const ParsedItem::Component& component, double start, d
     return event;
 }
 
-void addSingle(const ParsedItem::Component& component, const Window& window, std::vector<CalendarEvent>& out)
+// The start and end of a component that does not repeat, in seconds.
+std::pair<double, double> singleTimes(const ParsedItem::Component& component, const QTimeZone& zone)
 {
-    if (component.fixedTimes) {
-        const auto [start, end] = *component.fixedTimes;
-        if (window.overlaps(start, end))
-            out.push_back(occurrence(component, start, end));
-        return;
-    }
-    const double start = referenceSeconds(component.start.value, window.zone);
-    const double end = endSeconds(component, component.start.value, start, window.zone);
-    if (window.overlaps(start, end))
-        out.push_back(occurrence(component, start, end));
-}
-
-void addMoved(const ParsedItem::Component& component, const Window& window, std::vector<CalendarEvent>& out)
-{
-    const std::size_t before = out.size();
-    addSingle(component, window, out);
-    if (out.size() > before)
-        out.back().recurrenceDate = ReferenceDate{referenceSeconds(component.recurrenceID.value, window.zone)};
+    if (component.fixedTimes)
+        return *component.fixedTimes;
+    const double start = referenceSeconds(component.start.value, zone);
+    return {start, endSeconds(component, component.start.value, start, zone)};
 }
 
 // Every start of the series (rules, dates, exclusions and moved instances applied) whose
-// occurrence overlaps [from, to); a rule stops after kMaxOccurrencesPerSeries looks, and `to`
-// comes back lowered to where it stopped.
+// occurrence overlaps [from, to). A rule looks at most kMaxOccurrencesPerSeries starts before
+// the span and as many inside it; `to` comes back lowered to where it stopped.
 std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Series& series, icalcomponent* root,
                                                           double from, double& to, const QTimeZone& zone)
 {
@@ -343,7 +420,7 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
     const icaltimetype firstStart = master.start.value;
     const double firstStartSeconds = referenceSeconds(firstStart, zone);
     const double length = std::max(endSeconds(master, firstStart, firstStartSeconds, zone) - firstStartSeconds, 0.0);
-    const Window span{from, to, zone};
+    const OccurrenceWindow span{from, to};
 
     std::set<double> excluded;
     for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
@@ -375,14 +452,16 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         hasRule = true;
         const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
-        icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, firstStart);
+        // Without a count the iterator can start just before the span instead of at the first
+        // start, however long ago that was.
+        const double earliest = from - length;
+        icalrecur_iterator* iterator =
+            iteratorNear(recurrence, firstStart, firstStartSeconds, earliest - kJumpMargin, zone);
         if (!iterator)
             continue;
-        // Without a count the iterator can start near the span instead of at the first start.
-        const double jumpTo = from - length - 2 * 86400.0;
-        if (recurrence.count == 0 && jumpTo > firstStartSeconds)
-            icalrecur_iterator_set_start(iterator, timeLike(firstStart, jumpTo, zone));
-        for (int looked = 0;; ++looked) {
+        int before = 0;
+        int inside = 0;
+        for (;;) {
             icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
                 break;
@@ -391,7 +470,14 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
             const double seconds = referenceSeconds(next, zone);
             if (seconds >= to)
                 break;
-            if (looked == VdirCalendarSource::kMaxOccurrencesPerSeries) {
+            if (seconds < earliest) {
+                if (++before == VdirCalendarSource::kMaxOccurrencesPerSeries) {
+                    to = from; // never reached the span: all of it stays unknown
+                    break;
+                }
+                continue;
+            }
+            if (inside++ == VdirCalendarSource::kMaxOccurrencesPerSeries) {
                 to = std::max(from, seconds); // looked far enough: the rest stays unknown
                 break;
             }
@@ -418,18 +504,15 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
     return kept;
 }
 
-// Expansions cover a week from the window on, so the agenda's day and next-day queries of
-// that week reuse one.
-constexpr double kExpansionSpan = 7 * 86400.0;
-
-void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const Window& window,
-                  std::vector<CalendarEvent>& out)
+// A series cut by the cap, expanded for the window alone (or a cached expansion holding it).
+void expandDenseSeries(const ParsedItem::Series& series, icalcomponent* root, const Window& window,
+                       std::vector<CalendarEvent>& out)
 {
     const ParsedItem::Component& master = *series.master;
     const QByteArray zoneID = window.zone.id();
     auto& cached = series.expansion;
     if (!cached || cached->zoneID != zoneID || window.start < cached->from || window.end > cached->to) {
-        double to = std::max(window.end, window.start + kExpansionSpan);
+        double to = std::max(window.end, window.start + kExpansionAhead);
         auto starts = seriesStarts(series, root, window.start, to, window.zone);
         cached = ParsedItem::Expansion{zoneID, window.start, to, std::move(starts)};
     }
@@ -440,26 +523,68 @@ void expandSeries(const ParsedItem::Series& series, icalcomponent* root, const W
         if (window.overlaps(seconds, end))
             out.push_back(occurrence(master, seconds, end));
     }
-    for (const ParsedItem::Component& moved : series.overrides)
-        addMoved(moved, window, out);
+}
+
+ParsedItem::Index indexSingles(const ParsedItem& item, const QTimeZone& zone)
+{
+    ParsedItem::Index index;
+    index.zoneID = zone.id();
+    for (const ParsedItem::Series& series : item.series) {
+        if (series.master && !series.master->repeats) {
+            const auto [start, end] = singleTimes(*series.master, zone);
+            index.singles.add(start, end, {&*series.master, false});
+        }
+        for (const ParsedItem::Component& moved : series.overrides) {
+            const auto [start, end] = singleTimes(moved, zone);
+            index.singles.add(start, end, {&moved, true});
+        }
+    }
+    index.singles.finish();
+    return index;
+}
+
+void indexSeries(const ParsedItem& item, const Window& window, ParsedItem::Index& index)
+{
+    index.series = {};
+    index.dense.clear();
+    index.seriesFrom = window.start - kExpansionBehind;
+    index.seriesTo = std::max(window.end, window.start + kExpansionAhead);
+    for (const ParsedItem::Series& series : item.series) {
+        if (!series.master || !series.master->repeats)
+            continue;
+        const ParsedItem::Component& master = *series.master;
+        double to = index.seriesTo;
+        auto starts = seriesStarts(series, item.root, index.seriesFrom, to, window.zone);
+        if (to < index.seriesTo) {
+            series.expansion = ParsedItem::Expansion{index.zoneID, index.seriesFrom, to, std::move(starts)};
+            index.dense.push_back(&series);
+            continue;
+        }
+        for (const auto& [seconds, start] : starts)
+            index.series.add(seconds, endSeconds(master, start, seconds, window.zone), {&master, false});
+    }
+    index.series.finish();
+    index.hasSeriesSpan = true;
 }
 
 void addItem(const ParsedItem& item, const Window& window, std::vector<CalendarEvent>& out)
 {
-    for (const ParsedItem::Series& series : item.series) {
-        if (!series.master) {
-            for (const ParsedItem::Component& moved : series.overrides)
-                addMoved(moved, window, out);
-            continue;
-        }
-        icalcomponent* event = series.master->component;
-        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-                             || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
-        if (repeats)
-            expandSeries(series, item.root, window, out);
-        else
-            addSingle(*series.master, window, out);
-    }
+    auto& index = item.index;
+    if (!index || index->zoneID != window.zone.id())
+        index = indexSingles(item, window.zone);
+    if (item.hasRepeatingSeries
+        && (!index->hasSeriesSpan || window.start < index->seriesFrom || window.end > index->seriesTo))
+        indexSeries(item, window, *index);
+    const auto add = [&](const OccurrenceIndex<ParsedItem::Found>::Entry& entry) {
+        const ParsedItem::Component& component = *entry.payload.component;
+        out.push_back(occurrence(component, entry.start, entry.end));
+        if (entry.payload.moved)
+            out.back().recurrenceDate = ReferenceDate{referenceSeconds(component.recurrenceID.value, window.zone)};
+    };
+    index->singles.forEachOverlapping(window, add);
+    index->series.forEachOverlapping(window, add);
+    for (const ParsedItem::Series* series : index->dense)
+        expandDenseSeries(*series, item.root, window, out);
 }
 
 } // namespace
@@ -517,7 +642,7 @@ std::vector<CalendarEvent> VdirCalendarSource::events(ReferenceDate start, Refer
     std::vector<CalendarEvent> result;
     if (m_rootPath.isEmpty() || !(start < end))
         return result;
-    const Window window{start.seconds, end.seconds, zone};
+    const Window window{{start.seconds, end.seconds}, zone};
     ++m_scan;
     for (const VdirCollection& collection : vdirCollections(m_rootPath)) {
         const CalendarInfo calendar{collection.name, collection.title, collection.color};

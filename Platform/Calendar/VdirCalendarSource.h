@@ -1,7 +1,8 @@
 #pragma once
 // CalendarSource on a vdir root as khal and vdirsyncer keep it: each subfolder is a calendar
 // ("displayname" and "color" files give its title and colour), each "*.ics" file one item.
-// Parsed items are cached per file by modification time and size.
+// Parsed items are cached per file by modification time and size, with their occurrences
+// indexed by start, so a query costs a search per file once the files are read.
 
 #include "Platform/Calendar/CalendarSource.h"
 
@@ -25,8 +26,8 @@ public:
     std::vector<CalendarEvent> events(ReferenceDate start, ReferenceDate end, const QTimeZone& zone) override;
     QStringList watchedFolders() const override;
 
-    // Occurrences looked at per series and query; a rule that yields more inside one window
-    // is cut off there.
+    // Starts a rule looks at before a window and inside it, each at most; a rule that yields
+    // more inside one window is cut off there.
     static constexpr int kMaxOccurrencesPerSeries = 5000;
 
     struct ParsedItem;

@@ -4,13 +4,20 @@
 #include "Core/KorvelError.h"
 #include "Core/Uuid.h"
 #include "Platform/Calendar/CalendarLog.h"
+#include "Platform/Calendar/IcalTextEdit.h"
 #include "Platform/Calendar/IcalTimes.h"
 #include "Platform/Calendar/VdirFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 namespace korvel {
@@ -24,21 +31,34 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-Component parseFile(const QString& path, QString* error = nullptr)
+QString unreadableItem()
+{
+    return QCoreApplication::translate("Reminders", "The reminder's file could not be read.");
+}
+
+Component parseText(const QByteArray& bytes)
+{
+    Component root(icalparser_parse_string(bytes.constData()));
+    if (root && icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+        root.reset();
+    return root;
+}
+
+std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
-        return nullptr;
+        return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    Component root(icalparser_parse_string(bytes.constData()));
-    if (root && icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        root.reset();
-    if (!root && error)
-        *error = QCoreApplication::translate("Reminders", "The reminder's file could not be read.");
-    return root;
+    return file.readAll();
+}
+
+Component parseFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = readBytes(path);
+    return bytes ? parseText(*bytes) : nullptr;
 }
 
 // libical drops a property without a value and leaves an error note in its place; an empty
@@ -129,6 +149,16 @@ std::optional<TodoItem> readItem(const VdirCollection& list, const VdirItemFile&
     return item;
 }
 
+// Throws when the folder cannot be listed: a scan that left it out would report its
+// reminders as gone.
+void requireReadableFolder(const QString& path)
+{
+    DIR* folder = ::opendir(QFile::encodeName(path).constData());
+    if (!folder)
+        throw std::runtime_error("cannot read " + path.toStdString() + ": " + std::strerror(errno));
+    ::closedir(folder);
+}
+
 icaltimetype utcTime(ReferenceDate date)
 {
     return icaltime_from_timet_with_zone(time_t(date.unixSeconds()), 0, icaltimezone_get_utc_timezone());
@@ -139,7 +169,9 @@ icaltimetype utcTime(ReferenceDate date)
 TodoScan scanTodos(const QString& rootPath, const QTimeZone& zone)
 {
     TodoScan scan;
+    requireReadableFolder(rootPath);
     for (const VdirCollection& list : vdirCollections(rootPath)) {
+        requireReadableFolder(list.path);
         std::vector<TodoItem> items;
         for (const VdirItemFile& file : vdirItemFiles(list.path)) {
             if (auto item = readItem(list, file, zone))
@@ -231,13 +263,14 @@ TodoWriteResult setTodoCompleted(const QString& rootPath, const QString& itemIde
     }
     if (!found)
         return result;
-    QString error;
-    const Component root = parseFile(found->path, &error);
+    const std::optional<QByteArray> bytes = readBytes(found->path, &result.error);
+    const Component root = bytes ? parseText(*bytes) : nullptr;
     icalcomponent* todo = root ? icalcomponent_get_first_component(root.get(), ICAL_VTODO_COMPONENT) : nullptr;
     if (!todo) {
         if (!root) {
             result.status = TodoWriteResult::Status::failed;
-            result.error = error;
+            if (bytes)
+                result.error = unreadableItem();
         }
         return result;
     }
@@ -245,26 +278,27 @@ TodoWriteResult setTodoCompleted(const QString& rootPath, const QString& itemIde
         result.status = TodoWriteResult::Status::readOnly;
         return result;
     }
-    // The parser's notes are not part of the item; an empty title it dropped is put back.
-    if (hasEmptySummary(todo) && !icalcomponent_get_first_property(todo, ICAL_SUMMARY_PROPERTY))
-        icalcomponent_add_property(todo, icalproperty_new_summary(""));
-    for (icalproperty_kind kind : {ICAL_STATUS_PROPERTY, ICAL_COMPLETED_PROPERTY, ICAL_PERCENTCOMPLETE_PROPERTY,
-                                   ICAL_XLICERROR_PROPERTY}) {
-        while (icalproperty* property = icalcomponent_get_first_property(todo, kind)) {
-            icalcomponent_remove_property(todo, property);
-            icalproperty_free(property);
-        }
-    }
-    if (completed) {
-        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        icalcomponent_add_property(todo, icalproperty_new_completed(utcTime(now)));
-        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(100));
-    } else {
-        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(0));
+    // Only the lines that change are written anew; the rest stays as the program that wrote
+    // the file laid it out. A change of status is an organiser's change: it stamps the item
+    // and counts up its sequence.
+    const QByteArray stamp = icaltime_as_ical_string(utcTime(now));
+    const QByteArray sequence = QByteArray::number(std::max(icalcomponent_get_sequence(todo), 0) + 1);
+    const std::vector<ical::PropertyEdit> edits{
+        {"STATUS", completed ? "STATUS:COMPLETED" : "STATUS:NEEDS-ACTION"},
+        {"COMPLETED", completed ? "COMPLETED:" + stamp : QByteArray()},
+        {"PERCENT-COMPLETE", completed ? "PERCENT-COMPLETE:100" : "PERCENT-COMPLETE:0"},
+        {"LAST-MODIFIED", "LAST-MODIFIED:" + stamp},
+        {"DTSTAMP", "DTSTAMP:" + stamp},
+        {"SEQUENCE", "SEQUENCE:" + sequence},
+    };
+    const std::optional<QByteArray> edited = ical::editFirstTodo(*bytes, edits);
+    if (!edited) {
+        result.status = TodoWriteResult::Status::failed;
+        result.error = unreadableItem();
+        return result;
     }
     try {
-        writeFileAtomically(found->path, QByteArray(icalcomponent_as_ical_string(root.get())));
+        writeFileAtomically(found->path, *edited);
     } catch (const KorvelError& writeError) {
         result.status = TodoWriteResult::Status::failed;
         result.error = writeError.message();

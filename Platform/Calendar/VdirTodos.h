@@ -53,7 +53,7 @@ struct TodoScan {
 };
 
 // Reads every list and item under `rootPath`; floating times are read in `zone`. Broken items
-// are skipped. Any thread.
+// are skipped; a root or list folder that cannot be read throws std::runtime_error. Any thread.
 TodoScan scanTodos(const QString& rootPath, const QTimeZone& zone);
 
 struct TodoWriteResult {
@@ -71,9 +71,9 @@ TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifie
                            const std::optional<QDateTime>& due, const std::optional<ReferenceDate>& alarm,
                            ReferenceDate now);
 
-// Reads the item afresh and changes only STATUS, COMPLETED and PERCENT-COMPLETE, keeping every
-// other property and component; the identifier is matched against the folders, never used
-// as a path.
+// Reads the item afresh and rewrites only its STATUS, COMPLETED and PERCENT-COMPLETE lines,
+// with a new DTSTAMP and LAST-MODIFIED at `now` and the SEQUENCE counted up; every other line
+// stays byte for byte. The identifier is matched against the folders, never used as a path.
 TodoWriteResult setTodoCompleted(const QString& rootPath, const QString& itemIdentifier, bool completed,
                                  ReferenceDate now);
 

@@ -2,6 +2,8 @@
 
 #include "Platform/Calendar/VdirFolders.h"
 
+#include <QSet>
+
 namespace korvel {
 
 VdirWatcher::VdirWatcher(QObject* parent) : QObject(parent)
@@ -27,26 +29,27 @@ void VdirWatcher::settle()
 
 void VdirWatcher::rewatch()
 {
-    QStringList wanted;
+    // The folders, for files added, removed or replaced; the item files, for a file edited in
+    // place, which leaves its folder as it was.
+    QSet<QString> wanted;
     if (!m_rootPath.isEmpty()) {
-        wanted << m_rootPath;
-        for (const VdirCollection& collection : vdirCollections(m_rootPath))
-            wanted << collection.path;
+        wanted.insert(m_rootPath);
+        for (const VdirCollection& collection : vdirCollections(m_rootPath)) {
+            wanted.insert(collection.path);
+            for (const VdirItemFile& file : vdirItemFiles(collection.path))
+                wanted.insert(file.path);
+        }
     }
-    QStringList stale;
-    for (const QString& path : m_watcher.directories()) {
-        if (!wanted.contains(path))
-            stale << path;
-    }
+    const QStringList directories = m_watcher.directories();
+    const QStringList files = m_watcher.files();
+    QSet<QString> watched(directories.begin(), directories.end());
+    watched.unite(QSet<QString>(files.begin(), files.end()));
+    const QSet<QString> stale = watched - wanted;
     if (!stale.isEmpty())
-        m_watcher.removePaths(stale);
-    QStringList added;
-    for (const QString& path : wanted) {
-        if (!m_watcher.directories().contains(path))
-            added << path;
-    }
+        m_watcher.removePaths(stale.values());
+    const QSet<QString> added = wanted - watched;
     if (!added.isEmpty())
-        m_watcher.addPaths(added);
+        m_watcher.addPaths(added.values());
 }
 
 } // namespace korvel

@@ -1,6 +1,6 @@
 #pragma once
-// Watches a vdir root and its collection folders and reports changes about 250 ms after the
-// last one, so a burst of writes gives one report.
+// Watches a vdir root, its collection folders and their item files, and reports changes
+// about 250 ms after the last one, so a burst of writes gives one report.
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -18,7 +18,8 @@ public:
     void watch(const QString& rootPath);
 
 signals:
-    // Something in the root or a collection changed; a new collection is watched before this.
+    // Something in the root, a collection or an item file changed (also a file written in
+    // place); a new collection or file is watched before this.
     void changed();
 
 private:

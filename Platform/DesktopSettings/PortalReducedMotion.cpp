@@ -56,6 +56,9 @@ void PortalReducedMotion::start()
                                                      : QDBusConnection(m_connectionName);
     if (!bus.isConnected())
         return;
+    // Qt D-Bus finds the slot's parameter types by name, and QDBusVariant's name is only
+    // known once its type is registered; without this the first connect fails silently.
+    qRegisterMetaType<QDBusVariant>();
     // Matching on the service name means only the name's owner is heard.
     auto* listener = new SettingListener([this](const QVariant& value) { apply(value); }, this);
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), listener,

@@ -1,10 +1,12 @@
 #include "Platform/LanguageModel/LanguageModelConfiguration.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/RegularFile.h"
 #include "Platform/LanguageModel/LanguageModelLog.h"
 #include "Platform/StandardLocations.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 
 #include <cmath>
@@ -52,12 +54,13 @@ LanguageModelConfiguration LanguageModelConfiguration::read(const QString& path,
             qCWarning(lcLanguageModel, "%s", qPrintable(text));
         return LanguageModelConfiguration();
     };
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return report(QStringLiteral("could not be read"));
-    const auto document = parseJson(file.readAll());
+    QString reason;
+    const auto bytes = readRegularFile(path, reason);
+    if (!bytes)
+        return report(QStringLiteral("could not be read (%1)").arg(reason));
+    const auto document = parseJson(*bytes);
     try {
         if (!document)
             throw JsonDecodeError({}, "not JSON");

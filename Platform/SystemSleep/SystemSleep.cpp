@@ -2,14 +2,6 @@
 
 namespace korvel {
 
-std::unique_ptr<SystemSleepHandle> NoSystemSleep::watchSleep(std::function<void(bool)>)
-{
-    return nullptr;
-}
-
-std::unique_ptr<SystemSleepHandle> NoSystemSleep::delaySleepAndShutdown(const QString&)
-{
-    return nullptr;
-}
+SystemSleep::~SystemSleep() = default;
 
 } // namespace korvel

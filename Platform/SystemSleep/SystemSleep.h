@@ -16,20 +16,13 @@ public:
 
 class SystemSleep {
 public:
-    virtual ~SystemSleep() = default;
+    virtual ~SystemSleep();
     // Calls `handler` (on any thread) with true just before the system sleeps and with false
     // after it woke, until the handle goes; null when the session manager cannot be reached.
     virtual std::unique_ptr<SystemSleepHandle> watchSleep(std::function<void(bool goingToSleep)> handler) = 0;
     // Makes the system wait, within its own limit, before sleeping or shutting down until the
     // handle goes; `why` is shown to the user. Null when the session manager refuses.
     virtual std::unique_ptr<SystemSleepHandle> delaySleepAndShutdown(const QString& why) = 0;
-};
-
-// For systems without a session manager: never reports sleep, never delays it.
-class NoSystemSleep final : public SystemSleep {
-public:
-    std::unique_ptr<SystemSleepHandle> watchSleep(std::function<void(bool)>) override;
-    std::unique_ptr<SystemSleepHandle> delaySleepAndShutdown(const QString&) override;
 };
 
 } // namespace korvel

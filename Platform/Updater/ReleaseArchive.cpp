@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace korvel {
 
@@ -40,25 +40,66 @@ std::optional<QStringList> relativeParts(const QString& path)
     return parts;
 }
 
-// Whether a link at `linkParts` whose target is `target` resolves inside the folder.
-bool linkStaysInside(const QStringList& linkParts, const QString& target)
+// Links followed in one resolution before it counts as a loop, as the kernel counts.
+constexpr int kMostLinkHops = 40;
+
+// The folder's links by path, to resolve targets through them as the kernel will.
+using Links = std::map<QString, QString>;
+
+// Where `target`, read in the folder `from`, leads: a path inside the unpacked folder, or none
+// when it leaves it or loops. A name that is no link is taken as a folder whether it exists
+// or not, so a link judged inside stays inside once its target is made.
+std::optional<QStringList> resolveTarget(QStringList from, const QString& target, const Links& links, int& hops)
 {
-    if (target.isEmpty() || target.startsWith(u'/'))
-        return false;
-    qsizetype depth = linkParts.size() - 1; // the link's own folder
+    if (target.startsWith(u'/'))
+        return std::nullopt;
     for (const QString& part : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            --depth;
-        else if (part != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
-            return false;
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (from.isEmpty())
+                return std::nullopt;
+            from.removeLast();
+            continue;
+        }
+        const auto link = links.find(from.isEmpty() ? part : from.join(u'/') + u'/' + part);
+        if (link == links.end()) {
+            from.append(part);
+            continue;
+        }
+        if (++hops > kMostLinkHops)
+            return std::nullopt;
+        std::optional<QStringList> resolved = resolveTarget(from, link->second, links, hops);
+        if (!resolved)
+            return std::nullopt;
+        from = std::move(*resolved);
     }
-    return true;
+    return from;
 }
 
-// Why `entry` may not be unpacked; none when it may.
-std::optional<QString> refusal(archive_entry* entry, const QStringList& parts)
+// Whether the link at `path` stays inside the folder, through every other link; a link inside
+// another link's path is refused, as its place would depend on that link.
+bool linkStaysInside(const QString& path, const QString& target, const Links& links)
+{
+    if (target.isEmpty())
+        return false;
+    QStringList folder = path.split(u'/');
+    folder.removeLast();
+    for (qsizetype depth = 1; depth <= folder.size(); ++depth) {
+        if (links.count(folder.first(depth).join(u'/')))
+            return false;
+    }
+    int hops = 0;
+    return resolveTarget(folder, target, links, hops).has_value();
+}
+
+QString leadsOutside()
+{
+    return tr("The update contains a link that leads outside it.");
+}
+
+// Why `entry` may not be unpacked; none when it may. Links are judged once all are known.
+std::optional<QString> refusal(archive_entry* entry)
 {
     if (archive_entry_hardlink(entry))
         return tr("The update contains a hard link.");
@@ -68,12 +109,7 @@ std::optional<QString> refusal(archive_entry* entry, const QStringList& parts)
     switch (archive_entry_filetype(entry)) {
     case AE_IFREG:
     case AE_IFDIR: return std::nullopt;
-    case AE_IFLNK: {
-        const char* target = archive_entry_symlink(entry);
-        if (!target || !linkStaysInside(parts, QString::fromUtf8(target)))
-            return tr("The update contains a link that leads outside it.");
-        return std::nullopt;
-    }
+    case AE_IFLNK: return archive_entry_symlink(entry) ? std::nullopt : std::optional(leadsOutside());
     default: return tr("The update contains a device, FIFO or socket.");
     }
 }
@@ -99,7 +135,7 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
     const QByteArray root = QFile::encodeName(QDir(folder).absolutePath());
     archive_entry* entry = nullptr;
     bool empty = true;
-    std::vector<std::pair<QByteArray, QByteArray>> links; // path, target
+    Links links; // path inside the folder, target
     for (;;) {
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
@@ -110,14 +146,21 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
         const std::optional<QStringList> parts = relativeParts(name ? QString::fromUtf8(name) : QString());
         if (!parts)
             return tr("The update contains a path outside its folder.");
-        if (const std::optional<QString> refused = refusal(entry, *parts))
+        if (const std::optional<QString> refused = refusal(entry))
             return refused;
-        if (parts->isEmpty())
+        const bool isLink = archive_entry_filetype(entry) == AE_IFLNK;
+        if (parts->isEmpty()) {
+            if (isLink)
+                return leadsOutside();
             continue; // the archive's own top folder
-        const QByteArray target = root + '/' + QFile::encodeName(parts->join(u'/'));
+        }
+        const QString path = parts->join(u'/');
+        const QByteArray target = root + '/' + QFile::encodeName(path);
         empty = false;
-        if (archive_entry_filetype(entry) == AE_IFLNK) {
-            links.emplace_back(target, QByteArray(archive_entry_symlink(entry)));
+        if (isLink) {
+            // Another entry at a link's path fails below, where the link is made.
+            if (!links.emplace(path, QString::fromUtf8(archive_entry_symlink(entry))).second)
+                return damaged;
             continue;
         }
         archive_entry_set_pathname(entry, target.constData());
@@ -140,17 +183,25 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK || empty)
         return damaged;
+    // Each link is resolved through all the others before any is made, so none is ever made
+    // or followed outside the folder.
     for (const auto& [path, target] : links) {
-        QDir().mkpath(QFileInfo(QFile::decodeName(path)).absolutePath());
-        if (::symlink(target.constData(), path.constData()) != 0)
+        if (!linkStaysInside(path, target, links))
+            return leadsOutside();
+    }
+    const QString absoluteRoot = QFile::decodeName(root);
+    for (const auto& [path, target] : links) {
+        const QString linkPath = absoluteRoot + u'/' + path;
+        QDir().mkpath(QFileInfo(linkPath).absolutePath());
+        if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(linkPath).constData()) != 0)
             return damaged;
     }
-    // Links through other links could still lead out; each must end inside the folder.
-    const QString canonicalRoot = QDir(folder).canonicalPath() + u'/';
-    for (const auto& link : links) {
-        const QString resolved = QFileInfo(QFile::decodeName(link.first)).canonicalFilePath();
-        if (!resolved.isEmpty() && !resolved.startsWith(canonicalRoot))
-            return tr("The update contains a link that leads outside it.");
+    // What the links lead to on disk must be inside too: the folder itself or a path in it.
+    const QString canonicalRoot = QDir(folder).canonicalPath();
+    for (const auto& [path, target] : links) {
+        const QString resolved = QFileInfo(absoluteRoot + u'/' + path).canonicalFilePath();
+        if (!resolved.isEmpty() && resolved != canonicalRoot && !resolved.startsWith(canonicalRoot + u'/'))
+            return leadsOutside();
     }
     return std::nullopt;
 }

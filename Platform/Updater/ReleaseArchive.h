@@ -1,8 +1,8 @@
 #pragma once
 // Unpacking a release archive (any tar libarchive reads, compressed or not) into a folder.
-// Only regular files, folders and symbolic links that stay inside the folder are accepted:
-// absolute paths, ".." parts, links leading outside, hard links, devices, FIFOs, sockets and
-// set-id bits reject the whole archive.
+// Only regular files, folders and symbolic links that stay inside the folder, followed through
+// the archive's other links, are accepted: absolute paths, ".." parts, links leading outside,
+// hard links, devices, FIFOs, sockets and set-id bits reject the whole archive.
 
 #include <QString>
 

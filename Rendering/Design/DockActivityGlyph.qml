@@ -129,7 +129,8 @@ Item {
                 : recording.isRecording ? root.activity.elapsed : root.activity.secondsRemaining
             value: seconds
             text: Glyphs.minutesSeconds(seconds)
-            fontSize: 9
+            // Larger than the other counters: the running time is read, not glanced at.
+            fontSize: 11
             color: recording.isStopCountdown ? Tokens.withOpacity(Tokens.dockCoral, 0.9)
                  : root.tinted(recording.visible && root.activity.isPaused ? 0.55 : 0.85)
             Accessible.name: !recording.visible ? ""

@@ -73,10 +73,10 @@ QString minutesSeconds(int seconds)
 QString countLabel(const QString& kind, int count)
 {
     if (kind == QLatin1String("files"))
-        return tr("%1 files").arg(count);
+        return count == 1 ? tr("1 file") : tr("%1 files").arg(count);
     if (kind == QLatin1String("reminders"))
-        return tr("%1 due reminders").arg(count);
-    return tr("%1 clipboard items").arg(count);
+        return count == 1 ? tr("1 due reminder") : tr("%1 due reminders").arg(count);
+    return count == 1 ? tr("1 clipboard item") : tr("%1 clipboard items").arg(count);
 }
 
 QString eventLabel(int secondsRemaining) { return tr("Event in %1").arg(minutesSeconds(secondsRemaining)); }
@@ -88,7 +88,8 @@ QString recordingLabel(int elapsed, bool isPaused)
 
 QString stopCountdownLabel(int secondsRemaining)
 {
-    return tr("Recording stops in %1 seconds").arg(secondsRemaining);
+    return secondsRemaining == 1 ? tr("Recording stops in 1 second")
+                                 : tr("Recording stops in %1 seconds").arg(secondsRemaining);
 }
 
 QString mediaLabel(int elapsed, bool isPlaying)

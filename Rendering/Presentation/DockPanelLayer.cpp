@@ -6,12 +6,10 @@ namespace korvel {
 
 namespace {
 
-double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
-
 // Hermite from `start` to `target` with start velocity `velocity` (per second) and end velocity 0.
 double hermite(double p, double start, double target, double velocity)
 {
-    p = clamp01(p);
+    p = std::clamp(p, 0.0, 1.0);
     const double p2 = p * p, p3 = p2 * p;
     const double h00 = 2 * p3 - 3 * p2 + 1;
     const double h01 = 3 * p2 - 2 * p3;
@@ -21,7 +19,7 @@ double hermite(double p, double start, double target, double velocity)
 
 double hermiteSlope(double p, double start, double target, double velocity)
 {
-    p = clamp01(p);
+    p = std::clamp(p, 0.0, 1.0);
     const double p2 = p * p;
     return (6 * p2 - 6 * p) * start + (6 * p - 6 * p2) * target
         + (3 * p2 - 4 * p + 1) * dockHandoffDuration * velocity;
@@ -31,7 +29,7 @@ double hermiteSlope(double p, double start, double target, double velocity)
 
 double DockPanelLayer::opacity(double progress) const
 {
-    return clamp01(hermite(progress, startOpacity, targetOpacity, startOpacityVelocity));
+    return std::clamp(hermite(progress, startOpacity, targetOpacity, startOpacityVelocity), 0.0, 1.0);
 }
 
 double DockPanelLayer::offset(double progress) const

@@ -1,5 +1,6 @@
 // Day and next-24-hour queries over a vdir root of 2,000 items, 200 of them series begun
-// years ago: a cold scan (every file parsed) and warm queries (every file cached).
+// years ago: a cold scan (every file parsed) and warm queries (every file cached). Then one
+// calendar file of 200,000 events (about 22 MB): reading and indexing it, and a day's query.
 
 #include "Modules/Calendar/CalendarAgenda.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace korvel;
@@ -58,6 +60,43 @@ QString writeRoot(QTemporaryDir& dir)
     return root;
 }
 
+// One file of 200,000 events from 2015 to 2026, about 50 a day: every 50th a weekly series in
+// Berlin's zone, every 10th floating, every 20th all-day, the rest in UTC.
+QString writeLargeRoot(QTemporaryDir& dir)
+{
+    const QString root = dir.path() + "/large";
+    QDir().mkpath(root + "/big");
+    QFile file(root + "/big/all.ics");
+    file.open(QIODevice::WriteOnly);
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n");
+    const QDateTime first(QDate(2015, 1, 1), QTime(7, 0), QTimeZone::utc());
+    for (int item = 0; item < 200000; ++item) {
+        const QDateTime start = first.addSecs(qint64(item) * 1741);
+        const QByteArray local = start.toString("yyyyMMdd'T'HHmmss").toLatin1();
+        QByteArray times;
+        if (item % 50 == 0)
+            times = "DTSTART;TZID=Europe/Berlin:" + local + "\r\nDURATION:PT30M\r\nRRULE:FREQ=WEEKLY\r\n";
+        else if (item % 20 == 0)
+            times = "DTSTART;VALUE=DATE:" + local.left(8) + "\r\n";
+        else if (item % 10 == 0)
+            times = "DTSTART:" + local + "\r\nDTEND:" + start.addSecs(1800).toString("yyyyMMdd'T'HHmmss").toLatin1()
+                    + "\r\n";
+        else
+            times = "DTSTART:" + stamp(start) + "\r\nDTEND:" + stamp(start.addSecs(3600)) + "\r\n";
+        file.write("BEGIN:VEVENT\r\nUID:big-" + QByteArray::number(item) + "\r\nSUMMARY:Event "
+                   + QByteArray::number(item) + "\r\n" + times + "END:VEVENT\r\n");
+    }
+    file.write("END:VCALENDAR\r\n");
+    return root;
+}
+
+QString largeRoot()
+{
+    static QTemporaryDir dir;
+    static const QString root = writeLargeRoot(dir);
+    return root;
+}
+
 QTemporaryDir& folder()
 {
     static QTemporaryDir dir;
@@ -95,6 +134,34 @@ void warmNext24Hours(benchmark::State& state)
     std::size_t found = 0;
     for (auto _ : state)
         found = source.events(now, now.addingSeconds(86400), zone()).size();
+    state.counters["events"] = double(found);
+}
+
+// Reading, parsing and indexing the large file: the work a change of it costs, off the main thread.
+void largeFileFirstQuery(benchmark::State& state)
+{
+    const QString root = largeRoot();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        VdirCalendarSource source(root);
+        found = source.events(at(2025, 6, 10), at(2025, 6, 11), zone()).size();
+    }
+    state.counters["events"] = double(found);
+    state.counters["MB"] = double(QFileInfo(root + "/big/all.ics").size()) / 1e6;
+}
+
+// A day's query over the large file once it is read: every day of a week, as the week strip
+// selects them, and the next 24 hours.
+void largeFileWarmDay(benchmark::State& state)
+{
+    VdirCalendarSource source(largeRoot());
+    source.events(at(2025, 6, 10), at(2025, 6, 11), zone());
+    std::size_t found = 0;
+    int day = 0;
+    for (auto _ : state) {
+        found = source.events(at(2025, 6, 9 + day), at(2025, 6, 10 + day), zone()).size();
+        day = (day + 1) % 7;
+    }
     state.counters["events"] = double(found);
 }
 
@@ -162,3 +229,5 @@ BENCHMARK(listFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(coldScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmNext24Hours)->Unit(benchmark::kMillisecond);
+BENCHMARK(largeFileFirstQuery)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(largeFileWarmDay)->Unit(benchmark::kMillisecond);

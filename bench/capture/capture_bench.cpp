@@ -34,11 +34,12 @@ void callbackCopy(benchmark::State& state)
     const long before = allocations.load();
     for (auto _ : state) {
         ring.consume(buffers, hostTime);
-        ring.slot(index++).ready.store(false);
+        ring.release(ring.slot(index++));
         hostTime += 10'000'000;
     }
     state.counters["allocations"] = double(allocations.load() - before);
     state.counters["failure"] = ring.failure();
+    state.counters["dropped"] = double(ring.droppedFrames());
 }
 BENCHMARK(callbackCopy)->Arg(1)->Arg(0)->ArgName("interleaved");
 

@@ -2,13 +2,13 @@
 // 48 kHz null sinks stand in for the microphone and the output. Reports
 // - captureCost: Korvel's CPU share while recording both tracks, beside two parecord
 //   processes recording the same two sources to files with the same 20 ms fragments in the
-//   same run (the reference), and whether the recording was ever interrupted (a ring
-//   overrun interrupts it). KORVEL_CAPTURE_BENCH_SECONDS sets the length (600).
+//   same run (the reference), and whether the recording was ever interrupted.
+//   KORVEL_CAPTURE_BENCH_SECONDS sets the length (600).
 // - arrivalToFile: how long a buffer takes from the record stream's callback to the file.
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
-#include "Platform/SystemSleep/SystemSleep.h"
+#include "TestDoubles/NoSystemSleep.h"
 #include "bench/BenchCpu.h"
 
 #include <benchmark/benchmark.h>

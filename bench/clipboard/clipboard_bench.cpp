@@ -4,7 +4,7 @@
 
 #include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 
 #include <benchmark/benchmark.h>
 

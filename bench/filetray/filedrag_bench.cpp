@@ -2,7 +2,7 @@
 // well under a microsecond while no button is held and during a drag whose selection owner
 // does not change. The X11 pasteboard answers from cached values, so the fake stands in for it.
 
-#include "Platform/DragPasteboard/FakeDragPasteboard.h"
+#include "TestDoubles/FakeDragPasteboard.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The media store's main-thread cost of one snapshot with a large cover (the decode and the
 // palette run on the store's worker), and one palette extraction.
-#include "Modules/Media/FakeMediaConnection.h"
+#include "TestDoubles/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Rendering/Media/MediaArtworkPalette.h"

@@ -4,7 +4,7 @@
 #include "Core/Clock.h"
 #include "Rendering/Presentation/DockGeometry.h"
 #include "Rendering/Presentation/DockPresentation.h"
-#include "Rendering/Presentation/ManualFrameDriver.h"
+#include "TestDoubles/ManualFrameDriver.h"
 
 #include <benchmark/benchmark.h>
 

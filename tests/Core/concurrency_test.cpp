@@ -180,6 +180,35 @@ TEST(SerialWorker, DropsCompletionsForAContextDestroyedWhileTheWorkRuns)
     EXPECT_FALSE(delivered);
 }
 
+// A completion ends on its context's thread with everything it holds. Qt lets go of a queued
+// call on whichever thread holds it last, which can be the worker's after the call ran; a
+// completion holding the last reference to its own worker would then make that thread join
+// itself (std::system_error "Resource deadlock avoided").
+TEST(SerialWorker, ACompletionIsDestroyedOnItsContextsThread)
+{
+    struct Witness {
+        std::atomic<int>& elsewhere;
+        QThread* home;
+        ~Witness()
+        {
+            if (QThread::currentThread() != home)
+                ++elsewhere;
+        }
+    };
+    std::atomic<int> elsewhere{0};
+    SerialWorker worker(QStringLiteral("app.korvel.test"));
+    QObject context;
+    constexpr int kCalls = 5000; // the race is narrow: every call is a chance to lose it
+    int delivered = 0;
+    for (int i = 0; i < kCalls; ++i) {
+        auto witness = std::make_shared<Witness>(elsewhere, QThread::currentThread());
+        worker.run([] {}, &context, [witness = std::move(witness), &delivered](Outcome<void>) { ++delivered; });
+    }
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered == kCalls; }, 30000));
+    worker.waitUntilIdle();
+    EXPECT_EQ(elsewhere.load(), 0);
+}
+
 TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
 {
     // Signals when the last job holding it is gone, that is when the queue is dropped.

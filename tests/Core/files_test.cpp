@@ -1,6 +1,9 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 #include "Core/UserDefaults.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace korvel;
 
@@ -32,6 +37,89 @@ TEST(AtomicFile, ReportsAnUnwritableFolder)
     } catch (const KorvelError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Couldn't save data.json."))) << e.what();
     }
+}
+
+using AtomicFileOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(AtomicFileOnAFailingDisk, AFailedWriteLeavesTheOriginalWholeAndNoTemporaryFile)
+{
+    const QString path = disk->path() + QStringLiteral("/notes.json");
+    const QByteArray original = R"([{"id":"original","title":"kept"}])";
+    writeFileAtomically(path, original);
+    const QString reason =
+        systemErrorDescription(GetParam() == test::WriteFault::fileSizeLimit ? EFBIG : ENOSPC);
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        {"within one buffered write", QByteArray(200, 'a')},
+        {"larger than the write buffer and the disk", QByteArray(100 * 1024, 'b')},
+    };
+    disk->begin();
+    for (const auto& c : cases) {
+        try {
+            writeFileAtomically(path, c.data);
+            ADD_FAILURE() << "reported success: " << c.name;
+        } catch (const KorvelError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Couldn't save notes.json. ") + reason) << c.name;
+        }
+        EXPECT_EQ(test::readFile(path), original) << c.name;
+        EXPECT_EQ(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("notes.json")})
+            << c.name;
+    }
+    disk->end();
+    writeFileAtomically(path, cases[0].data);
+    EXPECT_EQ(test::readFile(path), cases[0].data);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AtomicFileOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
+
+TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.json"));
+    test::writeFile(file, "[]");
+    const QString link = dir.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.json"));
+    test::makeFifo(fifo);
+    const QString notRegular = QStringLiteral("It isn't a regular file.");
+    const struct {
+        const char* name;
+        QString path;
+        std::optional<QByteArray> content;
+        QString reason;
+    } cases[] = {
+        {"a regular file", file, QByteArray("[]"), {}},
+        {"a link to one", link, QByteArray("[]"), {}},
+        {"a FIFO", fifo, std::nullopt, notRegular},
+        {"a folder", dir.path(), std::nullopt, notRegular},
+        {"an endless device", QStringLiteral("/dev/zero"), std::nullopt, notRegular},
+        {"nothing", dir.filePath(QStringLiteral("missing.json")), std::nullopt, systemErrorDescription(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        std::optional<QByteArray> content;
+        QString reason;
+        EXPECT_TRUE(test::readsWithoutWaiting(c.path, [&] { content = readRegularFile(c.path, reason); })) << c.name;
+        EXPECT_EQ(content, c.content) << c.name;
+        if (!c.content) {
+            EXPECT_EQ(reason, c.reason) << c.name;
+        }
+    }
+}
+
+TEST(JsonDataFile, AFifoInPlaceOfTheFileIsUnreadableAndKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file-tray.json"));
+    test::makeFifo(path);
+    JsonDataFile fifo(path);
+    EXPECT_TRUE(test::readsWithoutWaiting(path, [&] { EXPECT_FALSE(fifo.load()); }));
+    EXPECT_EQ(fifo.state(), JsonDataFile::LoadState::Failed);
+    EXPECT_EQ(fifo.loadError(), QStringLiteral("It isn't a regular file."));
+    EXPECT_THROW(fifo.save(Json::array()), KorvelError);
+    EXPECT_TRUE(test::isFifo(path));
 }
 
 TEST(JsonDataFile, AFileThatFailedToLoadIsNotOverwritten)

@@ -160,3 +160,55 @@ TEST(Json, ParsesEveryKindOfValueTheSameWayWhateverTheReader)
     }
     EXPECT_EQ(parseJson("[1, 2] trailing"), std::nullopt);
 }
+
+// Deeper documents are refused whichever reader takes them: simdjson counts only arrays and
+// objects that hold something and refuses only from 1,024 on, nlohmann's parser has no limit
+// of its own. Each case names the reader it reaches, as above.
+TEST(Json, RefusesDocumentsNestedDeeperThanTheLimit)
+{
+    const QByteArray big = "123456789012345678901234567890"; // sends the document to nlohmann's parser
+    const auto arrays = [](int depth, const QByteArray& inner) {
+        return QByteArray(depth, '[') + inner + QByteArray(depth, ']');
+    };
+    const auto objects = [](int depth, const QByteArray& inner) {
+        return QByteArray("{\"k\":").repeated(depth) + inner + QByteArray(depth, '}');
+    };
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool simdjsonAccepts;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", arrays(kMaxJsonDepth, "0"), true, true},
+        {"arrays one deeper", arrays(kMaxJsonDepth + 1, "0"), true, false},
+        {"objects at the limit", objects(kMaxJsonDepth, "0"), true, true},
+        {"objects one deeper", objects(kMaxJsonDepth + 1, "0"), true, false},
+        {"an empty array at the limit", arrays(kMaxJsonDepth - 1, "[]"), true, true},
+        {"an empty object one deeper", objects(kMaxJsonDepth, "{}"), true, false},
+        {"nlohmann's parser, arrays at the limit", arrays(kMaxJsonDepth, big), false, true},
+        {"nlohmann's parser, arrays one deeper", arrays(kMaxJsonDepth + 1, big), false, false},
+        {"nlohmann's parser, objects at the limit", objects(kMaxJsonDepth, big), false, true},
+        {"nlohmann's parser, objects one deeper", objects(kMaxJsonDepth + 1, big), false, false},
+        {"arrays 400,000 deep", arrays(400'000, "0"), false, false},
+        {"objects 60,000 deep", objects(60'000, "0"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simdjson::dom::parser parser;
+        ASSERT_EQ(parser.parse(c.text.constData(), size_t(c.text.size())).error() == simdjson::SUCCESS,
+                  c.simdjsonAccepts)
+            << "the document no longer reaches the reader it is meant for";
+        const auto value = parseJson(c.text);
+        EXPECT_EQ(value.has_value(), c.accepted);
+        if (!value || !c.accepted)
+            continue;
+        const Json* inner = &*value;
+        int depth = 0;
+        while (inner->is_structured() && !inner->empty()) {
+            inner = inner->is_array() ? &(*inner)[0] : &(*inner)["k"];
+            ++depth;
+        }
+        EXPECT_EQ(depth + (inner->is_structured() ? 1 : 0), kMaxJsonDepth);
+    }
+}

@@ -15,7 +15,7 @@ const std::vector<std::string> kFeatureAndLowerLayers{"Core/",    "Platform/",  
                                                       "Storage/", "Rendering/", "Reminders/"};
 const std::vector<std::string> kProjectFolders{"App",      "Core",       "Platform",  "Rendering",   "Storage",
                                               "Meetings", "Modules",    "Reminders", "Settings",    "Onboarding",
-                                              "Permissions", "Updates", "MediaBridge", "Resources"};
+                                              "Permissions", "Updates", "MediaBridge", "Resources", "TestDoubles"};
 
 // A pattern for includes from any project folder but `own`.
 std::string projectFoldersOtherThan(const std::string& own)
@@ -61,6 +61,7 @@ const std::vector<Rule>& projectRules()
         {"^App/", kFeatureAndLowerLayers, {}, "only the window folders above App/ may include App/; App/ injects what the layers below need"},
         {projectFoldersOtherThan("MediaBridge"), {"MediaBridge/"}, {}, "the KorvelMedia bridge links nothing of Korvel"},
         {"^MediaBridge/", {}, {"MediaBridge/", "tests/MediaBridge/", "bench/media/"}, "Korvel speaks to the KorvelMedia bridge only through its line protocol"},
+        {"^TestDoubles/", {}, {"TestDoubles/", "tests/", "tools/", "bench/"}, "test doubles are for the tests, the view gallery and the benchmarks, never the application"},
         systemLibrary("^unicode/", {"Core/", "tests/Core/"}, "ICU (Core/Text, Core/Locale)"),
         systemLibrary("^pulse/", {"Platform/", "tests/Platform/"}, "the sound server's library"),
         systemLibrary("^(X11|xcb)/|^X11$", {"Platform/", "tests/Platform/"}, "X11/XCB"),

@@ -74,6 +74,8 @@ TEST(Layering, EachRuleNamesTheFileAndTheIncludeThatBreaksIt)
         {"Modules/BadLanguage.cpp", "<cld2/public/compact_lang_det.h>", "wraps CLD2 and its tests"},
         {"MediaBridge/BadBridge.cpp", "\"Core/Json.h\"", "the KorvelMedia bridge links nothing of Korvel"},
         {"Modules/Media/BadMediaBridge.cpp", "\"MediaBridge/KorvelMedia.h\"", "only through its line protocol"},
+        {"Modules/Clipboard/BadDouble.cpp", "\"TestDoubles/FakeClipboard.h\"", "never the application"},
+        {"tools/ViewGallery/GoodDouble.cpp", "\"TestDoubles/FakeClipboard.h\"", ""},
         {"Storage/GoodStorage.cpp", "<sqlite3.h>", ""},
         {"Platform/PulseAudio/GoodPulse.cpp", "<pulse/simple.h>", ""},
         {"MediaBridge/GoodBridge.cpp", "<systemd/sd-bus.h>", ""},

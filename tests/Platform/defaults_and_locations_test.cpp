@@ -1,6 +1,7 @@
 #include "Core/KorvelError.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,37 @@ TEST(JsonFileUserDefaults, WritesOffTheCallerAndReportsAFailedWrite)
     EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
 }
 
+using JsonFileUserDefaultsOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(JsonFileUserDefaultsOnAFailingDisk, AFailedWriteIsReportedAndTheFileStaysWhole)
+{
+    const QString path = disk->path() + QStringLiteral("/defaults.json");
+    {
+        JsonFileUserDefaults defaults(path);
+        defaults.setString(QStringLiteral("appearance"), QStringLiteral("dark"));
+    }
+    const QByteArray saved = test::readFile(path);
+
+    JsonFileUserDefaults defaults(path);
+    disk->begin();
+    defaults.setString(QStringLiteral("appearance"), QStringLiteral("light"));
+    defaults.flush();
+    disk->end();
+    EXPECT_TRUE(defaults.lastError().startsWith(QStringLiteral("Couldn't save defaults.json. "))) << qPrintable(defaults.lastError());
+    EXPECT_EQ(test::readFile(path), saved);
+
+    defaults.setBool(QStringLiteral("isPinned"), true);
+    defaults.flush();
+    EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+    JsonFileUserDefaults reopened(path);
+    EXPECT_TRUE(reopened.keptAsidePath().isEmpty());
+    EXPECT_EQ(reopened.stringValue(QStringLiteral("appearance")), QStringLiteral("light"));
+    EXPECT_EQ(reopened.boolValue(QStringLiteral("isPinned")), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(, JsonFileUserDefaultsOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults),
+                         test::writeFaultName);
+
 TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
 {
     struct Case {
@@ -76,6 +108,8 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
         {"a string", "\"isPinned\"", false},
         {"empty", "", false},
         {"an earlier copy is kept too", "null", true},
+        {"nested 60,000 deep",
+         "{\"korvel.preferences.v1\": " + QByteArray(60'000, '[') + QByteArray(60'000, ']') + "}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +138,42 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
         EXPECT_TRUE(reopened.keptAsidePath().isEmpty());
         EXPECT_EQ(reopened.boolValue(QStringLiteral("isPinned")), true);
     }
+}
+
+// A value this version does not know is written back as it was read, however it is nested:
+// indenting it would multiply its size by its depth.
+TEST(JsonFileUserDefaults, AValueThisVersionDoesNotKnowIsKeptAtTheSizeItWasRead)
+{
+    Json deepArrays = 0;
+    Json deepObjects = "end";
+    for (int depth = 1; depth < kMaxJsonDepth; ++depth) {
+        deepArrays = Json::array({std::move(deepArrays), depth});
+        deepObjects = Json{{"k", std::move(deepObjects)}};
+    }
+    Json wide = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        wide.push_back(Json::array({Json::array({i})}));
+    const Json read = {
+        {"isPinned", false}, {"later.arrays", deepArrays}, {"later.objects", deepObjects}, {"later.wide", wide}};
+    const QByteArray text = serializeJson(read);
+
+    test::TemporaryHome home;
+    const QString path = userDefaultsFilePath();
+    test::writeFile(path, text);
+    {
+        JsonFileUserDefaults defaults(path);
+        EXPECT_TRUE(defaults.keptAsidePath().isEmpty());
+        defaults.setBool(QStringLiteral("isPinned"), true);
+        defaults.flush();
+        EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+    }
+    const QByteArray written = test::readFile(path);
+    EXPECT_LE(written.size(), text.size() + 100) << "written " << written.size() << " bytes from " << text.size();
+    Json expected = read;
+    expected["isPinned"] = true;
+    EXPECT_EQ(parseJson(written), std::optional<Json>(expected));
+    JsonFileUserDefaults reopened(path);
+    EXPECT_EQ(reopened.value(QStringLiteral("later.arrays")), std::optional<Json>(deepArrays));
 }
 
 TEST(JsonFileUserDefaults, AFileThatCannotBeOpenedIsLeftAloneForTheRun)

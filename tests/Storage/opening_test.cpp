@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -15,6 +17,25 @@ QFile::Permissions modeOf(const QString& path) { return QFileInfo(path).permissi
 
 constexpr QFile::Permissions kUserOnlyFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 constexpr QFile::Permissions kUserOnlyFolder = kUserOnlyFile | QFile::ExeOwner | QFile::ExeUser;
+
+// The type bits of what is at `path`, the link itself for a link; 0 when nothing is there.
+mode_t entryType(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+QString databasePathIn(const QString& base) { return base + QStringLiteral("/ClipboardHistory/history.sqlite3"); }
+
+// A history with rows, closed, in `base`; returns the database's path.
+QString historyWithRows(const QString& base, const Clock& clock)
+{
+    HistoryDatabase database(clock, base);
+    for (int row = 0; row < 200; ++row)
+        database.addClipboardEntry(ClipboardEntryKind::Text, QStringLiteral("entry %1").arg(row).repeated(20),
+                                   QString::number(row));
+    return database.databasePath();
+}
 
 } // namespace
 
@@ -72,11 +93,11 @@ TEST(HistoryDatabaseOpening, RefusesTemplatesItCannotUseAndLeavesNothingOpen)
     };
     const Case cases[] = {
         {"version 1", derived(QStringLiteral("v1.sqlite3"), QStringLiteral("PRAGMA user_version = 1")),
-         HistoryDatabaseError::Open,
-         QStringLiteral("The history database needs the version 2 migration before it can be opened.")},
+         HistoryDatabaseError::Unreadable,
+         QStringLiteral("The history database is of version 1; this version of Korvel reads version 2.")},
         {"a trigger dropped", derived(QStringLiteral("t.sqlite3"), QStringLiteral("DROP TRIGGER transcripts_au")),
-         HistoryDatabaseError::Open, QStringLiteral("The history database schema is incomplete.")},
-        {"not a database", notADatabase, HistoryDatabaseError::Execute, QStringLiteral("file is not a database")},
+         HistoryDatabaseError::Unreadable, QStringLiteral("The history database schema is incomplete.")},
+        {"not a database", notADatabase, HistoryDatabaseError::Unreadable, QStringLiteral("file is not a database")},
         {"no template", home.path() + QStringLiteral("/missing.sqlite3"), HistoryDatabaseError::Open,
          QStringLiteral("The history database is missing from the app bundle.")},
     };
@@ -84,7 +105,7 @@ TEST(HistoryDatabaseOpening, RefusesTemplatesItCannotUseAndLeavesNothingOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString base = home.path() + QStringLiteral("/base") + QString::number(++folder);
-        const QString databasePath = base + QStringLiteral("/ClipboardHistory/history.sqlite3");
+        const QString databasePath = databasePathIn(base);
         try {
             HistoryDatabase database(clock, base, c.templatePath);
             ADD_FAILURE() << "opened";
@@ -93,10 +114,134 @@ TEST(HistoryDatabaseOpening, RefusesTemplatesItCannotUseAndLeavesNothingOpen)
             EXPECT_EQ(failure.message(), c.message);
         }
         EXPECT_EQ(openDescriptorsOf(databasePath), 0);
+        // No copy stays behind to be taken for a damaged history at the next start.
+        EXPECT_EQ(entryType(databasePath), 0u);
+        EXPECT_EQ(entryType(databasePath + QStringLiteral("-wal")), 0u);
     }
 
     // The good template opens in a folder of the caller's choice.
     HistoryDatabase database(clock, home.path() + QStringLiteral("/chosen"), good);
     EXPECT_EQ(database.countClipboardEntries(), 0);
     EXPECT_EQ(openDescriptorsOf(database.databasePath()), 1);
+}
+
+TEST(HistoryDatabaseOpening, AnUnreadableDatabaseIsKeptAsideAsItWasAndANewOneTakesItsPlace)
+{
+    TemporaryHome home;
+    ManualClock clock;
+    const QByteArray history = readFile(historyWithRows(home.path() + QStringLiteral("/full"), clock));
+    QByteArray noise(8192, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const QString newer = home.path() + QStringLiteral("/newer.sqlite3");
+    QFile::copy(HistoryDatabase::bundledTemplatePath(), newer);
+    QFile::setPermissions(newer, QFile::ReadOwner | QFile::WriteOwner);
+    RawDatabase(newer).exec(QStringLiteral("PRAGMA user_version = 3"));
+    // Another program's file, here a good history of its own: a link to it must not make
+    // Korvel write there.
+    const QString elsewhere = home.path() + QStringLiteral("/elsewhere.sqlite3");
+    QFile::copy(HistoryDatabase::bundledTemplatePath(), elsewhere);
+    QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> place;
+        mode_t keptType;
+        std::optional<QByteArray> keptBytes; // of a file kept aside
+    };
+    const auto file = [](const QByteArray& bytes) { return [bytes](const QString& path) { writeFile(path, bytes); }; };
+    const Case cases[] = {
+        {"truncated", file(history.left(history.size() / 2)), S_IFREG, history.left(history.size() / 2)},
+        {"random bytes", file(noise), S_IFREG, noise},
+        {"zero bytes", file({}), S_IFREG, QByteArray()},
+        {"a newer version", file(readFile(newer)), S_IFREG, readFile(newer)},
+        {"a folder", [](const QString& path) { QDir().mkpath(path + QStringLiteral("/inside")); }, S_IFDIR, {}},
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         S_IFIFO, {}},
+        {"a link to another file", [&](const QString& path) { ASSERT_TRUE(QFile::link(elsewhere, path)); }, S_IFLNK,
+         {}},
+        {"a link to nowhere",
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(home.path() + QStringLiteral("/nowhere"), path)); },
+         S_IFLNK, {}},
+    };
+    const QByteArray elsewhereBytes = readFile(elsewhere);
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = home.path() + QStringLiteral("/base") + QString::number(++folder);
+        const QString path = databasePathIn(base);
+        QDir().mkpath(QFileInfo(path).path());
+        c.place(path);
+
+        HistoryDatabase database(clock, base);
+        const QString aside = path + QStringLiteral(".unreadable");
+        EXPECT_EQ(database.keptAsidePath(), aside);
+        EXPECT_EQ(entryType(aside), c.keptType);
+        if (c.keptBytes) {
+            EXPECT_EQ(readFile(aside), *c.keptBytes);
+        }
+        EXPECT_EQ(entryType(path), mode_t(S_IFREG));
+        EXPECT_EQ(modeOf(path), kUserOnlyFile);
+        database.addClipboardEntry(ClipboardEntryKind::Text, QStringLiteral("new"), QStringLiteral("new"));
+        EXPECT_EQ(database.countClipboardEntries(), 1);
+    }
+    EXPECT_EQ(readFile(elsewhere), elsewhereBytes);
+    EXPECT_EQ(modeOf(elsewhere), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                     | QFile::ReadOther);
+    EXPECT_EQ(entryType(elsewhere + QStringLiteral("-wal")), 0u);
+    EXPECT_EQ(entryType(home.path() + QStringLiteral("/nowhere")), 0u);
+
+    // A good history opens as it is.
+    HistoryDatabase full(clock, home.path() + QStringLiteral("/full"));
+    EXPECT_TRUE(full.keptAsidePath().isEmpty());
+    EXPECT_EQ(full.countClipboardEntries(), 200);
+}
+
+TEST(HistoryDatabaseOpening, EachKeptCopyStaysAndTheLogBesideItGoesWithIt)
+{
+    TemporaryHome home;
+    ManualClock clock;
+    // The write-ahead log of another history, taken while that one is open.
+    QByteArray log;
+    {
+        HistoryDatabase other(clock, home.path() + QStringLiteral("/other"));
+        other.addClipboardEntry(ClipboardEntryKind::Text, QStringLiteral("old"), QStringLiteral("old"));
+        log = readFile(other.databasePath() + QStringLiteral("-wal"));
+    }
+    ASSERT_FALSE(log.isEmpty());
+    const QString base = home.path() + QStringLiteral("/data");
+    const QString path = databasePathIn(base);
+    QDir().mkpath(path);
+    writeFile(path + QStringLiteral(".unreadable"), "earlier");
+    writeFile(path + QStringLiteral("-wal"), log);
+
+    HistoryDatabase database(clock, base);
+    EXPECT_EQ(database.countClipboardEntries(), 0) << "the new history starts empty";
+    const QString aside = path + QStringLiteral(".unreadable-2");
+    EXPECT_EQ(database.keptAsidePath(), aside);
+    EXPECT_EQ(readFile(path + QStringLiteral(".unreadable")), QByteArray("earlier"));
+    EXPECT_EQ(entryType(aside), mode_t(S_IFDIR));
+    EXPECT_EQ(entryType(aside + QStringLiteral("-wal")), mode_t(S_IFREG));
+    EXPECT_EQ(readFile(aside + QStringLiteral("-wal")), log);
+}
+
+TEST(HistoryDatabaseOpening, AHistoryThatIsOnlyLockedStaysInPlace)
+{
+    TemporaryHome home;
+    ManualClock clock;
+    const QString base = home.path() + QStringLiteral("/data");
+    const QString path = historyWithRows(base, clock);
+    {
+        RawDatabase other(path);
+        other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+        try {
+            HistoryDatabase database(clock, base);
+            ADD_FAILURE() << "opened";
+        } catch (const HistoryDatabaseFailure& failure) {
+            EXPECT_EQ(failure.code(), HistoryDatabaseError::Execute);
+            EXPECT_EQ(failure.message(), QStringLiteral("database is locked"));
+        }
+        EXPECT_EQ(entryType(path + QStringLiteral(".unreadable")), 0u);
+    }
+    EXPECT_EQ(HistoryDatabase(clock, base).countClipboardEntries(), 200);
 }

@@ -89,7 +89,11 @@ public:
     void exportNotes(const MeetingRecord& meeting, const QString& path) override
     {
         calls << QStringLiteral("exportNotes %1 %2").arg(meeting.event.title, path);
+        if (exports)
+            exports(meeting, path);
     }
+    // Writes what exportNotes is handed, as a test chooses (the real export's writer).
+    std::function<void(const MeetingRecord&, const QString&)> exports;
 
     void process(const QUuid& id) override { calls << QStringLiteral("process %1").arg(title(id)); }
     void cancelProcessing(const QUuid& id) override { calls << QStringLiteral("cancelProcessing %1").arg(title(id)); }

@@ -26,7 +26,7 @@
 #include "Meetings/Search/MeetingSearchModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
-#include "Modules/Media/FakeMediaConnection.h"
+#include "TestDoubles/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
@@ -37,8 +37,8 @@
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
-#include "Platform/Clipboard/FakeClipboard.h"
-#include "Platform/SystemSleep/SystemSleep.h"
+#include "TestDoubles/FakeClipboard.h"
+#include "TestDoubles/NoSystemSleep.h"
 #include "Platform/Updater/NullUpdater.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
@@ -173,6 +173,10 @@ QObject* GallerySamples::calendarStore(const QString& kind)
         m_clock.now(), this);
     if (kind == u"past")
         store->selectDay(m_clock.now().addingSeconds(-86400));
+    // The store reads its files on a worker; the page shows the day once they are read.
+    QDeadlineTimer deadline(5000);
+    while (store->isLoading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return store;
 }
 

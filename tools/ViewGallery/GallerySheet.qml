@@ -2,10 +2,12 @@ import QtQuick
 import Korvel.Rendering.Design
 
 // A gallery page: a stand-in desktop in the page's colour scheme, a title, and the
-// page's specimens laid out in a column.
+// page's specimens laid out in a column. Menus and dialogs open on `hosted`, once the page
+// is in its window (a popup needs one).
 Rectangle {
     id: sheet
     property string title
+    signal hosted()
     default property alias specimens: column.data
     implicitWidth: Math.max(column.implicitWidth, heading.implicitWidth) + 48
     implicitHeight: column.implicitHeight + 72

@@ -64,6 +64,11 @@ Rendering renderPage(const QString& name, Scheme scheme)
     view.setColor(Qt::transparent);
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.rootContext()->setContextProperty(QStringLiteral("Samples"), &samples);
+    // Warnings too: a menu or dialog that finds no window to open in only warns.
+    QObject::connect(view.engine(), &QQmlEngine::warnings, view.engine(), [&result](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            result.errors << warning.toString();
+    });
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.setSource(QUrl(QStringLiteral("qrc:/gallery/pages/%1.qml").arg(name)));
     for (const QQmlError& error : view.errors())
@@ -72,6 +77,9 @@ Rendering renderPage(const QString& name, Scheme scheme)
         return result;
     const QSize size(int(std::ceil(view.rootObject()->width())), int(std::ceil(view.rootObject()->height())));
     view.resize(size);
+    // The page is in its window now, so its menus and dialogs can open.
+    if (view.rootObject()->metaObject()->indexOfSignal("hosted()") >= 0)
+        QMetaObject::invokeMethod(view.rootObject(), "hosted");
     // The pointer rests outside the page so no hover or tooltip shows while it settles.
     QCursor::setPos(view.screen(), QPoint(view.screen()->geometry().right(), view.screen()->geometry().bottom()));
     view.show();

@@ -16,7 +16,7 @@ QString schemeName(Scheme scheme);
 
 struct Rendering {
     QImage image;
-    // QML errors while loading the page; empty when it loaded.
+    // QML errors and warnings while loading and showing the page; empty when it loaded cleanly.
     QStringList errors;
 };
 

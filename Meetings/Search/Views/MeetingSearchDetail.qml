@@ -13,6 +13,7 @@ import Korvel.Meetings.Search.Views
 Item {
     id: root
     property QtObject detail
+    property QtObject services
     property color accent
     signal closeRequested()
 
@@ -248,6 +249,8 @@ Item {
             store: root.detail.store
             meetingId: root.detail.meetingId
             showTranscriptInitially: root.detail.showsTranscript
+            services: root.services
+            optionsMenu: Component { MeetingOptionsMenu {} }
         }
     }
 }

@@ -12,6 +12,8 @@ Item {
     property QtObject model
     property QtObject store
     property QtObject ask
+    // The detail view's clipboard, mail composer and save dialog (`MeetingDetailServices`).
+    property QtObject services
     readonly property color accent: KorvelSettingsTheme.accent
     readonly property alias view: viewModel
     readonly property alias searchField: input
@@ -373,6 +375,7 @@ Item {
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
         contentItem: MeetingSearchDetail {
             detail: viewModel.detail
+            services: root.services
             accent: root.accent
             onCloseRequested: sheet.close()
         }

@@ -61,13 +61,15 @@ double meetingSearchDetailHeight(double availableHeight)
 
 QString meetingSearchMeetingCountText(int meetings)
 {
-    return tr("%n meetings", nullptr, meetings);
+    return meetings == 1 ? tr("1 meeting") : tr("%n meetings", nullptr, meetings);
 }
 
 QString meetingSearchHitCountText(const QString& query, int hits)
 {
-    return isBlank(query) ? tr("%n items", "Count of meeting notes, actions and passages", hits)
-                          : tr("%n matches", "Count of search matches", hits);
+    if (isBlank(query))
+        return hits == 1 ? tr("1 item", "Count of meeting notes, actions and passages")
+                         : tr("%n items", "Count of meeting notes, actions and passages", hits);
+    return hits == 1 ? tr("1 match", "Count of search matches") : tr("%n matches", "Count of search matches", hits);
 }
 
 bool meetingSearchShowsHitCount(const QString& query, MeetingSearchScope scope)

@@ -25,7 +25,7 @@ bool meetingSearchIsCompact(double height);            // below 660
 double meetingSearchSidebarWidth(double width);        // 0.28 of the width, 254 to 280
 double meetingSearchDetailHeight(double availableHeight); // 32 less, 480 to 660
 
-// "%n meetings", "%n items" (empty query) or "%n matches".
+// "1 meeting" or "%n meetings"; "%n items" (empty query) or "%n matches", each with its singular.
 QString meetingSearchMeetingCountText(int meetings);
 QString meetingSearchHitCountText(const QString& query, int hits);
 // The hit count shows beside the meetings while the trimmed query is not empty or the

@@ -4,6 +4,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Platform/Updater/ReleaseLayout.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -200,6 +201,40 @@ TEST_F(AutostartTest, AFailedRegistrationShowsTheReasonUntilTheNextSuccess)
     EXPECT_TRUE(controller.errorMessage().isEmpty());
     EXPECT_TRUE(controller.isEnabled());
 }
+
+// The autostart folder on the failing disk.
+class AutostartOnAFailingDisk : public test::FailingWritesTest<AutostartTest> {
+protected:
+    void SetUp() override
+    {
+        FailingWritesTest::SetUp();
+        if (!IsSkipped())
+            qputenv("XDG_CONFIG_HOME", disk->path().toUtf8()); // put back by the temporary home
+    }
+};
+
+TEST_P(AutostartOnAFailingDisk, AFailedRegistrationIsShownAndTheEntryThereStaysWhole)
+{
+    MemoryUserDefaults defaults;
+    AutostartLoginItem item(executable);
+    const QByteArray other = "[Desktop Entry]\nType=Application\nExec=/usr/bin/korvel\n";
+    test::writeFile(item.entryPath(), other);
+    KorvelLoginItemController controller(defaults, item);
+
+    disk->begin();
+    controller.setEnabled(true);
+    disk->end();
+    EXPECT_TRUE(controller.errorMessage().startsWith("Couldn't save app.korvel.Korvel.desktop. "))
+        << controller.errorMessage().toStdString();
+    EXPECT_EQ(controller.status(), Status::notFound);
+    EXPECT_EQ(test::readFile(item.entryPath()), other);
+
+    controller.setEnabled(true);
+    EXPECT_TRUE(controller.errorMessage().isEmpty());
+    EXPECT_TRUE(controller.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutostartOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
 
 // Linux autostart has no approval step; the controller's rules for it are checked
 // with a scripted service.

@@ -4,11 +4,14 @@
 // creations and speech configuration in one list so their order can be checked.
 
 #include "App/Model/KorvelStoreFactory.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/ScriptedSaveFileChooser.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/Clipboard/ClipboardStore.h"
@@ -258,6 +261,21 @@ private:
     QStringList& m_log;
 };
 
+// The meeting detail views' clipboard and mail composer: what they were handed.
+struct RecordingDetailOutlets final : ClipboardWriter, EmailComposer {
+    void write(const QList<ClipboardRepresentation>& representations) override { clipboard = representations; }
+    void compose(const EmailDraft& draft) override { drafts.append(draft); }
+    QString clipboardText() const
+    {
+        for (const ClipboardRepresentation& r : clipboard)
+            if (r.type == kPlainTextMimeType)
+                return QString::fromUtf8(r.data);
+        return {};
+    }
+    QList<ClipboardRepresentation> clipboard;
+    QList<EmailDraft> drafts;
+};
+
 class FakeStoreFactory final : public KorvelStoreFactory {
 public:
     // `feedback` and `scheduler` reach the live-activity model when the factory builds the real one.
@@ -309,6 +327,11 @@ public:
     {
         return std::make_unique<FakeNotesAvailability>();
     }
+    std::unique_ptr<MeetingDetailServices> makeMeetingDetailServices() override
+    {
+        return std::make_unique<MeetingDetailServices>(detailOutlets, detailOutlets, saveFile);
+    }
+    LinkOpener& linkOpener() override { return links; }
     std::unique_ptr<DockActivity> makeActivity(KorvelModel& model) override
     {
         if (buildsActivity) {
@@ -319,6 +342,9 @@ public:
     }
 
     QStringList log;
+    RecordingDetailOutlets detailOutlets;
+    ScriptedSaveFileChooser saveFile;
+    RecordingLinks links;
     // Build the real live-activity model on the fakes instead of FakeDockActivity.
     bool buildsActivity = false;
 

@@ -81,3 +81,17 @@ TEST(AgendaHooks, JoinHandsTheLinkToTheMeetingStore)
     EXPECT_TRUE(hooks.meetingContent(QStringLiteral("unknown-identity"), true).isEmpty());
     EXPECT_FALSE(hooks.featuredBrief(QStringLiteral("unknown-identity")).isValid());
 }
+
+TEST(AgendaHooks, EventLinksLeaveThroughTheLinkOpenerAsLinksFromOutside)
+{
+    test::ModelFixture fixture;
+    KorvelAgendaHooks& hooks = fixture.model->agendaHooks();
+    const QUrl web(QStringLiteral("https://example.org/agenda"));
+    const QUrl file(QStringLiteral("file:///etc/passwd"));
+    const QUrl mail(QStringLiteral("mailto:someone@example.org"));
+    EXPECT_TRUE(hooks.openLink(web));
+    EXPECT_FALSE(hooks.openLink(file));
+    EXPECT_FALSE(hooks.openLink(mail)); // only mail links Korvel builds itself pass
+    EXPECT_EQ(fixture.stores->links.opened, (QList<QUrl>{web, file, mail}));
+    EXPECT_TRUE(fixture.stores->meetings.calls.isEmpty());
+}

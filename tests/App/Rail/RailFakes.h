@@ -4,7 +4,7 @@
 
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelRails.h"
-#include "Rendering/Presentation/ManualFrameDriver.h"
+#include "TestDoubles/ManualFrameDriver.h"
 #include "tests/App/Model/ModelFixture.h"
 
 #include <map>

@@ -5,10 +5,13 @@
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/App/Model/FakeStores.h"
+#include "Meetings/Export/MeetingNotesExportFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -182,10 +185,9 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(f.state().isRevealed());
 }
 
-TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
+// A ready meeting with notes, an action item and a section.
+MeetingRecord plannedMeeting()
 {
-    KorvelViewFixture f;
-    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     MeetingRecord meeting;
     meeting.event.title = QStringLiteral("Plan");
     meeting.status = MeetingStatus::ready;
@@ -200,7 +202,17 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
     meeting.summary->actionItems = {action};
     meeting.summary->sections = {MeetingNoteSection{QStringLiteral("s1"), QStringLiteral("Budget"),
                                                     {MeetingInsight{QStringLiteral("p1"), QStringLiteral("Costs"), {}}}}};
-    f.stores->meetings.setRecords({meeting});
+    MeetingTranscriptSegment said;
+    said.id = QStringLiteral("microphone-1");
+    said.text = QStringLiteral("We agreed on the plan");
+    said.end = 4;
+    meeting.transcript = {said};
+    return meeting;
+}
+
+// Opens the capture module's Meetings tab and expands the fixture's only meeting.
+void openMeetingDetail(KorvelViewFixture& f)
+{
     f.state().reveal(false);
     f.state().open(QStringLiteral("recorder"));
     f.settle();
@@ -210,6 +222,16 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
     ASSERT_TRUE(row);
     QMetaObject::invokeMethod(row, "open");
     QCoreApplication::processEvents();
+}
+
+TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    const MeetingRecord meeting = plannedMeeting();
+    f.stores->meetings.setRecords({meeting});
+    openMeetingDetail(f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     // The expanded record's detail view, with its playback row, notes, checklist and topics.
     for (const char* piece : {"notesTab", "playButton", "overviewSection", "actionRow", "topicCard"}) {
@@ -364,6 +386,58 @@ TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
     EXPECT_TRUE(layers().contains(QStringLiteral("media")));
     EXPECT_TRUE(test::pumpUntil([&] { return std::abs(drop(media)) < 0.05; }, 2000)) << "the spring settles in place";
     EXPECT_NEAR(media->opacity(), 1, 0.005);
+}
+
+// The detail view the rail shows carries the options menu and the application's services:
+// each item reaches the clipboard, the mail composer and a written file.
+TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    const MeetingRecord meeting = plannedMeeting();
+    f.stores->meetings.setRecords({meeting});
+    f.stores->meetings.exports = [](const MeetingRecord& record, const QString& path) {
+        writeMeetingNotesExport(record, path, true);
+    };
+    openMeetingDetail(f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        button = f.find(QStringLiteral("optionsButton"));
+        return button && button->isVisible();
+    })) << "the playback row ends with the options menu";
+
+    const auto trigger = [&](const char* name) {
+        QMetaObject::invokeMethod(button, "clicked");
+        QQuickItem* item = nullptr;
+        EXPECT_TRUE(test::pumpUntil([&] {
+            item = f.find(QString::fromLatin1(name));
+            return item && item->isVisible() && item->isEnabled();
+        })) << name;
+        if (item)
+            QMetaObject::invokeMethod(item, "triggered");
+        QCoreApplication::processEvents();
+    };
+    test::RecordingDetailOutlets& outlets = f.stores->detailOutlets;
+    trigger("copyNotesItem");
+    EXPECT_TRUE(outlets.clipboardText().contains(QStringLiteral("Agreed on the plan")));
+    trigger("copyTranscriptItem");
+    EXPECT_TRUE(outlets.clipboardText().contains(QStringLiteral("We agreed on the plan")));
+    trigger("shareNotesItem");
+    ASSERT_EQ(outlets.drafts.size(), 1);
+    EXPECT_EQ(outlets.drafts.front().subject, QStringLiteral("Plan"));
+    EXPECT_TRUE(outlets.drafts.front().body.contains(QStringLiteral("Agreed on the plan")));
+
+    QTemporaryDir folder;
+    f.stores->saveFile.answer = folder.filePath(QStringLiteral("Plan.md"));
+    trigger("exportItem");
+    ASSERT_EQ(f.stores->saveFile.requests.size(), 1);
+    EXPECT_TRUE(f.stores->saveFile.requests.front().proposedPath.endsWith(QStringLiteral("/Plan.md")));
+    QFile written(folder.filePath(QStringLiteral("Plan.md")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString markdown = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(markdown.contains(QStringLiteral("Agreed on the plan")));
+    EXPECT_TRUE(markdown.contains(QStringLiteral("We agreed on the plan"))) << "with the transcript";
 }
 
 } // namespace

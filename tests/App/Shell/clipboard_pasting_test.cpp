@@ -1,6 +1,6 @@
 #include "App/Shell/KorvelClipboardPasting.h"
-#include "Platform/Clipboard/FakeClipboard.h"
-#include "Platform/DesktopInput/FakeDesktopWindows.h"
+#include "TestDoubles/FakeClipboard.h"
+#include "TestDoubles/FakeDesktopWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "App/Shell/KorvelSettingsWindow.h"
 #include "Core/UserDefaults.h"
-#include "Platform/DesktopInput/FakeGlobalHotKeys.h"
+#include "TestDoubles/FakeGlobalHotKeys.h"
 #include "Platform/Updater/NullUpdater.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"

@@ -37,6 +37,15 @@ inline std::vector<float> ramp(int count, int first = 0)
     return samples;
 }
 
+// Frames of a track that hold `level` (within float rounding).
+inline long long framesAt(const std::vector<float>& samples, float level)
+{
+    long long count = 0;
+    for (float sample : samples)
+        count += std::abs(sample - level) < 1e-5f ? 1 : 0;
+    return count;
+}
+
 struct TrackContents {
     double sampleRate = 0;
     int channels = 0;

@@ -77,13 +77,4 @@ protected:
     std::unique_ptr<MeetingAudioCaptureWorker> worker = std::make_unique<MeetingAudioCaptureWorker>(audio, sleep, clock);
 };
 
-// Frames of a track that hold `level` (within float rounding).
-inline long long framesAt(const std::vector<float>& samples, float level)
-{
-    long long count = 0;
-    for (float sample : samples)
-        count += std::abs(sample - level) < 1e-5f ? 1 : 0;
-    return count;
-}
-
 } // namespace korvel::test

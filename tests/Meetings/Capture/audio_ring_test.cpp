@@ -88,15 +88,72 @@ TEST(MeetingAudioRing, SplitsAnOversizedBufferIntoSlotsStampedFromTheSampleCount
     EXPECT_EQ(filled[1]->samples[903], ramp(1, 4999)[0]);
 }
 
-TEST(MeetingAudioRing, AFullRingReportsAnOverrunAndKeepsWhatItHolds)
+// The ring holds twelve seconds, in its sample store or in its slots, whichever fills first.
+// What does not fit is dropped and counted, never written over what the ring holds, and the
+// first slot filled after the consumer made room is marked as following a gap.
+TEST(MeetingAudioRing, AFullRingDropsWhatDoesNotFitAndMarksTheGap)
+{
+    struct Case {
+        const char* name;
+        int frames; // per buffer
+        int kept;   // buffers that fit
+    };
+    const Case cases[] = {
+        {"the store fills first", 960, 600},                         // 12 s of 20 ms buffers
+        {"the slots fill first", 10, MeetingAudioRing::kSlotCount}, // 4096 buffers of 10 frames
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeetingAudioRing ring(MeetingAudioStreamFormat::float32(48000, 1));
+        EXPECT_EQ(ring.capacity(), 12 * 48000);
+        const auto stamp = [&](int buffer) { return at(double(buffer) * c.frames / 48000); };
+        for (int i = 0; i < c.kept; ++i)
+            feedMono(ring, constant(c.frames, float(i)), stamp(i));
+        EXPECT_EQ(ring.droppedFrames(), 0);
+        feedMono(ring, constant(c.frames, -1.0f), stamp(c.kept));
+        feedMono(ring, constant(c.frames, -1.0f), stamp(c.kept + 1));
+        EXPECT_EQ(ring.droppedFrames(), 2 * c.frames);
+        EXPECT_EQ(ring.newestHostTime(), stamp(c.kept + 1)) << "the source is heard even when dropped";
+        EXPECT_EQ(ring.failure(), MeetingAudioRing::none) << "a full ring is no failure";
+        EXPECT_EQ(ring.slot(0).samples[0], 0.0f);
+        EXPECT_EQ(ring.slot(c.kept - 1).samples[c.frames - 1], float(c.kept - 1));
+
+        ring.release(ring.slot(0));
+        ring.release(ring.slot(1));
+        feedMono(ring, constant(c.frames, 7.0f), stamp(c.kept + 2));
+        feedMono(ring, constant(c.frames, 8.0f), stamp(c.kept + 3));
+        MeetingAudioRing::Slot& afterGap = ring.slot(c.kept);
+        ASSERT_TRUE(afterGap.ready);
+        EXPECT_TRUE(afterGap.followsGap);
+        EXPECT_EQ(afterGap.hostTime, stamp(c.kept + 2));
+        EXPECT_EQ(afterGap.samples[0], 7.0f);
+        EXPECT_FALSE(ring.slot(c.kept + 1).followsGap);
+        EXPECT_EQ(ring.slot(2).samples[0], 2.0f) << "what the ring holds is not written over";
+    }
+}
+
+// A buffer that reaches the end of the sample store goes on at its start in a slot of its
+// own, stamped from the sample counter.
+TEST(MeetingAudioRing, ABufferAcrossTheEndOfTheStoreSplitsIntoTwoSlots)
 {
     MeetingAudioRing ring(MeetingAudioStreamFormat::float32(48000, 1));
-    for (int i = 0; i < 64; ++i)
-        feedMono(ring, constant(480, float(i)), at(0.01 * i));
-    EXPECT_EQ(ring.failure(), MeetingAudioRing::none);
-    feedMono(ring, constant(480, 99.0f), at(0.64));
-    EXPECT_EQ(ring.failure(), MeetingAudioRing::overrun);
-    EXPECT_EQ(ring.slot(0).samples[0], 0.0f); // the first slot was not overwritten
+    const int full = int(ring.capacity() / 1024); // 562 buffers leave 512 frames at the end
+    for (int i = 0; i < full; ++i)
+        feedMono(ring, constant(1024, 0.5f), at(i * 1024 / 48000.0));
+    ring.release(ring.slot(0));
+    feedMono(ring, ramp(1024), at(1.0));
+    EXPECT_EQ(ring.droppedFrames(), 0);
+    const MeetingAudioRing::Slot& end = ring.slot(full);
+    const MeetingAudioRing::Slot& start = ring.slot(full + 1);
+    ASSERT_TRUE(end.ready && start.ready);
+    EXPECT_EQ(end.count, 512);
+    EXPECT_EQ(start.count, 512);
+    EXPECT_EQ(end.hostTime, at(1.0));
+    EXPECT_EQ(start.hostTime, at(1.0) + hostTimeForSeconds(512 / 48000.0));
+    EXPECT_EQ(start.samples, ring.slot(0).samples) << "at the start of the store";
+    EXPECT_EQ(end.samples[511], ramp(1, 511)[0]);
+    EXPECT_EQ(start.samples[0], ramp(1, 512)[0]);
+    EXPECT_FALSE(start.followsGap);
 }
 
 TEST(MeetingAudioRing, DropsBuffersFromThePauseOnAndReportsMissingTimeStampsOrLayouts)

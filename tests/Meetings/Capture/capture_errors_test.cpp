@@ -13,7 +13,7 @@ TEST(MeetingAudioCaptureError, EveryCaseReadsItsOwnSentence)
     using E = MeetingAudioCaptureError;
     const E codes[] = {E::alreadyRecording,   E::notRecording,       E::microphoneDenied, E::microphoneUnavailable,
                        E::audioDeviceUnavailable, E::unsupportedFormat, E::existingRecording, E::noAudio,
-                       E::writerOverrun,      E::systemFormatChanged, E::clockInterrupted};
+                       E::diskFull,           E::systemFormatChanged, E::clockInterrupted};
     QSet<QString> seen;
     for (E code : codes) {
         const MeetingAudioCaptureFailure failure(code);

@@ -4,7 +4,7 @@
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
-#include "Platform/SystemSleep/SystemSleep.h"
+#include "TestDoubles/NoSystemSleep.h"
 #include "tests/Meetings/Capture/CaptureAwait.h"
 #include "tests/Meetings/Capture/CaptureFixtures.h"
 

@@ -132,7 +132,7 @@ TEST_F(CaptureServiceTest, OperationsFollowTheStateAndACancelAfterStopKeepsTheFi
 
     auto result = stop();
     ASSERT_TRUE(result.ok()) << messageOf(result).toStdString();
-    EXPECT_NEAR(result.get().duration, 1.1, 1e-9);
+    EXPECT_NEAR(result.get().duration, 0.1, 1e-9) << "the audio's length, not the second without any after it";
     EXPECT_EQ(capture.state(), MeetingAudioCapture::State::idle);
     cancel();
     EXPECT_EQ(files(), (QStringList{"microphone.caf", "system.caf"}));

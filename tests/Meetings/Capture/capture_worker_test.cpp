@@ -1,5 +1,6 @@
 #include "Meetings/Capture/MeetingAudioCaptureError.h"
 #include "tests/Meetings/Capture/CaptureWorkerFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QFileInfo>
 
@@ -102,6 +103,50 @@ TEST_F(CaptureWorkerTest, SleepInterruptsWithItsMessageFreezesTimeAndLetsTheSyst
     EXPECT_EQ(result.get().warnings, QStringList{meetingCaptureSleepMessage()});
     EXPECT_NEAR(result.get().duration, 1.0, 1e-9);
     EXPECT_EQ(readTrack(result.get().microphoneURL).samples.size(), 48000u);
+}
+
+// The process stood still for three minutes (SIGSTOP) with no audio arriving, and the
+// recording is stopped as soon as it runs again: the saved duration is the audio's, not the
+// time the clock moved on.
+TEST_F(CaptureWorkerTest, TimeWithNoAudioAtTheEndDoesNotCountInTheDuration)
+{
+    ASSERT_EQ(messageOf(start()), "ok");
+    feed(1.0, {{kMicrophone, 0.25f}, {kMonitor, 0.5f}});
+    clock.advance(180.0);
+    auto result = stop();
+    ASSERT_TRUE(result.ok());
+    EXPECT_NEAR(result.get().duration, 1.0, 1e-9);
+    EXPECT_EQ(readTrack(result.get().microphoneURL).samples.size(), 48000u);
+    EXPECT_EQ(readTrack(result.get().systemURL).samples.size(), 48000u);
+}
+
+// A disk that fills up ends the recording with a message that says so and how much was
+// saved; what reached the files stays readable.
+TEST_F(CaptureWorkerTest, AFullDiskEndsTheRecordingSayingSoAndHowMuchWasSaved)
+{
+    SmallDisk disk(1024 * 1024); // room for about two and a half seconds of both tracks
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString folder = disk.filePath(QStringLiteral("Recording"));
+    ASSERT_EQ(messageOf(await<void>([&](QObject* c, auto done) { worker->start(folder, c, std::move(done)); })), "ok");
+    feed(5.0, {{kMicrophone, 0.25f}, {kMonitor, 0.5f}});
+    const MeetingAudioCaptureStatus interrupted = status();
+    EXPECT_FALSE(interrupted.isRecording);
+    ASSERT_TRUE(interrupted.interruptionMessage);
+    EXPECT_TRUE(interrupted.interruptionMessage->startsWith(QStringLiteral("The disk is full."))) << interrupted.interruptionMessage->toStdString();
+
+    auto result = stop();
+    ASSERT_TRUE(result.ok()) << messageOf(result).toStdString();
+    const double saved = result.get().duration;
+    EXPECT_GT(saved, 1.0);
+    EXPECT_LT(saved, 3.0);
+    EXPECT_EQ(*interrupted.interruptionMessage, diskFullMessage(saved));
+    EXPECT_EQ(result.get().warnings, QStringList{diskFullMessage(saved)});
+    for (const auto& [url, level] : {std::pair{result.get().microphoneURL, 0.25f}, {result.get().systemURL, 0.5f}}) {
+        const TrackContents track = readTrack(url);
+        EXPECT_GE(double(track.samples.size()) / 48000, saved - 0.5);
+        EXPECT_EQ(framesAt(track.samples, level), qsizetype(track.samples.size()));
+    }
 }
 
 TEST_F(CaptureWorkerTest, LiveAudioAttachesOnlyWhileRecordingAndDetachesOnlyItsOwnFeed)

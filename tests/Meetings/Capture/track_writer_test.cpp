@@ -172,22 +172,40 @@ TEST_F(TrackWriterTest, ASlotWhollyInsideAPauseIsFreedWithLevelZero)
     EXPECT_FALSE(writer->ring()->slot(1).ready);
 }
 
-TEST_F(TrackWriterTest, RingFailuresAreReportedAfterEverythingBeforeThemIsWritten)
+// A drain that comes back after the ring filled writes all the ring kept, then the time of
+// what it dropped as silence, however long, and goes on: the file keeps recording time.
+TEST_F(TrackWriterTest, AudioAFullRingDroppedBecomesSilenceAndTheTrackGoesOn)
 {
     auto writer = makeWriter();
-    for (int i = 0; i < 65; ++i)
-        feedAtFrame(*writer, ramp(480, 480 * i), 480 * i);
-    EXPECT_EQ(drainError(*writer), MeetingAudioCaptureError::writerOverrun);
-    EXPECT_EQ(writer->frameCount(), 64 * 480);
-    EXPECT_EQ(drainError(*writer), MeetingAudioCaptureError::writerOverrun); // sticky
+    const std::int64_t held = writer->ring()->capacity();
+    const std::int64_t dropped = 6 * 48000; // beyond the 5 s any other gap may last
+    for (std::int64_t frame = 0; frame < held + dropped; frame += 960)
+        feedAtFrame(*writer, constant(960, 0.25f), frame);
+    EXPECT_EQ(writer->ring()->droppedFrames(), dropped);
+    writer->drain();
+    feedAtFrame(*writer, constant(960, 0.5f), held + dropped);
+    writer->drain();
+    writer->close();
 
-    auto other = std::make_unique<MeetingAudioTrackWriter>(path("system.caf"), MeetingAudioStreamFormat::float32(kRate, 1));
-    feedMono(*other->ring(), ramp(10), 0);
-    EXPECT_EQ(drainError(*other), MeetingAudioCaptureError::systemFormatChanged);
+    const TrackContents track = readTrack(path());
+    ASSERT_EQ(track.samples.size(), size_t(held + dropped + 960));
+    EXPECT_EQ(framesAt(track.samples, 0.25f), held);
+    EXPECT_EQ(framesAt(track.samples, 0.0f), dropped);
+    EXPECT_EQ(track.samples[size_t(held + dropped)], 0.5f);
+}
+
+TEST_F(TrackWriterTest, AFormatTheRingCannotTakeIsReportedAfterEverythingBeforeIt)
+{
+    auto writer = makeWriter();
+    feedAtFrame(*writer, ramp(480), 0);
+    feedMono(*writer->ring(), ramp(10), 0);
+    EXPECT_EQ(drainError(*writer), MeetingAudioCaptureError::systemFormatChanged);
+    EXPECT_EQ(writer->frameCount(), 480);
+    EXPECT_EQ(drainError(*writer), MeetingAudioCaptureError::systemFormatChanged); // sticky
 
     // While the input is not trusted nothing is read or reported.
-    other->setInputTrusted(false);
-    EXPECT_NO_THROW(other->drain());
+    writer->setInputTrusted(false);
+    EXPECT_NO_THROW(writer->drain());
 }
 
 TEST_F(TrackWriterTest, AnExistingFileIsNeverOverwritten)

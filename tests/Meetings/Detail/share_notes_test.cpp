@@ -3,10 +3,11 @@
 #include "Meetings/Detail/MeetingOptionsMenuModel.h"
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "tests/Platform/Email/FakeEmailPortal.h"
 #include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/ScriptedSaveFileChooser.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ protected:
     FakeClipboard clipboard;
     RecordingLinks links;
     PortalEmailComposer composer{links};
-    MeetingDetailServices services{clipboard, composer};
+    test::ScriptedSaveFileChooser saveFile;
+    MeetingDetailServices services{clipboard, composer, saveFile};
     MeetingDetailModel detail;
     MeetingOptionsMenuModel menu;
 };

@@ -4,8 +4,11 @@
 #include "Meetings/Detail/MeetingSpellingCorrection.h"
 #include "Meetings/Detail/MeetingTranscriptModel.h"
 #include "Meetings/Detail/MeetingTranscriptRules.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/ScriptedSaveFileChooser.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -303,7 +306,8 @@ protected:
     MemoryUserDefaults defaults;
     FakeClipboard clipboard;
     NoMail mail;
-    MeetingDetailServices services{clipboard, mail};
+    test::ScriptedSaveFileChooser saveFile;
+    MeetingDetailServices services{clipboard, mail, saveFile};
     MeetingDetailModel detail;
     MeetingOptionsMenuModel menu;
 };
@@ -413,6 +417,33 @@ TEST_F(OptionsMenu, CopiesReplaceTheClipboardAndShareSubjectFallsBackToMeetingNo
     ASSERT_EQ(mail.drafts.size(), 1);
     EXPECT_EQ(mail.drafts.front().subject, QStringLiteral("Meeting notes"));
     EXPECT_EQ(mail.drafts.front().body, meetingNotesEmail(untitled, true).body);
+}
+
+TEST_F(OptionsMenu, ExportAsksWhereWithTheTitleAndWritesOnlyTheMeetingStillShown)
+{
+    MeetingRecord record = base;
+    record.event.title = QStringLiteral("Plans 2/3");
+    show(record);
+    saveFile.answer = QStringLiteral("/tmp/Plans.TXT");
+    menu.exportNotes();
+    ASSERT_EQ(saveFile.requests.size(), 1);
+    EXPECT_EQ(QFileInfo(saveFile.requests.front().proposedPath).fileName(), QStringLiteral("Plans 2-3.md"));
+    EXPECT_EQ(saveFile.requests.front().nameFilters,
+              (QStringList{QStringLiteral("Markdown (*.md)"), QStringLiteral("Plain text (*.txt)"),
+                           QStringLiteral("All files (*)")}));
+    EXPECT_EQ(store.calls, QStringList{QStringLiteral("exportNotes Plans 2/3 /tmp/Plans.TXT")});
+
+    // Cancelled, or the meeting gone or replaced while the dialog was open: nothing is written.
+    store.calls.clear();
+    saveFile.answer.reset();
+    menu.exportNotes();
+    saveFile.answersAtOnce = false;
+    menu.exportNotes();
+    MeetingRecord other = base;
+    other.id = QUuid::createUuid();
+    show(other);
+    saveFile.answerPending(QStringLiteral("/tmp/late.md"));
+    EXPECT_TRUE(store.calls.isEmpty()) << store.calls.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

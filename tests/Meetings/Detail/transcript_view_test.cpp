@@ -1,12 +1,15 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "Rendering/Design/KorvletEnvironment.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/ScriptedSaveFileChooser.h"
 #include "tests/support/QuickItems.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -54,8 +57,8 @@ protected:
         shown = meeting();
         store.setRecords({shown});
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Korvel.Meetings.Detail\n"
-                          "Column { property alias view: view\n"
+        component.setData("import QtQuick\nimport Korvel.Meetings.Detail\nimport Korvel.Rendering.Design\n"
+                          "Column { property alias view: view; Korvlet.accent: \"#ff5533\"\n"
                           "  MeetingDetailView { id: view; width: 420 }\n"
                           "  MeetingOptionsMenu { objectName: \"options\"; detail: view.detail } }",
                           QUrl());
@@ -114,7 +117,8 @@ protected:
     test::FakeMeetingStore store{log};
     FakeClipboard clipboard;
     NoMail mail;
-    MeetingDetailServices services{clipboard, mail};
+    test::ScriptedSaveFileChooser saveFile;
+    MeetingDetailServices services{clipboard, mail, saveFile};
     MeetingRecord shown;
     QStringList warnings;
     QQmlEngine engine;
@@ -179,9 +183,15 @@ TEST_F(TranscriptView, EachCopyReplacesWhatTheClipboardHeld)
 
 TEST_F(TranscriptView, TheSpellingPopoverCancelsWithoutCallsAndSavesWithReturn)
 {
+    // The popover's items leave the item tree; the form still wears the module's accent.
+    const auto accent = [&] {
+        QObject* environment = qmlAttachedPropertiesObject<KorvletEnvironment>(find("spellingForm"), true);
+        return environment->property("accent").value<QColor>().name().toStdString();
+    };
     choose("turnMenu", find("turnRow"), "correctSpellingItem");
     EXPECT_EQ(detail()->spellingTurnID(), QStringLiteral("Seg-A"));
     ASSERT_TRUE(find("spellingForm"));
+    EXPECT_EQ(accent(), "#ff5533");
     EXPECT_TRUE(find("wordChooser")->isVisible()) << "the turn's words are offered";
     click(find("cancelSpellingButton"));
     EXPECT_TRUE(detail()->spellingTurnID().isEmpty());
@@ -198,6 +208,7 @@ TEST_F(TranscriptView, TheSpellingPopoverCancelsWithoutCallsAndSavesWithReturn)
     EXPECT_TRUE(detail()->correctsSpellingFromMenu());
     ASSERT_TRUE(find("spellingForm"));
     EXPECT_FALSE(find("wordChooser")->isVisible()) << "no words from the menu";
+    EXPECT_EQ(accent(), "#ff5533");
     QQuickItem* heard = find("heardField");
     QQuickItem* term = find("termField");
     ASSERT_TRUE(heard && term);

@@ -77,6 +77,15 @@ TEST(NotesExportFile, ProposedNamesStayInsideTheChosenFolder)
     }
 }
 
+// The save dialog opens where the file can go: the documents folder once it exists, else home.
+TEST(NotesExportFile, ProposesAFolderThatExists)
+{
+    test::TemporaryHome home;
+    EXPECT_EQ(proposedNotesExportPath(QStringLiteral("Plan")), home.path() + QStringLiteral("/Plan.md"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    EXPECT_EQ(proposedNotesExportPath(QStringLiteral("Plan")), home.path() + QStringLiteral("/Documents/Plan.md"));
+}
+
 TEST(NotesExportFile, WritesPlainTextOnlyForTxtFiles)
 {
     QTemporaryDir folder;

@@ -309,27 +309,6 @@ TEST(MeetingRecordingStripModel, RestoreLinkOnlyWhenBothPeekChecksHold)
     EXPECT_FALSE(strip.showsRestore());
 }
 
-TEST_F(LibraryView, TheExportDialogProposesTheTitleAndHandsOverTheChosenFile)
-{
-    MeetingRecord meeting = savedMeeting("Plans 2/3", MeetingStatus::ready, true, true);
-    meeting.id = QUuid::createUuid();
-    store.setRecords({meeting});
-    QQmlComponent component(&quick.engine);
-    component.setData("import Korvel.Meetings.Library\nMeetingNotesExportDialog {}", QUrl());
-    std::unique_ptr<QObject> dialog(component.beginCreate(quick.engine.rootContext()));
-    ASSERT_TRUE(dialog) << component.errorString().toStdString();
-    dialog->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
-    dialog->setProperty("meetingId", idText(meeting.id));
-    component.completeCreate();
-    EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), QStringLiteral("Plans 2-3.md"));
-    EXPECT_EQ(dialog->property("nameFilters").toStringList(),
-              (QStringList{QStringLiteral("Markdown (*.md)"), QStringLiteral("Plain text (*.txt)"), QStringLiteral("All files (*)")}));
-
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QStringLiteral("/tmp/Plans.TXT")));
-    QMetaObject::invokeMethod(dialog.get(), "accepted");
-    EXPECT_EQ(store.calls, QStringList{QStringLiteral("exportNotes Plans 2/3 /tmp/Plans.TXT")});
-}
-
 TEST(MeetingRecordingStripModel, CountdownReadsTheClockAtEachTick)
 {
     QStringList log;

@@ -1,7 +1,11 @@
+#include "Meetings/Repository/MeetingLibraryFiles.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "Meetings/Repository/MeetingRepositoryError.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "tests/Meetings/Repository/RepositoryTestSupport.h"
 #include "tests/Platform/AudioFile/UnfinishedAudioFile.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -196,6 +200,20 @@ TEST(MeetingRepositoryLoad, KeepsUnreadableMeetingsOnDiskAndCountsThem)
     EXPECT_EQ(test::readFile(meetingRecordPath(root, malformed)), "{\"id\":");
 }
 
+TEST(MeetingRepositoryLoad, TheUnreadableCountReadsRightForOneAndMany)
+{
+    const struct {
+        int count;
+        const char* message;
+    } cases[] = {
+        {1, "1 meeting could not be opened. Its saved files have been kept."},
+        {2, "2 meetings could not be opened. Their saved files have been kept."},
+        {21, "21 meetings could not be opened. Their saved files have been kept."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unreadableMeetingsMessage(c.count), QString::fromUtf8(c.message)) << c.count;
+}
+
 TEST(MeetingRepositoryLoad, ReportsRepairsThatCouldNotBeSaved)
 {
     test::TemporaryHome home;
@@ -216,6 +234,47 @@ TEST(MeetingRepositoryLoad, ReportsRepairsThatCouldNotBeSaved)
     ASSERT_EQ(result.records.size(), 1);
     EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
     EXPECT_EQ(test::readFile(meetingRecordPath(root, record.id)), bytes);
+}
+
+using MeetingRepairOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(MeetingRepairOnAFailingDisk, ARepairThatCannotBeSavedIsReportedAndTheRecordStaysWhole)
+{
+    const QString root = disk->path();
+    MeetingRecord record = meeting(QStringLiteral("Cut off by a full disk"));
+    record.status = MeetingStatus::recording;
+    writeRecord(root, record, record.id);
+    const QByteArray bytes = test::readFile(meetingRecordPath(root, record.id));
+
+    MeetingRepository repository(root);
+    disk->begin();
+    const auto result = test::load(repository);
+    disk->end();
+    EXPECT_EQ(result.messages, QStringList{unsavedRepairsMessage()});
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
+    EXPECT_EQ(test::readFile(meetingRecordPath(root, record.id)), bytes);
+    EXPECT_EQ(QDir(meetingFolderPath(root, record.id)).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(meetingRecordPath(root, record.id)).fileName()});
+}
+
+INSTANTIATE_TEST_SUITE_P(, MeetingRepairOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
+
+TEST(MeetingRepositoryLoad, AFifoInPlaceOfARecordIsCountedUnreadableWithoutWaiting)
+{
+    QTemporaryDir library;
+    const MeetingRecord good = meeting(QStringLiteral("Good"));
+    writeRecord(library.path(), good, good.id);
+    const QString fifo = meetingRecordPath(library.path(), QUuid::createUuid());
+    test::makeFifo(fifo);
+
+    MeetingLibraryFiles files(library.path(), [](const QString&) {});
+    MeetingLibraryLoadResult result;
+    EXPECT_TRUE(test::readsWithoutWaiting(fifo, [&] { result = files.load(); }));
+    EXPECT_EQ(result.messages, QStringList{unreadableMeetingsMessage(1)});
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].id, good.id);
+    EXPECT_TRUE(test::isFifo(fifo));
 }
 
 TEST(MeetingRepositoryLoad, OrdersNewestFirstKeepingListingOrderForEqualStarts)

@@ -279,7 +279,8 @@ protected:
     // Sets the analyzer up before the store loads.
     virtual void configureAnalyzer(FakeAnalyzer&) {}
 
-    QString root() const { return library.path(); }
+    // The library folder; a test may put it elsewhere.
+    virtual QString root() const { return library.path(); }
 
     void makeStore(bool waitForLoad = true)
     {

@@ -7,7 +7,7 @@
 #include "Meetings/Store/MeetingLibraryStore.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
-#include "Platform/SystemSleep/SystemSleep.h"
+#include "TestDoubles/NoSystemSleep.h"
 #include "tests/Meetings/Capture/CaptureFixtures.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the calendar store's folder chooser and sleep watcher in tests.
 
-#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 
 #include <functional>

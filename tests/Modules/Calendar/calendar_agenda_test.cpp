@@ -1,4 +1,5 @@
 #include "Modules/Calendar/CalendarAgenda.h"
+#include "Modules/Calendar/CalendarAgendaText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
@@ -134,9 +135,21 @@ TEST(CalendarEventPresentation, NamesTimesPeopleAndOccurrences)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(eventTime(allDayEvent("holiday"), english, berlin()), QStringLiteral("All day"));
-    EXPECT_EQ(eventTime(timedEvent("long", 9, 45, 11, 0), english, berlin()),
-              QStringLiteral("9:45 AM–11:00 AM · 1h 15m"));
-    EXPECT_EQ(eventTime(timedEvent("short", 9, 0, 9, 30), english, berlin()), QStringLiteral("9:00 AM–9:30 AM · 30m"));
+    // The times read as the schedule's rows write them, also in the C locale (LANG=C.UTF-8).
+    const struct {
+        QLocale locale;
+        const char16_t* range;
+    } locales[] = {
+        {english, u"9:45\u202fAM–11:00\u202fAM"},
+        {QLocale::c(), u"9:45\u202fAM–11:00\u202fAM"},
+        {QLocale(QLocale::German, QLocale::Germany), u"09:45–11:00"},
+    };
+    for (const auto& row : locales) {
+        const CalendarEvent event = timedEvent("long", 9, 45, 11, 0);
+        EXPECT_EQ(eventTime(event, row.locale, berlin()), QString::fromUtf16(row.range) + QStringLiteral(" · 1h 15m"))
+            << row.locale.name().toStdString();
+        EXPECT_EQ(eventTime(event, row.locale, berlin()).section(u'–', 0, 0), shortTime(event.start, row.locale, berlin()));
+    }
 
     const auto named = [](std::optional<QString> name, QString url) {
         return participantName(CalendarParticipant{std::move(name), std::move(url)});

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <condition_variable>
 #include <mutex>
 
 using namespace korvel;
@@ -16,11 +17,44 @@ namespace {
 
 using Case = CalendarConnectionState::Case;
 
+// A vdir source whose queries wait until the test opens its gate.
+class GatedSource final : public CalendarSource {
+public:
+    QString rootPath() const override { return m_source.rootPath(); }
+    void setRootPath(const QString& path) override { m_source.setRootPath(path); }
+    void setOwnAddresses(const QStringList& addresses) override { m_source.setOwnAddresses(addresses); }
+    CalendarAccess access() const override { return m_source.access(); }
+    QStringList watchedFolders() const override { return m_source.watchedFolders(); }
+    std::vector<CalendarEvent> events(ReferenceDate start, ReferenceDate end, const QTimeZone& zone) override
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_opened.wait(lock, [this] { return m_open; });
+        }
+        return m_source.events(start, end, zone);
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    VdirCalendarSource m_source;
+};
+
 class CalendarStoreTest : public ::testing::Test {
 protected:
     CalendarStoreTest() { root = home.path() + QStringLiteral("/calendars"); }
 
-    LocalCalendarStore& make(ReferenceDate now, bool withFolder = true)
+    // A store on a vdir source, its first queries answered; or on `source`, answered or not.
+    LocalCalendarStore& make(ReferenceDate now, bool withFolder = true, std::unique_ptr<CalendarSource> source = {})
     {
         clock.setNow(now);
         if (withFolder)
@@ -29,12 +63,19 @@ protected:
         auto sleepPart = std::make_unique<AnnouncedSleep>();
         chooser = chooserPart.get();
         sleep = sleepPart.get();
+        const bool settles = !source;
         store = std::make_unique<LocalCalendarStore>(
-            CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::move(chooserPart), std::move(sleepPart),
-                               defaults, clock, scheduler, berlin(), Qt::Monday},
+            CalendarStoreParts{source ? std::move(source) : std::make_unique<VdirCalendarSource>(),
+                               std::move(chooserPart), std::move(sleepPart), defaults, clock, scheduler, berlin(),
+                               Qt::Monday},
             now);
+        if (settles)
+            settle();
         return *store;
     }
+
+    // Waits until the store's queries have answered.
+    void settle() const { EXPECT_TRUE(pumpUntil([&] { return !store->isLoading(); })); }
 
     QStringList titles() const
     {
@@ -127,6 +168,7 @@ TEST_F(CalendarStoreTest, ConnectsThroughTheFolderChooser)
     store->connectCalendar();
     chooser->answer(root);
     deliverPostedCalls();
+    settle();
     EXPECT_TRUE(store->isConnected());
     EXPECT_EQ(defaults.stringValue(QString::fromLatin1(kCalendarFolderKey)), root);
     EXPECT_TRUE(titles().contains(QStringLiteral("Lunch")));
@@ -183,12 +225,14 @@ TEST_F(CalendarStoreTest, NextEventBoundaries)
     timed("later", "Later", now.addingSeconds(7200), 30);
     timed("now", "Starts now", now, 30);
     store->reloadUpcomingEvent(now);
+    settle();
     EXPECT_EQ(nextTitle(), QStringLiteral("Starts now"));
     const auto next = store->nextEvent();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->calendarItemIdentifier, QStringLiteral("home/now.ics"));
     EXPECT_EQ(next->start, now);
     store->reloadUpcomingEvent(now.addingSeconds(1));
+    settle();
     EXPECT_EQ(nextTitle(), QStringLiteral("Later"));
 }
 
@@ -217,6 +261,7 @@ TEST_F(CalendarStoreTest, FollowsTodayAcrossMidnightUntilAnotherDayIsSelected)
     EXPECT_EQ(titles(), QStringList{"On the 10th"});
     scheduler.advance(seconds(120));
     deliverPostedCalls();
+    settle();
     EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 11));
     EXPECT_EQ(titles(), QStringList{"On the 11th"});
 
@@ -277,6 +322,7 @@ TEST_F(CalendarStoreTest, FocusShowsTheEventsDayAndMatchesOneOccurrence)
 
     const CalendarEventFocus otherDay{std::nullopt, QStringLiteral("weekly-1"), berlinTime(2026, 3, 23, 9)};
     store->focus(otherDay, clock.now());
+    settle();
     EXPECT_EQ(store->selectedDate(), berlinTime(2026, 3, 23));
     EXPECT_EQ(store->focusRequest(), otherDay);
     const auto match = std::find_if(store->events().begin(), store->events().end(),
@@ -321,4 +367,37 @@ TEST_F(CalendarStoreTest, AFileWrittenElsewhereArrivesThroughTheWatcher)
     writeItem(root, QStringLiteral("late"), QStringLiteral("fourth.ics"),
               event("fourth", "Fourth", "DTSTART:20260310T160000Z\nDTEND:20260310T170000Z\n"));
     EXPECT_TRUE(pumpUntil([&] { return titles().size() == 4; }, 3000));
+    // A file edited in place, not replaced: its folder does not change.
+    timed("first", "First, moved on", berlinTime(2026, 3, 10, 9), 30);
+    EXPECT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("First, moved on")); }, 3000))
+        << titles().join(u'|').toStdString();
+}
+
+TEST_F(CalendarStoreTest, AQueryOvertakenByAnotherDayIsNeverShownAndTheDayIsFinalWithTheLastAnswer)
+{
+    timed("tenth", "On the 10th", berlinTime(2026, 3, 10, 9), 30);
+    timed("twelfth", "On the 12th", berlinTime(2026, 3, 12, 9), 30);
+    auto source = std::make_unique<GatedSource>();
+    GatedSource& gate = *source;
+    struct OpenAtTheEnd {
+        GatedSource& gate;
+        ~OpenAtTheEnd() { gate.open(); } // the worker finishes its query before the store goes
+    } openAtTheEnd{gate};
+    make(berlinTime(2026, 3, 10, 8), true, std::move(source));
+    EXPECT_TRUE(store->isConnected());
+    EXPECT_TRUE(store->isLoading());
+    EXPECT_TRUE(store->events().empty());
+
+    std::vector<QStringList> shown;
+    QObject::connect(store.get(), &LocalCalendarStore::eventsChanged, [&] { shown.push_back(titles()); });
+    store->selectDay(berlinTime(2026, 3, 12, 15)); // while the 10th is still being read
+    deliverPostedCalls();
+    EXPECT_TRUE(store->isLoading());
+    EXPECT_TRUE(shown.empty());
+
+    gate.open();
+    settle();
+    EXPECT_EQ(shown, std::vector<QStringList>{QStringList{"On the 12th"}});
+    EXPECT_EQ(titles(), QStringList{"On the 12th"});
+    EXPECT_EQ(nextTitle(), QStringLiteral("On the 10th")); // the next event is counted from now
 }

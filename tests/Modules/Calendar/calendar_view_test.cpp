@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,6 +22,15 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
+
+// Receives what the view hands straight to the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 QByteArray stamp(ReferenceDate date)
 {
@@ -51,7 +61,11 @@ protected:
                                std::make_unique<AnnouncedSleep>(), defaults, clock, scheduler, berlin(), Qt::Monday},
             now);
         model.setStore(store.get());
+        settle();
     }
+
+    // Waits until the store's queries have answered.
+    void settle() const { EXPECT_TRUE(pumpUntil([&] { return !store->isLoading(); })); }
 
     const CalendarEvent* eventTitled(const QString& title) const
     {
@@ -83,6 +97,7 @@ TEST_F(CalendarView, AFocusOpensOnceItsEventArrivesAndOneThatNeverMatchesStaysPe
 
     write("late", "Late review", start, 30);
     store->reloadSelectedDayEvents();
+    settle();
     ASSERT_NE(eventTitled(QStringLiteral("Late review")), nullptr);
     EXPECT_EQ(model.detailId(), eventIdentity(*eventTitled(QStringLiteral("Late review"))));
     EXPECT_FALSE(store->focusRequest()); // cleared before the detail opened
@@ -92,6 +107,7 @@ TEST_F(CalendarView, AFocusOpensOnceItsEventArrivesAndOneThatNeverMatchesStaysPe
     store->focus({QStringLiteral("home/never.ics"), std::nullopt, start}, now);
     write("other", "Other", start, 30);
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_TRUE(model.detailId().isEmpty());
     EXPECT_TRUE(store->focusRequest());
 }
@@ -107,17 +123,20 @@ TEST_F(CalendarView, AnOpenEventDeletedOrMovedClosesThePane)
     model.showDetail(eventIdentity(*eventTitled(QStringLiteral("Sync"))));
     write("review", "Review", berlinTime(2026, 3, 10, 12), 30); // another event changes: stays open
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_FALSE(model.detailEventIdentity().isEmpty());
     EXPECT_EQ(closed.count(), 0);
 
     write("sync", "Sync", berlinTime(2026, 3, 10, 10), 30); // moved: a new identity
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_TRUE(model.detailId().isEmpty());
     EXPECT_EQ(closed.count(), 1);
 
     model.showDetail(eventIdentity(*eventTitled(QStringLiteral("Review"))));
     QFile::remove(root + QStringLiteral("/home/review.ics"));
     store->reloadSelectedDayEvents();
+    settle();
     EXPECT_TRUE(model.detailId().isEmpty());
     EXPECT_EQ(closed.count(), 2);
 }
@@ -139,13 +158,15 @@ TEST_F(CalendarView, TheModelGivesTheTimelineWithItsNowRow)
 // The view on its own in an offscreen window.
 class CalendarModuleViewTest : public CalendarView {
 protected:
-    void show()
+    // `hooks` adds properties of the shell's hooks to the view.
+    void show(const QByteArray& hooks = {})
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Korvel.Modules.Calendar\n"
                           "CalendarModuleView { width: 360; property int searches: 0\n"
-                          "  searchMeetings: function() { searches += 1 } }",
+                          "  searchMeetings: function() { searches += 1 }\n"
+                              + hooks + " }",
                           QUrl());
         view.reset(qobject_cast<QQuickItem*>(component.create()));
         ASSERT_TRUE(view) << component.errorString().toStdString();
@@ -200,6 +221,7 @@ TEST_F(CalendarModuleViewTest, HeadingStripFeaturedCardDetailAndBack)
     write("review", "Review", berlinTime(2026, 3, 10, 14), 60);
     make(berlinTime(2026, 3, 11, 10)); // the day after: a past day
     store->selectDay(berlinTime(2026, 3, 10));
+    settle();
     show();
 
     EXPECT_EQ(textOf("weekdayText"), QStringLiteral("Tuesday"));
@@ -237,6 +259,49 @@ TEST_F(CalendarModuleViewTest, ThePromptStandsInWithoutAccessAndAnEmptyDaySaysSo
     defaults.setString(QString::fromLatin1(kCalendarFolderKey), root + QStringLiteral("/missing"));
     store->refreshAuthorizationAndEvents(clock.now());
     deliverPostedCalls();
+    settle();
     EXPECT_EQ(textOf("connectionExplanation"),
               QStringLiteral("Allow Calendar access in system settings to see your events here."));
 }
+
+TEST_F(CalendarModuleViewTest, AnEventsLinkLeavesThroughTheShellsHooksAndNeverStraightToTheDesktop)
+{
+    const QStringList schemes{QStringLiteral("https"), QStringLiteral("http")};
+    OpenedUrls desktop;
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    write("web", "Web page", berlinTime(2026, 3, 10, 9), 30, "URL:https://example.org/agenda\n");
+    write("zoom", "Zoom call", berlinTime(2026, 3, 10, 11), 30, "LOCATION:https://example.zoom.us/j/1\n");
+    make(berlinTime(2026, 3, 10, 8));
+
+    const QByteArray join = "joinMeeting: function(identity, url) { calls += 'join ' + url + ';' }\n";
+    const QByteArray open = "openLink: function(url) { calls += 'open ' + url + ';' }\n";
+    struct Row {
+        const char* title;
+        QByteArray hooks;
+        QString calls;
+    };
+    const std::vector<Row> rows = {
+        {"Web page", join + open, QStringLiteral("open https://example.org/agenda;")},
+        {"Zoom call", join + open, QStringLiteral("join https://example.zoom.us/j/1;")},
+        {"Zoom call", open, QStringLiteral("open https://example.zoom.us/j/1;")},
+        {"Web page", {}, QString()}, // without the link opener a link stays closed
+    };
+    for (const Row& row : rows) {
+        show("property string calls: ''\n" + row.hooks);
+        if (HasFatalFailure())
+            return;
+        const CalendarEvent* event = eventTitled(QString::fromLatin1(row.title));
+        ASSERT_NE(event, nullptr) << row.title;
+        view->setProperty("detailId", eventIdentity(*event));
+        pumpFor(600); // the detail slides in
+        click("linkButton");
+        deliverPostedCalls();
+        EXPECT_EQ(view->property("calls").toString(), row.calls) << row.title << " " << row.hooks.constData();
+    }
+    EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.front().toString().toStdString();
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+#include "calendar_view_test.moc"

@@ -19,12 +19,9 @@ public:
     }
 };
 
-} // namespace
-
-TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
+// Points khal at the calendar "home" under `root`, in Berlin.
+void configureKhal(const TemporaryHome& home, const QString& root)
 {
-    TemporaryHome home;
-    const QString root = home.path() + QStringLiteral("/calendars");
     writeCalendar(root, QStringLiteral("home"), QStringLiteral("Home"));
     writeFile(home.configHome() + QStringLiteral("/khal/config"),
               "[calendars]\n[[home]]\npath = " + (root + QStringLiteral("/home")).toUtf8()
@@ -33,6 +30,23 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
                     "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
                     "default_timezone = Europe/Berlin\nlocal_timezone = Europe/Berlin\n"
                     "[default]\ndefault_calendar = home\n");
+}
+
+void runKhal(const QStringList& arguments)
+{
+    QProcess khal;
+    khal.start(QStringLiteral("khal"), arguments);
+    ASSERT_TRUE(khal.waitForFinished(30000));
+    ASSERT_EQ(khal.exitCode(), 0) << khal.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
+{
+    TemporaryHome home;
+    const QString root = home.path() + QStringLiteral("/calendars");
+    configureKhal(home, root);
 
     MemoryUserDefaults defaults;
     defaults.setString(QString::fromLatin1(kCalendarFolderKey), root);
@@ -43,16 +57,15 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
                                                 scheduler, berlin(), Qt::Monday},
                              clock.now());
     ASSERT_TRUE(store.isConnected());
+    ASSERT_TRUE(pumpUntil([&] { return !store.isLoading(); }));
     EXPECT_TRUE(store.events().empty());
 
-    QProcess khal;
-    khal.start(QStringLiteral("khal"), {QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("home"),
-                                        QStringLiteral("2026-03-10"), QStringLiteral("14:00"), QStringLiteral("15:30"),
-                                        QStringLiteral("Planning with khal")});
-    ASSERT_TRUE(khal.waitForFinished(30000));
-    ASSERT_EQ(khal.exitCode(), 0) << khal.readAllStandardError().toStdString();
+    runKhal({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("home"), QStringLiteral("2026-03-10"),
+             QStringLiteral("14:00"), QStringLiteral("15:30"), QStringLiteral("Planning with khal")});
+    if (HasFatalFailure())
+        return;
 
-    ASSERT_TRUE(pumpUntil([&] { return !store.events().empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.events().empty() && !store.isLoading(); }, 5000));
     ASSERT_EQ(store.events().size(), 1u);
     const CalendarEvent& made = store.events().front();
     EXPECT_EQ(made.title, QStringLiteral("Planning with khal"));
@@ -61,4 +74,24 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
     EXPECT_EQ(made.calendar.title, QStringLiteral("Home"));
     ASSERT_TRUE(store.nextCalendarEvent());
     EXPECT_EQ(store.nextCalendarEvent()->title, QStringLiteral("Planning with khal"));
+}
+
+TEST(CalendarStoreWithKhal, AMonthlyEventMadeWithKhalYearsAgoKeepsItsLocalTime)
+{
+    TemporaryHome home;
+    const QString root = home.path() + QStringLiteral("/calendars");
+    configureKhal(home, root);
+    // khal writes only the zone's changes around the first occurrence into the file.
+    runKhal({QStringLiteral("new"), QStringLiteral("--repeat"), QStringLiteral("monthly"), QStringLiteral("2019-01-13"),
+             QStringLiteral("18:00"), QStringLiteral("19:00"), QStringLiteral("Monthly review")});
+    if (HasFatalFailure())
+        return;
+    VdirCalendarSource source(root);
+    for (const QDate day : {QDate(2027, 3, 13), QDate(2027, 4, 13), QDate(2030, 11, 13)}) {
+        const auto start = ReferenceDate::fromDateTime(day.startOfDay(berlin()));
+        const auto events = source.events(start, start.addingSeconds(86400), berlin());
+        ASSERT_EQ(events.size(), 1u) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(events[0].start, berlinTime(day.year(), day.month(), day.day(), 18))
+            << day.toString(Qt::ISODate).toStdString();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Modules/Clipboard/ClipboardPanelRules.h"
 #include "Modules/Clipboard/ClipboardThumbnailCache.h"
+#include "Rendering/Presentation/ReducedMotion.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace korvel::test {
 namespace {
@@ -197,6 +200,28 @@ TEST_F(ClipboardPanelView, ArrowsMoveTheSelectionAndReturnPastesIt)
     EXPECT_FALSE(shot.isNull());
 }
 
+// The header's count and the empty state are rules of the store's state: they follow every
+// change of the history, the search and the filter while the panel is open.
+TEST_F(ClipboardPanelView, CountAndEmptyStateFollowTheHistoryWhileOpen)
+{
+    const auto text = [&](const char* name) {
+        QQuickItem* item = panel->findChild<QQuickItem*>(QLatin1String(name));
+        return item ? item->property("text").toString().toStdString() : std::string("<missing>");
+    };
+    EXPECT_EQ(text("countText"), "3 ITEMS");
+    copyText(QStringLiteral("copied while the panel is open"));
+    copyText(QStringLiteral("and one more"));
+    EXPECT_EQ(text("countText"), "5 ITEMS");
+    store().setQuery(QStringLiteral("img"));
+    EXPECT_EQ(text("countText"), "1 FOUND");
+    store().setQuery(QStringLiteral("nowhere to be found"));
+    EXPECT_EQ(text("emptyTitle"), "Nothing found.");
+    store().setQuery(QString());
+    store().setFavouritesOnly(true);
+    EXPECT_EQ(text("countText"), "0 ITEMS");
+    EXPECT_EQ(text("emptyTitle"), "Keep your favourites.");
+}
+
 TEST_F(ClipboardPanelView, CopiedMarkupIsShownAsPlainText)
 {
     // Rows made by a repeater are visual children only.
@@ -211,6 +236,47 @@ TEST_F(ClipboardPanelView, CopiedMarkupIsShownAsPlainText)
         EXPECT_EQ(item->property("textFormat").toInt(), int(Qt::PlainText));
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(ClipboardPanelView, TheSelectionMovesWithTheSpringOrLinearlyUnderReducedMotion)
+{
+    // Rows made by a repeater are visual children only; the rows carry the motion.
+    const auto rows = [&] {
+        QList<QQuickItem*> items = {panel};
+        QList<QQuickItem*> found;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            items.append(items[i]->childItems());
+            if (items[i]->property("selectionMotion").isValid())
+                found.append(items[i]);
+        }
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({}).y() < b->mapToScene({}).y();
+        });
+        return found;
+    };
+    ASSERT_EQ(rows().size(), 3);
+    const auto level = [](QQuickItem* row) {
+        return row->property("selectionMotion").value<QObject*>()->property("value").toDouble();
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "spring");
+        setSystemReducesMotion(reduced);
+        QQuickItem* arriving = rows()[reduced ? 0 : 1];
+        QQuickItem* leaving = rows()[reduced ? 1 : 0];
+        ASSERT_EQ(level(leaving), 1.0);
+        key(reduced ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_LT(level(arriving), 0.5) << "the highlight moves, it does not jump";
+        double highest = 0;
+        EXPECT_TRUE(pumpUntil([&] {
+            highest = std::max(highest, level(arriving));
+            return level(arriving) == 1.0 && level(leaving) == 0.0;
+        }));
+        if (reduced)
+            EXPECT_EQ(highest, 1.0) << "linear, no overshoot";
+        else
+            EXPECT_GT(highest, 1.0) << "a spring of damping fraction 0.7 overshoots";
+    }
+    setSystemReducesMotion(false);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace korvel::test {
 namespace {
@@ -285,6 +286,28 @@ TEST_F(ClipboardStoreTest, WithoutADatabaseNothingIsCapturedAndClearStillConfirm
     EXPECT_EQ(store().count(), 0);
     store().clear();
     EXPECT_EQ(store().statusMessage(), QStringLiteral("History cleared · favourites kept"));
+}
+
+TEST_F(ClipboardStoreTest, AnUnreadableHistoryIsKeptAsideSaidInPlainWordsAndCaptureGoesOn)
+{
+    directory = home.path() + QStringLiteral("/data");
+    const QString path = *directory + QStringLiteral("/ClipboardHistory/history.sqlite3");
+    QDir().mkpath(QFileInfo(path).path());
+    writeFile(path, QByteArray(4096, 'x'));
+    const QString notice = QStringLiteral("Your earlier clipboard history couldn’t be read, so a new one was started. "
+                                          "The old file was kept as %1.unreadable.")
+                               .arg(path);
+
+    EXPECT_TRUE(store().hasDatabase());
+    EXPECT_TRUE(store().isMonitoring());
+    EXPECT_EQ(store().errorMessage(), notice);
+    EXPECT_EQ(readFile(path + QStringLiteral(".unreadable")), QByteArray(4096, 'x'));
+    copyText(QStringLiteral("after"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+    EXPECT_EQ(store().errorMessage(), notice) << "it stays for the run";
+    store().setErrorMessage(QStringLiteral("Korvel can't paste here."));
+    copyText(QStringLiteral("next"));
+    EXPECT_EQ(store().errorMessage(), notice);
 }
 
 TEST_F(ClipboardStoreTest, AFailedPasteReportedByTheShellShowsInTheErrorLineUntilTheNextRefresh)

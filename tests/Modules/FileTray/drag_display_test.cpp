@@ -17,6 +17,7 @@
 #include <QJSEngine>
 #include <QMimeData>
 #include <QProcess>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QRasterWindow>
 #include <QStandardPaths>
@@ -234,6 +235,63 @@ protected:
     }
 };
 
+// The picture of a cancelled drag on its way back, while it shows.
+QWindow* slideBack()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == u"fileTrayDragSlideBack" && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// A drag from the row at (100, 420) that ends `distance` pixels to the right.
+QStringList dragFromTheRow(int distance)
+{
+    QStringList script{QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("420"),
+                       QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 10; ++step)
+        script << QStringLiteral("mousemove") << QString::number(100 + distance / 10 * step) << QStringLiteral("430")
+               << QStringLiteral("sleep") << QStringLiteral("0.15");
+    script << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return script;
+}
+
+TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
+{
+    if (!canDrive() || !qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
+        GTEST_SKIP() << "needs an X server and xdotool (scripts/with-test-services.sh)";
+    QJSEngine engine;
+    HostWindow host;
+    host.setGeometry(50, 400, 300, 80);
+    FileTrayDragView row(host.contentItem());
+    row.setSize({300, 44});
+    row.setDragUrls(engine.evaluate(QStringLiteral("(function() { return ['file:///tmp/tray/a.txt'] })")));
+    host.show();
+    ASSERT_TRUE(test::pumpUntil([&] { return host.isExposed(); }));
+
+    // Let go over the bare desktop, where nothing takes files.
+    const auto xdotool = drive(dragFromTheRow(500));
+    QList<QPoint> path;
+    QPointer<QWindow> picture;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        if (QWindow* shown = slideBack()) {
+            picture = shown;
+            if (path.isEmpty() || path.constLast() != shown->position())
+                path.append(shown->position());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !host.ends.isEmpty() && !path.isEmpty() && !picture;
+    }, 20000));
+    ASSERT_GE(path.size(), 3) << "the picture moves, not jumps";
+    EXPECT_NEAR(path.front().x(), 600 - 18, 3);
+    EXPECT_NEAR(path.front().y(), 430 - 18, 3);
+    EXPECT_NEAR(path.back().x(), 100 - 18, 3);
+    EXPECT_NEAR(path.back().y(), 420 - 18, 3);
+    EXPECT_EQ(host.ends.size(), 1);
+    test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; });
+}
+
 TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
 {
     if (!canDrive() || !qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
@@ -276,6 +334,7 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
     EXPECT_EQ(ended, 1);
     EXPECT_NEAR(host.ends.front().x(), 600, 2);
     EXPECT_EQ(clicks, 0) << "a drag is no click";
+    EXPECT_FALSE(slideBack()) << "taken files do not slide back";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Core/Json.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -102,6 +104,19 @@ TEST_F(FileTrayTest, ADocumentThatDoesNotDecodeLeavesTheTrayEmptyReadOnlyAndUnto
         EXPECT_EQ(store->fileCount(), 0);
         EXPECT_EQ(readFile(documentPath()), c.document);
     }
+}
+
+TEST_F(FileTrayTest, AFifoInPlaceOfTheDocumentLeavesTheTrayReadOnlyWithoutWaiting)
+{
+    makeFifo(documentPath());
+    std::unique_ptr<FileTrayDocumentStore> store;
+    EXPECT_TRUE(readsWithoutWaiting(documentPath(), [&] { store = openStore(); }));
+    EXPECT_TRUE(store->files().isEmpty());
+    EXPECT_FALSE(store->canWrite());
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t restore saved file references."));
+    store->append({url(makeFile(QStringLiteral("a.txt")))});
+    EXPECT_EQ(store->fileCount(), 0);
+    EXPECT_TRUE(isFifo(documentPath()));
 }
 
 TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
@@ -234,31 +249,77 @@ TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
     EXPECT_EQ(trayPaths(*openStore()), (QStringList{userFile, later}));
 }
 
-TEST_F(FileTrayTest, TheFileDialogAddsThePickedFilesWithoutBlocking)
+// The tray's data folder on the failing disk.
+class FileTrayOnAFailingDisk : public FailingWritesTest<FileTrayTest> {
+protected:
+    void SetUp() override
+    {
+        FailingWritesTest::SetUp();
+        if (!IsSkipped())
+            qputenv("XDG_DATA_HOME", disk->path().toUtf8()); // put back by the temporary home
+    }
+    QString trayDocumentPath() const { return disk->path() + QStringLiteral("/Korvel/file-tray.json"); }
+};
+
+TEST_P(FileTrayOnAFailingDisk, AFailedSaveIsReportedAndTheDocumentStaysWhole)
+{
+    const QString first = makeFile(QStringLiteral("first.txt"));
+    const QString second = makeFile(QStringLiteral("second.txt"));
+    auto store = openStore();
+    store->append({url(first)});
+    ASSERT_TRUE(store->persistenceError().isEmpty());
+    const QByteArray saved = readFile(trayDocumentPath());
+
+    disk->begin();
+    store->append({url(second)});
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
+    store->remove(store->files().constFirst());
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
+    disk->end();
+    EXPECT_EQ(readFile(trayDocumentPath()), saved);
+    EXPECT_EQ(trayPaths(*openStore()), QStringList{first});
+
+    const QString third = makeFile(QStringLiteral("third.txt"));
+    store->append({url(third)});
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    EXPECT_EQ(trayPaths(*openStore()), (QStringList{second, third}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileTrayOnAFailingDisk, ::testing::ValuesIn(kWriteFaults), writeFaultName);
+
+TEST_F(FileTrayTest, TheFileDialogsAddThePickedFilesOrFolderWithoutBlocking)
 {
     const QString a = makeFile(QStringLiteral("a.txt"));
+    const QString folder = home.path() + QStringLiteral("/files/Folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        void (FileTrayDocumentStore::*choose)();
+        QFileDialog::FileMode mode;
+        QString picked;
+    };
     auto store = openStore();
-    store->chooseFiles(); // returns with the dialog open
-    QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
-                dialog = found;
-        }
-        return dialog != nullptr;
-    }));
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
-    dialog->setDirectory(QFileInfo(a).absolutePath());
-    dialog->selectFile(a);
-    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
-    ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == 1; }));
-    EXPECT_EQ(trayPaths(*store), QStringList{a});
+    for (const Case& each : {Case{&FileTrayDocumentStore::chooseFiles, QFileDialog::ExistingFiles, a},
+                             Case{&FileTrayDocumentStore::chooseFolder, QFileDialog::Directory, folder}}) {
+        SCOPED_TRACE(each.picked.toStdString());
+        const int before = store->fileCount();
+        (store.get()->*each.choose)(); // returns with the dialog open
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
+        EXPECT_EQ(dialog->fileMode(), each.mode);
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+        dialog->setDirectory(QFileInfo(each.picked).absolutePath());
+        dialog->selectFile(each.picked);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
+        ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == before + 1; }));
+        EXPECT_EQ(trayPaths(*store).constLast(), each.picked);
+        ASSERT_TRUE(pumpUntil([] { return openDialog() == nullptr; }));
+    }
 
     // A dialog closed without "Add" adds nothing.
     store->chooseFiles();
+    QFileDialog* dialog = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
     dialog->reject();
     pumpFor(20);
-    EXPECT_EQ(store->fileCount(), 1);
+    EXPECT_EQ(store->fileCount(), 2);
 }

@@ -2,7 +2,9 @@
 #include "Modules/FileTray/FileTrayPanel.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string_view>
 
 namespace korvel {
 namespace {
@@ -263,6 +266,45 @@ TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
     ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 2; }));
     EXPECT_EQ(selectedCount(), 0);
     EXPECT_TRUE(selection()->property("anchor").toString().isEmpty());
+}
+
+TEST_F(FileTrayView, BothAddControlsOfferFilesAndAFolder)
+{
+    show();
+    QObject* menu = view->findChild<QObject*>(QStringLiteral("addFilesMenu"));
+    ASSERT_TRUE(menu);
+    for (const char* control : {"addFilesButton", "addFilesIcon"}) {
+        SCOPED_TRACE(control);
+        if (std::string_view(control) == "addFilesIcon") {
+            addFiles({"a.txt"});
+            ASSERT_TRUE(test::pumpUntil([&] { return !all(QStringLiteral("addFilesIcon")).isEmpty(); }));
+        }
+        click(all(QString::fromLatin1(control)).front(), {}, 10);
+        ASSERT_TRUE(test::pumpUntil([&] { return menu->property("opened").toBool(); }));
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            entries.append(item->property("text").toString());
+        }
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("Files…"), QStringLiteral("Folder…")}));
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(test::pumpUntil([&] { return !menu->property("visible").toBool(); }));
+    }
+
+    QQuickItem* folderEntry = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, folderEntry), Q_ARG(int, 1));
+    QMetaObject::invokeMethod(folderEntry, "triggered");
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                dialog = found;
+        }
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    dialog->reject();
 }
 
 TEST(FileTrayMetadata, NamesTheKindAndTheSizeInDecimalUnits)

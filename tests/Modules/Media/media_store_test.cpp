@@ -1,6 +1,6 @@
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaConnection.h"
-#include "Modules/Media/FakeMediaConnection.h"
+#include "TestDoubles/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "tests/Modules/Media/MediaTestTracks.h"
 #include "tests/support/TestSupport.h"

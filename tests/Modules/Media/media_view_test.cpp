@@ -1,6 +1,6 @@
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
-#include "Modules/Media/FakeMediaConnection.h"
+#include "TestDoubles/FakeMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Rendering/Presentation/ReducedMotion.h"
 #include "tests/Modules/Media/MediaTestTracks.h"

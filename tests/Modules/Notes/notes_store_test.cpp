@@ -1,6 +1,8 @@
 #include "Core/Clock.h"
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesStore.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +88,11 @@ TEST(NotesStore, FirstCreateMakesThePrivateFolderAndACompactDocument)
 TEST(NotesStore, ADocumentItCannotReadIsKeptAndNeverWritten)
 {
     const char* valid = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
+    enum class Place { file, folder, fifo };
     const struct {
         const char* name;
         QByteArray bytes;
-        bool isFolder = false;
+        Place place = Place::file;
     } cases[] = {
         {"empty file", ""},
         {"an object", "{}"},
@@ -101,16 +104,19 @@ TEST(NotesStore, ADocumentItCannotReadIsKeptAndNeverWritten)
         {"id not a UUID", R"([{"id":"note-1","title":"t","body":"b","updatedAt":1}])"},
         {"one good note and one bad",
          "[" + noteJson(valid, "good", 5) + R"(,{"id":"x","title":"t","body":"b","updatedAt":1}])"},
-        {"a folder in its place", "", true},
+        {"a folder in its place", "", Place::folder},
+        {"a FIFO in its place", "", Place::fifo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StoreFixture fixture;
-        if (c.isFolder)
+        if (c.place == Place::folder)
             ASSERT_TRUE(QDir().mkpath(fixture.path));
+        else if (c.place == Place::fifo)
+            test::makeFifo(fixture.path);
         else
             test::writeFile(fixture.path, c.bytes);
-        fixture.open();
+        EXPECT_TRUE(test::readsWithoutWaiting(fixture.path, [&] { fixture.open(); }));
         NotesStore& store = *fixture.store;
         EXPECT_TRUE(store.notes().isEmpty());
         EXPECT_TRUE(store.error().startsWith(kOpenPrefix)) << store.error().toStdString();
@@ -121,8 +127,11 @@ TEST(NotesStore, ADocumentItCannotReadIsKeptAndNeverWritten)
         store.retrySave();
         EXPECT_TRUE(store.error().startsWith(kOpenPrefix)) << "the open message stays";
         EXPECT_FALSE(store.hasUnsavedChanges());
-        if (!c.isFolder) {
+        if (c.place == Place::file) {
             EXPECT_EQ(test::readFile(fixture.path), c.bytes);
+        }
+        if (c.place == Place::fifo) {
+            EXPECT_TRUE(test::isFifo(fixture.path));
         }
     }
 }
@@ -244,6 +253,45 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     EXPECT_TRUE(store.error().isEmpty());
     EXPECT_EQ(fileJson(fixture.path)[0]["title"], "again");
 }
+
+using NotesStoreOnAFailingDisk = test::FailingWritesTest<>;
+
+TEST_P(NotesStoreOnAFailingDisk, AFailedSaveKeepsTheDocumentAndRetrySaveWritesTheEditLater)
+{
+    const QString path = disk->path() + QStringLiteral("/notes.json");
+    ManualClock clock{ReferenceDate{800000000}};
+    QUuid groceries, errands;
+    {
+        NotesStore first(path, nullptr, clock);
+        groceries = first.create().value();
+        first.update(groceries, QStringLiteral("Groceries"), QStringLiteral("milk"));
+        errands = first.create().value();
+    }
+    const QByteArray saved = test::readFile(path);
+
+    NotesStore store(path, nullptr, clock);
+    disk->begin();
+    EXPECT_EQ(store.create(), std::nullopt);
+    EXPECT_TRUE(store.error().startsWith(kSavePrefix)) << store.error().toStdString();
+    store.remove(errands);
+    EXPECT_EQ(store.noteCount(), 2);
+    clock.advance(seconds(1));
+    store.update(groceries, std::nullopt, QStringLiteral("milk, eggs, flour and a loaf of rye bread"));
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    store.retrySave();
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    disk->end();
+    EXPECT_EQ(test::readFile(path), saved);
+
+    store.retrySave();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.error().isEmpty()) << store.error().toStdString();
+    NotesStore reopened(path, nullptr, clock);
+    EXPECT_TRUE(reopened.error().isEmpty()) << reopened.error().toStdString();
+    EXPECT_EQ(reopened.notes(), store.notes());
+}
+
+INSTANTIATE_TEST_SUITE_P(, NotesStoreOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
 
 TEST(NotesDocument, EncodesAndDecodesEveryField)
 {

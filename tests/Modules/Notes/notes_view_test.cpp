@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace korvel {
@@ -183,6 +184,58 @@ TEST_F(NotesView, TypingInTheThirdNotePutsItsRowFirst)
     ASSERT_TRUE(libraryShows());
     ASSERT_EQ(rows().size(), 3);
     EXPECT_EQ(rowTitle(rows()[0]), "third");
+}
+
+// The distance from each line of the body to the next, less the line's own height.
+QList<qreal> bodyLineGaps(QQuickItem* body)
+{
+    const QString text = body->property("text").toString();
+    QList<qreal> gaps;
+    QRectF previous;
+    for (int position = 0; position <= text.size(); ++position) {
+        if (position > 0 && text[position - 1] != u'\n')
+            continue;
+        QRectF line;
+        QMetaObject::invokeMethod(body, "positionToRectangle", Q_RETURN_ARG(QRectF, line), Q_ARG(int, position));
+        if (position > 0)
+            gaps << line.y() - previous.y() - previous.height();
+        previous = line;
+    }
+    return gaps;
+}
+
+TEST_F(NotesView, BodyLinesKeepTheirSpacingThroughOpeningTypingPastingAndUndo)
+{
+    openStore();
+    store->update(*store->create(), QStringLiteral("spaced"), QStringLiteral("one\ntwo"));
+    show();
+    click(rows()[0]);
+    ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
+    QQuickItem* body = find("bodyEditor");
+    ASSERT_TRUE(body);
+    const auto spacedBy5 = [&](int lines) {
+        const QList<qreal> gaps = bodyLineGaps(body);
+        return gaps.size() == lines - 1 && std::all_of(gaps.begin(), gaps.end(), [](qreal gap) { return std::abs(gap - 5) < 0.5; });
+    };
+    EXPECT_TRUE(spacedBy5(2)) << "first gap " << (bodyLineGaps(body).isEmpty() ? -1 : bodyLineGaps(body)[0]);
+
+    body->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(spacedBy5(2)) << "opening a note leaves nothing to undo";
+
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Return);
+    typeText(&window, QStringLiteral("three"));
+    EXPECT_TRUE(spacedBy5(3));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nfour\nfive"));
+    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(store->notes()[0].body, "one\ntwo\nthree\nfour\nfive");
+    EXPECT_TRUE(spacedBy5(5));
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store->notes()[0].body, "one\ntwo\nthree") << "one undo takes the paste back";
+    EXPECT_TRUE(spacedBy5(3));
 }
 
 TEST_F(NotesView, ANewNoteOpensWithItsTitleFocusedAndCopiesAsPlainText)

@@ -2,7 +2,7 @@
 #include "Modules/Recorder/RecorderPanelRules.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "Storage/HistoryDatabase.h"
 #include "tests/Modules/Recorder/FakeVoiceAudio.h"
 #include "tests/support/FakeSpeechFramework.h"
@@ -95,8 +95,8 @@ TEST(RecorderPanelRules, StatusAndHint)
     } cases[] = {
         {true, false, false, false, "Meeting in progress", "Finish your meeting before recording a thought"},
         {false, true, false, false, "Starting…", "Record a thought"},
-        {false, false, true, true, "Paused", "Tap to finish"},
-        {false, false, false, true, "Recording", "Tap to finish"},
+        {false, false, true, true, "Paused", "Click to finish"},
+        {false, false, false, true, "Recording", "Click to finish"},
         {false, false, false, false, "Ready to record", "Record a thought"},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "Storage/HistoryDatabase.h"
 #include "tests/Modules/Recorder/FakeVoiceAudio.h"
 #include "tests/Modules/Recorder/RecorderAudioFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/FakeSpeechFramework.h"
 #include "tests/support/TestSupport.h"
 
@@ -67,7 +68,8 @@ protected:
         speech->script = kTwoSentences;
     }
 
-    QString folder() const { return home.path() + QStringLiteral("/Recordings"); }
+    // The recordings folder; a test may put it elsewhere.
+    virtual QString folder() const { return home.path() + QStringLiteral("/Recordings"); }
 
     VoiceRecorderStore& store()
     {
@@ -323,6 +325,37 @@ TEST_F(RecorderTranscriptionTest, SidecarFailuresStopOrGoOnAsTheyShould)
     EXPECT_TRUE(QFileInfo::exists(recorderTranscriptJsonPath(path)));
     EXPECT_TRUE(indexed(QUuid(kA)));
 }
+
+class RecorderTranscriptOnAFailingDisk : public FailingWritesTest<RecorderTranscriptionTest> {
+protected:
+    QString folder() const override { return disk->path(); }
+    void TearDown() override
+    {
+        m_store.reset(); // before the disk goes
+        FailingWritesTest::TearDown();
+    }
+};
+
+TEST_P(RecorderTranscriptOnAFailingDisk, AFailedSaveIsReportedAndTheEarlierTranscriptKept)
+{
+    const QString path = addClip(kA);
+    writeRecorderTranscript({QStringLiteral("an earlier transcript"), std::nullopt}, path);
+    const QByteArray json = readFile(recorderTranscriptJsonPath(path));
+    const QByteArray text = readFile(recorderTranscriptTextPath(path));
+    store();
+
+    disk->begin();
+    store().transcribe(clip(path));
+    settle();
+    disk->end();
+    EXPECT_TRUE(store().errorMessage().startsWith(QStringLiteral("The transcript couldn’t be saved: ")))
+        << store().errorMessage().toStdString();
+    EXPECT_EQ(readFile(recorderTranscriptJsonPath(path)), json);
+    EXPECT_EQ(readFile(recorderTranscriptTextPath(path)), text);
+    EXPECT_EQ(clip(path).transcript, QStringLiteral("an earlier transcript"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecorderTranscriptOnAFailingDisk, ::testing::ValuesIn(kWriteFaults), writeFaultName);
 
 TEST_F(RecorderTranscriptionTest, WithoutADatabaseTheIndexIsSkipped)
 {

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -69,6 +72,28 @@ private:
     int m_started = 0;
     std::set<int> m_released;
 };
+
+// The real scan with an ordinary user's file access: folder modes then hold for root too
+// (file-system ids other than 0 drop root's override, on this thread only).
+TodoScan scanAsOrdinaryUser(const QString& root, const QTimeZone& zone)
+{
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    struct Restore {
+        bool asRoot;
+        ~Restore()
+        {
+            if (asRoot) {
+                ::setfsuid(0);
+                ::setfsgid(0);
+            }
+        }
+    } restore{asRoot};
+    return scanTodos(root, zone);
+}
 
 QByteArray todo(const QByteArray& uid, const QByteArray& lines)
 {
@@ -254,6 +279,27 @@ TEST_F(RemindersStoreTest, OnlyTheLatestFetchApplies)
     EXPECT_EQ(store->connectionState(), State::denied);
     EXPECT_TRUE(store->reminders().empty());
     EXPECT_FALSE(store->isLoading());
+}
+
+TEST_F(RemindersStoreTest, AListFolderThatCannotBeReadShowsTheLoadMessage)
+{
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    for (const QString& folder : {home.path(), root, root + QStringLiteral("/errands")})
+        ASSERT_TRUE(QFile::setPermissions(folder, open));
+    const QString work = root + QStringLiteral("/work");
+    ASSERT_TRUE(QFile::setPermissions(work, QFile::ExeOwner | QFile::ExeOther)); // enterable, not listable
+    make(scanAsOrdinaryUser);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(store->connectionState(), State::connected);
+    EXPECT_TRUE(store->reminders().empty()) << "no reminders from a partial read";
+    EXPECT_EQ(store->lists().size(), 2u);
+    EXPECT_EQ(store->error(), QStringLiteral("Could not load reminders. Try refreshing."));
+
+    ASSERT_TRUE(QFile::setPermissions(work, open));
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(titles(), QStringList{"A"});
 }
 
 TEST_F(RemindersStoreTest, ADeletedSelectedListFallsBackToAll)

@@ -1,5 +1,6 @@
 #include "Core/KorvelError.h"
 #include "Platform/AudioFile/AudioFile.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,21 @@ TEST(AudioFile, CreationThatFailsWritingTheHeaderLeavesNoFile)
     EXPECT_FALSE(created);
     EXPECT_NE(status, 0);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A full disk reads as the system's error, as every failing system call does, not as the
+// file library's bare "system error".
+TEST(AudioFile, AFullDiskReportsTheSystemsError)
+{
+    test::SmallDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    int status = 0;
+    const auto writer = AudioFileWriter::create(disk.filePath(QStringLiteral("microphone.caf")), cafFloatSettings(48000), status);
+    ASSERT_TRUE(writer);
+    const std::vector<float> second(48000, 0.25f);
+    for (int i = 0; i < 4 && status == 0; ++i)
+        status = writer->write(second.data(), std::int64_t(second.size()));
+    EXPECT_EQ(status, -ENOSPC);
+    EXPECT_EQ(audioFileErrorDescription(status), systemErrorDescription(ENOSPC));
 }

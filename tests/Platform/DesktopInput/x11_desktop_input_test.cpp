@@ -1,6 +1,6 @@
 #include "Core/UserDefaults.h"
 #include "Modules/Clipboard/ClipboardPasteController.h"
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"

@@ -77,8 +77,8 @@ TEST(PortalReducedMotion, ReadsTheDesktopsAnimationSettingAtStart)
     }
 }
 
-// Not yet passing: the change signal of the fake portal does not reach the reader.
-TEST(PortalReducedMotion, DISABLED_FollowsChangesWhileRunning)
+// Run alone (as ctest runs each test), so no earlier D-Bus call has prepared the types.
+TEST(PortalReducedMotion, FollowsChangesWhileRunning)
 {
     FakePortalSettings portal(true);
     ASSERT_TRUE(portal.registered);

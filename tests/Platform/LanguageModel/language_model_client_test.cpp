@@ -1,6 +1,8 @@
 #include "Core/Clock.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/LanguageModel/LanguageModelConfiguration.h"
+#include "Platform/LanguageModel/LanguageModelError.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/LoopbackModelServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,6 +43,19 @@ TEST(LanguageModelConfiguration, MalformedFilesGiveTheDefaults)
     EXPECT_EQ(read.model, QStringLiteral("m"));
     EXPECT_EQ(read.timeoutSeconds, 0.5);
     EXPECT_EQ(read.serverRoot(), QUrl(QStringLiteral("http://localhost:8080")));
+}
+
+TEST(LanguageModelConfiguration, AFifoInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("language-model.json"));
+    test::makeFifo(path);
+    LanguageModelConfiguration read;
+    QString problem;
+    EXPECT_TRUE(test::readsWithoutWaiting(path, [&] { read = LanguageModelConfiguration::read(path, &problem); }));
+    EXPECT_EQ(serializeJson(read.toJson()), serializeJson(LanguageModelConfiguration().toJson()));
+    EXPECT_TRUE(problem.contains(QStringLiteral("could not be read (It isn't a regular file.)"))) << problem.toStdString();
+    EXPECT_TRUE(test::isFifo(path));
 }
 
 TEST(LanguageModelConfiguration, OnlyThisComputerUnlessRemoteEndpointsAreAllowed)
@@ -105,4 +120,52 @@ TEST(HttpLanguageModelClient, ContextSizeComesFromThePropsRouteWhereOffered)
     EXPECT_EQ(onWorker([&] { return client.contextSize(); }), std::nullopt) << "a route once missing is not asked again";
     HttpLanguageModelClient fresh(path);
     EXPECT_EQ(onWorker([&] { return fresh.contextSize(); }), 8192);
+}
+
+// A reply nested far deeper than any answer is refused as unreadable, wherever the depth
+// is, and the worker asking goes on; the same reply at ordinary depth is answered.
+TEST(HttpLanguageModelClient, AReplyNestedTooDeepIsAnInvalidAnswer)
+{
+    const QByteArray deep = QByteArray(400'000, '[') + QByteArray(400'000, ']');
+    const QByteArray shallow = "[[1]]";
+    const auto reply = [](const QByteArray& finishReason, const QByteArray& inMessage, const QByteArray& inReply) {
+        LoopbackModelServer::Reply r;
+        r.body = R"({"object":"chat.completion","choices":[{"index":0,"message":{"role":"assistant",)"
+                 R"("content":"{\"ok\":\"yes\"}","extra":)"
+            + inMessage + R"(},"finish_reason":)" + finishReason + R"(}],"extra":)" + inReply + "}";
+        return r;
+    };
+    struct Case {
+        const char* name;
+        LoopbackModelServer::Reply reply;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"ordinary depth", reply(R"("stop")", shallow, shallow), true},
+        {"in finish_reason", reply(deep, shallow, shallow), false},
+        {"in an extra property of the message", reply(R"("stop")", deep, shallow), false},
+        {"in an extra property of the reply", reply(R"("stop")", shallow, deep), false},
+    };
+    LanguageModelChat chat;
+    chat.callName = QStringLiteral("depth");
+    chat.schemaName = QStringLiteral("depth");
+    chat.schema = jsonSchemaObject({{"ok", Json{{"type", "string"}}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackModelServer server;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("language-model.json"));
+        test::writeFile(path, serializeJson(Json{{"endpoint", server.endpoint().toStdString()}}));
+        server.script("/v1/chat/completions", {c.reply});
+        HttpLanguageModelClient client(path);
+        const auto outcome = onWorker([&]() -> std::optional<LanguageModelError> {
+            try {
+                EXPECT_EQ(client.chat(chat, CancellationToken()), (Json{{"ok", "yes"}}));
+                return std::nullopt;
+            } catch (const LanguageModelFailure& failure) {
+                return failure.code();
+            }
+        });
+        EXPECT_EQ(outcome, c.accepted ? std::nullopt : std::optional(LanguageModelError::invalidAnswer));
+    }
 }

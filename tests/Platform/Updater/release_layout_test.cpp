@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace korvel {
 namespace {
 
@@ -86,6 +88,18 @@ TEST_F(ReleaseLayoutTest, UnsafeArchivesLeaveNothingUnpacked)
         {"link out through another link",
          {TarEntry::link(QStringLiteral("./share/up"), Kind::symlink, QStringLiteral("..")),
           TarEntry::link(QStringLiteral("./share/hop"), Kind::symlink, QStringLiteral("up/.."))}},
+        {"link out through a link, to a name not there yet",
+         {TarEntry::link(QStringLiteral("./a/b/c/d/e/up"), Kind::symlink, QStringLiteral("../../../..")),
+          TarEntry::link(QStringLiteral("./a/b/c/d/e/esc"), Kind::symlink, QStringLiteral("up/../../../../x"))}},
+        {"link out through a link unpacked after it",
+         {TarEntry::link(QStringLiteral("./share/esc"), Kind::symlink, QStringLiteral("here/../../x")),
+          TarEntry::link(QStringLiteral("./share/here"), Kind::symlink, QStringLiteral("."))}},
+        {"link inside another link's path",
+         {TarEntry::link(QStringLiteral("./share/up"), Kind::symlink, QStringLiteral("../lib")),
+          TarEntry::link(QStringLiteral("./share/up/x"), Kind::symlink, QStringLiteral("../../x"))}},
+        {"links in a loop",
+         {TarEntry::link(QStringLiteral("./share/ping"), Kind::symlink, QStringLiteral("pong/x")),
+          TarEntry::link(QStringLiteral("./share/pong"), Kind::symlink, QStringLiteral("ping/x"))}},
         {"hard link", {TarEntry::link(QStringLiteral("./bin/again"), Kind::hardlink, QStringLiteral("./bin/korvel"))}},
         {"device", {TarEntry::special(QStringLiteral("./dev/null"), Kind::characterDevice)}},
         {"fifo", {TarEntry::special(QStringLiteral("./run/pipe"), Kind::fifo)}},
@@ -107,6 +121,28 @@ TEST_F(ReleaseLayoutTest, UnsafeArchivesLeaveNothingUnpacked)
     EXPECT_TRUE(layout.unpack(folder.filePath(QStringLiteral("noise")), QStringLiteral("58")));
     EXPECT_TRUE(layout.unpack(archive(test::sampleReleaseEntries(program)), QStringLiteral("../58")));
     EXPECT_TRUE(releases().isEmpty());
+}
+
+TEST_F(ReleaseLayoutTest, LinksThatStayInsideAreKept)
+{
+    std::vector<TarEntry> entries = test::sampleReleaseEntries("#!/bin/sh\n");
+    const std::pair<QString, QString> links[] = {
+        {QStringLiteral("share/top"), QStringLiteral("..")}, // the release's own top folder
+        {QStringLiteral("a/b/c/d/e/up"), QStringLiteral("../../../..")},
+        {QStringLiteral("a/b/c/d/e/lib"), QStringLiteral("up/../lib/korvel")},
+        {QStringLiteral("share/later"), QStringLiteral("../lib/not-made-yet")},
+    };
+    for (const auto& [path, target] : links)
+        entries.push_back(TarEntry::link(QStringLiteral("./") + path, Kind::symlink, target));
+    ASSERT_EQ(layout.unpack(archive(entries), QStringLiteral("58")), std::nullopt);
+
+    const QString release = layout.releasePath(QStringLiteral("58"));
+    for (const auto& [path, target] : links)
+        EXPECT_EQ(std::filesystem::read_symlink((release + u'/' + path).toStdString()), target.toStdString())
+            << path.toStdString();
+    EXPECT_EQ(QFileInfo(release + QStringLiteral("/share/top")).canonicalFilePath(),
+              QFileInfo(release).canonicalFilePath());
+    EXPECT_EQ(readFile(release + QStringLiteral("/a/b/c/d/e/lib/libKorvelMedia.so")), QByteArray(70000, 'm'));
 }
 
 TEST_F(ReleaseLayoutTest, StartCleansCrashLeftoversAndPrunesOtherReleases)

@@ -21,11 +21,21 @@ TEST(DockGlyphTexts, MinutesSecondsAndLabels)
     EXPECT_EQ(glyph::minutesSeconds(0), "00:00");
     EXPECT_EQ(glyph::minutesSeconds(59), "00:59");
     EXPECT_EQ(glyph::eventLabel(91), "Event in 01:31");
-    EXPECT_EQ(glyph::countLabel("files", 3), "3 files");
-    EXPECT_EQ(glyph::countLabel("reminders", 1), "1 due reminders");
-    EXPECT_EQ(glyph::countLabel("clipboard", 7), "7 clipboard items");
-    EXPECT_EQ(glyph::countLabel("unknown", 2), "2 clipboard items");
+    // Counted texts read right for one and for many.
+    const struct {
+        const char* kind;
+        int count;
+        const char* label;
+    } counts[] = {
+        {"files", 1, "1 file"},           {"files", 3, "3 files"},
+        {"reminders", 1, "1 due reminder"}, {"reminders", 2, "2 due reminders"},
+        {"clipboard", 1, "1 clipboard item"}, {"clipboard", 7, "7 clipboard items"},
+        {"unknown", 2, "2 clipboard items"},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(glyph::countLabel(c.kind, c.count), c.label) << c.kind << " " << c.count;
     EXPECT_EQ(glyph::recordingLabel(65, true), "Paused, 01:05");
+    EXPECT_EQ(glyph::stopCountdownLabel(1), "Recording stops in 1 second");
     EXPECT_EQ(glyph::stopCountdownLabel(27), "Recording stops in 27 seconds");
     EXPECT_EQ(glyph::callLabel("Zoom"), "Zoom is using the microphone");
 }

@@ -1,4 +1,4 @@
-#include "Platform/DragPasteboard/FakeDragPasteboard.h"
+#include "TestDoubles/FakeDragPasteboard.h"
 #include "Rendering/FileDrag/FileDragDetector.h"
 
 #include <gtest/gtest.h>

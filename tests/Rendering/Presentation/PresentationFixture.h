@@ -3,7 +3,7 @@
 
 #include "Core/Clock.h"
 #include "Rendering/Presentation/DockPresentation.h"
-#include "Rendering/Presentation/ManualFrameDriver.h"
+#include "TestDoubles/ManualFrameDriver.h"
 
 #include <QWindow>
 

@@ -1,5 +1,5 @@
 #include "Core/UserDefaults.h"
-#include "Platform/DesktopInput/FakeGlobalHotKeys.h"
+#include "TestDoubles/FakeGlobalHotKeys.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,6 +4,7 @@ import Korvel.Meetings.Library
 import ".."
 
 GallerySheet {
+    id: sheet
     title: "Meeting recording strip (pending stop, marked moment; paused), model status on the settings page, deletion dialog"
     Row {
         spacing: 16
@@ -50,7 +51,10 @@ GallerySheet {
                     width: 340
                     store: Samples.meetingStore("library")
                     meetingId: Samples.meetingIdAt(store, 2)
-                    Component.onCompleted: sampleRow.confirmation.open()
+                    Connections {
+                        target: sheet
+                        function onHosted() { sampleRow.confirmation.open() }
+                    }
                 }
             }
         }

@@ -62,9 +62,12 @@ GallerySheet {
                     id: optionsButton
                     anchors.right: parent.right
                     detail: optionsDetail
-                    Component.onCompleted: {
-                        optionsButton.options.refresh()
-                        optionsButton.menu.popup(optionsButton, optionsButton.width - 200, optionsButton.height)
+                    Connections {
+                        target: sheet
+                        function onHosted() {
+                            optionsButton.options.refresh()
+                            optionsButton.menu.popup(optionsButton, optionsButton.width - 200, optionsButton.height)
+                        }
                     }
                 }
             }

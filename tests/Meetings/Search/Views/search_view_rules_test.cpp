@@ -53,6 +53,27 @@ TEST(MeetingSearchViewRules, CountsAndTheirTexts)
     EXPECT_EQ(meetingSearchMeetingCountText(3), QStringLiteral("3 meetings"));
 }
 
+TEST(MeetingSearchViewRules, CountsReadRightForOneAndMany)
+{
+    const struct {
+        int count;
+        const char* meetings;
+        const char* items;
+        const char* matches;
+    } cases[] = {
+        {0, "0 meetings", "0 items", "0 matches"},
+        {1, "1 meeting", "1 item", "1 match"},
+        {2, "2 meetings", "2 items", "2 matches"},
+        {21, "21 meetings", "21 items", "21 matches"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(meetingSearchMeetingCountText(c.count), QString::fromUtf8(c.meetings));
+        EXPECT_EQ(meetingSearchHitCountText(QString(), c.count), QString::fromUtf8(c.items));
+        EXPECT_EQ(meetingSearchHitCountText(QStringLiteral("budget"), c.count), QString::fromUtf8(c.matches));
+    }
+}
+
 TEST(MeetingSearchViewRules, EmptyStates)
 {
     using F = MeetingSearchFilter;
@@ -179,7 +200,7 @@ TEST(MeetingSearchViewRules, RowAndDetailTexts)
               QStringLiteral("10:00 \u00B7 Ana Lima, Ben Okafor"));
     EXPECT_EQ(meetingSearchFactsLine(QStringLiteral("10:00"), meetingSearchFindingsLabel(QStringLiteral("  "), 2), meeting),
               QStringLiteral("10:00 \u00B7 2 items"));
-    EXPECT_EQ(meetingSearchFindingsLabel(QStringLiteral("budget"), 1), QStringLiteral("1 matches"));
+    EXPECT_EQ(meetingSearchFindingsLabel(QStringLiteral("budget"), 1), QStringLiteral("1 match"));
     EXPECT_EQ(meetingSearchFindingsLabel(QStringLiteral("budget"), 0), std::nullopt);
     meeting.detail.reset();
     EXPECT_EQ(meetingSearchFactsLine(QStringLiteral("10:00"), std::nullopt, meeting), QStringLiteral("10:00"));

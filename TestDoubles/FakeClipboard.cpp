@@ -1,4 +1,4 @@
-#include "Platform/Clipboard/FakeClipboard.h"
+#include "TestDoubles/FakeClipboard.h"
 
 namespace korvel {
 

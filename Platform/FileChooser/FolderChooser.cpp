@@ -1,4 +1,6 @@
-#include "Platform/Calendar/FolderChooser.h"
+#include "Platform/FileChooser/FolderChooser.h"
+
+#include "Platform/FileChooser/FileDialogAnswer.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -15,15 +17,7 @@ void DialogFolderChooser::chooseFolder(const QString& title, const QString& star
     auto* dialog = new QFileDialog(nullptr, title, start);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty())
-            done(chosen.first());
-        else
-            done(std::nullopt);
-    });
-    dialog->open();
+    openFileDialog(dialog, std::move(done));
 }
 
 } // namespace korvel

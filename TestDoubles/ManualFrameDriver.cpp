@@ -1,4 +1,4 @@
-#include "Rendering/Presentation/ManualFrameDriver.h"
+#include "TestDoubles/ManualFrameDriver.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "Platform/DesktopInput/FakeGlobalHotKeys.h"
+#include "TestDoubles/FakeGlobalHotKeys.h"
 
 namespace korvel {
 

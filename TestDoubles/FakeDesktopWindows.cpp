@@ -1,4 +1,4 @@
-#include "Platform/DesktopInput/FakeDesktopWindows.h"
+#include "TestDoubles/FakeDesktopWindows.h"
 
 namespace korvel {
 

@@ -1,0 +1,16 @@
+#pragma once
+// Reading a data file whole without ever waiting on it: a FIFO, a device or a folder put
+// where the file belongs is refused at once, as an unreadable file.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace korvel {
+
+// The content of the regular file at `path`; nullopt when it cannot be opened or read or
+// is not a regular file, with the reason, as a sentence for the user, in `reason`.
+std::optional<QByteArray> readRegularFile(const QString& path, QString& reason);
+
+} // namespace korvel

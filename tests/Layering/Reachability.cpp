@@ -1,0 +1,218 @@
+#include "tests/Layering/Reachability.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unordered_set>
+
+namespace korvel::layering {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kApplicationFolders{"App",       "Core",     "Platform",  "Rendering", "Storage",
+                                                   "Meetings",  "Modules",  "Reminders", "Settings",  "Onboarding",
+                                                   "Permissions", "Updates", "MediaBridge"};
+
+struct SourceFile {
+    std::string path; // relative to the root
+    std::string stem; // the path without its extension
+    std::string extension;
+    std::string code; // without comments; strings kept
+    // Identifiers that do not follow a '.', so `Name` in `Name {}` but not in `item.Name`.
+    std::unordered_set<std::string> names;
+};
+
+// The text without // and /* */ comments, leaving string and character literals alone.
+std::string withoutComments(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'' || c == '`') {
+            const size_t start = i;
+            for (++i; i < text.size() && text[i] != c && text[i] != '\n'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            out.append(text, start, std::min(i + 1, text.size()) - start);
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+            out += '\n';
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? text.size() : end + 1;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::unordered_set<std::string> namesIn(const std::string& code)
+{
+    std::unordered_set<std::string> names;
+    for (size_t i = 0; i < code.size();) {
+        if (!isNameStart(code[i]) || (i > 0 && isNamePart(code[i - 1]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < code.size() && isNamePart(code[end]))
+            ++end;
+        if (i == 0 || code[i - 1] != '.')
+            names.insert(code.substr(i, end - i));
+        i = end;
+    }
+    return names;
+}
+
+std::vector<SourceFile> readFiles(const std::string& root, const std::vector<std::string>& folders,
+                                  const std::vector<std::string>& extensions)
+{
+    std::vector<SourceFile> files;
+    for (const std::string& folder : folders) {
+        if (!fs::exists(fs::path(root) / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file()
+                || std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            SourceFile file;
+            file.path = fs::relative(entry.path(), root).generic_string();
+            file.extension = extension;
+            file.stem = file.path.substr(0, file.path.size() - extension.size());
+            file.code = withoutComments(text.str());
+            file.names = namesIn(file.code);
+            files.push_back(std::move(file));
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+    return files;
+}
+
+std::string fileName(const std::string& path) { return fs::path(path).stem().string(); }
+
+// Whether a header's own files construct or hold the class: `make_unique<X`, `new X`, or a
+// variable or member of type X (`X m_x;`), not merely its declaration and definitions.
+bool ownFilesHold(const std::string& code, const std::string& name)
+{
+    for (const std::string& construction : {"make_unique<" + name, "make_shared<" + name, "new " + name}) {
+        const size_t at = code.find(construction);
+        if (at != std::string::npos && !isNamePart(code[at + construction.size()]))
+            return true;
+    }
+    for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+        if ((at > 0 && isNamePart(code[at - 1])) || isNamePart(code[at + name.size()]))
+            continue;
+        size_t i = at + name.size();
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])))
+            ++i;
+        if (i >= code.size() || !isNameStart(code[i]))
+            continue;
+        while (i < code.size() && isNamePart(code[i]))
+            ++i;
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])))
+            ++i;
+        if (i < code.size() && (code[i] == ';' || code[i] == '{'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> unreachableViews(const std::string& root, const std::map<std::string, std::string>& allowed)
+{
+    const std::vector<SourceFile> views = readFiles(root, kApplicationFolders, {".qml"});
+    const std::vector<SourceFile> code = readFiles(root, kApplicationFolders, {".h", ".cpp"});
+    std::vector<const SourceFile*> pending;
+    std::set<std::string> reached;
+    for (const SourceFile& view : views) {
+        const std::string name = fileName(view.path);
+        const bool named = std::any_of(code.begin(), code.end(), [&](const SourceFile& file) {
+            return file.code.find(name + ".qml\"") != std::string::npos
+                || file.code.find("/" + name + ".qml") != std::string::npos
+                || file.code.find("views::" + name) != std::string::npos;
+        });
+        if (named && reached.insert(view.path).second)
+            pending.push_back(&view);
+    }
+    while (!pending.empty()) {
+        const SourceFile* from = pending.back();
+        pending.pop_back();
+        for (const SourceFile& view : views) {
+            if (!reached.count(view.path) && from->names.count(fileName(view.path))) {
+                reached.insert(view.path);
+                pending.push_back(&view);
+            }
+        }
+    }
+    std::vector<std::string> unreachable;
+    for (const SourceFile& view : views)
+        if (!reached.count(view.path) && !allowed.count(view.path))
+            unreachable.push_back(view.path);
+    return unreachable;
+}
+
+std::vector<std::string> classesOnlyTestsUse(const std::string& root, const std::map<std::string, std::string>& allowed)
+{
+    const std::vector<SourceFile> application = readFiles(root, kApplicationFolders, {".h", ".cpp", ".qml"});
+    const std::vector<SourceFile> tests = readFiles(root, {"tests"}, {".h", ".cpp", ".qml"});
+    static const std::regex declaration(R"(^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*public\s+\w+)");
+    std::vector<std::string> found;
+    for (const SourceFile& header : application) {
+        if (header.extension != ".h")
+            continue;
+        std::istringstream lines(header.code);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (!std::regex_search(line, match, declaration))
+                continue;
+            const std::string name = match[1];
+            if (allowed.count(name))
+                continue;
+            const bool used = std::any_of(application.begin(), application.end(), [&](const SourceFile& file) {
+                if (file.stem != header.stem || file.extension == ".qml")
+                    return file.names.count(name) > 0;
+                return ownFilesHold(file.code, name);
+            });
+            const bool tested = std::any_of(tests.begin(), tests.end(),
+                                            [&](const SourceFile& file) { return file.names.count(name) > 0; });
+            if (!used && tested)
+                found.push_back(header.path + ": " + name);
+        }
+    }
+    return found;
+}
+
+const std::map<std::string, std::string>& galleryOnlyViews()
+{
+    static const std::map<std::string, std::string> views{};
+    return views;
+}
+
+const std::map<std::string, std::string>& testOnlyClasses()
+{
+    static const std::map<std::string, std::string> classes{
+        {"ManualClock", "the clock beside its interface in Core that every time rule is tested with"},
+        {"ManualScheduler", "the scheduler beside its interface in Core that every timer rule is tested with"},
+        {"ManualHostClock", "the monotonic clock's counterpart of ManualClock, beside its interface"},
+    };
+    return classes;
+}
+
+} // namespace korvel::layering

@@ -1,0 +1,68 @@
+#include "tests/Layering/Reachability.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace korvel::layering;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lines(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += "\n  " + item;
+    return text;
+}
+
+void write(const fs::path& root, const std::string& file, const std::string& text)
+{
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+}
+
+} // namespace
+
+TEST(Reachability, EveryViewIsReachedFromTheApplication)
+{
+    const auto unreachable = unreachableViews(KORVEL_SOURCE_DIR, galleryOnlyViews());
+    EXPECT_TRUE(unreachable.empty()) << "views no application view or code loads (wire them, or list them as "
+                                        "gallery-only with the reason):"
+                                     << lines(unreachable);
+}
+
+TEST(Reachability, EveryServiceTheTestsUseIsUsedByTheApplication)
+{
+    const auto found = classesOnlyTestsUse(KORVEL_SOURCE_DIR, testOnlyClasses());
+    EXPECT_TRUE(found.empty()) << "classes only tests construct (wire them into the application, or move a test "
+                                   "double to TestDoubles/):"
+                                << lines(found);
+}
+
+// A small tree with one piece of each kind wired and one left out.
+TEST(Reachability, FindsTheViewAndTheServiceThatNothingWires)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path root = folder.path().toStdString();
+    write(root, "App/Root.cpp", "// Loads Forgotten.qml in a comment only.\n"
+                                "const char* url = \"qrc:/Korvel/App/Main.qml\";\nauto s = std::make_unique<UsedStore>();\n");
+    write(root, "App/Main.qml", "import QtQuick\nItem { Panel {} }\n");
+    write(root, "Modules/Notes/Panel.qml", "import QtQuick\nItem { property var x: other.Forgotten }\n");
+    write(root, "Modules/Notes/Forgotten.qml", "import QtQuick\nItem {}\n");
+    write(root, "Modules/Notes/Stores.h", "class Store {};\nclass UsedStore final : public Store {};\n"
+                                          "class TestOnlyStore final : public Store {};\n");
+    write(root, "Modules/Notes/Held.h", "class HeldModel : public QObject {};\nstruct Holder { HeldModel m_model; };\n");
+    write(root, "tests/Modules/Notes/stores_test.cpp",
+          "TestOnlyStore a; UsedStore b; HeldModel c;\n");
+
+    EXPECT_EQ(unreachableViews(root.string(), {}), std::vector<std::string>{"Modules/Notes/Forgotten.qml"});
+    EXPECT_TRUE(unreachableViews(root.string(), {{"Modules/Notes/Forgotten.qml", "a reason"}}).empty());
+    EXPECT_EQ(classesOnlyTestsUse(root.string(), {}), std::vector<std::string>{"Modules/Notes/Stores.h: TestOnlyStore"});
+    EXPECT_TRUE(classesOnlyTestsUse(root.string(), {{"TestOnlyStore", "a reason"}}).empty());
+}

@@ -1,0 +1,137 @@
+#include "Platform/Calendar/VdirCalendarSource.h"
+#include "tests/Platform/Calendar/CalendarFixture.h"
+
+#include <libical/ical.h>
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+ReferenceDate utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    const QDateTime time(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
+    return ReferenceDate::fromDateTime(time);
+}
+
+// The starts of `rule` in [from, to), walked by libical from the first start with no shortcut;
+// an empty zone name makes the first start floating, read in Berlin.
+std::vector<ReferenceDate> walkedStarts(const char* zoneName, const char* firstStart, const char* rule,
+                                        ReferenceDate from, ReferenceDate to)
+{
+    icaltimetype start = icaltime_from_string(firstStart);
+    if (zoneName && *zoneName)
+        start.zone = icaltimezone_get_builtin_timezone(zoneName);
+    icaltimezone* readIn = zoneName && !*zoneName ? icaltimezone_get_builtin_timezone("Europe/Berlin") : nullptr;
+    icalrecur_iterator* iterator = icalrecur_iterator_new(icalrecurrencetype_from_string(rule), start);
+    std::vector<ReferenceDate> starts;
+    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(iterator)) {
+        next.zone = start.zone;
+        const auto at = ReferenceDate::fromUnixSeconds(
+            double(icaltime_as_timet_with_zone(next, readIn ? readIn : next.zone)));
+        if (at >= to)
+            break;
+        if (at >= from)
+            starts.push_back(at);
+    }
+    icalrecur_iterator_free(iterator);
+    return starts;
+}
+
+std::vector<ReferenceDate> startsOf(VdirCalendarSource& source, const QString& title, ReferenceDate from,
+                                    ReferenceDate to)
+{
+    std::vector<ReferenceDate> starts;
+    for (const CalendarEvent& event : source.events(from, to, berlin())) {
+        if (event.title == title)
+            starts.push_back(event.start);
+    }
+    return starts;
+}
+
+} // namespace
+
+TEST(VdirSourceRecurrence, ARuleShowsTheSameOccurrencesInAWindowHoweverLongAgoItBegan)
+{
+    struct Row {
+        const char* zone; // null: the first start is in UTC; empty: floating
+        const char* firstStart;
+        const char* rule;
+        ReferenceDate from;
+        ReferenceDate to;
+    };
+    // Windows around the change to summer time in Berlin on 29 March 2026.
+    const ReferenceDate changeDay = berlinTime(2026, 3, 29);
+    const std::vector<Row> rows = {
+        {nullptr, "20260327T014233Z", "FREQ=SECONDLY", changeDay, changeDay.addingSeconds(600)},
+        {nullptr, "20260325T101503Z", "FREQ=SECONDLY;INTERVAL=7", changeDay, changeDay.addingSeconds(900)},
+        {nullptr, "20190107T090011Z", "FREQ=MINUTELY;INTERVAL=13", changeDay, changeDay.addingSeconds(86400)},
+        {"Europe/Berlin", "20251020T090000", "FREQ=MINUTELY", changeDay, changeDay.addingSeconds(4 * 3600)},
+        {"Europe/Berlin", "20190107T090000", "FREQ=HOURLY", changeDay, changeDay.addingSeconds(86400)},
+        {"Europe/Berlin", "20260327T090000", "FREQ=MINUTELY;INTERVAL=13", changeDay, changeDay.addingSeconds(86400)},
+        {"Europe/Berlin", "20260320T090000", "FREQ=HOURLY;INTERVAL=5", changeDay.addingSeconds(-86400),
+         changeDay.addingSeconds(2 * 86400)},
+        {"", "20250107T090011", "FREQ=MINUTELY;INTERVAL=13", berlinTime(2026, 3, 20), berlinTime(2026, 3, 21)},
+        {nullptr, "20260327T090011Z", "FREQ=MINUTELY;INTERVAL=13;BYHOUR=9,10,23", changeDay,
+         changeDay.addingSeconds(86400)},
+        {"Europe/Berlin", "20190107T090000", "FREQ=WEEKLY;BYDAY=MO,WE,FR", berlinTime(2026, 3, 20),
+         berlinTime(2026, 4, 4)},
+        {"Europe/Berlin", "20190107T090000", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH", berlinTime(2026, 3, 20),
+         berlinTime(2026, 4, 4)},
+        {"Europe/Berlin", "20180131T170000", "FREQ=MONTHLY;BYMONTHDAY=-1", berlinTime(2026, 1, 15),
+         berlinTime(2026, 5, 15)},
+        {"Europe/Berlin", "20180101T073000", "FREQ=DAILY;INTERVAL=3", berlinTime(2026, 3, 20),
+         berlinTime(2026, 4, 10)},
+        {"Europe/Berlin", "20180115T100000", "FREQ=MONTHLY;INTERVAL=5", berlinTime(2025, 6, 1),
+         berlinTime(2027, 6, 1)},
+        {nullptr, "20010704T160000Z", "FREQ=YEARLY;INTERVAL=3", utc(2025, 1, 1), utc(2032, 1, 1)},
+        {"Europe/Berlin", "20000326T023000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", berlinTime(2026, 3, 1),
+         berlinTime(2026, 4, 1)},
+        {nullptr, "20100101T120000Z", "FREQ=YEARLY", utc(2025, 12, 31), utc(2026, 1, 2)},
+    };
+    TemporaryHome home;
+    const QString root = home.path() + QStringLiteral("/calendars");
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        const QByteArray number = QByteArray::number(qulonglong(index));
+        const QByteArray start = row.zone && *row.zone
+                                     ? QByteArray("DTSTART;TZID=") + row.zone + ":" + row.firstStart
+                                     : QByteArray("DTSTART:") + row.firstStart;
+        writeItem(root, QStringLiteral("rules"), QString::fromLatin1("rule" + number + ".ics"),
+                  event("rule-" + number, "Rule " + number, start + "\nRRULE:" + row.rule + "\n"));
+    }
+    VdirCalendarSource source(root);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        const auto expected = walkedStarts(row.zone, row.firstStart, row.rule, row.from, row.to);
+        ASSERT_FALSE(expected.empty()) << row.rule;
+        EXPECT_EQ(startsOf(source, QStringLiteral("Rule %1").arg(index), row.from, row.to), expected)
+            << row.firstStart << " " << row.rule;
+    }
+}
+
+TEST(VdirSourceRecurrence, APerSecondRuleFillsTheAgendasQueriesFromTheirStart)
+{
+    TemporaryHome home;
+    const QString root = home.path() + QStringLiteral("/calendars");
+    writeItem(root, QStringLiteral("rules"), QStringLiteral("seconds.ics"),
+              event("seconds-1", "Every second", "DTSTART:20260308T091500Z\nRRULE:FREQ=SECONDLY\n"));
+    VdirCalendarSource source(root);
+    const auto checkRun = [&](ReferenceDate from, ReferenceDate to) {
+        const auto starts = startsOf(source, QStringLiteral("Every second"), from, to);
+        // More than the cap inside the window: it shows the first ones, from the window's start.
+        ASSERT_EQ(starts.size(), std::size_t(VdirCalendarSource::kMaxOccurrencesPerSeries));
+        for (std::size_t index = 0; index < starts.size(); ++index)
+            ASSERT_EQ(starts[index], from.addingSeconds(double(index))) << index;
+    };
+    // The selected day and the next 24 hours, two days after the first start; then days before.
+    checkRun(berlinTime(2026, 3, 10), berlinTime(2026, 3, 11));
+    const ReferenceDate now = berlinTime(2026, 3, 10, 13, 7);
+    checkRun(now, now.addingSeconds(86400));
+    checkRun(berlinTime(2026, 3, 9), berlinTime(2026, 3, 10));
+    EXPECT_EQ(startsOf(source, QStringLiteral("Every second"), utc(2026, 3, 8, 9, 14, 58), utc(2026, 3, 8, 9, 15, 2)),
+              (std::vector<ReferenceDate>{utc(2026, 3, 8, 9, 15, 0), utc(2026, 3, 8, 9, 15, 1)}));
+}

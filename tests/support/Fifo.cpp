@@ -1,0 +1,63 @@
+#include "tests/support/Fifo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korvel::test {
+
+void makeFifo(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
+}
+
+bool isFifo(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool readsWithoutWaiting(const QString& fifoPath, const std::function<void()>& read)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> released = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            return;
+        released = true;
+        const QByteArray path = QFile::encodeName(fifoPath);
+        // A writer that comes and goes lets a waiting open return and its read see the end.
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            const int descriptor = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+    });
+    read();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    return !released;
+}
+
+} // namespace korvel::test

@@ -1,0 +1,21 @@
+#pragma once
+// A FIFO where a data file belongs, and a guard for reads that must not wait on it.
+
+#include <QString>
+
+#include <functional>
+
+namespace korvel::test {
+
+// Makes a FIFO at `path` (its folder included); fails the test when it cannot.
+void makeFifo(const QString& path);
+
+// True when a FIFO is still at `path`.
+bool isFifo(const QString& path);
+
+// Runs `read` on this thread and answers whether it returned on its own. A read still
+// waiting on the FIFO at `fifoPath` after ten seconds is released by a writer that opens
+// and closes the FIFO, so a failing test ends instead of hanging.
+bool readsWithoutWaiting(const QString& fifoPath, const std::function<void()>& read);
+
+} // namespace korvel::test
