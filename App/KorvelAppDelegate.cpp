@@ -10,6 +10,7 @@
 #include "App/Preferences/LanguageOverride.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
+#include "App/Shell/GlassWindowBlur.h"
 #include "App/Shell/KorvelCallDetection.h"
 #include "App/Shell/KorvelClipboardPasting.h"
 #include "App/Shell/KorvelQuitController.h"
@@ -221,7 +222,8 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     hooks.accessibilityPanelPresented = [this] { return m_accessibilityGuidance && m_accessibilityGuidance->isPresented(); };
     hooks.onboardingHoldsRail = [this] { return m_onboardingWindow && m_onboardingWindow->holdsRail(); };
     m_rails = std::make_unique<KorvelRails>(
-        *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
+        *m_model, *m_displays, server,
+        [&server, &blur = m_services.backgroundBlur()] { return std::make_unique<KorvelPanel>(server, &blur); },
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();
@@ -344,10 +346,12 @@ KorvelAccessibilityController& KorvelAppDelegate::accessibilityGuidance()
             screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry()), screen == primary});
         return screens;
     };
-    parts.makePanel = [](KorvelAccessibilityController& controller) {
-        return std::make_unique<KorvelAccessibilityPanel>(
+    parts.makePanel = [this](KorvelAccessibilityController& controller) {
+        auto panel = std::make_unique<KorvelAccessibilityPanel>(
             controller.state(), KorvelAccessibilityHelper::thisApplication(),
             [&controller] { controller.openSettings(); }, [&controller] { controller.dismiss(); }, isCompositing());
+        blurBehindGlassWindow(*panel, m_services.backgroundBlur());
+        return panel;
     };
     parts.onDismiss = [guarded = QPointer<KorvelAppDelegate>(this)] {
         if (guarded && guarded->m_clipboardPaste)
@@ -572,6 +576,7 @@ void KorvelAppDelegate::showSettings()
             m_defaults, *m_settingsController,
             std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),
             [this] { showWhatsNew(); }, content);
+        blurBehindGlassWindow(*m_settingsWindow->window(), m_services.backgroundBlur());
     }
     m_settingsWindow->show();
     emit settingsRequested();
@@ -670,6 +675,8 @@ MeetingSearchController& KorvelAppDelegate::meetingSearch()
     // Raised through the window manager with the server's time, so focus-stealing
     // prevention lets a window opened by the hot key through.
     m_meetingSearch->setActivator([this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
+    m_meetingSearch->setWindowSetup(
+        [this](QQuickWindow& window) { blurBehindGlassWindow(window, m_services.backgroundBlur()); });
     return *m_meetingSearch;
 }
 
@@ -711,12 +718,14 @@ void KorvelAppDelegate::showOnboarding()
             .gate = m_onboardingGate,
             .makeWindow = [this](KorvelOnboardingState& state, const KorvelOnboardingActions& actions) {
                 MeetingNotesAvailability& model = m_model->meetingNotesAvailability();
-                return std::make_unique<KorvelOnboardingWindow>(
+                auto window = std::make_unique<KorvelOnboardingWindow>(
                     state, actions,
                     KorvelOnboardingContent{.preferences = &m_model->preferences(),
                                             .catalog = m_model->descriptors(),
                                             .intelligence = [&model] { return model.state(); },
                                             .openIntelligenceSettings = [&model] { model.openSettings(); }});
+                blurBehindGlassWindow(*window, m_services.backgroundBlur());
+                return window;
             },
             .clock = m_model->clock(),
             .onRailHoldChange = [this, pointerRail](bool holds) {

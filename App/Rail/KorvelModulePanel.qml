@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
+import Korvel.Rendering.Media
 import Korvel.Meetings.Library
 import Korvel.Meetings.Brief
 import Korvel.Meetings.Detail
@@ -10,8 +11,9 @@ import Korvel.Meetings.LiveTranscript
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
-// content scrolling above its optional accessory, clipped to a card of radius 27. The
-// content's scroll requests (see ModuleScrollRequests) move the scroll view.
+// content scrolling above its optional accessory, over the live spectrum for the media
+// module and nothing for the others, clipped to a card of radius 27. The content's scroll
+// requests (see ModuleScrollRequests) move the scroll view.
 Item {
     id: root
     objectName: "modulePanel"
@@ -55,6 +57,13 @@ Item {
                 Rectangle { y: -parent.y; width: root.width; height: root.height; radius: 27 }
             }
         }
+    }
+
+    Loader {
+        objectName: "spectrumBackdrop"
+        anchors.fill: parent
+        active: root.moduleID === "media"
+        sourceComponent: MediaSpectrumBackdrop { media: root.view.store(root.moduleID) }
     }
 
     Row {

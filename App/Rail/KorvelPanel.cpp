@@ -1,7 +1,11 @@
 #include "App/Rail/KorvelPanel.h"
 
+#include "App/Model/KorvelModel.h"
 #include "App/Rail/KorvelRailView.h"
+#include "Modules/Media/MediaStore.h"
 #include "Platform/DisplayServer/DisplayServer.h"
+#include "Platform/WindowBlur/BackgroundBlur.h"
+#include "Rendering/Media/MediaArtworkImageProvider.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,7 +17,7 @@
 
 namespace korvel {
 
-KorvelPanel::KorvelPanel(DisplayServer& server) : m_server(server)
+KorvelPanel::KorvelPanel(DisplayServer& server, BackgroundBlur* blur) : m_server(server), m_blur(blur)
 {
     setTitle(QStringLiteral("Korvel"));
     QSurfaceFormat surface = format();
@@ -34,11 +38,22 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
     delete m_root;
     m_root = nullptr;
     m_loadError.clear();
-    m_view = std::make_unique<KorvelRailView>(model, rail, presentation);
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_artwork = new MediaArtworkImageProvider;
+        m_engine->addImageProvider(QString::fromLatin1(MediaArtworkImageProvider::kProviderID), m_artwork);
     }
+    // The provider has the new artwork before the view asks for it under its new address.
+    MediaStore& media = model.media();
+    disconnect(m_artworkFeed);
+    m_artwork->setImage(media.artwork());
+    m_artworkFeed = connect(&media, &MediaStore::artworkChanged, m_engine.get(),
+                            [this, &media] { m_artwork->setImage(media.artwork()); });
+    m_view = std::make_unique<KorvelRailView>(model, rail, presentation);
+    m_blurs = m_blur && m_blur->isAvailable();
+    m_blurRegion = {};
+    connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updateBlur);
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
     // Creating from a component that failed to load crashes in Qt 6.4: check first.
     QObject* object = component.isReady() ? component.createWithInitialProperties(
@@ -132,12 +147,32 @@ bool KorvelPanel::event(QEvent* event)
     return QQuickWindow::event(event);
 }
 
+void KorvelPanel::updateBlur()
+{
+    if (!m_blurs || !m_view || !isVisible())
+        return;
+    QRegion region;
+    for (const QPolygonF& polygon : m_view->shell().toFillPolygons())
+        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    region &= QRect(QPoint(), size());
+    if (region == m_blurRegion)
+        return;
+    m_blurRegion = region;
+    m_blur->setBlurRegion(this, region);
+}
+
 void KorvelPanel::exposeEvent(QExposeEvent* event)
 {
     QQuickWindow::exposeEvent(event);
     const bool exposed = QQuickWindow::isExposed();
     if (exposed != m_wasExposed) {
         m_wasExposed = exposed;
+        if (exposed && m_blur) {
+            // The compositor may have changed since the window was last shown.
+            m_blurs = m_blur->isAvailable();
+            m_blurRegion = {};
+            updateBlur();
+        }
         if (m_callbacks.exposureChanged)
             m_callbacks.exposureChanged(exposed);
     }

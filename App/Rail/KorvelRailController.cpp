@@ -34,9 +34,10 @@ KorvelRailController::KorvelRailController(std::unique_ptr<KorvelRailState> stat
             notifyStateChange();
         },
         [this](bool exposed) {
-            if (m_isClosed || !exposed)
+            if (m_isClosed)
                 return;
-            resumePresentation();
+            if (exposed)
+                resumePresentation();
             notifyStateChange();
         },
         [this](PointerEventType type, int key) { return !m_isClosed && onPanelEvent && onPanelEvent(type, key); },

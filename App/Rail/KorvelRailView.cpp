@@ -76,6 +76,17 @@ KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPr
         connect(&rail, signal, this, &KorvelRailView::stripChanged);
     connect(&model.recorder(), &RecorderStore::isRecordingChanged, this, &KorvelRailView::recordingChanged);
     connect(&model.meetings(), &MeetingStore::activeMeetingIDChanged, this, &KorvelRailView::recordingChanged);
+    MediaStore& media = model.media();
+    connect(&media, &MediaStore::artworkChanged, this, [this] {
+        ++m_artworkRevision;
+        ++m_mediaRevision;
+        emit mediaChanged();
+    });
+    for (auto signal : {&MediaStore::isPlayingChanged, &MediaStore::spectrumPaletteChanged})
+        connect(&media, signal, this, [this] {
+            ++m_mediaRevision;
+            emit mediaChanged();
+        });
     recompose();
     updatePresentation();
 }
@@ -168,6 +179,19 @@ bool KorvelRailView::glyphTakesClicks(const QString& moduleID, bool recorderReco
 {
     return railview::glyphTakesClicks(moduleID, recorderRecording, meetingRecording,
                                       glyphCase == QLatin1String("callDetected"));
+}
+
+QString KorvelRailView::mediaArtworkSource(bool showsWhenPaused) const
+{
+    const MediaStore& media = m_model.media();
+    return railview::mediaArtworkSource(!media.artwork().isNull(), m_artworkRevision, media.isPlaying(),
+                                        showsWhenPaused);
+}
+
+QColor KorvelRailView::mediaGlowColor(int index, const QColor& accent) const
+{
+    const MediaStore& media = m_model.media();
+    return railview::mediaGlowColor(!media.artwork().isNull(), media.spectrumPalette(), index, accent);
 }
 
 void KorvelRailView::dismissCall()

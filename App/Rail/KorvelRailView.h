@@ -7,6 +7,7 @@
 #include "App/Rail/KorvelViewRules.h"
 #include "App/Rail/RailPullGesture.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPainterPath>
 #include <QRectF>
@@ -55,6 +56,8 @@ class KorvelRailView final : public QObject {
     Q_PROPERTY(QString stripTooltip READ stripTooltip NOTIFY stripChanged)
     Q_PROPERTY(QString stripAccessibilityValue READ stripAccessibilityValue NOTIFY stripChanged)
     Q_PROPERTY(QString stripAccessibilityAction READ stripAccessibilityAction NOTIFY stripChanged)
+    // Moves on whenever the media glyph's artwork, playing state or palette changed.
+    Q_PROPERTY(int mediaRevision READ mediaRevision NOTIFY mediaChanged)
 
 public:
     KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation,
@@ -89,6 +92,7 @@ public:
     QString stripTooltip() const;
     QString stripAccessibilityValue() const;
     QString stripAccessibilityAction() const;
+    int mediaRevision() const { return m_mediaRevision; }
 
     // The module's store for its view; null for a module without one.
     Q_INVOKABLE QObject* store(const QString& moduleID) const;
@@ -124,6 +128,9 @@ public:
     Q_INVOKABLE bool glyphTakesClicks(const QString& moduleID, bool recorderRecording, bool meetingRecording,
                                       const QString& glyphCase) const;
     Q_INVOKABLE void dismissCall();
+    // The media glyph's artwork address (empty for none) and glow colours.
+    Q_INVOKABLE QString mediaArtworkSource(bool showsWhenPaused) const;
+    Q_INVOKABLE QColor mediaGlowColor(int index, const QColor& accent) const;
     Q_INVOKABLE void toggleShelfPeek(const QString& moduleID);
     Q_INVOKABLE QString peekHideLabel(const QString& moduleID) const;
     Q_INVOKABLE QString peekOpenLabel(const QString& moduleID) const;
@@ -151,6 +158,7 @@ signals:
     void presentedPeekIDChanged();
     void stripChanged();
     void recordingChanged();
+    void mediaChanged();
 
 private:
     void recompose();
@@ -167,6 +175,8 @@ private:
     QStringList m_moduleIDs;
     QString m_presentedPeekID;
     mutable std::unique_ptr<RemindersViewModel> m_remindersView;
+    int m_artworkRevision = 0;
+    int m_mediaRevision = 0;
 };
 
 } // namespace korvel

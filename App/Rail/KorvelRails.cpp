@@ -240,9 +240,10 @@ void KorvelRails::updatePointer(std::optional<PointerEventType> eventType, std::
     activity.setPeekHovered(std::any_of(m_rails.begin(), m_rails.end(), [](const auto& entry) {
         return entry.second->isPointerOverActivityPeek();
     }));
+    // The spectrum is on screen while a shown rail window has the media panel open.
     m_model.media().setSpectrumVisible(std::any_of(m_rails.begin(), m_rails.end(), [](const auto& entry) {
         const KorvelRailState& state = entry.second->state();
-        return state.isRevealed() && state.selectedID() == ModuleID::media;
+        return entry.second->panel().isExposed() && state.isRevealed() && state.selectedID() == ModuleID::media;
     }));
 
     m_isUpdatingPointer = false;

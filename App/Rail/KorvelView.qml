@@ -122,21 +122,92 @@ Item {
             }
         }
 
-        Loader {
+        // The peek of the presented module. A new module's peek rises from 10 pt below while
+        // fading in, and the one it replaces rises 10 pt while fading out, on the new-peek
+        // curve; each layer keeps its module until it has gone.
+        Item {
             id: peek
-            readonly property var module: root.view.module(root.view.presentedPeekID)
-            active: root.view.presentedPeekID.length > 0 && module.id !== undefined
+            readonly property bool takesInput: !root.rail.isRevealed && root.rail.activityPeekID.length > 0
+            property Item front: peekA
             x: root.view.peekRect.x
             y: root.view.peekRect.y
             width: root.view.peekRect.width
             height: root.view.peekRect.height
             opacity: root.view.peekOpacity
-            enabled: !root.rail.isRevealed && root.rail.activityPeekID.length > 0
-            Accessible.ignored: !enabled
+            PeekLayer { id: peekA; view: root.view; isFront: peek.front === peekA; takesInput: peek.takesInput }
+            PeekLayer { id: peekB; view: root.view; isFront: peek.front === peekB; takesInput: peek.takesInput }
+            Component.onCompleted: peekA.moduleID = root.view.presentedPeekID
+            Connections {
+                target: root.view
+                function onPresentedPeekIDChanged() {
+                    const incoming = peek.front === peekA ? peekB : peekA
+                    peek.front.leave()
+                    incoming.enter(root.view.presentedPeekID)
+                    peek.front = incoming
+                }
+            }
+        }
+    }
+
+    // One module's peek in the peek slot; `phase` 1 is 10 pt below and clear, 0 in place,
+    // −1 10 pt above and clear. It moves on the new-peek curve: the settle spring, or linear
+    // under reduced motion.
+    component PeekLayer: Item {
+        id: peekLayer
+        objectName: "peekLayer"
+        required property QtObject view
+        property bool isFront: false
+        property bool takesInput: false
+        property string moduleID
+        property bool isLeaving: false
+        readonly property var module: {
+            view.modules
+            return view.module(moduleID)
+        }
+        property bool animates: false
+        property real springPhase: 0
+        property real linearPhase: 0
+        readonly property real phase: Tokens.reducesMotion ? linearPhase : springPhase
+        anchors.fill: parent
+        visible: module.id !== undefined
+        opacity: 1 - Math.min(1, Math.abs(phase))
+        transform: Translate { y: 10 * peekLayer.phase }
+        enabled: isFront && !isLeaving && takesInput
+        Accessible.ignored: !enabled
+
+        function enter(id) {
+            isLeaving = false
+            moduleID = id
+            move(1, false)
+            move(0, true)
+        }
+        function leave() {
+            isLeaving = true
+            move(-1, true)
+        }
+        function move(to, animated) {
+            animates = animated
+            springPhase = to
+            linearPhase = to
+        }
+        // Gone once it has risen out of sight.
+        onPhaseChanged: if (isLeaving && phase <= -1) moduleID = ""
+
+        Behavior on springPhase {
+            enabled: peekLayer.animates && !Tokens.reducesMotion
+            SpringAnimation { spring: Tokens.settleSpring; damping: Tokens.settleDamping; epsilon: 0.005 }
+        }
+        Behavior on linearPhase {
+            enabled: peekLayer.animates && Tokens.reducesMotion
+            NumberAnimation { duration: Tokens.reducedSettleMilliseconds }
+        }
+        Loader {
+            anchors.fill: parent
+            active: peekLayer.visible
             sourceComponent: DockPeekItem {
                 anchors.centerIn: parent
-                view: root.view
-                module: peek.module
+                view: peekLayer.view
+                module: peekLayer.module
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Generated/KorvelViews.h"
 #include "Modules/ModuleID.h"
+#include "Rendering/Media/MediaArtworkImageProvider.h"
 #include "Rendering/Presentation/ContinuousRoundedRect.h"
 #include "Rendering/Presentation/DockGeometry.h"
 
@@ -192,6 +193,20 @@ std::optional<QString> peekReminderSelection(const QStringList& dueReminderIDs)
     if (dueReminderIDs.size() == 1)
         return dueReminderIDs.front();
     return std::nullopt;
+}
+
+QString mediaArtworkSource(bool hasArtwork, int revision, bool isPlaying, bool showsWhenPaused)
+{
+    if (!hasArtwork || !(isPlaying || showsWhenPaused))
+        return {};
+    return QStringLiteral("image://%1/%2").arg(QLatin1String(MediaArtworkImageProvider::kProviderID)).arg(revision);
+}
+
+QColor mediaGlowColor(bool hasArtwork, const QList<QColor>& palette, int index, const QColor& accent)
+{
+    if (!hasArtwork || index < 0 || index >= palette.size())
+        return accent;
+    return palette[index];
 }
 
 } // namespace korvel::railview

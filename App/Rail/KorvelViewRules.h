@@ -6,6 +6,8 @@
 
 #include "Rendering/Presentation/DockFrame.h"
 
+#include <QColor>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -85,6 +87,13 @@ QString peekHideLabel(const QString& moduleID);
 QString peekOpenLabel(const QString& moduleTitle);
 // The reminder the reminders peek selects: the only due one, else none.
 std::optional<QString> peekReminderSelection(const QStringList& dueReminderIDs);
+
+// The address of the media glyph's artwork: the current artwork's while it plays, and while
+// paused when `showsWhenPaused`; empty for no artwork. The revision makes the image reload.
+QString mediaArtworkSource(bool hasArtwork, int revision, bool isPlaying, bool showsWhenPaused);
+// The media glyph's glow colour `index` (0 or 1): the palette's colour while there is artwork,
+// else the module's accent.
+QColor mediaGlowColor(bool hasArtwork, const QList<QColor>& palette, int index, const QColor& accent);
 
 } // namespace railview
 } // namespace korvel

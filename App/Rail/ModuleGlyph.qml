@@ -2,7 +2,8 @@ import QtQuick
 import Korvel.Rendering.Design
 
 // A module's live activity glyph on the rail or in the peek. It takes clicks only while its
-// buttons are live; otherwise they reach the item's button below.
+// buttons are live; otherwise they reach the item's button below. The media glyph shows the
+// track's artwork and glows in the artwork's colours.
 Item {
     id: root
     required property QtObject view
@@ -13,11 +14,16 @@ Item {
     property int layout: Glyphs.Rail
     readonly property var glyph: view.activity.glyphs[module.id]
     readonly property string glyphCase: glyph ? Glyphs.caseName(glyph) : "idle"
+    readonly property bool isMedia: module.id === "media"
+    readonly property bool isNotice: view.activity.noticeID === module.id
+    // The peek, and the rail while the track is the notice, keep the artwork while paused.
+    readonly property bool showsArtworkWhenPaused: layout === Glyphs.Peek || isNotice
     implicitWidth: glyphItem.implicitWidth
     implicitHeight: glyphItem.implicitHeight
 
     DockActivityGlyph {
         id: glyphItem
+        objectName: "activityGlyph"
         anchors.centerIn: parent
         kind: root.module.id
         accent: root.module.accent
@@ -25,16 +31,27 @@ Item {
         isHovered: root.isHovered
         activity: root.glyph
         layout: root.layout
-        mediaArtworkSize: root.layout === Glyphs.Peek ? 42
-                          : (root.view.activity.noticeID === "media" ? 32 : 27)
+        mediaArtwork: {
+            root.view.mediaRevision
+            return root.isMedia ? root.view.mediaArtworkSource(root.showsArtworkWhenPaused) : ""
+        }
+        mediaArtworkSize: root.layout === Glyphs.Peek ? 42 : (root.isNotice ? 32 : 27)
         enabled: root.view.glyphTakesClicks(root.module.id, root.view.recorderRecording,
                                             root.view.meetingRecording, root.glyphCase)
         onDismissCall: root.view.dismissCall()
     }
     DockGlyphHoverGlow {
+        objectName: "glyphGlow"
         anchors.fill: glyphItem
         source: glyphItem
-        accent: root.module.accent
+        accent: {
+            root.view.mediaRevision
+            return root.isMedia ? root.view.mediaGlowColor(0, root.module.accent) : root.module.accent
+        }
+        secondaryAccent: {
+            root.view.mediaRevision
+            return root.isMedia ? root.view.mediaGlowColor(1, root.module.accent) : root.module.accent
+        }
         isHovered: root.glowHovered
     }
 }

@@ -50,6 +50,8 @@ void MeetingSearchController::show()
             for (const QQmlError& error : m_window->errors())
                 qCWarning(lcApp, "The meeting search window did not load: %s", qPrintable(error.toString()));
         m_window->setPosition(centredOrigin(frame.value_or(QRect(0, 0, 1200, 800)), size.content));
+        if (m_setupWindow)
+            m_setupWindow(*m_window);
     }
     m_window->show();
     m_window->raise();

@@ -34,6 +34,9 @@ public:
     // time, so focus-stealing prevention lets it through); none leaves it to Qt.
     void setActivator(std::function<void(QWindow&)> activate) { m_activate = std::move(activate); }
 
+    // Finishes the window once it is made, before it is first shown; set before the first show().
+    void setWindowSetup(std::function<void(QQuickWindow&)> setup) { m_setupWindow = std::move(setup); }
+
     // The question model the window's view asks with; set before the first show().
     void setAskModel(QObject* ask) { m_ask = ask; }
     // The clipboard, mail composer and save dialog of a shown meeting's detail view
@@ -55,6 +58,7 @@ private:
     MeetingSearchModel m_model;
     std::unique_ptr<QQuickView> m_window;
     std::function<void(QWindow&)> m_activate;
+    std::function<void(QQuickWindow&)> m_setupWindow;
     QPointer<QObject> m_ask;
     QPointer<QObject> m_services;
 };

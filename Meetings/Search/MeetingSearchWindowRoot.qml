@@ -2,16 +2,14 @@ import QtQuick
 import Korvel.Meetings.Search.Views
 
 // The content of the meeting search window: the search view over the model, the store and
-// the question in progress, on a dark backdrop.
-Rectangle {
+// the question in progress; the view draws the window's backdrop.
+Item {
     id: root
     property QtObject model
     property QtObject store
     property QtObject ask
     property QtObject services
     readonly property alias searchView: searchView
-
-    color: Qt.rgba(0.07, 0.07, 0.075, 1)
 
     MeetingSearchView {
         id: searchView

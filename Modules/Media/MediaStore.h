@@ -1,17 +1,20 @@
 #pragma once
 // What the shell, the rails and the activity model use of the now-playing store.
 
+#include "Modules/Media/MediaSpectrumStore.h"
+
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 namespace korvel {
 
-class MediaSpectrumStore;
-
 class MediaStore : public QObject {
     Q_OBJECT
+    Q_PROPERTY(korvel::MediaSpectrumStore* spectrum READ spectrum CONSTANT)
+    Q_PROPERTY(QList<QColor> spectrumPalette READ spectrumPalette NOTIFY spectrumPaletteChanged)
 public:
     using QObject::QObject;
 
@@ -27,8 +30,10 @@ public:
     virtual MediaSpectrumStore* spectrum() const = 0;
     // Four colours for the spectrum, drawn from the artwork.
     virtual QList<QColor> spectrumPalette() const = 0;
-    // Whether a revealed rail shows the media module; the spectrum runs only then, and only
-    // while something plays.
+    // The decoded artwork of the current track; null when there is none.
+    virtual QImage artwork() const = 0;
+    // Whether the spectrum is on screen: a shown rail window has the media panel open. The
+    // spectrum runs only then, and only while something plays.
     virtual void setSpectrumVisible(bool visible) = 0;
 
 signals:
@@ -37,6 +42,7 @@ signals:
     void sourceNameChanged();
     void elapsedTimeChanged();
     void spectrumPaletteChanged();
+    void artworkChanged();
 };
 
 } // namespace korvel

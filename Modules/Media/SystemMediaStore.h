@@ -30,9 +30,7 @@ class SystemMediaStore final : public MediaStore {
     Q_PROPERTY(QImage artwork READ artwork NOTIFY artworkChanged)
     Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
     Q_PROPERTY(int artworkRevision READ artworkRevision NOTIFY artworkChanged)
-    Q_PROPERTY(QList<QColor> spectrumPalette READ spectrumPalette NOTIFY spectrumPaletteChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
-    Q_PROPERTY(korvel::MediaSpectrumStore* spectrum READ spectrum CONSTANT)
 public:
     static constexpr double kProgressIntervalSeconds = 0.5;
 
@@ -50,8 +48,7 @@ public:
     double elapsedTime() const override { return m_elapsedTime; }
     double trackDuration() const { return m_trackDuration; }
     double progress() const { return m_progress; }
-    // The decoded artwork; null when there is none.
-    const QImage& artwork() const { return m_artwork; }
+    QImage artwork() const override { return m_artwork; }
     bool hasArtwork() const { return !m_artwork.isNull(); }
     // Changes with every new artwork, for views to reload the image.
     int artworkRevision() const { return m_artworkRevision; }
@@ -74,7 +71,6 @@ public:
 signals:
     void trackChanged();
     void progressChanged();
-    void artworkChanged();
     void statusMessageChanged();
 
 private:

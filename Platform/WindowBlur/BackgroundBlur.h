@@ -10,14 +10,17 @@ namespace korvel {
 class BackgroundBlur {
 public:
     virtual ~BackgroundBlur() = default;
+    // Whether the compositor now blurs behind the windows that ask for it.
+    virtual bool isAvailable() const = 0;
     // Asks the compositor to blur what lies behind `region` (window coordinates) of the
-    // window; an empty region removes the request. Does nothing where blur is unsupported.
+    // window; an empty region removes the request. A compositor without blur ignores it.
     virtual void setBlurRegion(QWindow* window, const QRegion& region) = 0;
 };
 
 // No blur: every request is ignored.
 class NoBackgroundBlur final : public BackgroundBlur {
 public:
+    bool isAvailable() const override { return false; }
     void setBlurRegion(QWindow*, const QRegion&) override {}
 };
 

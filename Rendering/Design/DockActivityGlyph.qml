@@ -200,6 +200,7 @@ Item {
             height: artwork.visible ? root.mediaArtworkSize : 27
             Image {
                 id: artwork
+                objectName: "mediaArtwork"
                 visible: status === Image.Ready
                 anchors.fill: parent
                 source: root.mediaArtwork

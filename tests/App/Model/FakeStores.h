@@ -186,10 +186,17 @@ public:
     QString trackTitle() const override { return title; }
     QString sourceName() const override { return source; }
     double elapsedTime() const override { return elapsed; }
-    MediaSpectrumStore* spectrum() const override { return nullptr; }
-    QList<QColor> spectrumPalette() const override { return {}; }
+    MediaSpectrumStore* spectrum() const override { return spectrumStore; }
+    QList<QColor> spectrumPalette() const override { return palette; }
+    QImage artwork() const override { return image; }
     void setSpectrumVisible(bool visible) override { spectrumVisible = visible; }
     void setPlaying(bool v) { assign(this, playing, v, &MediaStore::isPlayingChanged); }
+    void setArtwork(QImage v, QList<QColor> colors)
+    {
+        image = std::move(v);
+        emit artworkChanged();
+        assign(this, palette, std::move(colors), &MediaStore::spectrumPaletteChanged);
+    }
     void setTitle(QString v) { assign(this, title, std::move(v), &MediaStore::trackTitleChanged); }
     void setSource(QString v) { assign(this, source, std::move(v), &MediaStore::sourceNameChanged); }
     void setElapsed(double s) { assign(this, elapsed, s, &MediaStore::elapsedTimeChanged); }
@@ -199,6 +206,10 @@ public:
     QString source;
     double elapsed = 0;
     bool spectrumVisible = false;
+    QImage image;
+    QList<QColor> palette;
+    // Set before the model is built; the fake keeps no spectrum of its own.
+    MediaSpectrumStore* spectrumStore = nullptr;
 };
 
 // Records what the rail asks of the activity model; shows nothing.

@@ -1,5 +1,7 @@
+#include "App/Model/KorvelModule.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRailView.h"
+#include "Modules/Media/MediaSpectrumStore.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/App/Model/FakeStores.h"
@@ -16,10 +18,38 @@
 namespace korvel {
 namespace {
 
+// A spectrum capture that starts at once and passes on the frames the test sends.
+class HandCapture final : public MediaSpectrumCapture {
+public:
+    explicit HandCapture(FrameCallback& sink) : m_sink(sink) {}
+    void setOnFrame(FrameCallback onFrame) override { m_sink = std::move(onFrame); }
+    void start(StartCompletion completion) override { completion(nullptr); }
+    void stop(std::function<void()> stopped) override
+    {
+        m_sink = nullptr;
+        if (stopped)
+            stopped();
+    }
+
+private:
+    FrameCallback& m_sink;
+};
+
+// The real spectrum store over a hand capture, for the fake media store to hand out.
+struct SpectrumSource {
+    MediaSpectrumCapture::FrameCallback sendFrame;
+    MediaSpectrumStore spectrum{[this] { return std::make_unique<HandCapture>(sendFrame); }};
+};
+
 // The real rail window hosting the root view on the offscreen platform, over a rail of the
-// fixture's model whose springs are stepped by hand.
-struct KorvelViewFixture : test::RailsFixture {
-    KorvelViewFixture()
+// fixture's model whose springs are stepped by hand. The media store hands out a real
+// spectrum store; `liveActivity` builds the real activity model on the fake stores.
+struct KorvelViewFixture : SpectrumSource, test::RailsFixture {
+    explicit KorvelViewFixture(bool liveActivity = false)
+        : RailsFixture([this, liveActivity](test::FakeStoreFactory& stores) {
+              stores.media.spectrumStore = &spectrum;
+              stores.buildsActivity = liveActivity;
+          })
     {
         preferences().update([](auto& v) { v.enabledIDs = {"calendar", "recorder", "notes", "media", "files"}; });
         server.connected = {test::screen("A", QRect(0, 0, 1512, 982), true)};
@@ -58,6 +88,35 @@ struct KorvelViewFixture : test::RailsFixture {
         const QList<QQuickItem*> found = all(name);
         return found.isEmpty() ? nullptr : found.front();
     }
+    // The named item inside `within`, searched depth first.
+    static QQuickItem* inside(QQuickItem* within, const QString& name)
+    {
+        if (!within)
+            return nullptr;
+        for (QQuickItem* child : within->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = inside(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* panel(const QString& moduleID) const
+    {
+        for (QQuickItem* candidate : all(QStringLiteral("modulePanel")))
+            if (candidate->property("moduleID").toString() == moduleID)
+                return candidate;
+        return nullptr;
+    }
+    QQuickItem* shelfItem(const QString& moduleID) const
+    {
+        for (QQuickItem* item : all(QStringLiteral("shelfItem")))
+            if (moduleOf(item).id == moduleID)
+                return item;
+        return nullptr;
+    }
+    // The catalogue row a rail item shows.
+    static KorvelModule moduleOf(QQuickItem* item) { return item->property("module").value<KorvelModule>(); }
     std::unique_ptr<KorvelPanel> window;
 };
 
@@ -194,6 +253,139 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
     EXPECT_EQ(bar->height(), 0);
     f.stores->meetings.setPlaying(meeting.id, true);
     EXPECT_TRUE(test::pumpUntil([&] { return bar->height() > 0; }));
+}
+
+TEST(KorvelView, TheMediaPanelDrawsTheSpectrumBehindItsContent)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    const QList<QColor> palette(4, QColor(255, 40, 20));
+    f.stores->media.setArtwork(QImage(8, 8, QImage::Format_RGB32), palette);
+    f.state().reveal(false);
+    f.state().open(QStringLiteral("media"));
+    f.settle();
+    QQuickItem* media = f.panel(QStringLiteral("media"));
+    ASSERT_TRUE(media && media->isVisible());
+    QQuickItem* backdrop = f.inside(media, QStringLiteral("spectrumBackdrop"));
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(media->childItems().front(), backdrop) << "behind the header and the content";
+    EXPECT_EQ(backdrop->size(), media->size());
+    auto* spectrumView = backdrop->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(spectrumView);
+    EXPECT_TRUE(spectrumView->isVisible());
+    EXPECT_EQ(spectrumView->size(), media->size());
+    EXPECT_EQ(spectrumView->property("palette").value<QList<QColor>>(), palette);
+    EXPECT_FALSE(spectrumView->property("isActive").toBool()) << "the spectrum does not run yet";
+
+    // The store's frames reach the view, whose clock runs while the bands have energy.
+    f.spectrum.start();
+    ASSERT_TRUE(test::pumpUntil([&] { return bool(f.sendFrame); }));
+    MediaSpectrumFrame frame;
+    frame.bands.fill(0.95f);
+    f.sendFrame(frame);
+    EXPECT_TRUE(test::pumpUntil([&] { return spectrumView->property("isRendering").toBool(); }));
+    EXPECT_EQ(spectrumView->property("bands").value<QList<qreal>>().value(0), qreal(0.95f));
+    EXPECT_TRUE(spectrumView->property("isActive").toBool());
+    f.spectrum.stop();
+    EXPECT_TRUE(test::pumpUntil([&] { return !spectrumView->property("isRendering").toBool(); }, 3000))
+        << "silence stops the clock";
+
+    // No other module's panel has a background of its own.
+    f.state().open(QStringLiteral("notes"));
+    f.settle();
+    QQuickItem* notesBackdrop = f.inside(f.panel(QStringLiteral("notes")), QStringLiteral("spectrumBackdrop"));
+    ASSERT_TRUE(notesBackdrop);
+    EXPECT_FALSE(notesBackdrop->property("item").value<QQuickItem*>());
+}
+
+TEST(KorvelView, TheMediaGlyphShowsTheArtworkAndGlowsInItsColours)
+{
+    KorvelViewFixture f(true);
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    test::FakeMediaStore& media = f.stores->media;
+    media.setTitle(QStringLiteral("Song"));
+    media.setPlaying(true);
+    QImage cover(64, 48, QImage::Format_RGB32);
+    cover.fill(QColor(250, 160, 20));
+    const QList<QColor> palette{QColor(250, 160, 20), QColor(20, 90, 240), Qt::white, Qt::black};
+    media.setArtwork(cover, palette);
+    f.state().reveal(false);
+    f.settle();
+
+    QQuickItem* shelf = f.shelfItem(QStringLiteral("media"));
+    ASSERT_TRUE(shelf);
+    QQuickItem* glyph = f.inside(shelf, QStringLiteral("activityGlyph"));
+    QQuickItem* glow = f.inside(shelf, QStringLiteral("glyphGlow"));
+    ASSERT_TRUE(glyph && glow);
+    EXPECT_EQ(glyph->property("mediaArtwork").toUrl().scheme(), QStringLiteral("image"));
+    QQuickItem* artwork = f.inside(glyph, QStringLiteral("mediaArtwork"));
+    ASSERT_TRUE(artwork);
+    EXPECT_TRUE(test::pumpUntil([&] { return artwork->isVisible(); })) << "the provider served the artwork";
+    EXPECT_EQ(artwork->property("sourceSize").toSize(), QSize(64, 48));
+    EXPECT_EQ(artwork->width(), 27);
+    EXPECT_EQ(glow->property("accent").value<QColor>(), palette[0]);
+    EXPECT_EQ(glow->property("secondaryAccent").value<QColor>(), palette[1]);
+
+    // A new cover replaces the old one.
+    media.setArtwork(QImage(40, 30, QImage::Format_RGB32), palette);
+    EXPECT_TRUE(test::pumpUntil([&] { return artwork->property("sourceSize").toSize() == QSize(40, 30); }));
+
+    // Paused, the rail keeps no artwork (the track is not the notice); without artwork the
+    // glow is the module's accent again.
+    media.setPlaying(false);
+    EXPECT_TRUE(test::pumpUntil([&] { return glyph->property("mediaArtwork").toUrl().isEmpty(); }));
+    media.setPlaying(true);
+    media.setArtwork(QImage(), {});
+    EXPECT_TRUE(glyph->property("mediaArtwork").toUrl().isEmpty());
+    const QColor accent = f.moduleOf(shelf).accent;
+    EXPECT_EQ(glow->property("accent").value<QColor>(), accent);
+    EXPECT_EQ(glow->property("secondaryAccent").value<QColor>(), accent);
+}
+
+TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    const auto layers = [&] {
+        std::map<QString, QQuickItem*> shown;
+        for (QQuickItem* layer : f.all(QStringLiteral("peekLayer")))
+            if (layer->isVisible())
+                shown[layer->property("moduleID").toString()] = layer;
+        return shown;
+    };
+    const auto phase = [](QQuickItem* layer) { return layer->property("phase").toDouble(); };
+    // How far below its place a layer is drawn, in points.
+    const auto drop = [](QQuickItem* layer) { return layer->mapToItem(layer->parentItem(), QPointF()).y(); };
+
+    f.stores->activity.setPeek(QStringLiteral("calendar"));
+    f.rails->activityChanged();
+    auto shown = layers();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(shown.contains(QStringLiteral("calendar")));
+    QQuickItem* calendar = shown[QStringLiteral("calendar")];
+    EXPECT_TRUE(test::pumpUntil([&] { return std::abs(phase(calendar)) < 0.01; }, 2000));
+
+    f.stores->activity.setPeek(QStringLiteral("media"));
+    f.rails->activityChanged();
+    shown = layers();
+    ASSERT_EQ(shown.size(), 2u) << "both are drawn while they change places";
+    QQuickItem* media = shown[QStringLiteral("media")];
+    ASSERT_TRUE(media);
+    EXPECT_GT(drop(media), 9) << "the new peek starts 10 pt below";
+    EXPECT_LT(media->opacity(), 0.1);
+    EXPECT_TRUE(media->isEnabled());
+    EXPECT_FALSE(calendar->isEnabled()) << "only the new peek takes clicks";
+
+    test::pumpFor(60);
+    EXPECT_LT(drop(calendar), -0.5) << "the old peek moves up";
+    EXPECT_NEAR(calendar->opacity(), 1 + phase(calendar), 1e-9);
+    EXPECT_LT(drop(media), 9.5);
+    EXPECT_NEAR(media->opacity(), 1 - phase(media), 1e-9);
+
+    EXPECT_TRUE(test::pumpUntil([&] { return layers().size() == 1; }, 3000)) << "the old peek goes once it has left";
+    EXPECT_TRUE(layers().contains(QStringLiteral("media")));
+    EXPECT_TRUE(test::pumpUntil([&] { return std::abs(drop(media)) < 0.05; }, 2000)) << "the spring settles in place";
+    EXPECT_NEAR(media->opacity(), 1, 0.005);
 }
 
 // The detail view the rail shows carries the options menu and the application's services:

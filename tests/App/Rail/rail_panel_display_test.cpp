@@ -1,7 +1,9 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
+#include "App/Rail/KorvelRailView.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "Platform/WindowBlur/KWinBackgroundBlur.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
@@ -73,6 +75,80 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     // The panel's card is drawn left of the strip; the canvas beyond it stays clear.
     EXPECT_GT(qAlpha(shot.pixel(shot.width() * 250 / 548, shot.height() / 2)), 200);
     EXPECT_EQ(qAlpha(shot.pixel(shot.width() * 20 / 548, shot.height() / 2)), 0);
+}
+
+// The X11 backend, with the compositor's offer decided by the test.
+class OfferedBlur final : public BackgroundBlur {
+public:
+    explicit OfferedBlur(bool offered) : m_offered(offered) {}
+    bool isAvailable() const override { return m_offered; }
+    void setBlurRegion(QWindow* window, const QRegion& region) override { m_x11.setBlurRegion(window, region); }
+
+private:
+    bool m_offered;
+    KWinBackgroundBlur m_x11;
+};
+
+TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "offered" : "not offered");
+        test::ModelFixture fixture;
+        KorvelDisplayPreferences displays(fixture.defaults);
+        const auto server = X11DisplayServer::open();
+        ASSERT_TRUE(server);
+        OfferedBlur blur(offered);
+        KorvelRails rails(*fixture.model, displays, *server,
+                          [&server, &blur] { return std::make_unique<KorvelPanel>(*server, &blur); }, {});
+        rails.start();
+        ASSERT_EQ(rails.rails().size(), 1u);
+        KorvelRailController& rail = *rails.rails().begin()->second;
+        auto& panel = static_cast<KorvelPanel&>(rail.panel());
+        ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 3000));
+        ASSERT_TRUE(panel.rootView());
+        const auto blurred = [&] {
+            const QList<quint32> values = KWinBackgroundBlur::blurRegionProperty(&panel);
+            QRegion region;
+            for (qsizetype i = 0; i + 3 < values.size(); i += 4)
+                region += QRect(int(values[i]), int(values[i + 1]), int(values[i + 2]), int(values[i + 3]));
+            return region;
+        };
+        // The points of the window, away from the shell's outline, that the blur gets wrong.
+        const auto misses = [&] {
+            const QRegion region = blurred();
+            const QPainterPath shell = panel.rootView()->shell();
+            int wrong = 0;
+            for (int y = 1; y < panel.height(); y += 5) {
+                for (int x = 1; x < panel.width(); x += 5) {
+                    const QPointF p(x + 0.5, y + 0.5);
+                    const bool inside = shell.contains(p);
+                    bool clear = true;
+                    for (const QPointF d : {QPointF(-2, 0), QPointF(2, 0), QPointF(0, -2), QPointF(0, 2)})
+                        clear = clear && shell.contains(p + d) == inside;
+                    wrong += clear && region.contains(QPoint(x, y)) != inside;
+                }
+            }
+            return wrong;
+        };
+        if (!offered) {
+            rail.show(fixture.model->modules().at(1).id);
+            test::pumpFor(800);
+            EXPECT_TRUE(KWinBackgroundBlur::blurRegionProperty(&panel).isEmpty());
+            continue;
+        }
+        // The revealed strip, and then an open module's card: the blur covers the shell and no more.
+        rail.show(std::nullopt);
+        ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 60; }, 3000));
+        test::pumpFor(1000);
+        EXPECT_LT(blurred().boundingRect().width(), 120);
+        EXPECT_EQ(misses(), 0);
+        rail.show(fixture.model->modules().at(1).id);
+        ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 380; }, 3000));
+        test::pumpFor(1000);
+        EXPECT_EQ(misses(), 0);
+    }
 }
 
 } // namespace

@@ -160,6 +160,28 @@ TEST(KorvelViewRules, Texts)
     EXPECT_FALSE(glyphTakesClicks(QStringLiteral("media"), true, true, true));
 }
 
+TEST(KorvelViewRules, MediaGlyphArtworkAndGlow)
+{
+    struct Case {
+        bool hasArtwork, playing, showsWhenPaused;
+        const char* source;
+    };
+    const Case cases[] = {
+        {true, true, false, "image://media-artwork/7"},  {true, false, false, ""},
+        {true, false, true, "image://media-artwork/7"},  {false, true, true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mediaArtworkSource(c.hasArtwork, 7, c.playing, c.showsWhenPaused), QLatin1String(c.source))
+            << c.hasArtwork << c.playing << c.showsWhenPaused;
+
+    const QColor accent(Qt::magenta);
+    const QList<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    EXPECT_EQ(mediaGlowColor(true, palette, 0, accent), QColor(Qt::red));
+    EXPECT_EQ(mediaGlowColor(true, palette, 1, accent), QColor(Qt::green));
+    EXPECT_EQ(mediaGlowColor(false, palette, 1, accent), accent) << "no artwork: the accent";
+    EXPECT_EQ(mediaGlowColor(true, {Qt::red}, 1, accent), accent) << "a palette too short for the index";
+}
+
 // Records what the gesture asks of the rail and the presentation.
 struct PullRecorder {
     bool pinned = false;

@@ -174,6 +174,40 @@ TEST(KorvelRails, ActivityPeekStaysOnItsRailWhileItLasts)
     EXPECT_EQ(peekOn("B"), QStringLiteral("recorder"));
 }
 
+TEST(KorvelRails, TheSpectrumRunsWhileAShownRailHasTheMediaPanelOpen)
+{
+    TwoDisplays f;
+    f.enableBoth();
+    bool& visible = f.stores->media.spectrumVisible;
+    const auto setExposed = [&](const char* key, bool exposed) {
+        f.panel(key).exposed = exposed;
+        f.panel(key).callbacks.exposureChanged(exposed);
+    };
+    f.rail("A").show(QStringLiteral("files"));
+    EXPECT_FALSE(visible) << "another module's panel";
+    f.rail("A").show(QStringLiteral("media"));
+    EXPECT_TRUE(visible);
+
+    // Hiding or showing the window decides at once, without a pointer move.
+    setExposed("A", false);
+    EXPECT_FALSE(visible) << "the rail's window is hidden";
+    setExposed("A", true);
+    EXPECT_TRUE(visible);
+
+    // Any one rail showing the spectrum is enough.
+    f.rail("B").show(QStringLiteral("media"));
+    setExposed("A", false);
+    EXPECT_TRUE(visible) << "B still shows it";
+    f.rail("B").state().collapseWidget();
+    f.rails->updatePointer();
+    EXPECT_FALSE(visible) << "B's panel closed, A's window hidden";
+    setExposed("A", true);
+    EXPECT_TRUE(visible);
+    f.rail("A").state().dismiss();
+    f.rails->updatePointer();
+    EXPECT_FALSE(visible) << "the rail hidden";
+}
+
 TEST(KorvelRails, ReminderPeekGate)
 {
     using Change = std::function<void(TwoDisplays&)>;
