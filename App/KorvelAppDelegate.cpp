@@ -219,7 +219,8 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     hooks.accessibilityPanelPresented = [this] { return m_accessibilityGuidance && m_accessibilityGuidance->isPresented(); };
     hooks.onboardingHoldsRail = [this] { return m_onboardingWindow && m_onboardingWindow->holdsRail(); };
     m_rails = std::make_unique<KorvelRails>(
-        *m_model, *m_displays, server, [&server] { return std::make_unique<KorvelPanel>(server); },
+        *m_model, *m_displays, server,
+        [this, &server] { return std::make_unique<KorvelPanel>(server, &m_services.desktopWindows()); },
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();

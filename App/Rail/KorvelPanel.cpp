@@ -1,19 +1,24 @@
 #include "App/Rail/KorvelPanel.h"
 
 #include "App/Rail/KorvelRailView.h"
+#include "Platform/DesktopInput/DesktopWindows.h"
 #include "Platform/DisplayServer/DisplayServer.h"
+#include "Rendering/Design/SharedToolTip.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
 
+#include <utility>
+
 namespace korvel {
 
-KorvelPanel::KorvelPanel(DisplayServer& server) : m_server(server)
+KorvelPanel::KorvelPanel(DisplayServer& server, DesktopWindows* windows) : m_server(server), m_windows(windows)
 {
     setTitle(QStringLiteral("Korvel"));
     QSurfaceFormat surface = format();
@@ -38,6 +43,7 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        useKorvelToolTip(*m_engine);
     }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
     // Creating from a component that failed to load crashes in Qt 6.4: check first.
@@ -61,6 +67,12 @@ void KorvelPanel::setIgnoresMouseEvents(bool ignores)
         return;
     m_ignoresMouseEvents = ignores;
     m_server.setAcceptsPointer(*this, !ignores);
+    // The pointer no longer reaches the content: end its hovers, so no tooltip or hover
+    // highlight stays behind.
+    if (ignores) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(this, &leave);
+    }
 }
 
 void KorvelPanel::orderFront()
@@ -72,16 +84,43 @@ void KorvelPanel::orderFront()
 
 void KorvelPanel::makeKey()
 {
-    setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    requestActivate();
+    if (!m_wantsKeys) {
+        m_wantsKeys = true;
+        m_previousActiveWindow = 0;
+        if (m_windows) {
+            if (const std::optional<DesktopWindow> active = m_windows->activeWindow(); active && active->id != winId())
+                m_previousActiveWindow = active->id;
+        }
+        m_server.setAcceptsKeyboard(*this, true);
+    }
+    if (isActive())
+        return;
+    if (!m_windows || !m_windows->activate(winId()))
+        requestActivate();
 }
 
 void KorvelPanel::resignKey()
 {
     const bool wasActive = isActive();
-    setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    if (std::exchange(m_wantsKeys, false))
+        m_server.setAcceptsKeyboard(*this, false);
+    const std::uint64_t previous = std::exchange(m_previousActiveWindow, 0);
+    if (wasActive && previous && m_windows)
+        m_windows->activate(previous);
     if (wasActive && m_callbacks.resignedKey)
         m_callbacks.resignedKey();
+}
+
+void KorvelPanel::takeKeysForTextEntry(const QMouseEvent& click)
+{
+    QQuickItem* focus = activeFocusItem();
+    if (!focus || !(focus->flags() & QQuickItem::ItemAcceptsInputMethod) || (m_wantsKeys && isActive()))
+        return;
+    const bool movedIntoField = focus != m_focusBeforeClick;
+    const bool landedInField = click.type() == QEvent::MouseButtonPress
+                               && focus->contains(focus->mapFromScene(click.scenePosition()));
+    if (movedIntoField || landedInField)
+        makeKey();
 }
 
 void KorvelPanel::close()
@@ -122,6 +161,10 @@ bool KorvelPanel::event(QEvent* event)
         key = static_cast<QKeyEvent*>(event)->key();
         break;
     case QEvent::FocusOut:
+        // The user went to another window: the panel takes no keys again until asked.
+        if (std::exchange(m_wantsKeys, false))
+            m_server.setAcceptsKeyboard(*this, false);
+        m_previousActiveWindow = 0;
         if (m_callbacks.resignedKey)
             m_callbacks.resignedKey();
         break;
@@ -129,7 +172,18 @@ bool KorvelPanel::event(QEvent* event)
     }
     if (type && m_callbacks.event && m_callbacks.event(*type, key))
         return true;
-    return QQuickWindow::event(event);
+    const bool isLeftClick = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+                             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (isLeftClick && event->type() == QEvent::MouseButtonPress) {
+        m_focusBeforeClick = activeFocusItem();
+        m_isClicking = true;
+    }
+    const bool handled = QQuickWindow::event(event);
+    if (isLeftClick && m_isClicking) {
+        takeKeysForTextEntry(*static_cast<QMouseEvent*>(event));
+        m_isClicking = event->type() == QEvent::MouseButtonPress;
+    }
+    return handled;
 }
 
 void KorvelPanel::exposeEvent(QExposeEvent* event)
