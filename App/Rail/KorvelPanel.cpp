@@ -111,14 +111,35 @@ void KorvelPanel::resignKey()
         m_callbacks.resignedKey();
 }
 
+namespace {
+
+// The topmost shown, enabled item at `scenePoint` that takes text input, in or under `item`.
+QQuickItem* panelTextFieldAt(QQuickItem* item, QPointF scenePoint)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const QList<QQuickItem*> children = item->childItems();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (QQuickItem* found = panelTextFieldAt(*child, scenePoint))
+            return found;
+    }
+    const bool takesText = item->flags() & QQuickItem::ItemAcceptsInputMethod;
+    return takesText && item->contains(item->mapFromScene(scenePoint)) ? item : nullptr;
+}
+
+} // namespace
+
 void KorvelPanel::takeKeysForTextEntry(const QMouseEvent& click)
 {
-    QQuickItem* focus = activeFocusItem();
-    if (!focus || !(focus->flags() & QQuickItem::ItemAcceptsInputMethod) || (m_wantsKeys && isActive()))
+    if (m_wantsKeys && isActive())
         return;
-    const bool movedIntoField = focus != m_focusBeforeClick;
+    // Qt Quick gives an item active focus only inside the focused window, so a press is
+    // judged by the field under it.
+    const QQuickItem* focus = activeFocusItem();
+    const bool movedIntoField = focus && (focus->flags() & QQuickItem::ItemAcceptsInputMethod)
+                                && focus != m_focusBeforeClick;
     const bool landedInField = click.type() == QEvent::MouseButtonPress
-                               && focus->contains(focus->mapFromScene(click.scenePosition()));
+                               && panelTextFieldAt(contentItem(), click.scenePosition());
     if (movedIntoField || landedInField)
         makeKey();
 }

@@ -129,7 +129,8 @@ void typeIntoTheRailThroughTheWindowManager()
     ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
         << "a click into the field activates the panel; focus on "
         << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"))
-        << ", active " << activeID(windows) << ", field at " << field->mapToGlobal(QPointF(0, 0)).x() << ","
+        << ", ignores pointer " << panel.ignoresMouseEvents() << ", revealed " << rail.state().isRevealed()
+        << ", field focus " << field->hasActiveFocus() << ", active " << activeID(windows) << ", field at " << field->mapToGlobal(QPointF(0, 0)).x() << ","
         << field->mapToGlobal(QPointF(0, 0)).y() << " " << field->width() << "x" << field->height();
     runXdotool({"type", "--delay", "40", "12+3"});
     EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("12+3"); }, 3000))
@@ -147,9 +148,7 @@ void typeIntoTheRailThroughTheWindowManager()
 
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
 // openbox: the suite's shared X server has none, and one there would manage other tests' windows.
-// Disabled: in the child the click on the calculator's field does not focus it yet (the
-// panel's active focus item reads null), so the activation is never asked for.
-TEST(KorvelPanelFocus, DISABLED_ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack)
+TEST(KorvelPanelFocus, ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack)
 {
     if (qEnvironmentVariableIsSet(kFocusDesktopVariable)) {
         typeIntoTheRailThroughTheWindowManager();
@@ -193,7 +192,7 @@ TEST(KorvelPanelFocus, DISABLED_ClickIntoAFieldTakesTheKeysAndClosingHandsThemBa
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KorvelPanelFocus.DISABLED_ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack"), QStringLiteral("--gtest_also_run_disabled_tests")});
+                {QStringLiteral("--gtest_filter=KorvelPanelFocus.ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack")});
     const bool finished = child.waitForFinished(120000);
     if (!finished)
         child.kill();
