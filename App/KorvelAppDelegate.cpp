@@ -223,7 +223,9 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     hooks.onboardingHoldsRail = [this] { return m_onboardingWindow && m_onboardingWindow->holdsRail(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server,
-        [&server, &blur = m_services.backgroundBlur()] { return std::make_unique<KorvelPanel>(server, &blur); },
+        [this, &server, &blur = m_services.backgroundBlur()] {
+            return std::make_unique<KorvelPanel>(server, &blur, &m_services.desktopWindows());
+        },
         std::move(environment), std::move(hooks));
     m_rails->start();
     createStatusItem();

@@ -3,21 +3,27 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaStore.h"
+#include "Platform/DesktopInput/DesktopWindows.h"
 #include "Platform/DisplayServer/DisplayServer.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
+#include "Rendering/Design/SharedToolTip.h"
 #include "Rendering/Media/MediaArtworkImageProvider.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
 
+#include <utility>
+
 namespace korvel {
 
-KorvelPanel::KorvelPanel(DisplayServer& server, BackgroundBlur* blur) : m_server(server), m_blur(blur)
+KorvelPanel::KorvelPanel(DisplayServer& server, BackgroundBlur* blur, DesktopWindows* windows)
+    : m_server(server), m_blur(blur), m_windows(windows)
 {
     setTitle(QStringLiteral("Korvel"));
     QSurfaceFormat surface = format();
@@ -43,6 +49,7 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         m_artwork = new MediaArtworkImageProvider;
         m_engine->addImageProvider(QString::fromLatin1(MediaArtworkImageProvider::kProviderID), m_artwork);
+        useKorvelToolTip(*m_engine);
     }
     // The provider has the new artwork before the view asks for it under its new address.
     MediaStore& media = model.media();
@@ -76,6 +83,12 @@ void KorvelPanel::setIgnoresMouseEvents(bool ignores)
         return;
     m_ignoresMouseEvents = ignores;
     m_server.setAcceptsPointer(*this, !ignores);
+    // The pointer no longer reaches the content: end its hovers, so no tooltip or hover
+    // highlight stays behind.
+    if (ignores) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(this, &leave);
+    }
 }
 
 void KorvelPanel::orderFront()
@@ -87,16 +100,64 @@ void KorvelPanel::orderFront()
 
 void KorvelPanel::makeKey()
 {
-    setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    requestActivate();
+    if (!m_wantsKeys) {
+        m_wantsKeys = true;
+        m_previousActiveWindow = 0;
+        if (m_windows) {
+            if (const std::optional<DesktopWindow> active = m_windows->activeWindow(); active && active->id != winId())
+                m_previousActiveWindow = active->id;
+        }
+        m_server.setAcceptsKeyboard(*this, true);
+    }
+    if (isActive())
+        return;
+    if (!m_windows || !m_windows->activate(winId()))
+        requestActivate();
 }
 
 void KorvelPanel::resignKey()
 {
     const bool wasActive = isActive();
-    setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    if (std::exchange(m_wantsKeys, false))
+        m_server.setAcceptsKeyboard(*this, false);
+    const std::uint64_t previous = std::exchange(m_previousActiveWindow, 0);
+    if (wasActive && previous && m_windows)
+        m_windows->activate(previous);
     if (wasActive && m_callbacks.resignedKey)
         m_callbacks.resignedKey();
+}
+
+namespace {
+
+// The topmost shown, enabled item at `scenePoint` that takes text input, in or under `item`.
+QQuickItem* panelTextFieldAt(QQuickItem* item, QPointF scenePoint)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const QList<QQuickItem*> children = item->childItems();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (QQuickItem* found = panelTextFieldAt(*child, scenePoint))
+            return found;
+    }
+    const bool takesText = item->flags() & QQuickItem::ItemAcceptsInputMethod;
+    return takesText && item->contains(item->mapFromScene(scenePoint)) ? item : nullptr;
+}
+
+} // namespace
+
+void KorvelPanel::takeKeysForTextEntry(const QMouseEvent& click)
+{
+    if (m_wantsKeys && isActive())
+        return;
+    // Qt Quick gives an item active focus only inside the focused window, so a press is
+    // judged by the field under it.
+    const QQuickItem* focus = activeFocusItem();
+    const bool movedIntoField = focus && (focus->flags() & QQuickItem::ItemAcceptsInputMethod)
+                                && focus != m_focusBeforeClick;
+    const bool landedInField = click.type() == QEvent::MouseButtonPress
+                               && panelTextFieldAt(contentItem(), click.scenePosition());
+    if (movedIntoField || landedInField)
+        makeKey();
 }
 
 void KorvelPanel::close()
@@ -137,6 +198,10 @@ bool KorvelPanel::event(QEvent* event)
         key = static_cast<QKeyEvent*>(event)->key();
         break;
     case QEvent::FocusOut:
+        // The user went to another window: the panel takes no keys again until asked.
+        if (std::exchange(m_wantsKeys, false))
+            m_server.setAcceptsKeyboard(*this, false);
+        m_previousActiveWindow = 0;
         if (m_callbacks.resignedKey)
             m_callbacks.resignedKey();
         break;
@@ -144,7 +209,18 @@ bool KorvelPanel::event(QEvent* event)
     }
     if (type && m_callbacks.event && m_callbacks.event(*type, key))
         return true;
-    return QQuickWindow::event(event);
+    const bool isLeftClick = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+                             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (isLeftClick && event->type() == QEvent::MouseButtonPress) {
+        m_focusBeforeClick = activeFocusItem();
+        m_isClicking = true;
+    }
+    const bool handled = QQuickWindow::event(event);
+    if (isLeftClick && m_isClicking) {
+        takeKeysForTextEntry(*static_cast<QMouseEvent*>(event));
+        m_isClicking = event->type() == QEvent::MouseButtonPress;
+    }
+    return handled;
 }
 
 void KorvelPanel::updateBlur()

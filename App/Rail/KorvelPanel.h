@@ -1,23 +1,29 @@
 #pragma once
 // The rail's window: a frameless, translucent tool window that stays above other windows on
-// every desktop, takes no focus unless the clipboard session asks for it, and lets clicks
-// fall through while it ignores mouse events. The rail view is its content; where the
-// compositor offers blur, the desktop behind the rail's glass is blurred, following its shape.
+// every desktop and lets clicks fall through while it ignores mouse events. It takes keyboard
+// focus only while something wants keys (a click into a text field, the clipboard session),
+// never on hover, and hands focus back to the window that had it once it resigns. The rail
+// view is its content; where the compositor offers blur, the desktop behind the rail's glass
+// is blurred, following its shape.
 
 #include "App/Rail/RailPanel.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegion>
 
+#include <cstdint>
 #include <memory>
 
+class QMouseEvent;
 class QQmlEngine;
-class QQuickItem;
 
 namespace korvel {
 
 class BackgroundBlur;
+class DesktopWindows;
 class DisplayServer;
 class KorvelRailView;
 class MediaArtworkImageProvider;
@@ -25,8 +31,10 @@ class MediaArtworkImageProvider;
 class KorvelPanel final : public QQuickWindow, public RailPanel, public FileTrayDragSessionHost {
     Q_OBJECT
 public:
-    // Without `blur`, nothing is blurred behind the rail.
-    explicit KorvelPanel(DisplayServer& server, BackgroundBlur* blur = nullptr);
+    // Without `blur`, nothing is blurred behind the rail. `windows` activates through the window
+    // manager and finds the window to hand focus back to; without it the panel asks Qt for
+    // activation and hands nothing back.
+    explicit KorvelPanel(DisplayServer& server, BackgroundBlur* blur = nullptr, DesktopWindows* windows = nullptr);
     ~KorvelPanel() override;
 
     QRect frame() const override { return geometry(); }
@@ -59,11 +67,19 @@ protected:
 private:
     // Asks for blur behind the glass shell of the current frame.
     void updateBlur();
+    // Takes keyboard focus after a click that landed in the focused text field or moved focus
+    // into one (a click on a field, or on a button that focuses a field).
+    void takeKeysForTextEntry(const QMouseEvent& click);
 
     DisplayServer& m_server;
     BackgroundBlur* m_blur;
+    DesktopWindows* m_windows;
     bool m_blurs = false; // the compositor offered blur when last asked
     QRegion m_blurRegion;
+    bool m_wantsKeys = false;
+    std::uint64_t m_previousActiveWindow = 0;
+    QPointer<QQuickItem> m_focusBeforeClick;
+    bool m_isClicking = false;
     Callbacks m_callbacks;
     bool m_ignoresMouseEvents = false;
     bool m_wasExposed = false;

@@ -50,6 +50,12 @@ KorvelRailController::KorvelRailController(std::unique_ptr<KorvelRailState> stat
                         &KorvelRailState::isPinPullActiveChanged, &KorvelRailState::isFileDragApproachingChanged,
                         &KorvelRailState::activityPeekIDChanged, &KorvelRailState::clipboardFocusRequestChanged})
         connect(m_state.get(), signal, this, &KorvelRailController::scheduleStateChange);
+    // A panel that closes hands keyboard focus back.
+    for (auto signal : {&KorvelRailState::isRevealedChanged, &KorvelRailState::selectedIDChanged})
+        connect(m_state.get(), signal, this, [this] {
+            if (!m_state->isRevealed() || !m_state->selectedID())
+                m_panel->resignKey();
+        });
 }
 
 KorvelRailController::~KorvelRailController()

@@ -63,6 +63,9 @@ public:
     // An empty input region lets clicks fall through the window; otherwise the whole window
     // takes them.
     virtual void setAcceptsPointer(QWindow& window, bool accepts) = 0;
+    // Whether the window manager may give `window` keyboard focus; the change has reached the
+    // server when this returns, so an activation request sent next sees it.
+    virtual void setAcceptsKeyboard(QWindow& window, bool accepts) = 0;
     // Time since the last input of any kind; nullopt when unknown.
     virtual std::optional<Duration> inputIdleTime() const = 0;
     // The screen with this key is powered down; false when unknown.

@@ -66,6 +66,11 @@ void QtDisplayServer::prepareRailWindow(QWindow& window)
                     | Qt::NoDropShadowWindowHint);
 }
 
+void QtDisplayServer::setAcceptsKeyboard(QWindow& window, bool accepts)
+{
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+}
+
 QString QtDisplayServer::keyOf(const QScreen& screen) const
 {
     return displayKeyFromDescription(screen.manufacturer(), screen.model(), screen.serialNumber(), screen.name());

@@ -26,6 +26,7 @@ public:
     QList<DisplayScreen> screens() const override;
     void prepareRailWindow(QWindow& window) override;
     void setAcceptsPointer(QWindow&, bool) override {}
+    void setAcceptsKeyboard(QWindow& window, bool accepts) override;
     std::optional<Duration> inputIdleTime() const override { return std::nullopt; }
     bool isDisplayAsleep(const QString&) const override { return false; }
 

@@ -232,6 +232,15 @@ void X11DisplayServer::setAcceptsPointer(QWindow& window, bool accepts)
     XFlush(display);
 }
 
+void X11DisplayServer::setAcceptsKeyboard(QWindow& window, bool accepts)
+{
+    // Qt writes WM_HINTS' input field; the round trip makes sure the window manager reads the
+    // new value before an activation request sent on another connection.
+    QtDisplayServer::setAcceptsKeyboard(window, accepts);
+    if (Display* display = qtDisplay())
+        XSync(display, False);
+}
+
 std::optional<Duration> X11DisplayServer::inputIdleTime() const
 {
     if (!m_connection->hasScreenSaver)

@@ -20,6 +20,7 @@ public:
     bool isMouseButtonPressed() const override;
     void prepareRailWindow(QWindow& window) override;
     void setAcceptsPointer(QWindow& window, bool accepts) override;
+    void setAcceptsKeyboard(QWindow& window, bool accepts) override;
     std::optional<Duration> inputIdleTime() const override;
     bool isDisplayAsleep(const QString& key) const override;
 

@@ -60,7 +60,7 @@ bool GlassFill::isOpaqueFill() const
 QColor GlassFill::materialFill() { return QColor::fromRgbF(0.11f, 0.105f, 0.1f, 0.72f); }
 QColor GlassFill::opaqueSurfaceFill() { return QColor::fromRgbF(0.025f, 0.025f, 0.025f); }
 QColor GlassFill::opaqueBackdropFill() { return QColor::fromRgbF(0.035f, 0.03f, 0.029f); }
-QColor GlassFill::blackFill() { return QColor::fromRgbF(0, 0, 0, 0.96f); }
+QColor GlassFill::blackFill() { return QColor::fromRgbF(0, 0, 0); }
 double GlassFill::glowOpacity(bool reducesTransparency) { return reducesTransparency ? 0.055 : 0.085; }
 QColor GlassFill::defaultGlassAccent() { return QColor::fromRgbF(230 / 255.f, 183 / 255.f, 149 / 255.f); }
 

@@ -25,6 +25,7 @@ public:
     }
     void prepareRailWindow(QWindow&) override {}
     void setAcceptsPointer(QWindow&, bool) override {}
+    void setAcceptsKeyboard(QWindow&, bool) override {}
     std::optional<Duration> inputIdleTime() const override { return idle; }
     bool isDisplayAsleep(const QString& key) const override { return asleep.contains(key); }
 

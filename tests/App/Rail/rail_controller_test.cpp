@@ -343,6 +343,21 @@ TEST(KorvelRailController, Operations)
         }
     }
     {
+        SCOPED_TRACE("a panel holding the keys hands them back when its module closes or the rail hides");
+        OneRail f;
+        f.preferences().update([](auto& v) { v.enabledIDs.insert("clipboard"); });
+        f.a().show(QStringLiteral("media"));
+        f.panel("A").makeKey();
+        f.a().show(QStringLiteral("clipboard"));
+        EXPECT_TRUE(f.panel("A").isKey) << "switching modules keeps them";
+        f.a().state().collapseWidget();
+        EXPECT_FALSE(f.panel("A").isKey);
+        f.a().show(QStringLiteral("media"));
+        f.panel("A").makeKey();
+        f.a().state().dismiss();
+        EXPECT_FALSE(f.panel("A").isKey);
+    }
+    {
         SCOPED_TRACE("close runs once; late timers and events do nothing");
         OneRail f;
         f.revealByHover();

@@ -124,6 +124,19 @@ TEST(GlassFill, ReducedTransparencyFillsBothStylesWithTheSameOpaqueGrey)
     EXPECT_EQ(GlassFill::glowOpacity(true), 0.055);
 }
 
+TEST(GlassFill, TheBlackStyleHidesWhatIsBehindATranslucentWindow)
+{
+    QQuickWindow window;
+    QSurfaceFormat format = window.format();
+    format.setAlphaBufferSize(8);
+    window.setFormat(format);
+    GlassFill fill;
+    fill.setParentItem(window.contentItem());
+    fill.setSurfaceStyle(GlassFill::Style::Black);
+    ASSERT_FALSE(fill.isOpaqueFill()) << "the window could show the desktop through the fill";
+    EXPECT_EQ(painted(fill).pixelColor(20, 20).alpha(), 255) << "text behind would show through";
+}
+
 TEST(GlassFill, WithoutAnAlphaWindowTheBackdropIsOpaque)
 {
     GlassFill fill; // in no window: nothing translucent can show the desktop

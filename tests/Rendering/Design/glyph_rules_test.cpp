@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace korvel {
 namespace {
@@ -71,6 +74,30 @@ TEST(DockGlyphSymbols, EveryModuleAndCountHasADrawnIcon)
     EXPECT_TRUE(symbolResourcePath("no.such.symbol").isEmpty());
     for (const QString& name : symbolNames())
         EXPECT_TRUE(QFile::exists(symbolResourcePath(name))) << name.toStdString();
+}
+
+// SymbolIcon tints every painted pixel with one colour, so a mark drawn in a light paint
+// (a white cross on a dark disc) vanishes into the tint: inner marks must be cut out.
+TEST(DockGlyphSymbols, EverySymbolIsPaintedInOneDarkColourSoTheTintKeepsItsMarks)
+{
+    for (const QString& name : symbolNames()) {
+        QSvgRenderer renderer(symbolResourcePath(name));
+        ASSERT_TRUE(renderer.isValid()) << name.toStdString();
+        QImage image(48, 48, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, 48, 48));
+        painter.end();
+        int lightPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) > 0 && qGray(pixel) > 96)
+                    ++lightPixels;
+            }
+        }
+        EXPECT_EQ(lightPixels, 0) << name.toStdString() << " paints a light mark the tint hides";
+    }
 }
 
 TEST(DockGlyphLayout, SizesByLayout)
