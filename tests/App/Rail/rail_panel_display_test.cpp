@@ -3,10 +3,10 @@
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelRailView.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
-#include "Platform/WindowBlur/KWinBackgroundBlur.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
+#include "tests/support/OfferedBlur.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,18 +77,6 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     EXPECT_EQ(qAlpha(shot.pixel(shot.width() * 20 / 548, shot.height() / 2)), 0);
 }
 
-// The X11 backend, with the compositor's offer decided by the test.
-class OfferedBlur final : public BackgroundBlur {
-public:
-    explicit OfferedBlur(bool offered) : m_offered(offered) {}
-    bool isAvailable() const override { return m_offered; }
-    void setBlurRegion(QWindow* window, const QRegion& region) override { m_x11.setBlurRegion(window, region); }
-
-private:
-    bool m_offered;
-    KWinBackgroundBlur m_x11;
-};
-
 TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -99,7 +87,7 @@ TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
         KorvelDisplayPreferences displays(fixture.defaults);
         const auto server = X11DisplayServer::open();
         ASSERT_TRUE(server);
-        OfferedBlur blur(offered);
+        test::OfferedBlur blur(offered);
         KorvelRails rails(*fixture.model, displays, *server,
                           [&server, &blur] { return std::make_unique<KorvelPanel>(*server, &blur); }, {});
         rails.start();

@@ -1,5 +1,5 @@
 #include "App/Shell/GlassWindowBlur.h"
-#include "Platform/WindowBlur/KWinBackgroundBlur.h"
+#include "tests/support/OfferedBlur.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +11,6 @@
 namespace korvel {
 namespace {
 
-// The X11 backend, with the compositor's offer decided by the test.
-class OfferedBlur final : public BackgroundBlur {
-public:
-    explicit OfferedBlur(bool offered) : m_offered(offered) {}
-    bool isAvailable() const override { return m_offered; }
-    void setBlurRegion(QWindow* window, const QRegion& region) override { m_x11.setBlurRegion(window, region); }
-
-private:
-    bool m_offered;
-    KWinBackgroundBlur m_x11;
-};
-
 TEST(GlassWindowBlur, TranslucentAndBlurredBehindWhereTheCompositorOffersBlur)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -30,7 +18,7 @@ TEST(GlassWindowBlur, TranslucentAndBlurredBehindWhereTheCompositorOffersBlur)
     const QColor opaque = QColor::fromRgbF(0.035f, 0.03f, 0.029f);
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "not offered");
-        OfferedBlur blur(offered);
+        test::OfferedBlur blur(offered);
         QQuickWindow window;
         window.setColor(opaque);
         window.resize(300, 200);
@@ -55,7 +43,7 @@ TEST(GlassWindowBlur, LeavesAWindowAlreadyMadeOpaque)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
-    OfferedBlur blur(true);
+    test::OfferedBlur blur(true);
     QQuickWindow window;
     window.setColor(Qt::black);
     window.resize(100, 100);

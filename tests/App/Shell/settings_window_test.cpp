@@ -39,16 +39,22 @@ bool showsText(QQuickItem* item, const QString& text) { return textItem(item, te
 
 int drawnPixelSize(QQuickItem* text) { return QFontInfo(text->property("font").value<QFont>()).pixelSize(); }
 
+// What the settings window shows: preferences, the three hot keys and an updater without a feed.
+struct SettingsParts {
+    MemoryUserDefaults defaults;
+    KorvelPreferences preferences{defaults};
+    KorvelSettingsController controller{&preferences, {}, [] { return true; }};
+    FakeGlobalHotKeys hotKeys;
+    ClipboardShortcutController clipboard{defaults, KorvelShortcutPurpose::clipboard, hotKeys};
+    ClipboardShortcutController search{defaults, KorvelShortcutPurpose::meetingSearch, hotKeys};
+    ClipboardShortcutController mark{defaults, KorvelShortcutPurpose::markMoment, hotKeys};
+    KorvelUpdateController updates{std::make_unique<NullUpdater>(defaults), defaults, nullptr, nullptr};
+};
+
 TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
 {
-    MemoryUserDefaults defaults;
-    KorvelPreferences preferences(defaults);
-    KorvelSettingsController controller(&preferences, {}, [] { return true; });
-    FakeGlobalHotKeys hotKeys;
-    ClipboardShortcutController clipboard(defaults, KorvelShortcutPurpose::clipboard, hotKeys);
-    ClipboardShortcutController search(defaults, KorvelShortcutPurpose::meetingSearch, hotKeys);
-    ClipboardShortcutController mark(defaults, KorvelShortcutPurpose::markMoment, hotKeys);
-    KorvelUpdateController updates(std::make_unique<NullUpdater>(defaults), defaults, nullptr, nullptr);
+    SettingsParts parts;
+    auto& [defaults, preferences, controller, hotKeys, clipboard, search, mark, updates] = parts;
     updates.start();
     int whatsNewRequests = 0;
     {
@@ -81,14 +87,8 @@ TEST(KorvelSettingsWindow, ShowsTheLoginItemAndOutlivesIt)
     test::TemporaryHome home;
     const QString executable = home.path() + QStringLiteral("/bin/korvel");
     test::writeFile(executable, "#!/bin/sh\n");
-    MemoryUserDefaults defaults;
-    KorvelPreferences preferences(defaults);
-    KorvelSettingsController controller(&preferences, {}, [] { return true; });
-    FakeGlobalHotKeys hotKeys;
-    ClipboardShortcutController clipboard(defaults, KorvelShortcutPurpose::clipboard, hotKeys);
-    ClipboardShortcutController search(defaults, KorvelShortcutPurpose::meetingSearch, hotKeys);
-    ClipboardShortcutController mark(defaults, KorvelShortcutPurpose::markMoment, hotKeys);
-    KorvelUpdateController updates(std::make_unique<NullUpdater>(defaults), defaults, nullptr, nullptr);
+    SettingsParts parts;
+    auto& [defaults, preferences, controller, hotKeys, clipboard, search, mark, updates] = parts;
     AutostartLoginItem service(executable);
     auto login = std::make_unique<KorvelLoginItemController>(defaults, service);
     KorvelSettingsWindow window(defaults, controller, {&clipboard, &search, &mark}, updates, [] {},
