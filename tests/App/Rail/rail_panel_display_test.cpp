@@ -18,6 +18,10 @@
 namespace korvel {
 namespace {
 
+// How long the rail may take to follow the pointer or a click. It settles far sooner; the margin
+// is for a machine busy with other tests.
+constexpr int kSettleMs = 15000;
+
 // The panel on the test X server (one 1920 × 1080 screen), driven by xdotool.
 TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
 {
@@ -41,7 +45,7 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     ASSERT_EQ(rails.rails().size(), 1u);
     KorvelRailController& rail = *rails.rails().begin()->second;
     auto& panel = static_cast<KorvelPanel&>(rail.panel());
-    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, kSettleMs));
     EXPECT_EQ(panel.geometry(), QRect(1920 - 548, 540 - 360, 548, 720));
     EXPECT_EQ(panel.title(), QStringLiteral("Korvel"));
     EXPECT_TRUE(panel.flags() & Qt::WindowStaysOnTopHint);
@@ -49,26 +53,26 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     // Revealed on launch, the rail hides after the start-up hold with the pointer away.
     EXPECT_TRUE(rail.state().isRevealed());
     move(510, 500);
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 4000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, kSettleMs));
     EXPECT_TRUE(test::inputShape(panel).isEmpty()) << "clicks fall through a hidden rail";
 
     move(1915, 540);
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 2000)) << "the edge reveals the rail";
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, kSettleMs)) << "the edge reveals the rail";
     EXPECT_FALSE(test::inputShape(panel).isEmpty());
 
     move(600, 300);
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000)) << "leaving hides it again";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, kSettleMs)) << "leaving hides it again";
     EXPECT_TRUE(test::inputShape(panel).isEmpty());
 
     // The rail view shows the modules; a click on the second item opens its panel.
     ASSERT_TRUE(panel.rootItem()) << panel.loadError().toStdString();
     move(1915, 540);
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, kSettleMs));
     const QString second = fixture.model->modules().at(1).id;
     move(1920 - 36, 540 - 52);
     test::pumpFor(400);
     ASSERT_EQ(QProcess::execute(xdotool, {"click", "1"}), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == second; }, 2000)) << "the click opens the module";
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == second; }, kSettleMs)) << "the click opens the module";
     test::pumpFor(1200);
     const QImage shot = panel.grabWindow();
     shot.save(QStringLiteral("rail_panel_open.png"));

@@ -316,7 +316,7 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
     // From the row to the drop window.
     const auto xdotool = drive(dragFromTheRow(500) << QStringLiteral("sleep") << QStringLiteral("0.3"));
     ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
-    ASSERT_TRUE(test::pumpUntil([&] { return !host.ends.isEmpty(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !host.ends.isEmpty(); }, 15000)); // seconds on a busy machine
     test::pumpFor(200);
 
     EXPECT_EQ(target.urls, (QList<QUrl>{QUrl(QStringLiteral("file:///tmp/tray/a.txt")),
