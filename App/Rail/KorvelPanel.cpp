@@ -118,13 +118,18 @@ void KorvelPanel::makeKey()
 void KorvelPanel::resignKey()
 {
     const bool wasActive = isActive();
-    if (std::exchange(m_wantsKeys, false))
-        m_server.setAcceptsKeyboard(*this, false);
+    stopWantingKeys();
     const std::uint64_t previous = std::exchange(m_previousActiveWindow, 0);
     if (wasActive && previous && m_windows)
         m_windows->activate(previous);
     if (wasActive && m_callbacks.resignedKey)
         m_callbacks.resignedKey();
+}
+
+void KorvelPanel::stopWantingKeys()
+{
+    if (std::exchange(m_wantsKeys, false))
+        m_server.setAcceptsKeyboard(*this, false);
 }
 
 namespace {
@@ -199,8 +204,7 @@ bool KorvelPanel::event(QEvent* event)
         break;
     case QEvent::FocusOut:
         // The user went to another window: the panel takes no keys again until asked.
-        if (std::exchange(m_wantsKeys, false))
-            m_server.setAcceptsKeyboard(*this, false);
+        stopWantingKeys();
         m_previousActiveWindow = 0;
         if (m_callbacks.resignedKey)
             m_callbacks.resignedKey();

@@ -70,6 +70,8 @@ private:
     // Takes keyboard focus after a click that landed in the focused text field or moved focus
     // into one (a click on a field, or on a button that focuses a field).
     void takeKeysForTextEntry(const QMouseEvent& click);
+    // Gives up the input hint that makeKey set, if it did.
+    void stopWantingKeys();
 
     DisplayServer& m_server;
     BackgroundBlur* m_blur;
