@@ -89,6 +89,8 @@ KorvelSettingsController::KorvelSettingsController(KorvelPreferences* preference
       m_reducesMotion(std::move(reducesMotion))
 {
     m_morphEnd.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, before the selection spring has settled.
+    m_morphEnd.setTimerType(Qt::PreciseTimer);
     m_morphEnd.setInterval(settings_motion::durationMilliseconds(settings_motion::Spring::selection));
     connect(&m_morphEnd, &QTimer::timeout, this, [this] { setMorphing(false); });
     if (m_preferences)
