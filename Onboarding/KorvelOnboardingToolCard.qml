@@ -11,11 +11,11 @@ Item {
     // A map with id, title, description, symbol and accent.
     required property var tool
     readonly property string moduleID: tool.id
-    readonly property bool on: { guide.preferencesRevision; return guide.isEnabled(moduleID) }
-    readonly property color iconColor: {
-        guide.preferencesRevision
-        return on ? guide.iconColor(moduleID, tool.accent) : Tokens.withOpacity(Tokens.dockSecondary, 0.8)
-    }
+    // The revision is read in the conditions, so the bindings follow it when compiled.
+    readonly property bool on: guide.preferencesRevision >= 0 && guide.isEnabled(moduleID)
+    readonly property color iconColor: guide.preferencesRevision >= 0 && on
+                                       ? guide.iconColor(moduleID, tool.accent)
+                                       : Tokens.withOpacity(Tokens.dockSecondary, 0.8)
     objectName: "toolCard_" + moduleID
     height: 56
 

@@ -239,10 +239,9 @@ Item {
             property string eventIdentity
             property bool canJoinMeeting: false
             readonly property QtObject hooks: root.view.agendaHooks()
-            readonly property var content: {
-                hooks.revision
-                return hooks.meetingContent(eventIdentity, canJoinMeeting)
-            }
+            // The revision is read in the condition, so the binding follows it when compiled.
+            readonly property var content: hooks.revision >= 0 ? hooks.meetingContent(eventIdentity, canJoinMeeting)
+                                                               : undefined
             implicitHeight: card.visible ? card.implicitHeight : 0
             MeetingEventSection {
                 id: card
@@ -265,10 +264,7 @@ Item {
         Item {
             property string eventIdentity
             readonly property QtObject hooks: root.view.agendaHooks()
-            readonly property var brief: {
-                hooks.revision
-                return hooks.featuredBrief(eventIdentity)
-            }
+            readonly property var brief: hooks.revision >= 0 ? hooks.featuredBrief(eventIdentity) : undefined
             readonly property bool hasContent: brief !== undefined
             implicitHeight: hasContent ? hint.implicitHeight : 0
             MeetingBriefHint {

@@ -160,10 +160,8 @@ Item {
         property bool takesInput: false
         property string moduleID
         property bool isLeaving: false
-        readonly property var module: {
-            view.modules
-            return view.module(moduleID)
-        }
+        // The module list is read in the condition, so the binding follows it when compiled.
+        readonly property var module: view.modules.length >= 0 ? view.module(moduleID) : undefined
         property bool animates: false
         property real springPhase: 0
         property real linearPhase: 0

@@ -31,10 +31,10 @@ Item {
         isHovered: root.isHovered
         activity: root.glyph
         layout: root.layout
-        mediaArtwork: {
-            root.view.mediaRevision
-            return root.isMedia ? root.view.mediaArtworkSource(root.showsArtworkWhenPaused) : ""
-        }
+        // The revision is read in the condition: compiled bindings drop a read whose value
+        // goes unused, and the dependency with it.
+        mediaArtwork: root.view.mediaRevision >= 0 && root.isMedia
+                      ? root.view.mediaArtworkSource(root.showsArtworkWhenPaused) : ""
         mediaArtworkSize: root.layout === Glyphs.Peek ? 42 : (root.isNotice ? 32 : 27)
         enabled: root.view.glyphTakesClicks(root.module.id, root.view.recorderRecording,
                                             root.view.meetingRecording, root.glyphCase)
@@ -44,14 +44,10 @@ Item {
         objectName: "glyphGlow"
         anchors.fill: glyphItem
         source: glyphItem
-        accent: {
-            root.view.mediaRevision
-            return root.isMedia ? root.view.mediaGlowColor(0, root.module.accent) : root.module.accent
-        }
-        secondaryAccent: {
-            root.view.mediaRevision
-            return root.isMedia ? root.view.mediaGlowColor(1, root.module.accent) : root.module.accent
-        }
+        accent: root.view.mediaRevision >= 0 && root.isMedia ? root.view.mediaGlowColor(0, root.module.accent)
+                                                              : root.module.accent
+        secondaryAccent: root.view.mediaRevision >= 0 && root.isMedia
+                         ? root.view.mediaGlowColor(1, root.module.accent) : root.module.accent
         isHovered: root.glowHovered
     }
 }

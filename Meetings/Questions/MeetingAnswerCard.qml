@@ -107,12 +107,9 @@ Item {
             }
             KorvelButton {
                 objectName: "answerSettingsLink"
-                // Read again whenever the card shows another state or its window comes back.
-                visible: {
-                    root.stateName
-                    Window.active
-                    return root.stateName === "failed" && root.model.showsSettingsLink()
-                }
+                // Read again whenever the card shows another state or its window comes back; both
+                // are read in the condition, so the binding follows them when compiled.
+                visible: root.stateName === "failed" && Window.active !== undefined && root.model.showsSettingsLink()
                 contentItem: Text {
                     text: qsTr("Turn on the local language model…")
                     font.pixelSize: 11

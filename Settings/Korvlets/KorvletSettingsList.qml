@@ -35,9 +35,10 @@ FocusScope {
             id: row
             required property var modelData
             readonly property string moduleID: modelData.id
-            readonly property int place: { list.controller.revision; return list.controller.indexOf(moduleID) }
+            // The revision is read in the conditions, so the bindings follow it when compiled.
+            readonly property int place: list.controller.revision >= 0 ? list.controller.indexOf(moduleID) : -1
             readonly property bool dragged: list.controller.draggedID === moduleID
-            readonly property bool enabledModule: { list.controller.revision; return list.controller.isEnabled(moduleID) }
+            readonly property bool enabledModule: list.controller.revision >= 0 && list.controller.isEnabled(moduleID)
             readonly property bool lifted: dragged && !Tokens.reducesMotion
             objectName: "korvletRow"
             visible: place >= 0
@@ -103,12 +104,12 @@ FocusScope {
                 id: rowMenu
                 MenuItem {
                     text: qsTr("Move up")
-                    enabled: { list.controller.revision; return list.controller.canMove(row.moduleID, -1) }
+                    enabled: list.controller.revision >= 0 && list.controller.canMove(row.moduleID, -1)
                     onTriggered: list.controller.move(row.moduleID, -1)
                 }
                 MenuItem {
                     text: qsTr("Move down")
-                    enabled: { list.controller.revision; return list.controller.canMove(row.moduleID, 1) }
+                    enabled: list.controller.revision >= 0 && list.controller.canMove(row.moduleID, 1)
                     onTriggered: list.controller.move(row.moduleID, 1)
                 }
             }
@@ -153,7 +154,8 @@ FocusScope {
                         Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 22; height: 16
-                            readonly property color tint: { list.controller.revision; return list.controller.glyphColor(row.moduleID, row.modelData.accent) }
+                            readonly property color tint: list.controller.revision >= 0
+                                                             ? list.controller.glyphColor(row.moduleID, row.modelData.accent) : "transparent"
                             SymbolIcon {
                                 visible: row.moduleID !== "calculator"
                                 anchors.centerIn: parent
@@ -222,7 +224,8 @@ FocusScope {
                     objectName: "korvletColorWell"
                     anchors.verticalCenter: parent.verticalCenter
                     title: list.controller.colorWellTitle(row.modelData.title)
-                    color: { list.controller.revision; return list.controller.wellColor(row.moduleID, row.modelData.accent) }
+                    color: list.controller.revision >= 0 ? list.controller.wellColor(row.moduleID, row.modelData.accent)
+                                                         : "transparent"
                     enabled: list.controller.usesColorIcons
                     onPicked: chosen => list.controller.setIconColor(row.moduleID, chosen)
                 }
