@@ -4,7 +4,8 @@
 #include "App/LoginItem/AutostartLoginItem.h"
 #include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Model/KorvelModel.h"
-#include "App/PlatformServices.h"
+#include "App/Composition/KorvelStoreFactory.h"
+#include "App/Composition/PlatformServices.h"
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "App/Preferences/LanguageOverride.h"
@@ -46,9 +47,7 @@
 #include "Permissions/KorvelAccessibilityPermission.h"
 #include "Platform/Speech/MeetingSpeechEngine.h"
 #include "Platform/SystemSettings/SystemSettings.h"
-#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/Clipboard/ClipboardReader.h"
-#include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
 #include "Platform/UserAccount.h"
 #include "Rendering/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
@@ -141,14 +140,13 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false)),
       m_onboardingGate(seededGate(standardDefaults)),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
-                                            std::make_unique<KorvelStoreFactory>(&services.feedback()))),
+                                            std::make_unique<KorvelStoreFactory>(services))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
-      m_clipboardReader(std::make_unique<QtClipboardReader>()),
       m_loginItemService(std::make_unique<AutostartLoginItem>(launchPath())),
       m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
     m_clipboardPaste = std::make_unique<ClipboardPasteController>(
-        services.desktopWindows(), *m_clipboardReader, std::int64_t(::getpid()), isSyntheticInputTrusted,
+        services.desktopWindows(), services.clipboardReader(), std::int64_t(::getpid()), isSyntheticInputTrusted,
         SystemClock::shared(), QtScheduler::shared());
     for (std::size_t i = 0; i < kShortcutPurposes.size(); ++i)
         m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, kShortcutPurposes[i],
@@ -242,7 +240,7 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
 
     KorvelClipboardPasting::Hooks paste;
     paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
-    paste.changeCount = [this] { return m_clipboardReader->changeCount(); };
+    paste.changeCount = [this] { return m_services.clipboardReader().changeCount(); };
     paste.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
         KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;
         if (!rail)
@@ -547,7 +545,7 @@ void KorvelAppDelegate::showSettings()
         m_settingsController =
             std::make_unique<KorvelSettingsController>(&m_model->preferences(), m_model->descriptors());
         m_settingsController->setSupportedLocales(
-            MeetingSpeechEngine::supportedLocales(PocketsphinxSpeechFramework()));
+            MeetingSpeechEngine::supportedLocales(*m_services.speech()));
         m_displaySettings = std::make_unique<KorvelDisplaySettingsModel>(*m_displays);
         m_appLanguage = std::make_unique<KorvelAppLanguage>(
             m_defaults, LanguageOverride::loadedTranslation(),
@@ -667,7 +665,7 @@ MeetingSearchController& KorvelAppDelegate::meetingSearch()
         return *m_meetingSearch;
     MeetingAskModel::Parts ask;
     ask.answerer = std::make_shared<MeetingQuestionAnswerer>(m_model->languageModel());
-    ask.languages = std::make_shared<Cld2LanguageIdentifier>();
+    ask.languages = m_services.languageIdentifier();
     ask.openSettings = [this] { m_model->meetingNotesAvailability().openSettings(); };
     m_meetingAsk = std::make_unique<MeetingAskModel>(std::move(ask));
     m_meetingSearch = std::make_unique<MeetingSearchController>(MeetingSearchStoreAccess::of(m_model->meetings()),

@@ -36,7 +36,6 @@ class KorvelStatusItem;
 class KorvelUpdateController;
 class KorvelUpdatePrompt;
 class PlatformServices;
-class QtClipboardReader;
 class UserDefaults;
 enum class StatusMenuAction;
 struct StatusMenuInputs;
@@ -138,7 +137,6 @@ private:
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
     std::unique_ptr<KorvelRails> m_rails;
-    std::unique_ptr<QtClipboardReader> m_clipboardReader;
     std::unique_ptr<ClipboardPasteController> m_clipboardPaste;
     std::unique_ptr<KorvelClipboardPasting> m_pasting;
     std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;

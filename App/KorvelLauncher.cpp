@@ -2,7 +2,7 @@
 
 #include "App/KorvelApp.h"
 #include "App/Preferences/LanguageOverride.h"
-#include "App/PlatformServices.h"
+#include "App/Composition/PlatformServices.h"
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"

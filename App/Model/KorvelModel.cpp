@@ -2,7 +2,7 @@
 
 #include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelCatalog.h"
-#include "App/Model/KorvelStoreFactory.h"
+#include "App/Model/StoreFactory.h"
 #include "Modules/ModuleID.h"
 #include "App/Model/PreferencesSubscription.h"
 #include "App/Preferences/KorvelPreferences.h"
@@ -46,10 +46,10 @@ bool sameSpeechSettings(const KorvelPreferences::Values& a, const KorvelPreferen
 
 } // namespace
 
-KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFactory> factory, const Clock& clock,
+KorvelModel::KorvelModel(UserDefaults& defaults, std::unique_ptr<StoreFactory> factory, const Clock& clock,
                          QObject* parent)
     : QObject(parent),
-      m_factory(factory ? std::move(factory) : std::make_unique<KorvelStoreFactory>()),
+      m_factory(std::move(factory)),
       m_defaults(defaults),
       m_clock(clock)
 {

@@ -6,7 +6,7 @@
 // meeting, both take their speech language from the preferences). Main thread only.
 
 #include "App/Model/KorvelModule.h"
-#include "App/Model/KorvelStoreFactory.h"
+#include "App/Model/StoreFactory.h"
 #include "App/Model/KorvletDescriptor.h"
 #include "Core/Clock.h"
 
@@ -37,9 +37,9 @@ public:
     // Pastes a history entry into the previously active application for the rail with this id.
     using ClipboardPaste = std::function<void(const ClipboardEntry& entry, const QString& railID)>;
 
-    // Builds every store through `factory` (the application's own when none is given).
-    explicit KorvelModel(UserDefaults& defaults, std::unique_ptr<KorvelStoreFactory> factory = nullptr,
-                         const Clock& clock = SystemClock::shared(), QObject* parent = nullptr);
+    // Builds every store through `factory`.
+    KorvelModel(UserDefaults& defaults, std::unique_ptr<StoreFactory> factory,
+                const Clock& clock = SystemClock::shared(), QObject* parent = nullptr);
     ~KorvelModel() override;
 
     KorvelPreferences& preferences() const { return *m_preferences; }
@@ -103,7 +103,7 @@ private:
     void subscribeToContent();
     QStringList currentContent() const;
 
-    std::unique_ptr<KorvelStoreFactory> m_factory;
+    std::unique_ptr<StoreFactory> m_factory;
     UserDefaults& m_defaults;
     const Clock& m_clock;
     QStringList m_modulesWithContent;

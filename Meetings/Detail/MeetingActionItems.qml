@@ -24,6 +24,7 @@ Column {
         store: root.store
         meetingId: root.meetingId
         showsDismissed: root.detail ? root.detail.showsDismissedActions : false
+        services: root.detail ? root.detail.services : null
     }
 
     MeetingNotesHeading {

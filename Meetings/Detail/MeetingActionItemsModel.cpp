@@ -1,6 +1,7 @@
 #include "Meetings/Detail/MeetingActionItemsModel.h"
 
 #include "Meetings/Detail/MeetingActionRules.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingSpeakerColors.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
@@ -94,13 +95,25 @@ void MeetingActionItemsModel::addReminder(const QString& actionID)
         store()->addReminder(id(), actionID);
 }
 
+QObject* MeetingActionItemsModel::servicesObject() const { return m_services; }
+
+void MeetingActionItemsModel::setServices(QObject* object)
+{
+    auto* services = qobject_cast<MeetingDetailServices*>(object);
+    if (services == m_services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+}
+
 void MeetingActionItemsModel::copy(const QString& actionID)
 {
     const MeetingActionItem* found = item(actionID);
     if (!found)
         return;
-    static QtClipboardWriter desktop;
-    (m_writer ? m_writer : &desktop)->write({{kPlainTextMimeType, found->text.toUtf8()}});
+    ClipboardWriter* writer = m_writer ? m_writer : m_services ? &m_services->clipboard() : nullptr;
+    if (writer)
+        writer->write({{kPlainTextMimeType, found->text.toUtf8()}});
 }
 
 void MeetingActionItemsModel::storeDidChange()

@@ -13,6 +13,7 @@
 namespace korvel {
 
 class ClipboardWriter;
+class MeetingDetailServices;
 
 class MeetingActionItemsModel : public MeetingRecordView {
     Q_OBJECT
@@ -30,6 +31,8 @@ class MeetingActionItemsModel : public MeetingRecordView {
     // dismissMenuText}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed)
+    // The detail view's `MeetingDetailServices`, whose clipboard "Copy action" writes to.
+    Q_PROPERTY(QObject* services READ servicesObject WRITE setServices NOTIFY servicesChanged)
 public:
     explicit MeetingActionItemsModel(QObject* parent = nullptr);
 
@@ -47,8 +50,13 @@ public:
     // Replaces the clipboard's content with the item's text as plain text.
     Q_INVOKABLE void copy(const QString& actionID);
 
-    // Where "Copy action" writes; the desktop clipboard unless set.
+    QObject* servicesObject() const;
+    void setServices(QObject* services);
+    // Where "Copy action" writes instead of the services' clipboard.
     void setClipboardWriter(ClipboardWriter* writer) { m_writer = writer; }
+
+signals:
+    void servicesChanged();
 
 protected:
     void storeDidChange() override;
@@ -58,6 +66,7 @@ private:
 
     bool m_showsDismissed = false;
     ClipboardWriter* m_writer = nullptr;
+    QPointer<MeetingDetailServices> m_services;
     QPointer<RemindersStore> m_reminders;
     QMetaObject::Connection m_remindersConnection;
 };

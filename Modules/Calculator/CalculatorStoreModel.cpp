@@ -17,7 +17,7 @@ bool continuesResult(const QString& key)
 }
 } // namespace
 
-CalculatorStoreModel::CalculatorStoreModel(std::unique_ptr<ClipboardWriter> clipboard, QObject* parent)
+CalculatorStoreModel::CalculatorStoreModel(std::shared_ptr<ClipboardWriter> clipboard, QObject* parent)
     : CalculatorStore(parent), m_clipboard(std::move(clipboard))
 {
 }

@@ -35,7 +35,7 @@ public:
     static constexpr int historyLimit = 30;
 
     // `clipboard` receives copied results.
-    explicit CalculatorStoreModel(std::unique_ptr<ClipboardWriter> clipboard, QObject* parent = nullptr);
+    explicit CalculatorStoreModel(std::shared_ptr<ClipboardWriter> clipboard, QObject* parent = nullptr);
     ~CalculatorStoreModel() override;
 
     QString expression() const { return m_expression; }
@@ -68,7 +68,7 @@ private:
     void setResult(const QString& result);
     void setError(const QString& error);
 
-    std::unique_ptr<ClipboardWriter> m_clipboard;
+    std::shared_ptr<ClipboardWriter> m_clipboard;
     QString m_expression;
     QString m_result = QStringLiteral("0");
     std::vector<CalculatorResult> m_history;

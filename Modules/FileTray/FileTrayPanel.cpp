@@ -6,7 +6,7 @@
 #include "Modules/FileTray/FileTrayThumbnailProvider.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/FileManager/FileManager.h"
-#include "Platform/Thumbnailer/FreedesktopThumbnailer.h"
+#include "Platform/Thumbnailer/Thumbnailer.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -28,11 +28,22 @@ QList<QUuid> uuids(const QStringList& ids)
 
 QString text(QUuid id) { return uuidString(id); }
 
+struct FileTrayBackends {
+    std::unique_ptr<Thumbnailer> thumbnailer;
+    std::shared_ptr<ClipboardWriter> clipboard;
+};
+
+FileTrayBackends& fileTrayBackends()
+{
+    static FileTrayBackends backends;
+    return backends;
+}
+
 // One cache for the whole process, made on first use on the main thread.
 FileTrayThumbnailCache& sharedThumbnails()
 {
-    static auto* cache = new FileTrayThumbnailCache(std::make_unique<FreedesktopThumbnailer>(),
-                                                    QCoreApplication::instance());
+    static auto* cache =
+        new FileTrayThumbnailCache(std::move(fileTrayBackends().thumbnailer), QCoreApplication::instance());
     return *cache;
 }
 } // namespace
@@ -101,10 +112,15 @@ void FileTrayPanel::open(const QString& path) const { QDesktopServices::openUrl(
 
 void FileTrayPanel::showInFileManager(const QString& path) const { korvel::showInFileManager(path); }
 
+void FileTrayPanel::useBackends(std::unique_ptr<Thumbnailer> thumbnailer, std::shared_ptr<ClipboardWriter> clipboard)
+{
+    fileTrayBackends() = {std::move(thumbnailer), std::move(clipboard)};
+}
+
 void FileTrayPanel::copy(const QString& path) const
 {
-    QtClipboardWriter writer;
-    file_tray_panel::copyFiles(writer, {path});
+    if (ClipboardWriter* writer = fileTrayBackends().clipboard.get())
+        file_tray_panel::copyFiles(*writer, {path});
 }
 
 void FileTrayPanel::remove(QObject* store, const QString& id) const

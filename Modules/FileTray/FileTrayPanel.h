@@ -9,9 +9,12 @@
 #include <QQmlEngine>
 #include <QStringList>
 
+#include <memory>
+
 namespace korvel {
 
 class ClipboardWriter;
+class Thumbnailer;
 
 namespace file_tray_panel {
 // "3 IN TRANSIT".
@@ -32,6 +35,9 @@ class FileTrayPanel : public QObject {
 public:
     explicit FileTrayPanel(QQmlEngine* engine);
     static FileTrayPanel* create(QQmlEngine* engine, QJSEngine*) { return new FileTrayPanel(engine); }
+    // The thumbnailer and clipboard of every tray view in the process, handed in once before the
+    // first view loads; without them rows show no thumbnails and "Copy" writes nothing.
+    static void useBackends(std::unique_ptr<Thumbnailer> thumbnailer, std::shared_ptr<ClipboardWriter> clipboard);
 
     Q_INVOKABLE QString countText(int count) const { return file_tray_panel::countText(count); }
     Q_INVOKABLE QString hintText(int selectedCount) const { return file_tray_panel::hintText(selectedCount); }

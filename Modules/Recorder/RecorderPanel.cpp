@@ -408,8 +408,9 @@ void RecorderPanel::downloadModel()
 
 void RecorderPanel::writeText(const QString& text) const
 {
-    static QtClipboardWriter desktop;
-    (m_writer ? m_writer : &desktop)->write({{kPlainTextMimeType, text.toUtf8()}});
+    ClipboardWriter* writer = m_writer ? m_writer : m_store ? m_store->clipboard() : nullptr;
+    if (writer)
+        writer->write({{kPlainTextMimeType, text.toUtf8()}});
 }
 
 void RecorderPanel::copyTranscript()

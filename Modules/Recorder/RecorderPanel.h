@@ -70,7 +70,7 @@ public:
     void setStore(QObject* store);
     bool hasMeetingContent() const { return m_hasMeetingContent; }
     void setHasMeetingContent(bool value);
-    // Where "Copy" writes; the desktop clipboard unless set.
+    // Where "Copy" writes instead of the store's clipboard.
     void setClipboardWriter(ClipboardWriter* writer) { m_writer = writer; }
 
     QString section() const { return m_section; }

@@ -23,6 +23,8 @@
 
 namespace korvel {
 
+class ClipboardWriter;
+
 class AudioPlayer;
 class AudioRecorder;
 class HistoryDatabase;
@@ -53,6 +55,10 @@ public:
                        RecorderSpeech speech = {}, const Clock& clock = SystemClock::shared(),
                        QObject* parent = nullptr);
     ~VoiceRecorderStore() override;
+
+    // The clipboard the recorder's views copy transcripts to; none copies nothing.
+    void setClipboard(std::shared_ptr<ClipboardWriter> clipboard) { m_clipboard = std::move(clipboard); }
+    ClipboardWriter* clipboard() const { return m_clipboard.get(); }
 
     int recordingCount() const override { return int(m_recordings.size()); }
     bool isRecording() const override { return m_isRecording; }
@@ -120,6 +126,7 @@ signals:
     void transcribingRecordingChanged();
 
 private:
+    std::shared_ptr<ClipboardWriter> m_clipboard;
     void setErrorMessage(const QString& message);
     void setLibraryError(const QString& message);
     void setStarting(bool value);

@@ -1,6 +1,6 @@
 #include "App/KorvelApp.h"
 #include "App/Preferences/LanguageOverride.h"
-#include "App/PlatformServices.h"
+#include "App/Composition/PlatformServices.h"
 #include "Core/NotificationCenter.h"
 #include "Core/UserDefaults.h"
 #include "App/Model/KorvelModel.h"

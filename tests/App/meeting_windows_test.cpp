@@ -1,5 +1,5 @@
 #include "App/KorvelApp.h"
-#include "App/PlatformServices.h"
+#include "App/Composition/PlatformServices.h"
 #include "Core/NotificationCenter.h"
 #include "Core/UserDefaults.h"
 #include "Meetings/Model/MeetingNotifications.h"

@@ -3,12 +3,13 @@
 // every fake up front so a test can set their state before the model is built, and it logs
 // creations and speech configuration in one list so their order can be checked.
 
-#include "App/Model/KorvelStoreFactory.h"
+#include "App/Model/StoreFactory.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
@@ -276,11 +277,11 @@ struct RecordingDetailOutlets final : ClipboardWriter, EmailComposer {
     QList<EmailDraft> drafts;
 };
 
-class FakeStoreFactory final : public KorvelStoreFactory {
+class FakeStoreFactory final : public StoreFactory {
 public:
     // `feedback` and `scheduler` reach the live-activity model when the factory builds the real one.
     explicit FakeStoreFactory(KorvelFeedback* feedback = nullptr, Scheduler& scheduler = QtScheduler::shared())
-        : KorvelStoreFactory(feedback, scheduler),
+        : StoreFactory(feedback, scheduler),
           m_recorder(std::make_unique<FakeRecorderStore>(log)),
           m_meetings(std::make_unique<FakeMeetingStore>(log)),
           m_calendar(std::make_unique<FakeCalendarStore>()),
@@ -332,11 +333,17 @@ public:
         return std::make_unique<MeetingDetailServices>(detailOutlets, detailOutlets, saveFile);
     }
     LinkOpener& linkOpener() override { return links; }
+    std::shared_ptr<LanguageModelClient> languageModel() override
+    {
+        if (!m_languageModel)
+            m_languageModel = std::make_shared<HttpLanguageModelClient>();
+        return m_languageModel;
+    }
     std::unique_ptr<DockActivity> makeActivity(KorvelModel& model) override
     {
         if (buildsActivity) {
             log << "activity";
-            return KorvelStoreFactory::makeActivity(model);
+            return StoreFactory::makeActivity(model);
         }
         return made("activity", std::move(m_activity));
     }
@@ -365,6 +372,7 @@ private:
     std::unique_ptr<TemporaryNotesStore> m_notes;
     std::unique_ptr<FakeMediaStore> m_media;
     std::unique_ptr<FakeDockActivity> m_activity;
+    std::shared_ptr<LanguageModelClient> m_languageModel;
 
 public:
     // The fakes, reachable after the model has taken ownership.

@@ -1,3 +1,5 @@
+#include "App/Composition/KorvelStoreFactory.h"
+#include "App/Composition/PlatformServices.h"
 #include "App/Feedback/KorvelFeedback.h"
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvelModel.h"
@@ -380,10 +382,17 @@ TEST(KorvelModel, SpeechSettingsReachRecorderThenMeetingsOnALaterTurnOfTheRunLoo
     EXPECT_EQ(log, (QStringList{"recorder.configure de-DE off", "meetings.configure de-DE"}));
 }
 
+class RecordingSound final : public SoundOutput {
+public:
+    void play(PcmSound, double volume) override { volumes.push_back(volume); }
+    std::vector<double> volumes;
+};
+
 TEST(KorvelModel, StandInStoresReportNothingToShow)
 {
     MemoryUserDefaults defaults;
-    KorvelModel model(defaults);
+    PlatformServices services(std::make_unique<RecordingSound>(), std::make_unique<NoHapticPerformer>());
+    KorvelModel model(defaults, std::make_unique<KorvelStoreFactory>(services));
     EXPECT_EQ(model.modulesWithContent(), QStringList{});
     EXPECT_TRUE(model.recorder().canStartRecording());
     EXPECT_TRUE(model.meetings().canStartRecording());
@@ -391,12 +400,6 @@ TEST(KorvelModel, StandInStoresReportNothingToShow)
     EXPECT_EQ(model.meetingRecordingDestination(std::nullopt), std::nullopt);
     EXPECT_EQ(ids(model.modules()), (QStringList{"calendar", "recorder", "media", "files", "clipboard"}));
 }
-
-class RecordingSound final : public SoundOutput {
-public:
-    void play(PcmSound, double volume) override { volumes.push_back(volume); }
-    std::vector<double> volumes;
-};
 
 TEST(KorvelModel, BuildsTheLiveActivityModelOnItsStoresPreferencesAndFeedback)
 {

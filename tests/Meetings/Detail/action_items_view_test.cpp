@@ -1,12 +1,15 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
 #include "Rendering/Design/DockColors.h"
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
+#include "tests/support/ScriptedSaveFileChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +56,12 @@ public:
 
 using test::action;
 
-// A view of the detail module on the offscreen platform, over a fake meeting store.
+struct NoActionMail final : EmailComposer {
+    void compose(const EmailDraft&) override {}
+};
+
+// A view of the detail module on the offscreen platform, over a fake meeting store; its copies
+// go to the desktop clipboard.
 class ActionViews : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
@@ -89,6 +97,10 @@ protected:
     QStringList log;
     FakeMeetingStore store{log};
     StatesOnlyReminders linked;
+    QtClipboardWriter clipboard;
+    NoActionMail mail;
+    test::ScriptedSaveFileChooser saveFile;
+    MeetingDetailServices services{clipboard, mail, saveFile};
     MeetingDetailModel detail;
     test::QuickView quick;
     QQuickItem* view = nullptr;
@@ -116,6 +128,7 @@ TEST_F(ActionViews, RowsCallTheirOneOperationAndCopyOnlyPlainText)
     store.remindersGiven = &linked;
     detail.setStore(&store);
     detail.setMeetingId(meetingIDText(meeting.id));
+    detail.setServices(&services);
 
     ASSERT_TRUE(load("MeetingActionItems { width: 440 }",
                      {{QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)},

@@ -1,5 +1,7 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 #include "Modules/FileTray/FileTrayPanel.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Thumbnailer/Thumbnailer.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 #include "tests/support/OpenedUrls.h"
 
@@ -28,6 +30,8 @@ protected:
     void SetUp() override
     {
         store = openStore();
+        // "Copy" writes to the desktop clipboard, as in the application.
+        FileTrayPanel::useBackends(nullptr, std::make_shared<QtClipboardWriter>());
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     }

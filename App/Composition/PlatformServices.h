@@ -17,12 +17,28 @@
 
 namespace korvel {
 
+class AudioCaptureSystem;
+class AudioPlaybackOutput;
+class CalendarSource;
+class ClipboardReader;
+class ClipboardWriter;
+class EmailComposer;
+class FolderChooser;
 class HapticPerformer;
 class KorvelFeedback;
+class LanguageIdentifier;
+class LanguageModelClient;
+class QtClipboardReader;
+class SaveFileChooser;
 class SoundOutput;
+class SpeechFramework;
+class SystemAudioTapProvider;
+class SystemSleep;
+class Thumbnailer;
 class Updater;
 class UpdatePrompt;
 class UserDefaults;
+class VoiceAudio;
 
 class PlatformServices {
 public:
@@ -55,6 +71,30 @@ public:
     // applications read from /proc: what call detection watches.
     AudioInputClients& audioInputClients() const { return *m_inputClients; }
     RunningApplications& runningApplications() const { return *m_applications; }
+    // One PulseAudio capture system and playback output for the recorder and the meetings, the
+    // recorder's voice audio on them, and the taps on what the computer plays (the spectrum).
+    AudioCaptureSystem& audioCapture() const { return *m_capture; }
+    std::shared_ptr<AudioPlaybackOutput> audioPlayback() const { return m_playback; }
+    std::shared_ptr<VoiceAudio> voiceAudio() const { return m_voiceAudio; }
+    SystemAudioTapProvider& systemAudioTaps() const { return *m_taps; }
+    // The desktop clipboard: one reader for the history and the paste, one writer for all copies.
+    ClipboardReader& clipboardReader() const;
+    std::shared_ptr<ClipboardWriter> clipboardWriter() const { return m_clipboardWriter; }
+    // Pocketsphinx for transcripts and live captions, CLD2 for a text's language, and the local
+    // language model over HTTP for notes and answers.
+    std::shared_ptr<SpeechFramework> speech() const { return m_speech; }
+    std::shared_ptr<LanguageIdentifier> languageIdentifier() const { return m_languages; }
+    std::shared_ptr<LanguageModelClient> languageModel() const { return m_languageModel; }
+    // The portal's mail composer and the save dialog.
+    EmailComposer& emailComposer() const { return *m_email; }
+    SaveFileChooser& saveFileChooser() const { return *m_saveFile; }
+    // Backends each owner keeps for itself; they hold no connection between calls: the folder
+    // dialog, a vdir calendar folder reader and logind's sleep signal and inhibitor.
+    std::unique_ptr<FolderChooser> makeFolderChooser() const;
+    std::unique_ptr<CalendarSource> makeCalendarSource() const;
+    std::unique_ptr<SystemSleep> makeSystemSleep() const;
+    // The desktop's thumbnail service, for the one thumbnail cache that keeps it.
+    std::unique_ptr<Thumbnailer> makeThumbnailer() const;
     // The updater of the signed feed, keeping its settings in `defaults`, showing its answers
     // through `prompt` and relaunching through `relaunch` (the path to start once Korvel ended).
     std::unique_ptr<Updater> makeUpdater(UserDefaults& defaults, UpdatePrompt& prompt,
@@ -74,6 +114,17 @@ private:
     std::unique_ptr<DragPasteboard> m_dragPasteboard;
     std::unique_ptr<AudioInputClients> m_inputClients;
     std::unique_ptr<RunningApplications> m_applications;
+    std::unique_ptr<AudioCaptureSystem> m_capture;
+    std::shared_ptr<AudioPlaybackOutput> m_playback;
+    std::shared_ptr<VoiceAudio> m_voiceAudio;
+    std::unique_ptr<SystemAudioTapProvider> m_taps;
+    std::unique_ptr<QtClipboardReader> m_clipboardReader;
+    std::shared_ptr<ClipboardWriter> m_clipboardWriter;
+    std::shared_ptr<SpeechFramework> m_speech;
+    std::shared_ptr<LanguageIdentifier> m_languages;
+    std::shared_ptr<LanguageModelClient> m_languageModel;
+    std::unique_ptr<EmailComposer> m_email;
+    std::unique_ptr<SaveFileChooser> m_saveFile;
     std::unique_ptr<KorvelFeedback> m_feedback;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
-// Creates the stores the shared model owns; tests hand the model their own factory.
+// What the shared model builds its stores with: the application's factory picks the real
+// backends, tests hand the model their own.
 
 #include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
 
-#include <QPointer>
-
 #include <memory>
+
+class QObject;
 
 namespace korvel {
 
@@ -17,68 +18,68 @@ class DockActivity;
 class FileTrayStore;
 class KorvelFeedback;
 class KorvelModel;
+class LanguageModelClient;
+class LinkOpener;
 class MediaStore;
 class MeetingDetailServices;
-class MeetingRecordingPreferences;
 class MeetingNotesAvailability;
+class MeetingRecordingPreferences;
 class MeetingScheduledRecordingController;
 class MeetingStore;
 class NotesStore;
-class LanguageModelClient;
-class LinkOpener;
 class RecorderStore;
 class RemindersStore;
 class UserDefaults;
 
-class KorvelStoreFactory {
+class StoreFactory {
 public:
     // The activity model plays the meeting chime through `feedback` (none without it) and
     // times itself on `scheduler`.
-    explicit KorvelStoreFactory(KorvelFeedback* feedback = nullptr, Scheduler& scheduler = QtScheduler::shared())
+    explicit StoreFactory(KorvelFeedback* feedback = nullptr, Scheduler& scheduler = QtScheduler::shared())
         : m_feedback(feedback), m_scheduler(scheduler)
     {
     }
-    virtual ~KorvelStoreFactory() = default;
+    virtual ~StoreFactory() = default;
 
-    virtual std::unique_ptr<CalculatorStore> makeCalculator();
-    virtual std::unique_ptr<NotesStore> makeNotes();
+    virtual std::unique_ptr<CalculatorStore> makeCalculator() = 0;
+    virtual std::unique_ptr<NotesStore> makeNotes() = 0;
     // The reminders read the folder named in `defaults`.
-    virtual std::unique_ptr<RemindersStore> makeReminders(UserDefaults& defaults);
+    virtual std::unique_ptr<RemindersStore> makeReminders(UserDefaults& defaults) = 0;
     // The agenda reads the calendar folder named in `defaults`.
-    virtual std::unique_ptr<CalendarStore> makeCalendar(UserDefaults& defaults, ReferenceDate now);
-    virtual std::unique_ptr<RecorderStore> makeRecorder();
-    virtual std::unique_ptr<MediaStore> makeMedia();
-    virtual std::unique_ptr<FileTrayStore> makeFileTray();
-    virtual std::unique_ptr<ClipboardStore> makeClipboard();
+    virtual std::unique_ptr<CalendarStore> makeCalendar(UserDefaults& defaults, ReferenceDate now) = 0;
+    virtual std::unique_ptr<RecorderStore> makeRecorder() = 0;
+    virtual std::unique_ptr<MediaStore> makeMedia() = 0;
+    virtual std::unique_ptr<FileTrayStore> makeFileTray() = 0;
+    virtual std::unique_ptr<ClipboardStore> makeClipboard() = 0;
     // The meetings learn spellings into `defaults` and complete linked reminders in `reminders`;
     // the live transcript reads its setting from `defaults`.
-    virtual std::unique_ptr<MeetingStore> makeMeetings(UserDefaults& defaults, RemindersStore& reminders);
-    virtual std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults);
+    virtual std::unique_ptr<MeetingStore> makeMeetings(UserDefaults& defaults, RemindersStore& reminders) = 0;
+    virtual std::unique_ptr<MeetingRecordingPreferences> makeMeetingRecording(UserDefaults& defaults) = 0;
     virtual std::unique_ptr<MeetingScheduledRecordingController>
-    makeMeetingSchedule(MeetingStore& meetings, MeetingRecordingPreferences& preferences);
+    makeMeetingSchedule(MeetingStore& meetings, MeetingRecordingPreferences& preferences) = 0;
     // Whether the local language model can write meeting notes, and the way to its settings,
     // for the meeting views.
-    virtual std::unique_ptr<MeetingNotesAvailability> makeMeetingNotesAvailability();
+    virtual std::unique_ptr<MeetingNotesAvailability> makeMeetingNotesAvailability() = 0;
     // The clipboard, mail composer and save dialog that meeting detail views use.
-    virtual std::unique_ptr<MeetingDetailServices> makeMeetingDetailServices();
+    virtual std::unique_ptr<MeetingDetailServices> makeMeetingDetailServices() = 0;
     // The one local language model client of the application: its probe of the server is
     // shared by the meeting analysis, the meeting views, the settings and the questions.
-    std::shared_ptr<LanguageModelClient> languageModel();
+    virtual std::shared_ptr<LanguageModelClient> languageModel() = 0;
     // Which speaker engine the meeting analysis runs and why the other is unavailable (a
     // `MeetingSpeakerEngineSetting`), once makeMeetings() made it; null otherwise.
-    QObject* meetingSpeakerEngine() const { return m_speakerEngine; }
-    // The one way out for the links the views open (the desktop's handlers).
-    virtual LinkOpener& linkOpener();
+    virtual QObject* meetingSpeakerEngine() const { return nullptr; }
+    // The one way out for the links the views open.
+    virtual LinkOpener& linkOpener() = 0;
     // The live-activity model reads the model's stores and preferences; it records the
     // presented reminder alarms in the model's user defaults.
     virtual std::unique_ptr<DockActivity> makeActivity(KorvelModel& model);
 
+protected:
+    Scheduler& scheduler() const { return m_scheduler; }
+
 private:
     KorvelFeedback* m_feedback;
     Scheduler& m_scheduler;
-    std::shared_ptr<LanguageModelClient> m_languageModel;
-    QPointer<QObject> m_speakerEngine;
-    std::shared_ptr<LinkOpener> m_links;
 };
 
 } // namespace korvel

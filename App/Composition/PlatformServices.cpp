@@ -1,15 +1,30 @@
-#include "App/PlatformServices.h"
+#include "App/Composition/PlatformServices.h"
 
 #include "App/Feedback/KorvelFeedback.h"
+#include "Platform/AacAudio/PulseVoiceAudio.h"
+#include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Platform/DisplayServer/QtDisplayServer.h"
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
+#include "Platform/Email/EmailComposer.h"
+#include "Platform/FileChooser/FolderChooser.h"
+#include "Platform/FileChooser/SaveFileChooser.h"
 #include "Platform/HapticPerformer.h"
+#include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
+#include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/ProcRunningApplications.h"
+#include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
+#include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/PulseAudio/PulseSystemAudioTap.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
+#include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "Platform/Thumbnailer/FreedesktopThumbnailer.h"
 #include "Core/Clock.h"
 #include "Platform/Updater/FeedUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
@@ -30,11 +45,44 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
       m_dragPasteboard(dragPasteboard ? std::move(dragPasteboard) : std::make_unique<NoDragPasteboard>()),
       m_inputClients(std::make_unique<PulseAudioInputClients>()),
       m_applications(std::make_unique<ProcRunningApplications>()),
+      m_capture(std::make_unique<PulseAudioCaptureSystem>()),
+      m_playback(std::make_shared<PulseAudioPlaybackOutput>()),
+      m_voiceAudio(std::make_shared<PulseVoiceAudio>(*m_capture, *m_playback)),
+      m_taps(std::make_unique<PulseSystemAudioTapProvider>()),
+      m_clipboardReader(std::make_unique<QtClipboardReader>()),
+      m_clipboardWriter(std::make_shared<QtClipboardWriter>()),
+      m_speech(std::make_shared<PocketsphinxSpeechFramework>()),
+      m_languages(std::make_shared<Cld2LanguageIdentifier>()),
+      m_languageModel(std::make_shared<HttpLanguageModelClient>()),
+      m_email(std::make_unique<PortalEmailComposer>(*m_links)),
+      m_saveFile(std::make_unique<DialogSaveFileChooser>()),
       m_feedback(std::make_unique<KorvelFeedback>(*m_sound, *m_haptics))
 {
 }
 
 PlatformServices::~PlatformServices() = default;
+
+ClipboardReader& PlatformServices::clipboardReader() const { return *m_clipboardReader; }
+
+std::unique_ptr<FolderChooser> PlatformServices::makeFolderChooser() const
+{
+    return std::make_unique<DialogFolderChooser>();
+}
+
+std::unique_ptr<CalendarSource> PlatformServices::makeCalendarSource() const
+{
+    return std::make_unique<VdirCalendarSource>();
+}
+
+std::unique_ptr<SystemSleep> PlatformServices::makeSystemSleep() const
+{
+    return std::make_unique<LogindSystemSleep>();
+}
+
+std::unique_ptr<Thumbnailer> PlatformServices::makeThumbnailer() const
+{
+    return std::make_unique<FreedesktopThumbnailer>();
+}
 
 std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults, UpdatePrompt& prompt,
                                                        std::function<void(const QString& launchPath)> relaunch) const
