@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 namespace korvel::layering {
 
@@ -80,6 +81,42 @@ const std::vector<Rule>& projectRules()
         systemLibrary("^archive(_entry)?\\.h$", {"Platform/Updater/", "tests/Platform/Updater/", "bench/updates/"},
                       "libarchive"),
     };
+    return rules;
+}
+
+std::vector<std::string> concreteBackendHeaders(const std::string& root)
+{
+    std::vector<fs::path> headers;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / "Platform"))
+        if (entry.is_regular_file() && entry.path().extension() == ".h")
+            headers.push_back(entry.path());
+    std::set<std::string> interfaces;
+    for (const fs::path& header : headers)
+        interfaces.insert(header.filename().string());
+    static const std::regex technology("^[A-Z][A-Za-z0-9]*$");
+    std::vector<std::string> backends;
+    for (const fs::path& header : headers) {
+        const std::string name = header.filename().string();
+        const bool concrete = std::any_of(interfaces.begin(), interfaces.end(), [&](const std::string& interface) {
+            const std::size_t prefix = name.size() - interface.size();
+            return name.size() > interface.size() && name.compare(prefix, interface.size(), interface) == 0
+                && std::regex_match(name.substr(0, prefix), technology);
+        });
+        if (concrete)
+            backends.push_back(fs::relative(header, root).generic_string());
+    }
+    std::sort(backends.begin(), backends.end());
+    return backends;
+}
+
+std::vector<Rule> backendRules(const std::string& root)
+{
+    std::vector<Rule> rules;
+    for (const std::string& header : concreteBackendHeaders(root))
+        rules.push_back({"^" + std::regex_replace(header, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "$",
+                         {},
+                         {"Platform/", "App/Composition/", "tests/", "bench/", "tools/", "TestDoubles/"},
+                         "a concrete backend is chosen in App/Composition/; everything else receives its interface"});
     return rules;
 }
 

@@ -26,6 +26,15 @@ struct Violation {
 // The rules of this code base.
 const std::vector<Rule>& projectRules();
 
+// The concrete backend headers under `root`: a header of Platform/ named after a technology
+// followed by the name of an interface header of Platform/ ("Logind" + "SessionPresence.h"),
+// as paths relative to `root`, sorted.
+std::vector<std::string> concreteBackendHeaders(const std::string& root);
+
+// Concrete backends are chosen where the application is put together: their headers are
+// included only by App/Composition/, Platform/ itself, the tests, benchmarks and tools.
+std::vector<Rule> backendRules(const std::string& root);
+
 // Every include in the C and C++ files under `root` (build folders and hidden folders
 // skipped) that breaks one of `rules`, in file and line order.
 std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules);

@@ -106,3 +106,46 @@ TEST(Layering, EachRuleNamesTheFileAndTheIncludeThatBreaksIt)
         })) << "expected: " << where << "… " << c.reason << describe(violations);
     }
 }
+
+TEST(Layering, ConcreteBackendsAreIncludedOnlyWhereTheApplicationIsPutTogether)
+{
+    const auto violations = findViolations(KORVEL_SOURCE_DIR, backendRules(KORVEL_SOURCE_DIR));
+    EXPECT_TRUE(violations.empty()) << describe(violations);
+
+    // A small tree: an interface, its backend, a backend added later under the same naming, and
+    // a helper whose name only ends like a header of another folder.
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const fs::path root = tree.path().toStdString();
+    writeSource(root, "Platform/Thumbnailer/Thumbnailer.h", "<QString>");
+    writeSource(root, "Platform/Thumbnailer/FreedesktopThumbnailer.h", "\"Platform/Thumbnailer/Thumbnailer.h\"");
+    writeSource(root, "Platform/Thumbnailer/GnomeThumbnailer.h", "\"Platform/Thumbnailer/Thumbnailer.h\"");
+    writeSource(root, "Platform/Calendar/CalendarLog.h", "<QString>");
+    EXPECT_EQ(concreteBackendHeaders(root.string()), (std::vector<std::string>{
+                                                         "Platform/Thumbnailer/FreedesktopThumbnailer.h",
+                                                         "Platform/Thumbnailer/GnomeThumbnailer.h"}));
+
+    struct Case {
+        std::string file;
+        std::string include;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"Modules/FileTray/BadPanel.cpp", "\"Platform/Thumbnailer/FreedesktopThumbnailer.h\"", true},
+        {"App/Shell/BadShell.cpp", "\"Platform/Thumbnailer/GnomeThumbnailer.h\"", true},
+        {"App/BadDelegate.cpp", "\"Platform/Thumbnailer/FreedesktopThumbnailer.h\"", true},
+        {"Modules/FileTray/GoodPanel.cpp", "\"Platform/Thumbnailer/Thumbnailer.h\"", false},
+        {"Modules/FileTray/GoodLog.cpp", "\"Platform/Calendar/CalendarLog.h\"", false},
+        {"App/Composition/GoodServices.cpp", "\"Platform/Thumbnailer/FreedesktopThumbnailer.h\"", false},
+        {"tests/Platform/GoodTest.cpp", "\"Platform/Thumbnailer/GnomeThumbnailer.h\"", false},
+    };
+    for (const Case& c : cases)
+        writeSource(root, c.file, c.include);
+    const auto planted = findViolations(root.string(), backendRules(root.string()));
+    for (const Case& c : cases) {
+        const bool reported = std::any_of(planted.begin(), planted.end(), [&](const Violation& v) {
+            return v.file == c.file && v.message.find("chosen in App/Composition/") != std::string::npos;
+        });
+        EXPECT_EQ(reported, c.breaks) << c.file << describe(planted);
+    }
+}
