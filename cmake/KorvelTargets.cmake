@@ -77,7 +77,12 @@ endfunction()
 
 # korvel_test(<name> LIBS <targets...> [LABELS <labels...>] [SOURCES <files...>]
 #             [ENVIRONMENT <VAR=value...>])
-# One GoogleTest executable of the *_test.cpp files in the calling folder.
+# The GoogleTest files of the calling folder (default: its *_test.cpp files) as the object
+# library <name>, so the folder can still give them definitions and dependencies by that
+# name. The tests under one top folder of tests/ (Meetings, Platform …) that need the same
+# services and environment run from one executable, linked once after every folder
+# (korvel_link_test_groups): ctest runs each test in a process of its own either way, but
+# Qt and the libraries are linked far fewer times.
 # Labels name what the test needs at run time: display, pointer, pulse, dbus, speech.
 # ENVIRONMENT is set for the test runs only, not for listing the tests.
 function(korvel_test name)
@@ -85,40 +90,106 @@ function(korvel_test name)
   if(NOT K_SOURCES)
     file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
-  add_executable(${name} ${K_SOURCES})
-  target_link_libraries(${name} PRIVATE ${K_LIBS} korvel_test_support)
-  target_link_libraries(${name} PRIVATE GTest::gtest)
+  add_library(${name} OBJECT ${K_SOURCES})
+  target_link_libraries(${name} PUBLIC ${K_LIBS} korvel_test_support GTest::gtest)
   korvel_precompile_headers(${name} korvel_test_pch)
+  # Few test files declare Qt classes; the others skip moc and its extra compile per target.
+  set(needs_moc OFF)
+  foreach(source ${K_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(STRINGS ${path} moc_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
+    if(moc_lines)
+      set(needs_moc ON)
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
+
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" top "${folder}")
+  string(REPLACE ";" "," key "${top}|${K_LABELS}|${K_ENVIRONMENT}")
+  get_property(keys GLOBAL PROPERTY KORVEL_TEST_GROUP_KEYS)
+  list(FIND keys "${key}" index)
+  if(index EQUAL -1)
+    list(LENGTH keys index)
+    set_property(GLOBAL APPEND PROPERTY KORVEL_TEST_GROUP_KEYS "${key}")
+    set_property(GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_FOLDER "${top}")
+    set_property(GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_LABELS "${K_LABELS}")
+    set_property(GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_ENVIRONMENT "${K_ENVIRONMENT}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KORVEL_TEST_GROUP_${index}_MEMBERS ${name})
+  if(NOT keys)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}/tests CALL korvel_link_test_groups)
+  endif()
+endfunction()
+
+# Links each group of korvel_test() object libraries into one executable named after its
+# folder and labels (meetings_suite, meetings_pulse_suite; a second environment with the same
+# labels adds a number) in that folder's build folder, and registers its tests.
+function(korvel_link_test_groups)
+  get_property(keys GLOBAL PROPERTY KORVEL_TEST_GROUP_KEYS)
+  list(LENGTH keys count)
+  math(EXPR last "${count} - 1")
+  set(used_names "")
+  foreach(index RANGE ${last})
+    get_property(folder GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_FOLDER)
+    get_property(labels GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_LABELS)
+    get_property(environment GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_ENVIRONMENT)
+    get_property(members GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_MEMBERS)
+    string(TOLOWER "${folder}" group)
+    if(NOT labels STREQUAL "unit")
+      foreach(label ${labels})
+        string(APPEND group _${label})
+      endforeach()
+    endif()
+    set(suffix "")
+    set(number 1)
+    while("${group}${suffix}" IN_LIST used_names)
+      math(EXPR number "${number} + 1")
+      set(suffix _${number})
+    endwhile()
+    string(APPEND group ${suffix})
+    list(APPEND used_names ${group})
+    korvel_add_test_group(${group}_suite ${PROJECT_BINARY_DIR}/tests/${folder} "${labels}" "${environment}"
+                          ${members})
+  endforeach()
+endfunction()
+
+function(korvel_add_test_group group folder labels environment)
+  set(members ${ARGN})
+  add_executable(${group})
+  set_target_properties(${group} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${folder})
+  # Linking an object library links its objects and what it links.
+  target_link_libraries(${group} PRIVATE ${members})
   # Tests that play into or record from the one test sound server would hear each other;
   # tests on the one session bus would contend for the same service names.
   set(locks "")
-  if("pulse" IN_LIST K_LABELS)
+  if("pulse" IN_LIST labels)
     list(APPEND locks korvel_sound_server)
   endif()
-  if("dbus" IN_LIST K_LABELS)
+  if("dbus" IN_LIST labels)
     list(APPEND locks korvel_session_bus)
   endif()
   # Tests that move the pointer of the shared X server, or put windows under it, would
   # move each other's drags.
-  if("pointer" IN_LIST K_LABELS)
+  if("pointer" IN_LIST labels)
     list(APPEND locks korvel_pointer)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${group} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${folder})
   # The properties are set by a script ctest reads after the discovered tests: passed through
   # gtest_discover_tests, a value with several items (two labels, two variables) is split into
   # separate arguments and every property after it is lost.
-  set(properties "LABELS [==[${K_LABELS}]==] TIMEOUT 300")
+  set(properties "LABELS [==[${labels}]==] TIMEOUT 300")
   if(locks)
     string(APPEND properties " RESOURCE_LOCK [==[${locks}]==]")
   endif()
-  if(K_ENVIRONMENT)
-    string(APPEND properties " ENVIRONMENT [==[${K_ENVIRONMENT}]==]")
+  if(environment)
+    string(APPEND properties " ENVIRONMENT [==[${environment}]==]")
   endif()
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-  file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${group}_properties.cmake)
+  file(WRITE ${script} "if(${group}_TESTS)\n  set_tests_properties(\${${group}_TESTS} PROPERTIES ${properties})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
