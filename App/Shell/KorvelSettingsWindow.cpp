@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/UserDefaults.h"
 #include "Rendering/Design/GlassFill.h"
+#include "Rendering/Design/SharedToolTip.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Updates/KorvelUpdateController.h"
 
@@ -40,6 +41,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
     properties.insert(QStringLiteral("updates"), QVariant::fromValue<QObject*>(&updates));
     window.setInitialProperties(properties);
     window.engine()->addImportPath(QStringLiteral("qrc:/"));
+    useKorvelToolTip(*window.engine());
     window.setSource(QUrl(QStringLiteral("qrc:/Korvel/App/Shell/KorvelSettingsWindowView.qml")));
     if (window.status() == QQuickView::Error) {
         for (const QQmlError& error : window.errors())

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
+#include "Rendering/Design/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -45,6 +46,7 @@ void MeetingSearchController::show()
                                         {QStringLiteral("ask"), QVariant::fromValue<QObject*>(m_ask.data())},
                                         {QStringLiteral("services"), QVariant::fromValue<QObject*>(m_services.data())}});
         m_window->engine()->addImportPath(QStringLiteral("qrc:/"));
+        useKorvelToolTip(*m_window->engine());
         m_window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
         if (m_window->status() == QQuickView::Error)
             for (const QQmlError& error : m_window->errors())
