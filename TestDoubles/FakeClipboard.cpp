@@ -22,11 +22,11 @@ void FakeClipboard::write(const QList<ClipboardRepresentation>& representations)
 {
     ++writes;
     ++m_changeCount;
-    if (refusesWrites) {
+    if (refusesWrites)
         m_content.clear();
-        return;
-    }
-    m_content = representations;
+    else
+        m_content = representations;
+    emit changed();
 }
 
 } // namespace korvel

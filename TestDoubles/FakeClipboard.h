@@ -1,6 +1,6 @@
 #pragma once
 // A clipboard in memory for tests: what was written can be read back, and every write or
-// `offer` raises the change count like a real clipboard.
+// `offer` raises the change count and signals the change like a real clipboard.
 
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
@@ -19,7 +19,11 @@ public:
     void offer(const QList<ClipboardRepresentation>& representations) { write(representations); }
     void offerText(const QString& text) { offer({{kPlainTextMimeType, text.toUtf8()}}); }
     // A change notice that arrives late, for content already there.
-    void announceChange() { ++m_changeCount; }
+    void announceChange()
+    {
+        ++m_changeCount;
+        emit changed();
+    }
     // Refuses the next writes, like a clipboard that cannot be taken.
     bool refusesWrites = false;
     int writes = 0;

@@ -145,7 +145,7 @@ Item {
                 if ("focusSearchRequest" in item)
                     item.focusSearchRequest = Qt.binding(() => root.view.rail.clipboardFocusRequest)
                 if ("pasteFromRail" in item && hooks.paste)
-                    item.pasteFromRail = entry => root.view.pasteClipboardEntry(entry.id)
+                    item.pasteFromRail = entryId => root.view.pasteClipboardEntry(entryId)
             }
         }
     }

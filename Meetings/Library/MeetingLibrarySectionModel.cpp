@@ -11,36 +11,8 @@ namespace korvel {
 
 QVariant MeetingLibraryRows::data(const QModelIndex& index, int role) const
 {
-    if (role != meetingIdRole || !index.isValid() || index.row() >= m_ids.size())
-        return {};
-    return meetingIDText(m_ids.at(index.row()));
-}
-
-void MeetingLibraryRows::update(const QList<QUuid>& ids)
-{
-    if (ids == m_ids)
-        return;
-    const qsizetype added = ids.size() - m_ids.size();
-    if (added > 0 && ids.mid(added) == m_ids) {
-        beginInsertRows({}, 0, int(added - 1));
-        m_ids = ids;
-        endInsertRows();
-        return;
-    }
-    if (added == -1) {
-        qsizetype at = 0;
-        while (at < ids.size() && ids.at(at) == m_ids.at(at))
-            ++at;
-        if (ids.mid(at) == m_ids.mid(at + 1)) {
-            beginRemoveRows({}, int(at), int(at));
-            m_ids = ids;
-            endRemoveRows();
-            return;
-        }
-    }
-    beginResetModel();
-    m_ids = ids;
-    endResetModel();
+    const QUuid* id = rowAt(index);
+    return id && role == meetingIdRole ? QVariant(meetingIDText(*id)) : QVariant();
 }
 
 MeetingLibrarySectionModel::MeetingLibrarySectionModel(QObject* parent) : MeetingStoreView(parent) {}

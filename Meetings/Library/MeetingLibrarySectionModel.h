@@ -3,29 +3,29 @@
 // the header and record button, the error line, the lazy list's rows, and the two actions
 // (record a meeting without an event, open the meeting search).
 
+#include "Core/KeyedListModel.h"
 #include "Meetings/Library/MeetingLibraryRules.h"
 #include "Meetings/Library/MeetingStoreView.h"
 
-#include <QAbstractListModel>
+#include <QUuid>
 
 namespace korvel {
 
-// The ids of the store's records in library order, for a lazy list; a meeting added at the
-// front or removed keeps the other rows' delegates.
-class MeetingLibraryRows final : public QAbstractListModel {
+// The ids of the store's records in library order, for a lazy list; meetings added, removed
+// or moved keep the other rows' delegates.
+class MeetingLibraryRows final : public KeyedListModel<QUuid, QUuid> {
     Q_OBJECT
 public:
     enum Role { meetingIdRole = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
+    explicit MeetingLibraryRows(QObject* parent = nullptr) : KeyedListModel(parent) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_ids.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override { return {{meetingIdRole, "meetingId"}}; }
-    void update(const QList<QUuid>& ids);
-    const QList<QUuid>& ids() const { return m_ids; }
+    void update(const QList<QUuid>& ids) { setRows(std::vector<QUuid>(ids.begin(), ids.end())); }
+    QList<QUuid> ids() const { return QList<QUuid>(rows().begin(), rows().end()); }
 
-private:
-    QList<QUuid> m_ids;
+protected:
+    QUuid keyOf(const QUuid& id) const override { return id; }
 };
 
 class MeetingLibrarySectionModel : public MeetingStoreView {

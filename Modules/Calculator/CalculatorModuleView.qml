@@ -255,7 +255,7 @@ Item {
                 enabled: root.showsHistory
 
                 Text {
-                    visible: !root.store || root.store.history.length === 0
+                    visible: !root.store || root.store.history.count === 0
                     width: parent.width
                     topPadding: 28
                     bottomPadding: 28
@@ -264,13 +264,14 @@ Item {
                     color: Tokens.dockSecondary
                 }
                 Repeater {
-                    model: root.store ? root.store.history : []
+                    model: root.store ? root.store.history : null
                     KorvelButton {
                         id: entry
-                        required property var modelData
+                        required property string expression
+                        required property string value
                         required property int index
                         width: history.width
-                        Accessible.name: Calculator.historyEntryLabel(modelData.expression, modelData.value)
+                        Accessible.name: Calculator.historyEntryLabel(expression, value)
                         onClicked: root.chooseHistoryEntry(index)
                         contentItem: Column {
                             spacing: 7
@@ -279,7 +280,7 @@ Item {
                             Text {
                                 width: entry.width
                                 horizontalAlignment: Text.AlignRight
-                                text: entry.modelData.expression
+                                text: entry.expression
                                 font.pixelSize: 12
                                 color: Tokens.dockSecondary
                                 wrapMode: Text.WrapAnywhere
@@ -291,7 +292,7 @@ Item {
                                 height: 30
                                 horizontalAlignment: Text.AlignRight
                                 verticalAlignment: Text.AlignVCenter
-                                text: entry.modelData.value
+                                text: entry.value
                                 font.pixelSize: 25
                                 color: Tokens.dockText
                                 fontSizeMode: Text.HorizontalFit

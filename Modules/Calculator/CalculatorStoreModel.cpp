@@ -24,17 +24,6 @@ CalculatorStoreModel::CalculatorStoreModel(std::shared_ptr<ClipboardWriter> clip
 
 CalculatorStoreModel::~CalculatorStoreModel() = default;
 
-QVariantList CalculatorStoreModel::historyList() const
-{
-    QVariantList list;
-    list.reserve(qsizetype(m_history.size()));
-    for (const CalculatorResult& entry : m_history)
-        list.append(QVariantMap{{QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
-                                {QStringLiteral("expression"), entry.expression},
-                                {QStringLiteral("value"), entry.value}});
-    return list;
-}
-
 void CalculatorStoreModel::enter(const QString& key)
 {
     setError({});
@@ -76,11 +65,13 @@ void CalculatorStoreModel::calculate()
         return;
     }
     setResult(outcome->value);
-    if (m_history.empty() || m_history.front().expression != m_expression || m_history.front().value != m_result) {
-        m_history.insert(m_history.begin(), {QUuid::createUuid(), m_expression, m_result});
-        if (m_history.size() > historyLimit)
-            m_history.resize(historyLimit);
-        emit historyChanged();
+    const std::vector<CalculatorResult>& past = history();
+    if (past.empty() || past.front().expression != m_expression || past.front().value != m_result) {
+        std::vector<CalculatorResult> next;
+        next.reserve(past.size() + 1);
+        next.push_back({QUuid::createUuid(), m_expression, m_result});
+        next.insert(next.end(), past.begin(), past.begin() + std::ptrdiff_t(std::min<size_t>(past.size(), historyLimit - 1)));
+        m_history.setRows(std::move(next));
     }
     setError({});
     m_evaluated = true;
@@ -101,9 +92,9 @@ void CalculatorStoreModel::edit(const QString& text)
 
 void CalculatorStoreModel::chooseHistoryEntry(int index)
 {
-    if (index < 0 || size_t(index) >= m_history.size())
+    if (index < 0 || size_t(index) >= history().size())
         return;
-    const QString value = m_history[size_t(index)].value;
+    const QString value = history()[size_t(index)].value;
     setExpression(value);
     setResult(value);
     setError({});

@@ -2,12 +2,11 @@
 // The calculator's state: the expression being typed, the last result and error, and the
 // history of calculations (newest first). Keypad keys edit the expression; nothing is saved.
 
+#include "Modules/Calculator/CalculatorHistoryModel.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 
 #include <QString>
-#include <QUuid>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -15,20 +14,14 @@
 
 namespace korvel {
 
-struct CalculatorResult {
-    QUuid id;
-    QString expression; // as typed
-    QString value;      // formatted
-};
-
 class CalculatorStoreModel final : public CalculatorStore {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The shared model creates the calculator store")
     Q_PROPERTY(QString expression READ expression NOTIFY expressionChanged)
     Q_PROPERTY(QString result READ result NOTIFY resultChanged)
-    // Each entry is a map of "id", "expression" and "value".
-    Q_PROPERTY(QVariantList history READ historyList NOTIFY historyChanged)
+    // Newest first.
+    Q_PROPERTY(CalculatorHistoryModel* history READ historyModel CONSTANT)
     // The message of the last failed evaluation, empty when there is none.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
@@ -40,8 +33,8 @@ public:
 
     QString expression() const { return m_expression; }
     QString result() const { return m_result; }
-    const std::vector<CalculatorResult>& history() const { return m_history; }
-    QVariantList historyList() const;
+    const std::vector<CalculatorResult>& history() const { return m_history.rows(); }
+    CalculatorHistoryModel* historyModel() { return &m_history; }
     QString error() const { return m_error; }
     // Right after a successful evaluation or the choice of a history entry, until the next edit.
     bool evaluated() const { return m_evaluated; }
@@ -60,7 +53,6 @@ public:
 signals:
     void expressionChanged();
     void resultChanged();
-    void historyChanged();
     void errorChanged();
 
 private:
@@ -71,7 +63,7 @@ private:
     std::shared_ptr<ClipboardWriter> m_clipboard;
     QString m_expression;
     QString m_result = QStringLiteral("0");
-    std::vector<CalculatorResult> m_history;
+    CalculatorHistoryModel m_history;
     QString m_error;
     bool m_evaluated = false;
 };

@@ -4,6 +4,8 @@
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Rendering/Design/DockColors.h"
 
+#include <cmath>
+
 namespace korvel {
 
 namespace {
@@ -18,7 +20,11 @@ QStringList identitiesOf(const std::vector<CalendarEvent>& events)
 
 } // namespace
 
-CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint()) {}
+CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint())
+{
+    // First, so the days are current for everything that follows the change.
+    connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishDays);
+}
 
 LocalCalendarStore* CalendarAgendaModel::calendar() const { return m_store.data(); }
 
@@ -209,22 +215,19 @@ QString CalendarAgendaModel::dateText() const
                    : QString();
 }
 
-QVariantList CalendarAgendaModel::days() const
+void CalendarAgendaModel::publishDays()
 {
-    if (!m_store)
-        return {};
-    const QTimeZone& zone = m_store->timeZone();
-    QVariantList days;
-    for (const ReferenceDate day : m_store->daysInSelectedWeek()) {
-        days << QVariantMap{
-            {QStringLiteral("weekday"), formatted(day, QStringLiteral("EEEEE"), m_locale, zone)},
-            {QStringLiteral("number"), formatted(day, QStringLiteral("d"), m_locale, zone)},
-            {QStringLiteral("accessibleName"), formatted(day, QStringLiteral("EEEEMMMMdyyyy"), m_locale, zone)},
-            {QStringLiteral("selected"), isSameDay(day, m_store->selectedDate(), zone)},
-            {QStringLiteral("today"), isSameDay(day, m_store->now(), zone)},
-        };
+    std::vector<AgendaDay> days;
+    if (m_store) {
+        const QTimeZone& zone = m_store->timeZone();
+        for (const ReferenceDate day : m_store->daysInSelectedWeek()) {
+            days.push_back({qint64(std::floor(day.seconds)), formatted(day, QStringLiteral("EEEEE"), m_locale, zone),
+                            formatted(day, QStringLiteral("d"), m_locale, zone),
+                            formatted(day, QStringLiteral("EEEEMMMMdyyyy"), m_locale, zone),
+                            isSameDay(day, m_store->selectedDate(), zone), isSameDay(day, m_store->now(), zone)});
+        }
     }
-    return days;
+    m_days.setDays(std::move(days));
 }
 
 QVariantMap CalendarAgendaModel::featured() const

@@ -4,6 +4,7 @@
 // connection prompt and the open event's detail. Its only state is `detailId`, the identity
 // of the event whose detail is open; it serves the store's focus requests.
 
+#include "Modules/Calendar/AgendaDaysModel.h"
 #include "Modules/Calendar/CalendarAgenda.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 
@@ -35,7 +36,7 @@ class CalendarAgendaModel : public QObject {
 
     Q_PROPERTY(QString weekdayText READ weekdayText NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
-    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+    Q_PROPERTY(AgendaDaysModel* days READ days CONSTANT)
 
     Q_PROPERTY(QVariantMap featured READ featured NOTIFY changed)
     Q_PROPERTY(QString emptyDaySentence READ emptyDaySentence NOTIFY changed)
@@ -61,7 +62,7 @@ public:
     QString connectionButtonTitle() const;
     QString weekdayText() const;
     QString dateText() const;
-    QVariantList days() const;
+    AgendaDaysModel* days() { return &m_days; }
     QVariantMap featured() const;
     QString emptyDaySentence() const;
     QString eventsCountText() const;
@@ -91,12 +92,14 @@ private:
     std::optional<CalendarAgenda> agenda() const;
     std::optional<CalendarEvent> detailEvent() const;
     void eventsDidChange();
+    void publishDays();
 
     QPointer<LocalCalendarStore> m_store;
     QColor m_accent;
     QString m_detailId;
     QLocale m_locale;
     QStringList m_identities;
+    AgendaDaysModel m_days;
 };
 
 } // namespace korvel

@@ -214,13 +214,7 @@ Item {
                 width: parent.width
                 height: 57
                 readonly property real dayWidth: (width - 2 * 14 - 8 * 5) / 7
-                readonly property int selectedIndex: {
-                    const days = agenda.days
-                    for (let i = 0; i < days.length; ++i)
-                        if (days[i].selected)
-                            return i
-                    return -1
-                }
+                readonly property int selectedIndex: agenda.days.selectedIndex
                 function dayX(index) { return 14 + 5 + index * (dayWidth + 5) }
 
                 Glide { id: capsuleX; to: strip.dayX(Math.max(0, strip.selectedIndex)) }
@@ -246,37 +240,42 @@ Item {
                 Repeater {
                     model: agenda.days
                     delegate: KorvelButton {
-                        required property var modelData
+                        id: dayButton
+                        required property string weekday
+                        required property string number
+                        required property string accessibleName
+                        required property bool selected
+                        required property bool today
                         required property int index
                         objectName: "dayButton"
-                        x: strip.dayX(index)
+                        x: strip.dayX(dayButton.index)
                         width: strip.dayWidth
                         height: strip.height
-                        Accessible.name: modelData.accessibleName
-                        Accessible.selected: modelData.selected
+                        Accessible.name: dayButton.accessibleName
+                        Accessible.selected: dayButton.selected
                         contentItem: Item {
                             Column {
                                 anchors.centerIn: parent
                                 spacing: 8
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: modelData.weekday
+                                    text: dayButton.weekday
                                     font.pixelSize: 10
                                     font.weight: Font.Medium
-                                    color: modelData.selected ? Tokens.withOpacity(Tokens.contrastingText(root.accent), 0.6)
+                                    color: dayButton.selected ? Tokens.withOpacity(Tokens.contrastingText(root.accent), 0.6)
                                                               : Tokens.dockSecondary
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: modelData.number
+                                    text: dayButton.number
                                     font.pixelSize: 14
-                                    font.weight: modelData.selected || modelData.today ? Font.DemiBold : Font.Normal
-                                    color: modelData.selected ? Tokens.contrastingText(root.accent)
-                                                              : modelData.today ? root.accent : Tokens.dockText
+                                    font.weight: dayButton.selected || dayButton.today ? Font.DemiBold : Font.Normal
+                                    color: dayButton.selected ? Tokens.contrastingText(root.accent)
+                                                              : dayButton.today ? root.accent : Tokens.dockText
                                 }
                             }
                         }
-                        onClicked: agenda.selectDay(index)
+                        onClicked: agenda.selectDay(dayButton.index)
                     }
                 }
                 KorvelButton {

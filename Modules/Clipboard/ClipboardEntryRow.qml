@@ -9,7 +9,13 @@ import Korvel.Modules.Clipboard
 // into another application. Copied content is always shown as plain text.
 Item {
     id: row
-    required property var entry
+    required property double entryId
+    required property string kind
+    required property string text
+    required property string thumbnailPath
+    // Seconds since 2001.
+    required property double createdAt
+    required property bool isFavourite
     required property QtObject store
     property color accent: Korvlet.accent
     property bool isHovered: false
@@ -17,7 +23,7 @@ Item {
     // Refreshed by the panel so the age stays current.
     property double now: 0
 
-    signal pasteRequested(var entry, bool selects)
+    signal pasteRequested(double entryId, bool selects)
     signal hoverChanged(bool hovered)
     signal favouriteRequested()
     signal removeRequested(bool animated)
@@ -65,8 +71,8 @@ Item {
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         onHoveredChanged: row.hoverChanged(hovered)
-        onClicked: row.pasteRequested(row.entry, true)
-        Accessible.name: ClipboardPanel.kindLabel(row.entry.kind) + ", " + body.shownText
+        onClicked: row.pasteRequested(row.entryId, true)
+        Accessible.name: ClipboardPanel.kindLabel(row.kind) + ", " + body.shownText
         ToolTip.text: qsTr("Click to paste into your previous app. Drag to another app.")
         ToolTip.visible: hovered && !star.hovered
         ToolTip.delay: Tokens.helpDelayMilliseconds
@@ -74,7 +80,7 @@ Item {
 
     DragHandler {
         target: null
-        onActiveChanged: if (active) Qt.callLater(ClipboardPanel.drag, row.store, row.entry.id, row)
+        onActiveChanged: if (active) Qt.callLater(ClipboardPanel.drag, row.store, row.entryId, row)
     }
 
     TapHandler {
@@ -84,7 +90,7 @@ Item {
 
     Column {
         id: body
-        readonly property string shownText: ClipboardPanel.displayText(row.entry.kind, row.entry.text)
+        readonly property string shownText: ClipboardPanel.displayText(row.kind, row.text)
         x: 0
         y: 17
         width: row.width
@@ -98,13 +104,13 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 10; height: 10
                 pointSize: 10
-                name: ClipboardPanel.kindSymbol(row.entry.kind)
+                name: ClipboardPanel.kindSymbol(row.kind)
                 color: row.headerColor
             }
             Text {
                 id: kindName
                 anchors.verticalCenter: parent.verticalCenter
-                text: ClipboardPanel.kindLabel(row.entry.kind).toUpperCase()
+                text: ClipboardPanel.kindLabel(row.kind).toUpperCase()
                 textFormat: Text.PlainText
                 font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1.4
                 color: row.headerColor
@@ -117,7 +123,7 @@ Item {
             Text {
                 id: age
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.now >= 0 ? ClipboardPanel.relativeDate(row.entry.createdAt) : ""
+                text: row.now >= 0 ? ClipboardPanel.relativeDate(row.createdAt) : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 9; font.weight: Font.Medium
                 color: row.headerColor
@@ -134,8 +140,8 @@ Item {
         }
 
         Image {
-            visible: row.entry.kind === "image" && row.entry.thumbnailPath.length > 0 && status === Image.Ready
-            source: row.entry.kind === "image" ? ClipboardPanel.thumbnailSource(row.entry.thumbnailPath) : ""
+            visible: row.kind === "image" && row.thumbnailPath.length > 0 && status === Image.Ready
+            source: row.kind === "image" ? ClipboardPanel.thumbnailSource(row.thumbnailPath) : ""
             asynchronous: false
             cache: false // the shared thumbnail cache keeps them
             fillMode: Image.PreserveAspectFit
@@ -149,10 +155,10 @@ Item {
             width: parent.width
             text: body.shownText
             textFormat: Text.PlainText
-            font.pixelSize: ClipboardPanel.textPixelSize(row.entry.kind)
+            font.pixelSize: ClipboardPanel.textPixelSize(row.kind)
             lineHeightMode: Text.FixedHeight
             lineHeight: font.pixelSize * 1.2 + 3
-            maximumLineCount: ClipboardPanel.textLineLimit(row.entry.kind)
+            maximumLineCount: ClipboardPanel.textLineLimit(row.kind)
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             color: Tokens.dockText
@@ -172,7 +178,7 @@ Item {
         anchors.topMargin: 8
         anchors.rightMargin: -6
         width: 28; height: 28
-        readonly property string label: row.entry.isFavourite ? qsTr("Remove favourite") : qsTr("Add favourite")
+        readonly property string label: row.isFavourite ? qsTr("Remove favourite") : qsTr("Add favourite")
         Accessible.name: label
         ToolTip.text: label
         ToolTip.visible: hovered
@@ -183,16 +189,16 @@ Item {
                 anchors.centerIn: parent
                 width: 12; height: 12
                 pointSize: 12
-                name: row.entry.isFavourite ? "star.fill" : "star"
-                color: row.entry.isFavourite ? row.accent : Tokens.dockSecondary
+                name: row.isFavourite ? "star.fill" : "star"
+                color: row.isFavourite ? row.accent : Tokens.dockSecondary
             }
         }
     }
 
     Menu {
         id: contextMenu
-        MenuItem { text: qsTr("Paste"); onTriggered: row.pasteRequested(row.entry, false) }
-        MenuItem { text: qsTr("Copy"); onTriggered: row.store.copyEntry(row.entry.id) }
+        MenuItem { text: qsTr("Paste"); onTriggered: row.pasteRequested(row.entryId, false) }
+        MenuItem { text: qsTr("Copy"); onTriggered: row.store.copyEntry(row.entryId) }
         MenuItem { text: star.label; onTriggered: row.favouriteRequested() }
         MenuSeparator {}
         MenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested(false) }

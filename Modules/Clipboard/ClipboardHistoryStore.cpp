@@ -44,6 +44,7 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
     : ClipboardStore(parent), m_reader(reader), m_writer(writer), m_environment(std::move(environment))
 {
     m_lastChangeCount = m_reader.changeCount();
+    connect(&m_reader, &ClipboardReader::changed, this, &ClipboardHistoryStore::captureChange);
     try {
         m_database = std::make_unique<HistoryDatabase>(m_environment.clock, m_environment.directory,
                                                        m_environment.templatePath);
@@ -52,7 +53,7 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
     } catch (...) {
         m_errorMessage = errorText(std::current_exception());
     }
-    refresh(true);
+    refresh(true, true);
     startMonitoring();
 }
 
@@ -71,7 +72,7 @@ void ClipboardHistoryStore::setQuery(const QString& query)
     const bool changed = query != m_query;
     m_query = query;
     m_includeLimit = kPageSize;
-    refresh(false);
+    refresh(false, changed);
     if (changed)
         emit queryChanged();
 }
@@ -81,51 +82,32 @@ void ClipboardHistoryStore::setFavouritesOnly(bool favouritesOnly)
     const bool changed = favouritesOnly != m_favouritesOnly;
     m_favouritesOnly = favouritesOnly;
     m_includeLimit = kPageSize;
-    refresh(false);
+    refresh(false, changed);
     if (changed)
         emit favouritesOnlyChanged();
 }
 
-QVariantList ClipboardHistoryStore::entryValues() const
-{
-    QVariantList values;
-    values.reserve(qsizetype(m_entries.size()));
-    for (const ClipboardEntry& entry : m_entries) {
-        values.append(QVariantMap{
-            {QStringLiteral("id"), entry.id},
-            {QStringLiteral("kind"), rawValue(entry.kind)},
-            {QStringLiteral("text"), entry.text},
-            {QStringLiteral("thumbnailPath"), entry.thumbnailPath.value_or(QString())},
-            {QStringLiteral("createdAt"), entry.createdAt.seconds},
-            {QStringLiteral("isFavourite"), entry.isFavourite},
-        });
-    }
-    return values;
-}
-
 void ClipboardHistoryStore::startMonitoring()
 {
-    if (!m_database || m_pollTimer.isActive())
+    if (!m_database || m_isMonitoring)
         return;
     m_lastChangeCount = m_reader.changeCount();
-    QPointer<ClipboardHistoryStore> self(this);
-    m_pollTimer = m_environment.scheduler.every(kPollInterval, [self] {
-        if (self)
-            self->pollClipboard();
-    });
+    m_isMonitoring = true;
     emit isMonitoringChanged();
 }
 
 void ClipboardHistoryStore::pauseMonitoring()
 {
-    if (!m_pollTimer.isActive())
+    if (!m_isMonitoring)
         return;
-    m_pollTimer.cancel();
+    m_isMonitoring = false;
     emit isMonitoringChanged();
 }
 
-void ClipboardHistoryStore::pollClipboard()
+void ClipboardHistoryStore::captureChange()
 {
+    if (!m_isMonitoring)
+        return;
     const qint64 changeCount = m_reader.changeCount();
     if (changeCount == m_lastChangeCount)
         return;
@@ -225,7 +207,7 @@ void ClipboardHistoryStore::refreshAfterCapture()
     }
 }
 
-void ClipboardHistoryStore::refresh(bool includeCount)
+void ClipboardHistoryStore::refresh(bool includeCount, bool reset)
 {
     std::vector<ClipboardEntry> rows;
     int count = m_count;
@@ -238,11 +220,17 @@ void ClipboardHistoryStore::refresh(bool includeCount)
         setErrorMessage(errorText(std::current_exception()));
         return;
     }
-    m_hasMore = int(rows.size()) > m_includeLimit;
-    if (m_hasMore)
+    const bool hasMore = int(rows.size()) > m_includeLimit;
+    if (hasMore)
         rows.resize(size_t(m_includeLimit));
-    m_entries = std::move(rows);
-    emit entriesChanged();
+    if (reset)
+        m_history.resetRows(std::move(rows));
+    else
+        m_history.setRows(std::move(rows));
+    if (hasMore != m_hasMore) {
+        m_hasMore = hasMore;
+        emit hasMoreChanged();
+    }
     if (count != m_count) {
         m_count = count;
         emit countChanged();
@@ -253,7 +241,7 @@ void ClipboardHistoryStore::refresh(bool includeCount)
 
 bool ClipboardHistoryStore::writeToClipboard(QList<ClipboardRepresentation> representations)
 {
-    // Our own write carries a marker, so the poll skips it whenever its change arrives.
+    // Our own write carries a marker, so it is skipped whenever its change arrives.
     representations.append({kClipboardHistoryWriteType, QByteArrayLiteral("1")});
     m_writer.write(representations);
     m_lastChangeCount = m_reader.changeCount();
@@ -364,10 +352,8 @@ void ClipboardHistoryStore::remove(const ClipboardEntry& entry)
 
 std::optional<ClipboardEntry> ClipboardHistoryStore::entry(qint64 id) const
 {
-    for (const ClipboardEntry& entry : m_entries)
-        if (entry.id == id)
-            return entry;
-    return std::nullopt;
+    const int row = m_history.rowOf(id);
+    return row < 0 ? std::nullopt : std::optional<ClipboardEntry>(entries()[size_t(row)]);
 }
 
 bool ClipboardHistoryStore::copyEntry(qint64 id)

@@ -1,16 +1,17 @@
 #pragma once
-// The clipboard history: polls the clipboard every 0.65 s, records new text, links, file
-// lists and images in the history database, and publishes one page of the history for the
-// clipboard panel. Main thread only.
+// The clipboard history: follows the clipboard's changes, records new text, links, file
+// lists and images in the history database, and publishes one page of the history, found by
+// the database's search, as the clipboard panel's rows. Main thread only.
 
 #include "Core/Clock.h"
 #include "Core/SerialWorker.h"
 #include "Modules/Clipboard/ClipboardContent.h"
+#include "Modules/Clipboard/ClipboardHistoryModel.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Storage/HistoryDatabase.h"
 
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <memory>
@@ -22,15 +23,16 @@ class ClipboardReader;
 
 class ClipboardHistoryStore final : public ClipboardStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application's store factory.")
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool favouritesOnly READ favouritesOnly WRITE setFavouritesOnly NOTIFY favouritesOnlyChanged)
-    Q_PROPERTY(QVariantList entries READ entryValues NOTIFY entriesChanged)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY entriesChanged)
+    Q_PROPERTY(ClipboardHistoryModel* history READ history CONSTANT)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
 public:
     static constexpr int kPageSize = 100;
-    static constexpr Duration kPollInterval = std::chrono::milliseconds(650);
     static constexpr Duration kStatusDuration = std::chrono::milliseconds(1400);
 
     struct Environment {
@@ -42,7 +44,7 @@ public:
     };
 
     // Opens the history database and starts monitoring; content already on the clipboard
-    // is never captured. When the database had to be kept aside, the error line says so
+    // is never captured, only what the reader's `changed` announces afterwards. When the database had to be kept aside, the error line says so
     // for the rest of the run (other failures show over it until the next refresh).
     ClipboardHistoryStore(ClipboardReader& reader, ClipboardWriter& writer, Environment environment,
                           QObject* parent = nullptr);
@@ -59,10 +61,10 @@ public:
     void setQuery(const QString& query);
     bool favouritesOnly() const { return m_favouritesOnly; }
     void setFavouritesOnly(bool favouritesOnly);
-    const std::vector<ClipboardEntry>& entries() const { return m_entries; }
-    QVariantList entryValues() const;
+    ClipboardHistoryModel* history() { return &m_history; }
+    const std::vector<ClipboardEntry>& entries() const { return m_history.rows(); }
     bool hasMore() const { return m_hasMore; }
-    bool isMonitoring() const { return m_pollTimer.isActive(); }
+    bool isMonitoring() const { return m_isMonitoring; }
     QString statusMessage() const { return m_statusMessage; }
     bool hasDatabase() const { return m_database != nullptr; }
 
@@ -82,16 +84,16 @@ public:
     // The page's entry with that id, if any.
     std::optional<ClipboardEntry> entry(qint64 id) const;
 
-    // One look at the clipboard, as the poll timer takes it. An image is prepared on a
-    // worker; captures are stored in the order they were seen.
-    void pollClipboard();
+    // Takes in a change of the clipboard, as the reader announces it. An image is prepared
+    // on a worker; captures are stored in the order they were seen.
+    void captureChange();
     // A capture is still being prepared or waits behind one.
     bool isCapturing() const { return !m_pendingCaptures.empty(); }
 
 signals:
     void queryChanged();
     void favouritesOnlyChanged();
-    void entriesChanged();
+    void hasMoreChanged();
     void isMonitoringChanged();
     void statusMessageChanged();
 
@@ -107,7 +109,9 @@ private:
     };
     void storeReadyCaptures();
     bool storeCapture(const PendingCapture& capture);
-    void refresh(bool includeCount);
+    // Reads the page again from the database; `reset` for a new search or filter, whose
+    // rows are not an edit of the old ones.
+    void refresh(bool includeCount, bool reset = false);
     void refreshAfterCapture();
     void showStatus(const QString& message);
     void setStatusMessage(const QString& message);
@@ -119,7 +123,7 @@ private:
     std::unique_ptr<HistoryDatabase> m_database;
     QString m_query;
     bool m_favouritesOnly = false;
-    std::vector<ClipboardEntry> m_entries;
+    ClipboardHistoryModel m_history;
     int m_count = 0;
     int m_captureRevision = 0;
     bool m_hasMore = false;
@@ -128,7 +132,7 @@ private:
     QString m_databaseNotice; // shown when no failure is
     int m_includeLimit = kPageSize;
     qint64 m_lastChangeCount = 0;
-    TimerHandle m_pollTimer;
+    bool m_isMonitoring = false;
     TimerHandle m_statusTimer;
     std::deque<std::shared_ptr<PendingCapture>> m_pendingCaptures;
     SerialWorker m_imageWorker{QStringLiteral("clipboard images")};

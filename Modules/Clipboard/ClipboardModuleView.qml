@@ -19,44 +19,38 @@ Item {
     readonly property var clipboardSelectionPreferenceKey: selectedEntry
     property var hoveredEntry: null
     readonly property color accent: Korvlet.accent
-    readonly property var entries: store ? store.entries : []
+    // The rows of the history's loaded page; none for a store without a history.
+    readonly property ClipboardHistoryStore typedStore: store as ClipboardHistoryStore
+    readonly property ClipboardHistoryModel history: typedStore ? typedStore.history : null
+    readonly property int entryCount: history ? history.count : 0
 
     implicitWidth: 360
     implicitHeight: content.implicitHeight + 48
 
-    function paste(entry) {
+    // Both paste actions take the entry's id.
+    function paste(entryId) {
         if (root.pasteFromRail)
-            root.pasteFromRail(entry)
+            root.pasteFromRail(entryId)
         else if (root.pasteEntry)
-            root.pasteEntry(entry)
+            root.pasteEntry(entryId)
         else
-            root.store.copyEntry(entry.id)
-    }
-    function entryWithId(id) {
-        for (let i = 0; i < root.entries.length; ++i)
-            if (root.entries[i].id === id)
-                return root.entries[i]
-        return null
+            root.store.copyEntry(entryId)
     }
     function pasteSelectedEntry() {
         const id = ClipboardPanel.pasteTarget(root.store, root.selectedEntry)
         if (id !== null && id !== undefined)
-            root.paste(entryWithId(id))
+            root.paste(id)
     }
     function moveSelection(step) {
         root.selectedEntry = ClipboardPanel.moveSelection(root.store, root.selectedEntry, step)
     }
     function selectFirst() {
-        root.selectedEntry = root.entries.length > 0 ? root.entries[0].id : null
+        root.selectedEntry = root.entryCount > 0 ? root.history.entryIdAt(0) : null
     }
     // The row item of an entry id, for scrolling it into view.
     function rowItem(id) {
-        for (let i = 0; i < rows.count; ++i) {
-            const item = rows.itemAt(i)
-            if (item && item.entryId === id)
-                return item
-        }
-        return null
+        const row = root.history && id !== null && id !== undefined ? root.history.rowOfEntry(id) : -1
+        return row >= 0 ? rows.itemAt(row) : null
     }
 
     Component.onCompleted: {
@@ -67,7 +61,17 @@ Item {
         searchInput.forceActiveFocus()
         selectFirst()
     }
-    onEntriesChanged: root.selectedEntry = ClipboardPanel.keptSelection(root.store, root.selectedEntry)
+    function keepSelection() {
+        root.selectedEntry = ClipboardPanel.keptSelection(root.store, root.selectedEntry)
+    }
+    // A new store's rows, and rows that come or go, keep the selection or select the first.
+    onHistoryChanged: root.keepSelection()
+    Connections {
+        target: root.history
+        function onRowsInserted() { root.keepSelection() }
+        function onRowsRemoved() { root.keepSelection() }
+        function onModelReset() { root.keepSelection() }
+    }
     Connections {
         target: root.store
         function onQueryChanged() { root.selectFirst() }
@@ -221,7 +225,7 @@ Item {
                 Text {
                     objectName: "countText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.store ? ClipboardPanel.countText(root.entries.length, root.store.hasMore, root.store.query) : ""
+                    text: root.store ? ClipboardPanel.countText(root.entryCount, root.store.hasMore, root.store.query) : ""
                     font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1
                     color: Tokens.dockSecondary
                 }
@@ -247,7 +251,7 @@ Item {
                         MenuSeparator {}
                         MenuItem {
                             text: qsTr("Clear history, keep favourites")
-                            enabled: ClipboardPanel.canClear(root.entries.length)
+                            enabled: ClipboardPanel.canClear(root.entryCount)
                             onTriggered: root.store.clear()
                         }
                     }
@@ -268,44 +272,53 @@ Item {
 
         // Rows
         Column {
-            visible: root.entries.length > 0
+            visible: root.entryCount > 0
             width: parent.width
             Repeater {
                 id: rows
-                model: root.entries
+                model: root.history
                 SwipeDeleteRow {
                     id: swipeRow
-                    required property var modelData
-                    readonly property var entryId: modelData.id
-                    itemId: modelData.id
+                    required property double entryId
+                    required property string kind
+                    required property string text
+                    required property string thumbnailPath
+                    required property double createdAt
+                    required property bool isFavourite
+                    itemId: entryId
                     // The row's highlight reaches 10 beyond the panel's inset.
                     x: -10
                     width: parent.width + 20
                     height: entryRow.implicitHeight
-                    onDeleted: root.store.removeEntry(modelData.id)
+                    onDeleted: root.store.removeEntry(entryId)
                     ClipboardEntryRow {
                         id: entryRow
                         x: 10
                         width: swipeRow.width - 20
-                        entry: swipeRow.modelData
+                        entryId: swipeRow.entryId
+                        kind: swipeRow.kind
+                        text: swipeRow.text
+                        thumbnailPath: swipeRow.thumbnailPath
+                        createdAt: swipeRow.createdAt
+                        isFavourite: swipeRow.isFavourite
                         store: root.store
                         accent: root.accent
                         now: clock.tick
-                        isHovered: root.hoveredEntry === swipeRow.modelData.id
-                        isSelected: root.selectedEntry === swipeRow.modelData.id
+                        isHovered: root.hoveredEntry === swipeRow.entryId
+                        isSelected: root.selectedEntry === swipeRow.entryId
                         onHoverChanged: hovered => {
                             if (hovered)
-                                root.hoveredEntry = swipeRow.modelData.id
-                            else if (root.hoveredEntry === swipeRow.modelData.id)
+                                root.hoveredEntry = swipeRow.entryId
+                            else if (root.hoveredEntry === swipeRow.entryId)
                                 root.hoveredEntry = null
                         }
-                        onPasteRequested: (entry, selects) => {
+                        onPasteRequested: (entryId, selects) => {
                             if (selects)
-                                root.selectedEntry = entry.id
-                            root.paste(entry)
+                                root.selectedEntry = entryId
+                            root.paste(entryId)
                         }
-                        onFavouriteRequested: root.store.toggleFavouriteEntry(swipeRow.modelData.id)
-                        onRemoveRequested: root.store.removeEntry(swipeRow.modelData.id)
+                        onFavouriteRequested: root.store.toggleFavouriteEntry(swipeRow.entryId)
+                        onRemoveRequested: root.store.removeEntry(swipeRow.entryId)
                     }
                 }
             }
@@ -334,7 +347,7 @@ Item {
 
         // Empty state
         Column {
-            visible: root.entries.length === 0
+            visible: root.entryCount === 0
             width: parent.width
             topPadding: 12
             bottomPadding: 20

@@ -30,6 +30,7 @@ FileTrayDocumentStore::FileTrayDocumentStore(QObject* parent)
       m_importsPath(applicationSupportPath() + QStringLiteral("/TrayImports")),
       m_document(m_persistencePath)
 {
+    connect(this, &FileTrayStore::filesChanged, this, &FileTrayDocumentStore::publishRows);
     const auto document = m_document.load();
     if (m_document.state() == JsonDataFile::LoadState::Missing)
         return;
@@ -37,6 +38,7 @@ FileTrayDocumentStore::FileTrayDocumentStore(QObject* parent)
         if (!document || !document->is_array())
             throw JsonDecodeError("", "not an array");
         m_files = json::decodeObjects<TrayFile>(*document, "files", trayFileFromJson);
+        publishRows();
     } catch (const JsonDecodeError&) {
         m_document.markLoadFailed();
         m_canWrite = false;
@@ -62,15 +64,13 @@ void FileTrayDocumentStore::setPersistenceError(const QString& message)
     emit persistenceErrorChanged();
 }
 
-QVariantList FileTrayDocumentStore::entries() const
+void FileTrayDocumentStore::publishRows()
 {
-    QVariantList rows;
-    rows.reserve(m_files.size());
-    for (const TrayFile& file : m_files)
-        rows.append(QVariantMap{{QStringLiteral("id"), uuidString(file.id)},
-                                {QStringLiteral("displayName"), file.displayName},
-                                {QStringLiteral("path"), file.resolvedPath()}});
-    return rows;
+    std::vector<FileTrayRowData> rows;
+    rows.reserve(size_t(m_files.size()));
+    for (const TrayFile& file : std::as_const(m_files))
+        rows.push_back({uuidString(file.id), file.displayName, file.resolvedPath()});
+    m_rows.setRows(std::move(rows));
 }
 
 bool FileTrayDocumentStore::accept(const QMimeData& providers)

@@ -5,23 +5,26 @@
 
 #include "Core/AtomicFile.h"
 #include "Core/SerialWorker.h"
+#include "Modules/FileTray/FileTrayModel.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/FileTray/TrayFile.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace korvel {
 
-class FileTrayDocumentStore final : public FileTrayStore {
+class FileTrayDocumentStore : public FileTrayStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application's store factory.")
     Q_PROPERTY(int additionRevision READ additionRevision NOTIFY additionRevisionChanged)
     Q_PROPERTY(QString persistenceError READ persistenceError NOTIFY persistenceErrorChanged)
     Q_PROPERTY(bool isTargeted READ isTargeted WRITE setTargeted NOTIFY isTargetedChanged)
-    // The rows the tray view shows: {id, displayName, path} with the path resolved now.
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY filesChanged)
+    // The rows the tray view shows, with each path resolved when the files last changed.
+    Q_PROPERTY(FileTrayModel* rows READ rows CONSTANT)
 public:
     // Settles the locations and loads the document; creates no folder.
     explicit FileTrayDocumentStore(QObject* parent = nullptr);
@@ -33,7 +36,7 @@ public:
 
     // Oldest first.
     const QList<TrayFile>& files() const { return m_files; }
-    QVariantList entries() const;
+    FileTrayModel* rows() { return &m_rows; }
     // The last failure's message; empty once a save succeeds.
     QString persistenceError() const { return m_persistenceError; }
     bool isTargeted() const { return m_isTargeted; }
@@ -56,6 +59,8 @@ signals:
     void isTargetedChanged();
 
 private:
+    // Puts the files in the view's rows, row by row.
+    void publishRows();
     bool persist();
     void setPersistenceError(const QString& message);
     // Deletes the folder of an image the tray imported; other files are the user's.
@@ -67,6 +72,7 @@ private:
     void importImage(const QByteArray& bytes, const QString& mimeType, const std::optional<QString>& suggestedName);
 
     QList<TrayFile> m_files;
+    FileTrayModel m_rows;
     int m_additionRevision = 0;
     QString m_persistenceError;
     bool m_isTargeted = false;

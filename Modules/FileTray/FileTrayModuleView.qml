@@ -11,8 +11,11 @@ Item {
     property QtObject store
     property var hoveredFileId: null
     readonly property color accent: Korvlet.accent
-    readonly property var entries: store ? store.entries : []
-    readonly property var orderedIds: entries.map(entry => entry.id)
+    // The tray's rows; none for a store without them.
+    readonly property FileTrayDocumentStore typedStore: store as FileTrayDocumentStore
+    readonly property FileTrayModel rows: typedStore ? typedStore.rows : null
+    readonly property int fileCount: rows ? rows.count : 0
+    readonly property var orderedIds: rows ? rows.fileIds : []
     readonly property bool isTargeted: store ? store.isTargeted : false
     readonly property FileTraySelectionState selection: FileTraySelectionState {}
 
@@ -21,19 +24,13 @@ Item {
 
     onOrderedIdsChanged: selection.prune(orderedIds)
 
-    function entryWithId(id) {
-        for (const entry of root.entries)
-            if (entry.id === id)
-                return entry
-        return null
-    }
     // The desktop's file dialogs pick files or a folder, so "Add files" offers both.
     function offerChoosers(button) {
         addMenu.popup(button, 0, button.height)
     }
     function dragUrls(id) {
         const ids = root.selection.drag(id, root.orderedIds)
-        return ids.map(each => FileTrayPanel.fileUrl(root.entryWithId(each).path))
+        return ids.map(each => FileTrayPanel.fileUrl(root.rows.pathOf(each)))
     }
 
     Menu {
@@ -61,7 +58,7 @@ Item {
         // Empty drop target
         Column {
             objectName: "emptyTray"
-            visible: root.entries.length === 0
+            visible: root.fileCount === 0
             width: parent.width
             topPadding: 8
             spacing: 20
@@ -132,13 +129,13 @@ Item {
 
         // Header
         Item {
-            visible: root.entries.length > 0
+            visible: root.fileCount > 0
             width: parent.width
             height: 24
             Text {
                 objectName: "trayCount"
                 anchors.verticalCenter: parent.verticalCenter
-                text: FileTrayPanel.countText(root.entries.length)
+                text: FileTrayPanel.countText(root.fileCount)
                 font.pixelSize: 9; font.weight: Font.Medium; font.letterSpacing: 1.6
                 color: Tokens.dockSecondary
             }
@@ -176,41 +173,44 @@ Item {
 
         // Rows
         Column {
-            visible: root.entries.length > 0
+            visible: root.fileCount > 0
             width: parent.width
             Repeater {
-                model: root.entries
+                model: root.rows
                 SwipeDeleteRow {
                     id: swipeRow
-                    required property var modelData
-                    itemId: modelData.id
+                    required property string fileId
+                    required property string displayName
+                    required property string path
+                    itemId: fileId
                     x: -8
                     width: parent.width + 16
                     height: fileRow.implicitHeight
-                    onDeleted: FileTrayPanel.remove(root.store, modelData.id)
+                    onDeleted: FileTrayPanel.remove(root.store, fileId)
                     FileTrayRow {
                         id: fileRow
                         objectName: "fileRow"
                         width: swipeRow.width
-                        entry: swipeRow.modelData
+                        displayName: swipeRow.displayName
+                        path: swipeRow.path
                         accent: root.accent
-                        isSelected: root.selection.ids, root.selection.contains(swipeRow.modelData.id)
-                        isHovered: root.hoveredFileId === swipeRow.modelData.id
+                        isSelected: root.selection.ids, root.selection.contains(swipeRow.fileId)
+                        isHovered: root.hoveredFileId === swipeRow.fileId
                         hasSelection: root.selection.count > 0
-                        dragUrls: () => root.dragUrls(swipeRow.modelData.id)
+                        dragUrls: () => root.dragUrls(swipeRow.fileId)
                         onHoverChanged: hovered => {
                             if (hovered)
-                                root.hoveredFileId = swipeRow.modelData.id
-                            else if (root.hoveredFileId === swipeRow.modelData.id)
+                                root.hoveredFileId = swipeRow.fileId
+                            else if (root.hoveredFileId === swipeRow.fileId)
                                 root.hoveredFileId = null
                         }
-                        onPressed: (command, shift) => root.selection.press(swipeRow.modelData.id, root.orderedIds,
+                        onPressed: (command, shift) => root.selection.press(swipeRow.fileId, root.orderedIds,
                                                                            command, shift)
-                        onClicked: (command, shift) => root.selection.click(swipeRow.modelData.id, command, shift)
-                        onOpenRequested: FileTrayPanel.open(swipeRow.modelData.path)
+                        onClicked: (command, shift) => root.selection.click(swipeRow.fileId, command, shift)
+                        onOpenRequested: FileTrayPanel.open(swipeRow.path)
                         onSelectAllRequested: root.selection.selectAll(root.orderedIds)
                         onClearSelectionRequested: root.selection.clear()
-                        onRemoveRequested: FileTrayPanel.remove(root.store, swipeRow.modelData.id)
+                        onRemoveRequested: FileTrayPanel.remove(root.store, swipeRow.fileId)
                     }
                 }
             }
@@ -219,7 +219,7 @@ Item {
         // Hint
         Text {
             objectName: "trayHint"
-            visible: root.entries.length > 0
+            visible: root.fileCount > 0
             width: parent.width
             text: FileTrayPanel.hintText(root.selection.count)
             font.pixelSize: 11

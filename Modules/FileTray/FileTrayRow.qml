@@ -9,7 +9,8 @@ import Korvel.Modules.FileTray
 // The hover background reaches 8 points beyond the content on both sides.
 Item {
     id: row
-    required property var entry
+    required property string displayName
+    required property string path
     property color accent: Korvlet.accent
     property bool isSelected: false
     property bool isHovered: false
@@ -57,7 +58,7 @@ Item {
             onSelectAllRequested: row.selectAllRequested()
             onClearSelectionRequested: row.clearSelectionRequested()
             Accessible.role: Accessible.ListItem
-            Accessible.name: row.entry.displayName
+            Accessible.name: row.displayName
             Accessible.selected: row.isSelected
             Accessible.selectable: true
 
@@ -70,7 +71,7 @@ Item {
                     width: 36; height: 36
                     Image {
                         anchors.fill: parent
-                        source: FileTrayPanel.thumbnailSource(row.entry.path, Screen.devicePixelRatio)
+                        source: FileTrayPanel.thumbnailSource(row.path, Screen.devicePixelRatio)
                         sourceSize: Qt.size(36 * Screen.devicePixelRatio, 36 * Screen.devicePixelRatio)
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
@@ -106,7 +107,7 @@ Item {
                     Text {
                         objectName: "fileName"
                         width: parent.width
-                        text: row.entry.displayName
+                        text: row.displayName
                         textFormat: Text.PlainText
                         font.pixelSize: 14; font.weight: Font.Medium
                         elide: Text.ElideMiddle
@@ -116,7 +117,7 @@ Item {
                     Text {
                         objectName: "fileMetadata"
                         width: parent.width
-                        text: FileTrayPanel.metadata(row.entry.path)
+                        text: FileTrayPanel.metadata(row.path)
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         elide: Text.ElideRight
@@ -134,7 +135,7 @@ Item {
             y: (44 - height) / 2
             width: 24; height: 24
             focusPolicy: Qt.NoFocus
-            Accessible.name: qsTr("Options for %1").arg(row.entry.displayName)
+            Accessible.name: qsTr("Options for %1").arg(row.displayName)
             onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
             contentItem: Item {
                 SymbolIcon {
@@ -148,8 +149,8 @@ Item {
                 id: optionsMenu
                 objectName: "fileOptionsMenu"
                 MenuItem { text: qsTr("Open"); onTriggered: row.openRequested() }
-                MenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.entry.path) }
-                MenuItem { text: qsTr("Copy"); onTriggered: FileTrayPanel.copy(row.entry.path) }
+                MenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.path) }
+                MenuItem { text: qsTr("Copy"); onTriggered: FileTrayPanel.copy(row.path) }
                 MenuSeparator {}
                 MenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested() }
             }

@@ -414,10 +414,17 @@ Item {
                 visible: rows.count > 0
                 Repeater {
                     id: rows
-                    model: root.store && !root.store.showsProgress ? root.store.rows : []
+                    model: root.store && !root.store.showsProgress ? root.store.rows : null
                     delegate: Item {
                         id: row
-                        required property var modelData
+                        required property string reminderId
+                        required property string title
+                        required property string listTitle
+                        required property bool canComplete
+                        required property string completeLabel
+                        required property string openLabel
+                        required property string dueText
+                        required property bool overdue
                         objectName: "reminderRow"
                         width: parent.width
                         height: rowContent.implicitHeight + 32
@@ -429,8 +436,8 @@ Item {
                             spacing: 13
                             KorvelButton {
                                 objectName: "completeReminderButton"
-                                enabled: row.modelData.canComplete
-                                Accessible.name: row.modelData.completeLabel
+                                enabled: row.canComplete
+                                Accessible.name: row.completeLabel
                                 contentItem: Item {
                                     implicitWidth: 24
                                     implicitHeight: 25
@@ -445,12 +452,12 @@ Item {
                                         border.color: Tokens.withOpacity(root.accent, 0.7)
                                     }
                                 }
-                                onClicked: root.store.complete(row.modelData.id)
+                                onClicked: root.store.complete(row.reminderId)
                             }
                             KorvelButton {
                                 objectName: "openReminderButton"
                                 width: parent.width - 24 - 13
-                                Accessible.name: row.modelData.openLabel
+                                Accessible.name: row.openLabel
                                 contentItem: Item {
                                     implicitHeight: textColumn.implicitHeight
                                     Column {
@@ -459,7 +466,7 @@ Item {
                                         spacing: 6
                                         Text {
                                             width: parent.width
-                                            text: row.modelData.title
+                                            text: row.title
                                             textFormat: Text.PlainText
                                             font.pixelSize: 14
                                             font.weight: Font.Medium
@@ -473,13 +480,13 @@ Item {
                                             Text {
                                                 objectName: "reminderDueText"
                                                 visible: text.length > 0
-                                                text: row.modelData.dueText
+                                                text: row.dueText
                                                 font.pixelSize: 10
-                                                color: row.modelData.overdue ? Tokens.dockCoral : Tokens.dockSecondary
+                                                color: row.overdue ? Tokens.dockCoral : Tokens.dockSecondary
                                             }
                                             Text {
                                                 visible: text.length > 0
-                                                text: row.modelData.listTitle
+                                                text: row.listTitle
                                                 textFormat: Text.PlainText
                                                 font.pixelSize: 10
                                                 color: Tokens.dockSecondary
@@ -495,7 +502,7 @@ Item {
                                         color: Tokens.dockSecondary
                                     }
                                 }
-                                onClicked: root.store.open(row.modelData.id)
+                                onClicked: root.store.open(row.reminderId)
                             }
                         }
                         Rectangle {

@@ -28,6 +28,9 @@ RemindersViewModel::RemindersViewModel(LocalRemindersStore& store, RemindersMeet
     , m_identifiers(identifiersOf(store.reminders()))
 {
     m_composer.dueDate = now();
+    // First, so the rows are current for everything that follows the change.
+    QObject::connect(this, &RemindersViewModel::changed, this, &RemindersViewModel::publishRows);
+    publishRows();
     for (auto signal : {&RemindersStore::connectionStateChanged, &RemindersStore::isLoadingChanged})
         QObject::connect(&store, signal, this, &RemindersViewModel::changed);
     for (auto signal : {&LocalRemindersStore::listsChanged, &LocalRemindersStore::errorChanged,
@@ -79,27 +82,27 @@ bool RemindersViewModel::listAllowsChanges(const QString& calendarIdentifier) co
     return false;
 }
 
-QVariantList RemindersViewModel::rows() const
+void RemindersViewModel::publishRows()
 {
     const bool allLists = m_store.selectedListID().isEmpty();
     const ReferenceDate moment = now();
-    QVariantList rows;
+    std::vector<ReminderRow> rows;
     for (const Reminder& reminder : m_store.visibleReminders()) {
-        QVariantMap row{{QStringLiteral("id"), reminder.calendarItemIdentifier},
-                        {QStringLiteral("title"), displayTitle(reminder)},
-                        {QStringLiteral("listTitle"), allLists ? listTitle(reminder.calendarIdentifier) : QString()},
-                        {QStringLiteral("canComplete"), listAllowsChanges(reminder.calendarIdentifier)},
-                        {QStringLiteral("completeLabel"), completeLabel(reminder)},
-                        {QStringLiteral("openLabel"), openLabel(reminder)},
-                        {QStringLiteral("dueText"), QString()},
-                        {QStringLiteral("overdue"), false}};
+        ReminderRow row{reminder.calendarItemIdentifier,
+                        displayTitle(reminder),
+                        allLists ? listTitle(reminder.calendarIdentifier) : QString(),
+                        listAllowsChanges(reminder.calendarIdentifier),
+                        completeLabel(reminder),
+                        openLabel(reminder),
+                        QString(),
+                        false};
         if (const auto due = RemindersStore::dueDate(reminder)) {
-            row[QStringLiteral("dueText")] = dueLabel(reminder, *due);
-            row[QStringLiteral("overdue")] = isOverdue(reminder, *due, moment);
+            row.dueText = dueLabel(reminder, *due);
+            row.overdue = isOverdue(reminder, *due, moment);
         }
-        rows << row;
+        rows.push_back(std::move(row));
     }
-    return rows;
+    m_rows.setRows(std::move(rows));
 }
 
 QVariantMap RemindersViewModel::detail() const

@@ -4,6 +4,7 @@
 // RemindersViewRules. Main thread only.
 
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/ReminderRowModel.h"
 #include "Modules/Reminders/RemindersViewRules.h"
 
 #include <QDateTime>
@@ -36,9 +37,8 @@ class RemindersViewModel final : public QObject {
     Q_PROPERTY(QString promptButtonTitle READ promptButtonTitle NOTIFY changed)
     Q_PROPERTY(bool promptShowsSpinner READ promptShowsSpinner NOTIFY changed)
     Q_PROPERTY(bool promptEnabled READ promptEnabled NOTIFY changed)
-    // Rows of the visible reminders: id, title, dueText, overdue, listTitle, canComplete,
-    // completeLabel, openLabel.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The visible reminders, republished on every change of the store.
+    Q_PROPERTY(ReminderRowModel* rows READ rows CONSTANT)
     // The selected reminder for the detail pane: id, title, listTitle, dueField, dueText,
     // dueSymbol, canComplete, meetingTitle (absent without a linked meeting).
     Q_PROPERTY(QVariantMap detail READ detail NOTIFY changed)
@@ -69,7 +69,7 @@ public:
     QString promptButtonTitle() const { return prompt().buttonTitle; }
     bool promptShowsSpinner() const { return prompt().showsSpinner; }
     bool promptEnabled() const { return prompt().enabled; }
-    QVariantList rows() const;
+    ReminderRowModel* rows() { return &m_rows; }
     QVariantMap detail() const;
     QVariantList listOptions() const;
     QVariantList writableListOptions() const;
@@ -115,9 +115,12 @@ private:
     QString listTitle(const QString& calendarIdentifier) const;
     bool listAllowsChanges(const QString& calendarIdentifier) const;
     void remindersChanged();
+    // The visible reminders as rows, row by row.
+    void publishRows();
 
     LocalRemindersStore& m_store;
     RemindersMeetingHooks m_hooks;
+    ReminderRowModel m_rows;
     reminders_view::Composer m_composer;
     QStringList m_identifiers;
 };

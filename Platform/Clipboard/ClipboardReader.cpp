@@ -6,11 +6,12 @@
 
 namespace korvel {
 
-QtClipboardReader::QtClipboardReader(QObject* parent) : QObject(parent)
+QtClipboardReader::QtClipboardReader(QObject* parent) : ClipboardReader(parent)
 {
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard)
-            ++m_changeCount;
+    // dataChanged is the clipboard mode's own signal; the selection's changes never come here.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        ++m_changeCount;
+        emit changed();
     });
 }
 

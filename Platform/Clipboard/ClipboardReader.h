@@ -1,6 +1,6 @@
 #pragma once
 // Reading the desktop clipboard (the X11 CLIPBOARD selection, never PRIMARY) for the
-// clipboard history: a change counter that costs nothing to poll, then the offered types.
+// clipboard history: a signal on every change, a change counter, then the offered types.
 
 #include <QByteArray>
 #include <QObject>
@@ -9,13 +9,15 @@
 
 namespace korvel {
 
-// Offered by the clipboard history's own writes, so its poll never records them again.
+// Offered by the clipboard history's own writes, so it never records them again.
 inline const QString kClipboardHistoryWriteType = QStringLiteral("application/x-korvel-clipboard-history");
 
-class ClipboardReader {
+class ClipboardReader : public QObject {
+    Q_OBJECT
 public:
-    virtual ~ClipboardReader() = default;
-    // Rises by at least one on every change of the clipboard's content. Main thread only.
+    using QObject::QObject;
+    // Rises by at least one on every change of the clipboard's content, before `changed`.
+    // Main thread only.
     virtual qint64 changeCount() const = 0;
     // The MIME types the clipboard offers now.
     virtual QStringList types() const = 0;
@@ -23,10 +25,14 @@ public:
     virtual QByteArray data(const QString& type) const = 0;
     // The plain text offered, decoded from UTF-8; empty when there is none.
     virtual QString text() const = 0;
+
+signals:
+    // The clipboard's content changed (also by a write of this process). Main thread.
+    void changed();
 };
 
-// The desktop clipboard through Qt: counts QClipboard's changes of the clipboard mode.
-class QtClipboardReader final : public QObject, public ClipboardReader {
+// The desktop clipboard through Qt: follows QClipboard's changes of the clipboard mode.
+class QtClipboardReader final : public ClipboardReader {
     Q_OBJECT
 public:
     explicit QtClipboardReader(QObject* parent = nullptr);

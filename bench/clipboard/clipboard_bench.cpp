@@ -1,6 +1,7 @@
 // Capturing a copied 3840 × 2160 screenshot: decode, PNG encoding, thumbnail and hash on the
-// store's worker, then the insert into the history database; `poll_ms` is the poll's own
-// time on the main thread (target about 100 ms for the main thread).
+// store's worker, then the insert into the history database and the new row in the panel's
+// model; `capture_ms` is the time the clipboard's change signal holds the main thread
+// (target about 100 ms for the main thread).
 
 #include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
@@ -47,7 +48,7 @@ void screenshotCapture(benchmark::State& state)
     FakeClipboard clipboard;
     ClipboardHistoryStore store(clipboard, clipboard, {clock, scheduler, folder.path()});
     int round = 0;
-    double pollMilliseconds = 0; // the main thread's share before the image work moves away
+    double captureMilliseconds = 0; // the main thread's share before the image work moves away
     for (auto _ : state) {
         state.PauseTiming();
         // A different pixel each round makes a new entry rather than a touch of the old one.
@@ -57,16 +58,15 @@ void screenshotCapture(benchmark::State& state)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        clipboard.offer({{QStringLiteral("image/png"), png}});
         clock.advance(seconds(1));
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        store.pollClipboard();
-        pollMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        clipboard.offer({{QStringLiteral("image/png"), png}});
+        captureMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         while (store.isCapturing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    state.counters["poll_ms"] = pollMilliseconds / std::max(round, 1);
+    state.counters["capture_ms"] = captureMilliseconds / std::max(round, 1);
     if (store.count() != round)
         state.SkipWithError("a capture was lost");
 }

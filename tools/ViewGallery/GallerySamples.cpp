@@ -348,7 +348,6 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
     for (const auto& copy : copies) {
         sample->clock.advance(seconds(1500));
         sample->clipboard.offer(copy);
-        store->pollClipboard();
         while (store->isCapturing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

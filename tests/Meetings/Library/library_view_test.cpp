@@ -1,5 +1,6 @@
 #include "Core/Clock.h"
 #include "Core/NotificationCenter.h"
+#include "Meetings/Library/MeetingLibrarySectionModel.h"
 #include "Meetings/Library/MeetingRecordingStripModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "tests/support/FakeMeetingStore.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace korvel {
@@ -94,6 +97,40 @@ protected:
     QQuickWindow& window = quick.window;
     QQuickItem* view = nullptr;
 };
+
+// The lazy list's rows follow the store's records row by row: a new meeting on top, a
+// meeting that moves, meetings deleted; the rows that stay keep their delegates.
+TEST(MeetingLibraryRows, FollowTheRecordsRowByRow)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    QList<MeetingRecord> records;
+    for (const char* title : {"Standup", "Review", "Planning"})
+        records.append(savedMeeting(title, MeetingStatus::ready, true, true));
+    store.setRecords(records);
+    MeetingLibrarySectionModel model;
+    model.setStore(&store);
+    QAbstractItemModel& rows = *model.rows();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    const QPersistentModelIndex review = rows.index(1, 0);
+    const auto idAt = [&](int row) { return rows.index(row, 0).data(MeetingLibraryRows::meetingIdRole).toString(); };
+    ASSERT_EQ(idAt(1), meetingIDText(records[1].id));
+
+    records.prepend(savedMeeting("Retro", MeetingStatus::ready, true, true));
+    store.setRecords(records);
+    EXPECT_EQ(review.row(), 2);
+    records.move(3, 0);
+    store.setRecords(records);
+    EXPECT_EQ(review.row(), 3);
+    records.removeAt(2);
+    records.removeAt(0);
+    store.setRecords(records);
+    EXPECT_EQ(review.row(), 1);
+    EXPECT_EQ(idAt(1), meetingIDText(records[1].id));
+    EXPECT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(resets.isEmpty());
+}
 
 TEST_F(LibraryView, EmptyLibraryShowsTheEmptyStateAndTheSearchRowPosts)
 {

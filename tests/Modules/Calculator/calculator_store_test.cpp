@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace korvel {
@@ -74,6 +75,10 @@ TEST(CalculatorStore, KeySequences)
 TEST(CalculatorStore, HistoryKeepsTheThirtyNewest)
 {
     CalculatorStoreModel store(nullptr);
+    // The view's rows change row by row: each result is an insert on top, the 31st pushes
+    // the oldest out.
+    QAbstractItemModelTester tester(store.historyModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(store.historyModel(), &QAbstractItemModel::modelReset);
     for (int i = 1; i <= 31; ++i) {
         store.edit(QString::number(i));
         store.calculate();
@@ -82,7 +87,9 @@ TEST(CalculatorStore, HistoryKeepsTheThirtyNewest)
     EXPECT_EQ(store.history().front().value, "31");
     EXPECT_EQ(store.history().back().value, "2");
     EXPECT_NE(store.history()[0].id, store.history()[1].id);
-    EXPECT_EQ(store.historyList().size(), 30);
+    EXPECT_EQ(store.historyModel()->rowCount(), 30);
+    EXPECT_EQ(store.historyModel()->index(0).data(CalculatorHistoryModel::ValueRole).toString(), "31");
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 TEST(CalculatorStore, LengthLimitsCountCharactersNotCodeUnits)
@@ -146,7 +153,7 @@ TEST(CalculatorStore, ChangesAreSignalledOnlyWhenValuesChange)
 {
     CalculatorStoreModel store(nullptr);
     QSignalSpy expression(&store, &CalculatorStoreModel::expressionChanged);
-    QSignalSpy history(&store, &CalculatorStoreModel::historyChanged);
+    QSignalSpy history(store.historyModel(), &QAbstractItemModel::rowsInserted);
     press(store, QStringLiteral("2 = ="));
     EXPECT_EQ(expression.count(), 1);
     EXPECT_EQ(history.count(), 1);

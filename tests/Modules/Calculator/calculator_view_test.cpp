@@ -38,13 +38,14 @@ protected:
 
     QQuickItem* find(const char* name) const { return m_view->findChild<QQuickItem*>(QLatin1String(name)); }
 
-    // The visible, enabled button whose key (or history entry) satisfies `matches`.
-    QQuickItem* button(const std::function<bool(const QVariant&)>& matches) const
+    // The visible, enabled button whose `property` (a key's "modelData", a history entry's
+    // "value") satisfies `matches`.
+    QQuickItem* button(const std::function<bool(const QVariant&)>& matches, const char* property = "modelData") const
     {
         std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
             if (!item->isVisible() || !item->isEnabled())
                 return nullptr;
-            const QVariant data = item->property("modelData");
+            const QVariant data = item->property(property);
             if (data.isValid() && item->metaObject()->indexOfSignal("clicked()") >= 0 && matches(data))
                 return item;
             for (QQuickItem* child : item->childItems())
@@ -109,7 +110,7 @@ TEST_F(CalculatorView, HistoryEntryChosenThenKeysContinueFromItsValue)
     press(QStringLiteral("2 + 3 = AC"));
     toggleHistory(true);
     EXPECT_FALSE(find("expressionField")->hasActiveFocus()) << "the history takes focus from the field";
-    click(button([](const QVariant& data) { return data.toMap().value("value").toString() == "5"; }));
+    click(button([](const QVariant& value) { return value.toString() == "5"; }, "value"));
     EXPECT_TRUE(test::pumpUntil([&] { return find("history")->opacity() == 0.0; }, 2000));
     EXPECT_TRUE(find("expressionField")->hasActiveFocus()) << "choosing an entry gives focus back";
     press(QStringLiteral("× 2"));

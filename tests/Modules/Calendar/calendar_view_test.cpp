@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QDir>
 #include <QQmlComponent>
@@ -147,6 +148,33 @@ TEST_F(CalendarView, TheModelGivesTheTimelineWithItsNowRow)
     EXPECT_EQ(rows[2].toMap().value(QStringLiteral("location")).toString(), QStringLiteral("Room 4"));
     EXPECT_EQ(model.eventsCountText(), QStringLiteral("2 events"));
     EXPECT_EQ(model.featured().value(QStringLiteral("label")).toString(), QStringLiteral("NEXT UP"));
+}
+
+// The week strip's rows: another day of the week changes rows in place, another week
+// brings other days.
+TEST_F(CalendarView, TheWeekStripChangesRowsInPlaceForAnotherDayOfTheWeek)
+{
+    make(berlinTime(2026, 3, 10, 10));
+    AgendaDaysModel& days = *model.days();
+    QAbstractItemModelTester tester(&days, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(days.rowCount(), 7);
+    EXPECT_EQ(days.selectedIndex(), 1);
+    const QPersistentModelIndex tuesday = days.index(1);
+    EXPECT_TRUE(tuesday.data(AgendaDaysModel::TodayRole).toBool());
+    EXPECT_EQ(tuesday.data(AgendaDaysModel::NumberRole).toString(), QStringLiteral("10"));
+    QSignalSpy resets(&days, &QAbstractItemModel::modelReset);
+
+    model.selectDay(3);
+    EXPECT_EQ(days.selectedIndex(), 3);
+    EXPECT_EQ(tuesday.row(), 1);
+    EXPECT_FALSE(tuesday.data(AgendaDaysModel::SelectedRole).toBool());
+    EXPECT_TRUE(days.index(3).data(AgendaDaysModel::SelectedRole).toBool());
+
+    model.showWeek(1);
+    EXPECT_FALSE(tuesday.isValid());
+    ASSERT_EQ(days.rowCount(), 7);
+    EXPECT_EQ(days.index(0).data(AgendaDaysModel::NumberRole).toString(), QStringLiteral("16"));
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 // The view on its own in an offscreen window.

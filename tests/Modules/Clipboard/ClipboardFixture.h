@@ -1,6 +1,7 @@
 #pragma once
 // A clipboard history store on a fake clipboard, a real history database in a temporary
-// home, and timers that run only when the test moves time.
+// home, and timers that run only when the test moves time. The fake clipboard signals each
+// change at once, so a copy is taken in without any timer.
 
 #include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
@@ -25,18 +26,14 @@ protected:
                 clipboard, clipboard, ClipboardHistoryStore::Environment{clock, scheduler, directory});
         return *m_store;
     }
-    // One tick of the poll timer, and the capture it started.
-    void poll()
-    {
-        scheduler.advance(ClipboardHistoryStore::kPollInterval);
-        EXPECT_TRUE(pumpUntil([&] { return !store().isCapturing(); }));
-    }
-    // Another application copies text, and the store polls.
+    // Waits for the captures in hand (an image is prepared on a worker).
+    void settle() { EXPECT_TRUE(pumpUntil([&] { return !store().isCapturing(); })); }
+    // Another application copies text a second after the last copy.
     void copyText(const QString& text)
     {
-        clipboard.offerText(text);
         clock.advance(seconds(1));
-        poll();
+        clipboard.offerText(text);
+        settle();
     }
     QStringList texts() const
     {

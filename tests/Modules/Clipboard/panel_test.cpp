@@ -148,7 +148,11 @@ protected:
                     id: panel
                     width: 360
                     store: historyStore
-                    pasteFromRail: entry => pasted.push(entry.text)
+                    // The rail's paste takes the entry's id; the test notes its text.
+                    pasteFromRail: entryId => {
+                        const rows = historyStore.history
+                        pasted.push(rows.data(rows.index(rows.rowOfEntry(entryId), 0), Qt.DisplayRole))
+                    }
                 }
             })", QUrl());
         window.reset(qobject_cast<QQuickWindow*>(component.create()));

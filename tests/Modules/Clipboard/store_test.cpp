@@ -2,10 +2,16 @@
 
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/Clipboard/ClipboardWriter.h"
 
+#include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSignalSpy>
 
 namespace korvel::test {
 namespace {
@@ -43,7 +49,7 @@ TEST_F(ClipboardStoreTest, FilesWinOverImageLinkAndTextAndEachKindIsCaptured)
     clipboard.offer({{kUriList, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\nhttps://example.org/\r\n"},
                      {kPng, png(4, 4)},
                      {kPlainTextMimeType, "words"}});
-    poll();
+    settle();
     ASSERT_EQ(store().entries().size(), 2u);
     for (const ClipboardEntry& entry : store().entries())
         EXPECT_EQ(entry.kind, ClipboardEntryKind::File);
@@ -66,7 +72,7 @@ TEST_F(ClipboardStoreTest, FilesWinOverImageLinkAndTextAndEachKindIsCaptured)
     for (const auto& c : cases) {
         clock.advance(seconds(1));
         clipboard.offer(c.content);
-        poll();
+        settle();
         ASSERT_FALSE(store().entries().empty());
         EXPECT_EQ(store().entries()[0].kind, c.kind) << c.text.toStdString();
         EXPECT_EQ(store().entries()[0].text, c.text);
@@ -84,7 +90,7 @@ TEST_F(ClipboardStoreTest, MarkedContentIsSkippedAndTheSameContentUnmarkedIsStor
     };
     for (const QString& marker : markers) {
         clipboard.offer({{kPlainTextMimeType, "hunter2"}, {marker, "secret"}});
-        poll();
+        settle();
         EXPECT_EQ(store().count(), 0) << marker.toStdString();
     }
     copyText(QStringLiteral("hunter2"));
@@ -107,18 +113,89 @@ TEST_F(ClipboardStoreTest, ContentFromBeforeStartOrWhilePausedIsNeverCaptured)
 {
     clipboard.offerText(QStringLiteral("before start"));
     store();
-    poll();
+    settle();
     EXPECT_EQ(store().count(), 0);
 
     store().pauseMonitoring();
     EXPECT_FALSE(store().isMonitoring());
     clipboard.offerText(QStringLiteral("while paused"));
-    poll();
+    settle();
     store().startMonitoring();
-    poll();
+    settle();
     EXPECT_EQ(store().count(), 0);
     copyText(QStringLiteral("after"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+}
+
+// The desktop's clipboard through Qt (the offscreen platform's in the test run): a copy is in
+// the history as soon as the clipboard says it changed; no timer is running to find it.
+TEST(ClipboardHistoryOnQtClipboard, ACopyIsTakenInWhenTheClipboardSignalsIt)
+{
+    TemporaryHome home;
+    ManualClock clock{ReferenceDate{700000000}};
+    ManualScheduler scheduler{clock};
+    QClipboard& desktop = *QGuiApplication::clipboard();
+    desktop.setText(QStringLiteral("there before Korvel"));
+    QtClipboardReader reader;
+    QtClipboardWriter writer;
+    ClipboardHistoryStore store(reader, writer, {clock, scheduler, home.path()});
+
+    desktop.setText(QStringLiteral("copied elsewhere"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(store.count(), 1);
+    EXPECT_EQ(store.entries()[0].text, QStringLiteral("copied elsewhere"));
+
+    auto* concealed = new QMimeData;
+    concealed->setText(QStringLiteral("hunter2"));
+    concealed->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    desktop.setMimeData(concealed);
+    clock.advance(seconds(1));
+    desktop.setText(QStringLiteral("the selection"), QClipboard::Selection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.count(), 1) << "concealed content and the selection stay out";
+
+    clock.advance(seconds(1));
+    ASSERT_TRUE(store.copy(store.entries()[0]));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desktop.text(), QStringLiteral("copied elsewhere"));
+    EXPECT_EQ(store.count(), 1) << "the store's own write is not a new capture";
+    EXPECT_EQ(store.captureRevision(), 1);
+}
+
+// The panel's rows follow the history row by row: a capture is one insert, a favourite a
+// change, a copy a move, a removal a removal; only a new search or filter starts over.
+TEST_F(ClipboardStoreTest, TheRowsChangeRowByRowAndStartOverOnlyForANewSearch)
+{
+    store();
+    QAbstractItemModelTester tester(store().history(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    copyText(QStringLiteral("first"));
+    copyText(QStringLiteral("second"));
+    QSignalSpy resets(store().history(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(store().history(), &QAbstractItemModel::rowsInserted);
+    const QPersistentModelIndex first = store().history()->index(1);
+
+    copyText(QStringLiteral("third"));
+    ASSERT_EQ(inserts.size(), 1);
+    EXPECT_EQ(inserts[0][1].toInt(), 0);
+    EXPECT_EQ(first.row(), 2);
+
+    store().toggleFavourite(store().entries()[2]);
+    EXPECT_TRUE(first.data(ClipboardHistoryModel::IsFavouriteRole).toBool());
+    copyText(QStringLiteral("first"));
+    EXPECT_EQ(first.row(), 0) << "copied again, the row moves to the top";
+    EXPECT_EQ(first.data(ClipboardHistoryModel::TextRole).toString(), QStringLiteral("first"));
+    store().remove(store().entries()[1]);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    store().setQuery(QString());
+    EXPECT_TRUE(first.isValid());
+    EXPECT_TRUE(resets.isEmpty()) << "the same search again only returns to the first page";
+
+    store().setQuery(QStringLiteral("second"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("second")});
+    EXPECT_EQ(resets.size(), 1);
+    store().setFavouritesOnly(true);
+    store().setQuery(QString());
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("first")});
 }
 
 TEST_F(ClipboardStoreTest, OwnWritesAreNotCapturedEvenWhenTheirChangeArrivesLate)
@@ -127,13 +204,14 @@ TEST_F(ClipboardStoreTest, OwnWritesAreNotCapturedEvenWhenTheirChangeArrivesLate
     copyText(QStringLiteral("https://example.org/x"));
     copyText(QStringLiteral("plain"));
     const ClipboardEntry link = store().entries()[1];
+    clock.advance(seconds(1));
     ASSERT_TRUE(store().copy(link));
     EXPECT_EQ(clipboard.data(kUriList), QByteArray("https://example.org/x\r\n"));
     EXPECT_EQ(clipboard.text(), QStringLiteral("https://example.org/x"));
     EXPECT_EQ(store().entries()[0].id, link.id) << "copying moves the entry to the top";
-    poll();
+    settle();
     clipboard.announceChange();
-    poll();
+    settle();
     EXPECT_EQ(store().count(), 2);
     EXPECT_EQ(store().captureRevision(), 2);
 }
@@ -148,7 +226,7 @@ TEST_F(ClipboardStoreTest, ImagesKeepTheirPngAndAThumbnailOfAtMost180)
     for (const auto& c : cases) {
         clock.advance(seconds(1));
         clipboard.offer({{kPng, png(c.size.width(), c.size.height())}});
-        poll();
+        settle();
         const ClipboardEntry& entry = store().entries().at(0);
         ASSERT_TRUE(entry.thumbnailPath && entry.payloadPath);
         EXPECT_EQ(QImage(*entry.thumbnailPath).size(), c.thumbnail);
@@ -164,9 +242,7 @@ TEST_F(ClipboardStoreTest, ATextCopiedWhileAnImageIsPreparedIsStoredAfterIt)
 {
     store();
     clipboard.offer({{kPng, png(1200, 800)}});
-    scheduler.advance(ClipboardHistoryStore::kPollInterval);
     clipboard.offerText(QStringLiteral("right after"));
-    scheduler.advance(ClipboardHistoryStore::kPollInterval);
     ASSERT_TRUE(pumpUntil([&] { return !store().isCapturing(); }));
     ASSERT_EQ(store().count(), 2);
     const auto& entries = store().entries();
@@ -203,7 +279,7 @@ TEST_F(ClipboardStoreTest, CopyBackOfContentThatIsGoneSaysWhatIsMissing)
 {
     store();
     clipboard.offer({{kPng, png(8, 8)}});
-    poll();
+    settle();
     ClipboardEntry image = store().entries()[0];
     ASSERT_TRUE(QFile::remove(*image.payloadPath));
     ClipboardEntry file;
@@ -251,7 +327,7 @@ TEST_F(ClipboardStoreTest, ARemovalThatFailsOnItsImageFileStillShowsTheRowGone)
     store();
     copyText(QStringLiteral("text"));
     clipboard.offer({{kPng, png(8, 8)}});
-    poll();
+    settle();
     const ClipboardEntry image = store().entries()[0];
     // A non-empty folder where the image file was cannot be deleted as a file.
     ASSERT_TRUE(QFile::remove(*image.payloadPath));
@@ -264,7 +340,7 @@ TEST_F(ClipboardStoreTest, ARemovalThatFailsOnItsImageFileStillShowsTheRowGone)
 
     // The same for clear: favourites stay, the rest goes, the error shows.
     clipboard.offer({{kPng, png(9, 9)}});
-    poll();
+    settle();
     const ClipboardEntry second = store().entries()[0];
     ASSERT_TRUE(QFile::remove(*second.payloadPath));
     ASSERT_TRUE(QDir().mkpath(*second.payloadPath + QStringLiteral("/inside")));

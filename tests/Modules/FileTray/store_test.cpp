@@ -1,8 +1,10 @@
 #include "Core/Json.h"
+#include "Core/Uuid.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/Fifo.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -176,6 +178,37 @@ TEST_F(FileTrayTest, EntriesFollowARenameInPlaceAndKeepTheirRowWhenTheFileIsGone
     // Duplicates are checked against where entries are now.
     store->append({url(renamed), url(gone)});
     EXPECT_EQ(store->fileCount(), 3);
+}
+
+// The view's rows follow the tray row by row: added files are inserted, a removed one is
+// removed, and the rows left keep their place.
+TEST_F(FileTrayTest, TheViewRowsFollowAdditionsAndRemovalsRowByRow)
+{
+    const QString a = makeFile(QStringLiteral("a.txt"));
+    const QString b = makeFile(QStringLiteral("b.txt"));
+    const QString c = makeFile(QStringLiteral("c.txt"));
+    auto store = openStore();
+    store->append({url(a)});
+    store.reset();
+    store = openStore();
+    FileTrayModel& rows = *store->rows();
+    ASSERT_EQ(rows.fileIds(), QStringList{uuidString(store->files()[0].id)}) << "the saved tray is published";
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    const QPersistentModelIndex first = rows.index(0);
+
+    store->append({url(b), url(c)});
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.index(2).data(FileTrayModel::PathRole).toString(), c);
+    EXPECT_EQ(rows.index(1).data(FileTrayModel::DisplayNameRole).toString(), QStringLiteral("b.txt"));
+    const QPersistentModelIndex last = rows.index(2);
+    store->remove(store->files()[1]);
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_EQ(last.row(), 1);
+    EXPECT_EQ(rows.pathOf(uuidString(store->files()[1].id)), c);
+    store->clear();
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 TEST_F(FileTrayTest, RemovingDeletesOnlyTheTraysOwnImports)

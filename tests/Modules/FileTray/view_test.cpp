@@ -205,7 +205,7 @@ TEST_F(FileTrayView, EscapeClearsASelectionOnceAndCtrlASelectsAll)
     click(rows()[1]);
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectedCount(), 3);
-    EXPECT_EQ(selection()->property("anchor").toString(), store->entries()[1].toMap()[QStringLiteral("id")].toString());
+    EXPECT_EQ(selection()->property("anchor").toString(), store->rows()->fileIds()[1]);
     // QTest also presses the Ctrl key itself, which the row passes on.
     const int passed = root->property("passedKeys").toInt();
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -220,12 +220,20 @@ TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
     addFiles({"a.txt", "b.txt"});
     QDir().mkpath(home.path() + QStringLiteral("/files/Folder"));
     store->append({url(home.path() + QStringLiteral("/files/Folder"))});
-    show();
     QFile::remove(home.path() + QStringLiteral("/files/a.txt"));
-    // Rows read their metadata when made: remake them.
+    show();
+    // Rows read their metadata when made; a row that stays keeps its delegate, so remake one.
     store->remove(store->files()[1]);
     addFiles({"b.txt"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 3; }));
+    // The new row is laid out below the rows that stayed.
+    const auto names = [&] {
+        QStringList list;
+        for (QQuickItem* name : all(QStringLiteral("fileName")))
+            list.append(name->property("text").toString());
+        return list;
+    };
+    ASSERT_TRUE(test::pumpUntil([&] { return names() == QStringList{"a.txt", "Folder", "b.txt"}; }))
+        << names().join(u',').toStdString();
     const QList<QQuickItem*> lines = all(QStringLiteral("fileMetadata"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0]->property("text").toString(), QStringLiteral("Unavailable"));

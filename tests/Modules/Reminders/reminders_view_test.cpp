@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace korvel;
@@ -232,6 +235,29 @@ TEST_F(RemindersViewTest, StaleSelectionClosesOnlyWhenTheIdentifiersChange)
     ASSERT_TRUE(pumpUntil([&] { return store->reminders().size() == 1; }));
     EXPECT_EQ(store->selectedReminderID(), std::nullopt);
     EXPECT_EQ(view->screen(), QStringLiteral("list"));
+}
+
+// The list's rows follow the store row by row: a reminder that leaves is removed, and the
+// rows that stay keep their place and only report what changed.
+TEST_F(RemindersViewTest, TheRowsFollowTheStoreRowByRow)
+{
+    QAbstractItemModelTester tester(view->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 2; }));
+    QSignalSpy resets(view->rows(), &QAbstractItemModel::modelReset);
+    const int milkRow = view->rows()->rows()[0].title == QStringLiteral("Buy milk") ? 0 : 1;
+    const QPersistentModelIndex milk = view->rows()->index(milkRow);
+    EXPECT_EQ(milk.data(ReminderRowModel::ListTitleRole).toString(), QStringLiteral("Errands"));
+    EXPECT_TRUE(milk.data(ReminderRowModel::CanCompleteRole).toBool());
+
+    QFile::remove(root + QStringLiteral("/archive/b.ics"));
+    ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 1; }));
+    EXPECT_EQ(milk.row(), 0);
+    view->setSelectedListID(QStringLiteral("errands"));
+    EXPECT_EQ(milk.data(ReminderRowModel::TitleRole).toString(), QStringLiteral("Buy milk"));
+    EXPECT_TRUE(milk.data(ReminderRowModel::ListTitleRole).toString().isEmpty()) << "one list shows no list names";
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 QQuickItem* findItem(QQuickItem* from, const QString& name)

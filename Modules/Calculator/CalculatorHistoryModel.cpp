@@ -1,0 +1,32 @@
+#include "Modules/Calculator/CalculatorHistoryModel.h"
+
+namespace korvel {
+
+CalculatorHistoryModel::CalculatorHistoryModel(QObject* parent) : KeyedListModel<CalculatorResult, QUuid>(parent)
+{
+    connect(this, &QAbstractItemModel::rowsInserted, this, &CalculatorHistoryModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &CalculatorHistoryModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &CalculatorHistoryModel::countChanged);
+}
+
+QVariant CalculatorHistoryModel::data(const QModelIndex& index, int role) const
+{
+    const CalculatorResult* result = rowAt(index);
+    if (!result)
+        return {};
+    switch (role) {
+    case ExpressionRole:
+        return result->expression;
+    case Qt::DisplayRole:
+    case ValueRole:
+        return result->value;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> CalculatorHistoryModel::roleNames() const
+{
+    return {{ExpressionRole, "expression"}, {ValueRole, "value"}};
+}
+
+} // namespace korvel
