@@ -22,7 +22,7 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"

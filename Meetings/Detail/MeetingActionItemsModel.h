@@ -4,7 +4,7 @@
 // show/hide button, and the row operations, which all go through the meeting store. The rows
 // follow the linked reminders' states of the store's reminders store.
 
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 #include "Modules/Reminders/RemindersStore.h"
 
 #include <QPointer>

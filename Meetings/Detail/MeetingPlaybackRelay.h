@@ -2,7 +2,7 @@
 // Re-announces a store's playback changes (what plays, and whether it plays) as the view's
 // `changed`, following the view to each new store.
 
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 #include "Meetings/Store/MeetingStore.h"
 
 #include <QList>

@@ -12,7 +12,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Meetings/Brief/MeetingBrief.h"
-#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Model/MeetingVocabulary.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"

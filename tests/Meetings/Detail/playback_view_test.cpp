@@ -1,5 +1,5 @@
 #include "Meetings/Detail/MeetingMapBar.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
