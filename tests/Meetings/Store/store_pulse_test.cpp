@@ -4,7 +4,7 @@
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "TestDoubles/NoSystemSleep.h"
@@ -27,7 +27,7 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     PulseAudioCaptureSystem audio;
     NoSystemSleep sleep;
     MeetingAudioCapture capture{audio, sleep};
-    MeetingLibraryStore store(MeetingStoreParts{
+    MeetingHub store(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(capture),
         .analyzer = nullptr,
         .directory = library.path(),
@@ -85,7 +85,7 @@ class PlaybackOnPulse : public ::testing::Test {
 protected:
     QTemporaryDir library;
     MeetingRecord meeting;
-    std::unique_ptr<MeetingLibraryStore> store;
+    std::unique_ptr<MeetingHub> store;
 
     void SetUp() override
     {
@@ -99,7 +99,7 @@ protected:
         writeFile(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
         for (const QString& name : {*meeting.microphoneFile, *meeting.systemFile})
             writeTrack(folder + QLatin1Char('/') + name, 48000, std::vector<float>(48000, 0.1f));
-        store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+        store = std::make_unique<MeetingHub>(MeetingStoreParts{
             .capture = nullptr,
             .analyzer = nullptr,
             .directory = library.path(),

@@ -1,6 +1,6 @@
 // The processing queue, the speaker-model download, notes regeneration and topic suggestions.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 
 #include "Core/KorvelError.h"
 #include "Core/MainThread.h"
@@ -60,18 +60,18 @@ QStringList mergingWarnings(const QStringList& kept, const QStringList& added)
 
 // MARK: published state
 
-void MeetingLibraryStore::setAnalyzingMeetingID(const std::optional<QUuid>& id)
+void MeetingHub::setAnalyzingMeetingID(const std::optional<QUuid>& id)
 {
-    if (set(m_analyzingMeetingID, id, &MeetingLibraryStore::analyzingMeetingIDChanged))
+    if (set(m_analyzingMeetingID, id, &MeetingHub::analyzingMeetingIDChanged))
         busyMayHaveChanged();
 }
 
-void MeetingLibraryStore::setStageText(const QString& text)
+void MeetingHub::setStageText(const QString& text)
 {
-    set(m_stageText, text, &MeetingLibraryStore::stageTextChanged);
+    set(m_stageText, text, &MeetingHub::stageTextChanged);
 }
 
-void MeetingLibraryStore::setModelDownload(const QString& text, const std::optional<double>& progress)
+void MeetingHub::setModelDownload(const QString& text, const std::optional<double>& progress)
 {
     if (m_modelDownloadText == text && m_modelDownloadProgress == progress)
         return;
@@ -82,7 +82,7 @@ void MeetingLibraryStore::setModelDownload(const QString& text, const std::optio
     emit modelDownloadProgressChanged();
 }
 
-void MeetingLibraryStore::updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change)
+void MeetingHub::updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change)
 {
     if (m_deletingIDs.contains(id))
         return;
@@ -94,14 +94,14 @@ void MeetingLibraryStore::updateRecord(const QUuid& id, const std::function<void
     persist(*r);
 }
 
-MeetingVocabulary MeetingLibraryStore::loadVocabulary() const
+MeetingVocabulary MeetingHub::loadVocabulary() const
 {
     return m_defaults ? MeetingVocabulary::load(*m_defaults) : MeetingVocabulary{};
 }
 
 // MARK: queue
 
-void MeetingLibraryStore::process(const QUuid& id)
+void MeetingHub::process(const QUuid& id)
 {
     const MeetingRecord* r = record(id);
     if (m_isQuitting || !r || r->summary || m_deletingIDs.contains(id) || m_activeMeetingID == id
@@ -111,7 +111,7 @@ void MeetingLibraryStore::process(const QUuid& id)
     processNext();
 }
 
-void MeetingLibraryStore::cancelProcessing(const QUuid& id)
+void MeetingHub::cancelProcessing(const QUuid& id)
 {
     if (m_pendingAnalysis.removeAll(id) > 0)
         restoreReplacedSummary(id);
@@ -119,7 +119,7 @@ void MeetingLibraryStore::cancelProcessing(const QUuid& id)
         m_analysisTask->cancellation.cancel();
 }
 
-void MeetingLibraryStore::restoreReplacedSummary(const QUuid& id)
+void MeetingHub::restoreReplacedSummary(const QUuid& id)
 {
     const auto replaced = m_replacedSummaries.find(id);
     if (replaced == m_replacedSummaries.end())
@@ -132,7 +132,7 @@ void MeetingLibraryStore::restoreReplacedSummary(const QUuid& id)
     });
 }
 
-void MeetingLibraryStore::processNext()
+void MeetingHub::processNext()
 {
     while (!m_isQuitting && !m_analyzingMeetingID && !m_pendingAnalysis.isEmpty()) {
         const QUuid id = m_pendingAnalysis.takeFirst();
@@ -147,7 +147,7 @@ void MeetingLibraryStore::processNext()
     }
 }
 
-void MeetingLibraryStore::processWaitingForModels()
+void MeetingHub::processWaitingForModels()
 {
     QList<QUuid> waiting;
     for (const MeetingRecord& r : m_records) {
@@ -158,7 +158,7 @@ void MeetingLibraryStore::processWaitingForModels()
         process(id);
 }
 
-void MeetingLibraryStore::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
+void MeetingHub::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     if (!m_analyzer) {
         analysisFinished(run, Outcome<MeetingAnalysisResult>::failure(std::make_exception_ptr(
@@ -191,7 +191,7 @@ void MeetingLibraryStore::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
     runFullAnalysis(run);
 }
 
-void MeetingLibraryStore::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
+void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     m_analyzer->availability(run->localeIdentifier, this, [this, run](MeetingAnalysisAvailability availability) {
         if (run->task->cancellation.isCancelled()) {
@@ -245,10 +245,10 @@ void MeetingLibraryStore::runFullAnalysis(const std::shared_ptr<AnalysisRun>& ru
     });
 }
 
-MeetingAnalysisService::Progress MeetingLibraryStore::analysisProgressHandler(const std::shared_ptr<AnalysisRun>& run)
+MeetingAnalysisService::Progress MeetingHub::analysisProgressHandler(const std::shared_ptr<AnalysisRun>& run)
 {
     // Created on the main thread; each report hops back there and is dropped once its run ended.
-    QPointer<MeetingLibraryStore> self(this);
+    QPointer<MeetingHub> self(this);
     return [self, task = std::weak_ptr<Task>(run->task), id = run->id](const MeetingAnalysisProgress& progress) {
         postToMainThread([self, task, id, progress] {
             const TaskHandle current = task.lock();
@@ -258,7 +258,7 @@ MeetingAnalysisService::Progress MeetingLibraryStore::analysisProgressHandler(co
     };
 }
 
-void MeetingLibraryStore::analysisProgress(const MeetingAnalysisProgress& progress, const QUuid& id)
+void MeetingHub::analysisProgress(const MeetingAnalysisProgress& progress, const QUuid& id)
 {
     if (m_analyzingMeetingID != id)
         return;
@@ -288,7 +288,7 @@ void MeetingLibraryStore::analysisProgress(const MeetingAnalysisProgress& progre
     updateRecord(id, [status](MeetingRecord& changed) { changed.status = status; });
 }
 
-void MeetingLibraryStore::analysisFinished(const std::shared_ptr<AnalysisRun>& run,
+void MeetingHub::analysisFinished(const std::shared_ptr<AnalysisRun>& run,
                                            Outcome<MeetingAnalysisResult> outcome)
 {
     // A cancellation that arrived while the analyzer finished drops the result.
@@ -299,7 +299,7 @@ void MeetingLibraryStore::analysisFinished(const std::shared_ptr<AnalysisRun>& r
     endAnalysis(run);
 }
 
-void MeetingLibraryStore::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult result)
+void MeetingHub::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult result)
 {
     if (m_deletingIDs.contains(run.id))
         return;
@@ -333,7 +333,7 @@ void MeetingLibraryStore::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisR
     run.wroteNotes = newNotes;
 }
 
-void MeetingLibraryStore::analysisFailed(const AnalysisRun& run, std::exception_ptr error)
+void MeetingHub::analysisFailed(const AnalysisRun& run, std::exception_ptr error)
 {
     std::optional<MeetingSummary> replaced;
     if (const auto found = m_replacedSummaries.find(run.id); found != m_replacedSummaries.end()) {
@@ -360,7 +360,7 @@ void MeetingLibraryStore::analysisFailed(const AnalysisRun& run, std::exception_
     });
 }
 
-void MeetingLibraryStore::endAnalysis(const std::shared_ptr<AnalysisRun>& run)
+void MeetingHub::endAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     if (m_analysisRun != run)
         return;
@@ -376,7 +376,7 @@ void MeetingLibraryStore::endAnalysis(const std::shared_ptr<AnalysisRun>& run)
 
 // MARK: speaker-model download
 
-void MeetingLibraryStore::downloadSpeakerModel()
+void MeetingHub::downloadSpeakerModel()
 {
     if (m_isQuitting || m_modelTask || m_speakerModelState.kind == MeetingSpeakerModelState::Kind::ready
         || !m_analyzer)
@@ -387,7 +387,7 @@ void MeetingLibraryStore::downloadSpeakerModel()
     const QString locale = m_localeIdentifier;
     TaskHandle task = newTask();
     m_modelTask = task;
-    QPointer<MeetingLibraryStore> self(this);
+    QPointer<MeetingHub> self(this);
     auto progress = [self, weak = std::weak_ptr<Task>(task)](const MeetingAnalysisProgress& report) {
         postToMainThread([self, weak, report] {
             const TaskHandle current = weak.lock();
@@ -425,14 +425,14 @@ void MeetingLibraryStore::downloadSpeakerModel()
 
 // MARK: notes regeneration and topic suggestions
 
-bool MeetingLibraryStore::canRegenerateNotes(const MeetingRecord& r) const
+bool MeetingHub::canRegenerateNotes(const MeetingRecord& r) const
 {
     return !m_isQuitting && !m_deletingIDs.contains(r.id) && m_activeMeetingID != r.id
         && m_analyzingMeetingID != r.id && !m_pendingAnalysis.contains(r.id) && !isProcessing(r.status)
         && !r.transcript.isEmpty();
 }
 
-void MeetingLibraryStore::regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate)
+void MeetingHub::regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate)
 {
     const MeetingRecord* r = record(meetingID);
     if (!r || !canRegenerateNotes(*r))
@@ -448,12 +448,12 @@ void MeetingLibraryStore::regenerateNotes(const QUuid& meetingID, const std::opt
     process(meetingID);
 }
 
-void MeetingLibraryStore::keepEarlierNotes(const QUuid& meetingID)
+void MeetingHub::keepEarlierNotes(const QUuid& meetingID)
 {
     updateRecord(meetingID, [](MeetingRecord& r) { r.notesRevision = kCurrentNotesRevision; });
 }
 
-void MeetingLibraryStore::suggestTopicsIfNeeded(const QUuid& meetingID)
+void MeetingHub::suggestTopicsIfNeeded(const QUuid& meetingID)
 {
     if (m_isQuitting || m_suggestingTopicsID || m_analyzingMeetingID || !m_analyzer)
         return;

@@ -1,6 +1,6 @@
 // Reminders made from action items, and action items that follow their linked reminders.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 
 #include "Modules/Reminders/RemindersStore.h"
 
@@ -8,14 +8,14 @@
 
 namespace korvel {
 
-void MeetingLibraryStore::followLinkedReminders()
+void MeetingHub::followLinkedReminders()
 {
     if (m_reminders)
         connect(m_reminders, &RemindersStore::linkedReminderStatesChanged, this,
-                &MeetingLibraryStore::applyLinkedReminderStates);
+                &MeetingHub::applyLinkedReminderStates);
 }
 
-void MeetingLibraryStore::setReminderDraft(const std::optional<MeetingReminderDraft>& draft)
+void MeetingHub::setReminderDraft(const std::optional<MeetingReminderDraft>& draft)
 {
     if (!draft && !m_reminderDraft)
         return;
@@ -23,7 +23,7 @@ void MeetingLibraryStore::setReminderDraft(const std::optional<MeetingReminderDr
     emit reminderDraftChanged();
 }
 
-bool MeetingLibraryStore::mayGetReminder(const MeetingActionItem& item) const
+bool MeetingHub::mayGetReminder(const MeetingActionItem& item) const
 {
     if (!item.reminderIdentifier)
         return true;
@@ -34,7 +34,7 @@ bool MeetingLibraryStore::mayGetReminder(const MeetingActionItem& item) const
     return state != states.end() && state->second.value == RemindersStore::LinkedReminderState::Case::missing;
 }
 
-void MeetingLibraryStore::addReminder(const QUuid& meetingID, const QString& actionID)
+void MeetingHub::addReminder(const QUuid& meetingID, const QString& actionID)
 {
     if (!m_reminders || m_deletingIDs.contains(meetingID))
         return;
@@ -52,7 +52,7 @@ void MeetingLibraryStore::addReminder(const QUuid& meetingID, const QString& act
     setReminderDraft(draft);
 }
 
-bool MeetingLibraryStore::saveReminder(const MeetingReminderDraft& draft)
+bool MeetingHub::saveReminder(const MeetingReminderDraft& draft)
 {
     if (!m_reminders || m_deletingIDs.contains(draft.meetingID))
         return false;
@@ -78,9 +78,9 @@ bool MeetingLibraryStore::saveReminder(const MeetingReminderDraft& draft)
     return true;
 }
 
-void MeetingLibraryStore::clearReminderDraft() { setReminderDraft(std::nullopt); }
+void MeetingHub::clearReminderDraft() { setReminderDraft(std::nullopt); }
 
-std::optional<MeetingActionReminderLink> MeetingLibraryStore::linkedAction(const QString& reminderID) const
+std::optional<MeetingActionReminderLink> MeetingHub::linkedAction(const QString& reminderID) const
 {
     for (const MeetingRecord& r : m_records) {
         if (!r.summary)
@@ -93,7 +93,7 @@ std::optional<MeetingActionReminderLink> MeetingLibraryStore::linkedAction(const
     return std::nullopt;
 }
 
-void MeetingLibraryStore::observeLinkedReminderIDs()
+void MeetingHub::observeLinkedReminderIDs()
 {
     if (!m_reminders)
         return;
@@ -110,7 +110,7 @@ void MeetingLibraryStore::observeLinkedReminderIDs()
     m_reminders->observeLinkedReminderIDs(identifiers);
 }
 
-void MeetingLibraryStore::applyLinkedReminderStates()
+void MeetingHub::applyLinkedReminderStates()
 {
     if (!m_reminders)
         return;

@@ -1,6 +1,6 @@
 // The user's edits of a processed meeting: speaker names, spellings, topics and action items.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 
 #include "Core/Text/CodePointOrder.h"
 #include "Core/Text/Graphemes.h"
@@ -23,7 +23,7 @@ QString trimmedPrefix(const QString& text, qsizetype length) { return graphemePr
 
 } // namespace
 
-void MeetingLibraryStore::renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name)
+void MeetingHub::renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name)
 {
     const QString named = trimmedPrefix(name, kSpeakerNameLength);
     if (named.isEmpty())
@@ -39,7 +39,7 @@ void MeetingLibraryStore::renameSpeaker(const QUuid& meetingID, const QString& s
     });
 }
 
-void MeetingLibraryStore::correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term,
+void MeetingHub::correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term,
                                           bool remember)
 {
     const QString wrong = heard.trimmed();
@@ -65,7 +65,7 @@ void MeetingLibraryStore::correctSpelling(const QUuid& meetingID, const QString&
     }
 }
 
-QStringList MeetingLibraryStore::categories() const
+QStringList MeetingHub::categories() const
 {
     QStringList all;
     for (const MeetingRecord& r : m_records)
@@ -75,7 +75,7 @@ QStringList MeetingLibraryStore::categories() const
     return all;
 }
 
-void MeetingLibraryStore::setCategories(const QUuid& meetingID, const QStringList& categories)
+void MeetingHub::setCategories(const QUuid& meetingID, const QStringList& categories)
 {
     const QStringList known = this->categories();
     QStringList normalised;
@@ -95,7 +95,7 @@ void MeetingLibraryStore::setCategories(const QUuid& meetingID, const QStringLis
     updateRecord(meetingID, [&](MeetingRecord& r) { r.categories = normalised.mid(0, kMaximumTopics); });
 }
 
-void MeetingLibraryStore::toggleActionItem(const QUuid& meetingID, const QString& actionID)
+void MeetingHub::toggleActionItem(const QUuid& meetingID, const QString& actionID)
 {
     if (m_isQuitting || m_deletingIDs.contains(meetingID))
         return;
@@ -126,7 +126,7 @@ void MeetingLibraryStore::toggleActionItem(const QUuid& meetingID, const QString
     });
 }
 
-void MeetingLibraryStore::setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
+void MeetingHub::setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
 {
     if (m_isQuitting)
         return;

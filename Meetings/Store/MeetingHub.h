@@ -65,7 +65,7 @@ struct MeetingStoreParts {
     std::shared_ptr<AudioPlaybackOutput> playbackOutput = {};
 };
 
-class MeetingLibraryStore final : public MeetingStore {
+class MeetingHub final : public MeetingStore {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
@@ -83,8 +83,8 @@ public:
     static constexpr double kPlaybackTick = 0.1;       // seconds between playhead updates
     static MeetingAutoStopMonitor::Timing autoStopTimingDefault() { return {15, 180, 300, 60, 2, 0.008f}; }
 
-    explicit MeetingLibraryStore(MeetingStoreParts parts, QObject* parent = nullptr);
-    ~MeetingLibraryStore() override;
+    explicit MeetingHub(MeetingStoreParts parts, QObject* parent = nullptr);
+    ~MeetingHub() override;
 
     // MeetingStore
     const QList<MeetingRecord>& records() const override { return m_records; }
@@ -226,7 +226,7 @@ private:
     static void whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done);
 
     template <typename T>
-    bool set(T& field, const T& value, void (MeetingLibraryStore::*changed)()); // true when it changed
+    bool set(T& field, const T& value, void (MeetingHub::*changed)()); // true when it changed
     void setActiveMeetingID(const std::optional<QUuid>& id);
     void setElapsed(double elapsed);
     void setIsStarting(bool value);
@@ -412,7 +412,7 @@ private:
 };
 
 template <typename T>
-bool MeetingLibraryStore::set(T& field, const T& value, void (MeetingLibraryStore::*changed)())
+bool MeetingHub::set(T& field, const T& value, void (MeetingHub::*changed)())
 {
     if (field == value)
         return false;

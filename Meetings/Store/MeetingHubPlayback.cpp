@@ -1,6 +1,6 @@
 // Playback of one library meeting at a time: the playhead, the play state and the clock loop.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 
 #include "Core/Cancellation.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
@@ -45,32 +45,32 @@ double clampedTime(double time, double duration)
 
 } // namespace
 
-void MeetingLibraryStore::setUpPlayback(std::shared_ptr<AudioPlaybackOutput> output)
+void MeetingHub::setUpPlayback(std::shared_ptr<AudioPlaybackOutput> output)
 {
     m_playbackOutput = output ? std::move(output) : std::make_shared<NoPlaybackOutput>();
     m_playbackHostClock = std::make_unique<UptimeHostClock>(m_clock);
     m_playback = std::make_unique<MeetingPlayback>(*m_playbackOutput, *m_playbackHostClock);
 }
 
-void MeetingLibraryStore::setPlayingMeetingID(const std::optional<QUuid>& id)
+void MeetingHub::setPlayingMeetingID(const std::optional<QUuid>& id)
 {
     set(m_playingMeetingID, id, &MeetingStore::playingMeetingIDChanged);
 }
 
-void MeetingLibraryStore::setIsPlaying(bool value) { set(m_isPlaying, value, &MeetingStore::isPlayingChanged); }
+void MeetingHub::setIsPlaying(bool value) { set(m_isPlaying, value, &MeetingStore::isPlayingChanged); }
 
-void MeetingLibraryStore::setPlaybackTime(double time, const MeetingRecord* meeting)
+void MeetingHub::setPlaybackTime(double time, const MeetingRecord* meeting)
 {
     playbackClock().setTime(time);
     playbackFocus().setSegmentID(meeting ? MeetingPlaybackFocus::segmentAt(meeting->transcript, time) : std::nullopt);
 }
 
-bool MeetingLibraryStore::playbackTaskIsCurrent(const TaskHandle& task, const QUuid& id) const
+bool MeetingHub::playbackTaskIsCurrent(const TaskHandle& task, const QUuid& id) const
 {
     return !task->cancellation.isCancelled() && m_playbackTask == task && m_playingMeetingID == id;
 }
 
-void MeetingLibraryStore::seek(const MeetingRecord& meeting, double time, bool play)
+void MeetingHub::seek(const MeetingRecord& meeting, double time, bool play)
 {
     if ((!meeting.microphoneFile && !meeting.systemFile) || m_deletingIDs.contains(meeting.id) || m_activeMeetingID
         || m_isStarting || !canStartRecording())
@@ -89,7 +89,7 @@ void MeetingLibraryStore::seek(const MeetingRecord& meeting, double time, bool p
         Qt::QueuedConnection);
 }
 
-void MeetingLibraryStore::runPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time,
+void MeetingHub::runPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time,
                                       bool prepare, bool playAfter)
 {
     if (!playbackTaskIsCurrent(task, meeting->id))
@@ -122,7 +122,7 @@ void MeetingLibraryStore::runPlayback(const TaskHandle& task, std::shared_ptr<co
                         });
 }
 
-void MeetingLibraryStore::positionPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting,
+void MeetingHub::positionPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting,
                                            double time, bool playAfter)
 {
     if (!playbackTaskIsCurrent(task, meeting->id))
@@ -137,7 +137,7 @@ void MeetingLibraryStore::positionPlayback(const TaskHandle& task, std::shared_p
     playbackTick(task, std::move(meeting));
 }
 
-void MeetingLibraryStore::playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting)
+void MeetingHub::playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting)
 {
     if (!playbackTaskIsCurrent(task, meeting->id) || !m_isPlaying) {
         finish(m_playbackTask, task);
@@ -157,7 +157,7 @@ void MeetingLibraryStore::playbackTick(const TaskHandle& task, std::shared_ptr<c
     });
 }
 
-void MeetingLibraryStore::play(const MeetingRecord& meeting)
+void MeetingHub::play(const MeetingRecord& meeting)
 {
     if (m_playingMeetingID == meeting.id && m_isPlaying) {
         m_playback->pause();
@@ -173,7 +173,7 @@ void MeetingLibraryStore::play(const MeetingRecord& meeting)
     seek(meeting, 0, true);
 }
 
-void MeetingLibraryStore::stopPlayback()
+void MeetingHub::stopPlayback()
 {
     cancel(m_playbackTask);
     m_playback->stop();

@@ -1,6 +1,6 @@
 // Moving a meeting, or only its audio, to the Trash; exporting its notes.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 
 #include "Meetings/Export/MeetingNotesExportFile.h"
 #include "Meetings/Export/MeetingNotesSharing.h"
@@ -10,19 +10,19 @@
 
 namespace korvel {
 
-bool MeetingLibraryStore::canDelete(const MeetingRecord& meeting) const
+bool MeetingHub::canDelete(const MeetingRecord& meeting) const
 {
     return !m_isQuitting && m_activeMeetingID != meeting.id && !m_deletingIDs.contains(meeting.id)
         && std::any_of(m_records.cbegin(), m_records.cend(), [&](const MeetingRecord& r) { return r.id == meeting.id; });
 }
 
-bool MeetingLibraryStore::canDeleteRecording(const MeetingRecord& meeting) const
+bool MeetingHub::canDeleteRecording(const MeetingRecord& meeting) const
 {
     return canDelete(meeting) && (meeting.microphoneFile || meeting.systemFile) && m_analyzingMeetingID != meeting.id
         && !isProcessing(meeting.status) && (!meeting.transcript.isEmpty() || meeting.summary);
 }
 
-void MeetingLibraryStore::deleteMeeting(const MeetingRecord& meeting)
+void MeetingHub::deleteMeeting(const MeetingRecord& meeting)
 {
     const MeetingRecord* current = record(meeting.id);
     if (!current || !canDelete(*current))
@@ -30,7 +30,7 @@ void MeetingLibraryStore::deleteMeeting(const MeetingRecord& meeting)
     remove(*current, false);
 }
 
-void MeetingLibraryStore::deleteRecording(const MeetingRecord& meeting)
+void MeetingHub::deleteRecording(const MeetingRecord& meeting)
 {
     const MeetingRecord* current = record(meeting.id);
     if (!current || !canDeleteRecording(*current))
@@ -46,7 +46,7 @@ void MeetingLibraryStore::deleteRecording(const MeetingRecord& meeting)
     remove(*current, true);
 }
 
-void MeetingLibraryStore::remove(const MeetingRecord& meeting, bool keepingNotes)
+void MeetingHub::remove(const MeetingRecord& meeting, bool keepingNotes)
 {
     const QUuid id = meeting.id;
     m_deletingIDs.insert(id);
@@ -126,7 +126,7 @@ void MeetingLibraryStore::remove(const MeetingRecord& meeting, bool keepingNotes
     });
 }
 
-void MeetingLibraryStore::removed(const QUuid& id, const TaskHandle& task)
+void MeetingHub::removed(const QUuid& id, const TaskHandle& task)
 {
     m_deletingIDs.remove(id);
     if (const auto found = m_deletionTasks.find(id); found != m_deletionTasks.end() && found->second == task)
@@ -137,7 +137,7 @@ void MeetingLibraryStore::removed(const QUuid& id, const TaskHandle& task)
     busyMayHaveChanged();
 }
 
-void MeetingLibraryStore::exportNotes(const MeetingRecord& meeting, const QString& path)
+void MeetingHub::exportNotes(const MeetingRecord& meeting, const QString& path)
 {
     const bool attribution = m_defaults ? notesIncludeAttribution(*m_defaults) : true;
     m_fileWorker.run([meeting, path, attribution] { writeMeetingNotesExport(meeting, path, attribution); }, this,

@@ -1,4 +1,4 @@
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 
 #include "Core/KorvelError.h"
 #include "Meetings/Capture/MeetingAudioTrimmer.h"
@@ -36,7 +36,7 @@ QString meetingStoreLibraryDirectory(const QString& desktopFileName)
 
 // MARK: tasks
 
-void MeetingLibraryStore::finish(TaskHandle& field, const TaskHandle& task)
+void MeetingHub::finish(TaskHandle& field, const TaskHandle& task)
 {
     if (field == task)
         field.reset();
@@ -49,7 +49,7 @@ void MeetingLibraryStore::finish(TaskHandle& field, const TaskHandle& task)
         waiter();
 }
 
-void MeetingLibraryStore::cancel(TaskHandle& field)
+void MeetingHub::cancel(TaskHandle& field)
 {
     if (!field)
         return;
@@ -59,7 +59,7 @@ void MeetingLibraryStore::cancel(TaskHandle& field)
     finish(field, task);
 }
 
-void MeetingLibraryStore::whenEnded(const TaskHandle& task, std::function<void()> done)
+void MeetingHub::whenEnded(const TaskHandle& task, std::function<void()> done)
 {
     if (!task || task->ended)
         done();
@@ -67,7 +67,7 @@ void MeetingLibraryStore::whenEnded(const TaskHandle& task, std::function<void()
         task->waiters.push_back(std::move(done));
 }
 
-void MeetingLibraryStore::whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done)
+void MeetingHub::whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done)
 {
     if (tasks.isEmpty()) {
         done();
@@ -81,7 +81,7 @@ void MeetingLibraryStore::whenAllEnded(QList<TaskHandle> tasks, std::function<vo
 
 // MARK: construction
 
-MeetingLibraryStore::MeetingLibraryStore(MeetingStoreParts parts, QObject* parent)
+MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
     : MeetingStore(parent),
       m_clock(parts.clock),
       m_scheduler(parts.scheduler),
@@ -105,7 +105,7 @@ MeetingLibraryStore::MeetingLibraryStore(MeetingStoreParts parts, QObject* paren
     QMetaObject::invokeMethod(this, [this] { loadLibrary(); }, Qt::QueuedConnection);
 }
 
-MeetingLibraryStore::~MeetingLibraryStore()
+MeetingHub::~MeetingHub()
 {
     cancel(m_playbackTask);
     // The analyzer's jobs end at their next check, so its workers need not wait for them.
@@ -117,12 +117,12 @@ MeetingLibraryStore::~MeetingLibraryStore()
 
 // MARK: published fields
 
-void MeetingLibraryStore::setErrorMessage(const std::optional<QString>& message)
+void MeetingHub::setErrorMessage(const std::optional<QString>& message)
 {
-    set(m_errorMessage, message, &MeetingLibraryStore::errorMessageChanged);
+    set(m_errorMessage, message, &MeetingHub::errorMessageChanged);
 }
 
-void MeetingLibraryStore::wantsCallDetectionMayHaveChanged()
+void MeetingHub::wantsCallDetectionMayHaveChanged()
 {
     if (wantsCallDetection() == m_wantedCallDetection)
         return;
@@ -130,7 +130,7 @@ void MeetingLibraryStore::wantsCallDetectionMayHaveChanged()
     emit wantsCallDetectionChanged();
 }
 
-void MeetingLibraryStore::setActiveMeetingID(const std::optional<QUuid>& id)
+void MeetingHub::setActiveMeetingID(const std::optional<QUuid>& id)
 {
     if (!set(m_activeMeetingID, id, &MeetingStore::activeMeetingIDChanged))
         return;
@@ -139,9 +139,9 @@ void MeetingLibraryStore::setActiveMeetingID(const std::optional<QUuid>& id)
     wantsCallDetectionMayHaveChanged();
 }
 
-void MeetingLibraryStore::setElapsed(double elapsed) { set(m_elapsed, elapsed, &MeetingStore::elapsedChanged); }
+void MeetingHub::setElapsed(double elapsed) { set(m_elapsed, elapsed, &MeetingStore::elapsedChanged); }
 
-void MeetingLibraryStore::setIsStarting(bool value)
+void MeetingHub::setIsStarting(bool value)
 {
     if (set(m_isStarting, value, &MeetingStore::isStartingChanged)) {
         callOfferInputsChanged();
@@ -149,7 +149,7 @@ void MeetingLibraryStore::setIsStarting(bool value)
     }
 }
 
-void MeetingLibraryStore::setIsStopping(bool value)
+void MeetingHub::setIsStopping(bool value)
 {
     if (set(m_isStopping, value, &MeetingStore::isStoppingChanged)) {
         callOfferInputsChanged();
@@ -157,64 +157,64 @@ void MeetingLibraryStore::setIsStopping(bool value)
     }
 }
 
-void MeetingLibraryStore::setIsPaused(bool value) { set(m_isPaused, value, &MeetingStore::isPausedChanged); }
+void MeetingHub::setIsPaused(bool value) { set(m_isPaused, value, &MeetingStore::isPausedChanged); }
 
-void MeetingLibraryStore::setIsChangingPause(bool value)
+void MeetingHub::setIsChangingPause(bool value)
 {
-    set(m_isChangingPause, value, &MeetingLibraryStore::isChangingPauseChanged);
+    set(m_isChangingPause, value, &MeetingHub::isChangingPauseChanged);
 }
 
-void MeetingLibraryStore::setIsLoading(bool value)
+void MeetingHub::setIsLoading(bool value)
 {
-    if (set(m_isLoading, value, &MeetingLibraryStore::isLoadingChanged))
+    if (set(m_isLoading, value, &MeetingHub::isLoadingChanged))
         callOfferInputsChanged();
 }
 
-void MeetingLibraryStore::setCallOffer(const std::optional<MeetingDetectedCall>& offer)
+void MeetingHub::setCallOffer(const std::optional<MeetingDetectedCall>& offer)
 {
     set(m_callOffer, offer, &MeetingStore::callOfferChanged);
 }
 
-void MeetingLibraryStore::setAutoStopCountdown(const std::optional<MeetingAutoStopCountdown>& countdown)
+void MeetingHub::setAutoStopCountdown(const std::optional<MeetingAutoStopCountdown>& countdown)
 {
     set(m_autoStopCountdown, countdown, &MeetingStore::autoStopCountdownChanged);
 }
 
-void MeetingLibraryStore::setMarkedMoment(const std::optional<MeetingBookmark>& moment)
+void MeetingHub::setMarkedMoment(const std::optional<MeetingBookmark>& moment)
 {
     // A mark that reuses a bookmark publishes it again.
     m_markedMoment = moment;
     emit markedMomentChanged();
 }
 
-void MeetingLibraryStore::setSpeakerModelState(const MeetingSpeakerModelState& state)
+void MeetingHub::setSpeakerModelState(const MeetingSpeakerModelState& state)
 {
-    if (set(m_speakerModelState, state, &MeetingLibraryStore::speakerModelStateChanged))
+    if (set(m_speakerModelState, state, &MeetingHub::speakerModelStateChanged))
         busyMayHaveChanged();
 }
 
-void MeetingLibraryStore::setOffersToRecordCalls(bool offers)
+void MeetingHub::setOffersToRecordCalls(bool offers)
 {
-    if (set(m_offersToRecordCalls, offers, &MeetingLibraryStore::offersToRecordCallsChanged))
+    if (set(m_offersToRecordCalls, offers, &MeetingHub::offersToRecordCallsChanged))
         wantsCallDetectionMayHaveChanged();
     refreshCallOffer();
 }
 
-void MeetingLibraryStore::setStopsWhenCallEnds(bool stops)
+void MeetingHub::setStopsWhenCallEnds(bool stops)
 {
-    set(m_stopsWhenCallEnds, stops, &MeetingLibraryStore::stopsWhenCallEndsChanged);
+    set(m_stopsWhenCallEnds, stops, &MeetingHub::stopsWhenCallEndsChanged);
 }
 
-void MeetingLibraryStore::recordsDidChange() { emit recordsChanged(); }
+void MeetingHub::recordsDidChange() { emit recordsChanged(); }
 
-bool MeetingLibraryStore::isBusyForUpdate() const
+bool MeetingHub::isBusyForUpdate() const
 {
     return m_isStarting || m_isStopping || isRecording() || m_analyzingMeetingID.has_value()
         || m_speakerModelState.kind == MeetingSpeakerModelState::Kind::downloading || !m_saveTasks.empty()
         || !m_deletionTasks.empty();
 }
 
-void MeetingLibraryStore::busyMayHaveChanged()
+void MeetingHub::busyMayHaveChanged()
 {
     const bool busy = isBusyForUpdate();
     if (busy == m_wasBusyForUpdate)
@@ -223,7 +223,7 @@ void MeetingLibraryStore::busyMayHaveChanged()
     emit isBusyForUpdateChanged();
 }
 
-void MeetingLibraryStore::callOfferInputsChanged()
+void MeetingHub::callOfferInputsChanged()
 {
     // One queued refresh per change of the active meeting, starting, stopping or loading.
     QMetaObject::invokeMethod(this, [this] { refreshCallOffer(); }, Qt::QueuedConnection);
@@ -231,7 +231,7 @@ void MeetingLibraryStore::callOfferInputsChanged()
 
 // MARK: library
 
-MeetingRecord* MeetingLibraryStore::record(const QUuid& id)
+MeetingRecord* MeetingHub::record(const QUuid& id)
 {
     for (MeetingRecord& record : m_records) {
         if (record.id == id)
@@ -240,7 +240,7 @@ MeetingRecord* MeetingLibraryStore::record(const QUuid& id)
     return nullptr;
 }
 
-void MeetingLibraryStore::persist(const MeetingRecord& record)
+void MeetingHub::persist(const MeetingRecord& record)
 {
     const qint64 revision = ++m_revision;
     const QUuid token = QUuid::createUuid();
@@ -262,12 +262,12 @@ void MeetingLibraryStore::persist(const MeetingRecord& record)
     observeLinkedReminderIDs();
 }
 
-void MeetingLibraryStore::loadLibrary()
+void MeetingHub::loadLibrary()
 {
     m_repository.load(this, [this](Outcome<MeetingRepository::LoadResult> outcome) { libraryLoaded(std::move(outcome)); });
 }
 
-QStringList MeetingLibraryStore::selfNames(const MeetingRecord& record) const
+QStringList MeetingHub::selfNames(const MeetingRecord& record) const
 {
     QStringList names;
     for (const QString& name : {record.event.currentUser.value_or(QString()), m_accountName()}) {
@@ -278,7 +278,7 @@ QStringList MeetingLibraryStore::selfNames(const MeetingRecord& record) const
     return names;
 }
 
-void MeetingLibraryStore::libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome)
+void MeetingHub::libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome)
 {
     if (outcome.ok()) {
         MeetingRepository::LoadResult& result = outcome.get();
@@ -317,7 +317,7 @@ void MeetingLibraryStore::libraryLoaded(Outcome<MeetingRepository::LoadResult> o
     });
 }
 
-void MeetingLibraryStore::refreshAvailability(std::function<void()> done)
+void MeetingHub::refreshAvailability(std::function<void()> done)
 {
     const QString locale = m_localeIdentifier;
     if (!m_analyzer) {
@@ -331,10 +331,10 @@ void MeetingLibraryStore::refreshAvailability(std::function<void()> done)
     });
 }
 
-void MeetingLibraryStore::applyAvailability(const MeetingAnalysisAvailability& availability)
+void MeetingHub::applyAvailability(const MeetingAnalysisAvailability& availability)
 {
     set(m_summaryUnavailableReason, availability.summaryUnavailableReason,
-        &MeetingLibraryStore::summaryUnavailableReasonChanged);
+        &MeetingHub::summaryUnavailableReasonChanged);
     using Kind = MeetingModelAvailability::Kind;
     MeetingSpeakerModelState state;
     if (availability.speech.kind() == Kind::unavailable)
@@ -348,7 +348,7 @@ void MeetingLibraryStore::applyAvailability(const MeetingAnalysisAvailability& a
     setSpeakerModelState(state);
 }
 
-void MeetingLibraryStore::configure(const QString& language)
+void MeetingHub::configure(const QString& language)
 {
     const QString identifier = language == QStringLiteral("auto") ? m_systemLocale() : language;
     if (identifier == m_localeIdentifier)
@@ -359,17 +359,17 @@ void MeetingLibraryStore::configure(const QString& language)
     refreshAvailability([this] { processWaitingForModels(); });
 }
 
-void MeetingLibraryStore::join(const QUrl& url)
+void MeetingHub::join(const QUrl& url)
 {
     if (!m_openLink || !m_openLink(url))
         setErrorMessage(tr("The meeting link couldn’t be opened."));
 }
 
-MeetingLiveTranscript& MeetingLibraryStore::live()
+MeetingLiveTranscript& MeetingHub::live()
 {
     if (!m_live) {
         if (m_makeLive) {
-            QPointer<MeetingLibraryStore> self(this);
+            QPointer<MeetingHub> self(this);
             m_live = m_makeLive(*m_capture, [self](const QList<MeetingLiveLine>& lines,
                                                    const MeetingLiveTranscriptStatus& status) {
                 if (self)
@@ -384,7 +384,7 @@ MeetingLiveTranscript& MeetingLibraryStore::live()
 
 // MARK: start
 
-void MeetingLibraryStore::start(const MeetingEventContext& event, EligibilityCheck whileEligible)
+void MeetingHub::start(const MeetingEventContext& event, EligibilityCheck whileEligible)
 {
     if (m_isQuitting || m_isStarting)
         return;
@@ -418,10 +418,10 @@ void MeetingLibraryStore::start(const MeetingEventContext& event, EligibilityChe
         this, [this, task, record, whileEligible] { runStart(task, record, whileEligible); }, Qt::QueuedConnection);
 }
 
-void MeetingLibraryStore::runStart(const TaskHandle& task, MeetingRecord record, EligibilityCheck whileEligible)
+void MeetingHub::runStart(const TaskHandle& task, MeetingRecord record, EligibilityCheck whileEligible)
 {
     const QUuid id = record.id;
-    QPointer<MeetingLibraryStore> self(this);
+    QPointer<MeetingHub> self(this);
     auto fail = [self, task, id](bool saved, std::exception_ptr error) {
         if (self)
             self->failStart(task, id, saved, error);
@@ -497,7 +497,7 @@ void MeetingLibraryStore::runStart(const TaskHandle& task, MeetingRecord record,
     }
 }
 
-void MeetingLibraryStore::failStart(const TaskHandle& task, const QUuid& id, bool saved, std::exception_ptr error)
+void MeetingHub::failStart(const TaskHandle& task, const QUuid& id, bool saved, std::exception_ptr error)
 {
     const qint64 revision = ++m_revision;
     const QString folder = meetingFolderPath(m_repository.directory(), id);
@@ -524,7 +524,7 @@ void MeetingLibraryStore::failStart(const TaskHandle& task, const QUuid& id, boo
     });
 }
 
-void MeetingLibraryStore::startSucceeded(const TaskHandle& task, MeetingRecord record)
+void MeetingHub::startSucceeded(const TaskHandle& task, MeetingRecord record)
 {
     record.startedAt = m_clock.now();
     m_records.insert(0, record);
@@ -545,7 +545,7 @@ void MeetingLibraryStore::startSucceeded(const TaskHandle& task, MeetingRecord r
 
 // MARK: observation
 
-void MeetingLibraryStore::observeRecording(const QUuid& id)
+void MeetingHub::observeRecording(const QUuid& id)
 {
     cancel(m_recordingTask);
     resetAutoStop();
@@ -554,7 +554,7 @@ void MeetingLibraryStore::observeRecording(const QUuid& id)
     QMetaObject::invokeMethod(this, [this, task, id] { observationPass(task, id); }, Qt::QueuedConnection);
 }
 
-void MeetingLibraryStore::observationPass(const TaskHandle& task, const QUuid& id)
+void MeetingHub::observationPass(const TaskHandle& task, const QUuid& id)
 {
     if (task->cancellation.isCancelled() || m_activeMeetingID != id)
         return;
@@ -583,7 +583,7 @@ void MeetingLibraryStore::observationPass(const TaskHandle& task, const QUuid& i
 
 // MARK: pause, stop, quit
 
-void MeetingLibraryStore::togglePause()
+void MeetingHub::togglePause()
 {
     if (!m_activeMeetingID || m_isStopping || m_isChangingPause || m_isQuitting)
         return;
@@ -619,7 +619,7 @@ void MeetingLibraryStore::togglePause()
         m_capture->resume(this, changed);
 }
 
-void MeetingLibraryStore::stop(const std::optional<MeetingAutoStopCountdown>& automatically)
+void MeetingHub::stop(const std::optional<MeetingAutoStopCountdown>& automatically)
 {
     if (!m_activeMeetingID || m_isStopping)
         return;
@@ -637,7 +637,7 @@ void MeetingLibraryStore::stop(const std::optional<MeetingAutoStopCountdown>& au
     });
 }
 
-void MeetingLibraryStore::finishStop(const TaskHandle& task, const QUuid& id,
+void MeetingHub::finishStop(const TaskHandle& task, const QUuid& id,
                                      const std::optional<MeetingAutoStopCountdown>& countdown,
                                      Outcome<MeetingCapturedAudio> outcome)
 {
@@ -698,7 +698,7 @@ void MeetingLibraryStore::finishStop(const TaskHandle& task, const QUuid& id,
         record(audio);
 }
 
-void MeetingLibraryStore::endStop(const TaskHandle& task, const QUuid& id, bool queue)
+void MeetingHub::endStop(const TaskHandle& task, const QUuid& id, bool queue)
 {
     setActiveMeetingID(std::nullopt);
     setIsPaused(false);
@@ -708,7 +708,7 @@ void MeetingLibraryStore::endStop(const TaskHandle& task, const QUuid& id, bool 
     finish(m_stopTask, task);
 }
 
-void MeetingLibraryStore::trimmed(const MeetingCapturedAudio& audio, double cutoff,
+void MeetingHub::trimmed(const MeetingCapturedAudio& audio, double cutoff,
                                   std::function<void(MeetingCapturedAudio)> done)
 {
     if (!(cutoff > 0) || !(cutoff < audio.duration)) {
@@ -734,7 +734,7 @@ void MeetingLibraryStore::trimmed(const MeetingCapturedAudio& audio, double cuto
                      });
 }
 
-void MeetingLibraryStore::keepRecording()
+void MeetingHub::keepRecording()
 {
     if (!m_activeMeetingID || m_isStopping || !m_autoStopCountdown)
         return;
@@ -742,7 +742,7 @@ void MeetingLibraryStore::keepRecording()
     setAutoStopCountdown(std::nullopt);
 }
 
-void MeetingLibraryStore::prepareToQuit(std::function<void()> done)
+void MeetingHub::prepareToQuit(std::function<void()> done)
 {
     m_isQuitting = true;
     // Queued regenerations never run now: their meetings keep the notes they had.
@@ -752,7 +752,7 @@ void MeetingLibraryStore::prepareToQuit(std::function<void()> done)
         m_modelTask->cancellation.cancel();
     if (m_analysisTask)
         m_analysisTask->cancellation.cancel();
-    QPointer<MeetingLibraryStore> self(this);
+    QPointer<MeetingHub> self(this);
     whenEnded(m_startTask, [self, done] {
         if (!self)
             return done();
@@ -791,7 +791,7 @@ void MeetingLibraryStore::prepareToQuit(std::function<void()> done)
 
 // MARK: automatic stop
 
-bool MeetingLibraryStore::autoStopIfNeeded(const QUuid& id, const MeetingAudioCaptureStatus& status)
+bool MeetingHub::autoStopIfNeeded(const QUuid& id, const MeetingAudioCaptureStatus& status)
 {
     if (m_activeMeetingID != id || m_isStopping || m_isChangingPause)
         return false;
@@ -814,7 +814,7 @@ bool MeetingLibraryStore::autoStopIfNeeded(const QUuid& id, const MeetingAudioCa
     return true;
 }
 
-void MeetingLibraryStore::resetAutoStop()
+void MeetingHub::resetAutoStop()
 {
     m_autoStop = MeetingAutoStopMonitor(m_autoStopTiming);
     setAutoStopCountdown(std::nullopt);
@@ -823,7 +823,7 @@ void MeetingLibraryStore::resetAutoStop()
     m_eventEndCheckedAt.reset();
 }
 
-void MeetingLibraryStore::refreshEventEnd(const QUuid& id, ReferenceDate now)
+void MeetingHub::refreshEventEnd(const QUuid& id, ReferenceDate now)
 {
     if (m_eventEndTask)
         return;
@@ -835,7 +835,7 @@ void MeetingLibraryStore::refreshEventEnd(const QUuid& id, ReferenceDate now)
     m_eventEndCheckedAt = now;
     TaskHandle task = newTask();
     m_eventEndTask = task;
-    QPointer<MeetingLibraryStore> self(this);
+    QPointer<MeetingHub> self(this);
     m_eventEndDate(r->event, [self, task, id](std::optional<ReferenceDate> end) {
         if (!self || task->cancellation.isCancelled() || self->m_activeMeetingID != id)
             return;
@@ -847,14 +847,14 @@ void MeetingLibraryStore::refreshEventEnd(const QUuid& id, ReferenceDate now)
 
 // MARK: call offers
 
-void MeetingLibraryStore::updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone)
+void MeetingHub::updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone)
 {
     m_callHoldsMicrophone = holdingMicrophone;
-    set(m_detectedCall, call, &MeetingLibraryStore::detectedCallChanged);
+    set(m_detectedCall, call, &MeetingHub::detectedCallChanged);
     refreshCallOffer();
 }
 
-void MeetingLibraryStore::refreshCallOffer()
+void MeetingHub::refreshCallOffer()
 {
     if (!m_detectedCall) {
         m_handledCalls.clear();
@@ -877,7 +877,7 @@ void MeetingLibraryStore::refreshCallOffer()
     }
 }
 
-void MeetingLibraryStore::scheduleCallOfferRecheck(const TaskHandle& task)
+void MeetingHub::scheduleCallOfferRecheck(const TaskHandle& task)
 {
     task->timer = m_scheduler.after(seconds(kCallOfferRecheck), [this, weak = std::weak_ptr<Task>(task)] {
         TaskHandle task = weak.lock();
@@ -889,7 +889,7 @@ void MeetingLibraryStore::scheduleCallOfferRecheck(const TaskHandle& task)
     });
 }
 
-void MeetingLibraryStore::recordDetectedCall()
+void MeetingHub::recordDetectedCall()
 {
     const std::optional<MeetingDetectedCall> call = m_callOffer ? m_callOffer : m_detectedCall;
     if (!call)
@@ -900,7 +900,7 @@ void MeetingLibraryStore::recordDetectedCall()
     setCallOffer(std::nullopt);
     TaskHandle task = newTask();
     m_callStartTask = task;
-    QPointer<MeetingLibraryStore> self(this);
+    QPointer<MeetingHub> self(this);
     m_ongoingCallEvent([self, task, call](OngoingCallEvent answer) {
         if (!self)
             return;
@@ -917,7 +917,7 @@ void MeetingLibraryStore::recordDetectedCall()
     });
 }
 
-void MeetingLibraryStore::dismissCallOffer()
+void MeetingHub::dismissCallOffer()
 {
     const std::optional<MeetingDetectedCall> call = m_callOffer ? m_callOffer : m_detectedCall;
     if (!call)
@@ -928,7 +928,7 @@ void MeetingLibraryStore::dismissCallOffer()
 
 // MARK: marked moments
 
-void MeetingLibraryStore::markMoment()
+void MeetingHub::markMoment()
 {
     if (!m_activeMeetingID || m_isPaused || m_isStopping || m_isChangingPause || m_isQuitting || m_markTask)
         return;
