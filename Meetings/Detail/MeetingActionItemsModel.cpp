@@ -42,7 +42,7 @@ QVariantList MeetingActionItemsModel::rows() const
     const MeetingRecord* shown = meeting();
     if (!shown)
         return {};
-    static const RemindersStore::LinkedReminderStates noStates;
+    static const LinkedReminders::LinkedReminderStates noStates;
     const auto& states = m_reminders ? m_reminders->linkedReminderStates() : noStates;
     QVariantList rows;
     for (const MeetingActionItem& item : meetingListedActions(actionItems(shown), m_showsDismissed)) {
@@ -105,14 +105,14 @@ void MeetingActionItemsModel::copy(const QString& actionID)
 
 void MeetingActionItemsModel::storeDidChange()
 {
-    RemindersStore* reminders = store() ? store()->reminders() : nullptr;
+    LinkedReminders* reminders = store() ? store()->reminders() : nullptr;
     if (reminders == m_reminders)
         return;
     disconnect(m_remindersConnection);
     m_reminders = reminders;
     if (reminders)
         m_remindersConnection =
-            connect(reminders, &RemindersStore::linkedReminderStatesChanged, this, &MeetingActionItemsModel::changed);
+            connect(reminders, &LinkedReminders::linkedReminderStatesChanged, this, &MeetingActionItemsModel::changed);
 }
 
 const MeetingActionItem* MeetingActionItemsModel::item(const QString& actionID) const

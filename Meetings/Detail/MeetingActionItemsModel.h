@@ -5,7 +5,7 @@
 // follow the linked reminders' states of the store's reminders store.
 
 #include "Meetings/Views/MeetingStoreView.h"
-#include "Modules/Reminders/RemindersStore.h"
+#include "Modules/Reminders/LinkedReminders.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -58,7 +58,7 @@ private:
 
     bool m_showsDismissed = false;
     ClipboardWriter* m_writer = nullptr;
-    QPointer<RemindersStore> m_reminders;
+    QPointer<LinkedReminders> m_reminders;
     QMetaObject::Connection m_remindersConnection;
 };
 

@@ -8,7 +8,7 @@
 
 namespace korvel {
 
-MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingStore& store, LocalRemindersStore& reminders,
+MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingStore& store, RemindersStore& reminders,
                                                        MeetingReminderDraft draft, bool showsKorvelOption,
                                                        const Clock& clock, QObject* parent)
     : QObject(parent)
@@ -23,8 +23,8 @@ MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingStore& store, Loca
         writableListsMaybeChanged();
         emit changed();
     };
-    connect(&m_reminders, &LocalRemindersStore::listsChanged, this, refresh);
-    connect(&m_reminders, &LocalRemindersStore::errorChanged, this, refresh);
+    connect(&m_reminders, &RemindersStore::listsChanged, this, refresh);
+    connect(&m_reminders, &RemindersStore::errorChanged, this, refresh);
     connect(&m_reminders, &RemindersStore::connectionStateChanged, this, refresh);
 }
 
@@ -153,9 +153,9 @@ void MeetingReminderReviewModel::cancel()
 void MeetingReminderReviewModel::connectReminders()
 {
     if (m_reminders.connectionState() == RemindersConnectionState::denied)
-        m_reminders.openSettings();
+        m_reminders.chooseRemindersFolder();
     else
-        m_reminders.connect();
+        m_reminders.requestAccess();
 }
 
 void MeetingReminderReviewModel::chooseDefaultList()
