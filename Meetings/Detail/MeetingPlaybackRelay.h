@@ -18,8 +18,8 @@ inline MeetingStore* relayMeetingPlayback(MeetingStoreView* view, QList<QMetaObj
     connections.clear();
     MeetingStore* store = view->store();
     if (store)
-        for (auto signal : {&MeetingStore::isPlayingChanged, &MeetingStore::playingMeetingIDChanged})
-            connections.append(QObject::connect(store, signal, view, &MeetingStoreView::changed));
+        for (auto signal : {&MeetingPlaybackControl::isPlayingChanged, &MeetingPlaybackControl::playingMeetingIDChanged})
+            connections.append(QObject::connect(&store->playback(), signal, view, &MeetingStoreView::changed));
     return store;
 }
 

@@ -36,49 +36,6 @@ QString meetingStoreLibraryDirectory(const QString& desktopFileName)
 
 // MARK: tasks
 
-void MeetingHub::finish(TaskHandle& field, const TaskHandle& task)
-{
-    if (field == task)
-        field.reset();
-    if (!task || task->ended)
-        return;
-    task->ended = true;
-    task->timer.cancel();
-    auto waiters = std::move(task->waiters);
-    for (auto& waiter : waiters)
-        waiter();
-}
-
-void MeetingHub::cancel(TaskHandle& field)
-{
-    if (!field)
-        return;
-    field->cancellation.cancel();
-    field->timer.cancel();
-    TaskHandle task = field;
-    finish(field, task);
-}
-
-void MeetingHub::whenEnded(const TaskHandle& task, std::function<void()> done)
-{
-    if (!task || task->ended)
-        done();
-    else
-        task->waiters.push_back(std::move(done));
-}
-
-void MeetingHub::whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done)
-{
-    if (tasks.isEmpty()) {
-        done();
-        return;
-    }
-    TaskHandle first = tasks.takeFirst();
-    whenEnded(first, [tasks = std::move(tasks), done = std::move(done)]() mutable {
-        whenAllEnded(std::move(tasks), std::move(done));
-    });
-}
-
 // MARK: construction
 
 MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
@@ -98,7 +55,13 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
       m_localeIdentifier(m_systemLocale()),
       m_repository(parts.directory, std::move(parts.trashItem))
 {
-    setUpPlayback(std::move(parts.playbackOutput));
+    m_player = std::make_unique<MeetingPlayer>(MeetingPlayerParts{
+        std::move(parts.playbackOutput), m_clock, m_scheduler,
+        [this](const QUuid& id) {
+            return !m_deletingIDs.contains(id) && !m_activeMeetingID && !m_isStarting && canStartRecording();
+        },
+        [this](const std::optional<QString>& name, const QUuid& id) { return m_repository.audioPath(name, id); },
+        [this](const QString& message) { setErrorMessage(message); }});
     followLinkedReminders();
     // The call offer follows the four flags; the first refresh comes after construction.
     callOfferInputsChanged();
@@ -107,7 +70,6 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
 
 MeetingHub::~MeetingHub()
 {
-    cancel(m_playbackTask);
     // The analyzer's jobs end at their next check, so its workers need not wait for them.
     for (const TaskHandle& task : {m_analysisTask, m_modelTask}) {
         if (task)
@@ -406,7 +368,7 @@ void MeetingHub::start(const MeetingEventContext& event, EligibilityCheck whileE
     }
     setIsStarting(true);
     setErrorMessage(std::nullopt);
-    stopPlayback();
+    m_player->stopPlayback();
     MeetingRecord record;
     record.id = QUuid::createUuid();
     record.event = event;
@@ -779,7 +741,7 @@ void MeetingHub::prepareToQuit(std::function<void()> done)
                             saves.append(save);
                         whenAllEnded(saves, [self, done] {
                             if (self)
-                                self->stopPlayback();
+                                self->m_player->stopPlayback();
                             done();
                         });
                     });

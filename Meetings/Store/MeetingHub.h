@@ -12,10 +12,11 @@
 #include "Meetings/CallDetection/MeetingAutoStopMonitor.h"
 #include "Meetings/Model/MeetingNoteTemplate.h"
 #include "Meetings/Model/MeetingSpeakerModelState.h"
-#include "Meetings/Playback/MeetingPlayback.h"
 #include "Meetings/Repository/MeetingRepository.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Store/MeetingPlayer.h"
 #include "Meetings/Store/MeetingStoreFeeds.h"
+#include "Meetings/Store/MeetingStoreTask.h"
 #include "Meetings/Store/MeetingStoreServices.h"
 
 #include <QHash>
@@ -80,7 +81,6 @@ public:
     static constexpr int kSpeakerNameLength = 80;     // characters
     static constexpr int kTopicLength = 60;           // characters
     static constexpr int kMaximumTopics = 12;
-    static constexpr double kPlaybackTick = 0.1;       // seconds between playhead updates
     static MeetingAutoStopMonitor::Timing autoStopTimingDefault() { return {15, 180, 300, 60, 2, 0.008f}; }
 
     explicit MeetingHub(MeetingStoreParts parts, QObject* parent = nullptr);
@@ -180,12 +180,7 @@ public:
     void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
     void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed) override;
 
-    // Playback of one library meeting at a time.
-    std::optional<QUuid> playingMeetingID() const override { return m_playingMeetingID; }
-    bool isPlaying() const override { return m_isPlaying; }
-    void seek(const MeetingRecord& meeting, double time, bool play) override;
-    void play(const MeetingRecord& meeting) override;
-    void stopPlayback() override;
+    MeetingPlayer& playback() override { return *m_player; }
 
     // Reminders made from action items.
     RemindersStore* reminders() const override { return m_reminders; }
@@ -208,22 +203,19 @@ signals:
     void stageTextChanged();
 
 private:
-    // A lasting operation: its cancellation and whoever waits for its end.
-    struct Task {
-        CancellationSource cancellation;
-        std::vector<std::function<void()>> waiters;
-        TimerHandle timer;
-        bool ended = false;
-    };
-    using TaskHandle = std::shared_ptr<Task>;
+    using Task = MeetingStoreTask;
+    using TaskHandle = MeetingStoreTaskHandle;
     static TaskHandle newTask() { return std::make_shared<Task>(); }
-    // Clears `field` when it still holds `task`, then wakes the task's waiters.
-    static void finish(TaskHandle& field, const TaskHandle& task);
-    static void cancel(TaskHandle& field);
-    // Calls `done` after `task` has ended (at once without one).
-    static void whenEnded(const TaskHandle& task, std::function<void()> done);
-    // Calls `done` after every task of the list has ended, one after the other.
-    static void whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done);
+    static void finish(TaskHandle& field, const TaskHandle& task) { finishMeetingStoreTask(field, task); }
+    static void cancel(TaskHandle& field) { cancelMeetingStoreTask(field); }
+    static void whenEnded(const TaskHandle& task, std::function<void()> done)
+    {
+        whenMeetingStoreTaskEnded(task, std::move(done));
+    }
+    static void whenAllEnded(QList<TaskHandle> tasks, std::function<void()> done)
+    {
+        whenMeetingStoreTasksEnded(std::move(tasks), std::move(done));
+    }
 
     template <typename T>
     bool set(T& field, const T& value, void (MeetingHub::*changed)()); // true when it changed
@@ -296,19 +288,6 @@ private:
     void restoreReplacedSummary(const QUuid& id);
     MeetingVocabulary loadVocabulary() const;
 
-    // Playback.
-    void setUpPlayback(std::shared_ptr<AudioPlaybackOutput> output);
-    void setPlayingMeetingID(const std::optional<QUuid>& id);
-    void setIsPlaying(bool value);
-    // Publishes the playhead and the segment under it; no meeting: no segment.
-    void setPlaybackTime(double time, const MeetingRecord* meeting);
-    void runPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time, bool prepare,
-                     bool playAfter);
-    void positionPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time,
-                          bool playAfter);
-    void playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting);
-    bool playbackTaskIsCurrent(const TaskHandle& task, const QUuid& id) const;
-
     // Reminders.
     void followLinkedReminders();
     void setReminderDraft(const std::optional<MeetingReminderDraft>& draft);
@@ -335,8 +314,6 @@ private:
     bool m_isLoading = true;
     QString m_stageText;
     std::optional<QString> m_errorMessage;
-    std::optional<QUuid> m_playingMeetingID;
-    bool m_isPlaying = false;
     std::optional<MeetingReminderDraft> m_reminderDraft;
     MeetingSpeakerModelState m_speakerModelState; // checking
     QString m_modelDownloadText;
@@ -400,12 +377,7 @@ private:
     bool m_wasBusyForUpdate = false;
     bool m_wantedCallDetection = true;
 
-    // Playback; the output and the host clock outlive the player.
-    std::shared_ptr<AudioPlaybackOutput> m_playbackOutput;
-    std::unique_ptr<HostClock> m_playbackHostClock;
-    std::unique_ptr<MeetingPlayback> m_playback;
-    TaskHandle m_playbackTask;
-    std::optional<QUuid> m_preparedMeetingID;
+    std::unique_ptr<MeetingPlayer> m_player;
 
     SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")}; // trims and clean-ups
     MeetingRepository m_repository; // last: its queued saves finish before the store's parts go

@@ -57,8 +57,8 @@ void MeetingHub::remove(const MeetingRecord& meeting, bool keepingNotes)
         analysis = m_analysisTask;
         analysis->cancellation.cancel();
     }
-    if (m_playingMeetingID == id)
-        stopPlayback();
+    if (m_player->playingMeetingID() == id)
+        m_player->stopPlayback();
     if (!keepingNotes && m_reminderDraft && m_reminderDraft->meetingID == id)
         setReminderDraft(std::nullopt);
     // Notes set aside for a regeneration stay with the deletion until the move succeeded,

@@ -8,7 +8,7 @@
 #include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
 #include "Meetings/CallDetection/MeetingDetectedCall.h"
-#include "Meetings/Store/MeetingStoreFeeds.h"
+#include "Meetings/Store/MeetingPlaybackControl.h"
 
 #include <QList>
 #include <QLocale>
@@ -40,7 +40,6 @@ class MeetingStore : public QObject {
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
     Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
     Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
 public:
     using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
     // Each hook answers through `reply`, now or later, on the main thread.
@@ -194,19 +193,7 @@ public:
     }
 
     // Playback of one library meeting at a time.
-    // The meeting that owns the playhead, playing or paused; nullopt when playback is stopped.
-    virtual std::optional<QUuid> playingMeetingID() const { return std::nullopt; }
-    // Sound runs, or is about to start, for playingMeetingID().
-    virtual bool isPlaying() const { return false; }
-    // Moves the meeting's playhead to `time` seconds. With `play` the meeting plays from there;
-    // without, it only positions, and a meeting that is playing keeps playing (scrubbing).
-    virtual void seek(const MeetingRecord& meeting, double time, bool play) { (void)meeting; (void)time; (void)play; }
-    // Play/pause toggle for the meeting.
-    virtual void play(const MeetingRecord& meeting) { (void)meeting; }
-    virtual void stopPlayback() {}
-    // The playhead time and the transcript segment under it, which change several times a second.
-    MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
-    MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
+    virtual MeetingPlaybackControl& playback() = 0;
 
     // Action items: flips completion, first in its linked reminder; dismisses or restores.
     virtual void toggleActionItem(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
@@ -264,8 +251,6 @@ signals:
     // An id joined or left deletingIDs().
     void deletingIDsChanged();
     void isBusyForUpdateChanged();
-    void playingMeetingIDChanged();
-    void isPlayingChanged();
     void reminderDraftChanged();
 
 private:
@@ -275,9 +260,6 @@ private:
     static const MeetingSpeakerModelState& noModelState() { static const MeetingSpeakerModelState checking; return checking; }
     static const QSet<QUuid>& noIDs() { static const QSet<QUuid> none; return none; }
     static const std::optional<MeetingReminderDraft>& noDraft() { static const std::optional<MeetingReminderDraft> none; return none; }
-
-    MeetingPlaybackClock m_playbackClock;
-    MeetingPlaybackFocus m_playbackFocus;
 
     RecordingStartGuard m_startGuard;
 };

@@ -3,6 +3,7 @@
 // and holds its start task back until the test runs it.
 
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/support/FakeMeetingPlayback.h"
 
 #include <QStringList>
 
@@ -142,14 +143,7 @@ public:
         return savesReminder && savesReminder(draft);
     }
     void clearReminderDraft() override { calls << QStringLiteral("clearReminderDraft"); }
-    std::optional<QUuid> playingMeetingID() const override { return playingID; }
-    bool isPlaying() const override { return playing; }
-    void seek(const MeetingRecord& meeting, double time, bool play) override
-    {
-        calls << QStringLiteral("seek %1 %2%3").arg(meeting.event.title).arg(time).arg(play ? QStringLiteral(" play") : QString());
-    }
-    void play(const MeetingRecord& meeting) override { calls << QStringLiteral("play %1").arg(meeting.event.title); }
-    void stopPlayback() override { calls << QStringLiteral("stopPlayback"); }
+    FakeMeetingPlayback& playback() override { return player; }
     // The title of the library's meeting with this id.
     QString title(const QUuid& id) const
     {
@@ -242,11 +236,7 @@ public:
         assign(this, unavailableReason, std::move(reason), &MeetingStore::summaryUnavailableReasonChanged);
     }
     void setDeleting(QSet<QUuid> ids) { assign(this, deleting, std::move(ids), &MeetingStore::deletingIDsChanged); }
-    void setPlaying(std::optional<QUuid> id, bool sounding)
-    {
-        assign(this, playingID, id, &MeetingStore::playingMeetingIDChanged);
-        assign(this, playing, sounding, &MeetingStore::isPlayingChanged);
-    }
+    void setPlaying(std::optional<QUuid> id, bool sounding) { player.setPlaying(id, sounding); }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
         assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
@@ -281,10 +271,9 @@ public:
     bool regenerates = true;
     QStringList topics;
     QString locale = QStringLiteral("en_US");
-    std::optional<QUuid> playingID;
-    bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
+    FakeMeetingPlayback player{calls};
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;

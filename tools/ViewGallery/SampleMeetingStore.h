@@ -9,6 +9,19 @@ namespace korvel::gallery {
 // The gallery's calendar event: this week's design sync, an hour after `now`, with attendees.
 MeetingEventContext sampleEvent(ReferenceDate now);
 
+// Playback that only shows where the playhead stands.
+class SampleMeetingPlayback final : public MeetingPlaybackControl {
+public:
+    using MeetingPlaybackControl::MeetingPlaybackControl;
+    std::optional<QUuid> playingMeetingID() const override { return playingID; }
+    bool isPlaying() const override { return false; }
+    void seek(const MeetingRecord&, double, bool) override {}
+    void play(const MeetingRecord&) override {}
+    void stopPlayback() override {}
+
+    std::optional<QUuid> playingID;
+};
+
 class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
@@ -51,13 +64,13 @@ public:
     QStringList categories() const override { return m_topics; }
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
     QString localeIdentifier() const override { return QStringLiteral("en_US"); }
-    std::optional<QUuid> playingMeetingID() const override { return m_playing; }
+    SampleMeetingPlayback& playback() override { return m_playback; }
     RemindersStore* reminders() const override { return m_reminders; }
 
 private:
     RemindersStore* m_reminders = nullptr;
     QStringList m_topics;
-    std::optional<QUuid> m_playing;
+    SampleMeetingPlayback m_playback;
     QList<MeetingRecord> m_records;
     std::optional<QUuid> m_active;
     double m_elapsed = 0;

@@ -5,6 +5,7 @@
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/support/FakeMeetingPlayback.h"
 
 #include "../../Meetings/CallDetection/FakeAudioInputClients.h"
 
@@ -54,7 +55,10 @@ public:
         emit wantsCallDetectionChanged();
     }
 
+    korvel::test::FakeMeetingPlayback& playback() override { return player; }
+
     QStringList log;
+    korvel::test::FakeMeetingPlayback player{log};
     bool wants = true;
     OngoingCallEventHook ongoing;
     EventEndHook eventEnd;

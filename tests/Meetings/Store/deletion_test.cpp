@@ -103,13 +103,13 @@ TEST_F(DeletionTest, TheWholeMeetingGoesToTheTrashWithItsDraftAndPlayback)
     makeStore();
     store->addReminder(meeting.id, QStringLiteral("a1"));
     ASSERT_TRUE(store->reminderDraft());
-    store->seek(meeting, 1, false);
-    ASSERT_EQ(store->playingMeetingID(), meeting.id);
+    store->playback().seek(meeting, 1, false);
+    ASSERT_EQ(store->playback().playingMeetingID(), meeting.id);
     QSignalSpy deleting(store.get(), &MeetingStore::deletingIDsChanged);
 
     store->deleteMeeting(meeting);
     EXPECT_TRUE(store->deletingIDs().contains(meeting.id));
-    EXPECT_FALSE(store->playingMeetingID());
+    EXPECT_FALSE(store->playback().playingMeetingID());
     EXPECT_FALSE(store->reminderDraft());
     ASSERT_TRUE(deletionsEnded());
     EXPECT_EQ(deleting.count(), 2);

@@ -117,26 +117,26 @@ protected:
 TEST_F(PlaybackOnPulse, AMissingTrackIsSkippedWithAWarning)
 {
     removeTrack(*meeting.systemFile);
-    store->play(meeting);
-    ASSERT_TRUE(pumpUntil([&] { return store->playbackClock().time() > 0.2 || !store->playingMeetingID(); }, 10000));
-    EXPECT_EQ(store->playingMeetingID(), meeting.id);
+    store->playback().play(meeting);
+    ASSERT_TRUE(pumpUntil([&] { return store->playback().playbackClock().time() > 0.2 || !store->playback().playingMeetingID(); }, 10000));
+    EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
     EXPECT_EQ(store->errorMessage(),
               QStringLiteral("Some meeting audio is unavailable. Playing the tracks that could be opened."));
-    ASSERT_TRUE(pumpUntil([&] { return !store->isPlaying(); }, 10000)); // the end
-    EXPECT_EQ(store->playbackClock().time(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !store->playback().isPlaying(); }, 10000)); // the end
+    EXPECT_EQ(store->playback().playbackClock().time(), 1);
 }
 
 TEST_F(PlaybackOnPulse, WithNoTrackLeftPlaybackStopsAndSaysWhy)
 {
     removeTrack(*meeting.microphoneFile);
     removeTrack(*meeting.systemFile);
-    store->seek(meeting, 0.5, true);
-    EXPECT_EQ(store->playbackClock().time(), 0.5);
+    store->playback().seek(meeting, 0.5, true);
+    EXPECT_EQ(store->playback().playbackClock().time(), 0.5);
     ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }, 10000));
     EXPECT_TRUE(store->errorMessage()->startsWith(QStringLiteral("This recording could not be played. ")));
-    EXPECT_FALSE(store->playingMeetingID());
-    EXPECT_FALSE(store->isPlaying());
-    EXPECT_EQ(store->playbackClock().time(), 0);
+    EXPECT_FALSE(store->playback().playingMeetingID());
+    EXPECT_FALSE(store->playback().isPlaying());
+    EXPECT_EQ(store->playback().playbackClock().time(), 0);
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-// Playback of one library meeting at a time: the playhead, the play state and the clock loop.
-
-#include "Meetings/Store/MeetingHub.h"
+#include "Meetings/Store/MeetingPlayer.h"
 
 #include "Core/Cancellation.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
@@ -45,54 +43,69 @@ double clampedTime(double time, double duration)
 
 } // namespace
 
-void MeetingHub::setUpPlayback(std::shared_ptr<AudioPlaybackOutput> output)
+MeetingPlayer::MeetingPlayer(MeetingPlayerParts parts, QObject* parent)
+    : MeetingPlaybackControl(parent),
+      m_scheduler(parts.scheduler),
+      m_mayPlay(std::move(parts.mayPlay)),
+      m_audioPath(std::move(parts.audioPath)),
+      m_showError(std::move(parts.showError)),
+      m_output(parts.output ? std::move(parts.output) : std::make_shared<NoPlaybackOutput>()),
+      m_hostClock(std::make_unique<UptimeHostClock>(parts.clock)),
+      m_playback(std::make_unique<MeetingPlayback>(*m_output, *m_hostClock))
 {
-    m_playbackOutput = output ? std::move(output) : std::make_shared<NoPlaybackOutput>();
-    m_playbackHostClock = std::make_unique<UptimeHostClock>(m_clock);
-    m_playback = std::make_unique<MeetingPlayback>(*m_playbackOutput, *m_playbackHostClock);
 }
 
-void MeetingHub::setPlayingMeetingID(const std::optional<QUuid>& id)
+MeetingPlayer::~MeetingPlayer() { cancelMeetingStoreTask(m_task); }
+
+void MeetingPlayer::setPlayingMeetingID(const std::optional<QUuid>& id)
 {
-    set(m_playingMeetingID, id, &MeetingStore::playingMeetingIDChanged);
+    if (m_playingMeetingID == id)
+        return;
+    m_playingMeetingID = id;
+    emit playingMeetingIDChanged();
 }
 
-void MeetingHub::setIsPlaying(bool value) { set(m_isPlaying, value, &MeetingStore::isPlayingChanged); }
+void MeetingPlayer::setIsPlaying(bool value)
+{
+    if (m_isPlaying == value)
+        return;
+    m_isPlaying = value;
+    emit isPlayingChanged();
+}
 
-void MeetingHub::setPlaybackTime(double time, const MeetingRecord* meeting)
+void MeetingPlayer::setPlaybackTime(double time, const MeetingRecord* meeting)
 {
     playbackClock().setTime(time);
     playbackFocus().setSegmentID(meeting ? MeetingPlaybackFocus::segmentAt(meeting->transcript, time) : std::nullopt);
 }
 
-bool MeetingHub::playbackTaskIsCurrent(const TaskHandle& task, const QUuid& id) const
+bool MeetingPlayer::taskIsCurrent(const TaskHandle& task, const QUuid& id) const
 {
-    return !task->cancellation.isCancelled() && m_playbackTask == task && m_playingMeetingID == id;
+    return !task->cancellation.isCancelled() && m_task == task && m_playingMeetingID == id;
 }
 
-void MeetingHub::seek(const MeetingRecord& meeting, double time, bool play)
+void MeetingPlayer::seek(const MeetingRecord& meeting, double time, bool play)
 {
-    if ((!meeting.microphoneFile && !meeting.systemFile) || m_deletingIDs.contains(meeting.id) || m_activeMeetingID
-        || m_isStarting || !canStartRecording())
+    if ((!meeting.microphoneFile && !meeting.systemFile) || !m_mayPlay(meeting.id))
         return;
-    cancel(m_playbackTask);
+    cancelMeetingStoreTask(m_task);
     const bool prepare = m_preparedMeetingID != meeting.id || !m_playback->isPrepared();
     const bool playAfter = play || (m_playingMeetingID == meeting.id && m_isPlaying);
     setPlayingMeetingID(meeting.id);
     setIsPlaying(playAfter);
     setPlaybackTime(clampedTime(time, meeting.duration), &meeting);
-    TaskHandle task = newTask();
-    m_playbackTask = task;
+    TaskHandle task = std::make_shared<MeetingStoreTask>();
+    m_task = task;
     auto copy = std::make_shared<const MeetingRecord>(meeting);
     QMetaObject::invokeMethod(
         this, [this, task, copy, time, prepare, playAfter] { runPlayback(task, copy, time, prepare, playAfter); },
         Qt::QueuedConnection);
 }
 
-void MeetingHub::runPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time,
+void MeetingPlayer::runPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting, double time,
                                       bool prepare, bool playAfter)
 {
-    if (!playbackTaskIsCurrent(task, meeting->id))
+    if (!taskIsCurrent(task, meeting->id))
         return;
     if (!prepare) {
         positionPlayback(task, std::move(meeting), time, playAfter);
@@ -101,35 +114,35 @@ void MeetingHub::runPlayback(const TaskHandle& task, std::shared_ptr<const Meeti
     std::vector<MeetingPlayback::Track> tracks;
     for (const auto& [name, offset] : {std::pair{meeting->microphoneFile, meeting->microphoneOffset},
                                        std::pair{meeting->systemFile, meeting->systemOffset}}) {
-        if (const std::optional<QString> path = m_repository.audioPath(name, meeting->id))
+        if (const std::optional<QString> path = m_audioPath(name, meeting->id))
             tracks.push_back({*path, offset});
     }
     m_playback->prepare(std::move(tracks), meeting->duration, this,
                         [this, task, meeting, time, playAfter](Outcome<void> outcome) {
                             // A newer seek or a stop superseded this one: it changes nothing.
-                            if (outcome.cancelled() || !playbackTaskIsCurrent(task, meeting->id))
+                            if (outcome.cancelled() || !taskIsCurrent(task, meeting->id))
                                 return;
                             if (!outcome.ok()) {
                                 stopPlayback();
-                                setErrorMessage(meetingStoreText("This recording could not be played. ")
-                                                + describeMeetingStoreError(outcome.error()));
+                                m_showError(meetingStoreText("This recording could not be played. ")
+                                            + describeMeetingStoreError(outcome.error()));
                                 return;
                             }
                             m_preparedMeetingID = meeting->id;
                             if (const std::optional<QString>& warning = m_playback->warningMessage())
-                                setErrorMessage(*warning);
+                                m_showError(*warning);
                             positionPlayback(task, meeting, time, playAfter);
                         });
 }
 
-void MeetingHub::positionPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting,
+void MeetingPlayer::positionPlayback(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting,
                                            double time, bool playAfter)
 {
-    if (!playbackTaskIsCurrent(task, meeting->id))
+    if (!taskIsCurrent(task, meeting->id))
         return;
     m_playback->seek(time);
     if (!playAfter) {
-        finish(m_playbackTask, task);
+        finishMeetingStoreTask(m_task, task);
         return;
     }
     m_playback->play(time);
@@ -137,10 +150,10 @@ void MeetingHub::positionPlayback(const TaskHandle& task, std::shared_ptr<const 
     playbackTick(task, std::move(meeting));
 }
 
-void MeetingHub::playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting)
+void MeetingPlayer::playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting)
 {
-    if (!playbackTaskIsCurrent(task, meeting->id) || !m_isPlaying) {
-        finish(m_playbackTask, task);
+    if (!taskIsCurrent(task, meeting->id) || !m_isPlaying) {
+        finishMeetingStoreTask(m_task, task);
         return;
     }
     setPlaybackTime(m_playback->time(), meeting.get());
@@ -148,21 +161,21 @@ void MeetingHub::playbackTick(const TaskHandle& task, std::shared_ptr<const Meet
         // Paused at the end: the meeting keeps the playhead.
         m_playback->pause();
         setIsPlaying(false);
-        finish(m_playbackTask, task);
+        finishMeetingStoreTask(m_task, task);
         return;
     }
-    task->timer = m_scheduler.after(seconds(kPlaybackTick), [this, weak = std::weak_ptr<Task>(task), meeting] {
+    task->timer = m_scheduler.after(seconds(kTick), [this, weak = std::weak_ptr<MeetingStoreTask>(task), meeting] {
         if (TaskHandle next = weak.lock())
             playbackTick(next, meeting);
     });
 }
 
-void MeetingHub::play(const MeetingRecord& meeting)
+void MeetingPlayer::play(const MeetingRecord& meeting)
 {
     if (m_playingMeetingID == meeting.id && m_isPlaying) {
         m_playback->pause();
         setIsPlaying(false);
-        cancel(m_playbackTask);
+        cancelMeetingStoreTask(m_task);
         return;
     }
     if (m_playingMeetingID == meeting.id) {
@@ -173,9 +186,9 @@ void MeetingHub::play(const MeetingRecord& meeting)
     seek(meeting, 0, true);
 }
 
-void MeetingHub::stopPlayback()
+void MeetingPlayer::stopPlayback()
 {
-    cancel(m_playbackTask);
+    cancelMeetingStoreTask(m_task);
     m_playback->stop();
     setIsPlaying(false);
     setPlayingMeetingID(std::nullopt);
