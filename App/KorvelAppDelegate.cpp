@@ -690,7 +690,7 @@ MeetingReminderController& KorvelAppDelegate::meetingReminders()
         MeetingReminderController::MakeReview makeReview;
         if (auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders()))
             makeReview = [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
-                return new MeetingReminderReviewModel(meetings, *reminders, draft, showsKorvelOption);
+                return new MeetingReminderReviewModel(meetings.actions(), *reminders, draft, showsKorvelOption);
             };
         m_meetingReminders = std::make_unique<MeetingReminderController>(
             MeetingSearchStoreAccess::of(meetings),

@@ -79,19 +79,19 @@ bool MeetingActionItemsModel::isDeleting() const { return store() && store()->de
 void MeetingActionItemsModel::toggle(const QString& actionID)
 {
     if (store() && item(actionID))
-        store()->toggleActionItem(id(), actionID);
+        store()->actions().toggleActionItem(id(), actionID);
 }
 
 void MeetingActionItemsModel::toggleDismissed(const QString& actionID)
 {
     if (const MeetingActionItem* found = item(actionID))
-        store()->setActionDismissed(id(), actionID, !found->isDismissed);
+        store()->actions().setActionDismissed(id(), actionID, !found->isDismissed);
 }
 
 void MeetingActionItemsModel::addReminder(const QString& actionID)
 {
     if (store() && item(actionID))
-        store()->addReminder(id(), actionID);
+        store()->actions().addReminder(id(), actionID);
 }
 
 void MeetingActionItemsModel::copy(const QString& actionID)
@@ -105,7 +105,7 @@ void MeetingActionItemsModel::copy(const QString& actionID)
 
 void MeetingActionItemsModel::storeDidChange()
 {
-    LinkedReminders* reminders = store() ? store()->reminders() : nullptr;
+    LinkedReminders* reminders = store() ? store()->actions().reminders() : nullptr;
     if (reminders == m_reminders)
         return;
     disconnect(m_remindersConnection);

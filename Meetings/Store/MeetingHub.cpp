@@ -45,7 +45,6 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
       m_capture(std::move(parts.capture)),
       m_analyzer(std::move(parts.analyzer)),
       m_defaults(parts.defaults),
-      m_reminders(parts.reminders),
       m_makeLive(std::move(parts.makeLive)),
       m_vocabularyNames(std::move(parts.vocabularyNames)),
       m_openLink(std::move(parts.openLink)),
@@ -62,7 +61,7 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
         },
         [this](const std::optional<QString>& name, const QUuid& id) { return m_repository.audioPath(name, id); },
         [this](const QString& message) { setErrorMessage(message); }});
-    followLinkedReminders();
+    m_actions = std::make_unique<MeetingActionReminders>(static_cast<MeetingRecordEditing&>(*this), parts.reminders);
     // The call offer follows the four flags; the first refresh comes after construction.
     callOfferInputsChanged();
     QMetaObject::invokeMethod(this, [this] { loadLibrary(); }, Qt::QueuedConnection);
@@ -169,6 +168,13 @@ void MeetingHub::setStopsWhenCallEnds(bool stops)
 
 void MeetingHub::recordsDidChange() { emit recordsChanged(); }
 
+void MeetingHub::saveEditedRecord(const MeetingRecord& record)
+{
+    const MeetingRecord saved = record;
+    recordsDidChange();
+    persist(saved);
+}
+
 bool MeetingHub::isBusyForUpdate() const
 {
     return m_isStarting || m_isStopping || isRecording() || m_analyzingMeetingID.has_value()
@@ -221,7 +227,7 @@ void MeetingHub::persist(const MeetingRecord& record)
         finish(none, task);
         busyMayHaveChanged();
     });
-    observeLinkedReminderIDs();
+    m_actions->observeLinkedReminderIDs();
 }
 
 void MeetingHub::loadLibrary()
@@ -246,7 +252,7 @@ void MeetingHub::libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome)
         MeetingRepository::LoadResult& result = outcome.get();
         m_records = std::move(result.records);
         recordsDidChange();
-        observeLinkedReminderIDs();
+        m_actions->observeLinkedReminderIDs();
         const QList<MeetingRecord> loaded = m_records;
         for (const MeetingRecord& loadedRecord : loaded) {
             if (loadedRecord.status != MeetingStatus::ready)

@@ -14,7 +14,9 @@
 #include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/Repository/MeetingRepository.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Store/MeetingActionReminders.h"
 #include "Meetings/Store/MeetingPlayer.h"
+#include "Meetings/Store/MeetingRecordEditing.h"
 #include "Meetings/Store/MeetingStoreFeeds.h"
 #include "Meetings/Store/MeetingStoreTask.h"
 #include "Meetings/Store/MeetingStoreServices.h"
@@ -66,7 +68,7 @@ struct MeetingStoreParts {
     std::shared_ptr<AudioPlaybackOutput> playbackOutput = {};
 };
 
-class MeetingHub final : public MeetingStore {
+class MeetingHub final : public MeetingStore, private MeetingRecordEditing {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
@@ -176,19 +178,10 @@ public:
     // Every topic of the library, once each, in code-point order.
     QStringList categories() const override;
     void setCategories(const QUuid& meetingID, const QStringList& categories) override;
-    // Flips an action item's completion, first in its linked reminder.
-    void toggleActionItem(const QUuid& meetingID, const QString& actionID) override;
-    void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed) override;
 
     MeetingPlayer& playback() override { return *m_player; }
 
-    // Reminders made from action items.
-    RemindersStore* reminders() const override { return m_reminders; }
-    const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_reminderDraft; }
-    void addReminder(const QUuid& meetingID, const QString& actionID) override;
-    bool saveReminder(const MeetingReminderDraft& draft) override;
-    void clearReminderDraft() override;
-    std::optional<MeetingActionReminderLink> linkedAction(const QString& reminderID) const override;
+    MeetingActionReminders& actions() override { return *m_actions; }
 
     // Deletion and export.
     bool canDelete(const MeetingRecord& meeting) const override;
@@ -288,14 +281,12 @@ private:
     void restoreReplacedSummary(const QUuid& id);
     MeetingVocabulary loadVocabulary() const;
 
-    // Reminders.
-    void followLinkedReminders();
-    void setReminderDraft(const std::optional<MeetingReminderDraft>& draft);
-    // The action item may get a new reminder: it has none, or its reminder was deleted.
-    bool mayGetReminder(const MeetingActionItem& item) const;
-    // Tells the reminders store which reminders the library's action items link to.
-    void observeLinkedReminderIDs();
-    void applyLinkedReminderStates();
+    // MeetingRecordEditing, for the action items.
+    QList<MeetingRecord>& editedRecords() override { return m_records; }
+    bool isDeleting(const QUuid& meetingID) const override { return m_deletingIDs.contains(meetingID); }
+    bool isQuittingEdits() const override { return m_isQuitting; }
+    void saveEditedRecord(const MeetingRecord& record) override;
+    void showEditError(const QString& message) override { setErrorMessage(message); }
 
     // Deletion: the body both deletions share.
     void remove(const MeetingRecord& meeting, bool keepingNotes);
@@ -314,7 +305,6 @@ private:
     bool m_isLoading = true;
     QString m_stageText;
     std::optional<QString> m_errorMessage;
-    std::optional<MeetingReminderDraft> m_reminderDraft;
     MeetingSpeakerModelState m_speakerModelState; // checking
     QString m_modelDownloadText;
     std::optional<double> m_modelDownloadProgress;
@@ -338,7 +328,6 @@ private:
     std::unique_ptr<MeetingCaptureControl> m_capture;
     std::unique_ptr<MeetingAnalysisService> m_analyzer;
     UserDefaults* m_defaults = nullptr;
-    RemindersStore* m_reminders = nullptr;
     std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
         m_makeLive;
     std::function<QStringList(const QStringList&)> m_vocabularyNames;
@@ -378,6 +367,7 @@ private:
     bool m_wantedCallDetection = true;
 
     std::unique_ptr<MeetingPlayer> m_player;
+    std::unique_ptr<MeetingActionReminders> m_actions;
 
     SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")}; // trims and clean-ups
     MeetingRepository m_repository; // last: its queued saves finish before the store's parts go

@@ -59,8 +59,8 @@ void MeetingHub::remove(const MeetingRecord& meeting, bool keepingNotes)
     }
     if (m_player->playingMeetingID() == id)
         m_player->stopPlayback();
-    if (!keepingNotes && m_reminderDraft && m_reminderDraft->meetingID == id)
-        setReminderDraft(std::nullopt);
+    if (!keepingNotes)
+        m_actions->meetingRemoved(id);
     // Notes set aside for a regeneration stay with the deletion until the move succeeded,
     // so a refused move gives them back.
     std::optional<MeetingSummary> setAside;
@@ -119,7 +119,7 @@ void MeetingHub::remove(const MeetingRecord& meeting, bool keepingNotes)
                 return failed(outcome.error());
             if (m_records.removeIf([&](const MeetingRecord& r) { return r.id == id; }) > 0)
                 recordsDidChange();
-            observeLinkedReminderIDs();
+            m_actions->observeLinkedReminderIDs();
             setErrorMessage(std::nullopt);
             removed(id, task);
         });

@@ -1,4 +1,4 @@
-// The user's edits of a processed meeting: speaker names, spellings, topics and action items.
+// The user's edits of a processed meeting: speaker names, spellings and topics.
 
 #include "Meetings/Store/MeetingHub.h"
 
@@ -9,7 +9,6 @@
 #include "Meetings/Model/MeetingSpeakerNames.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
 #include "Meetings/Transcript/MeetingVocabularyCorrection.h"
-#include "Modules/Reminders/RemindersStore.h"
 
 #include <algorithm>
 
@@ -93,47 +92,6 @@ void MeetingHub::setCategories(const QUuid& meetingID, const QStringList& catego
         normalised.append(spelled != known.end() ? *spelled : topic);
     }
     updateRecord(meetingID, [&](MeetingRecord& r) { r.categories = normalised.mid(0, kMaximumTopics); });
-}
-
-void MeetingHub::toggleActionItem(const QUuid& meetingID, const QString& actionID)
-{
-    if (m_isQuitting || m_deletingIDs.contains(meetingID))
-        return;
-    MeetingRecord* r = record(meetingID);
-    const MeetingActionItem* item = r ? r->actionItem(actionID) : nullptr;
-    if (!item)
-        return;
-    const bool wasCompleted = item->isCompleted;
-    if (const std::optional<QString> reminder = item->reminderIdentifier) {
-        using Result = RemindersStore::CompletionResult;
-        const Result result = m_reminders ? m_reminders->setCompleted(*reminder, !wasCompleted) : Result::unavailable;
-        if (result == Result::unavailable) {
-            setErrorMessage(meetingStoreText("Connect Reminders to change this linked action."));
-            return;
-        }
-        if (result == Result::failed) {
-            setErrorMessage(m_reminders->error().value_or(meetingStoreText("This reminder could not be updated.")));
-            return;
-        }
-        // The reminder's observation may have brought the new state in already.
-        r = record(meetingID);
-        if (const MeetingActionItem* now = r ? r->actionItem(actionID) : nullptr; now && now->isCompleted != wasCompleted)
-            return;
-    }
-    updateRecord(meetingID, [&](MeetingRecord& changed) {
-        if (MeetingActionItem* target = changed.actionItem(actionID))
-            target->isCompleted = !wasCompleted;
-    });
-}
-
-void MeetingHub::setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
-{
-    if (m_isQuitting)
-        return;
-    updateRecord(meetingID, [&](MeetingRecord& r) {
-        if (MeetingActionItem* item = r.actionItem(actionID))
-            item->isDismissed = dismissed;
-    });
 }
 
 } // namespace korvel

@@ -8,6 +8,7 @@
 #include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
 #include "Meetings/CallDetection/MeetingDetectedCall.h"
+#include "Meetings/Store/MeetingActions.h"
 #include "Meetings/Store/MeetingPlaybackControl.h"
 
 #include <QList>
@@ -24,8 +25,6 @@
 #include <utility>
 
 namespace korvel {
-
-class RemindersStore;
 
 // A check the store awaits before a start goes ahead: it calls `answer` once, on the main
 // thread, with false to abandon the start.
@@ -195,32 +194,8 @@ public:
     // Playback of one library meeting at a time.
     virtual MeetingPlaybackControl& playback() = 0;
 
-    // Action items: flips completion, first in its linked reminder; dismisses or restores.
-    virtual void toggleActionItem(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
-    virtual void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
-    {
-        (void)meetingID;
-        (void)actionID;
-        (void)dismissed;
-    }
-
-    // Reminders made from action items.
-    // The reminders store linked reminders live in; null when the store has none.
-    virtual RemindersStore* reminders() const { return nullptr; }
-    // The reminder being reviewed; the reminder window shows it while it is set.
-    virtual const std::optional<MeetingReminderDraft>& reminderDraft() const { return noDraft(); }
-    // Prepares a draft for the action item and publishes it as reminderDraft().
-    virtual void addReminder(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
-    // Creates the reminder and links it to its action item; true when it was created.
-    virtual bool saveReminder(const MeetingReminderDraft& draft) { (void)draft; return false; }
-    // Drops the draft; the reminder window calls it when it closes.
-    virtual void clearReminderDraft() {}
-    // The action item a reminder was made from.
-    virtual std::optional<MeetingActionReminderLink> linkedAction(const QString& reminderID) const
-    {
-        (void)reminderID;
-        return std::nullopt;
-    }
+    // The action items of saved meetings and the reminders made from them.
+    virtual MeetingActions& actions() = 0;
 
     bool isRecording() const { return activeMeetingID().has_value(); }
 
@@ -251,7 +226,6 @@ signals:
     // An id joined or left deletingIDs().
     void deletingIDsChanged();
     void isBusyForUpdateChanged();
-    void reminderDraftChanged();
 
 private:
     static const std::optional<MeetingDetectedCall>& noCall() { static const std::optional<MeetingDetectedCall> none; return none; }
@@ -259,7 +233,6 @@ private:
     static const std::optional<QString>& noText() { static const std::optional<QString> none; return none; }
     static const MeetingSpeakerModelState& noModelState() { static const MeetingSpeakerModelState checking; return checking; }
     static const QSet<QUuid>& noIDs() { static const QSet<QUuid> none; return none; }
-    static const std::optional<MeetingReminderDraft>& noDraft() { static const std::optional<MeetingReminderDraft> none; return none; }
 
     RecordingStartGuard m_startGuard;
 };

@@ -122,27 +122,40 @@ public:
     {
         calls << QStringLiteral("setCategories %1 [%2]").arg(title(id), list.join(QStringLiteral("|")));
     }
-    void toggleActionItem(const QUuid& id, const QString& actionID) override
-    {
-        calls << QStringLiteral("toggleActionItem %1 %2").arg(title(id), actionID);
-    }
-    void setActionDismissed(const QUuid& id, const QString& actionID, bool dismissed) override
-    {
-        const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
-        calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, value);
-    }
-    RemindersStore* reminders() const override { return remindersGiven; }
-    void addReminder(const QUuid& id, const QString& actionID) override
-    {
-        calls << QStringLiteral("addReminder %1 %2").arg(title(id), actionID);
-    }
-    // Saves through `savesReminder` when set; false otherwise.
-    bool saveReminder(const MeetingReminderDraft& draft) override
-    {
-        calls << QStringLiteral("saveReminder");
-        return savesReminder && savesReminder(draft);
-    }
-    void clearReminderDraft() override { calls << QStringLiteral("clearReminderDraft"); }
+    // The action items' requests, written to the store's call log.
+    class Actions final : public MeetingActions {
+    public:
+        explicit Actions(FakeMeetingStore& store) : m_store(store) {}
+        void toggleActionItem(const QUuid& id, const QString& actionID) override
+        {
+            m_store.calls << QStringLiteral("toggleActionItem %1 %2").arg(m_store.title(id), actionID);
+        }
+        void setActionDismissed(const QUuid& id, const QString& actionID, bool dismissed) override
+        {
+            const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
+            m_store.calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(m_store.title(id), actionID, value);
+        }
+        RemindersStore* reminders() const override { return m_store.remindersGiven; }
+        const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_none; }
+        void addReminder(const QUuid& id, const QString& actionID) override
+        {
+            m_store.calls << QStringLiteral("addReminder %1 %2").arg(m_store.title(id), actionID);
+        }
+        // Saves through the store's `savesReminder` when set; false otherwise.
+        bool saveReminder(const MeetingReminderDraft& draft) override
+        {
+            m_store.calls << QStringLiteral("saveReminder");
+            return m_store.savesReminder && m_store.savesReminder(draft);
+        }
+        void clearReminderDraft() override { m_store.calls << QStringLiteral("clearReminderDraft"); }
+        std::optional<MeetingActionReminderLink> linkedAction(const QString&) const override { return std::nullopt; }
+
+    private:
+        FakeMeetingStore& m_store;
+        std::optional<MeetingReminderDraft> m_none;
+    };
+
+    Actions& actions() override { return m_actions; }
     FakeMeetingPlayback& playback() override { return player; }
     // The title of the library's meeting with this id.
     QString title(const QUuid& id) const
@@ -274,6 +287,7 @@ public:
     std::optional<QUuid> analyzing;
     QStringList calls;
     FakeMeetingPlayback player{calls};
+    Actions m_actions{*this};
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;

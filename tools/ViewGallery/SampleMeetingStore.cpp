@@ -225,7 +225,7 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         coffee.isDismissed = true;
         record.summary->actionItems = {budget, contract, posting, room, coffee};
         m_records = {record};
-        m_reminders = new SampleLinkedReminders(this);
+        m_actions.linkedReminders = new SampleLinkedReminders(this);
     }
     if (kind == QLatin1String("transcript")) {
         // A meeting playing in its second turn, with a marked moment; one without audio or

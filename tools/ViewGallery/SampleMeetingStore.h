@@ -22,6 +22,25 @@ public:
     std::optional<QUuid> playingID;
 };
 
+// Action items that only show the states of their linked reminders.
+class SampleMeetingActions final : public MeetingActions {
+public:
+    using MeetingActions::MeetingActions;
+    void toggleActionItem(const QUuid&, const QString&) override {}
+    void setActionDismissed(const QUuid&, const QString&, bool) override {}
+    RemindersStore* reminders() const override { return linkedReminders; }
+    const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_none; }
+    void addReminder(const QUuid&, const QString&) override {}
+    bool saveReminder(const MeetingReminderDraft&) override { return false; }
+    void clearReminderDraft() override {}
+    std::optional<MeetingActionReminderLink> linkedAction(const QString&) const override { return std::nullopt; }
+
+    RemindersStore* linkedReminders = nullptr;
+
+private:
+    std::optional<MeetingReminderDraft> m_none;
+};
+
 class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
@@ -65,10 +84,10 @@ public:
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
     QString localeIdentifier() const override { return QStringLiteral("en_US"); }
     SampleMeetingPlayback& playback() override { return m_playback; }
-    RemindersStore* reminders() const override { return m_reminders; }
+    SampleMeetingActions& actions() override { return m_actions; }
 
 private:
-    RemindersStore* m_reminders = nullptr;
+    SampleMeetingActions m_actions;
     QStringList m_topics;
     SampleMeetingPlayback m_playback;
     QList<MeetingRecord> m_records;

@@ -6,6 +6,7 @@
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "tests/support/FakeMeetingPlayback.h"
+#include "tests/support/NoMeetingActions.h"
 
 #include "../../Meetings/CallDetection/FakeAudioInputClients.h"
 
@@ -56,9 +57,11 @@ public:
     }
 
     korvel::test::FakeMeetingPlayback& playback() override { return player; }
+    korvel::test::NoMeetingActions& actions() override { return noActions; }
 
     QStringList log;
     korvel::test::FakeMeetingPlayback player{log};
+    korvel::test::NoMeetingActions noActions;
     bool wants = true;
     OngoingCallEventHook ongoing;
     EventEndHook eventEnd;
