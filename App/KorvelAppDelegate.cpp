@@ -23,7 +23,7 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
@@ -688,7 +688,7 @@ MeetingReminderController& KorvelAppDelegate::meetingReminders()
         MeetingReminderController::MakeReview makeReview;
         if (auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders()))
             makeReview = [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
-                return new MeetingReminderReviewModel(meetings, *reminders, draft, showsKorvelOption);
+                return new MeetingReminderReviewModel(meetings.actions(), *reminders, draft, showsKorvelOption);
             };
         m_meetingReminders = std::make_unique<MeetingReminderController>(
             MeetingSearchStoreAccess::of(meetings),

@@ -11,7 +11,7 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptController.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Scheduling/ScheduledRecordingController.h"
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
@@ -156,7 +156,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
     } catch (const KorvelError&) {
         directory = applicationSupportPath() + QStringLiteral("/Meetings"); // the load reports the folder
     }
-    auto store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+    auto store = std::make_unique<MeetingHub>(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
         .analyzer = std::make_unique<MeetingAnalyzerService>(analyzer),
         .directory = directory,

@@ -300,7 +300,7 @@ RemindersMeetingHooks KorvelModel::remindersMeetingHooks() const
             -> std::optional<MeetingActionReminderLink> {
             if (!meetings)
                 return std::nullopt;
-            return meetings->linkedAction(reminderID);
+            return meetings->actions().linkedAction(reminderID);
         });
 }
 

@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Rendering.Media
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 import Korvel.Meetings.Brief
 import Korvel.Meetings.Detail
 import Korvel.Meetings.LiveTranscript

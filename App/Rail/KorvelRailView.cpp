@@ -8,7 +8,7 @@
 #include "Generated/KorvelViews.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingNotesAvailability.h"
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -263,7 +263,7 @@ QObject* KorvelRailView::meetingDetailServices() const
 
 QObject* KorvelRailView::liveTranscriptFeed() const
 {
-    auto* store = qobject_cast<MeetingLibraryStore*>(&m_model.meetings());
+    auto* store = qobject_cast<MeetingHub*>(&m_model.meetings());
     return modelOwned(store ? &store->liveTranscriptFeed() : nullptr);
 }
 

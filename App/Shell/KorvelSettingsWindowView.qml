@@ -4,7 +4,7 @@ import Korvel.Settings.HotKeys
 import Korvel.Settings.Korvlets
 import Korvel.Settings.Pages
 import Korvel.Updates
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 
 // The settings window's content: the settings view with the pages the shell fills.
 KorvelSettingsView {

@@ -84,7 +84,7 @@ void MeetingBriefModel::complete(int index) const
     if (!m_brief || !m_store || index < 0 || index >= m_brief->openActions.size())
         return;
     const MeetingBrief::OpenAction& open = m_brief->openActions.at(index);
-    m_store->toggleActionItem(open.meetingID, open.action.id);
+    m_store->actions().toggleActionItem(open.meetingID, open.action.id);
 }
 
 } // namespace korvel

@@ -43,7 +43,7 @@ QVariantList MeetingActionItemsModel::rows() const
     const MeetingRecord* shown = meeting();
     if (!shown)
         return {};
-    static const RemindersStore::LinkedReminderStates noStates;
+    static const LinkedReminders::LinkedReminderStates noStates;
     const auto& states = m_reminders ? m_reminders->linkedReminderStates() : noStates;
     QVariantList rows;
     for (const MeetingActionItem& item : meetingListedActions(actionItems(shown), m_showsDismissed)) {
@@ -80,19 +80,19 @@ bool MeetingActionItemsModel::isDeleting() const { return store() && store()->de
 void MeetingActionItemsModel::toggle(const QString& actionID)
 {
     if (store() && item(actionID))
-        store()->toggleActionItem(id(), actionID);
+        store()->actions().toggleActionItem(id(), actionID);
 }
 
 void MeetingActionItemsModel::toggleDismissed(const QString& actionID)
 {
     if (const MeetingActionItem* found = item(actionID))
-        store()->setActionDismissed(id(), actionID, !found->isDismissed);
+        store()->actions().setActionDismissed(id(), actionID, !found->isDismissed);
 }
 
 void MeetingActionItemsModel::addReminder(const QString& actionID)
 {
     if (store() && item(actionID))
-        store()->addReminder(id(), actionID);
+        store()->actions().addReminder(id(), actionID);
 }
 
 QObject* MeetingActionItemsModel::servicesObject() const { return m_services; }
@@ -118,14 +118,14 @@ void MeetingActionItemsModel::copy(const QString& actionID)
 
 void MeetingActionItemsModel::storeDidChange()
 {
-    RemindersStore* reminders = store() ? store()->reminders() : nullptr;
+    LinkedReminders* reminders = store() ? store()->actions().reminders() : nullptr;
     if (reminders == m_reminders)
         return;
     disconnect(m_remindersConnection);
     m_reminders = reminders;
     if (reminders)
         m_remindersConnection =
-            connect(reminders, &RemindersStore::linkedReminderStatesChanged, this, &MeetingActionItemsModel::changed);
+            connect(reminders, &LinkedReminders::linkedReminderStatesChanged, this, &MeetingActionItemsModel::changed);
 }
 
 const MeetingActionItem* MeetingActionItemsModel::item(const QString& actionID) const

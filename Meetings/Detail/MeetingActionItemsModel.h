@@ -4,8 +4,8 @@
 // show/hide button, and the row operations, which all go through the meeting store. The rows
 // follow the linked reminders' states of the store's reminders store.
 
-#include "Meetings/Library/MeetingStoreView.h"
-#include "Modules/Reminders/RemindersStore.h"
+#include "Meetings/Views/MeetingStoreView.h"
+#include "Modules/Reminders/LinkedReminders.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -67,7 +67,7 @@ private:
     bool m_showsDismissed = false;
     ClipboardWriter* m_writer = nullptr;
     QPointer<MeetingDetailServices> m_services;
-    QPointer<RemindersStore> m_reminders;
+    QPointer<LinkedReminders> m_reminders;
     QMetaObject::Connection m_remindersConnection;
 };
 

@@ -77,7 +77,7 @@ QString meetingActionDismissMenuText(const MeetingActionItem& item)
 
 MeetingReminderStatus meetingReminderStatus(const MeetingActionItem& item, const MeetingLinkedStates& states)
 {
-    using Case = LocalRemindersStore::LinkedReminderState::Case;
+    using Case = LinkedReminders::LinkedReminderState::Case;
     if (!item.reminderIdentifier)
         return MeetingReminderStatus::remindMe;
     const auto found = states.find(*item.reminderIdentifier);

@@ -5,7 +5,7 @@
 #include "Core/ReferenceDate.h"
 #include "Meetings/Model/MeetingReminderLinks.h"
 #include "Meetings/Model/MeetingSummary.h"
-#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersStore.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +37,7 @@ QString meetingActionDismissMenuText(const MeetingActionItem& item);
 
 // What a row's reminder status shows.
 enum class MeetingReminderStatus { remindMe, remindMeAgain, completed, inReminders, linked };
-using MeetingLinkedStates = std::map<QString, LocalRemindersStore::LinkedReminderState>;
+using MeetingLinkedStates = LinkedReminders::LinkedReminderStates;
 MeetingReminderStatus meetingReminderStatus(const MeetingActionItem& item, const MeetingLinkedStates& states);
 QString meetingReminderStatusText(MeetingReminderStatus status);
 // The symbol beside the status text: "plus" on the add button, "checkmark" or "link" on a label.

@@ -189,7 +189,7 @@ QStringList MeetingDetailModel::sectionTitles() const
 
 bool MeetingDetailModel::isPlaying() const
 {
-    return store() && store()->isPlaying() && store()->playingMeetingID() == id();
+    return store() && store()->playback().isPlaying() && store()->playback().playingMeetingID() == id();
 }
 
 bool MeetingDetailModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }

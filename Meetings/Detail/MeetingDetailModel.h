@@ -7,7 +7,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 
 #include <QColor>
 #include <QPointer>

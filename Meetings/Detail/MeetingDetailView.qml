@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 import Korvel.Meetings.Detail
 
 // One recorded meeting: the playback row ending with the options menu, the Notes/Transcript

@@ -1,7 +1,7 @@
 #include "Meetings/Detail/MeetingMapBar.h"
 
 #include "Meetings/Detail/MeetingSpeakerColors.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 
 #include <QHash>
 #include <QPainter>

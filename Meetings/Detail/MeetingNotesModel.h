@@ -4,7 +4,7 @@
 // chips' actions. Everything is derived from the record once per store change.
 
 #include "Meetings/Detail/MeetingNotesRules.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 
 #include <QColor>
 #include <QLocale>

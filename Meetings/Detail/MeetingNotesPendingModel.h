@@ -5,7 +5,7 @@
 
 #include "Meetings/Detail/MeetingNotesAvailability.h"
 #include "Meetings/Detail/MeetingNotesPendingRules.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 import Korvel.Meetings.Detail
 
 // The ellipsis at the end of the playback row: share, copy and export the notes, copy the

@@ -32,7 +32,7 @@ bool MeetingPlaybackModel::mapEnabled() const { return meeting() && meetingMapEn
 
 bool MeetingPlaybackModel::isPlaying() const
 {
-    return meeting() && store()->isPlaying() && store()->playingMeetingID() == id();
+    return meeting() && store()->playback().isPlaying() && store()->playback().playingMeetingID() == id();
 }
 
 QString MeetingPlaybackModel::playSymbol() const { return meetingPlaySymbol(isPlaying()); }
@@ -72,27 +72,27 @@ QVariantList MeetingPlaybackModel::marks() const
 void MeetingPlaybackModel::play()
 {
     if (meeting())
-        store()->play(*meeting());
+        store()->playback().play(*meeting());
 }
 
 void MeetingPlaybackModel::seekTo(double time)
 {
     if (meeting())
-        store()->seek(*meeting(), time, false);
+        store()->playback().seek(*meeting(), time, false);
 }
 
 void MeetingPlaybackModel::playFrom(double time)
 {
     if (mapEnabled())
-        store()->seek(*meeting(), time, true);
+        store()->playback().seek(*meeting(), time, true);
 }
 
 void MeetingPlaybackModel::step(int direction)
 {
     if (!mapEnabled())
         return;
-    const double current = meetingCurrentTime(id(), store()->playingMeetingID(), store()->playbackClock().time());
-    store()->seek(*meeting(), current + (direction < 0 ? -kMeetingMapStep : kMeetingMapStep), false);
+    const double current = meetingCurrentTime(id(), store()->playback().playingMeetingID(), store()->playback().playbackClock().time());
+    store()->playback().seek(*meeting(), current + (direction < 0 ? -kMeetingMapStep : kMeetingMapStep), false);
 }
 
 void MeetingPlaybackModel::pressBegan(double x)
@@ -126,7 +126,7 @@ void MeetingPlaybackModel::pressEnded(double x, double width)
 void MeetingPlaybackModel::seek(const MeetingMapSeek& seek)
 {
     if (meeting())
-        store()->seek(*meeting(), seek.time, seek.play);
+        store()->playback().seek(*meeting(), seek.time, seek.play);
 }
 
 double MeetingPlaybackModel::markX(double time, double width) const { return meetingMapMarkX(time, duration(), width); }
@@ -154,9 +154,9 @@ void MeetingPlaybackTime::watchClock()
     m_clockConnections.clear();
     if (MeetingStore* watched = store()) {
         m_clockConnections.append(
-            connect(&watched->playbackClock(), &MeetingPlaybackClock::timeChanged, this, &MeetingPlaybackTime::timeChanged));
+            connect(&watched->playback().playbackClock(), &MeetingPlaybackClock::timeChanged, this, &MeetingPlaybackTime::timeChanged));
         m_clockConnections.append(
-            connect(watched, &MeetingStore::playingMeetingIDChanged, this, &MeetingPlaybackTime::timeChanged));
+            connect(&watched->playback(), &MeetingPlaybackControl::playingMeetingIDChanged, this, &MeetingPlaybackTime::timeChanged));
     }
 }
 
@@ -164,7 +164,7 @@ double MeetingPlaybackTime::time() const
 {
     if (!store())
         return 0;
-    return meetingCurrentTime(id(), store()->playingMeetingID(), store()->playbackClock().time());
+    return meetingCurrentTime(id(), store()->playback().playingMeetingID(), store()->playback().playbackClock().time());
 }
 
 QString MeetingPlaybackTime::timeText() const { return meetingDurationText(time()); }
@@ -183,7 +183,7 @@ QString MeetingPlaybackTime::progressText() const
 
 bool MeetingPlaybackTime::ownsPlayhead() const
 {
-    return store() && meeting() && store()->playingMeetingID() == id();
+    return store() && meeting() && store()->playback().playingMeetingID() == id();
 }
 
 double MeetingPlaybackTime::playheadX(double width) const
@@ -201,14 +201,14 @@ void MeetingNowPlayingModel::watchPlayback() { relayMeetingPlayback(this, m_play
 
 const MeetingRecord* MeetingNowPlayingModel::meeting() const
 {
-    return store() ? meetingNowPlayingRecord(store()->records(), store()->playingMeetingID()) : nullptr;
+    return store() ? meetingNowPlayingRecord(store()->records(), store()->playback().playingMeetingID()) : nullptr;
 }
 
 QString MeetingNowPlayingModel::meetingId() const { return meeting() ? meetingIDText(meeting()->id) : QString(); }
 
 QString MeetingNowPlayingModel::title() const { return meeting() ? meeting()->event.title : QString(); }
 
-bool MeetingNowPlayingModel::isPlaying() const { return store() && store()->isPlaying(); }
+bool MeetingNowPlayingModel::isPlaying() const { return store() && store()->playback().isPlaying(); }
 
 QString MeetingNowPlayingModel::playSymbol() const { return meetingPlaySymbol(isPlaying()); }
 
@@ -222,13 +222,13 @@ QString MeetingNowPlayingModel::stopLabel() const
 void MeetingNowPlayingModel::play()
 {
     if (const MeetingRecord* shown = meeting())
-        store()->play(*shown);
+        store()->playback().play(*shown);
 }
 
 void MeetingNowPlayingModel::stop()
 {
     if (meeting())
-        store()->stopPlayback();
+        store()->playback().stopPlayback();
 }
 
 } // namespace korvel

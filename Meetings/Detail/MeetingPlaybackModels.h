@@ -5,7 +5,7 @@
 // time texts, the slider and the playhead.
 
 #include "Meetings/Detail/MeetingMapGeometry.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 
 #include <QVariantList>
 

@@ -2,7 +2,7 @@
 // Re-announces a store's playback changes (what plays, and whether it plays) as the view's
 // `changed`, following the view to each new store.
 
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 #include "Meetings/Store/MeetingStore.h"
 
 #include <QList>
@@ -18,8 +18,8 @@ inline MeetingStore* relayMeetingPlayback(MeetingStoreView* view, QList<QMetaObj
     connections.clear();
     MeetingStore* store = view->store();
     if (store)
-        for (auto signal : {&MeetingStore::isPlayingChanged, &MeetingStore::playingMeetingIDChanged})
-            connections.append(QObject::connect(store, signal, view, &MeetingStoreView::changed));
+        for (auto signal : {&MeetingPlaybackControl::isPlayingChanged, &MeetingPlaybackControl::playingMeetingIDChanged})
+            connections.append(QObject::connect(&store->playback(), signal, view, &MeetingStoreView::changed));
     return store;
 }
 

@@ -8,11 +8,11 @@
 
 namespace korvel {
 
-MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingStore& store, LocalRemindersStore& reminders,
+MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingActions& actions, RemindersStore& reminders,
                                                        MeetingReminderDraft draft, bool showsKorvelOption,
                                                        const Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_store(store)
+    , m_actions(actions)
     , m_reminders(reminders)
     , m_draft(std::move(draft))
     , m_showsKorvelOption(showsKorvelOption)
@@ -23,8 +23,8 @@ MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingStore& store, Loca
         writableListsMaybeChanged();
         emit changed();
     };
-    connect(&m_reminders, &LocalRemindersStore::listsChanged, this, refresh);
-    connect(&m_reminders, &LocalRemindersStore::errorChanged, this, refresh);
+    connect(&m_reminders, &RemindersStore::listsChanged, this, refresh);
+    connect(&m_reminders, &RemindersStore::errorChanged, this, refresh);
     connect(&m_reminders, &RemindersStore::connectionStateChanged, this, refresh);
 }
 
@@ -136,7 +136,7 @@ bool MeetingReminderReviewModel::save()
 {
     m_draft = meetingReminderSavedDraft(m_draft, m_hasDueDate, m_dueDate);
     emit changed();
-    if (!m_store.saveReminder(m_draft))
+    if (!m_actions.saveReminder(m_draft))
         return false;
     if (m_showsKorvelOption && m_showInKorvel)
         NotificationCenter::shared().post(kShowRemindersNotification);
@@ -146,16 +146,16 @@ bool MeetingReminderReviewModel::save()
 
 void MeetingReminderReviewModel::cancel()
 {
-    m_store.clearReminderDraft();
+    m_actions.clearReminderDraft();
     emit closeRequested();
 }
 
 void MeetingReminderReviewModel::connectReminders()
 {
     if (m_reminders.connectionState() == RemindersConnectionState::denied)
-        m_reminders.openSettings();
+        m_reminders.chooseRemindersFolder();
     else
-        m_reminders.connect();
+        m_reminders.requestAccess();
 }
 
 void MeetingReminderReviewModel::chooseDefaultList()

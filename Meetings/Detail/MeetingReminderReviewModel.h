@@ -5,8 +5,8 @@
 
 #include "Core/Clock.h"
 #include "Meetings/Model/MeetingReminderLinks.h"
-#include "Meetings/Store/MeetingStore.h"
-#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Meetings/Store/MeetingActions.h"
+#include "Modules/Reminders/RemindersStore.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -31,7 +31,7 @@ class MeetingReminderReviewModel final : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
 public:
-    MeetingReminderReviewModel(MeetingStore& store, LocalRemindersStore& reminders, MeetingReminderDraft draft,
+    MeetingReminderReviewModel(MeetingActions& actions, RemindersStore& reminders, MeetingReminderDraft draft,
                                bool showsKorvelOption, const Clock& clock = SystemClock::shared(),
                                QObject* parent = nullptr);
 
@@ -77,8 +77,8 @@ private:
     void writableListsMaybeChanged();
     QStringList writableIDs() const;
 
-    MeetingStore& m_store;
-    LocalRemindersStore& m_reminders;
+    MeetingActions& m_actions;
+    RemindersStore& m_reminders;
     MeetingReminderDraft m_draft;
     bool m_showsKorvelOption;
     bool m_hasDueDate;

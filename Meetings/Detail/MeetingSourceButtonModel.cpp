@@ -40,7 +40,7 @@ MeetingSourceButtonModel::MeetingSourceButtonModel(QObject* parent) : MeetingRec
 void MeetingSourceButtonModel::watchPlayback()
 {
     if (MeetingStore* watched = relayMeetingPlayback(this, m_playbackConnections)) {
-        m_playbackConnections.append(connect(&watched->playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
+        m_playbackConnections.append(connect(&watched->playback().playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
                                              &MeetingStoreView::changed));
     }
 }
@@ -63,8 +63,8 @@ bool MeetingSourceButtonModel::isCurrent() const
 {
     if (!store())
         return false;
-    const bool playing = store()->isPlaying() && store()->playingMeetingID() == id();
-    return meetingSourceIsCurrent(playing, store()->playbackFocus().segmentID(), m_segmentIDs);
+    const bool playing = store()->playback().isPlaying() && store()->playback().playingMeetingID() == id();
+    return meetingSourceIsCurrent(playing, store()->playback().playbackFocus().segmentID(), m_segmentIDs);
 }
 
 bool MeetingSourceButtonModel::isEnabled() const
@@ -96,9 +96,9 @@ void MeetingSourceButtonModel::activate()
     if (!shown || !segment || !isEnabled())
         return;
     if (isCurrent())
-        store()->play(*shown);
+        store()->playback().play(*shown);
     else
-        store()->seek(*shown, segment->start, true);
+        store()->playback().seek(*shown, segment->start, true);
 }
 
 } // namespace korvel

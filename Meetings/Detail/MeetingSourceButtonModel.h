@@ -3,7 +3,7 @@
 // first cited transcript segment, or pauses it while that passage is under the playhead.
 // It alone of the notes watches the store's playback focus.
 
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 
 #include <QStringList>
 

@@ -18,10 +18,10 @@ void MeetingTopicsModel::watch()
         disconnect(connection);
     m_connections.clear();
     if (MeetingStore* watched = store()) {
-        m_connections.append(connect(watched, &MeetingStore::isPlayingChanged, this, &MeetingTopicsModel::cardsChanged));
+        m_connections.append(connect(&watched->playback(), &MeetingPlaybackControl::isPlayingChanged, this, &MeetingTopicsModel::cardsChanged));
         m_connections.append(
-            connect(watched, &MeetingStore::playingMeetingIDChanged, this, &MeetingTopicsModel::cardsChanged));
-        m_connections.append(connect(&watched->playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
+            connect(&watched->playback(), &MeetingPlaybackControl::playingMeetingIDChanged, this, &MeetingTopicsModel::cardsChanged));
+        m_connections.append(connect(&watched->playback().playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
                                      &MeetingTopicsModel::cardsChanged));
     }
 }
@@ -66,10 +66,10 @@ QVariantList MeetingTopicsModel::cards() const
     if (!meeting())
         return list;
     const QList<MeetingNoteSection> shown = sections();
-    const bool playing = store()->isPlaying() && store()->playingMeetingID() == id();
+    const bool playing = store()->playback().isPlaying() && store()->playback().playingMeetingID() == id();
     const auto cards =
         meetingTopicCards(*meeting(), shown, meetingTimeline(*meeting()), toggled(), playing,
-                          store()->playbackFocus().segmentID());
+                          store()->playback().playbackFocus().segmentID());
     static const char* const badges[] = {"bookmark", "number", "untimed"};
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const MeetingTopicCard& card = cards[i];

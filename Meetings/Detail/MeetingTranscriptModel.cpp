@@ -36,7 +36,7 @@ void MeetingTranscriptModel::watchFocus()
 {
     disconnect(m_focusConnection);
     if (m_detail && m_detail->store())
-        m_focusConnection = connect(&m_detail->store()->playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
+        m_focusConnection = connect(&m_detail->store()->playback().playbackFocus(), &MeetingPlaybackFocus::segmentIDChanged, this,
                                     &MeetingTranscriptModel::update);
 }
 
@@ -106,8 +106,8 @@ MeetingTranscriptPlayback MeetingTranscriptModel::playback() const
         return playback;
     MeetingStore* store = m_detail->store();
     playback.hasAudio = meetingHasAudio(*shown);
-    playback.playingMeetingID = store->playingMeetingID();
-    playback.focusSegmentID = store->playbackFocus().segmentID();
+    playback.playingMeetingID = store->playback().playingMeetingID();
+    playback.focusSegmentID = store->playback().playbackFocus().segmentID();
     return playback;
 }
 
@@ -220,7 +220,7 @@ bool MeetingTranscriptModel::activateLink(const QString& link)
     const MeetingSegmentLinkOutcome outcome =
         meetingSegmentLinkOutcome(link, *shown, m_detail->store()->isRecording());
     if (outcome.seekTo)
-        m_detail->store()->seek(*shown, *outcome.seekTo, true);
+        m_detail->store()->playback().seek(*shown, *outcome.seekTo, true);
     return outcome.handled;
 }
 
@@ -228,7 +228,7 @@ void MeetingTranscriptModel::play(int row)
 {
     const MeetingRecord* shown = meeting();
     if (shown && row >= 0 && row < m_source.turns.size() && canPlay())
-        m_detail->store()->seek(*shown, m_source.turns.at(row).start, true);
+        m_detail->store()->playback().seek(*shown, m_source.turns.at(row).start, true);
 }
 
 void MeetingTranscriptModel::copyPassage(int row)

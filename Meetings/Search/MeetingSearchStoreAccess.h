@@ -5,6 +5,7 @@
 
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/Model/MeetingReminderLinks.h"
+#include "Meetings/Store/MeetingActions.h"
 
 #include <QList>
 #include <QObject>
@@ -30,13 +31,13 @@ struct MeetingSearchStoreAccess {
     {
         return {&store,
                 [&store] { return store.records(); },
-                [&store] { return store.reminderDraft(); },
-                [&store] { store.clearReminderDraft(); },
+                [&store] { return store.actions().reminderDraft(); },
+                [&store] { store.actions().clearReminderDraft(); },
                 [&store](QObject* context, std::function<void()> changed) {
                     QObject::connect(&store, &Store::recordsChanged, context, std::move(changed));
                 },
                 [&store](QObject* context, std::function<void()> changed) {
-                    QObject::connect(&store, &Store::reminderDraftChanged, context, std::move(changed));
+                    QObject::connect(&store.actions(), &MeetingActions::reminderDraftChanged, context, std::move(changed));
                 }};
     }
 };

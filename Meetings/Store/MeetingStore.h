@@ -8,7 +8,8 @@
 #include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
 #include "Meetings/CallDetection/MeetingDetectedCall.h"
-#include "Meetings/Store/MeetingStoreFeeds.h"
+#include "Meetings/Store/MeetingActions.h"
+#include "Meetings/Store/MeetingPlaybackControl.h"
 
 #include <QList>
 #include <QLocale>
@@ -25,8 +26,6 @@
 
 namespace korvel {
 
-class RemindersStore;
-
 // A check the store awaits before a start goes ahead: it calls `answer` once, on the main
 // thread, with false to abandon the start.
 using MeetingStartCheck = std::function<void(std::function<void(bool)> answer)>;
@@ -40,7 +39,6 @@ class MeetingStore : public QObject {
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
     Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
     Q_PROPERTY(bool isBusyForUpdate READ isBusyForUpdate NOTIFY isBusyForUpdateChanged)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
 public:
     using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
     // Each hook answers through `reply`, now or later, on the main thread.
@@ -194,46 +192,10 @@ public:
     }
 
     // Playback of one library meeting at a time.
-    // The meeting that owns the playhead, playing or paused; nullopt when playback is stopped.
-    virtual std::optional<QUuid> playingMeetingID() const { return std::nullopt; }
-    // Sound runs, or is about to start, for playingMeetingID().
-    virtual bool isPlaying() const { return false; }
-    // Moves the meeting's playhead to `time` seconds. With `play` the meeting plays from there;
-    // without, it only positions, and a meeting that is playing keeps playing (scrubbing).
-    virtual void seek(const MeetingRecord& meeting, double time, bool play) { (void)meeting; (void)time; (void)play; }
-    // Play/pause toggle for the meeting.
-    virtual void play(const MeetingRecord& meeting) { (void)meeting; }
-    virtual void stopPlayback() {}
-    // The playhead time and the transcript segment under it, which change several times a second.
-    MeetingPlaybackClock& playbackClock() { return m_playbackClock; }
-    MeetingPlaybackFocus& playbackFocus() { return m_playbackFocus; }
+    virtual MeetingPlaybackControl& playback() = 0;
 
-    // Action items: flips completion, first in its linked reminder; dismisses or restores.
-    virtual void toggleActionItem(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
-    virtual void setActionDismissed(const QUuid& meetingID, const QString& actionID, bool dismissed)
-    {
-        (void)meetingID;
-        (void)actionID;
-        (void)dismissed;
-    }
-
-    // Reminders made from action items.
-    // The reminders store linked reminders live in; null when the store has none.
-    virtual RemindersStore* reminders() const { return nullptr; }
-    // The reminder being reviewed; the reminder window shows it while it is set.
-    virtual const std::optional<MeetingReminderDraft>& reminderDraft() const { return noDraft(); }
-    // Prepares a draft for the action item and publishes it as reminderDraft().
-    virtual void addReminder(const QUuid& meetingID, const QString& actionID) { (void)meetingID; (void)actionID; }
-    // Creates the reminder and links it to its action item; true when it was created.
-    virtual bool saveReminder(const MeetingReminderDraft& draft) { (void)draft; return false; }
-    // Drops the draft; the reminder window calls it when it closes.
-    virtual void clearReminderDraft() {}
-    // The action item a reminder was made from.
-    virtual std::optional<MeetingActionReminderLink> linkedAction(const QString& reminderID) const
-    {
-        (void)reminderID;
-        return std::nullopt;
-    }
+    // The action items of saved meetings and the reminders made from them.
+    virtual MeetingActions& actions() = 0;
 
     bool isRecording() const { return activeMeetingID().has_value(); }
 
@@ -264,9 +226,6 @@ signals:
     // An id joined or left deletingIDs().
     void deletingIDsChanged();
     void isBusyForUpdateChanged();
-    void playingMeetingIDChanged();
-    void isPlayingChanged();
-    void reminderDraftChanged();
 
 private:
     static const std::optional<MeetingDetectedCall>& noCall() { static const std::optional<MeetingDetectedCall> none; return none; }
@@ -274,10 +233,6 @@ private:
     static const std::optional<QString>& noText() { static const std::optional<QString> none; return none; }
     static const MeetingSpeakerModelState& noModelState() { static const MeetingSpeakerModelState checking; return checking; }
     static const QSet<QUuid>& noIDs() { static const QSet<QUuid> none; return none; }
-    static const std::optional<MeetingReminderDraft>& noDraft() { static const std::optional<MeetingReminderDraft> none; return none; }
-
-    MeetingPlaybackClock m_playbackClock;
-    MeetingPlaybackFocus m_playbackFocus;
 
     RecordingStartGuard m_startGuard;
 };

@@ -168,7 +168,7 @@ void LocalRemindersStore::refreshAuthorizationAndReminders()
     refreshLinkedReminders();
 }
 
-void LocalRemindersStore::connect()
+void LocalRemindersStore::requestAccess()
 {
     if (m_state == RemindersConnectionState::connecting)
         return;
@@ -184,7 +184,7 @@ void LocalRemindersStore::connect()
     });
 }
 
-void LocalRemindersStore::openSettings()
+void LocalRemindersStore::chooseRemindersFolder()
 {
     chooseFolder([this](bool chosen) {
         if (chosen)

@@ -60,15 +60,13 @@ public:
     const LinkedReminderStates& linkedReminderStates() const override { return m_linkedStates; }
 
     std::vector<Reminder> visibleReminders() const;
-    std::vector<ReminderList> writableLists() const;
+    std::vector<ReminderList> writableLists() const override;
     // The selected list when writable, else the default-list setting when that list is
     // writable, else the first writable list; empty when nothing can be written.
     QString defaultListID() const override;
 
-    // Asks for a folder while access is undecided, else refreshes.
-    void connect();
-    // Lets the user choose another reminders folder.
-    void openSettings();
+    void requestAccess() override;
+    void chooseRemindersFolder() override;
     // The new reminder's identifier; nullopt on failure, with the reason in `error` (an empty
     // title leaves `error` alone). The due date keeps its year, month, day, hour and minute.
     std::optional<QString> createReminder(const QString& title, const QString& listID,
@@ -87,8 +85,6 @@ public:
     static QString readOnlyListMessage();
 
 signals:
-    void listsChanged();
-    void errorChanged();
     void selectedListIDChanged();
     void selectedReminderIDChanged();
 

@@ -1,39 +1,26 @@
 #pragma once
 // What the shell and the rails use of the reminders store.
 
+#include "Modules/Reminders/LinkedReminders.h"
 #include "Modules/Reminders/Reminder.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace korvel {
 
 enum class RemindersConnectionState { disconnected, connecting, connected, denied };
 
-class RemindersStore : public QObject {
+class RemindersStore : public LinkedReminders {
     Q_OBJECT
 public:
     // What setCompleted did: saved, no such reminder, not connected, or failed with `error`.
     enum class CompletionResult { saved, notFound, unavailable, failed };
 
-    // What became of a reminder an action item links to.
-    struct LinkedReminderState {
-        enum class Case { present, missing, unavailable };
-        Case value = Case::unavailable;
-        bool isCompleted = false;
-
-        static LinkedReminderState present(bool completed) { return {Case::present, completed}; }
-        static LinkedReminderState missing() { return {Case::missing, false}; }
-        bool operator==(const LinkedReminderState&) const = default;
-    };
-    using LinkedReminderStates = std::map<QString, LinkedReminderState>;
-
-    using QObject::QObject;
+    using LinkedReminders::LinkedReminders;
 
     // Re-reads the reminders authorisation and, when allowed, reloads the reminders.
     virtual void refreshAuthorizationAndReminders() = 0;
@@ -63,14 +50,12 @@ public:
         (void)title, (void)listID, (void)dueDate, (void)alarmDate;
         return std::nullopt;
     }
-    // The state of every followed reminder; announced by linkedReminderStatesChanged().
-    virtual const LinkedReminderStates& linkedReminderStates() const
-    {
-        static const LinkedReminderStates none;
-        return none;
-    }
-    // Follows the states of these reminders from now on; empty identifiers are dropped.
-    virtual void observeLinkedReminderIDs(const std::set<QString>& identifiers) { (void)identifiers; }
+    // The lists new reminders can be written to.
+    virtual std::vector<ReminderList> writableLists() const { return {}; }
+    // Asks for the reminders folder while access is undecided, else refreshes.
+    virtual void requestAccess() {}
+    // Lets the user choose another reminders folder.
+    virtual void chooseRemindersFolder() {}
 
     // The reminder's due date; nullopt when it has none.
     static std::optional<ReferenceDate> dueDate(const Reminder& reminder) { return reminder.dueDate; }
@@ -79,7 +64,8 @@ signals:
     void remindersChanged();
     void connectionStateChanged();
     void isLoadingChanged();
-    void linkedReminderStatesChanged();
+    void listsChanged();
+    void errorChanged();
 };
 
 } // namespace korvel

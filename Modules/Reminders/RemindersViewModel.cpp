@@ -31,10 +31,10 @@ RemindersViewModel::RemindersViewModel(LocalRemindersStore& store, RemindersMeet
     // First, so the rows are current for everything that follows the change.
     QObject::connect(this, &RemindersViewModel::changed, this, &RemindersViewModel::publishRows);
     publishRows();
-    for (auto signal : {&RemindersStore::connectionStateChanged, &RemindersStore::isLoadingChanged})
+    for (auto signal : {&RemindersStore::connectionStateChanged, &RemindersStore::isLoadingChanged,
+                        &RemindersStore::listsChanged, &RemindersStore::errorChanged})
         QObject::connect(&store, signal, this, &RemindersViewModel::changed);
-    for (auto signal : {&LocalRemindersStore::listsChanged, &LocalRemindersStore::errorChanged,
-                        &LocalRemindersStore::selectedListIDChanged, &LocalRemindersStore::selectedReminderIDChanged})
+    for (auto signal : {&LocalRemindersStore::selectedListIDChanged, &LocalRemindersStore::selectedReminderIDChanged})
         QObject::connect(&store, signal, this, &RemindersViewModel::changed);
     QObject::connect(&store, &RemindersStore::remindersChanged, this, &RemindersViewModel::remindersChanged);
     QObject::connect(&store, &LocalRemindersStore::listsChanged, this, &RemindersViewModel::composerChanged);
@@ -204,9 +204,9 @@ void RemindersViewModel::promptAction()
     if (!current.enabled)
         return;
     if (current.opensSettings)
-        m_store.openSettings();
+        m_store.chooseRemindersFolder();
     else
-        m_store.connect();
+        m_store.requestAccess();
 }
 
 void RemindersViewModel::complete(const QString& reminderID)

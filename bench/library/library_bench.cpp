@@ -2,8 +2,8 @@
 // meeting, and scrolling the lazy list through them offscreen, one 40 px step per frame.
 // A frame should stay under 16 ms while scrolling; memory is the process's resident size.
 
-#include "Meetings/Library/MeetingLibrarySectionModel.h"
-#include "Meetings/Library/MeetingRowModel.h"
+#include "Meetings/Views/MeetingLibrarySectionModel.h"
+#include "Meetings/Views/MeetingRowModel.h"
 #include "tests/support/FakeMeetingStore.h"
 
 #include <benchmark/benchmark.h>
@@ -86,7 +86,7 @@ void scrollLazyList(benchmark::State& state)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData("import Korvel.Meetings.Library\nMeetingLibrarySection { width: 360; listHeight: 600 }", QUrl());
+    component.setData("import Korvel.Meetings.Views\nMeetingLibrarySection { width: 360; listHeight: 600 }", QUrl());
     std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
     if (!view) {
         state.SkipWithError(component.errorString().toUtf8().constData());

@@ -2,7 +2,7 @@
 // loaded, with the longest stretch the main thread spent without returning to its event
 // loop.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "bench/MeetingLibraryFixture.h"
 #include "bench/meetingstore/NoCapture.h"
 
@@ -25,7 +25,7 @@ void constructUntilLoaded(benchmark::State& state)
     const QString root = bench::meetingLibrary();
     double longestStall = 0;
     for (auto _ : state) {
-        MeetingLibraryStore store(MeetingStoreParts{
+        MeetingHub store(MeetingStoreParts{
             .capture = std::make_unique<bench::NoCapture>(),
             .analyzer = nullptr,
             .directory = root,

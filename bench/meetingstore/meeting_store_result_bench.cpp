@@ -1,7 +1,7 @@
 // Writing a finished notes run into a two-hour meeting on the main thread: the retained
 // action items merged, the warnings merged and sorted, the record updated and its save queued.
 
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "bench/MeetingLibraryFixture.h"
 #include "bench/meetingstore/NoCapture.h"
 
@@ -88,7 +88,7 @@ void writeFinishedRun(benchmark::State& state)
     writeFileAtomically(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
     auto analysis = std::make_unique<HeldAnalysis>();
     HeldAnalysis& held = *analysis;
-    MeetingLibraryStore store(MeetingStoreParts{
+    MeetingHub store(MeetingStoreParts{
         .capture = std::make_unique<bench::NoCapture>(),
         .analyzer = std::move(analysis),
         .directory = library.path(),

@@ -3,6 +3,7 @@
 // and holds its start task back until the test runs it.
 
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/support/FakeMeetingPlayback.h"
 
 #include <QStringList>
 
@@ -121,35 +122,41 @@ public:
     {
         calls << QStringLiteral("setCategories %1 [%2]").arg(title(id), list.join(QStringLiteral("|")));
     }
-    void toggleActionItem(const QUuid& id, const QString& actionID) override
-    {
-        calls << QStringLiteral("toggleActionItem %1 %2").arg(title(id), actionID);
-    }
-    void setActionDismissed(const QUuid& id, const QString& actionID, bool dismissed) override
-    {
-        const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
-        calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(title(id), actionID, value);
-    }
-    RemindersStore* reminders() const override { return remindersGiven; }
-    void addReminder(const QUuid& id, const QString& actionID) override
-    {
-        calls << QStringLiteral("addReminder %1 %2").arg(title(id), actionID);
-    }
-    // Saves through `savesReminder` when set; false otherwise.
-    bool saveReminder(const MeetingReminderDraft& draft) override
-    {
-        calls << QStringLiteral("saveReminder");
-        return savesReminder && savesReminder(draft);
-    }
-    void clearReminderDraft() override { calls << QStringLiteral("clearReminderDraft"); }
-    std::optional<QUuid> playingMeetingID() const override { return playingID; }
-    bool isPlaying() const override { return playing; }
-    void seek(const MeetingRecord& meeting, double time, bool play) override
-    {
-        calls << QStringLiteral("seek %1 %2%3").arg(meeting.event.title).arg(time).arg(play ? QStringLiteral(" play") : QString());
-    }
-    void play(const MeetingRecord& meeting) override { calls << QStringLiteral("play %1").arg(meeting.event.title); }
-    void stopPlayback() override { calls << QStringLiteral("stopPlayback"); }
+    // The action items' requests, written to the store's call log.
+    class Actions final : public MeetingActions {
+    public:
+        explicit Actions(FakeMeetingStore& store) : m_store(store) {}
+        void toggleActionItem(const QUuid& id, const QString& actionID) override
+        {
+            m_store.calls << QStringLiteral("toggleActionItem %1 %2").arg(m_store.title(id), actionID);
+        }
+        void setActionDismissed(const QUuid& id, const QString& actionID, bool dismissed) override
+        {
+            const QString value = dismissed ? QStringLiteral("true") : QStringLiteral("false");
+            m_store.calls << QStringLiteral("setActionDismissed %1 %2 %3").arg(m_store.title(id), actionID, value);
+        }
+        RemindersStore* reminders() const override { return m_store.remindersGiven; }
+        const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_none; }
+        void addReminder(const QUuid& id, const QString& actionID) override
+        {
+            m_store.calls << QStringLiteral("addReminder %1 %2").arg(m_store.title(id), actionID);
+        }
+        // Saves through the store's `savesReminder` when set; false otherwise.
+        bool saveReminder(const MeetingReminderDraft& draft) override
+        {
+            m_store.calls << QStringLiteral("saveReminder");
+            return m_store.savesReminder && m_store.savesReminder(draft);
+        }
+        void clearReminderDraft() override { m_store.calls << QStringLiteral("clearReminderDraft"); }
+        std::optional<MeetingActionReminderLink> linkedAction(const QString&) const override { return std::nullopt; }
+
+    private:
+        FakeMeetingStore& m_store;
+        std::optional<MeetingReminderDraft> m_none;
+    };
+
+    Actions& actions() override { return m_actions; }
+    FakeMeetingPlayback& playback() override { return player; }
     // The title of the library's meeting with this id.
     QString title(const QUuid& id) const
     {
@@ -242,11 +249,7 @@ public:
         assign(this, unavailableReason, std::move(reason), &MeetingStore::summaryUnavailableReasonChanged);
     }
     void setDeleting(QSet<QUuid> ids) { assign(this, deleting, std::move(ids), &MeetingStore::deletingIDsChanged); }
-    void setPlaying(std::optional<QUuid> id, bool sounding)
-    {
-        assign(this, playingID, id, &MeetingStore::playingMeetingIDChanged);
-        assign(this, playing, sounding, &MeetingStore::isPlayingChanged);
-    }
+    void setPlaying(std::optional<QUuid> id, bool sounding) { player.setPlaying(id, sounding); }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
         assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
@@ -281,10 +284,10 @@ public:
     bool regenerates = true;
     QStringList topics;
     QString locale = QStringLiteral("en_US");
-    std::optional<QUuid> playingID;
-    bool playing = false;
     std::optional<QUuid> analyzing;
     QStringList calls;
+    FakeMeetingPlayback player{calls};
+    Actions m_actions{*this};
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;

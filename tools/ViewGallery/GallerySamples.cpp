@@ -12,7 +12,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Meetings/Brief/MeetingBrief.h"
-#include "Meetings/Library/MeetingIntelligenceSettingsModel.h"
+#include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
 #include "Meetings/Model/MeetingVocabulary.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
@@ -559,7 +559,7 @@ QObject* GallerySamples::meetingReminderReview(const QString& kind)
     draft.listID = reminders->defaultListID();
     if (kind == u"connected")
         draft.dueDate = m_clock.now().addingSeconds(2 * 86400 + 5 * 3600);
-    return new MeetingReminderReviewModel(*meetings, *reminders, draft, kind == u"connected", m_clock, this);
+    return new MeetingReminderReviewModel(meetings->actions(), *reminders, draft, kind == u"connected", m_clock, this);
 }
 
 QString GallerySamples::meetingIdAt(QObject* store, int index) const

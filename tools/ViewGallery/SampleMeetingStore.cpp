@@ -225,7 +225,7 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         coffee.isDismissed = true;
         record.summary->actionItems = {budget, contract, posting, room, coffee};
         m_records = {record};
-        m_reminders = new SampleLinkedReminders(this);
+        m_actions.linkedReminders = new SampleLinkedReminders(this);
     }
     if (kind == QLatin1String("transcript")) {
         // A meeting playing in its second turn, with a marked moment; one without audio or
@@ -244,17 +244,17 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         MeetingRecord silent = sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false);
         MeetingRecord processing = sampleMeeting("Customer call", ago(3), 900, MeetingStatus::summarizing, true);
         m_records = {talk, silent, processing};
-        m_playing = talk.id;
-        playbackClock().setTime(26);
-        playbackFocus().setSegmentID(QStringLiteral("microphone-2"));
+        m_playback.playingID = talk.id;
+        m_playback.playbackClock().setTime(26);
+        m_playback.playbackFocus().setSegmentID(QStringLiteral("microphone-2"));
     }
     if (kind == QLatin1String("playback")) {
         m_records = {playbackMeeting(ago(2)), sampleMeeting("Standup", ago(30), 540, MeetingStatus::ready, true),
                      sampleMeeting("Notes only", ago(50), 1800, MeetingStatus::ready, false),
                      sampleMeeting("Nothing kept", ago(70), 0, MeetingStatus::ready, false)};
         m_records.back().summary.reset(); // neither audio nor notes
-        m_playing = m_records.front().id;
-        playbackClock().setTime(212);
+        m_playback.playingID = m_records.front().id;
+        m_playback.playbackClock().setTime(212);
     }
     if (kind == QLatin1String("event") || kind == QLatin1String("eventRecording")) {
         MeetingRecord second = sampleMeeting("Weekly design sync", ago(0.5), 1260, MeetingStatus::ready, true);

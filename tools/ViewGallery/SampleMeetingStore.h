@@ -9,6 +9,38 @@ namespace korvel::gallery {
 // The gallery's calendar event: this week's design sync, an hour after `now`, with attendees.
 MeetingEventContext sampleEvent(ReferenceDate now);
 
+// Playback that only shows where the playhead stands.
+class SampleMeetingPlayback final : public MeetingPlaybackControl {
+public:
+    using MeetingPlaybackControl::MeetingPlaybackControl;
+    std::optional<QUuid> playingMeetingID() const override { return playingID; }
+    bool isPlaying() const override { return false; }
+    void seek(const MeetingRecord&, double, bool) override {}
+    void play(const MeetingRecord&) override {}
+    void stopPlayback() override {}
+
+    std::optional<QUuid> playingID;
+};
+
+// Action items that only show the states of their linked reminders.
+class SampleMeetingActions final : public MeetingActions {
+public:
+    using MeetingActions::MeetingActions;
+    void toggleActionItem(const QUuid&, const QString&) override {}
+    void setActionDismissed(const QUuid&, const QString&, bool) override {}
+    RemindersStore* reminders() const override { return linkedReminders; }
+    const std::optional<MeetingReminderDraft>& reminderDraft() const override { return m_none; }
+    void addReminder(const QUuid&, const QString&) override {}
+    bool saveReminder(const MeetingReminderDraft&) override { return false; }
+    void clearReminderDraft() override {}
+    std::optional<MeetingActionReminderLink> linkedAction(const QString&) const override { return std::nullopt; }
+
+    RemindersStore* linkedReminders = nullptr;
+
+private:
+    std::optional<MeetingReminderDraft> m_none;
+};
+
 class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
@@ -51,13 +83,13 @@ public:
     QStringList categories() const override { return m_topics; }
     bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
     QString localeIdentifier() const override { return QStringLiteral("en_US"); }
-    std::optional<QUuid> playingMeetingID() const override { return m_playing; }
-    RemindersStore* reminders() const override { return m_reminders; }
+    SampleMeetingPlayback& playback() override { return m_playback; }
+    SampleMeetingActions& actions() override { return m_actions; }
 
 private:
-    RemindersStore* m_reminders = nullptr;
+    SampleMeetingActions m_actions;
     QStringList m_topics;
-    std::optional<QUuid> m_playing;
+    SampleMeetingPlayback m_playback;
     QList<MeetingRecord> m_records;
     std::optional<QUuid> m_active;
     double m_elapsed = 0;

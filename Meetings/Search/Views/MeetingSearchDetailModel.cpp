@@ -22,8 +22,10 @@ void MeetingSearchDetailModel::setStore(MeetingStore* store)
     if (store) {
         for (auto signal : {&MeetingStore::recordsChanged, &MeetingStore::activeMeetingIDChanged,
                             &MeetingStore::isStartingChanged, &MeetingStore::errorMessageChanged,
-                            &MeetingStore::deletingIDsChanged, &MeetingStore::playingMeetingIDChanged})
+                            &MeetingStore::deletingIDsChanged})
             m_connections << connect(store, signal, this, &MeetingSearchDetailModel::changed);
+        m_connections << connect(&store->playback(), &MeetingPlaybackControl::playingMeetingIDChanged, this,
+                                 &MeetingSearchDetailModel::changed);
     }
     emit changed();
 }
@@ -128,13 +130,13 @@ void MeetingSearchDetailModel::play()
     if (!record || !showsPlay() || !playEnabled())
         return;
     const MeetingRecord copy = *record;
-    m_store->seek(copy, *m_hit->timestamp, true);
+    m_store->playback().seek(copy, *m_hit->timestamp, true);
 }
 
 void MeetingSearchDetailModel::closed()
 {
-    if (m_store && m_hit && m_store->playingMeetingID() == m_hit->meetingID)
-        m_store->stopPlayback();
+    if (m_store && m_hit && m_store->playback().playingMeetingID() == m_hit->meetingID)
+        m_store->playback().stopPlayback();
 }
 
 } // namespace korvel

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
 import Korvel.Settings
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 
 // One meeting group of the search timeline: a header that names the meeting, its start and
 // how many items matched and opens the first hit; a chevron that folds the items away; the

@@ -5,6 +5,8 @@
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "tests/support/FakeMeetingPlayback.h"
+#include "tests/support/NoMeetingActions.h"
 
 #include "../../Meetings/CallDetection/FakeAudioInputClients.h"
 
@@ -54,7 +56,12 @@ public:
         emit wantsCallDetectionChanged();
     }
 
+    korvel::test::FakeMeetingPlayback& playback() override { return player; }
+    korvel::test::NoMeetingActions& actions() override { return noActions; }
+
     QStringList log;
+    korvel::test::FakeMeetingPlayback player{log};
+    korvel::test::NoMeetingActions noActions;
     bool wants = true;
     OngoingCallEventHook ongoing;
     EventEndHook eventEnd;

@@ -209,7 +209,7 @@ protected:
     std::unique_ptr<MeetingReminderReviewModel> review(MeetingReminderDraft draft, bool showsOption = false)
     {
         EXPECT_TRUE(pumpUntil([&] { return !reminders->isLoading() && !reminders->writableLists().empty(); }));
-        auto model = std::make_unique<MeetingReminderReviewModel>(store, *reminders, std::move(draft), showsOption,
+        auto model = std::make_unique<MeetingReminderReviewModel>(store.actions(), *reminders, std::move(draft), showsOption,
                                                                   clock);
         model->appeared();
         EXPECT_TRUE(pumpUntil([&] { return !reminders->isLoading(); }));

@@ -222,7 +222,7 @@ protected:
     }
     QQuickItem* show(MeetingReminderDraft draft)
     {
-        review = std::make_unique<MeetingReminderReviewModel>(store, reminders, std::move(draft), true, clock);
+        review = std::make_unique<MeetingReminderReviewModel>(store.actions(), reminders, std::move(draft), true, clock);
         store.savesReminder = [this](const MeetingReminderDraft& saved) {
             return reminders.createReminder(saved.title, saved.listID, saved.dueDate, saved.alarmDate).has_value();
         };

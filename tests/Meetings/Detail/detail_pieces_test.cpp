@@ -203,7 +203,7 @@ TEST_F(DetailModels, SourceButtonSeeksPausesAndWaitsOutRecordings)
     button.activate();
     EXPECT_EQ(store.calls.takeFirst(), QStringLiteral("seek Plan 252 play"));
 
-    store.playbackFocus().setSegmentID(QStringLiteral("system-1"));
+    store.playback().playbackFocus().setSegmentID(QStringLiteral("system-1"));
     store.setPlaying(other.id, true);
     EXPECT_FALSE(button.isCurrent()) << "another meeting plays";
     store.setPlaying(meeting.id, true);
@@ -224,11 +224,11 @@ TEST_F(DetailModels, PlaybackTicksReachOnlyTheSourceButtons)
     QSignalSpy detailChanges(&detail, &MeetingStoreView::changed);
     QSignalSpy buttonChanges(&button, &MeetingStoreView::changed);
     for (double time : {1.0, 1.2, 1.4})
-        store.playbackClock().setTime(time);
+        store.playback().playbackClock().setTime(time);
     EXPECT_EQ(detailChanges.count(), 0);
     EXPECT_EQ(buttonChanges.count(), 0);
-    store.playbackFocus().setSegmentID(QStringLiteral("system-1"));
-    store.playbackFocus().setSegmentID(QStringLiteral("microphone-2"));
+    store.playback().playbackFocus().setSegmentID(QStringLiteral("system-1"));
+    store.playback().playbackFocus().setSegmentID(QStringLiteral("microphone-2"));
     EXPECT_EQ(detailChanges.count(), 0);
     EXPECT_GT(buttonChanges.count(), 0);
 }

@@ -296,7 +296,7 @@ TEST_F(PlaybackModels, RowSliderAndMap)
 
     // A playing: B shows play, 0:00, and pressing play switches to B.
     store.setPlaying(a.id, true);
-    store.playbackClock().setTime(120);
+    store.playback().playbackClock().setTime(120);
     EXPECT_EQ(row.playSymbol(), QStringLiteral("play.fill"));
     EXPECT_EQ(row.playLabel(), QStringLiteral("Play meeting recording"));
     EXPECT_EQ(time.timeText(), QStringLiteral("0:00"));
@@ -322,10 +322,10 @@ TEST_F(PlaybackModels, RowSliderAndMap)
 
     // B owns the playhead, paused at 1:30.
     store.setPlaying(b.id, false);
-    store.playbackClock().setTime(90);
+    store.playback().playbackClock().setTime(90);
     EXPECT_EQ(time.timeText(), QStringLiteral("1:30"));
     EXPECT_TRUE(time.ownsPlayhead());
-    store.playbackClock().setTime(700);
+    store.playback().playbackClock().setTime(700);
     EXPECT_DOUBLE_EQ(time.position(), 540); // never past the length
 
     // While anything records: nothing plays or seeks from the map or marks; the tooltip goes.
@@ -363,7 +363,7 @@ TEST_F(PlaybackModels, NowPlayingBarFollowsThePlayingRecord)
 
     store.setPlaying(a.id, true);
     time.setMeetingId(bar.meetingId());
-    store.playbackClock().setTime(245);
+    store.playback().playbackClock().setTime(245);
     EXPECT_TRUE(bar.shown());
     EXPECT_EQ(bar.title(), QStringLiteral("Alpha"));
     EXPECT_EQ(time.progressText(), QStringLiteral("4:05 / 1:05:00"));

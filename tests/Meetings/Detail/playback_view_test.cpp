@@ -1,5 +1,5 @@
 #include "Meetings/Detail/MeetingMapBar.h"
-#include "Meetings/Library/MeetingStoreView.h"
+#include "Meetings/Views/MeetingStoreView.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
@@ -111,7 +111,7 @@ TEST_F(PlaybackViews, MapDrawsChaptersWithAGapAndTicksRepaintOnlyThePlayhead)
     test::pumpFor(100);
     const int paints = bar->paintCount();
     for (double t = 60; t < 61; t += 0.1) {
-        store.playbackClock().setTime(t);
+        store.playback().playbackClock().setTime(t);
         test::pumpFor(20);
     }
     EXPECT_EQ(bar->paintCount(), paints);
@@ -131,7 +131,7 @@ TEST_F(PlaybackViews, NowPlayingBarComesAndGoesWithThePlayingRecord)
     EXPECT_FALSE(bar->isVisible());
 
     store.setPlaying(meeting.id, false);
-    store.playbackClock().setTime(245);
+    store.playback().playbackClock().setTime(245);
     test::pumpFor(400);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(item(bar, "nowPlayingTitle")->property("text").toString(), QStringLiteral("Budget review"));

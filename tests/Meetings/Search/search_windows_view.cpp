@@ -193,7 +193,7 @@ TEST(MeetingReminderController, HostsTheReviewSheetForTheDraft)
     MeetingReminderController controller(store.access(), [] { return false; },
                                          [&](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
                                              offers << showsKorvelOption;
-                                             return new MeetingReminderReviewModel(meetings, reminders, draft,
+                                             return new MeetingReminderReviewModel(meetings.actions(), reminders, draft,
                                                                                    showsKorvelOption);
                                          });
     store.setDraft(draft(QStringLiteral("Send the memo")));

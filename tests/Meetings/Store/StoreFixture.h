@@ -5,7 +5,7 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Capture/MeetingAudioCaptureError.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "Platform/AudioPlayback/AudioPlaybackOutput.h"
 #include "tests/support/TestSupport.h"
 
@@ -270,7 +270,7 @@ protected:
     bool desktopTrash = false; // the Trash of $XDG_DATA_HOME instead of the scripted one
     QStringList trashed;
     QString accountName = QStringLiteral("Dana Fox");
-    std::unique_ptr<MeetingLibraryStore> store;
+    std::unique_ptr<MeetingHub> store;
     bool elapsedFollowsClock = true; // advance() moves the capture's elapsed time along
     UserDefaults* defaults = nullptr;
     RemindersStore* reminders = nullptr;
@@ -289,7 +289,7 @@ protected:
         auto fakeAnalyzer = std::make_unique<FakeAnalyzer>();
         availability = fakeAnalyzer.get();
         configureAnalyzer(*fakeAnalyzer);
-        store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+        store = std::make_unique<MeetingHub>(MeetingStoreParts{
             .capture = std::move(fakeCapture),
             .analyzer = std::move(fakeAnalyzer),
             .directory = root(),

@@ -101,16 +101,16 @@ TEST_F(DeletionTest, TheWholeMeetingGoesToTheTrashWithItsDraftAndPlayback)
 {
     seedWithTracks({meeting});
     makeStore();
-    store->addReminder(meeting.id, QStringLiteral("a1"));
-    ASSERT_TRUE(store->reminderDraft());
-    store->seek(meeting, 1, false);
-    ASSERT_EQ(store->playingMeetingID(), meeting.id);
+    store->actions().addReminder(meeting.id, QStringLiteral("a1"));
+    ASSERT_TRUE(store->actions().reminderDraft());
+    store->playback().seek(meeting, 1, false);
+    ASSERT_EQ(store->playback().playingMeetingID(), meeting.id);
     QSignalSpy deleting(store.get(), &MeetingStore::deletingIDsChanged);
 
     store->deleteMeeting(meeting);
     EXPECT_TRUE(store->deletingIDs().contains(meeting.id));
-    EXPECT_FALSE(store->playingMeetingID());
-    EXPECT_FALSE(store->reminderDraft());
+    EXPECT_FALSE(store->playback().playingMeetingID());
+    EXPECT_FALSE(store->actions().reminderDraft());
     ASSERT_TRUE(deletionsEnded());
     EXPECT_EQ(deleting.count(), 2);
     EXPECT_FALSE(hasRecord(meeting.id));
@@ -128,7 +128,7 @@ TEST_F(DeletionTest, OnlyTheAudioGoesAndTheNotesAndDraftStay)
 {
     seedWithTracks({meeting});
     makeStore();
-    store->addReminder(meeting.id, QStringLiteral("a1"));
+    store->actions().addReminder(meeting.id, QStringLiteral("a1"));
     store->deleteRecording(meeting);
     ASSERT_TRUE(deletionsEnded());
     const MeetingRecord kept = current(meeting.id);
@@ -137,7 +137,7 @@ TEST_F(DeletionTest, OnlyTheAudioGoesAndTheNotesAndDraftStay)
     EXPECT_FALSE(kept.systemFile);
     EXPECT_EQ(kept.summary, meeting.summary);
     EXPECT_EQ(kept.transcript, meeting.transcript);
-    EXPECT_TRUE(store->reminderDraft());
+    EXPECT_TRUE(store->actions().reminderDraft());
     EXPECT_FALSE(QFile::exists(meetingFolderPath(root(), meeting.id) + QStringLiteral("/microphone.caf")));
     EXPECT_EQ(saved(meeting.id), kept);
     EXPECT_EQ(inTrash().size(), 1);

@@ -154,7 +154,7 @@ TEST_F(EditsTest, TickingAnActionGoesThroughItsLinkedReminder)
         reminderStore.calls.clear();
         reminderStore.result = c.result;
         reminderStore.failure = c.storeError;
-        store->toggleActionItem(meeting.id, QString::fromUtf8(c.actionID));
+        store->actions().toggleActionItem(meeting.id, QString::fromUtf8(c.actionID));
         MeetingActionItem item;
         for (const MeetingActionItem& candidate : edited().summary->actionItems) {
             if (candidate.id == QString::fromUtf8(c.actionID))
@@ -167,13 +167,13 @@ TEST_F(EditsTest, TickingAnActionGoesThroughItsLinkedReminder)
         else
             EXPECT_TRUE(reminderStore.calls.isEmpty());
         if (item.isCompleted) // untick for the next case
-            store->toggleActionItem(meeting.id, QString::fromUtf8(c.actionID));
+            store->actions().toggleActionItem(meeting.id, QString::fromUtf8(c.actionID));
     }
 }
 
 TEST_F(EditsTest, DismissingAnActionKeepsItsStateAndIsRefusedWhileQuitting)
 {
-    store->setActionDismissed(meeting.id, QStringLiteral("linked"), true);
+    store->actions().setActionDismissed(meeting.id, QStringLiteral("linked"), true);
     const MeetingActionItem& item = edited().summary->actionItems[1];
     EXPECT_TRUE(item.isDismissed);
     EXPECT_EQ(item.reminderIdentifier, QStringLiteral("rem-1"));
@@ -182,8 +182,8 @@ TEST_F(EditsTest, DismissingAnActionKeepsItsStateAndIsRefusedWhileQuitting)
     bool quit = false;
     store->prepareToQuit([&] { quit = true; });
     ASSERT_TRUE(pumpUntil([&] { return quit; }));
-    store->setActionDismissed(meeting.id, QStringLiteral("linked"), false);
-    store->toggleActionItem(meeting.id, QStringLiteral("plain"));
+    store->actions().setActionDismissed(meeting.id, QStringLiteral("linked"), false);
+    store->actions().toggleActionItem(meeting.id, QStringLiteral("plain"));
     EXPECT_TRUE(edited().summary->actionItems[1].isDismissed);
     EXPECT_FALSE(edited().summary->actionItems[0].isCompleted);
 }

@@ -151,7 +151,7 @@ TEST_F(StoreTest, MarksWithinTwoSecondsAreOne)
         makeStore();
         const QUuid id = startRecording(event());
         QList<double> shown;
-        QObject::connect(store.get(), &MeetingLibraryStore::markedMomentChanged, [&] {
+        QObject::connect(store.get(), &MeetingHub::markedMomentChanged, [&] {
             if (store->markedMoment())
                 shown.append(store->markedMoment()->time);
         });

@@ -51,11 +51,11 @@ protected:
         writeTrack(meetingFolderPath(root(), r.id) + QStringLiteral("/system.caf"), kRate, samples);
     }
 
-    double playhead() { return store->playbackClock().time(); }
-    std::optional<QString> focus() { return store->playbackFocus().segmentID(); }
+    double playhead() { return store->playback().playbackClock().time(); }
+    std::optional<QString> focus() { return store->playback().playbackFocus().segmentID(); }
     // Waits until the output runs: the tracks are prepared and play.
     bool sounding() { return pumpUntil([&] { return sound->output.active(); }); }
-    bool stopped() const { return !store->playingMeetingID() && !store->isPlaying(); }
+    bool stopped() const { return !store->playback().playingMeetingID() && !store->playback().isPlaying(); }
 };
 
 TEST_F(PlaybackTest, NothingMovesWhileTheMeetingMayNotPlay)
@@ -63,13 +63,13 @@ TEST_F(PlaybackTest, NothingMovesWhileTheMeetingMayNotPlay)
     MeetingRecord withoutTracks = meeting;
     withoutTracks.microphoneFile.reset();
     withoutTracks.systemFile.reset();
-    store->seek(withoutTracks, 3, true);
-    store->play(withoutTracks);
+    store->playback().seek(withoutTracks, 3, true);
+    store->playback().play(withoutTracks);
     settle();
     EXPECT_TRUE(stopped());
 
     store->setCanStartRecording([] { return false; }); // the voice recorder is busy
-    store->seek(meeting, 3, true);
+    store->playback().seek(meeting, 3, true);
     EXPECT_TRUE(stopped());
     store->setCanStartRecording([] { return true; });
 
@@ -77,16 +77,16 @@ TEST_F(PlaybackTest, NothingMovesWhileTheMeetingMayNotPlay)
     store->start(event());
     ASSERT_TRUE(pumpUntil([&] { return bool(capture->releaseStart); }));
     ASSERT_TRUE(store->isStarting());
-    store->seek(meeting, 3, true);
+    store->playback().seek(meeting, 3, true);
     EXPECT_TRUE(stopped());
     capture->releaseStart();
     ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
-    store->play(meeting);
+    store->playback().play(meeting);
     EXPECT_TRUE(stopped());
     stopAndWait();
 
     store->deleteMeeting(meeting);
-    store->seek(meeting, 3, true);
+    store->playback().seek(meeting, 3, true);
     EXPECT_TRUE(stopped());
     EXPECT_EQ(playhead(), 0);
     EXPECT_EQ(sound->opened, 0);
@@ -105,11 +105,11 @@ TEST_F(PlaybackTest, ASeekPublishesTheClampedPlayheadAndTheSegmentUnderIt)
         {5, 5, QStringLiteral("system-2")},    {9, 9, std::nullopt},
     };
     for (const auto& c : cases) {
-        store->seek(meeting, c.time, false);
+        store->playback().seek(meeting, c.time, false);
         EXPECT_EQ(playhead(), c.playhead) << c.time;
         EXPECT_EQ(focus(), c.focus) << c.time;
-        EXPECT_EQ(store->playingMeetingID(), meeting.id);
-        EXPECT_FALSE(store->isPlaying());
+        EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
+        EXPECT_FALSE(store->playback().isPlaying());
     }
     settle();
     EXPECT_FALSE(sound->output.active());
@@ -128,45 +128,45 @@ TEST_F(PlaybackTest, ASeekPublishesTheClampedPlayheadAndTheSegmentUnderIt)
 
 TEST_F(PlaybackTest, PlayPauseScrubResumeAndStartAgainAfterTheEnd)
 {
-    store->play(meeting);
-    EXPECT_TRUE(store->isPlaying());
+    store->playback().play(meeting);
+    EXPECT_TRUE(store->playback().isPlaying());
     ASSERT_TRUE(sounding());
     advance(1);
     EXPECT_NEAR(playhead(), 0.95, 0.06); // after the lead-in
     EXPECT_EQ(focus(), QStringLiteral("system-1"));
 
     // Scrubbing while playing keeps it playing from the new time.
-    store->seek(meeting, 6, false);
-    EXPECT_TRUE(store->isPlaying());
+    store->playback().seek(meeting, 6, false);
+    EXPECT_TRUE(store->playback().isPlaying());
     EXPECT_EQ(playhead(), 6);
     ASSERT_TRUE(sounding());
     advance(0.5);
     EXPECT_GT(playhead(), 6.3);
     EXPECT_EQ(focus(), QStringLiteral("system-2"));
 
-    store->play(meeting);
-    EXPECT_FALSE(store->isPlaying());
+    store->playback().play(meeting);
+    EXPECT_FALSE(store->playback().isPlaying());
     EXPECT_FALSE(sound->output.active());
     const double pausedAt = playhead();
     advance(1);
     EXPECT_EQ(playhead(), pausedAt);
-    EXPECT_EQ(store->playingMeetingID(), meeting.id);
+    EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
 
-    store->play(meeting);
+    store->playback().play(meeting);
     ASSERT_TRUE(sounding());
     EXPECT_EQ(playhead(), pausedAt);
     advance(0.5);
     EXPECT_GT(playhead(), pausedAt);
 
     advance(4);
-    EXPECT_FALSE(store->isPlaying());
-    EXPECT_EQ(store->playingMeetingID(), meeting.id);
+    EXPECT_FALSE(store->playback().isPlaying());
+    EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
     EXPECT_EQ(playhead(), 9);
     EXPECT_EQ(focus(), std::nullopt);
 
-    store->play(meeting);
+    store->playback().play(meeting);
     EXPECT_EQ(playhead(), 0);
-    EXPECT_TRUE(store->isPlaying());
+    EXPECT_TRUE(store->playback().isPlaying());
     ASSERT_TRUE(sounding());
     EXPECT_EQ(sound->opened, 1);
 }
@@ -178,28 +178,28 @@ TEST_F(PlaybackTest, AMeetingOfNoLengthStopsOnTheFirstTick)
     seed({empty});
     writeTracks(empty, 1);
     makeStore();
-    store->play(empty);
-    ASSERT_TRUE(pumpUntil([&] { return !store->isPlaying(); }));
-    EXPECT_EQ(store->playingMeetingID(), empty.id);
+    store->playback().play(empty);
+    ASSERT_TRUE(pumpUntil([&] { return !store->playback().isPlaying(); }));
+    EXPECT_EQ(store->playback().playingMeetingID(), empty.id);
     EXPECT_EQ(sound->opened, 1);
 }
 
 TEST_F(PlaybackTest, APreparedMeetingIsPreparedAgainOnlyAfterAStop)
 {
-    store->seek(meeting, 1, false);
+    store->playback().seek(meeting, 1, false);
     ASSERT_TRUE(pumpUntil([&] { return sound->opened == 1; }));
     settle();
-    store->seek(meeting, 2, true);
+    store->playback().seek(meeting, 2, true);
     ASSERT_TRUE(sounding());
     EXPECT_EQ(sound->opened, 1);
 
-    store->stopPlayback();
+    store->playback().stopPlayback();
     EXPECT_TRUE(stopped());
     EXPECT_EQ(playhead(), 0);
     EXPECT_EQ(focus(), std::nullopt);
     EXPECT_FALSE(sound->output.hasStream());
 
-    store->seek(meeting, 2, true);
+    store->playback().seek(meeting, 2, true);
     ASSERT_TRUE(sounding());
     EXPECT_EQ(sound->opened, 2);
 }
@@ -208,7 +208,7 @@ TEST_F(PlaybackTest, WithoutASoundOutputNothingPlaysAndTheUserIsTold)
 {
     playbackOutput.reset();
     makeStore();
-    store->play(meeting);
+    store->playback().play(meeting);
     ASSERT_TRUE(pumpUntil([&] { return stopped(); }));
     EXPECT_TRUE(store->errorMessage().value_or(QString()).startsWith(QStringLiteral("This recording could not be played. ")));
 }

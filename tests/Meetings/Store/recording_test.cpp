@@ -50,7 +50,7 @@ TEST_F(StoreTest, StartGuardsAndFailures)
         if (c.captureError)
             capture->startError = captureError(*c.captureError);
         int checks = 0;
-        MeetingLibraryStore::EligibilityCheck eligible;
+        MeetingHub::EligibilityCheck eligible;
         if (c.eligibility != Eligibility::none) {
             eligible = [&](std::function<void(bool)> reply) {
                 ++checks;

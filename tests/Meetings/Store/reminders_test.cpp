@@ -41,8 +41,8 @@ TEST_F(RemindersTest, TheLibraryFollowsItsLinkedRemindersFromTheStart)
 TEST_F(RemindersTest, OnlyAnItemWithoutALiveReminderGetsADraft)
 {
     // With no states published yet, no linked item may get a new reminder.
-    store->addReminder(newer.id, QStringLiteral("missing"));
-    EXPECT_FALSE(store->reminderDraft());
+    store->actions().addReminder(newer.id, QStringLiteral("missing"));
+    EXPECT_FALSE(store->actions().reminderDraft());
 
     reminderStore.states = {{QStringLiteral("rem-p"), State::present(false)},
                             {QStringLiteral("rem-m"), State::missing()},
@@ -53,13 +53,13 @@ TEST_F(RemindersTest, OnlyAnItemWithoutALiveReminderGetsADraft)
     } cases[] = {{"free", true}, {"present", false}, {"missing", true}, {"unknown", false}, {"unavailable", false},
                  {"nothing-like-it", false}};
     for (const auto& c : cases) {
-        store->clearReminderDraft();
-        store->addReminder(newer.id, QString::fromLatin1(c.action));
-        EXPECT_EQ(store->reminderDraft().has_value(), c.drafted) << c.action;
+        store->actions().clearReminderDraft();
+        store->actions().addReminder(newer.id, QString::fromLatin1(c.action));
+        EXPECT_EQ(store->actions().reminderDraft().has_value(), c.drafted) << c.action;
     }
 
-    store->addReminder(newer.id, QStringLiteral("free"));
-    const MeetingReminderDraft draft = store->reminderDraft().value();
+    store->actions().addReminder(newer.id, QStringLiteral("free"));
+    const MeetingReminderDraft draft = store->actions().reminderDraft().value();
     EXPECT_EQ(draft.meetingID, newer.id);
     EXPECT_EQ(draft.actionID, QStringLiteral("free"));
     EXPECT_EQ(draft.title, QStringLiteral("Send the budget"));
@@ -70,24 +70,24 @@ TEST_F(RemindersTest, OnlyAnItemWithoutALiveReminderGetsADraft)
 
 TEST_F(RemindersTest, SavingLinksTheItemAndAFailureKeepsTheDraft)
 {
-    store->addReminder(newer.id, QStringLiteral("free"));
-    MeetingReminderDraft draft = store->reminderDraft().value();
+    store->actions().addReminder(newer.id, QStringLiteral("free"));
+    MeetingReminderDraft draft = store->actions().reminderDraft().value();
     draft.listID = QStringLiteral("read-only");
-    EXPECT_FALSE(store->saveReminder(draft));
-    EXPECT_TRUE(store->reminderDraft());
+    EXPECT_FALSE(store->actions().saveReminder(draft));
+    EXPECT_TRUE(store->actions().reminderDraft());
     EXPECT_EQ(reminderStore.error(), QStringLiteral("Choose a writable reminders list."));
     EXPECT_FALSE(current(newer.id).summary->actionItems[0].reminderIdentifier);
 
     draft.listID = QStringLiteral("errands");
-    EXPECT_TRUE(store->saveReminder(draft));
-    EXPECT_FALSE(store->reminderDraft());
+    EXPECT_TRUE(store->actions().saveReminder(draft));
+    EXPECT_FALSE(store->actions().reminderDraft());
     EXPECT_EQ(current(newer.id).summary->actionItems[0].reminderIdentifier, QStringLiteral("errands/reminder-1.ics"));
     EXPECT_EQ(saved(newer.id).summary->actionItems[0].reminderIdentifier, QStringLiteral("errands/reminder-1.ics"));
     EXPECT_TRUE(reminderStore.followed.count(QStringLiteral("errands/reminder-1.ics")));
 
     // Linked now, and its reminder present: the same draft cannot make a second one.
     reminderStore.states[QStringLiteral("errands/reminder-1.ics")] = State::present(false);
-    EXPECT_FALSE(store->saveReminder(draft));
+    EXPECT_FALSE(store->actions().saveReminder(draft));
     EXPECT_EQ(reminderStore.created.size(), 1);
 }
 
@@ -119,9 +119,9 @@ TEST_F(RemindersTest, AMeetingBeingDeletedIsLeftAlone)
 
 TEST_F(RemindersTest, ALinkNamesTheFirstMeetingInLibraryOrder)
 {
-    EXPECT_EQ(store->linkedAction(QStringLiteral("rem-shared")),
+    EXPECT_EQ(store->actions().linkedAction(QStringLiteral("rem-shared")),
               (MeetingActionReminderLink{newer.id, QStringLiteral("shared"), QStringLiteral("Sync"), QStringLiteral("Shared item")}));
-    EXPECT_EQ(store->linkedAction(QStringLiteral("rem-none")), std::nullopt);
+    EXPECT_EQ(store->actions().linkedAction(QStringLiteral("rem-none")), std::nullopt);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
-#include "Meetings/Store/MeetingLibraryStore.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "TestDoubles/NoSystemSleep.h"
@@ -27,7 +27,7 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     PulseAudioCaptureSystem audio;
     NoSystemSleep sleep;
     MeetingAudioCapture capture{audio, sleep};
-    MeetingLibraryStore store(MeetingStoreParts{
+    MeetingHub store(MeetingStoreParts{
         .capture = std::make_unique<MeetingAudioCaptureControl>(capture),
         .analyzer = nullptr,
         .directory = library.path(),
@@ -85,7 +85,7 @@ class PlaybackOnPulse : public ::testing::Test {
 protected:
     QTemporaryDir library;
     MeetingRecord meeting;
-    std::unique_ptr<MeetingLibraryStore> store;
+    std::unique_ptr<MeetingHub> store;
 
     void SetUp() override
     {
@@ -99,7 +99,7 @@ protected:
         writeFile(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
         for (const QString& name : {*meeting.microphoneFile, *meeting.systemFile})
             writeTrack(folder + QLatin1Char('/') + name, 48000, std::vector<float>(48000, 0.1f));
-        store = std::make_unique<MeetingLibraryStore>(MeetingStoreParts{
+        store = std::make_unique<MeetingHub>(MeetingStoreParts{
             .capture = nullptr,
             .analyzer = nullptr,
             .directory = library.path(),
@@ -117,26 +117,26 @@ protected:
 TEST_F(PlaybackOnPulse, AMissingTrackIsSkippedWithAWarning)
 {
     removeTrack(*meeting.systemFile);
-    store->play(meeting);
-    ASSERT_TRUE(pumpUntil([&] { return store->playbackClock().time() > 0.2 || !store->playingMeetingID(); }, 10000));
-    EXPECT_EQ(store->playingMeetingID(), meeting.id);
+    store->playback().play(meeting);
+    ASSERT_TRUE(pumpUntil([&] { return store->playback().playbackClock().time() > 0.2 || !store->playback().playingMeetingID(); }, 10000));
+    EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
     EXPECT_EQ(store->errorMessage(),
               QStringLiteral("Some meeting audio is unavailable. Playing the tracks that could be opened."));
-    ASSERT_TRUE(pumpUntil([&] { return !store->isPlaying(); }, 10000)); // the end
-    EXPECT_EQ(store->playbackClock().time(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !store->playback().isPlaying(); }, 10000)); // the end
+    EXPECT_EQ(store->playback().playbackClock().time(), 1);
 }
 
 TEST_F(PlaybackOnPulse, WithNoTrackLeftPlaybackStopsAndSaysWhy)
 {
     removeTrack(*meeting.microphoneFile);
     removeTrack(*meeting.systemFile);
-    store->seek(meeting, 0.5, true);
-    EXPECT_EQ(store->playbackClock().time(), 0.5);
+    store->playback().seek(meeting, 0.5, true);
+    EXPECT_EQ(store->playback().playbackClock().time(), 0.5);
     ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }, 10000));
     EXPECT_TRUE(store->errorMessage()->startsWith(QStringLiteral("This recording could not be played. ")));
-    EXPECT_FALSE(store->playingMeetingID());
-    EXPECT_FALSE(store->isPlaying());
-    EXPECT_EQ(store->playbackClock().time(), 0);
+    EXPECT_FALSE(store->playback().playingMeetingID());
+    EXPECT_FALSE(store->playback().isPlaying());
+    EXPECT_EQ(store->playback().playbackClock().time(), 0);
 }
 
 } // namespace

@@ -317,8 +317,8 @@ TEST_F(RemindersStoreTest, UndecidedUntilAFolderIsChosen)
     defaults.remove(QString::fromLatin1(kRemindersFolderKey));
     make();
     EXPECT_EQ(store->connectionState(), State::disconnected);
-    store->connect();
-    store->connect();
+    store->requestAccess();
+    store->requestAccess();
     EXPECT_EQ(chooser->asked, 1);
     EXPECT_EQ(store->connectionState(), State::connecting);
     chooser->pending(root);

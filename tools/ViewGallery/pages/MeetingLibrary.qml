@@ -1,6 +1,6 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 import Korvel.Meetings.LiveTranscript
 import Korvel.Modules.Recorder
 import ".."

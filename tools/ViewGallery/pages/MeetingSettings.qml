@@ -1,7 +1,7 @@
 import QtQuick
 import Korvel.Rendering.Design
 import Korvel.Settings
-import Korvel.Meetings.Library
+import Korvel.Meetings.Views
 import ".."
 
 GallerySheet {

@@ -1,0 +1,163 @@
+#include "Meetings/Views/MeetingEventSectionModel.h"
+
+#include "Meetings/Brief/MeetingBrief.h"
+
+#include <QCoreApplication>
+#include <QJSValue>
+
+namespace korvel {
+
+MeetingEventSectionModel::MeetingEventSectionModel(QObject* parent) : MeetingStoreView(parent) {}
+
+void MeetingEventSectionModel::setEvent(const QVariant& event)
+{
+    const MeetingEventContext context = event.value<MeetingEventContext>();
+    if (context == m_event)
+        return;
+    m_event = context;
+    emit inputsChanged();
+    update();
+}
+
+void MeetingEventSectionModel::setCalendarEvents(const QVariant& events)
+{
+    // A list from C++, or a script array of contexts.
+    QList<MeetingEventContext> list;
+    if (events.metaType() == QMetaType::fromType<QList<MeetingEventContext>>()) {
+        list = events.value<QList<MeetingEventContext>>();
+    } else {
+        const QVariant plain = events.metaType() == QMetaType::fromType<QJSValue>() ? events.value<QJSValue>().toVariant()
+                                                                                   : events;
+        for (const QVariant& item : plain.toList())
+            list.append(item.value<MeetingEventContext>());
+    }
+    if (list == m_calendarEvents)
+        return;
+    m_calendarEvents = list;
+    emit inputsChanged();
+    update();
+}
+
+void MeetingEventSectionModel::setRecordingPreferences(QObject* preferences)
+{
+    if (preferences == m_preferences)
+        return;
+    m_preferences = preferences;
+    emit inputsChanged();
+}
+
+void MeetingEventSectionModel::setCanJoinMeeting(bool canJoin)
+{
+    if (canJoin == m_canJoinMeeting)
+        return;
+    m_canJoinMeeting = canJoin;
+    emit inputsChanged();
+}
+
+QList<QUuid> MeetingEventSectionModel::eventRecordIDs() const
+{
+    QList<QUuid> ids;
+    if (store()) {
+        for (const MeetingRecord& record : store()->records(m_event, m_calendarEvents))
+            ids.append(record.id);
+    }
+    return ids;
+}
+
+std::optional<QUuid> MeetingEventSectionModel::current() const
+{
+    return meetingCardCurrent(m_rows.ids(), store() ? store()->activeMeetingID() : std::nullopt);
+}
+
+void MeetingEventSectionModel::storeDidChange() { update(); }
+
+void MeetingEventSectionModel::update()
+{
+    const QList<QUuid> ids = eventRecordIDs();
+    m_rows.update(ids);
+    const auto before = m_selection.selectedID();
+    m_selection.activeMeetingChanged(store() ? store()->activeMeetingID() : std::nullopt, ids);
+    m_selection.recordIDsChanged(ids);
+    if (m_selection.selectedID() != before)
+        emit selectionChanged();
+    // The brief is shown only before the event's first record.
+    std::optional<MeetingBrief> brief;
+    if (store() && ids.isEmpty())
+        brief = MeetingBrief::make(m_event, store()->records(), m_clock->now());
+    if (brief.has_value() != m_brief.isValid() || (brief && *brief != m_brief.value<MeetingBrief>())) {
+        m_brief = brief ? QVariant::fromValue(*brief) : QVariant();
+        emit briefChanged();
+    }
+    emit changed();
+}
+
+QString MeetingEventSectionModel::title() const
+{
+    return QCoreApplication::translate("MeetingEventCard", "Meeting notes");
+}
+
+QString MeetingEventSectionModel::introTitle() const
+{
+    return QCoreApplication::translate("MeetingEventCard", "Be here. Keep the conversation.");
+}
+
+QString MeetingEventSectionModel::introText() const
+{
+    return QCoreApplication::translate(
+        "MeetingEventCard", "Record your microphone and computer audio. Find the transcript and notes here afterward.");
+}
+
+QString MeetingEventSectionModel::block() const
+{
+    return meetingCardBlockName(meetingCardBlock(current().has_value(), !m_rows.ids().isEmpty()));
+}
+
+QString MeetingEventSectionModel::currentId() const
+{
+    const auto id = current();
+    return id ? meetingIDText(*id) : QString();
+}
+
+bool MeetingEventSectionModel::isStarting() const { return store() && store()->isStarting(); }
+
+bool MeetingEventSectionModel::canRecord() const
+{
+    const MeetingStore* s = store();
+    return s && meetingRecordButtonEnabled({s->isRecording(), s->isStarting(), s->isStopping(), s->isLoading()});
+}
+
+QString MeetingEventSectionModel::recordHint() const
+{
+    return meetingRecordButtonHint(store() && store()->isRecording());
+}
+
+QString MeetingEventSectionModel::errorText() const
+{
+    return store() ? store()->errorMessage().value_or(QString()) : QString();
+}
+
+QString MeetingEventSectionModel::selectedId() const
+{
+    return m_selection.selectedID() ? meetingIDText(*m_selection.selectedID()) : QString();
+}
+
+void MeetingEventSectionModel::appeared()
+{
+    m_selection.appeared(store() ? store()->activeMeetingID() : std::nullopt, m_rows.ids());
+}
+
+void MeetingEventSectionModel::open(const QString& meetingId)
+{
+    const auto before = m_selection.selectedID();
+    m_selection.open(meetingIDFromText(meetingId));
+    if (m_selection.selectedID() != before)
+        emit selectionChanged();
+}
+
+void MeetingEventSectionModel::record()
+{
+    if (store())
+        store()->start(m_event, {});
+}
+
+} // namespace korvel

@@ -1,0 +1,125 @@
+#include "Meetings/Views/MeetingRecordingStripModel.h"
+
+#include "Meetings/Model/MeetingTexts.h"
+
+namespace korvel {
+
+namespace {
+
+const QString kRecordingPeekModule = QStringLiteral("calendar");
+
+bool askActivity(QObject* activity, const char* method)
+{
+    bool answer = false;
+    if (activity)
+        QMetaObject::invokeMethod(activity, method, Qt::DirectConnection, Q_RETURN_ARG(bool, answer),
+                                  Q_ARG(QString, kRecordingPeekModule));
+    return answer;
+}
+
+const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+} // namespace
+
+MeetingRecordingStripModel::MeetingRecordingStripModel(QObject* parent)
+    : MeetingStoreView(parent), m_clock(&systemClock())
+{
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, &MeetingRecordingStripModel::countdownTick);
+}
+
+void MeetingRecordingStripModel::storeDidChange()
+{
+    // The countdown is redrawn each second from the moment it is shown.
+    if (hasCountdown() && !m_tick.isActive())
+        m_tick.start();
+    else if (!hasCountdown())
+        m_tick.stop();
+    emit countdownTick();
+}
+
+void MeetingRecordingStripModel::setActivity(QObject* activity)
+{
+    if (activity == m_activity)
+        return;
+    disconnect(m_activityConnection);
+    m_activity = activity;
+    // The rail's DockActivity, reached through its invokable peek methods.
+    if (activity && activity->metaObject()->indexOfSignal("dismissalsChanged()") >= 0)
+        m_activityConnection = connect(activity, SIGNAL(dismissalsChanged()), this, SIGNAL(activityChanged()));
+    emit activityChanged();
+}
+
+MeetingStripState MeetingRecordingStripModel::state() const
+{
+    const MeetingStore* s = store();
+    if (!s)
+        return meetingStripState({});
+    return meetingStripState({s->isPaused(), s->isStopping(), s->isChangingPause(), s->detectedCall(),
+                              s->stopsWhenCallEnds()});
+}
+
+QString MeetingRecordingStripModel::elapsedText() const { return meetingDurationText(store() ? store()->elapsed() : 0); }
+
+QString MeetingRecordingStripModel::markTitle() const
+{
+    return meetingMarkTitle(store() ? store()->markedMoment() : std::nullopt);
+}
+
+QString MeetingRecordingStripModel::markSymbol() const
+{
+    return meetingMarkSymbol(store() ? store()->markedMoment() : std::nullopt);
+}
+
+QString MeetingRecordingStripModel::countdownText() const
+{
+    if (!hasCountdown())
+        return {};
+    return meetingCountdownText(meetingCountdownSeconds(store()->autoStopCountdown()->deadline, m_clock->now()));
+}
+
+QString MeetingRecordingStripModel::countdownMessage() const
+{
+    return hasCountdown() ? store()->autoStopCountdown()->message() : QString();
+}
+
+bool MeetingRecordingStripModel::showsRestore() const
+{
+    return askActivity(m_activity, "canManagePeek") && askActivity(m_activity, "isPeekDismissed");
+}
+
+void MeetingRecordingStripModel::togglePause()
+{
+    if (store())
+        store()->togglePause();
+}
+
+void MeetingRecordingStripModel::stop()
+{
+    if (store())
+        store()->stop(std::nullopt);
+}
+
+void MeetingRecordingStripModel::markMoment()
+{
+    if (store())
+        store()->markMoment();
+}
+
+void MeetingRecordingStripModel::keepRecording()
+{
+    if (store())
+        store()->keepRecording();
+}
+
+void MeetingRecordingStripModel::restorePeek()
+{
+    if (m_activity)
+        QMetaObject::invokeMethod(m_activity, "restorePeek", Qt::DirectConnection, Q_ARG(QString, kRecordingPeekModule));
+}
+
+} // namespace korvel

@@ -1,0 +1,90 @@
+#pragma once
+// The recording strip's model (`MeetingRecordingStripModel`): state word, dot, buttons and
+// their enabling, capture and detail lines, the mark confirmation, the automatic-stop
+// countdown redrawn each second, and the restore link of the rail's recording peek.
+
+#include "Core/Clock.h"
+#include "Meetings/Views/MeetingListRules.h"
+#include "Meetings/Views/MeetingStoreView.h"
+
+#include <QTimer>
+
+namespace korvel {
+
+class MeetingRecordingStripModel : public MeetingStoreView {
+    Q_OBJECT
+    QML_ELEMENT
+    // The rail's live-activity model (a DockActivity: canManagePeek, isPeekDismissed, restorePeek
+    // and dismissalsChanged); none hides the restore link.
+    Q_PROPERTY(QObject* activity READ activity WRITE setActivity NOTIFY activityChanged)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
+    Q_PROPERTY(QString stateWord READ stateWord NOTIFY changed)
+    Q_PROPERTY(QString dotTone READ dotTone NOTIFY changed)
+    Q_PROPERTY(bool isStopping READ isStopping NOTIFY changed)
+    Q_PROPERTY(QString pauseSymbol READ pauseSymbol NOTIFY changed)
+    Q_PROPERTY(QString pauseLabel READ pauseLabel NOTIFY changed)
+    Q_PROPERTY(QString pauseHelp READ pauseHelp NOTIFY changed)
+    Q_PROPERTY(QString captureText READ captureText NOTIFY changed)
+    Q_PROPERTY(QString captureSymbol READ captureSymbol NOTIFY changed)
+    Q_PROPERTY(QString detailText READ detailText NOTIFY changed)
+    Q_PROPERTY(bool canPause READ canPause NOTIFY changed)
+    Q_PROPERTY(bool canStop READ canStop NOTIFY changed)
+    Q_PROPERTY(bool canMark READ canMark NOTIFY changed)
+    Q_PROPERTY(QString markTitle READ markTitle NOTIFY changed)
+    Q_PROPERTY(QString markSymbol READ markSymbol NOTIFY changed)
+    Q_PROPERTY(bool hasCountdown READ hasCountdown NOTIFY changed)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownTick)
+    Q_PROPERTY(QString countdownMessage READ countdownMessage NOTIFY changed)
+    Q_PROPERTY(bool showsRestore READ showsRestore NOTIFY activityChanged)
+public:
+    explicit MeetingRecordingStripModel(QObject* parent = nullptr);
+
+    QObject* activity() const { return m_activity.data(); }
+    void setActivity(QObject* activity);
+    // Time for the countdown; the system clock unless a test sets another.
+    void setClock(const Clock& clock) { m_clock = &clock; }
+
+    QString elapsedText() const;
+    QString stateWord() const { return state().stateWord; }
+    QString dotTone() const { return toneName(state().dot); }
+    bool isStopping() const { return store() && store()->isStopping(); }
+    QString pauseSymbol() const { return state().pauseSymbol; }
+    QString pauseLabel() const { return state().pauseLabel; }
+    QString pauseHelp() const { return state().pauseHelp; }
+    QString captureText() const { return state().captureText; }
+    QString captureSymbol() const { return state().captureSymbol; }
+    QString detailText() const { return state().detailText; }
+    bool canPause() const { return store() && state().canPause; }
+    bool canStop() const { return store() && state().canStop; }
+    bool canMark() const { return store() && state().canMark; }
+    QString markTitle() const;
+    QString markSymbol() const;
+    bool hasCountdown() const { return store() && store()->autoStopCountdown().has_value(); }
+    QString countdownText() const;
+    QString countdownMessage() const;
+    bool showsRestore() const;
+
+    Q_INVOKABLE void togglePause();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void markMoment();
+    Q_INVOKABLE void keepRecording();
+    Q_INVOKABLE void restorePeek();
+
+signals:
+    void activityChanged();
+    // The countdown's text is due to be read again.
+    void countdownTick();
+
+protected:
+    void storeDidChange() override;
+
+private:
+    MeetingStripState state() const;
+
+    QPointer<QObject> m_activity;
+    QMetaObject::Connection m_activityConnection;
+    QTimer m_tick;
+    const Clock* m_clock;
+};
+
+} // namespace korvel

@@ -1,0 +1,47 @@
+#include "Meetings/Views/MeetingRowModel.h"
+
+#include "Meetings/Views/MeetingListRules.h"
+
+namespace korvel {
+
+void MeetingRowModel::setExpanded(bool expanded)
+{
+    if (expanded == m_isExpanded)
+        return;
+    m_isExpanded = expanded;
+    emit changed();
+}
+
+QString MeetingRowModel::title() const
+{
+    const MeetingRecord* found = meeting();
+    return found ? found->event.title : QString();
+}
+
+QString MeetingRowModel::detailText() const
+{
+    const MeetingRecord* found = meeting();
+    return found ? meetingRowDetailLine(*found) : QString();
+}
+
+QString MeetingRowModel::statusText() const
+{
+    const MeetingRecord* found = meeting();
+    if (!found)
+        return {};
+    return meetingRowStatusLine(*found, meetingRowIsPaused(*found, store()->activeMeetingID(), store()->isPaused()))
+        .value_or(QString());
+}
+
+MeetingSymbol MeetingRowModel::tile() const
+{
+    const MeetingRecord* found = meeting();
+    if (!found)
+        return {};
+    return meetingRowTile(*found, store()->activeMeetingID(), store()->isPaused());
+}
+
+QString MeetingRowModel::tileSymbol() const { return tile().symbol; }
+QString MeetingRowModel::tileTone() const { return toneName(tile().tone); }
+
+} // namespace korvel

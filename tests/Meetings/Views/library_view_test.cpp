@@ -1,0 +1,367 @@
+#include "Core/Clock.h"
+#include "Core/NotificationCenter.h"
+#include "Meetings/Views/MeetingLibrarySectionModel.h"
+#include "Meetings/Views/MeetingRecordingStripModel.h"
+#include "Meetings/Model/MeetingNotifications.h"
+#include "tests/support/FakeMeetingStore.h"
+#include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace korvel {
+namespace {
+
+MeetingRecord savedMeeting(const char* title, MeetingStatus status, bool audio, bool notes)
+{
+    MeetingRecord record;
+    record.event.title = QString::fromUtf8(title);
+    record.status = status;
+    record.duration = 1800;
+    if (audio)
+        record.microphoneFile = kMeetingMicrophoneFileName;
+    if (notes) {
+        record.transcript.append(MeetingTranscriptSegment{QStringLiteral("microphone-1"), std::nullopt,
+                                                          QStringLiteral("Hello"), 0, 1, MeetingAudioTrack::microphone});
+        record.summary = MeetingSummary{};
+    }
+    return record;
+}
+
+// The meetings tab in a window on the offscreen platform, over a fake store.
+class LibraryView : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString(); }
+
+    void show()
+    {
+        view = quick.show("import Korvel.Meetings.Views\nMeetingLibrarySection { width: 360 }",
+                          {{"store", quick.object(&store)}}, {360, 1200});
+        ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
+        settle();
+    }
+    void settle() { QTest::qWait(20); }
+
+    QQuickItem* find(const char* name, int index = 0) const
+    {
+        const auto found = test::namedItems(view, QString::fromLatin1(name));
+        return index < found.size() ? found.at(index) : nullptr;
+    }
+    // The row of the meeting with this title.
+    QQuickItem* row(const QString& title) const
+    {
+        for (QQuickItem* item : test::namedItems(view, QStringLiteral("meetingRow"))) {
+            if (item->property("row").value<QObject*>()->property("title").toString() == title)
+                return item;
+        }
+        return nullptr;
+    }
+    QQuickItem* inRow(const QString& title, const char* name) const
+    {
+        const auto found = test::namedItems(row(title), QString::fromLatin1(name));
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    static void click(QObject* button)
+    {
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    QString selectedId() const { return view->property("model").value<QObject*>()->property("selectedId").toString(); }
+    static QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
+    // The open slots below the rows: "strip <title>" or "detail <title>".
+    QStringList expanded() const
+    {
+        QStringList out;
+        for (const char* slot : {"recordingStripSlot", "detailSlot"}) {
+            for (QQuickItem* item : test::namedItems(view, QString::fromLatin1(slot))) {
+                if (!item->property("active").toBool())
+                    continue;
+                const QString id = item->parentItem()->property("meetingId").toString();
+                for (const MeetingRecord& r : store.records())
+                    if (idText(r.id) == id)
+                        out << QStringLiteral("%1 %2").arg(slot == QByteArray("detailSlot") ? "detail" : "strip", r.event.title);
+            }
+        }
+        return out;
+    }
+
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    test::QuickView quick;
+    QQuickWindow& window = quick.window;
+    QQuickItem* view = nullptr;
+};
+
+// The lazy list's rows follow the store's records row by row: a new meeting on top, a
+// meeting that moves, meetings deleted; the rows that stay keep their delegates.
+TEST(MeetingLibraryRows, FollowTheRecordsRowByRow)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    QList<MeetingRecord> records;
+    for (const char* title : {"Standup", "Review", "Planning"})
+        records.append(savedMeeting(title, MeetingStatus::ready, true, true));
+    store.setRecords(records);
+    MeetingLibrarySectionModel model;
+    model.setStore(&store);
+    QAbstractItemModel& rows = *model.rows();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    const QPersistentModelIndex review = rows.index(1, 0);
+    const auto idAt = [&](int row) { return rows.index(row, 0).data(MeetingLibraryRows::meetingIdRole).toString(); };
+    ASSERT_EQ(idAt(1), meetingIDText(records[1].id));
+
+    records.prepend(savedMeeting("Retro", MeetingStatus::ready, true, true));
+    store.setRecords(records);
+    EXPECT_EQ(review.row(), 2);
+    records.move(3, 0);
+    store.setRecords(records);
+    EXPECT_EQ(review.row(), 3);
+    records.removeAt(2);
+    records.removeAt(0);
+    store.setRecords(records);
+    EXPECT_EQ(review.row(), 1);
+    EXPECT_EQ(idAt(1), meetingIDText(records[1].id));
+    EXPECT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(resets.isEmpty());
+}
+
+TEST_F(LibraryView, EmptyLibraryShowsTheEmptyStateAndTheSearchRowPosts)
+{
+    int searches = 0;
+    QObject context;
+    NotificationCenter::shared().observe(kSearchMeetingsNotification, &context, [&](const QVariant&) { ++searches; });
+    show();
+    EXPECT_TRUE(find("emptyLibrary")->isVisible());
+    EXPECT_FALSE(find("meetingList")->isVisible());
+    EXPECT_EQ(view->property("model").value<QObject*>()->property("countText").toString(), QStringLiteral("0"));
+    // No offer and no error: neither draws, and neither leaves a gap.
+    for (const char* name : {"callBanner", "libraryError"})
+        EXPECT_FALSE(find(name)->isVisible()) << name;
+    EXPECT_EQ(find("callBanner")->height(), 0);
+    click(find("searchMeetingsButton"));
+    QTRY_COMPARE(searches, 1);
+
+    store.setError(QStringLiteral("Recording isn’t ready yet. Try Record meeting again in a moment."));
+    EXPECT_TRUE(find("libraryError")->isVisible());
+}
+
+TEST_F(LibraryView, RecordStartStopAndDeleteMoveTheExpansion)
+{
+    store.setRecords({savedMeeting("Design review", MeetingStatus::ready, true, true)});
+    show();
+    EXPECT_TRUE(expanded().isEmpty());
+    click(find("recordMeetingButton"));
+    ASSERT_EQ(store.startRequests.size(), 1);
+    EXPECT_EQ(store.startRequests.front().title, QStringLiteral("Meeting"));
+    EXPECT_TRUE(store.startRequests.front().attendees.isEmpty());
+    EXPECT_FALSE(find("recordMeetingButton")->isEnabled()); // starting
+    store.runStart();
+    settle();
+    EXPECT_EQ(expanded(), QStringList{QStringLiteral("strip Meeting")});
+    EXPECT_FALSE(find("recordMeetingButton")->isEnabled()); // recording
+
+    // Opening another row collapses the recording's; opening it again closes it.
+    click(inRow(QStringLiteral("Design review"), "openMeetingButton"));
+    settle();
+    EXPECT_EQ(expanded(), QStringList{QStringLiteral("detail Design review")});
+    click(inRow(QStringLiteral("Meeting"), "openMeetingButton"));
+    settle();
+    EXPECT_EQ(expanded(), QStringList{QStringLiteral("strip Meeting")});
+
+    store.setActive(std::nullopt);
+    settle();
+    EXPECT_EQ(expanded(), QStringList{QStringLiteral("detail Meeting")});
+
+    QList<MeetingRecord> left = store.records();
+    left.removeFirst();
+    store.setRecords(left);
+    settle();
+    EXPECT_EQ(selectedId(), QString());
+    EXPECT_TRUE(expanded().isEmpty());
+}
+
+TEST_F(LibraryView, FirstDisplayWhileRecordingOpensTheRecording)
+{
+    const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
+    store.setRecords({recording, savedMeeting("Earlier", MeetingStatus::ready, false, true)});
+    store.setActive(recording.id);
+    show();
+    EXPECT_EQ(selectedId(), idText(recording.id));
+    EXPECT_EQ(expanded(), QStringList{QStringLiteral("strip Standup")});
+}
+
+TEST_F(LibraryView, ANarrowStripKeepsItsButtonsInsideByDroppingTheStopTitle)
+{
+    const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
+    store.setRecords({recording});
+    store.setActive(recording.id);
+    show();
+    QQuickItem* title = find("stripStopTitle");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isVisible());
+    for (const double width : {360.0, 280.0}) {
+        SCOPED_TRACE(width);
+        view->setWidth(width);
+        settle();
+        EXPECT_EQ(title->isVisible(), width == 360.0);
+        QQuickItem* stop = find("stripStopButton");
+        EXPECT_LE(stop->mapToItem(view, QPointF(stop->width(), 0)).x(), width);
+    }
+}
+
+TEST_F(LibraryView, StripControlsCallTheirOperationAndFollowTheEnableRules)
+{
+    const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
+    store.setRecords({recording});
+    store.setActive(recording.id);
+    show();
+    for (const char* button : {"stripPauseButton", "stripStopButton", "stripMarkButton"})
+        click(find(button));
+    EXPECT_EQ(store.calls, (QStringList{"togglePause", "stop", "markMoment"}));
+
+    store.setMarked(MeetingBookmark{QUuid::createUuid(), 65});
+    EXPECT_EQ(find("stripMarkTitle")->property("text").toString(), QStringLiteral("Marked 1:05"));
+    store.setMarked(std::nullopt);
+    EXPECT_EQ(find("stripMarkTitle")->property("text").toString(), QStringLiteral("Mark moment"));
+
+    store.setPaused(true);
+    store.setStopping(true);
+    EXPECT_EQ(find("stripStateWord")->property("text").toString(), QStringLiteral("SAVING"));
+    for (const char* button : {"stripPauseButton", "stripStopButton", "stripMarkButton"})
+        EXPECT_FALSE(find(button)->isEnabled()) << button;
+    EXPECT_EQ(inRow(QStringLiteral("Standup"), "meetingStatusLine")->property("text").toString(), QStringLiteral("Paused"));
+
+    store.setStopping(false);
+    store.setCountdown(MeetingAutoStopCountdown{MeetingStopReason::silence(), {}, ReferenceDate::fromDateTime(
+                                                    QDateTime::currentDateTimeUtc().addSecs(30)), std::nullopt});
+    settle();
+    click(find("keepRecordingButton"));
+    EXPECT_EQ(store.calls.last(), QStringLiteral("keepRecording"));
+    EXPECT_FALSE(find("stripRestoreLink")->isVisible()); // no activity model in the library
+}
+
+TEST_F(LibraryView, CallBannerAnswersTheStoresOffer)
+{
+    show();
+    store.setCallOffer(MeetingDetectedCall{QStringLiteral("Zoom"), QStringLiteral("us.zoom"), {}});
+    EXPECT_TRUE(find("callBanner")->isVisible());
+    EXPECT_GT(find("callBanner")->height(), 0);
+    click(find("callRecordButton"));
+    EXPECT_EQ(store.calls, QStringList{"recordDetectedCall"});
+    store.setStarting(true);
+    EXPECT_FALSE(find("callRecordButton")->isEnabled());
+    click(find("callDismissButton"));
+    EXPECT_EQ(store.callOfferDismissals, 1);
+    EXPECT_FALSE(find("callBanner")->isVisible());
+}
+
+TEST_F(LibraryView, DeletionDialogFollowsTheStoreWhileOpen)
+{
+    const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
+    const MeetingRecord ready = savedMeeting("Design review", MeetingStatus::ready, true, true);
+    store.setRecords({recording, ready});
+    store.setActive(recording.id);
+    show();
+    // The recording cannot be deleted: its button is off and asking opens nothing.
+    EXPECT_FALSE(inRow(QStringLiteral("Standup"), "meetingDeleteButton")->isEnabled());
+    QMetaObject::invokeMethod(row(QStringLiteral("Standup")), "ask");
+    EXPECT_FALSE(row(QStringLiteral("Standup"))->property("confirmation").value<QObject*>()->property("visible").toBool());
+
+    QQuickItem* readyRow = row(QStringLiteral("Design review"));
+    click(inRow(QStringLiteral("Design review"), "meetingDeleteButton"));
+    auto* dialog = readyRow->property("confirmation").value<QObject*>();
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    const auto choice = [&](const char* name) {
+        const auto found = test::namedItems(dialog->property("contentItem").value<QQuickItem*>(), QString::fromLatin1(name));
+        return found.isEmpty() ? nullptr : found.front();
+    };
+    EXPECT_TRUE(choice("deleteRecordingOnly")->isVisible());
+    EXPECT_TRUE(choice("deleteMeetingAndNotes")->isVisible());
+    EXPECT_EQ(choice("deletionTitle")->property("text").toString(), QStringLiteral("Delete from Design review?"));
+    EXPECT_TRUE(store.calls.isEmpty()); // asking only opened the dialog
+
+    // Processing starts while the dialog is open: the recording-only choice goes.
+    QList<MeetingRecord> records = store.records();
+    records[1].status = MeetingStatus::summarizing;
+    store.setRecords(records);
+    EXPECT_FALSE(choice("deleteRecordingOnly")->isVisible());
+    EXPECT_TRUE(choice("deletionMessage")->property("text").toString().startsWith(QStringLiteral("This removes")));
+
+    click(choice("deleteMeetingAndNotes"));
+    EXPECT_EQ(store.calls, QStringList{"deleteMeeting Design review"});
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+
+    store.setDeleting({ready.id});
+    EXPECT_FALSE(readyRow->isEnabled());
+    EXPECT_TRUE(inRow(QStringLiteral("Design review"), "deletingIndicator")->isVisible());
+}
+
+// The peek side of the rail's activity model, answering as set.
+class FakePeeks : public QObject {
+    Q_OBJECT
+public:
+    bool canManage = false;
+    bool dismissed = false;
+    QStringList restored;
+    Q_INVOKABLE bool canManagePeek(const QString& moduleID) const { return canManage && moduleID == "calendar"; }
+    Q_INVOKABLE bool isPeekDismissed(const QString& moduleID) const { return dismissed && moduleID == "calendar"; }
+    Q_INVOKABLE void restorePeek(const QString& moduleID)
+    {
+        restored << moduleID;
+        dismissed = false;
+        emit dismissalsChanged();
+    }
+signals:
+    void dismissalsChanged();
+};
+
+TEST(MeetingRecordingStripModel, RestoreLinkOnlyWhenBothPeekChecksHold)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    MeetingRecordingStripModel strip;
+    strip.setStore(&store);
+    EXPECT_FALSE(strip.showsRestore()); // no activity model
+    FakePeeks peeks;
+    strip.setActivity(&peeks);
+    for (const auto& [canManage, dismissed] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        peeks.canManage = canManage;
+        peeks.dismissed = dismissed;
+        EXPECT_FALSE(strip.showsRestore()) << canManage << dismissed;
+    }
+    peeks.canManage = peeks.dismissed = true;
+    EXPECT_TRUE(strip.showsRestore());
+    int announced = 0;
+    QObject::connect(&strip, &MeetingRecordingStripModel::activityChanged, [&] { ++announced; });
+    strip.restorePeek();
+    EXPECT_EQ(peeks.restored, QStringList{"calendar"});
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(strip.showsRestore());
+}
+
+TEST(MeetingRecordingStripModel, CountdownReadsTheClockAtEachTick)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    ManualClock clock{ReferenceDate{1000}};
+    MeetingRecordingStripModel strip;
+    strip.setClock(clock);
+    strip.setStore(&store);
+    store.setCountdown(MeetingAutoStopCountdown{MeetingStopReason::silence(), ReferenceDate{990}, ReferenceDate{1014.2}, std::nullopt});
+    EXPECT_EQ(strip.countdownText(), QStringLiteral("Stopping in 15 s"));
+    EXPECT_EQ(strip.countdownMessage(), QString::fromUtf8("It’s been quiet for 3 minutes."));
+    clock.setNow(ReferenceDate{1020});
+    EXPECT_EQ(strip.countdownText(), QStringLiteral("Stopping in 0 s"));
+}
+
+} // namespace
+} // namespace korvel
+
+#include "library_view_test.moc"
