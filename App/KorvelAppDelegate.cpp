@@ -50,7 +50,7 @@
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
 #include "Platform/UserAccount.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
@@ -67,7 +67,7 @@
 #include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
 #include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
-#include "Rendering/FileDrag/FileDragDetector.h"
+#include "App/Rail/FileDrag/FileDragDetector.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -42,7 +42,7 @@
 #include "Platform/StandardLocations.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "Platform/SystemTimeZoneWatcher.h"
-#include "Rendering/Activity/DockActivityModel.h"
+#include "App/Rail/Activity/DockActivityModel.h"
 #include "Storage/HistoryDatabase.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Rendering/Activity/ReminderAlarmSnapshot.h"
+#include "App/Rail/Activity/ReminderAlarmSnapshot.h"
 
 #include "Modules/Reminders/RemindersStore.h"
 

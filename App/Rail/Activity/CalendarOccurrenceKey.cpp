@@ -1,4 +1,4 @@
-#include "Rendering/Activity/CalendarOccurrenceKey.h"
+#include "App/Rail/Activity/CalendarOccurrenceKey.h"
 
 #include "Core/Json.h"
 

@@ -10,8 +10,8 @@
 #include "Meetings/CallDetection/MeetingDetectedCall.h"
 #include "Modules/Calendar/CalendarUpcomingEvent.h"
 #include "Modules/Reminders/RemindersStore.h"
-#include "Rendering/Activity/DockActivity.h"
-#include "Rendering/Activity/DockActivitySettings.h"
+#include "App/Rail/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivitySettings.h"
 #include "Reminders/ReminderAlertState.h"
 
 #include <QPointer>

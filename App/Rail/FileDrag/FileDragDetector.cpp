@@ -1,4 +1,4 @@
-#include "Rendering/FileDrag/FileDragDetector.h"
+#include "App/Rail/FileDrag/FileDragDetector.h"
 
 #include "Platform/DragPasteboard/DragPasteboard.h"
 

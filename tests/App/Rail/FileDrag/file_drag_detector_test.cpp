@@ -1,5 +1,5 @@
 #include "TestDoubles/FakeDragPasteboard.h"
-#include "Rendering/FileDrag/FileDragDetector.h"
+#include "App/Rail/FileDrag/FileDragDetector.h"
 
 #include <gtest/gtest.h>
 

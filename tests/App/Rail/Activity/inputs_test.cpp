@@ -1,5 +1,5 @@
-#include "Rendering/Activity/WholeSeconds.h"
-#include "tests/Rendering/Activity/ActivityFixture.h"
+#include "App/Rail/Activity/WholeSeconds.h"
+#include "tests/App/Rail/Activity/ActivityFixture.h"
 
 #include <QSignalSpy>
 

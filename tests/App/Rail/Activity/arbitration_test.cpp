@@ -1,4 +1,4 @@
-#include "tests/Rendering/Activity/ActivityFixture.h"
+#include "tests/App/Rail/Activity/ActivityFixture.h"
 
 #include <QSignalSpy>
 

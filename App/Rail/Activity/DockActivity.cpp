@@ -1,4 +1,4 @@
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "Rendering/Activity/WholeSeconds.h"
+#include "App/Rail/Activity/WholeSeconds.h"
 
 #include <cmath>
 #include <limits>

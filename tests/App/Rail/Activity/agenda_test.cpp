@@ -1,5 +1,5 @@
-#include "Rendering/Activity/CalendarOccurrenceKey.h"
-#include "tests/Rendering/Activity/ActivityFixture.h"
+#include "App/Rail/Activity/CalendarOccurrenceKey.h"
+#include "tests/App/Rail/Activity/ActivityFixture.h"
 
 namespace korvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "Rendering/Activity/DockActivityModel.h"
+#include "App/Rail/Activity/DockActivityModel.h"
 
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -7,9 +7,9 @@
 #include "Modules/Media/MediaStore.h"
 #include "Modules/ModuleID.h"
 #include "Modules/Recorder/RecorderStore.h"
-#include "Rendering/Activity/CalendarOccurrenceKey.h"
-#include "Rendering/Activity/ReminderAlarmSnapshot.h"
-#include "Rendering/Activity/WholeSeconds.h"
+#include "App/Rail/Activity/CalendarOccurrenceKey.h"
+#include "App/Rail/Activity/ReminderAlarmSnapshot.h"
+#include "App/Rail/Activity/WholeSeconds.h"
 
 #include <algorithm>
 #include <chrono>

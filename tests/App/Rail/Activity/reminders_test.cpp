@@ -1,6 +1,6 @@
 #include "Platform/JsonFileUserDefaults.h"
-#include "Rendering/Activity/ReminderAlarmSnapshot.h"
-#include "tests/Rendering/Activity/ActivityFixture.h"
+#include "App/Rail/Activity/ReminderAlarmSnapshot.h"
+#include "tests/App/Rail/Activity/ActivityFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace korvel {
