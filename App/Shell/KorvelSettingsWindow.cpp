@@ -40,7 +40,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
     properties.insert(QStringLiteral("updates"), QVariant::fromValue<QObject*>(&updates));
     window.setInitialProperties(properties);
     window.engine()->addImportPath(QStringLiteral("qrc:/"));
-    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/App/Shell/KorvelSettingsWindowView.qml")));
+    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Settings/KorvelSettingsWindowView.qml")));
     if (window.status() == QQuickView::Error) {
         for (const QQmlError& error : window.errors())
             m_loadError += error.toString() + QLatin1Char('\n');

@@ -1,4 +1,4 @@
-#include "Settings/KorvelSettingsMark.h"
+#include "Rendering/Design/KorvelSettingsMark.h"
 
 #include "Rendering/StatusIcon/KorvelStatusIcon.h"
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // A glass plate of the settings windows, filling the item: a rounded rectangle of `radius`
 // (a capsule at half the height), plain or `selected`. Its shadow reaches past the item.

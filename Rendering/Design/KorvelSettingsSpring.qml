@@ -1,5 +1,5 @@
 import QtQuick
-import Korvel.Settings
+import Korvel.Rendering.Design
 
 // A NumberAnimation that moves like one of the settings springs: "selection" (pages, plates,
 // content), "reorder" (lists) or "control" (switches, highlights, presses). Put it in a

@@ -18,7 +18,7 @@ inline constexpr SpringCurve selection{0.4, 0.76};
 // List reordering.
 inline constexpr SpringCurve reorder{0.32, 0.8};
 // Switch, segment highlight, press feedback.
-inline constexpr SpringCurve control{0.3, 0.7};
+inline constexpr SpringCurve control = motion::settle;
 
 // The spring's position `seconds` after it starts at 0, at rest, towards 1.
 double springPosition(const SpringCurve& curve, double seconds);

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvel.Settings
+import Korvel.Rendering.Design
 import Korvel.Settings.HotKeys
 import Korvel.Settings.Korvlets
 import Korvel.Settings.Pages

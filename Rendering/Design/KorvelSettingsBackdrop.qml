@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The full-window background of every settings-styled window: the design system's glass
 // backdrop with the settings accent.

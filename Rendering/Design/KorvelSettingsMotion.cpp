@@ -1,4 +1,4 @@
-#include "Settings/KorvelSettingsMotion.h"
+#include "Rendering/Design/KorvelSettingsMotion.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "Settings/KorvelSettingsGeometry.h"
+#include "Rendering/Design/KorvelSettingsGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Settings/KorvelSettingsTheme.h"
+#include "Rendering/Design/KorvelSettingsTheme.h"
 
 namespace korvel::settings_theme {
 

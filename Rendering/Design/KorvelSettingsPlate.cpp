@@ -1,6 +1,6 @@
-#include "Settings/KorvelSettingsPlate.h"
+#include "Rendering/Design/KorvelSettingsPlate.h"
 
-#include "Settings/KorvelSettingsTheme.h"
+#include "Rendering/Design/KorvelSettingsTheme.h"
 
 #include <QLinearGradient>
 #include <QPainter>
