@@ -26,6 +26,9 @@ struct Violation {
 // The rules of this code base.
 const std::vector<Rule>& projectRules();
 
+// The top folders that hold the project's own code and files ("App", "Core" …).
+const std::vector<std::string>& projectFolders();
+
 // Every include in the C and C++ files under `root` (build folders and hidden folders
 // skipped) that breaks one of `rules`, in file and line order.
 std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules);
