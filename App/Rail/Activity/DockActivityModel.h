@@ -12,7 +12,7 @@
 #include "Modules/Reminders/RemindersStore.h"
 #include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/Activity/DockActivitySettings.h"
-#include "Reminders/ReminderAlertState.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
 
 #include <QPointer>
 #include <QSet>

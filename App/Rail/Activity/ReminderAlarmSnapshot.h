@@ -4,7 +4,7 @@
 // date (also one with a due date but no alarm), has none.
 
 #include "Modules/Reminders/Reminder.h"
-#include "Reminders/ReminderDueSnapshot.h"
+#include "App/Rail/Activity/ReminderDueSnapshot.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
-#include "Reminders/ReminderAlertState.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
 #include "App/Rail/Activity/ReminderAlarmSnapshot.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 

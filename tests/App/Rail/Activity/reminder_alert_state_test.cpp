@@ -1,5 +1,5 @@
 #include "Core/UserDefaults.h"
-#include "Reminders/ReminderAlertState.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
 
 #include <gtest/gtest.h>
 

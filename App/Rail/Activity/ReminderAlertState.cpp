@@ -1,4 +1,4 @@
-#include "Reminders/ReminderAlertState.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
 
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/UserDefaults.h"

@@ -5,7 +5,7 @@
 // alarm stays due for 86 400 s. Main thread only.
 
 #include "Core/ReferenceDate.h"
-#include "Reminders/ReminderDueSnapshot.h"
+#include "App/Rail/Activity/ReminderDueSnapshot.h"
 
 #include <QString>
 
