@@ -49,7 +49,7 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/UserAccount.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
@@ -66,7 +66,7 @@
 #include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
 #include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
-#include "Rendering/FileDrag/FileDragDetector.h"
+#include "App/Rail/FileDrag/FileDragDetector.h"
 
 #include <QApplication>
 #include <QLocale>

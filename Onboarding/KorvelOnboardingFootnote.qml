@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // One note row of a guide page: a small symbol in the accent beside a text that wraps and is
 // never cut short, the symbol on the text's first line.

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The heading every guide page starts with: a small upper-case eyebrow, a large title and a
 // detail paragraph that wraps and is never cut short.

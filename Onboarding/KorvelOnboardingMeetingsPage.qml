@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Onboarding
 
 // The third page: meeting notes, the calendar card that follows the calendar's connection

@@ -1,7 +1,7 @@
 #include "Onboarding/KorvelOnboardingRailIllustration.h"
 
 #include "App/Preferences/KorvelPreferences.h"
-#include "Settings/KorvelSettingsTheme.h"
+#include "Rendering/Design/KorvelSettingsTheme.h"
 
 #include <QQuickWindow>
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Onboarding
 
 // The last page: everything is ready, and how the rail is put away.

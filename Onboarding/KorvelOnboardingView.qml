@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Onboarding
 
 // The welcome guide: the header (mark, step indicator, Skip), the page of the current step,

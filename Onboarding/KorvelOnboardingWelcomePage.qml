@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Onboarding
 
 // The first page: what Korvel is, the animated rail with the user's modules, and where to

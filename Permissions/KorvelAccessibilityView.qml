@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Permissions
 
 // The permission helper's card: the two steps with the draggable Korvel card and its hint,

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The settings window's header: the product mark in the accent and "Korvel Settings".
 // It never animates.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // A square symbol button for previews (a chime, a haptic): the symbol at 11 pt in the
 // secondary colour, the whole 28 × 28 square clickable; `title` is its accessible name and

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // A two-segment picker, 210 × 28: two options over a glass track with a highlight that
 // slides (and swells) between them on the control spring. It shows `selectedIndex` and

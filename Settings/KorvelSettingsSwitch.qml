@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The settings switch: a 28 × 16 capsule track with a squashing thumb in a 32 × 28 hit area.
 // It shows `checked` and holds no copy of it: a click or Space (while enabled) emits

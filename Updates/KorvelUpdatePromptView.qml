@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Updates
 
 // The update prompt's content: the application mark, a title, the message and one or two

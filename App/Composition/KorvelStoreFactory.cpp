@@ -37,6 +37,7 @@
 #include "Platform/SystemSleep/SystemSleep.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/SystemTimeZoneWatcher.h"
+#include "App/Rail/Activity/DockActivityModel.h"
 #include "Storage/HistoryDatabase.h"
 
 #include <QCoreApplication>

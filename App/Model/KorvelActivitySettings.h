@@ -1,7 +1,7 @@
 #pragma once
 // The preferences as the live-activity model reads them.
 
-#include "Rendering/Activity/DockActivitySettings.h"
+#include "App/Rail/Activity/DockActivitySettings.h"
 
 namespace korvel {
 

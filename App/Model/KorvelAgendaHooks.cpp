@@ -8,7 +8,7 @@
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/LinkOpener/LinkOpener.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 #include <QQmlEngine>
 

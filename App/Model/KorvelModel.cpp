@@ -20,7 +20,7 @@
 #include "Modules/Recorder/RecorderStore.h"
 #include "App/Model/KorvelReminderHooks.h"
 #include "Modules/Reminders/RemindersStore.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 #include <QPointer>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Rail/RailZones.h"
 #include "Modules/ModuleID.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 #include <QMetaObject>
 

@@ -6,7 +6,7 @@
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/Reminders/RemindersStore.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 #include <algorithm>
 

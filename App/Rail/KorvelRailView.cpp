@@ -20,7 +20,7 @@
 #include "Modules/Reminders/RemindersViewModel.h"
 #include "Modules/ModuleID.h"
 #include "Modules/Notes/NotesStore.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "Rendering/Presentation/DockPresentation.h"
 
 #include <QMimeData>

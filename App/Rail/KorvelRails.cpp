@@ -9,7 +9,7 @@
 #include "Modules/ModuleID.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Platform/SessionPresence/SessionPresence.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 #include <QPointer>
 

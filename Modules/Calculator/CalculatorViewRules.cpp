@@ -10,8 +10,8 @@ namespace korvel {
 
 namespace {
 
-constexpr SpringCurve toggleCurve{0.52, 0.66};
-constexpr double reducedToggleSeconds = 0.12;
+constexpr SpringCurve toggleCurve = motion::screenChange;
+constexpr double reducedToggleSeconds = motion::reducedScreenChangeSeconds;
 
 QString translated(const char* text, const char* comment = nullptr)
 {

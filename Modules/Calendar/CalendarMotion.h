@@ -10,11 +10,11 @@ namespace korvel {
 
 namespace motion {
 // Opening a detail, selecting a day, a week or today; reduced: an ease-out over 0.12 s.
-inline constexpr SpringCurve agendaChange{0.52, 0.66};
-inline constexpr double reducedAgendaChangeSeconds = 0.12;
+inline constexpr SpringCurve agendaChange = screenChange;
+inline constexpr double reducedAgendaChangeSeconds = reducedScreenChangeSeconds;
 // Closing a detail whose event disappeared; reduced: linear over 0.1 s.
-inline constexpr SpringCurve agendaConfirmation{0.3, 0.7};
-inline constexpr double reducedAgendaConfirmationSeconds = 0.1;
+inline constexpr SpringCurve agendaConfirmation = settle;
+inline constexpr double reducedAgendaConfirmationSeconds = reducedSettleSeconds;
 } // namespace motion
 
 class CalendarMotion : public QObject {

@@ -9,9 +9,9 @@
 namespace korvel {
 
 namespace motion {
-inline constexpr SpringCurve notesScreenChange{0.52, 0.66};
+inline constexpr SpringCurve notesScreenChange = screenChange;
 // Under reduced motion: an ease-out over this many seconds.
-inline constexpr double reducedNotesScreenChangeSeconds = 0.12;
+inline constexpr double reducedNotesScreenChangeSeconds = reducedScreenChangeSeconds;
 } // namespace motion
 
 class NotesMotion : public QObject {

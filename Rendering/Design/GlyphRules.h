@@ -1,7 +1,7 @@
 #pragma once
 // The glyph and counter rules as QML sees them (`Glyphs.…`), so views only lay out and bind.
 
-#include "Rendering/Activity/DockGlyphActivity.h"
+#include "Rendering/Design/DockGlyphActivity.h"
 #include "Rendering/Design/DockGlyphRules.h"
 
 #include <QMatrix4x4>

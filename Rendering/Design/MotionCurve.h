@@ -21,6 +21,10 @@ inline constexpr SpringCurve calendarPhase{0.48, 0.79};
 inline constexpr double calendarProgressSeconds = 0.8;
 // A digit of the rolling counter.
 inline constexpr SpringCurve digitRoll{0.42, 0.84};
+// A panel changing screens (the agenda opening a detail or a day, the notes library and editor).
+inline constexpr SpringCurve screenChange{0.52, 0.66};
+// The same change under reduced motion: an ease-out over this many seconds.
+inline constexpr double reducedScreenChangeSeconds = 0.12;
 } // namespace motion
 
 // SpringAnimation's `spring` and `damping` for the curve: per 16 ms step it adds

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // One global hot key in the settings: its combination on a capsule button that records a
 // new one. While recording, an invisible key recorder holds the focus: Escape cancels,

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // A 20 pt round colour well: it shows `color` and opens a colour dialog; every colour the
 // user picks there is reported at once through picked() for the owner to store. `title` is

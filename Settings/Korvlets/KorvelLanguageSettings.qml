@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Settings.Korvlets
 
 // The "Language" group's rows: the application language menu (the desktop's language, then

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // A menu-style picker in the small control size: the chosen option's title and a chevron at
 // the trailing edge of its frame; a click opens the options, a check beside the chosen one.

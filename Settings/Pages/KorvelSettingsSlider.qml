@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The settings slider in the small control size: a thin track filled in the accent up to a
 // round knob. With a `stepSize` it snaps to the steps; every move emits moved() with the new

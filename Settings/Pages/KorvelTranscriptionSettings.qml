@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Settings.Pages
 
 // Where the speech model for the transcription language stands, in secondary text below the

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects as Effects
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The what's-new announcement: the header with the mark and the close button, the hero
 // picture (left out when there is none), six highlights, a divider and the footer with

@@ -6,7 +6,7 @@
 #include "App/Model/KorvelActivitySettings.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
-#include "Rendering/Activity/DockActivityModel.h"
+#include "App/Rail/Activity/DockActivityModel.h"
 #include "tests/App/Model/FakeStores.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // does not change. The X11 pasteboard answers from cached values, so the fake stands in for it.
 
 #include "TestDoubles/FakeDragPasteboard.h"
-#include "Rendering/FileDrag/FileDragDetector.h"
+#include "App/Rail/FileDrag/FileDragDetector.h"
 
 #include <benchmark/benchmark.h>
 

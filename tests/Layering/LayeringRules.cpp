@@ -14,15 +14,12 @@ namespace {
 
 const std::vector<std::string> kFeatureAndLowerLayers{"Core/",    "Platform/",  "Meetings/", "Modules/",
                                                       "Storage/", "Rendering/", "Reminders/"};
-const std::vector<std::string> kProjectFolders{"App",      "Core",       "Platform",  "Rendering",   "Storage",
-                                              "Meetings", "Modules",    "Reminders", "Settings",    "Onboarding",
-                                              "Permissions", "Updates", "MediaBridge", "Resources", "TestDoubles"};
 
 // A pattern for includes from any project folder but `own`.
 std::string projectFoldersOtherThan(const std::string& own)
 {
     std::string alternatives;
-    for (const std::string& folder : kProjectFolders)
+    for (const std::string& folder : projectFolders())
         if (folder != own)
             alternatives += (alternatives.empty() ? "" : "|") + folder;
     return "^(" + alternatives + ")/";
@@ -55,11 +52,21 @@ bool isSkippedFolder(const fs::directory_entry& entry)
 
 } // namespace
 
+const std::vector<std::string>& projectFolders()
+{
+    static const std::vector<std::string> folders{"App",      "Core",       "Platform",  "Rendering",   "Storage",
+                                                  "Meetings", "Modules",    "Reminders", "Settings",    "Onboarding",
+                                                  "Permissions", "Updates", "MediaBridge", "Resources", "TestDoubles"};
+    return folders;
+}
+
 const std::vector<Rule>& projectRules()
 {
     static const std::vector<Rule> rules{
         {projectFoldersOtherThan("Core"), {"Core/"}, {}, "Core includes no other folder of the project"},
         {"^App/", kFeatureAndLowerLayers, {}, "only the window folders above App/ may include App/; App/ injects what the layers below need"},
+        {"^(App|Meetings|Modules|Reminders|Storage|Settings|Onboarding|Permissions|Updates)/", {"Rendering/"}, {},
+         "the design layer uses no feature, App/ or window folder; they build on it"},
         {projectFoldersOtherThan("MediaBridge"), {"MediaBridge/"}, {}, "the KorvelMedia bridge links nothing of Korvel"},
         {"^MediaBridge/", {}, {"MediaBridge/", "tests/MediaBridge/", "bench/media/"}, "Korvel speaks to the KorvelMedia bridge only through its line protocol"},
         {"^TestDoubles/", {}, {"TestDoubles/", "tests/", "tools/", "bench/"}, "test doubles are for the tests, the view gallery and the benchmarks, never the application"},

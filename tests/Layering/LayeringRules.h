@@ -35,6 +35,9 @@ std::vector<std::string> concreteBackendHeaders(const std::string& root);
 // included only by App/Composition/, Platform/ itself, the tests, benchmarks and tools.
 std::vector<Rule> backendRules(const std::string& root);
 
+// The top folders that hold the project's own code and files ("App", "Core" …).
+const std::vector<std::string>& projectFolders();
+
 // Every include in the C and C++ files under `root` (build folders and hidden folders
 // skipped) that breaks one of `rules`, in file and line order.
 std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules);

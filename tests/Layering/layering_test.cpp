@@ -68,6 +68,7 @@ TEST(Layering, EachRuleNamesTheFileAndTheIncludeThatBreaksIt)
         {"App/BadApp.cpp", "<unicode/ubrk.h>", "wraps ICU (Core/Text, Core/Locale) and its tests"},
         {"Modules/Media/BadMedia.cpp", "<systemd/sd-bus.h>", "wraps D-Bus and the journal and its tests"},
         {"Rendering/BadRendering.cpp", "<X11/Xlib.h>", "wraps X11/XCB and its tests"},
+        {"Rendering/Design/BadDesign.h", "\"Modules/Calendar/CalendarStore.h\"", "the design layer uses no feature"},
         {"Modules/Notes/BadNotes.cpp", "<QDBusConnection>", "wraps Qt D-Bus and its tests"},
         {"tests/Meetings/BadTest.cpp", "<sndfile.h>", "wraps libsndfile and its tests"},
         {"Meetings/BadFfmpeg.cpp", "<libswresample/swresample.h>", "wraps FFmpeg and its tests"},

@@ -1,5 +1,5 @@
-#include "Settings/KorvelSettingsGeometry.h"
-#include "Settings/KorvelSettingsMotion.h"
+#include "Rendering/Design/KorvelSettingsGeometry.h"
+#include "Rendering/Design/KorvelSettingsMotion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The month grid of the search window: the month and year with steps to either side, the
 // weekday row, and 42 day cells. Days with matches show in full colour with a dot; the

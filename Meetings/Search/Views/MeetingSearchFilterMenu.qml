@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // A filter menu of the scope row (topic or person): a 132 × 35 capsule with the symbol, the
 // chosen entry or the "no selection" text, and a chevron; the menu lists that text first,

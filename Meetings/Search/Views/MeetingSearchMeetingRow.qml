@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Meetings.Views
 
 // One meeting group of the search timeline: a header that names the meeting, its start and

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The scope segments of the search window: All, Notes, Actions, Transcript, with a
 // highlight that slides to the chosen one. Left and right arrows move the choice and the

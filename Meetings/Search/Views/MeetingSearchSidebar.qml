@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // The calendar column of the search window: the month, "All dates", and at the bottom,
 // when there is room, the legend of the marked days.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Meetings.Search.Views
 
 // The whole content of the meeting search window: the header, the search-or-ask field with

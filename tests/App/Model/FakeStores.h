@@ -21,7 +21,7 @@
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/RemindersStore.h"
-#include "Rendering/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivity.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "App/Model/KorvelCatalog.h"
 #include "App/Model/KorvelModel.h"
 #include "Platform/Sound/SoundOutput.h"
-#include "Reminders/ReminderAlertState.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
 #include "Rendering/Design/DockColors.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/support/TestSupport.h"

@@ -4,7 +4,7 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
-#include "Rendering/FileDrag/FileDragDetector.h"
+#include "App/Rail/FileDrag/FileDragDetector.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

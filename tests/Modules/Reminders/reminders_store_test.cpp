@@ -1,6 +1,6 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
-#include "Reminders/ReminderAlertState.h"
-#include "Rendering/Activity/ReminderAlarmSnapshot.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
+#include "App/Rail/Activity/ReminderAlarmSnapshot.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,654 @@
+#include "App/Rail/Activity/DockActivityModel.h"
+
+#include "Meetings/Store/MeetingStore.h"
+#include "Modules/Calendar/CalendarStore.h"
+#include "Modules/Clipboard/ClipboardStore.h"
+#include "Modules/FileTray/FileTrayStore.h"
+#include "Modules/Media/MediaStore.h"
+#include "Modules/ModuleID.h"
+#include "Modules/Recorder/RecorderStore.h"
+#include "App/Rail/Activity/CalendarOccurrenceKey.h"
+#include "App/Rail/Activity/ReminderAlarmSnapshot.h"
+#include "App/Rail/Activity/WholeSeconds.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Duration kTickInterval = 1s;
+constexpr Duration kPlaybackDebounce = 100ms;
+constexpr double kCalendarRefreshInterval = 30;
+constexpr double kEmphasis = 4;
+constexpr double kMaximumQualificationDelay = 10;
+
+const QString kCalendar = ModuleID::calendar;
+const QString kRecorder = ModuleID::recorder;
+const QString kMedia = ModuleID::media;
+const QString kFiles = ModuleID::files;
+const QString kClipboard = ModuleID::clipboard;
+const QString kReminders = ModuleID::reminders;
+
+// Before `until`; a missing end counts as the distant past.
+bool before(ReferenceDate now, const std::optional<ReferenceDate>& until)
+{
+    return until && now < *until;
+}
+
+} // namespace
+
+DockActivityModel::DockActivityModel(DockActivityStores stores, std::unique_ptr<DockActivitySettings> settings,
+                                     std::function<void()> playMeetingChime,
+                                     std::unique_ptr<ReminderAlertState> alerts, const Clock& clock,
+                                     Scheduler& scheduler, QObject* parent)
+    : DockActivity(parent),
+      m_calendar(stores.calendar),
+      m_recorder(stores.recorder),
+      m_meetings(&stores.meetings),
+      m_media(stores.media),
+      m_tray(stores.tray),
+      m_clipboard(stores.clipboard),
+      m_reminders(stores.reminders),
+      m_settings(std::move(settings)),
+      m_playMeetingChime(std::move(playMeetingChime)),
+      m_reminderAlertState(std::move(alerts)),
+      m_clock(clock),
+      m_scheduler(scheduler),
+      m_playbackDelay(m_settings->playbackQualificationDelay())
+{
+    subscribe();
+    m_timer = m_scheduler.every(kTickInterval, [this] { tick(now()); });
+}
+
+DockActivityModel::~DockActivityModel() = default;
+
+// Every input is delivered once now and then on each change, except where noted.
+void DockActivityModel::subscribe()
+{
+    // 1: the reminders, their connection state (repeats removed) and loading.
+    if (m_reminders) {
+        auto connection = [this] {
+            const RemindersConnectionState state = m_reminders->connectionState();
+            if (m_lastConnectionState == state)
+                return;
+            m_lastConnectionState = state;
+            reminderInput();
+        };
+        connect(m_reminders, &RemindersStore::remindersChanged, this, &DockActivityModel::reminderInput);
+        connect(m_reminders, &RemindersStore::connectionStateChanged, this, connection);
+        connect(m_reminders, &RemindersStore::isLoadingChanged, this, &DockActivityModel::reminderInput);
+        connection();
+    }
+
+    // 2: the next event.
+    connect(&m_calendar, &CalendarStore::nextEventChanged, this, &DockActivityModel::nextEventInput);
+    nextEventInput();
+
+    // 3: the voice recording, in whole seconds, repeats removed.
+    auto recording = [this] {
+        const RecordingActivity activity{m_recorder.isRecording(), m_recorder.isPaused(),
+                                         wholeSeconds(m_recorder.elapsedTime())};
+        if (m_lastRecording == activity)
+            return;
+        m_lastRecording = activity;
+        recorderActivity(activity);
+    };
+    connect(&m_recorder, &RecorderStore::isRecordingChanged, this, recording);
+    connect(&m_recorder, &RecorderStore::isPausedChanged, this, recording);
+    connect(&m_recorder, &RecorderStore::elapsedTimeChanged, this, recording);
+    recording();
+
+    // 4: the meeting recording.
+    MeetingStore* meetings = m_meetings.data();
+    auto meetingRecording = [this, meetings] {
+        setMeetingRecording(meetings->activeMeetingID(), meetings->elapsed(), meetings->isPaused());
+    };
+    connect(meetings, &MeetingStore::activeMeetingIDChanged, this, meetingRecording);
+    connect(meetings, &MeetingStore::elapsedChanged, this, meetingRecording);
+    connect(meetings, &MeetingStore::isPausedChanged, this, meetingRecording);
+    meetingRecording();
+
+    // 5: the call offer and the deadline of a pending automatic stop.
+    auto attention = [this, meetings] {
+        const std::optional<MeetingAutoStopCountdown> countdown = meetings->autoStopCountdown();
+        setMeetingAttention(meetings->callOffer(),
+                            countdown ? std::optional<ReferenceDate>(countdown->deadline) : std::nullopt);
+    };
+    connect(meetings, &MeetingStore::callOfferChanged, this, attention);
+    connect(meetings, &MeetingStore::autoStopCountdownChanged, this, attention);
+    attention();
+
+    // 6: the media glyph, repeats removed.
+    auto mediaGlyph = [this] {
+        const DockGlyphActivity glyph = m_media.trackTitle().isEmpty()
+            ? DockGlyphActivity::idle()
+            : DockGlyphActivity::media(m_media.isPlaying(), wholeSeconds(m_media.elapsedTime()));
+        if (m_lastMediaGlyph == glyph)
+            return;
+        m_lastMediaGlyph = glyph;
+        setGlyph(glyph, kMedia);
+    };
+    connect(&m_media, &MediaStore::isPlayingChanged, this, mediaGlyph);
+    connect(&m_media, &MediaStore::trackTitleChanged, this, mediaGlyph);
+    connect(&m_media, &MediaStore::elapsedTimeChanged, this, mediaGlyph);
+    mediaGlyph();
+
+    // 7: playback stopped: repeats removed, only false passes.
+    auto stopped = [this] {
+        const bool playing = m_media.isPlaying();
+        if (m_lastIsPlaying == playing)
+            return;
+        m_lastIsPlaying = playing;
+        if (!playing)
+            playbackStopped();
+    };
+    connect(&m_media, &MediaStore::isPlayingChanged, this, stopped);
+    stopped();
+
+    // 8: the playback, repeats removed, then debounced; the first value arrives after the debounce too.
+    auto playback = [this] {
+        const MediaActivity activity{m_media.isPlaying(), m_media.trackTitle(), m_media.sourceName()};
+        if (m_lastPlayback == activity)
+            return;
+        m_lastPlayback = activity;
+        m_playbackDebounce = m_scheduler.after(kPlaybackDebounce, [this, activity] { playbackChanged(activity); });
+    };
+    connect(&m_media, &MediaStore::isPlayingChanged, this, playback);
+    connect(&m_media, &MediaStore::trackTitleChanged, this, playback);
+    connect(&m_media, &MediaStore::sourceNameChanged, this, playback);
+    playback();
+
+    // 9 and 11: the counts, repeats removed.
+    auto files = [this] {
+        const int count = m_tray.fileCount();
+        if (m_lastFileCount == count)
+            return;
+        m_lastFileCount = count;
+        countInput(count, kFiles);
+    };
+    connect(&m_tray, &FileTrayStore::filesChanged, this, files);
+    files();
+
+    // 10 and 12: a raised revision announces its module; the value at subscription does not.
+    connect(&m_tray, &FileTrayStore::additionRevisionChanged, this, [this] { announce(kFiles); });
+
+    auto clipboard = [this] {
+        const int count = m_clipboard.count();
+        if (m_lastClipboardCount == count)
+            return;
+        m_lastClipboardCount = count;
+        countInput(count, kClipboard);
+    };
+    connect(&m_clipboard, &ClipboardStore::countChanged, this, clipboard);
+    clipboard();
+
+    connect(&m_clipboard, &ClipboardStore::captureRevisionChanged, this, [this] { announce(kClipboard); });
+
+    // 13: the settings, a turn of the event loop later, so the new value is stored by then.
+    connect(m_settings.get(), &DockActivitySettings::changed, this, &DockActivityModel::preferencesChanged,
+            Qt::QueuedConnection);
+}
+
+void DockActivityModel::setGlyph(const DockGlyphActivity& glyph, const QString& moduleID)
+{
+    auto existing = m_glyphs.find(moduleID);
+    if (existing != m_glyphs.end() && existing->second == glyph)
+        return;
+    m_glyphs.insert_or_assign(moduleID, glyph);
+    emit glyphsChanged();
+}
+
+void DockActivityModel::setNotice(const QString& moduleID, std::optional<ReferenceDate> until)
+{
+    m_noticeUntil = until;
+    if (m_noticeID == moduleID)
+        return;
+    m_noticeID = moduleID;
+    emit noticeIDChanged();
+}
+
+void DockActivityModel::setPeek(const QString& moduleID)
+{
+    if (m_peekID == moduleID)
+        return;
+    m_peekID = moduleID;
+    emit peekIDChanged();
+}
+
+void DockActivityModel::setDueReminderIDs(QStringList ids)
+{
+    if (m_dueReminderIDs == ids)
+        return;
+    m_dueReminderIDs = std::move(ids);
+    emit dueReminderIDsChanged();
+}
+
+void DockActivityModel::setDraggingFiles(bool dragging)
+{
+    if (m_isDraggingFiles == dragging)
+        return;
+    m_isDraggingFiles = dragging;
+    emit isDraggingFilesChanged();
+    updatePeek(now());
+}
+
+void DockActivityModel::setPeekHovered(bool hovered)
+{
+    if (m_isPeekHovered == hovered)
+        return;
+    m_isPeekHovered = hovered;
+    emit isPeekHoveredChanged();
+    updatePeek(now());
+}
+
+// MARK: Inputs
+
+void DockActivityModel::recorderActivity(const RecordingActivity& activity)
+{
+    if (activity.isRecording) {
+        const bool wasRecording = m_isRecording;
+        m_isRecording = true;
+        setGlyph(DockGlyphActivity::recording(activity.elapsed, activity.isPaused), kRecorder);
+        if (!wasRecording)
+            announce(kRecorder);
+    } else {
+        m_isRecording = false;
+        m_dismissedRecording = false;
+        setGlyph(DockGlyphActivity::idle(), kRecorder);
+        clearNotice(kRecorder);
+    }
+    updatePeek(now());
+}
+
+void DockActivityModel::countInput(int count, const QString& moduleID)
+{
+    setGlyph(count >= 1 ? DockGlyphActivity::badge(count) : DockGlyphActivity::idle(), moduleID);
+    if (count == 0) {
+        clearNotice(moduleID);
+        updatePeek(now());
+    }
+}
+
+void DockActivityModel::playbackStopped()
+{
+    m_mediaAnnouncementTask.cancel();
+    m_mediaIsQualified = false;
+    m_dismissedMedia.reset();
+    if (m_lastMedia)
+        m_lastMedia->isPlaying = false;
+    clearNotice(kMedia);
+    updatePeek(now());
+}
+
+void DockActivityModel::playbackChanged(const MediaActivity& media)
+{
+    m_lastMedia = media;
+    if (m_dismissedMedia && !(*m_dismissedMedia == media))
+        m_dismissedMedia.reset();
+    m_mediaIsQualified = false;
+    clearNotice(kMedia);
+    qualifyMedia(media);
+    updatePeek(now());
+}
+
+void DockActivityModel::qualifyMedia(const MediaActivity& media)
+{
+    m_mediaAnnouncementTask.cancel();
+    if (!media.isPlaying || media.title.isEmpty() || !isEnabled(kMedia) || !allowsPeek(kMedia))
+        return;
+    double delay = m_settings->playbackQualificationDelay();
+    delay = std::isnan(delay) ? 0 : std::clamp(delay, 0.0, kMaximumQualificationDelay);
+    m_mediaAnnouncementTask = m_scheduler.after(seconds(delay), [this, media] {
+        if (m_lastMedia != media)
+            return;
+        m_mediaAnnouncementTask.cancel();
+        m_mediaIsQualified = true;
+        announce(kMedia);
+    });
+}
+
+void DockActivityModel::preferencesChanged()
+{
+    const double previousDelay = m_playbackDelay;
+    m_playbackDelay = m_settings->playbackQualificationDelay();
+    if (isEnabled(kMedia) && allowsPeek(kMedia)) {
+        const bool pending = m_mediaAnnouncementTask.isActive();
+        if (!m_mediaIsQualified && (!pending || previousDelay != m_playbackDelay) && m_lastMedia)
+            qualifyMedia(*m_lastMedia);
+    } else {
+        m_mediaAnnouncementTask.cancel();
+        m_mediaIsQualified = false;
+    }
+    const ReferenceDate time = now();
+    updateCalendar(time);
+    updatePeek(time);
+}
+
+void DockActivityModel::tick(ReferenceDate now)
+{
+    if (!m_lastCalendarRefresh || now.secondsSince(*m_lastCalendarRefresh) >= kCalendarRefreshInterval) {
+        m_lastCalendarRefresh = now;
+        if (m_calendar.updateCurrentDate(now))
+            m_calendar.reloadSelectedDayEvents();
+        m_calendar.reloadUpcomingEvent(now);
+    }
+    updateCalendar(now);
+    updatePeek(now);
+    updateReminders(now);
+}
+
+// MARK: Agenda
+
+void DockActivityModel::nextEventInput()
+{
+    m_nextEvent = m_calendar.nextEvent();
+    const ReferenceDate time = now();
+    updateCalendar(time);
+    updatePeek(time);
+}
+
+void DockActivityModel::updateCalendar(ReferenceDate now)
+{
+    m_calendarIsApproaching = false;
+    if (m_meetingRecordingID) {
+        setGlyph(m_stopDeadline
+                     ? DockGlyphActivity::stopCountdown(wholeSecondsRoundedUp(m_stopDeadline->secondsSince(now)))
+                     : DockGlyphActivity::recording(m_meetingElapsed, m_meetingIsPaused),
+                 kCalendar);
+        return;
+    }
+    if (m_callOffer) {
+        setGlyph(DockGlyphActivity::callDetected(m_callOffer->appName), kCalendar);
+        return;
+    }
+    if (m_nextEvent) {
+        const double remaining = m_nextEvent->start.secondsSince(now);
+        const double lead = m_settings->calendarLeadMinutes();
+        const double window = (lead >= 1 ? lead : 1) * 60;
+        if (remaining > 0 && remaining <= window) {
+            m_calendarIsApproaching = true;
+            const QString key = calendarOccurrenceKey(*m_nextEvent);
+            if (m_dismissedEvent && *m_dismissedEvent != key)
+                m_dismissedEvent.reset();
+            if (m_announcedEvent != key) {
+                m_announcedEvent = key;
+                m_calendarEmphasisUntil = now.addingSeconds(kEmphasis);
+                announce(kCalendar);
+                if (isEnabled(kCalendar) && m_settings->meetingSoundEnabled() && m_playMeetingChime)
+                    m_playMeetingChime();
+            }
+            const auto phase = before(now, m_calendarEmphasisUntil) ? DockGlyphActivity::Phase::countdown
+                                                                    : DockGlyphActivity::Phase::calendar;
+            setGlyph(DockGlyphActivity::calendar(wholeSecondsRoundedUp(remaining), remaining / window, phase),
+                     kCalendar);
+            return;
+        }
+    }
+    setGlyph(DockGlyphActivity::idle(), kCalendar);
+}
+
+void DockActivityModel::setMeetingRecording(std::optional<QUuid> id, double elapsed, bool isPaused)
+{
+    const bool started = id && id != m_meetingRecordingID;
+    const bool ended = !id && m_meetingRecordingID;
+    m_meetingRecordingID = id;
+    m_meetingElapsed = wholeSeconds(elapsed);
+    m_meetingIsPaused = isPaused;
+    if (started) {
+        m_dismissedMeetingID.reset();
+        announce(kCalendar);
+    }
+    if (ended) {
+        clearNotice(kCalendar);
+        m_announcedEvent.reset();
+    }
+    const ReferenceDate time = now();
+    updateCalendar(time);
+    updatePeek(time);
+}
+
+void DockActivityModel::setMeetingAttention(std::optional<MeetingDetectedCall> callOffer,
+                                            std::optional<ReferenceDate> stopDeadline)
+{
+    const bool raised = callOffer && (!m_callOffer || m_callOffer->startedAt != callOffer->startedAt);
+    const bool withdrawn = !callOffer && m_callOffer;
+    m_callOffer = std::move(callOffer);
+    m_stopDeadline = stopDeadline;
+    const std::optional<ReferenceDate> offeredAt =
+        m_callOffer ? std::optional<ReferenceDate>(m_callOffer->startedAt) : std::nullopt;
+    if (m_dismissedCall != offeredAt)
+        m_dismissedCall.reset();
+    if (!m_stopDeadline)
+        m_dismissedStopDeadline.reset();
+    const ReferenceDate time = now();
+    updateCalendar(time);
+    if (raised && !m_meetingRecordingID)
+        announce(kCalendar);
+    if (withdrawn && !m_meetingRecordingID && !m_calendarIsApproaching)
+        clearNotice(kCalendar);
+    updatePeek(time);
+}
+
+// MARK: Reminders
+
+void DockActivityModel::reminderInput()
+{
+    m_reminderSourceIsLoading = m_reminders->isLoading();
+    std::vector<ReminderDueSnapshot> snapshots;
+    if (m_reminders->connectionState() == RemindersConnectionState::connected) {
+        for (const Reminder& reminder : m_reminders->reminders()) {
+            if (std::optional<ReminderDueSnapshot> snapshot = reminderAlarmSnapshot(reminder))
+                snapshots.push_back(std::move(*snapshot));
+        }
+    }
+    updateReminderAlarms(std::move(snapshots), now());
+}
+
+void DockActivityModel::updateReminderAlarms(std::vector<ReminderDueSnapshot> snapshots, ReferenceDate now)
+{
+    m_reminderSnapshots = std::move(snapshots);
+    if (m_reminderAlertState)
+        m_reminderAlertState->update(m_reminderSnapshots, now);
+    QStringList remaining = m_dueReminderIDs;
+    remaining.removeIf([&](const QString& id) {
+        return std::none_of(m_reminderSnapshots.begin(), m_reminderSnapshots.end(),
+                            [&](const ReminderDueSnapshot& s) { return s.id == id && s.alarmDate <= now; });
+    });
+    setDueReminderIDs(std::move(remaining));
+    if (m_dueReminderIDs.isEmpty())
+        clearNotice(kReminders);
+    updatePeek(now);
+    updateReminders(now);
+}
+
+void DockActivityModel::updateReminders(ReferenceDate now)
+{
+    QSet<QString> dueIDs;
+    for (const ReminderDueSnapshot& snapshot : m_reminderSnapshots) {
+        if (snapshot.alarmDate <= now)
+            dueIDs.insert(snapshot.id);
+    }
+    const int count = int(dueIDs.size());
+    setGlyph(count >= 1 ? DockGlyphActivity::badge(count) : DockGlyphActivity::idle(), kReminders);
+
+    if (m_reminderSourceIsLoading || !m_reminderAlertState || !isEnabled(kReminders) || !allowsPeek(kReminders)
+        || !m_canPresentReminder() || !m_peekID.isEmpty())
+        return;
+    const std::vector<ReminderDueSnapshot> presented = m_reminderAlertState->markPresented(
+        m_reminderAlertState->dueReminders(now, true, false), now);
+    if (presented.empty())
+        return;
+    QStringList ids;
+    for (const ReminderDueSnapshot& snapshot : presented) {
+        if (!ids.contains(snapshot.id))
+            ids.append(snapshot.id);
+    }
+    setDueReminderIDs(std::move(ids));
+    announce(kReminders);
+}
+
+// MARK: Peek and notice arbitration
+
+void DockActivityModel::announce(const QString& moduleID)
+{
+    const ReferenceDate now = this->now();
+    m_dismissedNotices.remove(moduleID);
+    if (!isEnabled(moduleID) || !allowsPeek(moduleID))
+        return;
+    if (isPersistent(moduleID)) {
+        m_persistentNotices.removeAll(moduleID);
+        m_persistentNotices.append(moduleID);
+    }
+    if (m_noticeID == kCalendar && moduleID != kCalendar && before(now, m_noticeUntil))
+        return;
+    double duration = m_settings->peekDuration();
+    if (!(duration >= 1))
+        duration = 1;
+    setNotice(moduleID, now.addingSeconds(duration));
+    updatePeek(now);
+}
+
+void DockActivityModel::clearNotice(const QString& moduleID)
+{
+    m_persistentNotices.removeAll(moduleID);
+    if (m_noticeID == moduleID)
+        setNotice(QString(), std::nullopt);
+}
+
+void DockActivityModel::acknowledgeNotice(const QString& moduleID)
+{
+    m_persistentNotices.removeAll(moduleID);
+    clearNotice(moduleID);
+    updatePeek(now());
+}
+
+void DockActivityModel::updatePeek(ReferenceDate now)
+{
+    m_persistentNotices.removeIf([this](const QString& id) { return !isEnabled(id) || !isPersistent(id); });
+    if (const QString notice = m_noticeID; !notice.isEmpty() && (!isEnabled(notice) || !allowsPeek(notice)))
+        clearNotice(notice);
+    if (!before(now, m_noticeUntil) && !(m_isPeekHovered && m_peekID == m_noticeID))
+        setNotice(QString(), std::nullopt);
+    if (!m_calendarIsApproaching && !m_meetingRecordingID && !m_callOffer)
+        clearNotice(kCalendar);
+    setPeek(choosePeek());
+}
+
+QString DockActivityModel::choosePeek() const
+{
+    auto shows = [this](const QString& id) { return isEnabled(id) && !isPeekDismissed(id); };
+    auto persists = [&](const QString& id) { return shows(id) && isPersistent(id); };
+
+    if (m_isDraggingFiles && isEnabled(kFiles))
+        return kFiles;
+    if (m_meetingRecordingID && m_stopDeadline && shows(kCalendar) && allowsPeek(kCalendar))
+        return kCalendar;
+    if (m_meetingRecordingID && persists(kCalendar))
+        return kCalendar;
+    if (m_isRecording && persists(kRecorder))
+        return kRecorder;
+    if (!m_noticeID.isEmpty() && !isPeekDismissed(m_noticeID))
+        return m_noticeID;
+    if (!m_meetingRecordingID && m_callOffer && persists(kCalendar))
+        return kCalendar;
+    if (m_calendarIsApproaching && persists(kCalendar))
+        return kCalendar;
+    if (m_mediaIsQualified && persists(kMedia))
+        return kMedia;
+    for (auto id = m_persistentNotices.crbegin(); id != m_persistentNotices.crend(); ++id) {
+        if (persists(*id))
+            return *id;
+    }
+    return {};
+}
+
+void DockActivityModel::dismissPeek(const QString& moduleID)
+{
+    if (moduleID == kFiles || moduleID == kClipboard || moduleID == kReminders)
+        m_dismissedNotices.insert(moduleID);
+    if (moduleID == kRecorder && m_isRecording)
+        m_dismissedRecording = true;
+    if (moduleID == kCalendar) {
+        m_dismissedMeetingID = m_meetingRecordingID;
+        if (m_calendarIsApproaching)
+            m_dismissedEvent = m_announcedEvent;
+        if (m_meetingRecordingID) {
+            m_dismissedStopDeadline = m_stopDeadline;
+        } else if (m_callOffer) {
+            m_dismissedCall = m_callOffer->startedAt;
+            if (m_meetings)
+                m_meetings->dismissCallOffer();
+        }
+    }
+    if (moduleID == kMedia)
+        m_dismissedMedia = m_lastMedia;
+    m_persistentNotices.removeAll(moduleID);
+    clearNotice(moduleID);
+    emit dismissalsChanged();
+    updatePeek(now());
+}
+
+bool DockActivityModel::isPeekDismissed(const QString& moduleID) const
+{
+    if (moduleID == kRecorder)
+        return m_dismissedRecording && m_isRecording;
+    if (moduleID == kCalendar) {
+        if (m_meetingRecordingID && m_stopDeadline)
+            return m_dismissedStopDeadline == m_stopDeadline;
+        if (m_meetingRecordingID && m_dismissedMeetingID == m_meetingRecordingID)
+            return true;
+        if (!m_meetingRecordingID && m_callOffer && m_dismissedCall == m_callOffer->startedAt)
+            return true;
+        if (m_calendarIsApproaching)
+            return m_dismissedEvent == m_announcedEvent;
+        return false;
+    }
+    if (moduleID == kMedia)
+        return m_dismissedMedia && m_lastMedia && *m_dismissedMedia == *m_lastMedia;
+    return m_dismissedNotices.contains(moduleID);
+}
+
+void DockActivityModel::restorePeek(const QString& moduleID)
+{
+    if (!canManagePeek(moduleID))
+        return;
+    if (moduleID == kRecorder) {
+        m_dismissedRecording = false;
+    } else if (moduleID == kCalendar) {
+        m_dismissedMeetingID.reset();
+        m_dismissedEvent.reset();
+        m_dismissedStopDeadline.reset();
+        m_dismissedCall.reset();
+    } else if (moduleID == kMedia) {
+        m_dismissedMedia.reset();
+    } else {
+        m_dismissedNotices.remove(moduleID);
+    }
+    emit dismissalsChanged();
+    announce(moduleID);
+}
+
+bool DockActivityModel::canManagePeek(const QString& moduleID) const
+{
+    if (!isEnabled(moduleID) || !allowsPeek(moduleID))
+        return false;
+    if (moduleID == kRecorder)
+        return m_isRecording;
+    if (moduleID == kCalendar)
+        return m_meetingRecordingID || m_calendarIsApproaching || m_callOffer;
+    if (moduleID == kMedia)
+        return m_mediaIsQualified && m_lastMedia && m_lastMedia->isPlaying;
+    if (moduleID == kFiles || moduleID == kClipboard || moduleID == kReminders) {
+        auto glyph = m_glyphs.find(moduleID);
+        return glyph != m_glyphs.end() && glyph->second.kind == DockGlyphActivity::Kind::count
+            && glyph->second.count > 0;
+    }
+    return false;
+}
+
+} // namespace korvel

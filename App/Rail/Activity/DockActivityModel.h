@@ -1,0 +1,183 @@
+#pragma once
+// The live-activity model: turns the module stores into the glyphs, the peek, the notice and
+// the due reminders the rails show. It follows the stores' change signals, ticks once a
+// second on the scheduler (expiring notices, reloading the calendar at most every 30 s,
+// presenting due reminders) and waits out the playback debounce and qualification there too.
+// Main thread only.
+
+#include "Core/Clock.h"
+#include "Core/ReferenceDate.h"
+#include "Meetings/CallDetection/MeetingDetectedCall.h"
+#include "Modules/Calendar/CalendarUpcomingEvent.h"
+#include "Modules/Reminders/RemindersStore.h"
+#include "App/Rail/Activity/DockActivity.h"
+#include "App/Rail/Activity/DockActivitySettings.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+class CalendarStore;
+class ClipboardStore;
+class FileTrayStore;
+class MediaStore;
+class MeetingStore;
+class RecorderStore;
+
+// The stores the model reads; without a reminders store there is no reminder input.
+struct DockActivityStores {
+    CalendarStore& calendar;
+    RecorderStore& recorder;
+    MeetingStore& meetings;
+    MediaStore& media;
+    FileTrayStore& tray;
+    ClipboardStore& clipboard;
+    RemindersStore* reminders = nullptr;
+};
+
+class DockActivityModel final : public DockActivity {
+    Q_OBJECT
+public:
+    // `playMeetingChime` plays the user's meeting chime at the user's volume. `alerts` records
+    // the presented reminder alarms; without it nothing is presented.
+    DockActivityModel(DockActivityStores stores, std::unique_ptr<DockActivitySettings> settings,
+                      std::function<void()> playMeetingChime, std::unique_ptr<ReminderAlertState> alerts,
+                      const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
+    ~DockActivityModel() override;
+
+    const DockGlyphs& glyphs() const override { return m_glyphs; }
+    QString peekID() const override { return m_peekID; }
+    QString noticeID() const override { return m_noticeID; }
+    QStringList dueReminderIDs() const override { return m_dueReminderIDs; }
+    bool isDraggingFiles() const override { return m_isDraggingFiles; }
+    void setDraggingFiles(bool dragging) override;
+    bool isPeekHovered() const override { return m_isPeekHovered; }
+    void setPeekHovered(bool hovered) override;
+    void setCanPresentReminder(std::function<bool()> gate) override { m_canPresentReminder = std::move(gate); }
+
+    void acknowledgeNotice(const QString& moduleID) override;
+    void dismissPeek(const QString& moduleID) override;
+    void restorePeek(const QString& moduleID) override;
+    bool canManagePeek(const QString& moduleID) const override;
+    bool isPeekDismissed(const QString& moduleID) const override;
+
+    // One tick of the timer; public for the benchmark.
+    void tick(ReferenceDate now);
+
+private:
+    struct MediaActivity {
+        bool isPlaying = false;
+        QString title;
+        QString source;
+        bool operator==(const MediaActivity&) const = default;
+    };
+    struct RecordingActivity {
+        bool isRecording = false;
+        bool isPaused = false;
+        int elapsed = 0;
+        bool operator==(const RecordingActivity&) const = default;
+    };
+
+    void subscribe();
+    ReferenceDate now() const { return m_clock.now(); }
+    void setGlyph(const DockGlyphActivity& glyph, const QString& moduleID);
+    void setNotice(const QString& moduleID, std::optional<ReferenceDate> until);
+    void setPeek(const QString& moduleID);
+    void setDueReminderIDs(QStringList ids);
+
+    // Inputs.
+    void reminderInput();
+    void recorderActivity(const RecordingActivity& activity);
+    void countInput(int count, const QString& moduleID);
+    void playbackStopped();
+    void playbackChanged(const MediaActivity& media);
+    void qualifyMedia(const MediaActivity& media);
+    void preferencesChanged();
+
+    // Agenda.
+    void nextEventInput();
+    void updateCalendar(ReferenceDate now);
+    void setMeetingRecording(std::optional<QUuid> id, double elapsed, bool isPaused);
+    void setMeetingAttention(std::optional<MeetingDetectedCall> callOffer, std::optional<ReferenceDate> stopDeadline);
+
+    // Reminders.
+    void updateReminderAlarms(std::vector<ReminderDueSnapshot> snapshots, ReferenceDate now);
+    void updateReminders(ReferenceDate now);
+
+    // Peek and notice arbitration.
+    bool isEnabled(const QString& moduleID) const { return m_settings->isEnabled(moduleID); }
+    bool allowsPeek(const QString& moduleID) const { return m_settings->allowsPeek(moduleID); }
+    bool isPersistent(const QString& moduleID) const { return m_settings->peeksPersistently(moduleID); }
+    void announce(const QString& moduleID);
+    void clearNotice(const QString& moduleID);
+    void updatePeek(ReferenceDate now);
+    QString choosePeek() const;
+
+    CalendarStore& m_calendar;
+    RecorderStore& m_recorder;
+    QPointer<MeetingStore> m_meetings;
+    MediaStore& m_media;
+    FileTrayStore& m_tray;
+    ClipboardStore& m_clipboard;
+    RemindersStore* m_reminders;
+    std::unique_ptr<DockActivitySettings> m_settings;
+    std::function<void()> m_playMeetingChime;
+    std::unique_ptr<ReminderAlertState> m_reminderAlertState;
+    const Clock& m_clock;
+    Scheduler& m_scheduler;
+
+    QString m_peekID;
+    DockGlyphs m_glyphs;
+    QString m_noticeID;
+    QStringList m_dueReminderIDs;
+    std::function<bool()> m_canPresentReminder = [] { return false; };
+    std::vector<ReminderDueSnapshot> m_reminderSnapshots;
+    bool m_reminderSourceIsLoading = false;
+    TimerHandle m_mediaAnnouncementTask;
+    QStringList m_persistentNotices;
+    bool m_calendarIsApproaching = false;
+    TimerHandle m_timer;
+    std::optional<CalendarUpcomingEvent> m_nextEvent;
+    std::optional<QString> m_announcedEvent;
+    std::optional<ReferenceDate> m_calendarEmphasisUntil;
+    std::optional<ReferenceDate> m_noticeUntil;
+    bool m_isRecording = false;
+    std::optional<QUuid> m_meetingRecordingID;
+    int m_meetingElapsed = 0;
+    bool m_meetingIsPaused = false;
+    std::optional<MeetingDetectedCall> m_callOffer;
+    std::optional<ReferenceDate> m_dismissedCall;
+    std::optional<ReferenceDate> m_stopDeadline;
+    std::optional<ReferenceDate> m_dismissedStopDeadline;
+    QSet<QString> m_dismissedNotices;
+    bool m_dismissedRecording = false;
+    std::optional<QUuid> m_dismissedMeetingID;
+    std::optional<QString> m_dismissedEvent;
+    std::optional<MediaActivity> m_dismissedMedia;
+    bool m_isDraggingFiles = false;
+    bool m_isPeekHovered = false;
+    std::optional<ReferenceDate> m_lastCalendarRefresh;
+    std::optional<MediaActivity> m_lastMedia;
+    bool m_mediaIsQualified = false;
+    double m_playbackDelay = 0;
+
+    // Pipeline state: the last values passed on, for the inputs that drop repeats.
+    std::optional<RemindersConnectionState> m_lastConnectionState;
+    std::optional<RecordingActivity> m_lastRecording;
+    std::optional<DockGlyphActivity> m_lastMediaGlyph;
+    std::optional<bool> m_lastIsPlaying;
+    std::optional<MediaActivity> m_lastPlayback;
+    TimerHandle m_playbackDebounce;
+    std::optional<int> m_lastFileCount;
+    std::optional<int> m_lastClipboardCount;
+};
+
+} // namespace korvel

@@ -1,0 +1,59 @@
+#include "tests/Layering/QmlImportRules.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace korvel::layering {
+
+namespace fs = std::filesystem;
+
+int floorOf(const std::string& topFolder)
+{
+    static const std::vector<std::vector<std::string>> floors{
+        {"Core"},
+        {"Platform"},
+        {"Rendering"},
+        {"Meetings", "Modules", "Reminders", "Storage"},
+        {"App"},
+        {"Settings", "Onboarding", "Permissions", "Updates"},
+    };
+    for (std::size_t floor = 0; floor < floors.size(); ++floor)
+        if (std::find(floors[floor].begin(), floors[floor].end(), topFolder) != floors[floor].end())
+            return int(floor);
+    return -1;
+}
+
+std::vector<Violation> findQmlImportViolations(const std::string& root)
+{
+    static const std::regex importLine(R"(^\s*import\s+Korvel\.(\w+)[\w.]*)");
+    std::vector<std::string> files;
+    for (const std::string& top : projectFolders()) {
+        if (floorOf(top) < 0 || !fs::is_directory(fs::path(root) / top))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / top))
+            if (entry.is_regular_file() && entry.path().extension() == ".qml")
+                files.push_back(fs::relative(entry.path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<Violation> violations;
+    for (const std::string& file : files) {
+        const std::string top = file.substr(0, file.find('/'));
+        std::ifstream in(fs::path(root) / file);
+        std::string text;
+        for (int line = 1; std::getline(in, text); ++line) {
+            std::smatch match;
+            if (!std::regex_search(text, match, importLine) || floorOf(match[1]) <= floorOf(top))
+                continue;
+            const std::string module = match[0].str().substr(match[0].str().find("Korvel."));
+            violations.push_back({file, line, module,
+                                  file + ":" + std::to_string(line) + " imports " + module
+                                      + ": a view imports only modules of its own floor or a lower one."});
+        }
+    }
+    return violations;
+}
+
+} // namespace korvel::layering
