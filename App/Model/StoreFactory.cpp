@@ -4,7 +4,7 @@
 #include "App/Model/KorvelActivitySettings.h"
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
-#include "Rendering/Activity/DockActivityModel.h"
+#include "App/Rail/Activity/DockActivityModel.h"
 
 namespace korvel {
 
