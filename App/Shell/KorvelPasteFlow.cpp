@@ -50,6 +50,8 @@ KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader&
 
 KorvelPasteFlow::~KorvelPasteFlow() = default;
 
+void KorvelPasteFlow::setRails(KorvelRails* rails) { m_rails = rails; }
+
 void KorvelPasteFlow::rememberDestination() { m_controller->rememberActiveWindow(); }
 
 void KorvelPasteFlow::paste(const ClipboardEntry& entry, const QString& railID) { m_pasting->paste(entry, railID); }

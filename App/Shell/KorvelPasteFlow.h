@@ -29,7 +29,7 @@ public:
     ~KorvelPasteFlow() override;
 
     // The rails a paste reports back to; none until they exist.
-    void setRails(KorvelRails* rails) { m_rails = rails; }
+    void setRails(KorvelRails* rails);
     // Remembers the window the user works in as the paste's destination.
     void rememberDestination();
     // Copies `entry` and pastes it into the remembered window, for the rail `railID`.
