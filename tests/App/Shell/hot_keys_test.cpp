@@ -57,13 +57,17 @@ TEST(KorvelHotKeys, EachKeyRunsItsActionAndMarkMomentOnlyWhileRecording)
     EXPECT_EQ(keys.grabCount(), 0);
 }
 
-// The menu names a key that is set, and none once it is cleared.
-TEST(KorvelHotKeys, TheMenuNamesOnlyAKeyThatIsSet)
+// The menu names a key only while it is set and is a single character (a stored key such
+// as "F5" from another installation is left out).
+TEST(KorvelHotKeys, TheMenuNamesOnlyASetSingleCharacterKey)
 {
     MemoryUserDefaults defaults;
+    defaults.setValue(shortcutDefaultsKey(KorvelShortcutPurpose::meetingSearch),
+                      storedShortcut(ClipboardShortcut{96, ClipboardShortcut::kControl, QStringLiteral("F5")}));
     FakeGlobalHotKeys keys;
     KorvelHotKeys hotKeys(defaults, keys);
     EXPECT_EQ(hotKeys.menuLabel(KorvelShortcutPurpose::markMoment), QStringLiteral("Ctrl+Alt+B"));
+    EXPECT_EQ(hotKeys.menuLabel(KorvelShortcutPurpose::meetingSearch), std::nullopt);
 
     hotKeys.controller(KorvelShortcutPurpose::markMoment).clearShortcut();
     EXPECT_EQ(hotKeys.menuLabel(KorvelShortcutPurpose::markMoment), std::nullopt);
