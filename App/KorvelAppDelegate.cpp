@@ -12,12 +12,16 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/GlassWindowBlur.h"
+#include "App/Shell/KorvelAccessibilityGuidance.h"
 #include "App/Shell/KorvelCallDetection.h"
-#include "App/Shell/KorvelClipboardPasting.h"
+#include "App/Shell/KorvelHotKeys.h"
+#include "App/Shell/KorvelPasteFlow.h"
+#include "App/Shell/KorvelQuitAlert.h"
 #include "App/Shell/KorvelQuitController.h"
+#include "App/Shell/KorvelQuitStores.h"
 #include "App/Shell/KorvelSettingsWindow.h"
 #include "App/Shell/KorvelStatusItem.h"
-#include "App/Shell/KorvelWhatsNewChecks.h"
+#include "App/Shell/KorvelWhatsNew.h"
 #include "Core/Clock.h"
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
@@ -33,7 +37,6 @@
 #include "Meetings/Search/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
-#include "Modules/Clipboard/ClipboardPasteController.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
@@ -42,17 +45,11 @@
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
 #include "Onboarding/KorvelSupportLinks.h"
-#include "Permissions/KorvelAccessibilityController.h"
-#include "Permissions/KorvelAccessibilityPanel.h"
-#include "Permissions/KorvelAccessibilityPermission.h"
 #include "Platform/Speech/MeetingSpeechEngine.h"
-#include "Platform/SystemSettings/SystemSettings.h"
-#include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/UserAccount.h"
 #include "App/Rail/Activity/DockActivity.h"
 #include "Rendering/Design/CalculatorGlyph.h"
 #include "Rendering/Design/DockSymbols.h"
-#include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
@@ -63,59 +60,21 @@
 #include "Updates/KorvelUpdateKeys.h"
 #include "Updates/KorvelUpdatePrompt.h"
 #include "Platform/Updater/ReleaseLayout.h"
-#include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
-#include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 #include "App/Rail/FileDrag/FileDragDetector.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QPushButton>
 #include <QWindow>
 #include <QScreen>
 #include <QTimer>
 
-#include <unistd.h>
-
 namespace korvel {
 
 namespace {
-
-KorvelQuitController::AlertAnswer showQuitAlert(KorvelQuitController::Alert alert)
-{
-    QMessageBox box;
-    box.setIcon(QMessageBox::Warning);
-    if (alert == KorvelQuitController::Alert::recordingStarting) {
-        box.setText(KorvelAppDelegate::tr("Meeting recording is starting"));
-        box.setInformativeText(
-            KorvelAppDelegate::tr("Finish the permission request, then stop the recording or quit Korvel."));
-        box.addButton(KorvelAppDelegate::tr("OK"), QMessageBox::AcceptRole);
-        box.exec();
-        return KorvelQuitController::AlertAnswer::ok;
-    }
-    box.setText(KorvelAppDelegate::tr("Stop this meeting and quit?"));
-    box.setInformativeText(KorvelAppDelegate::tr(
-        "Your recording will be saved. You can prepare the meeting notes when you return."));
-    QPushButton* keep = box.addButton(KorvelAppDelegate::tr("Keep recording"), QMessageBox::RejectRole);
-    QPushButton* stop = box.addButton(KorvelAppDelegate::tr("Stop and quit"), QMessageBox::AcceptRole);
-    box.setDefaultButton(keep);
-    box.exec();
-    return box.clickedButton() == stop ? KorvelQuitController::AlertAnswer::stopAndQuit
-                                       : KorvelQuitController::AlertAnswer::keepRecording;
-}
-
-// The menu shows a hot key only when its key is a single character.
-std::optional<QString> menuShortcut(const ClipboardShortcutController& controller)
-{
-    const auto& shortcut = controller.shortcut();
-    if (!shortcut || shortcut->key.size() != 1)
-        return std::nullopt;
-    return shortcut->label();
-}
 
 // What autostart and a relaunch start: inside the per-user release layout the stable
 // launcher, since the running program's own path names a release a later update removes.
@@ -145,58 +104,35 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_loginItemService(std::make_unique<AutostartLoginItem>(launchPath())),
       m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
-    m_clipboardPaste = std::make_unique<ClipboardPasteController>(
-        services.desktopWindows(), services.clipboardReader(), std::int64_t(::getpid()), isSyntheticInputTrusted,
-        SystemClock::shared(), QtScheduler::shared());
-    for (std::size_t i = 0; i < kShortcutPurposes.size(); ++i)
-        m_shortcuts[i] = std::make_unique<ClipboardShortcutController>(standardDefaults, kShortcutPurposes[i],
-                                                                       services.globalHotKeys());
+    m_accessibilityGuidance = std::make_unique<KorvelAccessibilityGuidance>(services.backgroundBlur());
+    m_pasteFlow = std::make_unique<KorvelPasteFlow>(services.desktopWindows(), services.clipboardReader(),
+                                                    m_model->clipboard(), *m_accessibilityGuidance);
+    m_hotKeys = std::make_unique<KorvelHotKeys>(standardDefaults, services.globalHotKeys());
 
     m_callDetector = std::make_unique<MeetingCallDetector>(
         std::make_unique<MeetingAudioProcessMonitor>(services.audioInputClients(), services.runningApplications()),
         SystemClock::shared(), QtScheduler::shared());
 
-    KorvelQuitController::Stores stores;
-    MeetingStore& meetings = m_model->meetings();
-    RecorderStore& recorder = m_model->recorder();
-    stores.meetingIsBusy = [&meetings] { return meetings.isBusyForUpdate(); };
-    stores.meetingIsStarting = [&meetings] { return meetings.isStarting(); };
-    stores.meetingIsRecording = [&meetings] { return meetings.isRecording(); };
-    stores.meetingIsRecordingOrStopping = [&meetings] { return meetings.isRecording() || meetings.isStopping(); };
-    stores.prepareMeetingToQuit = [&meetings](std::function<void()> done) { meetings.prepareToQuit(std::move(done)); };
-    stores.recorderIsBusy = [&recorder] { return recorder.isRecording() || recorder.isStartingRecording(); };
-    // A recording still starting is stopped once it runs; either way its file is finished.
-    stores.stopRecorder = [this, &recorder](std::function<void()> done) {
-        auto finishOnce = std::make_shared<std::function<void()>>(std::move(done));
-        const auto settle = [&recorder, finishOnce] {
-            if (recorder.isStartingRecording() || !*finishOnce)
-                return;
-            recorder.stopRecording();
-            std::exchange(*finishOnce, nullptr)();
-        };
-        settle();
-        if (*finishOnce) {
-            connect(&recorder, &RecorderStore::isStartingRecordingChanged, this, settle);
-            connect(&recorder, &RecorderStore::isRecordingChanged, this, settle);
-        }
-    };
-    stores.stopScheduledRecording = [] {};
+    m_quitStores = std::make_unique<KorvelQuitStores>(m_model->meetings(), m_model->recorder());
     // Someone asked for the reminders: the module joins the rail.
     NotificationCenter::shared().observe(kShowRemindersNotification, this, [this](const QVariant&) {
         m_model->preferences().setEnabled(true, QStringLiteral("reminders"));
     });
-    m_quit = std::make_unique<KorvelQuitController>(stores, showQuitAlert, [this] { emit terminateRequested(); },
-                                                    QtScheduler::shared());
+    m_quit = std::make_unique<KorvelQuitController>(*m_quitStores, showQuitAlert, QtScheduler::shared());
+    connect(m_quit.get(), &KorvelQuitController::quitConfirmed, this, &KorvelAppDelegate::terminateRequested);
 }
 
 KorvelAppDelegate::~KorvelAppDelegate()
 {
+    // What reads the rails goes before them.
+    m_whatsNew.reset();
+    m_pasteFlow->setRails(nullptr);
     m_rails.reset();
     // Its view shows objects declared after it (login item, previews, speech status).
     m_settingsWindow.reset();
 }
 
-void KorvelAppDelegate::applicationDidFinishLaunching()
+void KorvelAppDelegate::start()
 {
     if (m_launched)
         return;
@@ -207,17 +143,14 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
     // The other shell hooks answer false until their windows and menus exist.
     KorvelRails::Hooks hooks;
     hooks.hasModalWindow = [] { return QGuiApplication::modalWindow() != nullptr; };
-    hooks.cancelPendingPaste = [this] {
-        if (m_pasting)
-            m_pasting->cancel();
-    };
-    hooks.rememberPasteDestination = [this] { m_clipboardPaste->rememberActiveWindow(); };
+    hooks.cancelPendingPaste = [this] { m_pasteFlow->cancel(); };
+    hooks.rememberPasteDestination = [this] { m_pasteFlow->rememberDestination(); };
     auto detector = std::make_shared<FileDragDetector>(m_services.dragPasteboard());
     hooks.fileDrag = [detector](std::optional<PointerEventType> type, bool buttonPressed, bool suppressed) {
         return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
     };
     hooks.clearFileSelection = [] { return clearFileTraySelection(); };
-    hooks.accessibilityPanelPresented = [this] { return m_accessibilityGuidance && m_accessibilityGuidance->isPresented(); };
+    hooks.accessibilityPanelPresented = [this] { return m_accessibilityGuidance->isPresented(); };
     hooks.onboardingHoldsRail = [this] { return m_onboardingWindow && m_onboardingWindow->holdsRail(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server,
@@ -226,10 +159,10 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
         },
         std::move(environment), std::move(hooks));
     m_rails->start();
+    m_pasteFlow->setRails(m_rails.get());
     createStatusItem();
     meetingReminders();
-    meetingSearch();
-    installWhatsNew();
+    m_whatsNew = std::make_unique<KorvelWhatsNew>(m_defaults, m_hadPriorLaunch, *m_model, *m_rails, meetingSearch());
     updates().start();
     m_loginItem->start();
     // An entry changed outside Korvel shows when the user comes back.
@@ -238,29 +171,6 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
             m_loginItem->refresh();
     });
 
-    KorvelClipboardPasting::Hooks paste;
-    paste.copy = [this](const ClipboardEntry& entry) { return m_model->clipboard().copy(entry); };
-    paste.changeCount = [this] { return m_services.clipboardReader().changeCount(); };
-    paste.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
-        KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;
-        if (!rail)
-            return std::nullopt;
-        const QPointer<KorvelRailController> guarded(rail);
-        return KorvelClipboardPasting::Rail{
-            [guarded] {
-                if (guarded)
-                    guarded->finishClipboardInteraction();
-            },
-            [guarded] {
-                if (guarded)
-                    guarded->show(QStringLiteral("clipboard"));
-            },
-            [this, guarded, railID] { return guarded && m_rails && m_rails->rail(railID) == guarded.data(); }};
-    };
-    paste.showAccessibilityGuidance = [this] { accessibilityGuidance().show(); };
-    paste.showError = [this](const QString& message) { m_model->clipboard().setErrorMessage(message); };
-    paste.permissionListName = KorvelAccessibilityPermission::listName;
-    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_clipboardPaste, paste);
     m_model->setPasteClipboardEntry(
         [this](const ClipboardEntry& entry, const QString& railID) { pasteClipboardEntry(entry, railID); });
 
@@ -280,11 +190,6 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
             m_rails->updatePointer();
     }, Qt::QueuedConnection);
     m_rails->followPresence(m_services.sessionPresence());
-    connect(m_rails.get(), &KorvelRails::presenceChanged, this, [this](bool cleared) {
-        scheduleWhatsNewChecks();
-        if (cleared)
-            updateWhatsNew();
-    });
     scheduleWhatsNewChecks();
     updateWhatsNew();
     qCInfo(lcApp, "Korvel started.");
@@ -294,26 +199,14 @@ void KorvelAppDelegate::applicationDidFinishLaunching()
 
 void KorvelAppDelegate::bindHotKeys()
 {
-    ClipboardShortcutController& clipboard = *m_shortcuts[0];
-    ClipboardShortcutController& search = *m_shortcuts[1];
-    ClipboardShortcutController& mark = *m_shortcuts[2];
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qCInfo(lcApp, "On a Wayland session the hot keys work only while an X11 window has the keyboard.");
-    clipboard.setOnInvoke([this] { showClipboard(); });
-    clipboard.registerShortcut();
-    search.setOnInvoke([this] { showMeetingSearch(); });
-    search.registerShortcut();
-    mark.setOnInvoke([this] { markMeetingMoment(); });
-    mark.setActive(false);
-    mark.registerShortcut();
-    for (ClipboardShortcutController* controller : {&search, &mark})
-        connect(controller, &ClipboardShortcutController::shortcutChanged, this, [this] {
-            if (m_statusItem)
-                m_statusItem->rebuildMenu();
-        }, Qt::QueuedConnection);
-    // The mark-moment key is live only while a meeting records.
-    connect(&m_model->meetings(), &MeetingStore::activeMeetingIDChanged, this,
-            [this] { m_shortcuts[2]->setActive(m_model->meetings().isRecording()); }, Qt::QueuedConnection);
+    connect(m_hotKeys.get(), &KorvelHotKeys::clipboardPressed, this, &KorvelAppDelegate::showClipboard);
+    connect(m_hotKeys.get(), &KorvelHotKeys::meetingSearchPressed, this, &KorvelAppDelegate::showMeetingSearch);
+    connect(m_hotKeys.get(), &KorvelHotKeys::markMomentPressed, this, &KorvelAppDelegate::markMeetingMoment);
+    connect(m_hotKeys.get(), &KorvelHotKeys::menuLabelsChanged, this, [this] {
+        if (m_statusItem)
+            m_statusItem->rebuildMenu();
+    });
+    m_hotKeys->bind(m_model->meetings());
 }
 
 void KorvelAppDelegate::installCallDetection()
@@ -323,114 +216,16 @@ void KorvelAppDelegate::installCallDetection()
                                                             SystemClock::shared());
 }
 
-KorvelAccessibilityController& KorvelAppDelegate::accessibilityGuidance()
-{
-    if (m_accessibilityGuidance)
-        return *m_accessibilityGuidance;
-    KorvelAccessibilityController::Parts parts;
-    parts.isTrusted = isSyntheticInputTrusted;
-    parts.openSettingsPane = openSystemSettings;
-    parts.settingsWindowFrame = []() -> std::optional<QRectF> {
-        const std::optional<QRect> frame = frontWindowFrame(systemSettingsProcesses());
-        if (!frame)
-            return std::nullopt;
-        // X11 gives device pixels; the panel is placed in Qt's device-independent ones.
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        const double ratio = primary ? primary->devicePixelRatio() : 1;
-        return QRectF(QPointF(frame->topLeft()) / ratio, QSizeF(frame->size()) / ratio);
-    };
-    parts.screens = [] {
-        std::vector<AccessibilityScreen> screens;
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        for (QScreen* screen : QGuiApplication::screens())
-            screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry()), screen == primary});
-        return screens;
-    };
-    parts.makePanel = [this](KorvelAccessibilityController& controller) {
-        auto panel = std::make_unique<KorvelAccessibilityPanel>(
-            controller.state(), KorvelAccessibilityHelper::thisApplication(),
-            [&controller] { controller.openSettings(); }, [&controller] { controller.dismiss(); }, isCompositing());
-        blurBehindGlassWindow(*panel, m_services.backgroundBlur());
-        return panel;
-    };
-    parts.onDismiss = [guarded = QPointer<KorvelAppDelegate>(this)] {
-        if (guarded && guarded->m_clipboardPaste)
-            guarded->m_clipboardPaste->finishAccessibilitySetup();
-    };
-    m_accessibilityGuidance = std::make_unique<KorvelAccessibilityController>(std::move(parts), QtScheduler::shared());
-    return *m_accessibilityGuidance;
-}
-
-void KorvelAppDelegate::installWhatsNew()
-{
-    KorvelWhatsNewChecks::Hooks hooks;
-    hooks.presenceSuspended = [this] { return m_rails && m_rails->presenceSuspended(); };
-    hooks.screenLocked = [this] { return m_rails && m_rails->screenLocked(); };
-    hooks.canPresentReminderPeek = [this] { return m_rails && m_rails->canPresentReminderPeek(); };
-    hooks.isPeeking = [this] { return !m_model->activity().peekID().isEmpty(); };
-    hooks.storesAreBusy = [this] {
-        return m_model->recorder().isBusyForUpdate() || m_model->meetings().isBusyForUpdate();
-    };
-    hooks.otherWindowIsVisible = [this] { return otherWindowIsVisible(); };
-    hooks.whatsNewIsVisible = [this] { return m_whatsNewWindow && m_whatsNewWindow->isVisible(); };
-    hooks.show = [this] { return showWhatsNewWindow(); };
-    auto gate = std::make_unique<KorvelWhatsNewVersionGate>(
-        KorvelWhatsNewVersionGate::settle(m_defaults, QString::fromLatin1(kKorvelVersion), m_hadPriorLaunch));
-    m_whatsNew = std::make_unique<KorvelWhatsNewChecks>(std::move(gate), std::move(hooks), QtScheduler::shared());
-}
-
-bool KorvelAppDelegate::showWhatsNewWindow()
-{
-    if (!m_whatsNewWindow) {
-        KorvelWhatsNewWindowController::Parts parts;
-        const QPointer<KorvelAppDelegate> self(this);
-        parts.onTryMeetings = [self] {
-            if (self)
-                self->tryMeetings();
-        };
-        parts.languageCode = LanguageOverride::loadedTranslation();
-        m_whatsNewWindow = std::make_unique<KorvelWhatsNewWindowController>(std::move(parts));
-    }
-    return m_whatsNewWindow->show();
-}
-
-// Opens the agenda on the rail of the display the user works on.
-void KorvelAppDelegate::tryMeetings()
-{
-    if (!m_rails)
-        return;
-    const std::optional<QString> target = m_rails->targetID(m_rails->pointerDisplayID(), std::nullopt);
-    if (!target)
-        return;
-    m_rails->setLastInteractionID(target);
-    if (KorvelRailController* rail = m_rails->rail(*target))
-        rail->show(QStringLiteral("calendar"));
-}
-
-bool KorvelAppDelegate::otherWindowIsVisible() const
-{
-    const auto windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [this](QWindow* window) {
-        if (!window->isVisible())
-            return false;
-        if (m_rails)
-            for (const auto& [key, rail] : m_rails->rails())
-                if (rail->panel().window() == window)
-                    return false;
-        return true;
-    });
-}
-
 void KorvelAppDelegate::scheduleWhatsNewChecks()
 {
     if (m_whatsNew)
-        m_whatsNew->schedule();
+        m_whatsNew->checks().schedule();
 }
 
 void KorvelAppDelegate::updateWhatsNew()
 {
     if (m_whatsNew)
-        m_whatsNew->update();
+        m_whatsNew->checks().update();
 }
 
 void KorvelAppDelegate::showWhatsNew()
@@ -473,8 +268,8 @@ StatusMenuInputs KorvelAppDelegate::statusMenuInputs() const
     StatusMenuInputs inputs;
     for (const KorvelModule& module : m_model->modules())
         inputs.modules << StatusMenuModule{module.id, module.title, module.symbol};
-    inputs.meetingSearchShortcut = menuShortcut(*m_shortcuts[1]);
-    inputs.markMomentShortcut = menuShortcut(*m_shortcuts[2]);
+    inputs.meetingSearchShortcut = m_hotKeys->menuLabel(KorvelShortcutPurpose::meetingSearch);
+    inputs.markMomentShortcut = m_hotKeys->menuLabel(KorvelShortcutPurpose::markMoment);
     const MeetingStore& meetings = m_model->meetings();
     inputs.isRecording = meetings.isRecording();
     inputs.isPaused = meetings.isPaused();
@@ -519,19 +314,17 @@ void KorvelAppDelegate::requestQuit(bool interactive)
                                     : KorvelQuitController::Request::unattended);
 }
 
-void KorvelAppDelegate::applicationWillTerminate()
+void KorvelAppDelegate::stop()
 {
     m_launched = false;
     // The quit is confirmed: an update that is ready becomes current for the next start.
     if (m_updates)
         m_updates->updater().installOnQuit();
-    if (m_pasting)
-        m_pasting->cancel();
-    for (auto& controller : m_shortcuts)
-        controller->unregister();
+    m_pasteFlow->cancel();
+    m_hotKeys->unbind();
     m_statusItem.reset();
     if (m_whatsNew)
-        m_whatsNew->stop();
+        m_whatsNew->checks().stop();
     m_callDetection.reset();
     m_callDetector->setEnabled(false);
     if (m_rails)
@@ -574,7 +367,7 @@ void KorvelAppDelegate::showSettings()
         content.insert(QStringLiteral("meetingSettings"), meetingSettings);
         m_settingsWindow = std::make_unique<KorvelSettingsWindow>(
             m_defaults, *m_settingsController,
-            std::array<QObject*, 3>{m_shortcuts[0].get(), m_shortcuts[1].get(), m_shortcuts[2].get()}, updates(),
+            m_hotKeys->controllers(), updates(),
             [this] { showWhatsNew(); }, content);
         blurBehindGlassWindow(*m_settingsWindow->window(), m_services.backgroundBlur());
     }
@@ -622,8 +415,7 @@ void KorvelAppDelegate::showClipboard()
     if (std::none_of(modules.begin(), modules.end(),
                      [](const KorvelModule& module) { return module.id == QLatin1String("clipboard"); }))
         return;
-    if (m_pasting)
-        m_pasting->cancel();
+    m_pasteFlow->cancel();
     if (!m_rails)
         return showSettings();
     for (const auto& [key, rail] : m_rails->rails()) {
@@ -639,14 +431,13 @@ void KorvelAppDelegate::showClipboard()
     if (!rail)
         return showSettings();
     m_rails->setLastInteractionID(target);
-    m_clipboardPaste->rememberActiveWindow();
+    m_pasteFlow->rememberDestination();
     rail->beginClipboardInteraction();
 }
 
 void KorvelAppDelegate::pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID)
 {
-    if (m_pasting)
-        m_pasting->paste(entry, railID);
+    m_pasteFlow->paste(entry, railID);
 }
 
 void KorvelAppDelegate::markMeetingMoment()

@@ -13,11 +13,8 @@
 
 namespace korvel {
 
-class ClipboardPasteController;
-class ClipboardShortcutController;
-class KorvelClipboardPasting;
 class KorvelAppLanguage;
-class KorvelAccessibilityController;
+class KorvelAccessibilityGuidance;
 class KorvelDisplayPreferences;
 class KorvelDisplaySettingsModel;
 class AutostartLoginItem;
@@ -27,7 +24,10 @@ class MeetingIntelligenceSettingsModel;
 class KorvelLoginItemController;
 class KorvelModel;
 class KorvelOnboardingWindowController;
+class KorvelHotKeys;
+class KorvelPasteFlow;
 class KorvelQuitController;
+class KorvelQuitStores;
 class KorvelSettingsController;
 class KorvelSettingsWindow;
 class KorvelSpeechModelStatus;
@@ -41,8 +41,7 @@ enum class StatusMenuAction;
 struct StatusMenuInputs;
 
 class KorvelCallDetection;
-class KorvelWhatsNewChecks;
-class KorvelWhatsNewWindowController;
+class KorvelWhatsNew;
 class MeetingAskModel;
 class MeetingCallDetector;
 class MeetingReminderController;
@@ -60,9 +59,11 @@ public:
     KorvelRails* rails() { return m_rails.get(); }
     PlatformServices& services() { return m_services; }
 
-    void applicationDidFinishLaunching();
-    // Removes every grab and rail; after this nothing of Korvel reacts to input.
-    void applicationWillTerminate();
+    // Builds the rails, the status item and the windows' controllers once the event loop runs.
+    void start();
+    // Removes every grab and rail; after this nothing of Korvel reacts to input. Runs on the
+    // application's aboutToQuit.
+    void stop();
 
     // Ends the application once nothing would be lost; `interactive` when someone can
     // answer an alert (the menu, Ctrl+Q), not for signals, logout or a second instance.
@@ -71,8 +72,7 @@ public:
     KorvelStatusItem* statusItem() { return m_statusItem.get(); }
     MeetingCallDetector& callDetector() { return *m_callDetector; }
     KorvelLoginItemController& loginItem() { return *m_loginItem; }
-    // The hot keys in the order clipboard, meeting search, mark moment.
-    ClipboardShortcutController& shortcut(int index) { return *m_shortcuts.at(std::size_t(index)); }
+    KorvelHotKeys& hotKeys() { return *m_hotKeys; }
 
     // The one update controller, created on first use.
     KorvelUpdateController& updates();
@@ -101,13 +101,11 @@ public:
     void scheduleWhatsNewChecks();
     void updateWhatsNew();
     void showWhatsNew();
-    KorvelWhatsNewChecks* whatsNew() { return m_whatsNew.get(); }
+    KorvelWhatsNew* whatsNew() { return m_whatsNew.get(); }
 
     // The welcome guide, on the screen of the rail the menu acts on; made on first use.
     void showOnboarding();
     KorvelOnboardingWindowController* onboardingWindow() { return m_onboardingWindow.get(); }
-    // The synthetic-input permission helper, created on first use.
-    KorvelAccessibilityController& accessibilityGuidance();
     // The status menu's "Guides" and "Send Feedback…".
     void openGuides();
     void sendFeedback();
@@ -120,10 +118,6 @@ signals:
 private:
     void bindHotKeys();
     void installCallDetection();
-    void installWhatsNew();
-    bool showWhatsNewWindow();
-    void tryMeetings();
-    bool otherWindowIsVisible() const;
     void createStatusItem();
     StatusMenuInputs statusMenuInputs() const;
     void perform(StatusMenuAction action, const QString& moduleID);
@@ -137,9 +131,9 @@ private:
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
     std::unique_ptr<KorvelRails> m_rails;
-    std::unique_ptr<ClipboardPasteController> m_clipboardPaste;
-    std::unique_ptr<KorvelClipboardPasting> m_pasting;
-    std::array<std::unique_ptr<ClipboardShortcutController>, 3> m_shortcuts;
+    std::unique_ptr<KorvelAccessibilityGuidance> m_accessibilityGuidance;
+    std::unique_ptr<KorvelPasteFlow> m_pasteFlow;
+    std::unique_ptr<KorvelHotKeys> m_hotKeys;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
     // Before the search controller, whose window asks with it.
     std::unique_ptr<MeetingAskModel> m_meetingAsk;
@@ -147,8 +141,8 @@ private:
     std::unique_ptr<MeetingReminderController> m_meetingReminders;
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
-    std::unique_ptr<KorvelWhatsNewChecks> m_whatsNew;
-    std::unique_ptr<KorvelWhatsNewWindowController> m_whatsNewWindow;
+    std::unique_ptr<KorvelWhatsNew> m_whatsNew;
+    std::unique_ptr<KorvelQuitStores> m_quitStores;
     std::unique_ptr<KorvelQuitController> m_quit;
     // Before the updater, which shows its answers in it.
     std::unique_ptr<KorvelUpdatePrompt> m_updatePrompt;
@@ -159,7 +153,6 @@ private:
     std::unique_ptr<KorvelAppLanguage> m_appLanguage;
     std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
     std::unique_ptr<KorvelOnboardingWindowController> m_onboardingWindow;
-    std::unique_ptr<KorvelAccessibilityController> m_accessibilityGuidance;
     std::unique_ptr<AutostartLoginItem> m_loginItemService;
     std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;

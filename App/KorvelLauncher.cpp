@@ -8,12 +8,10 @@
 #include "Core/Log.h"
 #include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
-#include "Platform/DesktopSettings/PortalReducedMotion.h"
 #include "Platform/JournalLog.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "Platform/UnixSignals.h"
-#include "Rendering/Presentation/ReducedMotion.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -67,11 +65,6 @@ int KorvelLauncher::main(int argc, char** argv)
     JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
     LanguageOverride::apply(standardDefaults);
 
-    // The desktop's reduce-motion setting feeds the process-wide answer views read.
-    PortalReducedMotion reducedMotion;
-    QObject::connect(&reducedMotion, &PortalReducedMotion::changed, [](bool reduced) { setSystemReducesMotion(reduced); });
-    reducedMotion.start();
-
     const auto services = PlatformServices::forThisComputer();
     KorvelApp app(standardDefaults, *services);
     // Every quit goes through the delegate's guard; only the menu's can be answered.
@@ -84,14 +77,14 @@ int KorvelLauncher::main(int argc, char** argv)
         if (const auto later = launchRequestFromMessage(message))
             perform(delegate, *later);
     });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &KorvelAppDelegate::stop);
     QTimer::singleShot(0, &app, [&delegate, request] {
-        delegate.applicationDidFinishLaunching();
+        delegate.start();
         // The first start shows the rail by itself; a window asked for opens once it runs.
         if (request != KorvelLaunchRequest::reopen)
             perform(delegate, request);
     });
     const int status = QApplication::exec();
-    app.delegate().applicationWillTerminate();
     qCInfo(lcApp, "Korvel ended.");
     return status;
 }

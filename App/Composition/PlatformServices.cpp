@@ -6,6 +6,7 @@
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
+#include "Platform/DesktopSettings/PortalReducedMotion.h"
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Platform/DisplayServer/QtDisplayServer.h"
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
@@ -28,6 +29,7 @@
 #include "Core/Clock.h"
 #include "Platform/Updater/FeedUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
+#include "Rendering/Presentation/ReducedMotion.h"
 
 namespace korvel {
 
@@ -93,11 +95,17 @@ std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults, U
 
 std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
 {
-    return std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(),
-                                              std::make_unique<NoHapticPerformer>(),
-                                              std::make_unique<KWinBackgroundBlur>(), displayServerForThisSession(),
-                                              std::make_unique<LogindSessionPresence>(),
-                                              X11DragPasteboard::open());
+    auto services = std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(),
+                                                       std::make_unique<NoHapticPerformer>(),
+                                                       std::make_unique<KWinBackgroundBlur>(),
+                                                       displayServerForThisSession(),
+                                                       std::make_unique<LogindSessionPresence>(),
+                                                       X11DragPasteboard::open());
+    services->m_reducedMotion = std::make_unique<PortalReducedMotion>();
+    QObject::connect(services->m_reducedMotion.get(), &PortalReducedMotion::changed,
+                     [](bool reduced) { setSystemReducesMotion(reduced); });
+    services->m_reducedMotion->start();
+    return services;
 }
 
 } // namespace korvel

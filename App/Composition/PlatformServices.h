@@ -28,6 +28,7 @@ class HapticPerformer;
 class KorvelFeedback;
 class LanguageIdentifier;
 class LanguageModelClient;
+class PortalReducedMotion;
 class QtClipboardReader;
 class SaveFileChooser;
 class SoundOutput;
@@ -53,7 +54,8 @@ public:
     // This computer's backends: sound through PulseAudio, no haptic device, blur behind the
     // rail's glass through the X11 compositor's blur region, the pointer, screens and input
     // regions through X11, presence through logind and the screen saver on D-Bus, and the
-    // drag pasteboard through X11's "XdndSelection".
+    // drag pasteboard through X11's "XdndSelection"; the desktop portal's reduce-motion setting
+    // feeds the process-wide answer that views read.
     static std::unique_ptr<PlatformServices> forThisComputer();
 
     SoundOutput& sound() const { return *m_sound; }
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<EmailComposer> m_email;
     std::unique_ptr<SaveFileChooser> m_saveFile;
     std::unique_ptr<KorvelFeedback> m_feedback;
+    std::unique_ptr<PortalReducedMotion> m_reducedMotion;
 };
 
 } // namespace korvel

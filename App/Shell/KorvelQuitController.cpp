@@ -10,14 +10,9 @@ namespace {
 constexpr Duration kWatchInterval = std::chrono::milliseconds(100);
 }
 
-KorvelQuitController::KorvelQuitController(Stores stores, std::function<AlertAnswer(Alert)> showAlert,
-                                           std::function<void()> terminate, Scheduler& scheduler,
-                                           QObject* parent)
-    : QObject(parent),
-      m_stores(std::move(stores)),
-      m_showAlert(std::move(showAlert)),
-      m_terminate(std::move(terminate)),
-      m_scheduler(scheduler)
+KorvelQuitController::KorvelQuitController(Stores& stores, std::function<AlertAnswer(Alert)> showAlert,
+                                           Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_stores(stores), m_showAlert(std::move(showAlert)), m_scheduler(scheduler)
 {
 }
 
@@ -101,7 +96,7 @@ void KorvelQuitController::end()
     m_ended = true;
     m_watch.cancel();
     m_deadline.cancel();
-    m_terminate();
+    emit quitConfirmed();
 }
 
 } // namespace korvel

@@ -16,17 +16,19 @@ class KorvelQuitController : public QObject {
     Q_OBJECT
 public:
     // What the guard asks of the stores.
-    struct Stores {
-        std::function<bool()> meetingIsBusy;       // recording, saving, analysing or deleting
-        std::function<bool()> meetingIsStarting;
-        std::function<bool()> meetingIsRecording;
-        std::function<bool()> meetingIsRecordingOrStopping;
+    class Stores {
+    public:
+        virtual ~Stores() = default;
+        virtual bool meetingIsBusy() const = 0; // recording, saving, analysing or deleting
+        virtual bool meetingIsStarting() const = 0;
+        virtual bool meetingIsRecording() const = 0;
+        virtual bool meetingIsRecordingOrStopping() const = 0;
         // Stops and saves an active recording and waits for pending work; then calls back.
-        std::function<void(std::function<void()> done)> prepareMeetingToQuit;
-        std::function<bool()> recorderIsBusy;       // recording or starting a voice recording
+        virtual void prepareMeetingToQuit(std::function<void()> done) = 0;
+        virtual bool recorderIsBusy() const = 0; // recording or starting a voice recording
         // Stops the voice recording; calls back once its file is finished.
-        std::function<void(std::function<void()> done)> stopRecorder;
-        std::function<void()> stopScheduledRecording;
+        virtual void stopRecorder(std::function<void()> done) = 0;
+        virtual void stopScheduledRecording() = 0;
     };
     enum class Alert { recordingStarting, recordingRunning };
     enum class AlertAnswer { ok, keepRecording, stopAndQuit };
@@ -38,13 +40,17 @@ public:
     // can answer is under way.
     static constexpr Duration unattendedLimit = std::chrono::seconds(10);
 
-    KorvelQuitController(Stores stores, std::function<AlertAnswer(Alert)> showAlert,
-                         std::function<void()> terminate, Scheduler& scheduler,
+    // `showAlert` asks the user and returns the answer; `stores` outlive the controller.
+    KorvelQuitController(Stores& stores, std::function<AlertAnswer(Alert)> showAlert, Scheduler& scheduler,
                          QObject* parent = nullptr);
 
     // Ends the application now, later, or not at all (the request was refused or cancelled).
     void requestQuit(Request request);
     bool isPreparingToQuit() const { return m_isPreparing; }
+
+signals:
+    // Nothing is lost any more: the application ends now. Emitted once.
+    void quitConfirmed();
 
 private:
     void prepare();
@@ -53,9 +59,8 @@ private:
     void finishIfDone();
     void end();
 
-    Stores m_stores;
+    Stores& m_stores;
     std::function<AlertAnswer(Alert)> m_showAlert;
-    std::function<void()> m_terminate;
     Scheduler& m_scheduler;
     bool m_isPreparing = false;
     bool m_isUnattended = false;

@@ -2,9 +2,9 @@
 
 namespace korvel {
 
-KorvelWhatsNewChecks::KorvelWhatsNewChecks(std::unique_ptr<KorvelWhatsNewGate> gate, Hooks hooks,
+KorvelWhatsNewChecks::KorvelWhatsNewChecks(std::unique_ptr<KorvelWhatsNewGate> gate, Surroundings& surroundings,
                                            Scheduler& scheduler)
-    : m_gate(std::move(gate)), m_hooks(std::move(hooks)), m_scheduler(scheduler)
+    : m_gate(std::move(gate)), m_surroundings(surroundings), m_scheduler(scheduler)
 {
 }
 
@@ -16,7 +16,7 @@ bool KorvelWhatsNewChecks::mayEverOpen() const
 void KorvelWhatsNewChecks::schedule()
 {
     m_timer.cancel();
-    if (!mayEverOpen() || m_hooks.presenceSuspended() || m_hooks.screenLocked())
+    if (!mayEverOpen() || m_surroundings.presenceSuspended() || m_surroundings.screenLocked())
         return;
     // The handle is owned here, so the timer never outlives this object.
     m_timer = m_scheduler.every(kCheckInterval, [this] { update(); });
@@ -28,16 +28,17 @@ void KorvelWhatsNewChecks::update()
         m_timer.cancel();
         return;
     }
-    const bool quiet = !m_hooks.presenceSuspended() && !m_hooks.screenLocked() && m_hooks.canPresentReminderPeek()
-                       && !m_hooks.isPeeking() && !m_hooks.storesAreBusy() && !m_hooks.meetingSearchIsVisible()
-                       && !m_hooks.whatsNewIsVisible() && !m_hooks.otherWindowIsVisible();
+    const Surroundings& around = m_surroundings;
+    const bool quiet = !around.presenceSuspended() && !around.screenLocked() && around.canPresentReminderPeek()
+                       && !around.isPeeking() && !around.storesAreBusy() && !around.meetingSearchIsVisible()
+                       && !around.whatsNewIsVisible() && !around.otherWindowIsVisible();
     if (quiet)
         show();
 }
 
 void KorvelWhatsNewChecks::show()
 {
-    if (!m_hooks.show())
+    if (!m_surroundings.showWhatsNew())
         return;
     if (m_gate && m_gate->isEligible() && !m_gate->isSeen())
         m_gate->markSeen();

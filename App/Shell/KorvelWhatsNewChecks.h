@@ -15,24 +15,29 @@ class KorvelWhatsNewChecks {
 public:
     static constexpr Duration kCheckInterval = std::chrono::seconds(5);
 
-    struct Hooks {
-        std::function<bool()> presenceSuspended = [] { return false; };
-        std::function<bool()> screenLocked = [] { return false; };
+    // What a check looks at, and the window it opens; by default nothing is going on and no
+    // window can open.
+    class Surroundings {
+    public:
+        virtual ~Surroundings() = default;
+        virtual bool presenceSuspended() const { return false; }
+        virtual bool screenLocked() const { return false; }
         // A rail under the pointer, the user present, nothing else going on.
-        std::function<bool()> canPresentReminderPeek = [] { return true; };
-        std::function<bool()> isPeeking = [] { return false; };
+        virtual bool canPresentReminderPeek() const { return true; }
+        virtual bool isPeeking() const { return false; }
         // The recorder or the meeting store would lose something by an interruption.
-        std::function<bool()> storesAreBusy = [] { return false; };
-        std::function<bool()> meetingSearchIsVisible = [] { return false; };
-        std::function<bool()> whatsNewIsVisible = [] { return false; };
+        virtual bool storesAreBusy() const { return false; }
+        virtual bool meetingSearchIsVisible() const { return false; }
+        virtual bool whatsNewIsVisible() const { return false; }
         // A visible Korvel window that is not a rail panel (settings, the welcome guide).
-        std::function<bool()> otherWindowIsVisible = [] { return false; };
+        virtual bool otherWindowIsVisible() const { return false; }
         // Shows the window, creating it once; true when it is visible afterwards.
-        std::function<bool()> show = [] { return false; };
+        virtual bool showWhatsNew() { return false; }
     };
 
-    // Without a gate nothing is checked; `scheduler` times the checks on this thread.
-    KorvelWhatsNewChecks(std::unique_ptr<KorvelWhatsNewGate> gate, Hooks hooks, Scheduler& scheduler);
+    // Without a gate nothing is checked; `scheduler` times the checks on this thread;
+    // `surroundings` outlive the checks.
+    KorvelWhatsNewChecks(std::unique_ptr<KorvelWhatsNewGate> gate, Surroundings& surroundings, Scheduler& scheduler);
 
     // Stops the checks, then starts them again when they may open the window at all.
     void schedule();
@@ -51,7 +56,7 @@ private:
     bool mayEverOpen() const;
 
     std::unique_ptr<KorvelWhatsNewGate> m_gate;
-    Hooks m_hooks;
+    Surroundings& m_surroundings;
     Scheduler& m_scheduler;
     TimerHandle m_timer;
 };

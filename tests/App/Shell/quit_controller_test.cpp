@@ -12,7 +12,7 @@ using Answer = KorvelQuitController::AlertAnswer;
 using Request = KorvelQuitController::Request;
 
 // Stores whose work finishes when the test says so.
-struct QuitFixture {
+struct QuitFixture final : KorvelQuitController::Stores {
     ManualClock clock;
     ManualScheduler scheduler{clock};
     bool meetingBusy = false, starting = false, recording = false, stopping = false, recorderBusy = false;
@@ -24,30 +24,33 @@ struct QuitFixture {
 
     QuitFixture()
     {
-        KorvelQuitController::Stores stores;
-        stores.meetingIsBusy = [this] { return meetingBusy; };
-        stores.meetingIsStarting = [this] { return starting; };
-        stores.meetingIsRecording = [this] { return recording; };
-        stores.meetingIsRecordingOrStopping = [this] { return recording || stopping; };
-        stores.prepareMeetingToQuit = [this](std::function<void()> done) {
-            log << QStringLiteral("prepare meeting");
-            meetingDone = std::move(done);
-        };
-        stores.recorderIsBusy = [this] { return recorderBusy; };
-        stores.stopRecorder = [this](std::function<void()> done) {
-            log << QStringLiteral("stop recorder");
-            recorderDone = std::move(done);
-        };
-        stores.stopScheduledRecording = [this] { log << QStringLiteral("stop schedule"); };
         controller = std::make_unique<KorvelQuitController>(
-            stores,
+            *this,
             [this](Alert alert) {
                 log << (alert == Alert::recordingStarting ? QStringLiteral("starting alert")
                                                           : QStringLiteral("recording alert"));
                 return answer;
             },
-            [this] { ++terminated; }, scheduler);
+            scheduler);
+        QObject::connect(controller.get(), &KorvelQuitController::quitConfirmed, [this] { ++terminated; });
     }
+
+    bool meetingIsBusy() const override { return meetingBusy; }
+    bool meetingIsStarting() const override { return starting; }
+    bool meetingIsRecording() const override { return recording; }
+    bool meetingIsRecordingOrStopping() const override { return recording || stopping; }
+    void prepareMeetingToQuit(std::function<void()> done) override
+    {
+        log << QStringLiteral("prepare meeting");
+        meetingDone = std::move(done);
+    }
+    bool recorderIsBusy() const override { return recorderBusy; }
+    void stopRecorder(std::function<void()> done) override
+    {
+        log << QStringLiteral("stop recorder");
+        recorderDone = std::move(done);
+    }
+    void stopScheduledRecording() override { log << QStringLiteral("stop schedule"); }
 };
 
 TEST(KorvelQuitController, InteractiveRequests)

@@ -25,7 +25,7 @@ struct FakeGate final : KorvelWhatsNewGate {
 };
 
 // Every condition readable and settable by name; the window opens when `opens` says so.
-struct Fixture {
+struct Fixture final : KorvelWhatsNewChecks::Surroundings {
     ManualClock clock;
     ManualScheduler scheduler{clock};
     FakeGate* gate = new FakeGate;
@@ -36,24 +36,28 @@ struct Fixture {
 
     explicit Fixture(bool withGate = true)
     {
-        KorvelWhatsNewChecks::Hooks hooks;
-        const auto flag = [this](const char* name) { return [this, name] { return blocked[name]; }; };
-        hooks.presenceSuspended = flag("suspended");
-        hooks.screenLocked = flag("locked");
-        hooks.canPresentReminderPeek = [this] { return !blocked["no peek allowed"]; };
-        hooks.isPeeking = flag("peeking");
-        hooks.storesAreBusy = flag("busy");
-        hooks.meetingSearchIsVisible = flag("search visible");
-        hooks.whatsNewIsVisible = flag("what's new visible");
-        hooks.otherWindowIsVisible = flag("settings visible");
-        hooks.show = [this] {
-            ++shows;
-            return opens;
-        };
         std::unique_ptr<KorvelWhatsNewGate> owned(withGate ? gate : nullptr);
         if (!withGate)
             delete gate;
-        checks = std::make_unique<KorvelWhatsNewChecks>(std::move(owned), hooks, scheduler);
+        checks = std::make_unique<KorvelWhatsNewChecks>(std::move(owned), *this, scheduler);
+    }
+    bool is(const char* condition) const
+    {
+        const auto found = blocked.find(condition);
+        return found != blocked.end() && found->second;
+    }
+    bool presenceSuspended() const override { return is("suspended"); }
+    bool screenLocked() const override { return is("locked"); }
+    bool canPresentReminderPeek() const override { return !is("no peek allowed"); }
+    bool isPeeking() const override { return is("peeking"); }
+    bool storesAreBusy() const override { return is("busy"); }
+    bool meetingSearchIsVisible() const override { return is("search visible"); }
+    bool whatsNewIsVisible() const override { return is("what's new visible"); }
+    bool otherWindowIsVisible() const override { return is("settings visible"); }
+    bool showWhatsNew() override
+    {
+        ++shows;
+        return opens;
     }
     void tick() { scheduler.advance(KorvelWhatsNewChecks::kCheckInterval); }
 };

@@ -84,7 +84,8 @@ TEST(KorvelWhatsNewVersionGate, LaunchStepMarksANewInstallAndStartsChecksOnlyFor
             ManualScheduler scheduler(clock);
             auto gate = std::make_unique<KorvelWhatsNewVersionGate>(
                 KorvelWhatsNewVersionGate::settle(defaults, QString::fromLatin1(c.running), c.hadPriorLaunch));
-            KorvelWhatsNewChecks checks(std::move(gate), {}, scheduler);
+            KorvelWhatsNewChecks::Surroundings nothingGoingOn;
+            KorvelWhatsNewChecks checks(std::move(gate), nothingGoingOn, scheduler);
             checks.schedule();
             EXPECT_EQ(checks.isChecking(), c.checking);
         }
@@ -94,7 +95,7 @@ TEST(KorvelWhatsNewVersionGate, LaunchStepMarksANewInstallAndStartsChecksOnlyFor
 }
 
 // The shell's checks with this gate, on a settings file and a manual clock.
-struct Host {
+struct Host final : KorvelWhatsNewChecks::Surroundings {
     QTemporaryDir folder;
     JsonFileUserDefaults defaults{folder.filePath(QStringLiteral("settings.json"))};
     ManualClock clock;
@@ -108,23 +109,27 @@ struct Host {
     {
         if (seen)
             defaults.setValue(seenKey, *seen);
-        KorvelWhatsNewChecks::Hooks hooks;
-        const auto flag = [this](const char* name) { return [this, name] { return blocked[name]; }; };
-        hooks.canPresentReminderPeek = [this] { return !blocked["no rail under the pointer"]; };
-        hooks.isPeeking = flag("peek up");
-        hooks.storesAreBusy = flag("recording");
-        hooks.meetingSearchIsVisible = flag("meeting search visible");
-        hooks.whatsNewIsVisible = flag("what's new visible");
-        hooks.otherWindowIsVisible = flag("settings visible");
-        hooks.show = [this] {
-            ++shows;
-            return opens;
-        };
         checks = std::make_unique<KorvelWhatsNewChecks>(
             std::make_unique<KorvelWhatsNewVersionGate>(
                 KorvelWhatsNewVersionGate::settle(defaults, QString::fromLatin1(running), hadPriorLaunch)),
-            hooks, scheduler);
+            *this, scheduler);
         checks->schedule();
+    }
+    bool is(const char* condition) const
+    {
+        const auto found = blocked.find(condition);
+        return found != blocked.end() && found->second;
+    }
+    bool canPresentReminderPeek() const override { return !is("no rail under the pointer"); }
+    bool isPeeking() const override { return is("peek up"); }
+    bool storesAreBusy() const override { return is("recording"); }
+    bool meetingSearchIsVisible() const override { return is("meeting search visible"); }
+    bool whatsNewIsVisible() const override { return is("what's new visible"); }
+    bool otherWindowIsVisible() const override { return is("settings visible"); }
+    bool showWhatsNew() override
+    {
+        ++shows;
+        return opens;
     }
     void tick() { scheduler.advance(KorvelWhatsNewChecks::kCheckInterval); }
     std::optional<Json> seen() const { return defaults.value(seenKey); }

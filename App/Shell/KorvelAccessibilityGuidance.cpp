@@ -1,0 +1,67 @@
+#include "App/Shell/KorvelAccessibilityGuidance.h"
+
+#include "App/Shell/GlassWindowBlur.h"
+#include "Core/Clock.h"
+#include "Permissions/KorvelAccessibilityController.h"
+#include "Permissions/KorvelAccessibilityPanel.h"
+#include "Platform/SystemSettings/SystemSettings.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace korvel {
+
+QRectF deviceIndependentFrame(const QRect& devicePixels, double devicePixelRatio)
+{
+    return QRectF(QPointF(devicePixels.topLeft()) / devicePixelRatio, QSizeF(devicePixels.size()) / devicePixelRatio);
+}
+
+KorvelAccessibilityGuidance::KorvelAccessibilityGuidance(BackgroundBlur& blur, QObject* parent)
+    : QObject(parent), m_blur(blur)
+{
+}
+
+KorvelAccessibilityGuidance::~KorvelAccessibilityGuidance() = default;
+
+void KorvelAccessibilityGuidance::show() { controller().show(); }
+
+bool KorvelAccessibilityGuidance::isPresented() const { return m_controller && m_controller->isPresented(); }
+
+KorvelAccessibilityController& KorvelAccessibilityGuidance::controller()
+{
+    if (m_controller)
+        return *m_controller;
+    KorvelAccessibilityController::Parts parts;
+    parts.isTrusted = isSyntheticInputTrusted;
+    parts.openSettingsPane = openSystemSettings;
+    parts.settingsWindowFrame = []() -> std::optional<QRectF> {
+        const std::optional<QRect> frame = frontWindowFrame(systemSettingsProcesses());
+        if (!frame)
+            return std::nullopt;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        return deviceIndependentFrame(*frame, primary ? primary->devicePixelRatio() : 1);
+    };
+    parts.screens = [] {
+        std::vector<AccessibilityScreen> screens;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        for (QScreen* screen : QGuiApplication::screens())
+            screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry()), screen == primary});
+        return screens;
+    };
+    parts.makePanel = [this](KorvelAccessibilityController& controller) {
+        auto panel = std::make_unique<KorvelAccessibilityPanel>(
+            controller.state(), KorvelAccessibilityHelper::thisApplication(),
+            [&controller] { controller.openSettings(); }, [&controller] { controller.dismiss(); }, isCompositing());
+        blurBehindGlassWindow(*panel, m_blur);
+        return panel;
+    };
+    parts.onDismiss = [guarded = QPointer<KorvelAccessibilityGuidance>(this)] {
+        if (guarded)
+            emit guarded->dismissed();
+    };
+    m_controller = std::make_unique<KorvelAccessibilityController>(std::move(parts), QtScheduler::shared());
+    return *m_controller;
+}
+
+} // namespace korvel

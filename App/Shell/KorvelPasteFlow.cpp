@@ -1,0 +1,61 @@
+#include "App/Shell/KorvelPasteFlow.h"
+
+#include "App/Rail/KorvelRails.h"
+#include "App/Shell/KorvelAccessibilityGuidance.h"
+#include "App/Shell/KorvelClipboardPasting.h"
+#include "Core/Clock.h"
+#include "Modules/Clipboard/ClipboardPasteController.h"
+#include "Modules/Clipboard/ClipboardStore.h"
+#include "Permissions/KorvelAccessibilityPermission.h"
+#include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/SystemSettings/SystemSettings.h"
+
+#include <unistd.h>
+
+namespace korvel {
+
+KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader& clipboard, ClipboardStore& store,
+                                 KorvelAccessibilityGuidance& guidance, QObject* parent)
+    : QObject(parent),
+      m_controller(std::make_unique<ClipboardPasteController>(windows, clipboard, std::int64_t(::getpid()),
+                                                              isSyntheticInputTrusted, SystemClock::shared(),
+                                                              QtScheduler::shared()))
+{
+    connect(&guidance, &KorvelAccessibilityGuidance::dismissed, this,
+            [this] { m_controller->finishAccessibilitySetup(); });
+    KorvelClipboardPasting::Hooks hooks;
+    hooks.copy = [&store](const ClipboardEntry& entry) { return store.copy(entry); };
+    hooks.changeCount = [&clipboard] { return clipboard.changeCount(); };
+    hooks.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
+        KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;
+        if (!rail)
+            return std::nullopt;
+        const QPointer<KorvelRailController> guarded(rail);
+        return KorvelClipboardPasting::Rail{
+            [guarded] {
+                if (guarded)
+                    guarded->finishClipboardInteraction();
+            },
+            [guarded] {
+                if (guarded)
+                    guarded->show(QStringLiteral("clipboard"));
+            },
+            [this, guarded, railID] { return guarded && m_rails && m_rails->rail(railID) == guarded.data(); }};
+    };
+    hooks.showAccessibilityGuidance = [&guidance] { guidance.show(); };
+    hooks.showError = [&store](const QString& message) { store.setErrorMessage(message); };
+    hooks.permissionListName = KorvelAccessibilityPermission::listName;
+    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_controller, std::move(hooks));
+}
+
+KorvelPasteFlow::~KorvelPasteFlow() = default;
+
+void KorvelPasteFlow::setRails(KorvelRails* rails) { m_rails = rails; }
+
+void KorvelPasteFlow::rememberDestination() { m_controller->rememberActiveWindow(); }
+
+void KorvelPasteFlow::paste(const ClipboardEntry& entry, const QString& railID) { m_pasting->paste(entry, railID); }
+
+void KorvelPasteFlow::cancel() { m_pasting->cancel(); }
+
+} // namespace korvel
