@@ -2,6 +2,7 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/Detail/MeetingActionRules.h"
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
