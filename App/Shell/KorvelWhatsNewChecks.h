@@ -3,7 +3,7 @@
 // runs while the gate is eligible, Korvel ran before, the version is unseen and the user is
 // present; each check opens the window only when nothing else is going on.
 
-#include "App/Shell/KorvelWhatsNewGate.h"
+#include "Updates/WhatsNew/KorvelWhatsNewGate.h"
 #include "Core/Clock.h"
 
 #include <functional>

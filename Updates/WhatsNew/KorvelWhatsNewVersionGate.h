@@ -2,7 +2,7 @@
 // Whether the what's-new announcement applies to this run: the running version has the
 // feature, Korvel ran before, and the feature version is not yet stored as seen.
 
-#include "App/Shell/KorvelWhatsNewGate.h"
+#include "Updates/WhatsNew/KorvelWhatsNewGate.h"
 
 #include <QString>
 
