@@ -20,8 +20,7 @@ Item {
     property var hoveredEntry: null
     readonly property color accent: Korvlet.accent
     // The rows of the history's loaded page; none for a store without a history.
-    readonly property ClipboardHistoryStore typedStore: store as ClipboardHistoryStore
-    readonly property ClipboardHistoryModel history: typedStore ? typedStore.history : null
+    readonly property ClipboardHistoryModel history: store && store.history ? store.history : null
     readonly property int entryCount: history ? history.count : 0
 
     implicitWidth: 360

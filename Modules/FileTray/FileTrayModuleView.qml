@@ -12,8 +12,7 @@ Item {
     property var hoveredFileId: null
     readonly property color accent: Korvlet.accent
     // The tray's rows; none for a store without them.
-    readonly property FileTrayDocumentStore typedStore: store as FileTrayDocumentStore
-    readonly property FileTrayModel rows: typedStore ? typedStore.rows : null
+    readonly property FileTrayModel rows: store && store.rows ? store.rows : null
     readonly property int fileCount: rows ? rows.count : 0
     readonly property var orderedIds: rows ? rows.fileIds : []
     readonly property bool isTargeted: store ? store.isTargeted : false
