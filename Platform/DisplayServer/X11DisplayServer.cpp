@@ -8,6 +8,11 @@
 #include <QTimer>
 #include <QWindow>
 
+namespace {
+// Named before Xlib, whose macro `Expose` hides Qt's enumerator.
+constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
+} // namespace
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -28,6 +33,42 @@ Display* qtDisplay()
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
+
+// Resizes the rail window by a pixel and back once it is first on screen. xcompmgr makes a
+// window's shadow when its frame is configured before the first map, while it still takes
+// the frame for opaque, and drops that shadow only when the frame's size changes; after the
+// map it knows the frame is translucent and makes none again. Without this, the shadow of the
+// whole window darkens everything behind its transparent part.
+class RailShadowReset final : public QObject {
+public:
+    static constexpr char kName[] = "korvelRailShadowReset";
+
+    explicit RailShadowReset(QWindow& window) : QObject(&window), m_window(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != kQtExposeEvent || !m_window.isExposed() || m_window.winId() == m_resetID)
+            return false;
+        m_resetID = m_window.winId();
+        Display* display = qtDisplay();
+        const QSize size = m_window.size() * m_window.devicePixelRatio();
+        if (!display || size.height() < 2)
+            return false;
+        const Window id = Window(m_resetID);
+        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height() - 1));
+        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height()));
+        XFlush(display);
+        return false;
+    }
+
+private:
+    QWindow& m_window;
+    WId m_resetID = 0; // the native window already reset
+};
 
 // The order in which one turn's events are delivered: presses first, releases last.
 constexpr std::array kDeliveryOrder{PointerEventType::leftMouseDown,    PointerEventType::rightMouseDown,
@@ -216,7 +257,14 @@ void X11DisplayServer::prepareRailWindow(QWindow& window)
     long everyDesktop = 0xFFFFFFFF;
     XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&everyDesktop), 1);
+    // Compositors draw their shadow around the window's whole rectangle, most of which is
+    // transparent: picom and compton leave it out for this hint, xcompmgr after a reset.
+    long noShadow = 0;
+    XChangeProperty(display, id, XInternAtom(display, "_COMPTON_SHADOW", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&noShadow), 1);
     XFlush(display);
+    if (!window.findChild<QObject*>(QLatin1String(RailShadowReset::kName), Qt::FindDirectChildrenOnly))
+        new RailShadowReset(window);
 }
 
 void X11DisplayServer::setAcceptsPointer(QWindow& window, bool accepts)

@@ -5,6 +5,7 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/App/Model/ModelFixture.h"
 
+#include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -154,54 +155,11 @@ TEST(KorvelPanelFocus, ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack)
         typeIntoTheRailThroughTheWindowManager();
         return;
     }
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
-    for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << "needs " << tool;
-    }
-    int number = 300;
-    while (number < 400
-           && (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))))
-        ++number;
-    const QString display = QStringLiteral(":%1").arg(number);
-
-    QProcess xserver;
-    xserver.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(xserver.waitForStarted());
-    const auto stop = [](QProcess& process) {
-        process.terminate();
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(1000);
-    };
-    ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 5000));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess windowManager;
-    windowManager.setProcessEnvironment(environment);
-    windowManager.start(QStringLiteral("openbox"), {});
-    ASSERT_TRUE(windowManager.waitForStarted());
-    test::pumpFor(1000);
-
-    environment.insert(QString::fromLatin1(kFocusDesktopVariable), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KorvelPanelFocus.ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack")});
-    const bool finished = child.waitForFinished(120000);
-    if (!finished)
-        child.kill();
-    const QByteArray output = child.readAll();
-    stop(windowManager);
-    stop(xserver);
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    if (const std::optional<QString> unavailable = test::privateDesktopUnavailable({QStringLiteral("xdotool")}))
+        GTEST_SKIP() << unavailable->toStdString();
+    const test::PrivateDesktopRun run = test::runOnPrivateDesktop(
+        QStringLiteral("KorvelPanelFocus.ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack"), kFocusDesktopVariable);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
 }
 
 } // namespace

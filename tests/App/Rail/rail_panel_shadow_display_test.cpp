@@ -1,0 +1,54 @@
+#include "App/Rail/KorvelPanel.h"
+#include "Platform/DisplayServer/X11DisplayServer.h"
+
+#include "tests/support/PrivateDesktop.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+namespace korvel {
+namespace {
+
+// Set in the child that runs on the private desktop.
+constexpr char kShadowDesktopVariable[] = "KORVEL_SHADOW_TEST_DESKTOP";
+
+// The body, under a compositor that draws shadows: the rail's window is transparent where it
+// draws nothing, so the desktop behind it shows as it is, neither darkened nor tinted.
+void showTheEmptyRailOverTheDesktop()
+{
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    KorvelPanel panel(*server);
+    panel.setGeometry(1920 - 548, 180, 548, 720);
+    panel.orderFront();
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 5000));
+    test::pumpFor(1500);
+
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRgb away = desktop.pixel(400, 540);
+    for (const QPoint inside : {QPoint(1920 - 274, 540), QPoint(1920 - 540, 190), QPoint(1920 - 10, 890)})
+        EXPECT_EQ(QColor(desktop.pixel(inside)), QColor(away)) << "at " << inside.x() << "," << inside.y();
+}
+
+// Runs in a child on a private X server with openbox and xcompmgr drawing its shadows.
+TEST(KorvelPanelShadow, TheTransparentPartDarkensNothingBehindIt)
+{
+    if (qEnvironmentVariableIsSet(kShadowDesktopVariable)) {
+        showTheEmptyRailOverTheDesktop();
+        return;
+    }
+    if (const std::optional<QString> unavailable = test::privateDesktopUnavailable({QStringLiteral("xcompmgr")}))
+        GTEST_SKIP() << unavailable->toStdString();
+    const test::PrivateDesktopRun run =
+        test::runOnPrivateDesktop(QStringLiteral("KorvelPanelShadow.TheTransparentPartDarkensNothingBehindIt"),
+                                  kShadowDesktopVariable, {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,86 @@
+#include "tests/support/PrivateDesktop.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace korvel::test {
+
+namespace {
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000))
+        process.kill();
+    process.waitForFinished(1000);
+}
+
+} // namespace
+
+std::optional<QString> privateDesktopUnavailable(const QStringList& programs)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QStringLiteral("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
+    for (const QString& program : QStringList{QStringLiteral("Xvfb"), QStringLiteral("openbox")} + programs) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return QStringLiteral("needs ") + program;
+    }
+    return std::nullopt;
+}
+
+PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* variable, const QStringList& compositor)
+{
+    PrivateDesktopRun run;
+    int number = 300;
+    while (number < 400
+           && (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))))
+        ++number;
+    const QString display = QStringLiteral(":%1").arg(number);
+
+    QProcess xserver;
+    xserver.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    if (!xserver.waitForStarted()
+        || !pumpUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 5000)) {
+        run.output = "Xvfb did not start";
+        stopProcess(xserver);
+        return run;
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess windowManager;
+    windowManager.setProcessEnvironment(environment);
+    windowManager.start(QStringLiteral("openbox"), {});
+    QProcess compositing;
+    if (!compositor.isEmpty()) {
+        compositing.setProcessEnvironment(environment);
+        compositing.start(compositor.first(), compositor.mid(1));
+    }
+    pumpFor(1000);
+
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
+    run.finished = child.waitForFinished(120000);
+    if (!run.finished)
+        stopProcess(child);
+    run.exitCode = child.exitCode();
+    run.output = child.readAll();
+    stopProcess(compositing);
+    stopProcess(windowManager);
+    stopProcess(xserver);
+    return run;
+}
+
+} // namespace korvel::test
