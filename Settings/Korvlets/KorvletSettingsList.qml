@@ -91,7 +91,8 @@ FocusScope {
                 color: Qt.rgba(1, 1, 1, 0.055)
             }
 
-            HoverHandler { id: hover }
+            // A hidden page is only disabled, and a handler there would still see the pointer.
+            HoverHandler { id: hover; enabled: row.enabled }
             ToolTip.text: modelData.detail
             ToolTip.visible: hover.hovered && !row.dragged && modelData.detail.length > 0
             ToolTip.delay: Tokens.helpDelayMilliseconds

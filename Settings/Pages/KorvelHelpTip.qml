@@ -10,7 +10,8 @@ Item {
     property bool suppressed: false
     readonly property bool hovered: hover.hovered
     anchors.fill: parent
-    HoverHandler { id: hover }
+    // A hidden page is only disabled, and a handler there would still see the pointer.
+    HoverHandler { id: hover; enabled: tip.enabled }
     ToolTip.text: text
     ToolTip.visible: hover.hovered && !suppressed && text.length > 0
     ToolTip.delay: Tokens.helpDelayMilliseconds
