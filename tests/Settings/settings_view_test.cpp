@@ -21,6 +21,7 @@ namespace {
 constexpr char kView[] = R"(
 import QtQuick
 import Korvel.Settings
+import Korvel.Settings.Pages
 KorvelSettingsView {
     width: 584; height: 700
     korvletsPage: Component { KorvelSettingsPage { id: kp
@@ -35,7 +36,8 @@ KorvelSettingsView {
         KorvelSettingsGroup { title: "Last"; slot: 3
             KorvelSettingsRow { label: "Three" } } } }
     activityPage: Component { KorvelSettingsPage {
-        KorvelSettingsGroup { title: "Timing"; slot: 0; KorvelSettingsRow { label: "Peek" } } } }
+        KorvelSettingsGroup { title: "Timing"; slot: 0
+            KorvelSettingsRow { label: "Peek"; KorvelHelpTip { objectName: "peekHelp"; text: "How long"; anchors.fill: undefined; implicitWidth: 200; implicitHeight: 30 } } } } }
     feedbackPage: Component { KorvelSettingsPage { id: page
         KorvelSettingsGroup { title: "Meeting sound"; slot: 0
             KorvelSettingsRow { label: "Play a chime"
@@ -119,6 +121,27 @@ TEST_F(SettingsView, BuildsAllPagesAndReportsTheNewPagesHeightOnATabSwitch)
     // Only the current page takes input and is seen by accessibility.
     EXPECT_TRUE(pages[2]->isEnabled());
     EXPECT_FALSE(pages[0]->isEnabled());
+}
+
+// Hidden pages stay built under the current one, disabled; their help tips must not see the
+// pointer, or their tooltips show over the page on show.
+TEST_F(SettingsView, OnlyThePageOnShowSeesThePointer)
+{
+    QQuickItem* help = all("peekHelp").value(0);
+    ASSERT_TRUE(help);
+    const auto hoverHelp = [&] {
+        const QPointF centre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
+        QTest::mouseMove(&window, centre.toPoint() + QPoint(1, 0));
+        QTest::mouseMove(&window, centre.toPoint());
+        test::pumpFor(50);
+        return help->property("hovered").toBool();
+    };
+    EXPECT_FALSE(hoverHelp()) << "the Activity page is hidden";
+    QTest::mouseMove(&window, QPoint(5, 5));
+    click(all("settingsTab").value(1));
+    ASSERT_EQ(controller.page(), "Activity");
+    ASSERT_TRUE(test::pumpUntil([&] { return help->isEnabled(); }));
+    EXPECT_TRUE(hoverHelp()) << "the Activity page is on show";
 }
 
 TEST_F(SettingsView, EachPlateLiesBehindItsGroupsRows)
