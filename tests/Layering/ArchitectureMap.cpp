@@ -1,5 +1,7 @@
 #include "tests/Layering/ArchitectureMap.h"
 
+#include "tests/Layering/LayeringRules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,7 +12,7 @@ namespace korvel::layering {
 
 namespace {
 
-bool isSourceFile(const fs::path& path)
+bool isMappedSourceFile(const fs::path& path)
 {
     const std::string extension = path.extension().string();
     return extension == ".h" || extension == ".cpp" || extension == ".qml";
@@ -19,14 +21,9 @@ bool isSourceFile(const fs::path& path)
 bool holdsSources(const fs::path& folder)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && isSourceFile(entry.path()))
+        if (entry.is_regular_file() && isMappedSourceFile(entry.path()))
             return true;
     return false;
-}
-
-bool isSkipped(const std::string& name)
-{
-    return name.front() == '.' || name.rfind("build", 0) == 0;
 }
 
 bool continuesPath(char c)
@@ -53,7 +50,7 @@ std::vector<std::string> sourceFolders(const std::string& root)
     std::vector<std::string> folders;
     for (const fs::directory_entry& top : fs::directory_iterator(root)) {
         const std::string name = top.path().filename().string();
-        if (!top.is_directory() || isSkipped(name))
+        if (!top.is_directory() || isSkippedFolderName(name))
             continue;
         folders.push_back(name);
         if (name == "tests" || name == "bench")
@@ -61,7 +58,7 @@ std::vector<std::string> sourceFolders(const std::string& root)
         for (auto it = fs::recursive_directory_iterator(top.path()); it != fs::recursive_directory_iterator(); ++it) {
             if (!it->is_directory())
                 continue;
-            if (isSkipped(it->path().filename().string())) {
+            if (isSkippedFolderName(it->path().filename().string())) {
                 it.disable_recursion_pending();
                 continue;
             }

@@ -93,11 +93,6 @@ std::string shortestCycle(const DependencyGraph& graph, const std::set<std::stri
     return text;
 }
 
-bool isSkippedFolderName(const std::string& name)
-{
-    return name.front() == '.' || name.rfind("build", 0) == 0;
-}
-
 bool isProjectFolder(const std::string& name)
 {
     const auto& folders = projectFolders();
@@ -129,7 +124,6 @@ std::vector<std::string> findCycles(const DependencyGraph& graph)
 DependencyGraph folderIncludeGraph(const std::string& root)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*[<"](([^>"/]+)/[^>"]*)[>"])");
-    static const std::vector<std::string> extensions{".h", ".hpp", ".c", ".cc", ".cpp"};
     DependencyGraph graph;
     for (const std::string& top : projectFolders()) {
         if (!fs::is_directory(fs::path(root) / top))
@@ -138,8 +132,7 @@ DependencyGraph folderIncludeGraph(const std::string& root)
              it != fs::recursive_directory_iterator(); ++it) {
             if (it->is_directory() && isSkippedFolderName(it->path().filename().string()))
                 it.disable_recursion_pending();
-            if (!it->is_regular_file()
-                || std::find(extensions.begin(), extensions.end(), it->path().extension().string()) == extensions.end())
+            if (!it->is_regular_file() || !isSourceFile(it->path()))
                 continue;
             const std::string folder = fs::relative(it->path().parent_path(), root).generic_string();
             std::ifstream in(it->path());

@@ -38,19 +38,23 @@ bool under(const std::string& path, const std::vector<std::string>& folders)
                        [&](const std::string& folder) { return path.rfind(folder, 0) == 0; });
 }
 
+bool isSkippedFolder(const fs::directory_entry& entry)
+{
+    return isSkippedFolderName(entry.path().filename().string()) || fs::exists(entry.path() / "CMakeCache.txt");
+}
+
+} // namespace
+
+bool isSkippedFolderName(const std::string& name)
+{
+    return name.front() == '.' || name.rfind("build", 0) == 0;
+}
+
 bool isSourceFile(const fs::path& path)
 {
     static const std::vector<std::string> extensions{".h", ".hpp", ".c", ".cc", ".cpp"};
     return std::find(extensions.begin(), extensions.end(), path.extension().string()) != extensions.end();
 }
-
-bool isSkippedFolder(const fs::directory_entry& entry)
-{
-    const std::string name = entry.path().filename().string();
-    return name.front() == '.' || name.rfind("build", 0) == 0 || fs::exists(entry.path() / "CMakeCache.txt");
-}
-
-} // namespace
 
 const std::vector<std::string>& projectFolders()
 {

@@ -2,6 +2,7 @@
 // The include rules that hold the layers, and the scan that finds where a source tree
 // breaks them.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ std::vector<Rule> backendRules(const std::string& root);
 
 // The top folders that hold the project's own code and files ("App", "Core" …).
 const std::vector<std::string>& projectFolders();
+
+// A folder the scans pass over: hidden, or a build folder by its name ("build", "build-tests").
+bool isSkippedFolderName(const std::string& name);
+
+// A C or C++ source or header, by its extension.
+bool isSourceFile(const std::filesystem::path& path);
 
 // Every include in the C and C++ files under `root` (build folders and hidden folders
 // skipped) that breaks one of `rules`, in file and line order.
