@@ -1,6 +1,7 @@
 #include "Onboarding/KorvelOnboardingWindow.h"
 
 #include "Core/Log.h"
+#include "Rendering/Design/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ KorvelOnboardingWindow::KorvelOnboardingWindow(KorvelOnboardingState& state, con
     setResizeMode(QQuickView::SizeRootObjectToView);
     setInitialProperties({{QStringLiteral("guide"), QVariant::fromValue<QObject*>(&m_guide)}});
     engine()->addImportPath(QStringLiteral("qrc:/"));
+    useKorvelToolTip(*engine());
     setSource(QUrl(QStringLiteral("qrc:/Korvel/Onboarding/KorvelOnboardingView.qml")));
     if (status() == QQuickView::Error) {
         for (const QQmlError& error : errors())

@@ -4,6 +4,7 @@
 #include "Permissions/KorvelAccessibilityController.h"
 #include "Permissions/KorvelAccessibilityPermission.h"
 #include "Platform/ApplicationIdentity.h"
+#include "Rendering/Design/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,7 @@ KorvelAccessibilityPanel::KorvelAccessibilityPanel(KorvelAccessibilityState& sta
     setInitialProperties({{QStringLiteral("helper"), QVariant::fromValue<QObject*>(&m_helper)},
                           {QStringLiteral("opaque"), !translucent}});
     engine()->addImportPath(QStringLiteral("qrc:/"));
+    useKorvelToolTip(*engine());
     setSource(QUrl(QStringLiteral("qrc:/Korvel/Permissions/KorvelAccessibilityView.qml")));
     if (status() == QQuickView::Error) {
         for (const QQmlError& error : errors())

@@ -55,9 +55,9 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    KorvelMenu {
         id: menu
-        MenuItem {
+        KorvelMenuItem {
             text: root.hideLabel
             icon.name: "eye.slash"
             onTriggered: root.view.dismissPeek()

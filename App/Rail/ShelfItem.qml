@@ -46,9 +46,9 @@ Item {
             menu.popup()
         }
     }
-    Menu {
+    KorvelMenu {
         id: menu
-        MenuItem {
+        KorvelMenuItem {
             id: menuItem
             property string symbol
             icon.name: symbol

@@ -162,7 +162,7 @@ Column {
                 }
             }
 
-            Menu {
+            KorvelMenu {
                 id: contextMenu
                 objectName: "actionMenu"
                 MeetingMenuItem {

@@ -4,7 +4,7 @@ import Korvel.Rendering.Design
 
 // A menu item whose text is shown as written (names and topics come from records), with an
 // optional symbol before it.
-MenuItem {
+KorvelMenuItem {
     id: root
     property string symbol
 
@@ -25,7 +25,7 @@ MenuItem {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: root.font
-            color: root.palette.windowText
+            color: Tokens.dockText
         }
     }
 }

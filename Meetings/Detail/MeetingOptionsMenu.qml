@@ -31,7 +31,7 @@ KorvelButton {
 
     MeetingOptionsMenuModel { id: optionsModel; detail: root.detail }
 
-    Menu {
+    KorvelMenu {
         id: menu
         objectName: "optionsMenu"
         MeetingMenuItem {
@@ -42,26 +42,26 @@ KorvelButton {
             symbol: "square.and.arrow.up"
             onTriggered: optionsModel.shareNotes()
         }
-        MenuItem {
+        KorvelMenuItem {
             objectName: "copyNotesItem"
             visible: optionsModel.showsNotesItems
             height: visible ? implicitHeight : 0
             text: qsTr("Copy notes")
             onTriggered: optionsModel.copyNotes()
         }
-        MenuItem {
+        KorvelMenuItem {
             objectName: "copyTranscriptItem"
             enabled: optionsModel.canCopyTranscript
             text: qsTr("Copy transcript")
             onTriggered: optionsModel.copyTranscript()
         }
-        MenuItem {
+        KorvelMenuItem {
             objectName: "exportItem"
             text: qsTr("Export as Markdown…")
             onTriggered: optionsModel.exportNotes()
         }
-        MenuSeparator { visible: optionsModel.showsCorrectSpelling; height: visible ? implicitHeight : 0 }
-        MenuItem {
+        KorvelMenuSeparator { visible: optionsModel.showsCorrectSpelling; height: visible ? implicitHeight : 0 }
+        KorvelMenuItem {
             objectName: "correctSpellingItem"
             visible: optionsModel.showsCorrectSpelling
             height: visible ? implicitHeight : 0
@@ -69,7 +69,7 @@ KorvelButton {
             text: qsTr("Correct a spelling…")
             onTriggered: optionsModel.beginSpelling()
         }
-        Menu {
+        KorvelMenu {
             id: rewriteMenu
             objectName: "rewriteMenu"
             title: qsTr("Rewrite notes as")
@@ -88,8 +88,8 @@ KorvelButton {
                 onObjectRemoved: (index, object) => rewriteMenu.removeItem(object)
             }
         }
-        MenuSeparator {}
-        MenuItem {
+        KorvelMenuSeparator {}
+        KorvelMenuItem {
             id: deleteItem
             objectName: "deleteItem"
             enabled: optionsModel.canDelete

@@ -160,7 +160,7 @@ Column {
                         color: root.accent
                     }
                 }
-                Menu {
+                KorvelMenu {
                     id: listMenu
                     Repeater {
                         model: root.review ? root.review.writableLists : []

@@ -1,18 +1,19 @@
 import QtQuick
 import QtQuick.Controls
+import Korvel.Rendering.Design
 import Korvel.Meetings.Detail
 
 // The menu that names a speaker: under "From this calendar event" the attendees, the current
 // name marked with a check, then "Enter a name…", which opens the detail view's rename dialog.
 // The caller's button opens it with popup().
-Menu {
+KorvelMenu {
     id: root
     required property MeetingDetailModel detail
     required property string speakerID
     readonly property string currentName: detail.speakerDisplayName(speakerID)
     readonly property bool hasAttendees: detail.attendeeNames.length > 0
 
-    MenuItem {
+    KorvelMenuItem {
         objectName: "attendeeHeader"
         visible: root.hasAttendees
         height: visible ? implicitHeight : 0
@@ -32,8 +33,8 @@ Menu {
         onObjectAdded: (index, object) => root.insertItem(index + 1, object)
         onObjectRemoved: (index, object) => root.removeItem(object)
     }
-    MenuSeparator { visible: root.hasAttendees; height: visible ? implicitHeight : 0 }
-    MenuItem {
+    KorvelMenuSeparator { visible: root.hasAttendees; height: visible ? implicitHeight : 0 }
+    KorvelMenuItem {
         objectName: "enterNameItem"
         text: qsTr("Enter a name…")
         onTriggered: root.detail.beginRename(root.speakerID)

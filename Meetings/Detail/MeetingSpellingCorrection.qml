@@ -120,7 +120,7 @@ FocusScope {
                             color: Tokens.dockSecondary
                         }
                     }
-                    Menu {
+                    KorvelMenu {
                         id: wordMenu
                         Instantiator {
                             model: root.suggestions

@@ -51,7 +51,7 @@ KorvelButton {
         }
     }
 
-    Menu {
+    KorvelMenu {
         id: menu
         function indexOf(item) {
             for (let i = 0; i < count; ++i) {
@@ -60,7 +60,7 @@ KorvelButton {
             }
             return count
         }
-        MenuItem {
+        KorvelMenuItem {
             visible: topicsModel.suggestions.length > 0
             height: visible ? implicitHeight : 0
             enabled: false
@@ -78,7 +78,7 @@ KorvelButton {
             onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
-        MenuItem {
+        KorvelMenuItem {
             id: libraryHeader
             visible: topicsModel.libraryTopics.length > 0
             height: visible ? implicitHeight : 0
@@ -99,8 +99,8 @@ KorvelButton {
             onObjectAdded: (index, object) => menu.insertItem(menu.indexOf(libraryHeader) + 1 + index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
-        MenuSeparator { visible: topicsModel.libraryTopics.length > 0; height: visible ? implicitHeight : 0 }
-        MenuItem {
+        KorvelMenuSeparator { visible: topicsModel.libraryTopics.length > 0; height: visible ? implicitHeight : 0 }
+        KorvelMenuItem {
             objectName: "newTopicItem"
             text: qsTr("New topic…")
             enabled: topicsModel.canAddTopic

@@ -148,10 +148,10 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: contextMenu.popup()
     }
-    Menu {
+    KorvelMenu {
         id: contextMenu
         objectName: "turnMenu"
-        MenuItem {
+        KorvelMenuItem {
             objectName: "playPassageItem"
             visible: row.transcript.hasAudio
             height: visible ? implicitHeight : 0
@@ -159,12 +159,12 @@ Rectangle {
             text: qsTr("Play passage")
             onTriggered: row.transcript.play(row.index)
         }
-        MenuItem {
+        KorvelMenuItem {
             objectName: "copyPassageItem"
             text: qsTr("Copy passage")
             onTriggered: row.transcript.copyPassage(row.index)
         }
-        MenuItem {
+        KorvelMenuItem {
             objectName: "correctSpellingItem"
             text: qsTr("Correct a spelling…")
             onTriggered: row.transcript.beginSpelling(row.index)

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
+#include "Rendering/Design/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -75,6 +76,7 @@ void MeetingReminderController::present(const std::optional<MeetingReminderDraft
                                   {QStringLiteral("showsKorvelOption"), showsKorvelOption},
                                   {QStringLiteral("review"), QVariant::fromValue(review)}});
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    useKorvelToolTip(*window->engine());
     window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingReminderWindowRoot.qml")));
     if (window->status() == QQuickView::Error)
         for (const QQmlError& error : window->errors())

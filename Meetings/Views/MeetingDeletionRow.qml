@@ -31,9 +31,9 @@ SwipeDeleteRow {
         acceptedButtons: Qt.RightButton
         onTapped: rowMenu.popup()
     }
-    Menu {
+    KorvelMenu {
         id: rowMenu
-        MenuItem {
+        KorvelMenuItem {
             objectName: "deleteMenuItem"
             text: qsTr("Delete…")
             enabled: deletionModel.canDelete

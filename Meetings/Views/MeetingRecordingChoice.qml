@@ -107,12 +107,12 @@ Item {
         }
     }
 
-    Menu {
+    KorvelMenu {
         id: menu
         objectName: "recordingChoiceMenu"
-        MenuItem { objectName: "useSettingsEntry"; text: choice.useSettingsTitle; onTriggered: choice.useSettings() }
-        MenuSeparator {}
-        MenuItem { objectName: "onEntry"; text: choice.onTitle; onTriggered: choice.turnOn() }
-        MenuItem { objectName: "offEntry"; text: choice.offTitle; onTriggered: choice.turnOff() }
+        KorvelMenuItem { objectName: "useSettingsEntry"; text: choice.useSettingsTitle; onTriggered: choice.useSettings() }
+        KorvelMenuSeparator {}
+        KorvelMenuItem { objectName: "onEntry"; text: choice.onTitle; onTriggered: choice.turnOn() }
+        KorvelMenuItem { objectName: "offEntry"; text: choice.offTitle; onTriggered: choice.turnOff() }
     }
 }

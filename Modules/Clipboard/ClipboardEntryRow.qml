@@ -195,12 +195,12 @@ Item {
         }
     }
 
-    Menu {
+    KorvelMenu {
         id: contextMenu
-        MenuItem { text: qsTr("Paste"); onTriggered: row.pasteRequested(row.entryId, false) }
-        MenuItem { text: qsTr("Copy"); onTriggered: row.store.copyEntry(row.entryId) }
-        MenuItem { text: star.label; onTriggered: row.favouriteRequested() }
-        MenuSeparator {}
-        MenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested(false) }
+        KorvelMenuItem { text: qsTr("Paste"); onTriggered: row.pasteRequested(row.entryId, false) }
+        KorvelMenuItem { text: qsTr("Copy"); onTriggered: row.store.copyEntry(row.entryId) }
+        KorvelMenuItem { text: star.label; onTriggered: row.favouriteRequested() }
+        KorvelMenuSeparator {}
+        KorvelMenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested(false) }
     }
 }

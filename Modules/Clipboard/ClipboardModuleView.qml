@@ -241,14 +241,14 @@ Item {
                             color: Tokens.dockSecondary
                         }
                     }
-                    Menu {
+                    KorvelMenu {
                         id: optionsMenu
-                        MenuItem {
+                        KorvelMenuItem {
                             text: root.store && root.store.isMonitoring ? qsTr("Pause capture") : qsTr("Resume capture")
                             onTriggered: root.store.isMonitoring ? root.store.pauseMonitoring() : root.store.startMonitoring()
                         }
-                        MenuSeparator {}
-                        MenuItem {
+                        KorvelMenuSeparator {}
+                        KorvelMenuItem {
                             text: qsTr("Clear history, keep favourites")
                             enabled: ClipboardPanel.canClear(root.entryCount)
                             onTriggered: root.store.clear()

@@ -32,11 +32,11 @@ Item {
         return ids.map(each => FileTrayPanel.fileUrl(root.rows.pathOf(each)))
     }
 
-    Menu {
+    KorvelMenu {
         id: addMenu
         objectName: "addFilesMenu"
-        MenuItem { objectName: "addFilesEntry"; text: qsTr("Files…"); onTriggered: root.store.chooseFiles() }
-        MenuItem { objectName: "addFolderEntry"; text: qsTr("Folder…"); onTriggered: root.store.chooseFolder() }
+        KorvelMenuItem { objectName: "addFilesEntry"; text: qsTr("Files…"); onTriggered: root.store.chooseFiles() }
+        KorvelMenuItem { objectName: "addFolderEntry"; text: qsTr("Folder…"); onTriggered: root.store.chooseFolder() }
     }
     Rectangle {
         anchors.fill: parent

@@ -145,14 +145,14 @@ Item {
                     color: row.isHovered ? Tokens.dockText : Tokens.dockSecondary
                 }
             }
-            Menu {
+            KorvelMenu {
                 id: optionsMenu
                 objectName: "fileOptionsMenu"
-                MenuItem { text: qsTr("Open"); onTriggered: row.openRequested() }
-                MenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.path) }
-                MenuItem { text: qsTr("Copy"); onTriggered: FileTrayPanel.copy(row.path) }
-                MenuSeparator {}
-                MenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested() }
+                KorvelMenuItem { text: qsTr("Open"); onTriggered: row.openRequested() }
+                KorvelMenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.path) }
+                KorvelMenuItem { text: qsTr("Copy"); onTriggered: FileTrayPanel.copy(row.path) }
+                KorvelMenuSeparator {}
+                KorvelMenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested() }
             }
         }
 

@@ -137,9 +137,9 @@ Column {
                         acceptedButtons: Qt.RightButton
                         onTapped: passageMenu.popup()
                     }
-                    Menu {
+                    KorvelMenu {
                         id: passageMenu
-                        MenuItem { text: qsTr("Copy passage"); onTriggered: root.panel.copyPassage(passage.modelData.index) }
+                        KorvelMenuItem { text: qsTr("Copy passage"); onTriggered: root.panel.copyPassage(passage.modelData.index) }
                     }
                     background: Rectangle {
                         radius: 8

@@ -254,9 +254,9 @@ Item {
                             acceptedButtons: Qt.RightButton
                             onTapped: rowMenu.popup()
                         }
-                        Menu {
+                        KorvelMenu {
                             id: rowMenu
-                            MenuItem { text: qsTr("Delete"); onTriggered: panel.deleteRecording(swipeRow.recordingId) }
+                            KorvelMenuItem { text: qsTr("Delete"); onTriggered: panel.deleteRecording(swipeRow.recordingId) }
                         }
                         Column {
                             id: clipRow

@@ -146,11 +146,11 @@ Item {
             }
         }
         onClicked: menu.popup(menuButton, 0, menuButton.height)
-        Menu {
+        KorvelMenu {
             id: menu
             Repeater {
                 model: menuButton.options
-                MenuItem {
+                KorvelMenuItem {
                     required property var modelData
                     text: modelData.title
                     checkable: true

@@ -71,19 +71,19 @@ Column {
                     color: Tokens.dockSecondary
                 }
             }
-            Menu {
+            KorvelMenu {
                 id: menu
                 objectName: "languageMenu"
-                MenuItem {
+                KorvelMenuItem {
                     text: settings.language.systemEntryTitle(settings.launched)
                     checkable: true
                     checked: settings.selection === ""
                     onTriggered: settings.choose("")
                 }
-                MenuSeparator {}
+                KorvelMenuSeparator {}
                 Repeater {
                     model: settings.language.supported
-                    delegate: MenuItem {
+                    delegate: KorvelMenuItem {
                         required property string modelData
                         text: settings.language.name(modelData)
                         checkable: true

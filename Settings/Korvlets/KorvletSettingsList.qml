@@ -101,14 +101,14 @@ FocusScope {
                 acceptedButtons: Qt.RightButton
                 onTapped: rowMenu.popup()
             }
-            Menu {
+            KorvelMenu {
                 id: rowMenu
-                MenuItem {
+                KorvelMenuItem {
                     text: qsTr("Move up")
                     enabled: list.controller.revision >= 0 && list.controller.canMove(row.moduleID, -1)
                     onTriggered: list.controller.move(row.moduleID, -1)
                 }
-                MenuItem {
+                KorvelMenuItem {
                     text: qsTr("Move down")
                     enabled: list.controller.revision >= 0 && list.controller.canMove(row.moduleID, 1)
                     onTriggered: list.controller.move(row.moduleID, 1)

@@ -57,7 +57,7 @@ KorvelSettingsPressStyle {
     }
     onClicked: menu.popup(menuButton, 0, menuButton.height)
 
-    Menu {
+    KorvelMenu {
         id: menu
         objectName: "settingsMenuPopup"
         background: Rectangle {
@@ -69,7 +69,7 @@ KorvelSettingsPressStyle {
         }
         Repeater {
             model: menuButton.options
-            MenuItem {
+            KorvelMenuItem {
                 id: item
                 required property var modelData
                 objectName: "settingsMenuItem"

@@ -60,12 +60,12 @@ KorvelSettingsPressStyle {
         }
     }
 
-    Menu {
+    KorvelMenu {
         id: menu
         title: root.title
         Instantiator {
             model: root.options
-            delegate: MenuItem {
+            delegate: KorvelMenuItem {
                 required property string modelData
                 required property int index
                 text: modelData

@@ -1,6 +1,7 @@
 #include "Rendering/Design/DockColors.h"
 #include "Rendering/Design/GlassFill.h"
 #include "Rendering/Design/KorvletEnvironment.h"
+#include "Rendering/Design/SharedToolTip.h"
 #include "Rendering/Design/SwipeDeleteGesture.h"
 #include "Rendering/Design/SwipeDeleteSelection.h"
 #include "Rendering/Presentation/ReducedMotion.h"
@@ -17,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 namespace korvel {
@@ -211,6 +213,79 @@ TEST(SwipeDeleteSelection, EscapeClosesTheOpenRowAndGoesNoFurther)
     ASSERT_GT(reveals.count(), before);
     EXPECT_EQ(reveals.last(), (QList<QVariant>{0.0, true}));
     row.release();
+}
+
+// Korvel's windows draw their own tooltip and menus: the style's pale defaults would cover the
+// rail and stand out of its dark panels.
+class DesignPopups : public DesignViews {
+protected:
+    void SetUp() override
+    {
+        DesignViews::SetUp();
+        ASSERT_TRUE(useKorvelToolTip(m_engine));
+    }
+
+    // A window of the rail's width whose button sits at the right edge, as the rail's glyphs do.
+    std::unique_ptr<QQuickWindow> showWindow(const QByteArray& body)
+    {
+        std::unique_ptr<QObject> object = create("import QtQuick.Controls\nimport QtQuick.Window\n"
+                                                 "Window { width: 300; height: 200; color: \"white\"; " + body + " }");
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(object.release()));
+        if (window) {
+            window->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+        return window;
+    }
+};
+
+TEST_F(DesignPopups, ToolTipShowsBesideTheHoveredItemAndGoesWhenThePointerLeaves)
+{
+    auto window = showWindow(R"(
+        Button { objectName: "glyph"; x: 228; y: 80; width: 72; height: 52; hoverEnabled: true
+                 ToolTip.text: "Agenda"; ToolTip.visible: hovered; ToolTip.delay: 0 })");
+    ASSERT_TRUE(window);
+    auto* item = window->findChild<QQuickItem*>(QStringLiteral("glyph"));
+    ASSERT_TRUE(item);
+    QTest::mouseMove(window.get(), QPoint(264, 100));
+    QTest::mouseMove(window.get(), QPoint(265, 106));
+    auto* tip = m_engine.findChild<QObject*>(QStringLiteral("korvelToolTip"));
+    ASSERT_TRUE(tip) << "the engine's shared tooltip is Korvel's";
+    ASSERT_TRUE(test::pumpUntil([&] { return tip->property("visible").toBool(); })) << "hovering shows it";
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Agenda"));
+
+    const QRectF card(tip->property("x").toReal(), tip->property("y").toReal(), tip->property("width").toReal(),
+                      tip->property("height").toReal());
+    const QRectF described(0, 0, item->width(), item->height());
+    EXPECT_FALSE(card.intersects(described)) << "the card covers nothing of what it describes";
+    EXPECT_LT(card.right(), 0) << "left of an item at the window's right edge";
+    EXPECT_GT(card.right(), -12) << "and close beside it";
+    EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(item->mapRectToScene(card)));
+
+    QTest::mouseMove(window.get(), QPoint(20, 20));
+    EXPECT_TRUE(test::pumpUntil([&] { return !tip->property("visible").toBool(); })) << "leaving ends it";
+}
+
+TEST_F(DesignPopups, MenuIsADarkCardWhateverThePalette)
+{
+    auto window = showWindow(R"(
+        property alias menu: menu
+        KorvelMenu { id: menu; x: 20; y: 20
+            KorvelMenuItem { text: "Files…" }
+            KorvelMenuSeparator {}
+            KorvelMenuItem { text: "Folder…"; checkable: true; checked: true } })");
+    ASSERT_TRUE(window);
+    auto* menu = window->property("menu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(test::pumpUntil([&] { return menu->property("opened").toBool(); }));
+    const QImage shot = window->grabWindow();
+    const QPoint inside(20 + int(menu->property("width").toReal()) - 8, 20 + int(menu->property("height").toReal()) / 2);
+    EXPECT_LT(QColor(shot.pixel(inside)).lightness(), 60) << "Korvel's card, not the style's pale box";
+    EXPECT_GE(menu->property("width").toReal(), 150);
+
+    QMetaObject::invokeMethod(menu, "close");
+    EXPECT_TRUE(test::pumpUntil([&] { return !menu->property("visible").toBool(); }));
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvel.Rendering.Design
+
+// Korvel's pop-up menu: the tooltip's dark card with rows of KorvelMenuItem, in the rail's
+// panels and in Korvel's windows alike, whatever the desktop's palette.
+T.Menu {
+    id: menu
+    objectName: "korvelMenu"
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    margins: 6
+    padding: 5
+    overlap: 5
+
+    delegate: KorvelMenuItem {}
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > menu.height : false
+        clip: true
+        currentIndex: menu.currentIndex
+    }
+    background: Rectangle {
+        implicitWidth: 180
+        implicitHeight: 12
+        radius: 10
+        color: Qt.rgba(0.09, 0.085, 0.08, 0.98)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+    }
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Tokens.reducesMotion ? 0 : 90 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Tokens.reducesMotion ? 0 : 70 }
+    }
+}
