@@ -1,6 +1,7 @@
 #include "App/Rail/KorvelPanel.h"
 
 #include "App/Model/KorvelModel.h"
+#include "App/Rail/KorvelRailState.h"
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaStore.h"
 #include "Platform/DesktopInput/DesktopWindows.h"
@@ -58,9 +59,12 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
     m_artworkFeed = connect(&media, &MediaStore::artworkChanged, m_engine.get(),
                             [this, &media] { m_artwork->setImage(media.artwork()); });
     m_view = std::make_unique<KorvelRailView>(model, rail, presentation);
+    m_rail = &rail;
     m_blurs = m_blur && m_blur->isAvailable();
     m_blurRegion = {};
     connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updateBlur);
+    connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updatePointerRegion);
+    connect(&rail, &KorvelRailState::isRevealedChanged, m_view.get(), [this] { updatePointerRegion(); });
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
     // Creating from a component that failed to load crashes in Qt 6.4: check first.
     QObject* object = component.isReady() ? component.createWithInitialProperties(
@@ -82,7 +86,7 @@ void KorvelPanel::setIgnoresMouseEvents(bool ignores)
     if (ignores == m_ignoresMouseEvents)
         return;
     m_ignoresMouseEvents = ignores;
-    m_server.setAcceptsPointer(*this, !ignores);
+    updatePointerRegion();
     // The pointer no longer reaches the content: end its hovers, so no tooltip or hover
     // highlight stays behind.
     if (ignores) {
@@ -227,14 +231,34 @@ bool KorvelPanel::event(QEvent* event)
     return handled;
 }
 
+QRegion KorvelPanel::shellRegion() const
+{
+    QRegion region;
+    if (!m_view)
+        return region;
+    for (const QPolygonF& polygon : m_view->shell().toFillPolygons())
+        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    return region & QRect(QPoint(), size());
+}
+
+void KorvelPanel::updatePointerRegion()
+{
+    QRegion region;
+    if (!m_ignoresMouseEvents)
+        region = QRect(QPoint(), size());
+    else if (m_rail && m_rail->isRevealed())
+        region = shellRegion();
+    if (region == m_pointerRegion)
+        return;
+    m_pointerRegion = region;
+    m_server.setAcceptsPointer(*this, region);
+}
+
 void KorvelPanel::updateBlur()
 {
     if (!m_blurs || !m_view || !isVisible())
         return;
-    QRegion region;
-    for (const QPolygonF& polygon : m_view->shell().toFillPolygons())
-        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    region &= QRect(QPoint(), size());
+    const QRegion region = shellRegion();
     if (region == m_blurRegion)
         return;
     m_blurRegion = region;

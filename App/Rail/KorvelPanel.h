@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QMouseEvent;
 class QQmlEngine;
@@ -67,6 +68,12 @@ protected:
 private:
     // Asks for blur behind the glass shell of the current frame.
     void updateBlur();
+    // What the window shows of the rail: the glass shell of the current frame.
+    QRegion shellRegion() const;
+    // Where the window takes the pointer: all of it while the pointer is in the rail's zones;
+    // otherwise what an open rail shows, so a click that lands on it before the pointer's
+    // move has been tracked still reaches it, and nothing of a hidden rail.
+    void updatePointerRegion();
     // Takes keyboard focus after a click that landed in the focused text field or moved focus
     // into one (a click on a field, or on a button that focuses a field).
     void takeKeysForTextEntry(const QMouseEvent& click);
@@ -84,6 +91,8 @@ private:
     bool m_isClicking = false;
     Callbacks m_callbacks;
     bool m_ignoresMouseEvents = false;
+    std::optional<QRegion> m_pointerRegion; // as last set on the server
+    const KorvelRailState* m_rail = nullptr;
     bool m_wasExposed = false;
     std::unique_ptr<KorvelRailView> m_view;
     std::unique_ptr<QQmlEngine> m_engine;

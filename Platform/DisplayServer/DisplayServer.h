@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 
@@ -60,9 +61,9 @@ public:
     // Marks `window` as a panel that sits on every desktop above other windows and is left
     // out of the task bar and the pager.
     virtual void prepareRailWindow(QWindow& window) = 0;
-    // An empty input region lets clicks fall through the window; otherwise the whole window
-    // takes them.
-    virtual void setAcceptsPointer(QWindow& window, bool accepts) = 0;
+    // The window takes the pointer only inside `where` (window coordinates): clicks elsewhere
+    // fall through to what lies behind it, and an empty region lets all of them through.
+    virtual void setAcceptsPointer(QWindow& window, const QRegion& where) = 0;
     // Whether the window manager may give `window` keyboard focus; the change has reached the
     // server when this returns, so an activation request sent next sees it.
     virtual void setAcceptsKeyboard(QWindow& window, bool accepts) = 0;

@@ -25,7 +25,7 @@ public:
     bool isMouseButtonPressed() const override;
     QList<DisplayScreen> screens() const override;
     void prepareRailWindow(QWindow& window) override;
-    void setAcceptsPointer(QWindow&, bool) override {}
+    void setAcceptsPointer(QWindow&, const QRegion&) override {}
     void setAcceptsKeyboard(QWindow& window, bool accepts) override;
     std::optional<Duration> inputIdleTime() const override { return std::nullopt; }
     bool isDisplayAsleep(const QString&) const override { return false; }

@@ -22,6 +22,7 @@ constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
 #include <X11/extensions/shape.h>
 
 #include <array>
+#include <vector>
 
 namespace korvel {
 
@@ -267,16 +268,22 @@ void X11DisplayServer::prepareRailWindow(QWindow& window)
         new RailShadowReset(window);
 }
 
-void X11DisplayServer::setAcceptsPointer(QWindow& window, bool accepts)
+void X11DisplayServer::setAcceptsPointer(QWindow& window, const QRegion& where)
 {
     Display* display = qtDisplay();
     if (!display)
         return;
     const Window id = Window(window.winId());
-    if (accepts)
+    // The whole window clears the input shape, so the region follows the window's size.
+    if ((QRegion(QRect(QPoint(), window.size())) - where).isEmpty()) {
         XShapeCombineMask(display, id, ShapeInput, 0, 0, None, ShapeSet);
-    else
-        XShapeCombineRectangles(display, id, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    } else {
+        std::vector<XRectangle> rectangles;
+        for (const QRect& rect : where)
+            rectangles.push_back({short(rect.x()), short(rect.y()), ushort(rect.width()), ushort(rect.height())});
+        XShapeCombineRectangles(display, id, ShapeInput, 0, 0, rectangles.data(), int(rectangles.size()), ShapeSet,
+                                Unsorted);
+    }
     XFlush(display);
 }
 

@@ -19,7 +19,7 @@ public:
     void setPointerHandler(std::function<void(PointerEventType)> handler) override;
     bool isMouseButtonPressed() const override;
     void prepareRailWindow(QWindow& window) override;
-    void setAcceptsPointer(QWindow& window, bool accepts) override;
+    void setAcceptsPointer(QWindow& window, const QRegion& where) override;
     void setAcceptsKeyboard(QWindow& window, bool accepts) override;
     std::optional<Duration> inputIdleTime() const override;
     bool isDisplayAsleep(const QString& key) const override;

@@ -24,7 +24,7 @@ public:
         return connected;
     }
     void prepareRailWindow(QWindow&) override {}
-    void setAcceptsPointer(QWindow&, bool) override {}
+    void setAcceptsPointer(QWindow&, const QRegion&) override {}
     void setAcceptsKeyboard(QWindow&, bool) override {}
     std::optional<Duration> inputIdleTime() const override { return idle; }
     bool isDisplayAsleep(const QString& key) const override { return asleep.contains(key); }

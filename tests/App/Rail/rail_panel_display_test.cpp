@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegion>
 #include <QStandardPaths>
 
 namespace korvel {
@@ -80,6 +81,53 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     EXPECT_GT(qAlpha(shot.pixel(shot.width() * 250 / 548, shot.height() / 2)), 200);
     EXPECT_EQ(qAlpha(shot.pixel(shot.width() * 20 / 548, shot.height() / 2)), 0);
 }
+
+// A rail pinned open shows its glyphs while the pointer is elsewhere: a click that lands on one
+// the moment the pointer arrives, before its move has been tracked, still opens the module, and
+// the canvas around the rail lets clicks through all the while.
+TEST(KorvelPanel, APinnedRailTakesAClickTheMomentThePointerArrives)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "needs xdotool";
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "500", "500"}), 0);
+
+    test::ModelFixture fixture;
+    KorvelDisplayPreferences displays(fixture.defaults);
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    KorvelRails rails(*fixture.model, displays, *server, [&server] { return std::make_unique<KorvelPanel>(*server); },
+                      {});
+    rails.start();
+    KorvelRailController& rail = *rails.rails().begin()->second;
+    auto& panel = static_cast<KorvelPanel&>(rail.panel());
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, kSettleMs));
+    ASSERT_TRUE(panel.rootItem()) << panel.loadError().toStdString();
+    if (!rail.state().isPinned())
+        rail.togglePin();
+    ASSERT_TRUE(rail.state().isRevealed() && rail.state().isPinned());
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "510", "500"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.ignoresMouseEvents(); }, kSettleMs));
+    test::pumpFor(600); // the reveal settles
+
+    QRegion shape;
+    for (const QRect& rect : test::inputShape(panel))
+        shape += rect;
+    const QPoint firstGlyph(548 - 36, 360 - 52 * (int(fixture.model->modules().size()) - 1) / 2);
+    EXPECT_TRUE(shape.contains(firstGlyph)) << "the shown strip takes clicks";
+    EXPECT_FALSE(shape.contains(QPoint(20, 360))) << "the clear canvas lets them through";
+
+    const QPoint global = panel.mapToGlobal(firstGlyph);
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(global.x()), QString::number(global.y()),
+                                          "click", "1"}),
+              0);
+    EXPECT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == fixture.model->modules().front().id; },
+                                kSettleMs))
+        << "the first click opens the module";
+}
+
 
 TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
 {

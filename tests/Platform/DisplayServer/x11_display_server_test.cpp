@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegion>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -40,9 +41,14 @@ TEST(X11DisplayServer, ScreensWindowsAndIdle)
     for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_TRUE(states.contains(QLatin1String(state))) << state;
 
-    server->setAcceptsPointer(window, false);
+    server->setAcceptsPointer(window, QRegion());
     EXPECT_TRUE(test::inputShape(window).isEmpty());
-    server->setAcceptsPointer(window, true);
+    server->setAcceptsPointer(window, QRegion(QRect(400, 100, 148, 300)) + QRect(10, 200, 390, 100));
+    QRegion shape;
+    for (const QRect& rect : test::inputShape(window))
+        shape += rect;
+    EXPECT_EQ(shape, QRegion(QRect(400, 100, 148, 300)) + QRect(10, 200, 390, 100)) << "only the region takes clicks";
+    server->setAcceptsPointer(window, QRect(0, 0, 548, 720));
     EXPECT_EQ(test::inputShape(window), QList<QRect>{QRect(0, 0, 548, 720)});
 
     if (const std::optional<Duration> idle = server->inputIdleTime()) {
