@@ -15,6 +15,7 @@
 #include "Platform/FileChooser/DialogFolderChooser.h"
 #include "Platform/FileChooser/DialogSaveFileChooser.h"
 #include "Platform/HapticPerformer.h"
+#include "Platform/JsonFileUserDefaults.h"
 #include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/LinkOpener/DesktopLinkOpener.h"
@@ -27,6 +28,7 @@
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "Platform/StandardLocations.h"
 #include "Platform/Thumbnailer/FreedesktopThumbnailer.h"
 #include "Platform/Updater/FeedUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
@@ -92,6 +94,11 @@ std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults, U
 {
     return std::make_unique<FeedUpdater>(defaults, FeedUpdaterSetup::forThisCopy(std::move(relaunch)), prompt,
                                          SystemClock::shared());
+}
+
+std::unique_ptr<UserDefaults> PlatformServices::standardUserDefaults()
+{
+    return std::make_unique<JsonFileUserDefaults>(userDefaultsFilePath());
 }
 
 std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
