@@ -23,10 +23,10 @@ KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader&
 {
     connect(&guidance, &KorvelAccessibilityGuidance::dismissed, this,
             [this] { m_controller->finishAccessibilitySetup(); });
-    KorvelClipboardPasting::Hooks hooks;
-    hooks.copy = [&store](const ClipboardEntry& entry) { return store.copy(entry); };
-    hooks.changeCount = [&clipboard] { return clipboard.changeCount(); };
-    hooks.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
+    KorvelClipboardPasting::Parts parts;
+    parts.copy = [&store](const ClipboardEntry& entry) { return store.copy(entry); };
+    parts.changeCount = [&clipboard] { return clipboard.changeCount(); };
+    parts.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
         KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;
         if (!rail)
             return std::nullopt;
@@ -42,10 +42,11 @@ KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader&
             },
             [this, guarded, railID] { return guarded && m_rails && m_rails->rail(railID) == guarded.data(); }};
     };
-    hooks.showAccessibilityGuidance = [&guidance] { guidance.show(); };
-    hooks.showError = [&store](const QString& message) { store.setErrorMessage(message); };
-    hooks.permissionListName = KorvelAccessibilityPermission::listName;
-    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_controller, std::move(hooks));
+    parts.permissionListName = KorvelAccessibilityPermission::listName;
+    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_controller, std::move(parts));
+    connect(m_pasting.get(), &KorvelClipboardPasting::accessibilityRequired, &guidance,
+            &KorvelAccessibilityGuidance::show);
+    connect(m_pasting.get(), &KorvelClipboardPasting::failed, &store, &ClipboardStore::setErrorMessage);
 }
 
 KorvelPasteFlow::~KorvelPasteFlow() = default;
