@@ -10,6 +10,8 @@
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/SystemSettings/SystemSettings.h"
 
+#include <QWindow>
+
 #include <unistd.h>
 
 namespace korvel {
@@ -58,5 +60,28 @@ void KorvelPasteFlow::rememberDestination() { m_controller->rememberActiveWindow
 void KorvelPasteFlow::paste(const ClipboardEntry& entry, const QString& railID) { m_pasting->paste(entry, railID); }
 
 void KorvelPasteFlow::cancel() { m_pasting->cancel(); }
+
+bool KorvelPasteFlow::toggleClipboard()
+{
+    cancel();
+    if (!m_rails)
+        return false;
+    for (const auto& [key, rail] : m_rails->rails()) {
+        QWindow* window = rail->panel().window();
+        if (rail->clipboardKeyboardSession() && window && window->isActive()
+            && rail->state().selectedID() == QStringLiteral("clipboard")) {
+            rail->finishClipboardInteraction();
+            return true;
+        }
+    }
+    const std::optional<QString> target = m_rails->targetID(m_rails->pointerDisplayID(), std::nullopt);
+    KorvelRailController* rail = target ? m_rails->rail(*target) : nullptr;
+    if (!rail)
+        return false;
+    m_rails->setLastInteractionID(target);
+    rememberDestination();
+    rail->beginClipboardInteraction();
+    return true;
+}
 
 } // namespace korvel
