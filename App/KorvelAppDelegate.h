@@ -1,51 +1,40 @@
 #pragma once
-// Creates and keeps everything the running application needs and answers the
-// application's life-cycle events.
+// Builds and keeps the running application's object graph, and connects its parts: the
+// rails, the tray menu, the hot keys, the windows' coordinators and the quit guard.
 
 #include "Onboarding/KorvelOnboardingGate.h"
-#include "Storage/ClipboardEntry.h"
 
 #include <QObject>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 
 namespace korvel {
 
-class KorvelAppLanguage;
-class KorvelAccessibilityGuidance;
-class KorvelDisplayPreferences;
-class KorvelDisplaySettingsModel;
 class AutostartLoginItem;
+class KorvelAccessibilityGuidance;
+class KorvelCallDetection;
 class KorvelDisplayPreferences;
-class KorvelFeedbackPreview;
-class MeetingIntelligenceSettingsModel;
-class KorvelLoginItemController;
-class KorvelModel;
-class KorvelOnboardingWindowController;
 class KorvelHotKeys;
+class KorvelLoginItemController;
+class KorvelMeetingSearch;
+class KorvelModel;
+class KorvelOnboardingFlow;
 class KorvelPasteFlow;
 class KorvelQuitController;
 class KorvelQuitStores;
-class KorvelSettingsController;
-class KorvelSettingsWindow;
-class KorvelSpeechModelStatus;
 class KorvelRails;
+class KorvelSettingsFlow;
 class KorvelStatusItem;
-class KorvelUpdateController;
-class KorvelUpdatePrompt;
+class KorvelUpdates;
+class KorvelWhatsNew;
+class MeetingCallDetector;
+class MeetingReminderController;
+class MeetingSearchController;
 class PlatformServices;
 class UserDefaults;
 enum class StatusMenuAction;
 struct StatusMenuInputs;
-
-class KorvelCallDetection;
-class KorvelWhatsNew;
-class MeetingAskModel;
-class MeetingCallDetector;
-class MeetingReminderController;
-class MeetingSearchController;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
@@ -54,10 +43,6 @@ public:
     ~KorvelAppDelegate() override;
 
     KorvelModel& model() { return *m_model; }
-    KorvelDisplayPreferences& displays() { return *m_displays; }
-    // The rails of all displays; null before launch has finished.
-    KorvelRails* rails() { return m_rails.get(); }
-    PlatformServices& services() { return m_services; }
 
     // Builds the rails, the status item and the windows' controllers once the event loop runs.
     void start();
@@ -68,19 +53,9 @@ public:
     // Ends the application once nothing would be lost; `interactive` when someone can
     // answer an alert (the menu, Ctrl+Q), not for signals, logout or a second instance.
     void requestQuit(bool interactive);
-    KorvelQuitController& quitController() { return *m_quit; }
-    KorvelStatusItem* statusItem() { return m_statusItem.get(); }
-    MeetingCallDetector& callDetector() { return *m_callDetector; }
-    KorvelLoginItemController& loginItem() { return *m_loginItem; }
-    KorvelHotKeys& hotKeys() { return *m_hotKeys; }
 
-    // The one update controller, created on first use.
-    KorvelUpdateController& updates();
-    // Korvel had run on this account before this launch; read before the updater starts.
-    bool hadPriorLaunch() const { return m_hadPriorLaunch; }
     // Builds the settings window on first use and brings it forward.
     void showSettings();
-    KorvelSettingsWindow* settingsWindow() { return m_settingsWindow.get(); }
     // Menu actions on the rail of the display the user works on; while no display has a
     // rail, each opens settings.
     void showKorvel();
@@ -89,7 +64,6 @@ public:
     // The clipboard hot key: opens the clipboard with the keyboard on the user's display, or
     // closes it again when its panel still has the keyboard.
     void showClipboard();
-    void pasteClipboardEntry(const ClipboardEntry& entry, const QString& railID);
     void markMeetingMoment();
     // The meeting search window, from the status menu and the meeting-search hot key.
     void showMeetingSearch();
@@ -97,15 +71,8 @@ public:
     // first use) and kept for the life of the process.
     MeetingSearchController& meetingSearch();
     MeetingReminderController& meetingReminders();
-    // What's new: the quiet-moment checks, one check, and opening it regardless (settings).
-    void scheduleWhatsNewChecks();
-    void updateWhatsNew();
-    void showWhatsNew();
-    KorvelWhatsNew* whatsNew() { return m_whatsNew.get(); }
-
     // The welcome guide, on the screen of the rail the menu acts on; made on first use.
     void showOnboarding();
-    KorvelOnboardingWindowController* onboardingWindow() { return m_onboardingWindow.get(); }
     // The status menu's "Guides" and "Send Feedback…".
     void openGuides();
     void sendFeedback();
@@ -130,34 +97,25 @@ private:
     KorvelOnboardingGate m_onboardingGate;
     std::unique_ptr<KorvelModel> m_model;
     std::unique_ptr<KorvelDisplayPreferences> m_displays;
-    std::unique_ptr<KorvelRails> m_rails;
+    std::unique_ptr<AutostartLoginItem> m_loginItemService;
+    std::unique_ptr<KorvelLoginItemController> m_loginItem;
     std::unique_ptr<KorvelAccessibilityGuidance> m_accessibilityGuidance;
     std::unique_ptr<KorvelPasteFlow> m_pasteFlow;
     std::unique_ptr<KorvelHotKeys> m_hotKeys;
-    std::unique_ptr<KorvelStatusItem> m_statusItem;
-    // Before the search controller, whose window asks with it.
-    std::unique_ptr<MeetingAskModel> m_meetingAsk;
-    std::unique_ptr<MeetingSearchController> m_meetingSearch;
+    // Before the settings, whose About page shows them.
+    std::unique_ptr<KorvelUpdates> m_updates;
+    std::unique_ptr<KorvelSettingsFlow> m_settings;
+    std::unique_ptr<KorvelOnboardingFlow> m_onboarding;
+    std::unique_ptr<KorvelMeetingSearch> m_meetingSearch;
     std::unique_ptr<MeetingReminderController> m_meetingReminders;
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
-    std::unique_ptr<KorvelWhatsNew> m_whatsNew;
     std::unique_ptr<KorvelQuitStores> m_quitStores;
     std::unique_ptr<KorvelQuitController> m_quit;
-    // Before the updater, which shows its answers in it.
-    std::unique_ptr<KorvelUpdatePrompt> m_updatePrompt;
-    // Before the settings window, which shows it.
-    std::unique_ptr<KorvelUpdateController> m_updates;
-    std::unique_ptr<KorvelSettingsController> m_settingsController;
-    std::unique_ptr<KorvelDisplaySettingsModel> m_displaySettings;
-    std::unique_ptr<KorvelAppLanguage> m_appLanguage;
-    std::unique_ptr<KorvelSettingsWindow> m_settingsWindow;
-    std::unique_ptr<KorvelOnboardingWindowController> m_onboardingWindow;
-    std::unique_ptr<AutostartLoginItem> m_loginItemService;
-    std::unique_ptr<KorvelLoginItemController> m_loginItem;
-    std::unique_ptr<KorvelFeedbackPreview> m_feedbackPreview;
-    std::unique_ptr<KorvelSpeechModelStatus> m_speechModelStatus;
-    std::unique_ptr<MeetingIntelligenceSettingsModel> m_meetingIntelligence;
+    // The rails and what reads them go first.
+    std::unique_ptr<KorvelRails> m_rails;
+    std::unique_ptr<KorvelStatusItem> m_statusItem;
+    std::unique_ptr<KorvelWhatsNew> m_whatsNew;
     QStringList m_menuModuleIDs;
     bool m_launched = false;
 };

@@ -6,11 +6,10 @@
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
+#include "Core/UserDefaults.h"
 #include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
 #include "Platform/JournalLog.h"
-#include "Platform/JsonFileUserDefaults.h"
-#include "Platform/StandardLocations.h"
 #include "Platform/UnixSignals.h"
 
 #include <QApplication>
@@ -62,11 +61,11 @@ int KorvelLauncher::main(int argc, char** argv)
         return 0; // nothing runs, so nothing to quit
     instance.listen();
 
-    JsonFileUserDefaults standardDefaults(userDefaultsFilePath());
-    LanguageOverride::apply(standardDefaults);
+    const std::unique_ptr<UserDefaults> standardDefaults = PlatformServices::standardUserDefaults();
+    LanguageOverride::apply(*standardDefaults);
 
     const auto services = PlatformServices::forThisComputer();
-    KorvelApp app(standardDefaults, *services);
+    KorvelApp app(*standardDefaults, *services);
     // Every quit goes through the delegate's guard; only the menu's can be answered.
     KorvelAppDelegate& delegate = app.delegate();
     QObject::connect(&delegate, &KorvelAppDelegate::terminateRequested, &app, [] { QCoreApplication::quit(); });

@@ -46,8 +46,7 @@ KorvelOnboardingWindowController::KorvelOnboardingWindowController(Parts parts, 
         if (!self)
             return;
         self->m_parts.gate.finish(false);
-        if (self->m_parts.onFinish)
-            self->m_parts.onFinish();
+        emit self->finished();
         if (self && self->m_window)
             self->m_window->close();
     };
@@ -112,8 +111,7 @@ void KorvelOnboardingWindowController::setRailHold(bool holds)
     if (m_holdsRail == holds)
         return;
     m_holdsRail = holds;
-    if (m_parts.onRailHoldChange)
-        m_parts.onRailHoldChange(holds);
+    emit railHoldChanged(holds);
 }
 
 void KorvelOnboardingWindowController::windowClosed()

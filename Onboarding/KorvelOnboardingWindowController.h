@@ -33,10 +33,6 @@ public:
         // Makes the window on the first show.
         WindowFactory makeWindow;
         const Clock& clock = SystemClock::shared();
-        // Told when the rail hold starts (true) or ends (false), only on a change.
-        std::function<void(bool holds)> onRailHoldChange;
-        // Told when the user presses Finish, before the window closes.
-        std::function<void()> onFinish;
         // The object that receives the application's quit event.
         QObject* application = QCoreApplication::instance();
     };
@@ -60,6 +56,12 @@ public:
     bool holdsRail() const { return m_holdsRail; }
     // Null before the first show.
     KorvelOnboardingWindowHost* window() const { return m_window.get(); }
+
+signals:
+    // The rail hold starts (true) or ends (false); only on a change.
+    void railHoldChanged(bool holds);
+    // The user pressed Finish; the window closes after this.
+    void finished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

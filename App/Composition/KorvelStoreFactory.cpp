@@ -69,10 +69,7 @@ void refreshOnActivation(Store* store)
 {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(application, &QGuiApplication::applicationStateChanged, store,
-                         [store](Qt::ApplicationState state) {
-                             if (state == Qt::ApplicationActive)
-                                 store->applicationDidBecomeActive();
-                         });
+                         &Store::applicationStateChanged);
     }
 }
 
@@ -95,7 +92,7 @@ std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& de
         now);
     LocalCalendarStore* calendar = store.get();
     auto* zones = new SystemTimeZoneWatcher(QStringLiteral("/etc"), calendar);
-    QObject::connect(zones, &SystemTimeZoneWatcher::changed, calendar, &LocalCalendarStore::timeZoneDidChange);
+    QObject::connect(zones, &SystemTimeZoneWatcher::changed, calendar, &LocalCalendarStore::setTimeZone);
     refreshOnActivation(calendar);
     return store;
 }

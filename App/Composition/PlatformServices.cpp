@@ -1,21 +1,24 @@
 #include "App/Composition/PlatformServices.h"
 
 #include "App/Feedback/KorvelFeedback.h"
+#include "Core/Clock.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
-#include "Platform/Clipboard/ClipboardReader.h"
-#include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/QtClipboardReader.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
-#include "Platform/DesktopSettings/PortalReducedMotion.h"
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
+#include "Platform/DesktopSettings/PortalReducedMotion.h"
 #include "Platform/DisplayServer/QtDisplayServer.h"
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
-#include "Platform/Email/EmailComposer.h"
-#include "Platform/FileChooser/FolderChooser.h"
-#include "Platform/FileChooser/SaveFileChooser.h"
+#include "Platform/Email/PortalEmailComposer.h"
+#include "Platform/FileChooser/DialogFolderChooser.h"
+#include "Platform/FileChooser/DialogSaveFileChooser.h"
 #include "Platform/HapticPerformer.h"
+#include "Platform/JsonFileUserDefaults.h"
 #include "Platform/LanguageIdentification/Cld2LanguageIdentifier.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/LinkOpener/DesktopLinkOpener.h"
 #include "Platform/Logind/LogindSystemSleep.h"
 #include "Platform/ProcRunningApplications.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
@@ -25,8 +28,8 @@
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "Platform/StandardLocations.h"
 #include "Platform/Thumbnailer/FreedesktopThumbnailer.h"
-#include "Core/Clock.h"
 #include "Platform/Updater/FeedUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 #include "Rendering/Presentation/ReducedMotion.h"
@@ -91,6 +94,11 @@ std::unique_ptr<Updater> PlatformServices::makeUpdater(UserDefaults& defaults, U
 {
     return std::make_unique<FeedUpdater>(defaults, FeedUpdaterSetup::forThisCopy(std::move(relaunch)), prompt,
                                          SystemClock::shared());
+}
+
+std::unique_ptr<UserDefaults> PlatformServices::standardUserDefaults()
+{
+    return std::make_unique<JsonFileUserDefaults>(userDefaultsFilePath());
 }
 
 std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()

@@ -57,6 +57,9 @@ public:
     // drag pasteboard through X11's "XdndSelection"; the desktop portal's reduce-motion setting
     // feeds the process-wide answer that views read.
     static std::unique_ptr<PlatformServices> forThisComputer();
+    // The user's settings, in the JSON file of the account's config folder; made before the
+    // services, since the language they hold applies first.
+    static std::unique_ptr<UserDefaults> standardUserDefaults();
 
     SoundOutput& sound() const { return *m_sound; }
     HapticPerformer& haptics() const { return *m_haptics; }

@@ -27,7 +27,7 @@ bool answer(const std::function<bool()>& hook)
 } // namespace
 
 KorvelRails::KorvelRails(KorvelModel& model, KorvelDisplayPreferences& displays, DisplayServer& server,
-                         PanelFactory makePanel, KorvelRailController::Environment environment, Hooks hooks,
+                         PanelFactory makePanel, KorvelRailController::Environment environment, Answers answers,
                          QObject* parent)
     : QObject(parent),
       m_model(model),
@@ -35,7 +35,7 @@ KorvelRails::KorvelRails(KorvelModel& model, KorvelDisplayPreferences& displays,
       m_server(server),
       m_makePanel(std::move(makePanel)),
       m_environment(std::move(environment)),
-      m_hooks(std::move(hooks))
+      m_answers(std::move(answers))
 {
 }
 
@@ -126,8 +126,8 @@ void KorvelRails::closeRail(const QString& key)
         return;
     std::unique_ptr<KorvelRailController> controller = std::move(found->second);
     m_rails.erase(found);
-    if (controller->clipboardKeyboardSession() && m_hooks.cancelPendingPaste)
-        m_hooks.cancelPendingPaste();
+    if (controller->clipboardKeyboardSession())
+        emit pasteInterrupted();
     controller->close();
     // The controller may be the caller of this reconciliation; it goes once the stack unwinds.
     controller.release()->deleteLater();
@@ -168,9 +168,8 @@ bool KorvelRails::panelEvent(const QString& railID, PointerEventType type, int k
 {
     KorvelRailController* target = rail(railID);
     if (type == PointerEventType::keyDown && key == Qt::Key_Escape && target && m_trackingMenus == 0) {
-        if (m_hooks.cancelPendingPaste)
-            m_hooks.cancelPendingPaste();
-        if (target->state().selectedID() == ModuleID::files && answer(m_hooks.clearFileSelection))
+        emit pasteInterrupted();
+        if (target->state().selectedID() == ModuleID::files && answer(m_answers.clearFileSelection))
             return true;
         if (target->clipboardKeyboardSession())
             target->finishClipboardInteraction();
@@ -192,10 +191,8 @@ void KorvelRails::updatePointer(std::optional<PointerEventType> eventType, std::
         && (*eventType == PointerEventType::keyDown || *eventType == PointerEventType::leftMouseDown)) {
         m_lastInteractionID = eventRailID;
         if (*eventType == PointerEventType::leftMouseDown) {
-            if (m_hooks.cancelPendingPaste)
-                m_hooks.cancelPendingPaste();
-            if (m_hooks.rememberPasteDestination)
-                m_hooks.rememberPasteDestination();
+            emit pasteInterrupted();
+            emit leftMouseDownInRail();
         }
     }
 
@@ -220,8 +217,8 @@ void KorvelRails::updatePointer(std::optional<PointerEventType> eventType, std::
         return entry.second->mouseDownInPanel() || entry.second->state().isPinPullActive();
     });
     if (!suppressed)
-        suppressed = answer(m_hooks.accessibilityPanelPresented);
-    const bool isFileDrag = m_hooks.fileDrag && m_hooks.fileDrag(eventType, pressed, suppressed);
+        suppressed = answer(m_answers.accessibilityPanelPresented);
+    const bool isFileDrag = m_answers.fileDrag && m_answers.fileDrag(eventType, pressed, suppressed);
 
     const QPointF location = m_server.pointerLocation();
     for (const auto& [key, controller] : m_rails)
@@ -251,8 +248,8 @@ void KorvelRails::updatePointer(std::optional<PointerEventType> eventType, std::
 
 bool KorvelRails::hasGlobalInteraction() const
 {
-    return m_trackingMenus > 0 || isButtonPressed() || answer(m_hooks.hasModalWindow)
-           || answer(m_hooks.onboardingHoldsRail);
+    return m_trackingMenus > 0 || isButtonPressed() || answer(m_answers.hasModalWindow)
+           || answer(m_answers.onboardingHoldsRail);
 }
 
 std::optional<QString> KorvelRails::pointerDisplayID() const
@@ -335,9 +332,9 @@ bool KorvelRails::canPresentReminderPeek() const
     const MeetingStore& meetings = m_model.meetings();
     if (meetings.isRecording() || meetings.isStarting() || meetings.isStopping())
         return false;
-    if (answer(m_hooks.settingsWindowVisible))
+    if (answer(m_answers.settingsWindowVisible))
         return false;
-    if (answer(m_hooks.accessibilityPanelPresented))
+    if (answer(m_answers.accessibilityPanelPresented))
         return false;
     const KorvelRailState& state = target->state();
     if (state.selectedID() || (state.isRevealed() && !state.isPinned()))

@@ -24,17 +24,14 @@ class SessionPresence;
 class KorvelRails final : public QObject {
     Q_OBJECT
 public:
-    // Answers of other parts of the shell; each answers false or does nothing until set.
-    struct Hooks {
+    // Answers of other parts of the shell; each answers false until set.
+    struct Answers {
         std::function<bool()> onboardingHoldsRail;
         std::function<bool()> accessibilityPanelPresented;
         std::function<bool()> settingsWindowVisible;
         std::function<bool()> hasModalWindow;
         // The file-drag detector: is a file drag under way?
         std::function<bool(std::optional<PointerEventType> type, bool buttonPressed, bool suppressed)> fileDrag;
-        std::function<void()> cancelPendingPaste;
-        // A left mouse-down: the frontmost application becomes the paste destination.
-        std::function<void()> rememberPasteDestination;
         // Escape in the file tray: answers true when a file selection was cleared.
         std::function<bool()> clearFileSelection;
     };
@@ -43,7 +40,7 @@ public:
     static constexpr double presenceIdleLimit = 60;
 
     KorvelRails(KorvelModel& model, KorvelDisplayPreferences& displays, DisplayServer& server,
-                PanelFactory makePanel, KorvelRailController::Environment environment, Hooks hooks = {},
+                PanelFactory makePanel, KorvelRailController::Environment environment, Answers answers = {},
                 QObject* parent = nullptr);
     ~KorvelRails() override;
 
@@ -107,6 +104,12 @@ signals:
     // Sleep, the session's activity or the screen lock changed; `cleared` when the flag that
     // changed has just gone (a wake, the session active again, the screen unlocked).
     void presenceChanged(bool cleared);
+    // Escape, a click in a rail or the close of a rail in a clipboard session: a paste in
+    // flight is over.
+    void pasteInterrupted();
+    // A left mouse-down in a rail, after pasteInterrupted: the frontmost application becomes
+    // the paste destination.
+    void leftMouseDownInRail();
 
 private:
     void closeRail(const QString& key);
@@ -118,7 +121,7 @@ private:
     DisplayServer& m_server;
     PanelFactory m_makePanel;
     KorvelRailController::Environment m_environment;
-    Hooks m_hooks;
+    Answers m_answers;
     std::map<QString, std::unique_ptr<KorvelRailController>> m_rails;
     std::map<QString, DisplayScreen> m_screens;
     std::optional<QString> m_lastInteractionID;

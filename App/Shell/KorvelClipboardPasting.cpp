@@ -4,19 +4,19 @@
 
 namespace korvel {
 
-KorvelClipboardPasting::KorvelClipboardPasting(ClipboardPasteController& controller, Hooks hooks, QObject* parent)
-    : QObject(parent), m_controller(controller), m_hooks(std::move(hooks))
+KorvelClipboardPasting::KorvelClipboardPasting(ClipboardPasteController& controller, Parts parts, QObject* parent)
+    : QObject(parent), m_controller(controller), m_parts(std::move(parts))
 {
 }
 
 void KorvelClipboardPasting::paste(const ClipboardEntry& entry, const QString& railID)
 {
-    if (m_cancellation || !m_hooks.copy(entry))
+    if (m_cancellation || !m_parts.copy(entry))
         return;
-    const std::optional<Rail> rail = m_hooks.rail(railID);
+    const std::optional<Rail> rail = m_parts.rail(railID);
     if (!rail)
         return;
-    const qint64 changeCount = m_hooks.changeCount();
+    const qint64 changeCount = m_parts.changeCount();
     m_controller.rememberActiveWindow();
     const auto fail = [this, rail](ClipboardPasteOutcome outcome) {
         m_cancellation.reset();
@@ -24,10 +24,10 @@ void KorvelClipboardPasting::paste(const ClipboardEntry& entry, const QString& r
             return;
         if (*outcome.error == ClipboardPasteError::accessibilityRequired) {
             rail->finishClipboardInteraction();
-            m_hooks.showAccessibilityGuidance();
+            emit accessibilityRequired();
             return;
         }
-        m_hooks.showError(clipboardPasteErrorDescription(*outcome.error, m_hooks.permissionListName()));
+        emit failed(clipboardPasteErrorDescription(*outcome.error, m_parts.permissionListName()));
         if (rail->isCurrent())
             rail->showClipboard();
     };

@@ -25,16 +25,15 @@ public:
         // The rail is still the one open for its display.
         std::function<bool()> isCurrent;
     };
-    struct Hooks {
+    // What a paste reads and writes.
+    struct Parts {
         std::function<bool(const ClipboardEntry&)> copy;       // false when the clipboard could not be written
         std::function<qint64()> changeCount;                  // the clipboard's, read after the copy
         std::function<std::optional<Rail>(const QString&)> rail;
-        std::function<void()> showAccessibilityGuidance;
-        std::function<void(const QString&)> showError;       // the clipboard panel's error line
         std::function<QString()> permissionListName;
     };
 
-    KorvelClipboardPasting(ClipboardPasteController& controller, Hooks hooks, QObject* parent = nullptr);
+    KorvelClipboardPasting(ClipboardPasteController& controller, Parts parts, QObject* parent = nullptr);
 
     // Copies `entry` and pastes it; dropped while another paste runs.
     void paste(const ClipboardEntry& entry, const QString& railID);
@@ -42,9 +41,15 @@ public:
     void cancel();
     bool isPasting() const { return m_cancellation.has_value(); }
 
+signals:
+    // The paste was refused until the user allows synthetic input.
+    void accessibilityRequired();
+    // The paste failed; `message` is for the clipboard panel's error line.
+    void failed(const QString& message);
+
 private:
     ClipboardPasteController& m_controller;
-    Hooks m_hooks;
+    Parts m_parts;
     std::optional<CancellationSource> m_cancellation;
 };
 

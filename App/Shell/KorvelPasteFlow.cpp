@@ -10,6 +10,8 @@
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/SystemSettings/SystemSettings.h"
 
+#include <QWindow>
+
 #include <unistd.h>
 
 namespace korvel {
@@ -23,10 +25,10 @@ KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader&
 {
     connect(&guidance, &KorvelAccessibilityGuidance::dismissed, this,
             [this] { m_controller->finishAccessibilitySetup(); });
-    KorvelClipboardPasting::Hooks hooks;
-    hooks.copy = [&store](const ClipboardEntry& entry) { return store.copy(entry); };
-    hooks.changeCount = [&clipboard] { return clipboard.changeCount(); };
-    hooks.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
+    KorvelClipboardPasting::Parts parts;
+    parts.copy = [&store](const ClipboardEntry& entry) { return store.copy(entry); };
+    parts.changeCount = [&clipboard] { return clipboard.changeCount(); };
+    parts.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
         KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;
         if (!rail)
             return std::nullopt;
@@ -42,10 +44,11 @@ KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader&
             },
             [this, guarded, railID] { return guarded && m_rails && m_rails->rail(railID) == guarded.data(); }};
     };
-    hooks.showAccessibilityGuidance = [&guidance] { guidance.show(); };
-    hooks.showError = [&store](const QString& message) { store.setErrorMessage(message); };
-    hooks.permissionListName = KorvelAccessibilityPermission::listName;
-    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_controller, std::move(hooks));
+    parts.permissionListName = KorvelAccessibilityPermission::listName;
+    m_pasting = std::make_unique<KorvelClipboardPasting>(*m_controller, std::move(parts));
+    connect(m_pasting.get(), &KorvelClipboardPasting::accessibilityRequired, &guidance,
+            &KorvelAccessibilityGuidance::show);
+    connect(m_pasting.get(), &KorvelClipboardPasting::failed, &store, &ClipboardStore::setErrorMessage);
 }
 
 KorvelPasteFlow::~KorvelPasteFlow() = default;
@@ -57,5 +60,28 @@ void KorvelPasteFlow::rememberDestination() { m_controller->rememberActiveWindow
 void KorvelPasteFlow::paste(const ClipboardEntry& entry, const QString& railID) { m_pasting->paste(entry, railID); }
 
 void KorvelPasteFlow::cancel() { m_pasting->cancel(); }
+
+bool KorvelPasteFlow::toggleClipboard()
+{
+    cancel();
+    if (!m_rails)
+        return false;
+    for (const auto& [key, rail] : m_rails->rails()) {
+        QWindow* window = rail->panel().window();
+        if (rail->clipboardKeyboardSession() && window && window->isActive()
+            && rail->state().selectedID() == QStringLiteral("clipboard")) {
+            rail->finishClipboardInteraction();
+            return true;
+        }
+    }
+    const std::optional<QString> target = m_rails->targetID(m_rails->pointerDisplayID(), std::nullopt);
+    KorvelRailController* rail = target ? m_rails->rail(*target) : nullptr;
+    if (!rail)
+        return false;
+    m_rails->setLastInteractionID(target);
+    rememberDestination();
+    rail->beginClipboardInteraction();
+    return true;
+}
 
 } // namespace korvel

@@ -36,6 +36,10 @@ public:
     void paste(const ClipboardEntry& entry, const QString& railID);
     // Ends a paste in flight; it reports nothing.
     void cancel();
+    // The clipboard hot key: opens the clipboard with the keyboard on the rail of the user's
+    // display, or closes it again when its panel still has the keyboard. False when no rail
+    // could take it.
+    bool toggleClipboard();
 
 private:
     std::unique_ptr<ClipboardPasteController> m_controller;

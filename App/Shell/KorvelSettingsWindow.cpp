@@ -22,9 +22,9 @@ const QString kGeometryKey = QStringLiteral("KorvelCompactSettingsV3");
 
 KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
                                            std::array<QObject*, 3> shortcuts, KorvelUpdateController& updates,
-                                           std::function<void()> showWhatsNew, const QVariantMap& pageContent,
+                                           const QVariantMap& pageContent,
                                            QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_showWhatsNew(std::move(showWhatsNew)),
+    : QObject(parent), m_defaults(defaults),
       m_window(std::make_unique<QQuickView>())
 {
     QQuickView& window = *m_window;
@@ -48,7 +48,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
             m_loadError += error.toString() + QLatin1Char('\n');
         qCWarning(lcApp, "The settings view did not load: %s", qPrintable(m_loadError));
     } else {
-        connect(window.rootObject(), SIGNAL(showWhatsNew()), this, SLOT(requestWhatsNew()));
+        connect(window.rootObject(), SIGNAL(showWhatsNew()), this, SIGNAL(whatsNewRequested()));
     }
 
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -81,12 +81,6 @@ void KorvelSettingsWindow::show()
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
-}
-
-void KorvelSettingsWindow::requestWhatsNew()
-{
-    if (m_showWhatsNew)
-        m_showWhatsNew();
 }
 
 void KorvelSettingsWindow::resize(double contentHeight, bool)

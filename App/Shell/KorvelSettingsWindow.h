@@ -6,7 +6,6 @@
 #include <QVariantMap>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QQuickView;
@@ -21,12 +20,12 @@ class KorvelSettingsWindow : public QObject {
     Q_OBJECT
 public:
     // `shortcuts` are the clipboard, meeting-search and mark-moment hot keys; the About page
-    // shows `updates` and its what's-new card calls `showWhatsNew`; `pageContent` sets further
+    // shows `updates` and its what's-new card signals whatsNewRequested; `pageContent` sets further
     // properties of the view by name (the display list, the language, the login item, the
     // feedback preview, the speech model status); a missing entry leaves its group out.
     KorvelSettingsWindow(UserDefaults& defaults, KorvelSettingsController& controller,
                          std::array<QObject*, 3> shortcuts, KorvelUpdateController& updates,
-                         std::function<void()> showWhatsNew, const QVariantMap& pageContent = {},
+                         const QVariantMap& pageContent = {},
                          QObject* parent = nullptr);
     ~KorvelSettingsWindow() override;
 
@@ -36,15 +35,14 @@ public:
     // Why the content did not load; empty when it did.
     QString loadError() const { return m_loadError; }
 
-private slots:
-    void requestWhatsNew();
+signals:
+    void whatsNewRequested();
 
 private:
     void resize(double contentHeight, bool animated);
     void saveGeometry();
 
     UserDefaults& m_defaults;
-    std::function<void()> m_showWhatsNew;
     std::unique_ptr<QQuickView> m_window;
     QString m_loadError;
 };

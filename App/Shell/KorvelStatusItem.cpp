@@ -1,16 +1,33 @@
 #include "App/Shell/KorvelStatusItem.h"
 
+#include "Rendering/Design/CalculatorGlyph.h"
+#include "Rendering/Design/DockSymbols.h"
 #include "Rendering/StatusIcon/KorvelStatusIcon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace korvel {
 
-KorvelStatusItem::KorvelStatusItem(Hooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks))
+namespace {
+
+// The menu image of a module; a null icon for none.
+QIcon moduleIcon(const QString& moduleID, const QString& symbol)
+{
+    if (moduleID == QLatin1String("calculator"))
+        return CalculatorGlyph::menuIcon(QApplication::palette().color(QPalette::WindowText));
+    const QString path = symbolResourcePath(symbol);
+    return path.isEmpty() ? QIcon() : QIcon(path);
+}
+
+} // namespace
+
+KorvelStatusItem::KorvelStatusItem(std::function<StatusMenuInputs()> inputs, QObject* parent)
+    : QObject(parent), m_inputs(std::move(inputs))
 {
     m_tray = std::make_unique<QSystemTrayIcon>();
     const auto appearance = KorvelStatusIcon::panelAppearance(QApplication::palette());
@@ -33,7 +50,7 @@ void KorvelStatusItem::show()
 void KorvelStatusItem::rebuildMenu()
 {
     auto menu = std::make_unique<QMenu>();
-    const StatusMenuInputs inputs = m_hooks.inputs();
+    const StatusMenuInputs inputs = m_inputs();
     for (const StatusMenuEntry& entry : statusMenuEntries(inputs)) {
         if (entry.isSeparator()) {
             menu->addSeparator();
@@ -45,26 +62,22 @@ void KorvelStatusItem::rebuildMenu()
         action->setShortcutVisibleInContextMenu(true);
         action->setVisible(entry.visible);
         action->setEnabled(entry.enabled);
-        if (entry.action == StatusMenuAction::showModule && m_hooks.moduleIcon)
-            action->setIcon(m_hooks.moduleIcon(entry.moduleID, entry.symbol));
+        if (entry.action == StatusMenuAction::showModule)
+            action->setIcon(moduleIcon(entry.moduleID, entry.symbol));
         if (entry.action == StatusMenuAction::markMoment)
             m_markMoment = action;
         if (entry.action == StatusMenuAction::checkForUpdates)
             m_checkForUpdates = action;
         connect(action, &QAction::triggered, this,
-                [this, kind = entry.action, moduleID = entry.moduleID] { m_hooks.perform(kind, moduleID); });
+                [this, kind = entry.action, moduleID = entry.moduleID] { emit triggered(kind, moduleID); });
     }
     connect(menu.get(), &QMenu::aboutToShow, this, [this] {
-        if (m_hooks.menuWillOpen)
-            m_hooks.menuWillOpen();
+        emit aboutToShow();
         refreshLiveEntries();
     });
     connect(menu.get(), &QMenu::aboutToHide, this, [this] {
         // A chosen item's action runs after the menu hides; it still needs the menu's target.
-        QTimer::singleShot(0, this, [this] {
-            if (m_hooks.menuDidClose)
-                m_hooks.menuDidClose();
-        });
+        QTimer::singleShot(0, this, &KorvelStatusItem::closed);
     });
     m_tray->setContextMenu(menu.get());
     m_menu = std::move(menu); // the old menu goes only after the tray holds the new one
@@ -72,7 +85,7 @@ void KorvelStatusItem::rebuildMenu()
 
 void KorvelStatusItem::refreshLiveEntries()
 {
-    const StatusMenuInputs inputs = m_hooks.inputs();
+    const StatusMenuInputs inputs = m_inputs();
     if (m_markMoment) {
         StatusMenuEntry entry;
         updateMarkMomentEntry(entry, inputs);

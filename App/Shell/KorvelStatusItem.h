@@ -1,12 +1,11 @@
 #pragma once
 // The tray item and its menu. The menu is rebuilt whole from the entries it is given;
 // when it opens it asks for the current inputs once more to show "Mark moment" as the
-// recording stands, and it reports opening and closing for the rails' menu tracking.
+// recording stands, and it signals opening and closing for the rails' menu tracking.
 
 #include "App/Shell/KorvelStatusMenu.h"
 
 #include <QObject>
-#include <QIcon>
 #include <QPointer>
 
 #include <functional>
@@ -21,16 +20,8 @@ namespace korvel {
 class KorvelStatusItem : public QObject {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<StatusMenuInputs()> inputs;
-        std::function<void(StatusMenuAction action, const QString& moduleID)> perform;
-        std::function<void()> menuWillOpen;
-        std::function<void()> menuDidClose; // on the next event-loop turn after closing
-        // The menu image of a module; a null icon for none.
-        std::function<QIcon(const QString& moduleID, const QString& symbol)> moduleIcon;
-    };
-
-    explicit KorvelStatusItem(Hooks hooks, QObject* parent = nullptr);
+    // `inputs` answers what the menu shows now.
+    explicit KorvelStatusItem(std::function<StatusMenuInputs()> inputs, QObject* parent = nullptr);
     ~KorvelStatusItem() override;
 
     // Shows the item in the tray, when the desktop has one.
@@ -38,11 +29,17 @@ public:
     void rebuildMenu();
     QMenu* menu() const { return m_menu.get(); }
 
+signals:
+    void triggered(StatusMenuAction action, const QString& moduleID);
+    void aboutToShow();
+    // On the next event-loop turn after the menu hid, once a chosen entry's action has run.
+    void closed();
+
 private:
     // The entries whose state is read when the menu opens.
     void refreshLiveEntries();
 
-    Hooks m_hooks;
+    std::function<StatusMenuInputs()> m_inputs;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_menu;
     QPointer<QAction> m_markMoment;

@@ -12,7 +12,6 @@
 #include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QQuickView>
 #include <QWindow>
 
@@ -74,13 +73,9 @@ bool KorvelWhatsNew::showWhatsNew()
 {
     if (!m_window) {
         KorvelWhatsNewWindowController::Parts parts;
-        const QPointer<KorvelWhatsNew> self(this);
-        parts.onTryMeetings = [self] {
-            if (self)
-                self->tryMeetings();
-        };
         parts.languageCode = LanguageOverride::loadedTranslation();
         m_window = std::make_unique<KorvelWhatsNewWindowController>(std::move(parts));
+        connect(m_window.get(), &KorvelWhatsNewWindowController::tryMeetingsChosen, this, &KorvelWhatsNew::tryMeetings);
     }
     return m_window->show();
 }

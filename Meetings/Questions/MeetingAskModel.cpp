@@ -13,7 +13,11 @@
 
 namespace korvel {
 
-MeetingAskModel::MeetingAskModel(Parts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts)) {}
+MeetingAskModel::MeetingAskModel(std::shared_ptr<MeetingQuestionAnswering> answerer,
+                                 std::shared_ptr<const LanguageIdentifier> languages, QObject* parent)
+    : QObject(parent), m_answerer(std::move(answerer)), m_languages(std::move(languages))
+{
+}
 
 MeetingAskModel::~MeetingAskModel() { cancelRequest(); }
 
@@ -92,7 +96,7 @@ void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& r
     if (trimmed.isEmpty())
         return;
     cancelRequest();
-    if (const auto reason = m_parts.answerer->unavailableReason(localeIdentifier)) {
+    if (const auto reason = m_answerer->unavailableReason(localeIdentifier)) {
         publish(State::failed, trimmed, *reason);
         return;
     }
@@ -102,7 +106,7 @@ void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& r
     const quint64 id = m_requestID;
     QPointer<MeetingAskModel> self(this);
     QThreadPool::globalInstance()->start([self, id, token, trimmed, records, localeIdentifier,
-                                          answerer = m_parts.answerer, languages = m_parts.languages] {
+                                          answerer = m_answerer, languages = m_languages] {
         std::optional<MeetingAnswer> answer;
         QString message;
         try {
@@ -138,13 +142,12 @@ void MeetingAskModel::clear()
 bool MeetingAskModel::showsSettingsLink() const
 {
     return m_state == State::failed
-        && m_parts.answerer->intelligence(QLocale().name()) == MeetingIntelligence::notEnabled;
+        && m_answerer->intelligence(QLocale().name()) == MeetingIntelligence::notEnabled;
 }
 
 void MeetingAskModel::openSettings()
 {
-    if (m_parts.openSettings)
-        m_parts.openSettings();
+    emit settingsRequested();
 }
 
 } // namespace korvel

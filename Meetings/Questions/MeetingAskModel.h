@@ -13,7 +13,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,15 +35,11 @@ class MeetingAskModel : public QObject {
 public:
     enum class State { idle, answering, answered, failed };
 
-    struct Parts {
-        std::shared_ptr<MeetingQuestionAnswering> answerer;
-        std::shared_ptr<const LanguageIdentifier> languages; // the transcripts' languages, for retrieval
-        std::function<void()> openSettings;                  // opens the local language model's settings
-    };
-
     static constexpr int kPassageLimit = 12;
 
-    explicit MeetingAskModel(Parts parts, QObject* parent = nullptr);
+    // `languages` tells the transcripts' languages, for retrieval.
+    MeetingAskModel(std::shared_ptr<MeetingQuestionAnswering> answerer,
+                    std::shared_ptr<const LanguageIdentifier> languages, QObject* parent = nullptr);
     ~MeetingAskModel() override; // cancels a running request; its result is dropped
 
     State state() const { return m_state; }
@@ -67,6 +62,7 @@ public:
 
     // True while failed and the local language model is not turned on, read afresh at each call.
     Q_INVOKABLE bool showsSettingsLink() const;
+    // Asks for the local language model's settings.
     Q_INVOKABLE void openSettings();
 
     // "<title or Meeting> · <date> · <start> · <speaker>"; the start and speaker only when present.
@@ -74,13 +70,15 @@ public:
 
 signals:
     void stateChanged();
+    void settingsRequested();
 
 private:
     void publish(State state, const QString& question, const QString& message = {},
                  std::optional<MeetingAnswer> answer = std::nullopt);
     void cancelRequest();
 
-    Parts m_parts;
+    std::shared_ptr<MeetingQuestionAnswering> m_answerer;
+    std::shared_ptr<const LanguageIdentifier> m_languages;
     State m_state = State::idle;
     QString m_question;
     QString m_message;

@@ -372,12 +372,13 @@ void LocalCalendarStore::reloadUpcomingEvent(ReferenceDate now)
         });
 }
 
-void LocalCalendarStore::applicationDidBecomeActive()
+void LocalCalendarStore::applicationStateChanged(Qt::ApplicationState state)
 {
-    scheduleRefresh();
+    if (state == Qt::ApplicationActive)
+        scheduleRefresh();
 }
 
-void LocalCalendarStore::timeZoneDidChange(const QTimeZone& zone)
+void LocalCalendarStore::setTimeZone(const QTimeZone& zone)
 {
     m_zone = zone;
     armMidnight();

@@ -99,10 +99,11 @@ public:
     void reloadSelectedDayEvents() override;
     void reloadUpcomingEvent(ReferenceDate now) override;
 
-    // Triggers from outside: each refreshes on a later turn of the main loop.
-    void applicationDidBecomeActive();
+    // Triggers from outside: each refreshes on a later turn of the main loop. The application
+    // refreshes when it becomes active.
+    void applicationStateChanged(Qt::ApplicationState state);
     // The system time zone changed: days are counted in `zone` from now on.
-    void timeZoneDidChange(const QTimeZone& zone);
+    void setTimeZone(const QTimeZone& zone);
 
     // The start of the day holding `date` in the calendar's zone.
     ReferenceDate startOfDay(ReferenceDate date) const;

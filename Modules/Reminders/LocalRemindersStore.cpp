@@ -426,9 +426,10 @@ void LocalRemindersStore::refreshLinkedReminders()
     emit linkedReminderStatesChanged();
 }
 
-void LocalRemindersStore::applicationDidBecomeActive()
+void LocalRemindersStore::applicationStateChanged(Qt::ApplicationState state)
 {
-    scheduleRefresh();
+    if (state == Qt::ApplicationActive)
+        scheduleRefresh();
 }
 
 void LocalRemindersStore::scheduleRefresh()

@@ -75,8 +75,8 @@ public:
     CompletionResult setCompleted(const QString& identifier, bool isCompleted) override;
     void observeLinkedReminderIDs(const std::set<QString>& identifiers) override;
     void refreshLinkedReminders();
-    // Refreshes on a later turn of the main loop.
-    void applicationDidBecomeActive();
+    // Becoming active refreshes on a later turn of the main loop.
+    void applicationStateChanged(Qt::ApplicationState state);
 
     // The reminders root in use; empty while undecided.
     QString rootPath() const;

@@ -31,18 +31,4 @@ signals:
     void changed();
 };
 
-// The desktop clipboard through Qt: follows QClipboard's changes of the clipboard mode.
-class QtClipboardReader final : public ClipboardReader {
-    Q_OBJECT
-public:
-    explicit QtClipboardReader(QObject* parent = nullptr);
-    qint64 changeCount() const override { return m_changeCount; }
-    QStringList types() const override;
-    QByteArray data(const QString& type) const override;
-    QString text() const override;
-
-private:
-    qint64 m_changeCount = 0;
-};
-
 } // namespace korvel

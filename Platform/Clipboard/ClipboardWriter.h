@@ -24,10 +24,4 @@ public:
     virtual void write(const QList<ClipboardRepresentation>& representations) = 0;
 };
 
-// The desktop clipboard through Qt.
-class QtClipboardWriter final : public ClipboardWriter {
-public:
-    void write(const QList<ClipboardRepresentation>& representations) override;
-};
-
 } // namespace korvel

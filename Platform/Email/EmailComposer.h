@@ -6,8 +6,6 @@
 
 namespace korvel {
 
-class LinkOpener;
-
 struct EmailDraft {
     QString subject;
     QString body; // plain text
@@ -21,17 +19,6 @@ public:
     virtual ~EmailComposer() = default;
     // Opens a new message holding the draft; returns at once. Main thread.
     virtual void compose(const EmailDraft& draft) = 0;
-};
-
-// The xdg-desktop-portal Email interface on the session bus; when no portal answers the call,
-// the draft goes out as a mailto link through `links`.
-class PortalEmailComposer final : public EmailComposer {
-public:
-    explicit PortalEmailComposer(LinkOpener& links);
-    void compose(const EmailDraft& draft) override;
-
-private:
-    LinkOpener& m_links;
 };
 
 } // namespace korvel

@@ -17,11 +17,4 @@ public:
                               std::function<void(std::optional<QString> path)> done) = 0;
 };
 
-// The desktop's own folder dialog (through the portal where the desktop offers one).
-class DialogFolderChooser final : public FolderChooser {
-public:
-    void chooseFolder(const QString& title, const QString& startPath,
-                      std::function<void(std::optional<QString>)> done) override;
-};
-
 } // namespace korvel

@@ -19,11 +19,4 @@ public:
                                 std::function<void(std::optional<QString> path)> done) = 0;
 };
 
-// The desktop's own save dialog, in a window of its own.
-class DialogSaveFileChooser final : public SaveFileChooser {
-public:
-    void chooseSaveFile(const QString& title, const QString& proposedPath, const QStringList& nameFilters,
-                        std::function<void(std::optional<QString>)> done) override;
-};
-
 } // namespace korvel

@@ -1,7 +1,5 @@
 #include "Platform/LinkOpener/LinkOpener.h"
 
-#include <QDesktopServices>
-
 namespace korvel {
 
 const QStringList& meetingApplicationSchemes()
@@ -21,11 +19,6 @@ bool isOpenableLink(const QUrl& url, LinkOrigin origin)
     if (meetingApplicationSchemes().contains(scheme))
         return true;
     return origin == LinkOrigin::korvel && scheme == QLatin1String("mailto");
-}
-
-bool DesktopLinkOpener::open(const QUrl& url, LinkOrigin origin)
-{
-    return isOpenableLink(url, origin) && QDesktopServices::openUrl(url);
 }
 
 } // namespace korvel

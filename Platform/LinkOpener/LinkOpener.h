@@ -26,10 +26,4 @@ public:
     virtual bool open(const QUrl& url, LinkOrigin origin) = 0;
 };
 
-// The desktop's handlers through Qt (xdg-open and the portal underneath).
-class DesktopLinkOpener final : public LinkOpener {
-public:
-    bool open(const QUrl& url, LinkOrigin origin) override;
-};
-
 } // namespace korvel

@@ -149,8 +149,7 @@ bool KorvelWhatsNewWindowController::show()
 void KorvelWhatsNewWindowController::tryMeetings()
 {
     dismiss();
-    if (m_parts.onTryMeetings)
-        m_parts.onTryMeetings();
+    emit tryMeetingsChosen();
 }
 
 void KorvelWhatsNewWindowController::dismiss()

@@ -19,8 +19,6 @@ class KorvelWhatsNewWindowController final : public QObject {
     Q_OBJECT
 public:
     struct Parts {
-        // Runs after the window has closed on "Try it in Agenda".
-        std::function<void()> onTryMeetings;
         // The application language, for the hero picture.
         QString languageCode = QStringLiteral("en");
         // Where the hero pictures are.
@@ -49,6 +47,10 @@ public:
     QQuickView* window() const;
     // Why the view did not load; empty when it did.
     QString loadError() const { return m_loadError; }
+
+signals:
+    // "Try it in Agenda", after the window has closed.
+    void tryMeetingsChosen();
 
 private slots:
     void tryMeetings();

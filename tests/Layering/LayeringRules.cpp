@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -95,29 +97,84 @@ const std::vector<Rule>& projectRules()
     return rules;
 }
 
-std::vector<std::string> concreteBackendHeaders(const std::string& root)
+namespace {
+
+std::vector<fs::path> platformHeaders(const std::string& root)
 {
     std::vector<fs::path> headers;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / "Platform"))
         if (entry.is_regular_file() && entry.path().extension() == ".h")
             headers.push_back(entry.path());
+    std::sort(headers.begin(), headers.end());
+    return headers;
+}
+
+// The interface names of Platform/: its header names without ".h".
+std::set<std::string> platformInterfaces(const std::vector<fs::path>& headers)
+{
     std::set<std::string> interfaces;
     for (const fs::path& header : headers)
-        interfaces.insert(header.filename().string());
+        interfaces.insert(header.stem().string());
+    return interfaces;
+}
+
+// The technology in front of an interface name ("Logind" of "LogindSessionPresence"); empty
+// when `name` is no such name.
+std::string technologyOf(const std::string& name, const std::set<std::string>& interfaces)
+{
     static const std::regex technology("^[A-Z][A-Za-z0-9]*$");
-    std::vector<std::string> backends;
-    for (const fs::path& header : headers) {
-        const std::string name = header.filename().string();
-        const bool concrete = std::any_of(interfaces.begin(), interfaces.end(), [&](const std::string& interface) {
-            const std::size_t prefix = name.size() - interface.size();
-            return name.size() > interface.size() && name.compare(prefix, interface.size(), interface) == 0
-                && std::regex_match(name.substr(0, prefix), technology);
-        });
-        if (concrete)
-            backends.push_back(fs::relative(header, root).generic_string());
+    for (const std::string& interface : interfaces) {
+        if (name.size() <= interface.size() || name.compare(name.size() - interface.size(), interface.size(), interface))
+            continue;
+        const std::string prefix = name.substr(0, name.size() - interface.size());
+        if (std::regex_match(prefix, technology))
+            return prefix;
     }
+    return {};
+}
+
+} // namespace
+
+std::vector<std::string> concreteBackendHeaders(const std::string& root)
+{
+    const std::vector<fs::path> headers = platformHeaders(root);
+    const std::set<std::string> interfaces = platformInterfaces(headers);
+    std::vector<std::string> backends;
+    for (const fs::path& header : headers)
+        if (!technologyOf(header.stem().string(), interfaces).empty())
+            backends.push_back(fs::relative(header, root).generic_string());
     std::sort(backends.begin(), backends.end());
     return backends;
+}
+
+const std::map<std::string, std::string>& backendsBesideTheirInterface()
+{
+    static const std::map<std::string, std::string> classes{
+        {"SystemHostClock", "the monotonic clock read where none is passed, as Core's SystemClock is"},
+        {"ManualHostClock", "the monotonic clock's counterpart of ManualClock, for tests"},
+    };
+    return classes;
+}
+
+std::vector<std::string> backendsInSharedHeaders(const std::string& root)
+{
+    const std::vector<fs::path> headers = platformHeaders(root);
+    const std::set<std::string> interfaces = platformInterfaces(headers);
+    static const std::regex declaration(R"(\bclass\s+([A-Za-z0-9_]+)(\s+final)?\s*:)");
+    std::vector<std::string> found;
+    for (const fs::path& header : headers) {
+        std::ifstream in(header);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            const std::string technology = technologyOf(name, interfaces);
+            if (technology.empty() || technology == "No" || name == header.stem().string()
+                || backendsBesideTheirInterface().count(name))
+                continue;
+            found.push_back(fs::relative(header, root).generic_string() + ": " + name);
+        }
+    }
+    return found;
 }
 
 std::vector<Rule> backendRules(const std::string& root)

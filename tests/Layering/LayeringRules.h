@@ -3,6 +3,7 @@
 // breaks them.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ const std::vector<Rule>& projectRules();
 // followed by the name of an interface header of Platform/ ("Logind" + "SessionPresence.h"),
 // as paths relative to `root`, sorted.
 std::vector<std::string> concreteBackendHeaders(const std::string& root);
+
+// Concrete backend classes declared in a header of Platform/ not named after them, where the
+// rule below cannot see them ("DesktopLinkOpener" in LinkOpener.h), as "header: class". A
+// backend is a class named like a backend header; null objects ("No" + interface) and the
+// classes of backendsBesideTheirInterface() are left out.
+std::vector<std::string> backendsInSharedHeaders(const std::string& root);
+// Classes that stay beside their interface, each with the reason.
+const std::map<std::string, std::string>& backendsBesideTheirInterface();
 
 // Concrete backends are chosen where the application is put together: their headers are
 // included only by App/Composition/, Platform/ itself, the tests, benchmarks and tools.

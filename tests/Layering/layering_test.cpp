@@ -150,3 +150,33 @@ TEST(Layering, ConcreteBackendsAreIncludedOnlyWhereTheApplicationIsPutTogether)
         EXPECT_EQ(reported, c.breaks) << c.file << describe(planted);
     }
 }
+
+TEST(Layering, EachConcreteBackendHasAHeaderOfItsOwn)
+{
+    // A backend declared in its interface's header is invisible to the rule above.
+    const auto shared = backendsInSharedHeaders(KORVEL_SOURCE_DIR);
+    EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const fs::path root = tree.path().toStdString();
+    const auto write = [&root](const std::string& file, const std::string& text) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "#pragma once\n\nnamespace korvel {\n" << text << "\n}\n";
+    };
+    write("Platform/LinkOpener/LinkOpener.h", "class LinkOpener {};\n"
+                                              "class DesktopLinkOpener final : public LinkOpener {};");
+    write("Platform/Clipboard/ClipboardReader.h", "class ClipboardReader : public QObject {};\n"
+                                                  "class QtClipboardReader final\n    : public ClipboardReader {};");
+    write("Platform/Thumbnailer/Thumbnailer.h", "class Thumbnailer {};");
+    write("Platform/Thumbnailer/FreedesktopThumbnailer.h", "class FreedesktopThumbnailer final : public Thumbnailer {};");
+    write("Platform/WindowBlur/BackgroundBlur.h", "class BackgroundBlur {};\n"
+                                                  "class NoBackgroundBlur final : public BackgroundBlur {};");
+    write("Platform/HostClock/HostClock.h", "class HostClock {};\n"
+                                            "class SystemHostClock final : public HostClock {};");
+    write("Platform/Calendar/CalendarSource.h", "class CalendarSource {};\n"
+                                                "class CalendarSourceError : public std::exception {};");
+    EXPECT_EQ(backendsInSharedHeaders(root.string()),
+              (std::vector<std::string>{"Platform/Clipboard/ClipboardReader.h: QtClipboardReader",
+                                        "Platform/LinkOpener/LinkOpener.h: DesktopLinkOpener"}));
+}

@@ -50,10 +50,9 @@ protected:
                                                 .openIntelligenceSettings = [this] { ++intelligenceOpenings; }});
                 },
             .clock = SystemClock::shared(),
-            .onRailHoldChange = {},
-            .onFinish = [this] { ++finishes; },
             .application = &application,
         });
+        QObject::connect(controller.get(), &KorvelOnboardingWindowController::finished, [this] { ++finishes; });
         show();
     }
     void TearDown() override { setSystemReducesMotion(false); }

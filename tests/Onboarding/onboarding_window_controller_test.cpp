@@ -69,10 +69,13 @@ struct Guide {
                 return made;
             },
             .clock = clock,
-            .onRailHoldChange = [this](bool holds) { log << QStringLiteral("hold %1").arg(holds ? "true" : "false"); },
-            .onFinish = [this] { log << QStringLiteral("onFinish gate=%1").arg(gate()); },
             .application = &application,
         });
+        QObject::connect(controller.get(), &KorvelOnboardingWindowController::railHoldChanged, [this](bool holds) {
+            log << QStringLiteral("hold %1").arg(holds ? "true" : "false");
+        });
+        QObject::connect(controller.get(), &KorvelOnboardingWindowController::finished,
+                         [this] { log << QStringLiteral("finished gate=%1").arg(gate()); });
     }
     QString gate() const { return defaults.stringOr(kGateKey, QStringLiteral("missing")); }
     KorvelOnboardingState& state() { return controller->state(); }
@@ -155,7 +158,7 @@ TEST(KorvelOnboardingWindowController, FinishRecordsThenTellsTheShellThenCloses)
         guide.controller->show(std::nullopt);
         guide.take();
         guide.controller->actions().finish();
-        EXPECT_EQ(guide.take(), (QStringList{"onFinish gate=completed", "close", "hold false"}));
+        EXPECT_EQ(guide.take(), (QStringList{"finished gate=completed", "close", "hold false"}));
         EXPECT_EQ(guide.gate(), "completed");
 
         // Reopened after Finish it starts on the first page; closing it keeps "completed".
@@ -247,8 +250,6 @@ TEST(KorvelOnboardingWindowController, MirrorsTheCalendarStateCaseForCase)
                                                  .gate = KorvelOnboardingGate(defaults),
                                                  .makeWindow = {},
                                                  .clock = SystemClock::shared(),
-                                                 .onRailHoldChange = {},
-                                                 .onFinish = {},
                                                  .application = &application});
     EXPECT_EQ(controller.state().calendar(), calendar.state);
 }

@@ -509,8 +509,7 @@ struct RecorderSample {
 
 QObject* GallerySamples::askModel(const QString& kind)
 {
-    auto* model = new MeetingAskModel(
-        {std::make_shared<SampleAnswerer>(kind), std::make_shared<NoLanguages>(), {}}, this);
+    auto* model = new MeetingAskModel(std::make_shared<SampleAnswerer>(kind), std::make_shared<NoLanguages>(), this);
     model->ask(kind == QLatin1String("unanswered") ? QStringLiteral("What did we decide about the offsite?")
                                                     : QStringLiteral("Who sends the pricing memo, and when do prices rise?"),
                {}, QStringLiteral("en_US"));

@@ -96,18 +96,18 @@ struct RailsFixture : ModelFixture {
                 panels.push_back(panel.get());
                 return panel;
             },
-            environment, hooks());
+            environment, answers());
+        QObject::connect(rails.get(), &KorvelRails::pasteInterrupted, [this] { ++pasteCancels; });
     }
 
-    KorvelRails::Hooks hooks()
+    KorvelRails::Answers answers()
     {
-        KorvelRails::Hooks h;
+        KorvelRails::Answers h;
         h.onboardingHoldsRail = [this] { return onboardingHolds; };
         h.accessibilityPanelPresented = [this] { return accessibilityPanel; };
         h.settingsWindowVisible = [this] { return settingsVisible; };
         h.hasModalWindow = [this] { return modal; };
         h.fileDrag = [this](std::optional<PointerEventType>, bool, bool suppressed) { return fileDrag && !suppressed; };
-        h.cancelPendingPaste = [this] { ++pasteCancels; };
         return h;
     }
 

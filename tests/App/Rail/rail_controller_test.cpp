@@ -408,14 +408,14 @@ TEST(KorvelRails, EscapeInTheFileTrayOnlyClearsTheSelection)
     OneRail f;
     bool selection = true;
     // Rebuild the rails with a file tray whose selection Escape clears.
-    auto hooks = f.hooks();
-    hooks.clearFileSelection = [&selection] { return std::exchange(selection, false); };
+    auto answers = f.answers();
+    answers.clearFileSelection = [&selection] { return std::exchange(selection, false); };
     KorvelRailController::Environment environment;
     environment.clock = &f.clock;
     environment.scheduler = &f.scheduler;
     environment.presentation.frames = &f.frames;
     f.rails = std::make_unique<KorvelRails>(
-        *f.model, f.displays, f.server, [] { return std::make_unique<test::FakePanel>(); }, environment, hooks);
+        *f.model, f.displays, f.server, [] { return std::make_unique<test::FakePanel>(); }, environment, answers);
     f.preferences().update([](auto& v) { v.enabledIDs.insert("files"); });
     f.rails->refreshDisplays(false);
     f.a().show(QStringLiteral("files"));

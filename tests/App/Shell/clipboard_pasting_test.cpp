@@ -27,25 +27,27 @@ struct PastingFixture {
             windows.activateByUser(kEditor);
         controller = std::make_unique<ClipboardPasteController>(windows, clipboard, 4242, [this] { return trusted; },
                                                                 clock, scheduler);
-        KorvelClipboardPasting::Hooks hooks;
-        hooks.copy = [this](const ClipboardEntry&) {
+        KorvelClipboardPasting::Parts parts;
+        parts.copy = [this](const ClipboardEntry&) {
             log << QStringLiteral("copy");
             if (copies)
                 clipboard.offerText(QStringLiteral("entry"));
             return copies;
         };
-        hooks.changeCount = [this] { return clipboard.changeCount(); };
-        hooks.rail = [this](const QString&) -> std::optional<KorvelClipboardPasting::Rail> {
+        parts.changeCount = [this] { return clipboard.changeCount(); };
+        parts.rail = [this](const QString&) -> std::optional<KorvelClipboardPasting::Rail> {
             if (!railExists)
                 return std::nullopt;
             return KorvelClipboardPasting::Rail{[this] { log << QStringLiteral("finish interaction"); },
                                                 [this] { log << QStringLiteral("show clipboard"); },
                                                 [] { return true; }};
         };
-        hooks.showAccessibilityGuidance = [this] { log << QStringLiteral("guidance"); };
-        hooks.showError = [this](const QString& message) { log << message; };
-        hooks.permissionListName = [] { return QStringLiteral("Accessibility"); };
-        pasting = std::make_unique<KorvelClipboardPasting>(*controller, hooks);
+        parts.permissionListName = [] { return QStringLiteral("Accessibility"); };
+        pasting = std::make_unique<KorvelClipboardPasting>(*controller, parts);
+        QObject::connect(pasting.get(), &KorvelClipboardPasting::accessibilityRequired,
+                         [this] { log << QStringLiteral("guidance"); });
+        QObject::connect(pasting.get(), &KorvelClipboardPasting::failed,
+                         [this](const QString& message) { log << message; });
     }
 };
 

@@ -58,8 +58,8 @@ TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
     updates.start();
     int whatsNewRequests = 0;
     {
-        KorvelSettingsWindow window(defaults, controller, {&clipboard, &search, &mark}, updates,
-                                    [&] { ++whatsNewRequests; });
+        KorvelSettingsWindow window(defaults, controller, {&clipboard, &search, &mark}, updates);
+        QObject::connect(&window, &KorvelSettingsWindow::whatsNewRequested, [&] { ++whatsNewRequests; });
         ASSERT_TRUE(window.loadError().isEmpty()) << window.loadError().toStdString();
         ASSERT_TRUE(window.window()->rootObject());
         window.show();
@@ -91,7 +91,7 @@ TEST(KorvelSettingsWindow, ShowsTheLoginItemAndOutlivesIt)
     auto& [defaults, preferences, controller, hotKeys, clipboard, search, mark, updates] = parts;
     AutostartLoginItem service(executable);
     auto login = std::make_unique<KorvelLoginItemController>(defaults, service);
-    KorvelSettingsWindow window(defaults, controller, {&clipboard, &search, &mark}, updates, [] {},
+    KorvelSettingsWindow window(defaults, controller, {&clipboard, &search, &mark}, updates,
                                 {{QStringLiteral("loginItem"), QVariant::fromValue<QObject*>(login.get())}});
     ASSERT_TRUE(window.loadError().isEmpty()) << window.loadError().toStdString();
     QStringList warnings;

@@ -3,6 +3,7 @@
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Rendering/Design/DockColors.h"
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"

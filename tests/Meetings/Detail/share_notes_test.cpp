@@ -9,6 +9,7 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
 #include "tests/support/TestSupport.h"
+#include "Platform/Email/PortalEmailComposer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"
 #include "tests/support/TestSupport.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 
 #include <gtest/gtest.h>
 

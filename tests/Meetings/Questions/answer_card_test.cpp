@@ -25,6 +25,7 @@ class AnswerCard : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QObject::connect(&model, &MeetingAskModel::settingsRequested, [this] { ++settingsOpened; });
         card = quick.show("import Korvel.Meetings.Questions\nMeetingAnswerCard { width: 380 }",
                           {{"model", quick.object(&model)}}, {380, 600});
         ASSERT_TRUE(card) << quick.warnings.join(QLatin1Char('\n')).toStdString();
@@ -49,7 +50,7 @@ protected:
     test::UsEnglishDates dates;
     std::shared_ptr<test::ScriptedAnswerer> answerer = std::make_shared<test::ScriptedAnswerer>();
     int settingsOpened = 0;
-    MeetingAskModel model{{answerer, std::make_shared<test::FakeLanguageIdentifier>(), [this] { ++settingsOpened; }}};
+    MeetingAskModel model{answerer, std::make_shared<test::FakeLanguageIdentifier>()};
     test::QuickView quick;
     QQuickWindow& window = quick.window;
     QQuickItem* card = nullptr;

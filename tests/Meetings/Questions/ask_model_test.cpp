@@ -27,7 +27,7 @@ struct AskRun {
     std::shared_ptr<test::ScriptedAnswerer> answerer = std::make_shared<test::ScriptedAnswerer>();
     std::shared_ptr<test::FakeLanguageIdentifier> languages = std::make_shared<test::FakeLanguageIdentifier>();
     std::unique_ptr<MeetingAskModel> model =
-        std::make_unique<MeetingAskModel>(MeetingAskModel::Parts{answerer, languages, {}});
+        std::make_unique<MeetingAskModel>(answerer, languages);
     QList<MeetingRecord> records{test::pricingMeeting()};
     std::atomic<bool> rankedOnMainThread{false};
 

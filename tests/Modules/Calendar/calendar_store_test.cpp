@@ -183,7 +183,7 @@ TEST_F(CalendarStoreTest, AMissingOrRemovedFolderIsDenied)
     ASSERT_TRUE(store->nextCalendarEvent());
 
     QDir(root).removeRecursively();
-    store->applicationDidBecomeActive();
+    store->applicationStateChanged(Qt::ApplicationActive);
     deliverPostedCalls();
     EXPECT_EQ(store->connectionState(), CalendarConnectionState::of(Case::denied));
     EXPECT_TRUE(store->events().empty());
@@ -296,7 +296,7 @@ TEST_F(CalendarStoreTest, RearmsTheDayChangeAfterWakeAndAfterAZoneChange)
 
     // 00:00:01 in Berlin is 08:00:01 in Tokyo: the day there is the 12th until 15:00 UTC.
     const QTimeZone tokyo("Asia/Tokyo");
-    store->timeZoneDidChange(tokyo);
+    store->setTimeZone(tokyo);
     deliverPostedCalls();
     const auto tokyoDay = [&](int day) {
         return ReferenceDate::fromDateTime(QDateTime(QDate(2026, 3, day), QTime(0, 0), tokyo));

@@ -2,7 +2,9 @@
 
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/Clipboard/QtClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>

@@ -1,6 +1,7 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 #include "Modules/FileTray/FileTrayPanel.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 #include "tests/support/OpenedUrls.h"

@@ -1,6 +1,7 @@
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "Platform/Email/EmailComposer.h"
+#include "Platform/Email/PortalEmailComposer.h"
 #include "tests/Platform/Email/FakeEmailPortal.h"
 #include "tests/Platform/Email/RecordingLinks.h"
 #include "tests/support/TestSupport.h"

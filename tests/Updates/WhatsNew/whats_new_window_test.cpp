@@ -38,12 +38,12 @@ struct Window {
     explicit Window(std::optional<QRect> screenArea, QString heroFolder = {}) : area(screenArea)
     {
         KorvelWhatsNewWindowController::Parts parts;
-        parts.onTryMeetings = [this] {
-            events.push_back(controller->isVisible() ? "agenda opened over the window" : "agenda opened");
-        };
         parts.screenArea = [this] { return area; };
         parts.heroFolder = std::move(heroFolder);
         controller = std::make_unique<KorvelWhatsNewWindowController>(std::move(parts));
+        QObject::connect(controller.get(), &KorvelWhatsNewWindowController::tryMeetingsChosen, [this] {
+            events.push_back(controller->isVisible() ? "agenda opened over the window" : "agenda opened");
+        });
     }
     QQuickItem* item(const char* name) const
     {

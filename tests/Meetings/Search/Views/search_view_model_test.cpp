@@ -53,7 +53,7 @@ protected:
         model = std::make_unique<MeetingSearchModel>(scheduler, QString(), kBerlin);
         model->update(store.library);
         ask = std::make_unique<MeetingAskModel>(
-            MeetingAskModel::Parts{std::make_shared<OffAnswerer>(), std::make_shared<NoLanguages>(), {}});
+            std::make_shared<OffAnswerer>(), std::make_shared<NoLanguages>());
         view.setNow([] { return QDateTime::fromString(QStringLiteral("2026-03-12T12:00:00Z"), Qt::ISODate); });
         view.setStore(&store);
         view.setAsk(ask.get());

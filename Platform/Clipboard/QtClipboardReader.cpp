@@ -1,4 +1,4 @@
-#include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/Clipboard/QtClipboardReader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

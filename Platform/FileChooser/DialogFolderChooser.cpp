@@ -1,4 +1,4 @@
-#include "Platform/FileChooser/FolderChooser.h"
+#include "Platform/FileChooser/DialogFolderChooser.h"
 
 #include "Platform/FileChooser/FileDialogAnswer.h"
 

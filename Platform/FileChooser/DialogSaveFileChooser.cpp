@@ -1,4 +1,4 @@
-#include "Platform/FileChooser/SaveFileChooser.h"
+#include "Platform/FileChooser/DialogSaveFileChooser.h"
 
 #include "Platform/FileChooser/FileDialogAnswer.h"
 

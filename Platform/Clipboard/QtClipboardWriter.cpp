@@ -1,4 +1,4 @@
-#include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

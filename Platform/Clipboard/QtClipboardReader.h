@@ -1,0 +1,22 @@
+#pragma once
+// Reads the desktop clipboard through QClipboard.
+
+#include "Platform/Clipboard/ClipboardReader.h"
+
+namespace korvel {
+
+// The desktop clipboard through Qt: follows QClipboard's changes of the clipboard mode.
+class QtClipboardReader final : public ClipboardReader {
+    Q_OBJECT
+public:
+    explicit QtClipboardReader(QObject* parent = nullptr);
+    qint64 changeCount() const override { return m_changeCount; }
+    QStringList types() const override;
+    QByteArray data(const QString& type) const override;
+    QString text() const override;
+
+private:
+    qint64 m_changeCount = 0;
+};
+
+} // namespace korvel
