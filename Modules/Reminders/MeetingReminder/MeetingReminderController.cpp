@@ -1,4 +1,4 @@
-#include "Meetings/Search/MeetingReminderController.h"
+#include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 
 #include "Core/Log.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
@@ -75,7 +75,7 @@ void MeetingReminderController::present(const std::optional<MeetingReminderDraft
                                   {QStringLiteral("showsKorvelOption"), showsKorvelOption},
                                   {QStringLiteral("review"), QVariant::fromValue(review)}});
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
-    window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingReminderWindowRoot.qml")));
+    window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Modules/Reminders/MeetingReminder/MeetingReminderWindowRoot.qml")));
     if (window->status() == QQuickView::Error)
         for (const QQmlError& error : window->errors())
             qCWarning(lcApp, "The reminder window did not load: %s", qPrintable(error.toString()));
