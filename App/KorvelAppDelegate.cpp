@@ -30,7 +30,7 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
-#include "Meetings/Search/MeetingReminderController.h"
+#include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
@@ -187,12 +187,12 @@ void KorvelAppDelegate::bindHotKeys()
         if (m_statusItem)
             m_statusItem->rebuildMenu();
     });
-    m_hotKeys->bind(m_model->meetings());
+    m_hotKeys->bind(m_model->meetings().recording());
 }
 
 void KorvelAppDelegate::installCallDetection()
 {
-    m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings(), m_model->meetingRecording(),
+    m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings().recording(), m_model->meetingRecording(),
                                                             m_model->meetingSchedule(), *m_callDetector,
                                                             SystemClock::shared());
 }
@@ -227,9 +227,9 @@ StatusMenuInputs KorvelAppDelegate::statusMenuInputs() const
     inputs.meetingSearchShortcut = m_hotKeys->menuLabel(KorvelShortcutPurpose::meetingSearch);
     inputs.markMomentShortcut = m_hotKeys->menuLabel(KorvelShortcutPurpose::markMoment);
     const MeetingStore& meetings = m_model->meetings();
-    inputs.isRecording = meetings.isRecording();
-    inputs.isPaused = meetings.isPaused();
-    inputs.isStopping = meetings.isStopping();
+    inputs.isRecording = meetings.recording().isRecording();
+    inputs.isPaused = meetings.recording().isPaused();
+    inputs.isStopping = meetings.recording().isStopping();
     inputs.canCheckForUpdates = m_updates->ifMade() && m_updates->ifMade()->canCheckForUpdates();
     return inputs;
 }
@@ -323,7 +323,7 @@ void KorvelAppDelegate::showClipboard()
 
 void KorvelAppDelegate::markMeetingMoment()
 {
-    m_model->meetings().markMoment();
+    m_model->meetings().recording().markMoment();
 }
 
 void KorvelAppDelegate::showMeetingSearch()

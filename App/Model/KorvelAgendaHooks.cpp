@@ -48,7 +48,7 @@ KorvelAgendaHooks::KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meet
     }
     if (m_calendar)
         connect(m_calendar, &LocalCalendarStore::eventsChanged, this, &KorvelAgendaHooks::bump);
-    connect(&m_meetings, &MeetingStore::recordsChanged, this, &KorvelAgendaHooks::bump);
+    connect(&m_meetings.list(), &MeetingList::recordsChanged, this, &KorvelAgendaHooks::bump);
 }
 
 void KorvelAgendaHooks::bump()
@@ -87,7 +87,7 @@ QVariant KorvelAgendaHooks::featuredBrief(const QString& identity) const
     const auto found = findEvent(identity);
     if (!found)
         return {};
-    if (auto brief = agendaFeaturedBrief(*found, m_meetings.records(), m_clock.now()))
+    if (auto brief = agendaFeaturedBrief(*found, m_meetings.list().records(), m_clock.now()))
         return QVariant::fromValue(*brief);
     return {};
 }
@@ -95,7 +95,7 @@ QVariant KorvelAgendaHooks::featuredBrief(const QString& identity) const
 void KorvelAgendaHooks::join(const QString& identity, const QUrl& url)
 {
     Q_UNUSED(identity)
-    m_meetings.join(url);
+    m_meetings.recording().join(url);
 }
 
 bool KorvelAgendaHooks::openLink(const QUrl& url) { return m_links.open(url, LinkOrigin::outside); }

@@ -175,10 +175,10 @@ QVariantList KorvelModel::moduleList() const
 
 std::optional<QString> KorvelModel::meetingRecordingDestination(const std::optional<QString>& unless)
 {
-    const std::optional<QUuid> activeID = m_meetings->activeMeetingID();
+    const std::optional<QUuid> activeID = m_meetings->recording().activeMeetingID();
     if (!activeID)
         return std::nullopt;
-    const QList<MeetingRecord>& records = m_meetings->records();
+    const QList<MeetingRecord>& records = m_meetings->list().records();
     auto record = std::find_if(records.begin(), records.end(),
                                [&](const MeetingRecord& candidate) { return candidate.id == *activeID; });
     if (record == records.end())
@@ -206,7 +206,7 @@ std::optional<QString> KorvelModel::meetingRecordingDestination(const std::optio
 void KorvelModel::configureSpeech(const QString& language, bool autoTranscribe)
 {
     m_recorder->configure(language, autoTranscribe);
-    m_meetings->configure(language);
+    m_meetings->processing().configure(language);
 }
 
 void KorvelModel::installGuards()
@@ -215,11 +215,11 @@ void KorvelModel::installGuards()
     m_recorder->setCanStartRecording([meetings] {
         if (!meetings)
             return true;
-        return !(meetings->isRecording() || meetings->isStarting() || meetings->isStopping());
+        return !(meetings->recording().isRecording() || meetings->recording().isStarting() || meetings->recording().isStopping());
     });
 
     QPointer<RecorderStore> recorder = m_recorder.get();
-    m_meetings->setCanStartRecording([recorder] {
+    m_meetings->recording().setCanStartRecording([recorder] {
         if (!recorder)
             return true;
         return !(recorder->isRecording() || recorder->isStartingRecording());
@@ -234,11 +234,11 @@ void KorvelModel::linkMeetingToRecorder()
     auto copy = [recorder, meetings] {
         if (!recorder)
             return;
-        recorder->setHasMeetingRecording(meetings->activeMeetingID().has_value());
-        recorder->setMeetingElapsed(meetings->elapsed());
+        recorder->setHasMeetingRecording(meetings->recording().activeMeetingID().has_value());
+        recorder->setMeetingElapsed(meetings->recording().elapsed());
     };
-    connect(meetings, &MeetingStore::activeMeetingIDChanged, m_meetingSubscription.get(), copy);
-    connect(meetings, &MeetingStore::elapsedChanged, m_meetingSubscription.get(), copy);
+    connect(&meetings->recording(), &MeetingRecordingControl::activeMeetingIDChanged, m_meetingSubscription.get(), copy);
+    connect(&meetings->recording(), &MeetingRecordingControl::elapsedChanged, m_meetingSubscription.get(), copy);
     copy();
 }
 
@@ -261,7 +261,7 @@ QStringList KorvelModel::currentContent() const
 {
     QStringList ids;
     if (m_recorder->recordingCount() > 0 || m_recorder->isRecording() || m_recorder->isTranscribing()
-        || !m_meetings->records().isEmpty())
+        || !m_meetings->list().records().isEmpty())
         ids.append(ModuleID::recorder);
     if (m_clipboard->count() > 0)
         ids.append(ModuleID::clipboard);
@@ -286,7 +286,7 @@ void KorvelModel::subscribeToContent()
     connect(m_recorder.get(), &RecorderStore::recordingsChanged, context, update);
     connect(m_recorder.get(), &RecorderStore::isRecordingChanged, context, update);
     connect(m_recorder.get(), &RecorderStore::isTranscribingChanged, context, update);
-    connect(m_meetings.get(), &MeetingStore::recordsChanged, context, update);
+    connect(&m_meetings->list(), &MeetingList::recordsChanged, context, update);
     connect(m_clipboard.get(), &ClipboardStore::countChanged, context, update);
     connect(m_tray.get(), &FileTrayStore::filesChanged, context, update);
     connect(m_notes.get(), &NotesStore::notesChanged, context, update);

@@ -75,7 +75,7 @@ KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPr
     for (auto signal : {&KorvelRailState::isPinnedChanged, &KorvelRailState::selectedIDChanged})
         connect(&rail, signal, this, &KorvelRailView::stripChanged);
     connect(&model.recorder(), &RecorderStore::isRecordingChanged, this, &KorvelRailView::recordingChanged);
-    connect(&model.meetings(), &MeetingStore::activeMeetingIDChanged, this, &KorvelRailView::recordingChanged);
+    connect(&model.meetings().recording(), &MeetingRecordingControl::activeMeetingIDChanged, this, &KorvelRailView::recordingChanged);
     MediaStore& media = model.media();
     connect(&media, &MediaStore::artworkChanged, this, [this] {
         ++m_artworkRevision;
@@ -171,7 +171,7 @@ bool KorvelRailView::recorderRecording() const
 
 bool KorvelRailView::meetingRecording() const
 {
-    return m_model.meetings().isRecording();
+    return m_model.meetings().recording().isRecording();
 }
 
 bool KorvelRailView::glyphTakesClicks(const QString& moduleID, bool recorderRecording, bool meetingRecording,
@@ -196,7 +196,7 @@ QColor KorvelRailView::mediaGlowColor(int index, const QColor& accent) const
 
 void KorvelRailView::dismissCall()
 {
-    m_model.meetings().dismissCallOffer();
+    m_model.meetings().recording().dismissCallOffer();
 }
 
 QString KorvelRailView::stripTooltip() const

@@ -330,7 +330,7 @@ bool KorvelRails::canPresentReminderPeek() const
     if (m_model.recorder().isRecording())
         return false;
     const MeetingStore& meetings = m_model.meetings();
-    if (meetings.isRecording() || meetings.isStarting() || meetings.isStopping())
+    if (meetings.recording().isRecording() || meetings.recording().isStarting() || meetings.recording().isStopping())
         return false;
     if (answer(m_answers.settingsWindowVisible))
         return false;

@@ -1,7 +1,7 @@
 #include "App/Shell/KorvelHotKeys.h"
 
 #include "Core/Log.h"
-#include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Store/MeetingRecordingControl.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 
 namespace korvel {
@@ -32,7 +32,7 @@ std::optional<QString> KorvelHotKeys::menuLabel(KorvelShortcutPurpose purpose) c
     return shortcut->label();
 }
 
-void KorvelHotKeys::bind(MeetingStore& meetings)
+void KorvelHotKeys::bind(MeetingRecordingControl& meetings)
 {
     ClipboardShortcutController& clipboard = controller(KorvelShortcutPurpose::clipboard);
     ClipboardShortcutController& search = controller(KorvelShortcutPurpose::meetingSearch);
@@ -49,7 +49,7 @@ void KorvelHotKeys::bind(MeetingStore& meetings)
     for (ClipboardShortcutController* menuKey : {&search, &mark})
         connect(menuKey, &ClipboardShortcutController::shortcutChanged, this, &KorvelHotKeys::menuLabelsChanged,
                 Qt::QueuedConnection);
-    connect(&meetings, &MeetingStore::activeMeetingIDChanged, &mark,
+    connect(&meetings, &MeetingRecordingControl::activeMeetingIDChanged, &mark,
             [&mark, &meetings] { mark.setActive(meetings.isRecording()); }, Qt::QueuedConnection);
 }
 

@@ -16,7 +16,7 @@ namespace korvel {
 
 class ClipboardShortcutController;
 class GlobalHotKeys;
-class MeetingStore;
+class MeetingRecordingControl;
 class UserDefaults;
 
 class KorvelHotKeys : public QObject {
@@ -33,7 +33,7 @@ public:
     std::optional<QString> menuLabel(KorvelShortcutPurpose purpose) const;
 
     // Grabs the keys; the mark-moment key follows whether `meetings` records.
-    void bind(MeetingStore& meetings);
+    void bind(MeetingRecordingControl& meetings);
     // Releases every key.
     void unbind();
 

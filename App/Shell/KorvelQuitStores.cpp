@@ -14,13 +14,13 @@ KorvelQuitStores::KorvelQuitStores(MeetingStore& meetings, RecorderStore& record
 
 bool KorvelQuitStores::meetingIsBusy() const { return m_meetings.isBusyForUpdate(); }
 
-bool KorvelQuitStores::meetingIsStarting() const { return m_meetings.isStarting(); }
+bool KorvelQuitStores::meetingIsStarting() const { return m_meetings.recording().isStarting(); }
 
-bool KorvelQuitStores::meetingIsRecording() const { return m_meetings.isRecording(); }
+bool KorvelQuitStores::meetingIsRecording() const { return m_meetings.recording().isRecording(); }
 
 bool KorvelQuitStores::meetingIsRecordingOrStopping() const
 {
-    return m_meetings.isRecording() || m_meetings.isStopping();
+    return m_meetings.recording().isRecording() || m_meetings.recording().isStopping();
 }
 
 void KorvelQuitStores::prepareMeetingToQuit(std::function<void()> done) { m_meetings.prepareToQuit(std::move(done)); }

@@ -75,7 +75,7 @@ QVariantList MeetingActionItemsModel::rows() const
     return rows;
 }
 
-bool MeetingActionItemsModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }
+bool MeetingActionItemsModel::isDeleting() const { return store() && store()->list().deletingIDs().contains(id()); }
 
 void MeetingActionItemsModel::toggle(const QString& actionID)
 {

@@ -192,9 +192,9 @@ bool MeetingDetailModel::isPlaying() const
     return store() && store()->playback().isPlaying() && store()->playback().playingMeetingID() == id();
 }
 
-bool MeetingDetailModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }
+bool MeetingDetailModel::isDeleting() const { return store() && store()->list().deletingIDs().contains(id()); }
 
-bool MeetingDetailModel::isRecordingAny() const { return store() && store()->isRecording(); }
+bool MeetingDetailModel::isRecordingAny() const { return store() && store()->recording().isRecording(); }
 
 bool MeetingDetailModel::showsProcessingStrip() const
 {
@@ -235,7 +235,7 @@ QStringList MeetingDetailModel::warnings() const
 bool MeetingDetailModel::showsPrepareNotes() const
 {
     const MeetingRecord* shown = meeting();
-    return shown && meetingShowsPrepareNotes(shown->status, store()->speakerModelState());
+    return shown && meetingShowsPrepareNotes(shown->status, store()->processing().speakerModelState());
 }
 
 bool MeetingDetailModel::canPrepareNotes() const
@@ -249,7 +249,7 @@ void MeetingDetailModel::appear()
     if (m_showTranscriptInitially)
         setSection(meetingDetailSectionName(MeetingDetailSection::transcript));
     if (store() && !id().isNull())
-        store()->suggestTopicsIfNeeded(id());
+        store()->processing().suggestTopicsIfNeeded(id());
 }
 
 QStringList MeetingDetailModel::attendeeNames() const
@@ -278,7 +278,7 @@ QString MeetingDetailModel::speakerMenuLabel(const QString& speakerID) const
 void MeetingDetailModel::nameSpeaker(const QString& speakerID, const QString& name)
 {
     if (store() && hasMeeting() && !isDeleting())
-        store()->renameSpeaker(id(), speakerID, name);
+        store()->list().renameSpeaker(id(), speakerID, name);
 }
 
 void MeetingDetailModel::beginRename(const QString& speakerID)
@@ -292,20 +292,20 @@ void MeetingDetailModel::beginRename(const QString& speakerID)
 void MeetingDetailModel::saveRename()
 {
     if (!m_renameID.isEmpty() && canSaveSpeakerName() && store() && !isDeleting())
-        store()->renameSpeaker(id(), m_renameID, m_speakerName);
+        store()->list().renameSpeaker(id(), m_renameID, m_speakerName);
     setRenameID({});
 }
 
 void MeetingDetailModel::prepareNotes()
 {
     if (store() && showsPrepareNotes() && canPrepareNotes())
-        store()->process(id());
+        store()->processing().process(id());
 }
 
 void MeetingDetailModel::cancelProcessing()
 {
     if (store() && !isDeleting() && hasMeeting())
-        store()->cancelProcessing(id());
+        store()->processing().cancelProcessing(id());
 }
 
 QColor MeetingDetailModel::speakerColor(const QVariant& speakerID) const

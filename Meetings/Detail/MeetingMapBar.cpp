@@ -22,7 +22,7 @@ void MeetingMapBar::setStore(QObject* object)
     disconnect(m_recordsConnection);
     m_store = store;
     if (store)
-        m_recordsConnection = connect(store, &MeetingStore::recordsChanged, this, &MeetingMapBar::reload);
+        m_recordsConnection = connect(&store->list(), &MeetingList::recordsChanged, this, &MeetingMapBar::reload);
     emit storeChanged();
     reload();
 }
@@ -43,7 +43,7 @@ void MeetingMapBar::reload()
 {
     std::optional<MeetingRecord> found;
     if (m_store) {
-        for (const MeetingRecord& record : m_store->records()) {
+        for (const MeetingRecord& record : m_store->list().records()) {
             if (record.id == m_id)
                 found = record;
         }

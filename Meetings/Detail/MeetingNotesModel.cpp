@@ -148,31 +148,31 @@ QString MeetingNotesModel::provenance() const
     return shown ? meetingNotesProvenance(*shown) : QString();
 }
 
-bool MeetingNotesModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }
+bool MeetingNotesModel::isDeleting() const { return store() && store()->list().deletingIDs().contains(id()); }
 
 bool MeetingNotesModel::canUpdateNotes() const
 {
     const MeetingRecord* shown = meeting();
-    return shown && store()->canRegenerateNotes(*shown);
+    return shown && store()->processing().canRegenerateNotes(*shown);
 }
 
 void MeetingNotesModel::updateNotes()
 {
     if (canUpdateNotes())
-        store()->regenerateNotes(id(), std::nullopt);
+        store()->processing().regenerateNotes(id(), std::nullopt);
 }
 
 void MeetingNotesModel::keepEarlierNotes()
 {
     if (meeting() && !isDeleting())
-        store()->keepEarlierNotes(id());
+        store()->processing().keepEarlierNotes(id());
 }
 
 void MeetingNotesModel::addSuggestedTopic(const QString& name)
 {
     const MeetingRecord* shown = meeting();
     if (shown && !isDeleting())
-        store()->setCategories(id(), shown->categories + QStringList{name});
+        store()->list().setCategories(id(), shown->categories + QStringList{name});
 }
 
 QString MeetingNotesModel::suggestionHelp(const QString& name) const

@@ -66,7 +66,7 @@ bool MeetingNotesPendingModel::canAct() const
     case MeetingNotesPendingAction::openSettings:
         return m_availability != nullptr;
     case MeetingNotesPendingAction::writeNotes:
-        return store() && !store()->isRecording() && !store()->deletingIDs().contains(id());
+        return store() && !store()->recording().isRecording() && !store()->list().deletingIDs().contains(id());
     case MeetingNotesPendingAction::none:
         break;
     }
@@ -80,7 +80,7 @@ void MeetingNotesPendingModel::act()
     if (content().action == MeetingNotesPendingAction::openSettings)
         m_availability->openSettings();
     else
-        store()->process(id());
+        store()->processing().process(id());
 }
 
 } // namespace korvel

@@ -24,10 +24,10 @@ MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, co
     state.showsNotesItems = meeting.summary.has_value();
     state.canCopyTranscript = hasTranscript;
     state.showsCorrectSpelling = hasTranscript;
-    state.canCorrectSpelling = !store.deletingIDs().contains(meeting.id);
+    state.canCorrectSpelling = !store.list().deletingIDs().contains(meeting.id);
     state.showsRewrite = hasTranscript;
-    state.canRewrite = store.canRegenerateNotes(meeting);
-    state.canDelete = store.canDelete(meeting);
+    state.canRewrite = store.processing().canRegenerateNotes(meeting);
+    state.canDelete = store.list().canDelete(meeting);
     return state;
 }
 
@@ -119,7 +119,7 @@ void MeetingOptionsMenuModel::exportNotes()
                 return;
             const MeetingRecord* current = detail->meeting();
             if (current && current->id == id)
-                detail->store()->exportNotes(MeetingRecord(*current), *path);
+                detail->store()->list().exportNotes(MeetingRecord(*current), *path);
         });
 }
 
@@ -128,7 +128,7 @@ void MeetingOptionsMenuModel::rewrite(int index)
     const MeetingRecord* shown = meeting();
     const auto styles = allCases<MeetingNoteTemplate>();
     if (shown && index >= 0 && index < int(styles.size()) && canRewrite())
-        m_detail->store()->regenerateNotes(shown->id, styles[size_t(index)]);
+        m_detail->store()->processing().regenerateNotes(shown->id, styles[size_t(index)]);
 }
 
 void MeetingOptionsMenuModel::beginSpelling()
@@ -142,7 +142,7 @@ void MeetingOptionsMenuModel::saveSpelling(const QString& heard, const QString& 
     if (!m_detail)
         return;
     if (const MeetingRecord* shown = meeting())
-        m_detail->store()->correctSpelling(shown->id, heard, term, remember);
+        m_detail->store()->list().correctSpelling(shown->id, heard, term, remember);
     m_detail->setCorrectsSpellingFromMenu(false);
 }
 

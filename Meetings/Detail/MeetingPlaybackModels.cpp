@@ -25,10 +25,10 @@ QString MeetingPlaybackModel::noAudioText() const { return meeting() ? meetingNo
 
 bool MeetingPlaybackModel::controlsEnabled() const
 {
-    return meeting() && meetingPlaybackControlsEnabled(*meeting(), store()->isRecording());
+    return meeting() && meetingPlaybackControlsEnabled(*meeting(), store()->recording().isRecording());
 }
 
-bool MeetingPlaybackModel::mapEnabled() const { return meeting() && meetingMapEnabled(*meeting(), store()->isRecording()); }
+bool MeetingPlaybackModel::mapEnabled() const { return meeting() && meetingMapEnabled(*meeting(), store()->recording().isRecording()); }
 
 bool MeetingPlaybackModel::isPlaying() const
 {
@@ -201,7 +201,7 @@ void MeetingNowPlayingModel::watchPlayback() { relayMeetingPlayback(this, m_play
 
 const MeetingRecord* MeetingNowPlayingModel::meeting() const
 {
-    return store() ? meetingNowPlayingRecord(store()->records(), store()->playback().playingMeetingID()) : nullptr;
+    return store() ? meetingNowPlayingRecord(store()->list().records(), store()->playback().playingMeetingID()) : nullptr;
 }
 
 QString MeetingNowPlayingModel::meetingId() const { return meeting() ? meetingIDText(meeting()->id) : QString(); }

@@ -69,7 +69,7 @@ bool MeetingSourceButtonModel::isCurrent() const
 
 bool MeetingSourceButtonModel::isEnabled() const
 {
-    return store() && !store()->isRecording() && !store()->deletingIDs().contains(id());
+    return store() && !store()->recording().isRecording() && !store()->list().deletingIDs().contains(id());
 }
 
 QString MeetingSourceButtonModel::symbol() const

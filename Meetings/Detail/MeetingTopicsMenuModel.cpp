@@ -31,7 +31,7 @@ QVariantList MeetingTopicsMenuModel::libraryTopics() const
     if (!store())
         return rows;
     const QStringList current = topics();
-    for (const QString& name : store()->categories()) {
+    for (const QString& name : store()->list().categories()) {
         const bool on = current.contains(name);
         rows.append(QVariantMap{{QStringLiteral("name"), name},
                                 {QStringLiteral("checked"), on},
@@ -46,8 +46,8 @@ bool MeetingTopicsMenuModel::isAddable(const QString& name) const { return meeti
 
 void MeetingTopicsMenuModel::save(const QStringList& list)
 {
-    if (meeting() && !store()->deletingIDs().contains(id()))
-        store()->setCategories(id(), list);
+    if (meeting() && !store()->list().deletingIDs().contains(id()))
+        store()->list().setCategories(id(), list);
 }
 
 void MeetingTopicsMenuModel::addTopic(const QString& name)

@@ -54,9 +54,9 @@ void MeetingTranscriptModel::update()
         source.speakers = shown->speakers;
         source.bookmarks = shown->bookmarks;
         source.hasAudio = meetingHasAudio(*shown);
-        source.recording = m_detail->store()->isRecording();
+        source.recording = m_detail->store()->recording().isRecording();
         source.showsOriginal = m_detail->showsOriginalTranscript();
-        source.localeIdentifier = m_detail->store()->localeIdentifier();
+        source.localeIdentifier = m_detail->store()->processing().localeIdentifier();
     }
     source.accent = m_accent;
     source.linkColor = m_linkColor;
@@ -218,7 +218,7 @@ bool MeetingTranscriptModel::activateLink(const QString& link)
     if (!shown)
         return false;
     const MeetingSegmentLinkOutcome outcome =
-        meetingSegmentLinkOutcome(link, *shown, m_detail->store()->isRecording());
+        meetingSegmentLinkOutcome(link, *shown, m_detail->store()->recording().isRecording());
     if (outcome.seekTo)
         m_detail->store()->playback().seek(*shown, *outcome.seekTo, true);
     return outcome.handled;
@@ -260,7 +260,7 @@ void MeetingTranscriptModel::saveSpelling(const QString& heard, const QString& t
     if (!m_detail)
         return;
     if (const MeetingRecord* shown = meeting())
-        m_detail->store()->correctSpelling(shown->id, heard, term, remember);
+        m_detail->store()->list().correctSpelling(shown->id, heard, term, remember);
     m_detail->setSpellingTurnID({});
 }
 

@@ -126,10 +126,11 @@ void ScheduledRecordingController::start()
         observeStart();
         evaluate();
     };
-    MeetingStore* store = &m_parts.store;
-    for (auto signal : {&MeetingStore::isStartingChanged, &MeetingStore::recordsChanged,
-                        &MeetingStore::errorMessageChanged})
-        m_connections.push_back(connect(store, signal, this, onStore, Qt::QueuedConnection));
+    MeetingRecordingControl* recording = &m_parts.store.recording();
+    for (auto signal : {&MeetingRecordingControl::isStartingChanged, &MeetingRecordingControl::errorMessageChanged})
+        m_connections.push_back(connect(recording, signal, this, onStore, Qt::QueuedConnection));
+    m_connections.push_back(
+        connect(&m_parts.store.list(), &MeetingList::recordsChanged, this, onStore, Qt::QueuedConnection));
     QMetaObject::invokeMethod(this, onStore, Qt::QueuedConnection);
 
     refresh();
@@ -207,14 +208,14 @@ bool ScheduledRecordingController::isEligible(const MeetingScheduledEvent& event
 std::vector<MeetingEventContext> ScheduledRecordingController::recordedContexts() const
 {
     std::vector<MeetingEventContext> recorded;
-    for (const MeetingRecord& record : m_parts.store.records())
+    for (const MeetingRecord& record : m_parts.store.list().records())
         recorded.push_back(record.event);
     return recorded;
 }
 
 bool ScheduledRecordingController::isRecorded(const MeetingEventContext& context) const
 {
-    const QList<MeetingRecord>& records = m_parts.store.records();
+    const QList<MeetingRecord>& records = m_parts.store.list().records();
     return std::any_of(records.begin(), records.end(),
                        [&](const MeetingRecord& record) { return record.event.matches(context); });
 }
@@ -235,22 +236,22 @@ void ScheduledRecordingController::evaluate()
     }
 
     MeetingStore& store = m_parts.store;
-    const bool canStart = m_parts.hasMicrophoneAuthorization() && !store.isLoading() && !store.isStarting()
-                          && !store.isStopping() && !store.activeMeetingID() && store.canStartRecording();
+    const bool canStart = m_parts.hasMicrophoneAuthorization() && !store.list().isLoading() && !store.recording().isStarting()
+                          && !store.recording().isStopping() && !store.recording().activeMeetingID() && store.recording().canStartRecording();
     const MeetingScheduledRecordingDecision decision =
         m_planner.decide(m_events, now, m_parts.preferences, recordedContexts(), canStart);
 
     if (decision.due) {
         const MeetingScheduledEvent due = *decision.due;
         QPointer<ScheduledRecordingController> self(this);
-        store.start(due.context, [self, due](std::function<void(bool)> answer) {
+        store.recording().start(due.context, [self, due](std::function<void(bool)> answer) {
             if (!self) {
                 answer(false);
                 return;
             }
             self->isStillEligible(due, std::move(answer));
         });
-        if (store.isStarting()) {
+        if (store.recording().isStarting()) {
             m_planner.markAttempted(due);
             m_attemptedStart = due;
             m_blockedEvent.reset();
@@ -267,7 +268,7 @@ void ScheduledRecordingController::evaluate()
         const QString& title = blocked.context.title;
         if (!m_parts.hasMicrophoneAuthorization())
             setStatusMessage(microphoneMessage(title));
-        else if (!store.activeMeetingID() && store.canStartRecording())
+        else if (!store.recording().activeMeetingID() && store.recording().canStartRecording())
             setStatusMessage(waitingForAvailabilityMessage(title));
         else
             setStatusMessage(waitingForRecordingMessage(title));
@@ -304,13 +305,13 @@ void ScheduledRecordingController::observeStart()
     if (!m_attemptedStart)
         return;
     MeetingStore& store = m_parts.store;
-    if (store.isStarting())
+    if (store.recording().isStarting())
         return;
     if (isRecorded(m_attemptedStart->context)) {
         m_attemptedStart.reset();
         return;
     }
-    if (const std::optional<QString> error = store.errorMessage()) {
+    if (const std::optional<QString> error = store.recording().errorMessage()) {
         m_lastFailure = failedMessage(m_attemptedStart->context.title, *error);
         m_attemptedStart.reset();
         setStatusMessage(m_lastFailure);

@@ -6,6 +6,7 @@
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/Model/MeetingReminderLinks.h"
 #include "Meetings/Store/MeetingActions.h"
+#include "Meetings/Store/MeetingList.h"
 
 #include <QList>
 #include <QObject>
@@ -30,11 +31,11 @@ struct MeetingSearchStoreAccess {
     static MeetingSearchStoreAccess of(Store& store)
     {
         return {&store,
-                [&store] { return store.records(); },
+                [&store] { return store.list().records(); },
                 [&store] { return store.actions().reminderDraft(); },
                 [&store] { store.actions().clearReminderDraft(); },
                 [&store](QObject* context, std::function<void()> changed) {
-                    QObject::connect(&store, &Store::recordsChanged, context, std::move(changed));
+                    QObject::connect(&store.list(), &MeetingList::recordsChanged, context, std::move(changed));
                 },
                 [&store](QObject* context, std::function<void()> changed) {
                     QObject::connect(&store.actions(), &MeetingActions::reminderDraftChanged, context, std::move(changed));

@@ -54,6 +54,9 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent)
       m_localeIdentifier(m_systemLocale()),
       m_repository(parts.directory, std::move(parts.trashItem))
 {
+    m_recording = std::make_unique<MeetingHubRecording>(*this);
+    m_list = std::make_unique<MeetingHubList>(*this);
+    m_processing = std::make_unique<MeetingHubProcessing>(*this);
     m_player = std::make_unique<MeetingPlayer>(MeetingPlayerParts{
         std::move(parts.playbackOutput), m_clock, m_scheduler,
         [this](const QUuid& id) {
@@ -80,7 +83,7 @@ MeetingHub::~MeetingHub()
 
 void MeetingHub::setErrorMessage(const std::optional<QString>& message)
 {
-    set(m_errorMessage, message, &MeetingHub::errorMessageChanged);
+    set(m_errorMessage, message, *m_recording, &MeetingRecordingControl::errorMessageChanged);
 }
 
 void MeetingHub::wantsCallDetectionMayHaveChanged()
@@ -88,23 +91,23 @@ void MeetingHub::wantsCallDetectionMayHaveChanged()
     if (wantsCallDetection() == m_wantedCallDetection)
         return;
     m_wantedCallDetection = wantsCallDetection();
-    emit wantsCallDetectionChanged();
+    emit m_recording->wantsCallDetectionChanged();
 }
 
 void MeetingHub::setActiveMeetingID(const std::optional<QUuid>& id)
 {
-    if (!set(m_activeMeetingID, id, &MeetingStore::activeMeetingIDChanged))
+    if (!set(m_activeMeetingID, id, *m_recording, &MeetingRecordingControl::activeMeetingIDChanged))
         return;
     callOfferInputsChanged();
     busyMayHaveChanged();
     wantsCallDetectionMayHaveChanged();
 }
 
-void MeetingHub::setElapsed(double elapsed) { set(m_elapsed, elapsed, &MeetingStore::elapsedChanged); }
+void MeetingHub::setElapsed(double elapsed) { set(m_elapsed, elapsed, *m_recording, &MeetingRecordingControl::elapsedChanged); }
 
 void MeetingHub::setIsStarting(bool value)
 {
-    if (set(m_isStarting, value, &MeetingStore::isStartingChanged)) {
+    if (set(m_isStarting, value, *m_recording, &MeetingRecordingControl::isStartingChanged)) {
         callOfferInputsChanged();
         busyMayHaveChanged();
     }
@@ -112,61 +115,61 @@ void MeetingHub::setIsStarting(bool value)
 
 void MeetingHub::setIsStopping(bool value)
 {
-    if (set(m_isStopping, value, &MeetingStore::isStoppingChanged)) {
+    if (set(m_isStopping, value, *m_recording, &MeetingRecordingControl::isStoppingChanged)) {
         callOfferInputsChanged();
         busyMayHaveChanged();
     }
 }
 
-void MeetingHub::setIsPaused(bool value) { set(m_isPaused, value, &MeetingStore::isPausedChanged); }
+void MeetingHub::setIsPaused(bool value) { set(m_isPaused, value, *m_recording, &MeetingRecordingControl::isPausedChanged); }
 
 void MeetingHub::setIsChangingPause(bool value)
 {
-    set(m_isChangingPause, value, &MeetingHub::isChangingPauseChanged);
+    set(m_isChangingPause, value, *m_recording, &MeetingRecordingControl::isChangingPauseChanged);
 }
 
 void MeetingHub::setIsLoading(bool value)
 {
-    if (set(m_isLoading, value, &MeetingHub::isLoadingChanged))
+    if (set(m_isLoading, value, *m_list, &MeetingList::isLoadingChanged))
         callOfferInputsChanged();
 }
 
 void MeetingHub::setCallOffer(const std::optional<MeetingDetectedCall>& offer)
 {
-    set(m_callOffer, offer, &MeetingStore::callOfferChanged);
+    set(m_callOffer, offer, *m_recording, &MeetingRecordingControl::callOfferChanged);
 }
 
 void MeetingHub::setAutoStopCountdown(const std::optional<MeetingAutoStopCountdown>& countdown)
 {
-    set(m_autoStopCountdown, countdown, &MeetingStore::autoStopCountdownChanged);
+    set(m_autoStopCountdown, countdown, *m_recording, &MeetingRecordingControl::autoStopCountdownChanged);
 }
 
 void MeetingHub::setMarkedMoment(const std::optional<MeetingBookmark>& moment)
 {
     // A mark that reuses a bookmark publishes it again.
     m_markedMoment = moment;
-    emit markedMomentChanged();
+    emit m_recording->markedMomentChanged();
 }
 
 void MeetingHub::setSpeakerModelState(const MeetingSpeakerModelState& state)
 {
-    if (set(m_speakerModelState, state, &MeetingHub::speakerModelStateChanged))
+    if (set(m_speakerModelState, state, *m_processing, &MeetingProcessing::speakerModelStateChanged))
         busyMayHaveChanged();
 }
 
 void MeetingHub::setOffersToRecordCalls(bool offers)
 {
-    if (set(m_offersToRecordCalls, offers, &MeetingHub::offersToRecordCallsChanged))
+    if (set(m_offersToRecordCalls, offers, *this, &MeetingHub::offersToRecordCallsChanged))
         wantsCallDetectionMayHaveChanged();
     refreshCallOffer();
 }
 
 void MeetingHub::setStopsWhenCallEnds(bool stops)
 {
-    set(m_stopsWhenCallEnds, stops, &MeetingHub::stopsWhenCallEndsChanged);
+    set(m_stopsWhenCallEnds, stops, *m_recording, &MeetingRecordingControl::stopsWhenCallEndsChanged);
 }
 
-void MeetingHub::recordsDidChange() { emit recordsChanged(); }
+void MeetingHub::recordsDidChange() { emit m_list->recordsChanged(); }
 
 void MeetingHub::saveEditedRecord(const MeetingRecord& record)
 {
@@ -301,8 +304,7 @@ void MeetingHub::refreshAvailability(std::function<void()> done)
 
 void MeetingHub::applyAvailability(const MeetingAnalysisAvailability& availability)
 {
-    set(m_summaryUnavailableReason, availability.summaryUnavailableReason,
-        &MeetingHub::summaryUnavailableReasonChanged);
+    set(m_summaryUnavailableReason, availability.summaryUnavailableReason, *m_processing, &MeetingProcessing::summaryUnavailableReasonChanged);
     using Kind = MeetingModelAvailability::Kind;
     MeetingSpeakerModelState state;
     if (availability.speech.kind() == Kind::unavailable)
@@ -818,7 +820,7 @@ void MeetingHub::refreshEventEnd(const QUuid& id, ReferenceDate now)
 void MeetingHub::updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone)
 {
     m_callHoldsMicrophone = holdingMicrophone;
-    set(m_detectedCall, call, &MeetingHub::detectedCallChanged);
+    set(m_detectedCall, call, *m_recording, &MeetingRecordingControl::detectedCallChanged);
     refreshCallOffer();
 }
 

@@ -14,6 +14,9 @@
 #include "Meetings/Model/MeetingSpeakerModelState.h"
 #include "Meetings/Repository/MeetingRepository.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Store/MeetingHubList.h"
+#include "Meetings/Store/MeetingHubProcessing.h"
+#include "Meetings/Store/MeetingHubRecording.h"
 #include "Meetings/Store/MeetingActionReminders.h"
 #include "Meetings/Store/MeetingPlayer.h"
 #include "Meetings/Store/MeetingRecordEditing.h"
@@ -70,10 +73,11 @@ struct MeetingStoreParts {
 
 class MeetingHub final : public MeetingStore, private MeetingRecordEditing {
     Q_OBJECT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
 public:
     using EligibilityCheck = std::function<void(std::function<void(bool)> reply)>;
+    using OngoingCallEvent = MeetingRecordingControl::OngoingCallEvent;
+    using OngoingCallEventHook = MeetingRecordingControl::OngoingCallEventHook;
+    using EventEndHook = MeetingRecordingControl::EventEndHook;
 
     static constexpr double kMarkWindow = 2;           // seconds of recording time
     static constexpr double kMarkShownFor = 2.5;       // seconds
@@ -89,106 +93,117 @@ public:
     ~MeetingHub() override;
 
     // MeetingStore
-    const QList<MeetingRecord>& records() const override { return m_records; }
-    std::optional<QUuid> activeMeetingID() const override { return m_activeMeetingID; }
-    double elapsed() const override { return m_elapsed; }
-    bool isStarting() const override { return m_isStarting; }
-    bool isStopping() const override { return m_isStopping; }
-    bool isPaused() const override { return m_isPaused; }
-    std::optional<MeetingDetectedCall> callOffer() const override { return m_callOffer; }
-    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m_autoStopCountdown; }
-    void dismissCallOffer() override;
-    void configure(const QString& language) override;
+    MeetingHubRecording& recording() override { return *m_recording; }
+    MeetingHubList& list() override { return *m_list; }
+    MeetingHubProcessing& processing() override { return *m_processing; }
+
+    // The parts' state and operations.
+    const QList<MeetingRecord>& records() const { return m_records; }
+    std::optional<QUuid> activeMeetingID() const { return m_activeMeetingID; }
+    double elapsed() const { return m_elapsed; }
+    bool isStarting() const { return m_isStarting; }
+    bool isStopping() const { return m_isStopping; }
+    bool isPaused() const { return m_isPaused; }
+    std::optional<MeetingDetectedCall> callOffer() const { return m_callOffer; }
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const { return m_autoStopCountdown; }
+    void dismissCallOffer();
+    void configure(const QString& language);
 
     // Published state.
-    bool isLoading() const override { return m_isLoading; }
-    bool isChangingPause() const override { return m_isChangingPause; }
-    std::optional<QString> errorMessage() const override { return m_errorMessage; }
-    void setErrorMessage(const std::optional<QString>& message) override;
-    const MeetingSpeakerModelState& speakerModelState() const override { return m_speakerModelState; }
-    const std::optional<QString>& summaryUnavailableReason() const override { return m_summaryUnavailableReason; }
-    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_detectedCall; }
-    const std::optional<MeetingBookmark>& markedMoment() const override { return m_markedMoment; }
+    bool isLoading() const { return m_isLoading; }
+    bool isChangingPause() const { return m_isChangingPause; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const std::optional<QString>& message);
+    const MeetingSpeakerModelState& speakerModelState() const { return m_speakerModelState; }
+    const std::optional<QString>& summaryUnavailableReason() const { return m_summaryUnavailableReason; }
+    const std::optional<MeetingDetectedCall>& detectedCall() const { return m_detectedCall; }
+    const std::optional<MeetingBookmark>& markedMoment() const { return m_markedMoment; }
     const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
     // One line about the running analysis step; empty when none runs.
     const QString& stageText() const { return m_stageText; }
-    QString modelDownloadText() const override { return m_modelDownloadText; }
+    QString modelDownloadText() const { return m_modelDownloadText; }
     // The download's fraction from 0 to 1; nullopt while it cannot be measured.
-    std::optional<double> modelDownloadProgress() const override { return m_modelDownloadProgress; }
+    std::optional<double> modelDownloadProgress() const { return m_modelDownloadProgress; }
     bool offersToRecordCalls() const { return m_offersToRecordCalls; }
-    bool stopsWhenCallEnds() const override { return m_stopsWhenCallEnds; }
-    void setOffersToRecordCalls(bool offers) override;
-    void setStopsWhenCallEnds(bool stops) override;
+    bool stopsWhenCallEnds() const { return m_stopsWhenCallEnds; }
+    void setOffersToRecordCalls(bool offers);
+    void setStopsWhenCallEnds(bool stops);
     MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
-    QString localeIdentifier() const override { return m_localeIdentifier; }
+    QString localeIdentifier() const { return m_localeIdentifier; }
     const QList<QUuid>& pendingAnalysis() const { return m_pendingAnalysis; }
     qint64 revision() const { return m_revision; }
     bool isQuitting() const { return m_isQuitting; }
-    const QSet<QUuid>& deletingIDs() const override { return m_deletingIDs; }
+    const QSet<QUuid>& deletingIDs() const { return m_deletingIDs; }
     MeetingRepository& repository() { return m_repository; }
 
-    bool wantsCallDetection() const override { return m_offersToRecordCalls || isRecording(); }
+    bool wantsCallDetection() const { return m_offersToRecordCalls || isRecording(); }
     bool isBusyForUpdate() const override;
 
     // Hooks the application installs after construction.
-    void setOngoingCallEvent(OngoingCallEventHook hook) override { m_ongoingCallEvent = std::move(hook); }
-    void setEventEndDate(EventEndHook hook) override { m_eventEndDate = std::move(hook); }
-    void setScheduledStartPending(std::function<bool()> hook) override { m_scheduledStartPending = std::move(hook); }
+    void setOngoingCallEvent(OngoingCallEventHook hook) { m_ongoingCallEvent = std::move(hook); }
+    void setEventEndDate(EventEndHook hook) { m_eventEndDate = std::move(hook); }
+    void setScheduledStartPending(std::function<bool()> hook) { m_scheduledStartPending = std::move(hook); }
 
-    using MeetingStore::records;
+    QList<MeetingRecord> records(const MeetingEventContext& event, const QList<MeetingEventContext>& calendarEvents) const
+    {
+        return m_list->records(event, calendarEvents);
+    }
+    bool isRecording() const { return m_activeMeetingID.has_value(); }
+    bool canStartRecording() const { return m_recording->canStartRecording(); }
+    void setCanStartRecording(std::function<bool()> check) { m_recording->setCanStartRecording(std::move(check)); }
     // Opens a meeting link; "The meeting link couldn’t be opened." when it does not open.
-    Q_INVOKABLE void join(const QUrl& url) override;
+    Q_INVOKABLE void join(const QUrl& url);
     // The user's own names in a meeting: the event's current user, then the account name.
     QStringList selfNames(const MeetingRecord& record) const;
 
-    void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override;
+    void start(const MeetingEventContext& event, MeetingStartCheck whileEligible);
     void start(const MeetingEventContext& event) { start(event, {}); }
-    Q_INVOKABLE void togglePause() override;
-    void stop(const std::optional<MeetingAutoStopCountdown>& automatically) override;
+    Q_INVOKABLE void togglePause();
+    void stop(const std::optional<MeetingAutoStopCountdown>& automatically);
     Q_INVOKABLE void stop() { stop(std::nullopt); }
-    Q_INVOKABLE void keepRecording() override;
+    Q_INVOKABLE void keepRecording();
     // Stops everything and calls `done` once every write has reached the disk.
     void prepareToQuit(std::function<void()> done) override;
 
-    void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone) override;
-    void refreshCallOffer() override;
-    Q_INVOKABLE void recordDetectedCall() override;
-    Q_INVOKABLE void markMoment() override;
+    void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone);
+    void refreshCallOffer();
+    Q_INVOKABLE void recordDetectedCall();
+    Q_INVOKABLE void markMoment();
 
     // Queues a meeting without notes for processing; one meeting runs at a time, oldest first.
-    void process(const QUuid& id) override;
+    void process(const QUuid& id);
     // Takes the meeting out of the queue, or stops its running analysis.
-    void cancelProcessing(const QUuid& id) override;
+    void cancelProcessing(const QUuid& id);
     // Installs the speech data and speaker model for the analysis language, then queues the
     // meetings that waited for them. One download at a time.
-    Q_INVOKABLE void downloadSpeakerModel() override;
+    Q_INVOKABLE void downloadSpeakerModel();
 
     // Whether the record's notes can be written again now.
-    bool canRegenerateNotes(const MeetingRecord& record) const override;
+    bool canRegenerateNotes(const MeetingRecord& record) const;
     // Sets the notes aside and queues the meeting for new ones, in `noteTemplate` when given.
-    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate) override;
+    void regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate);
     // Marks the meeting's notes as current.
-    void keepEarlierNotes(const QUuid& meetingID) override;
+    void keepEarlierNotes(const QUuid& meetingID);
     // Asks the language model for topic suggestions of a ready meeting that has none yet.
-    void suggestTopicsIfNeeded(const QUuid& meetingID) override;
+    void suggestTopicsIfNeeded(const QUuid& meetingID);
 
-    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name) override;
+    void renameSpeaker(const QUuid& meetingID, const QString& speakerID, const QString& name);
     // Replaces a misheard word in the whole meeting; `remember` teaches it to the vocabulary.
-    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember) override;
+    void correctSpelling(const QUuid& meetingID, const QString& heard, const QString& term, bool remember);
     // Every topic of the library, once each, in code-point order.
-    QStringList categories() const override;
-    void setCategories(const QUuid& meetingID, const QStringList& categories) override;
+    QStringList categories() const;
+    void setCategories(const QUuid& meetingID, const QStringList& categories);
 
     MeetingPlayer& playback() override { return *m_player; }
 
     MeetingActionReminders& actions() override { return *m_actions; }
 
     // Deletion and export.
-    bool canDelete(const MeetingRecord& meeting) const override;
-    bool canDeleteRecording(const MeetingRecord& meeting) const override;
-    void deleteMeeting(const MeetingRecord& meeting) override;
-    void deleteRecording(const MeetingRecord& meeting) override;
-    void exportNotes(const MeetingRecord& meeting, const QString& path) override;
+    bool canDelete(const MeetingRecord& meeting) const;
+    bool canDeleteRecording(const MeetingRecord& meeting) const;
+    void deleteMeeting(const MeetingRecord& meeting);
+    void deleteRecording(const MeetingRecord& meeting);
+    void exportNotes(const MeetingRecord& meeting, const QString& path);
 
 signals:
     void offersToRecordCallsChanged();
@@ -210,8 +225,8 @@ private:
         whenMeetingStoreTasksEnded(std::move(tasks), std::move(done));
     }
 
-    template <typename T>
-    bool set(T& field, const T& value, void (MeetingHub::*changed)()); // true when it changed
+    template <typename T, typename Owner>
+    bool set(T& field, const T& value, QObject& owner, void (Owner::*changed)()); // true when it changed
     void setActiveMeetingID(const std::optional<QUuid>& id);
     void setElapsed(double elapsed);
     void setIsStarting(bool value);
@@ -366,6 +381,9 @@ private:
     bool m_wasBusyForUpdate = false;
     bool m_wantedCallDetection = true;
 
+    std::unique_ptr<MeetingHubRecording> m_recording;
+    std::unique_ptr<MeetingHubList> m_list;
+    std::unique_ptr<MeetingHubProcessing> m_processing;
     std::unique_ptr<MeetingPlayer> m_player;
     std::unique_ptr<MeetingActionReminders> m_actions;
 
@@ -373,13 +391,13 @@ private:
     MeetingRepository m_repository; // last: its queued saves finish before the store's parts go
 };
 
-template <typename T>
-bool MeetingHub::set(T& field, const T& value, void (MeetingHub::*changed)())
+template <typename T, typename Owner>
+bool MeetingHub::set(T& field, const T& value, QObject& owner, void (Owner::*changed)())
 {
     if (field == value)
         return false;
     field = value;
-    (this->*changed)();
+    (static_cast<Owner&>(owner).*changed)();
     return true;
 }
 

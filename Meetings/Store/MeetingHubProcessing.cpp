@@ -1,4 +1,7 @@
-// The processing queue, the speaker-model download, notes regeneration and topic suggestions.
+// The hub's processing queue, the speaker-model download, notes regeneration and topic
+// suggestions, and the MeetingProcessing part that hands them out.
+
+#include "Meetings/Store/MeetingHubProcessing.h"
 
 #include "Meetings/Store/MeetingHub.h"
 
@@ -62,13 +65,13 @@ QStringList mergingWarnings(const QStringList& kept, const QStringList& added)
 
 void MeetingHub::setAnalyzingMeetingID(const std::optional<QUuid>& id)
 {
-    if (set(m_analyzingMeetingID, id, &MeetingHub::analyzingMeetingIDChanged))
+    if (set(m_analyzingMeetingID, id, *this, &MeetingHub::analyzingMeetingIDChanged))
         busyMayHaveChanged();
 }
 
 void MeetingHub::setStageText(const QString& text)
 {
-    set(m_stageText, text, &MeetingHub::stageTextChanged);
+    set(m_stageText, text, *this, &MeetingHub::stageTextChanged);
 }
 
 void MeetingHub::setModelDownload(const QString& text, const std::optional<double>& progress)
@@ -78,8 +81,8 @@ void MeetingHub::setModelDownload(const QString& text, const std::optional<doubl
     m_modelDownloadText = text;
     m_modelDownloadProgress = progress;
     // Both always follow each other, the fraction last, so one of them tells of every change.
-    emit modelDownloadTextChanged();
-    emit modelDownloadProgressChanged();
+    emit m_processing->modelDownloadTextChanged();
+    emit m_processing->modelDownloadProgressChanged();
 }
 
 void MeetingHub::updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change)
@@ -478,5 +481,19 @@ void MeetingHub::suggestTopicsIfNeeded(const QUuid& meetingID)
                                   updateRecord(meetingID, [&](MeetingRecord& changed) { changed.suggestedCategories = *suggestions; });
                               });
 }
+
+void MeetingHubProcessing::configure(const QString& language) { m_hub.configure(language); }
+QString MeetingHubProcessing::localeIdentifier() const { return m_hub.localeIdentifier(); }
+void MeetingHubProcessing::process(const QUuid& id) { m_hub.process(id); }
+void MeetingHubProcessing::cancelProcessing(const QUuid& id) { m_hub.cancelProcessing(id); }
+bool MeetingHubProcessing::canRegenerateNotes(const MeetingRecord& record) const { return m_hub.canRegenerateNotes(record); }
+void MeetingHubProcessing::regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate) { m_hub.regenerateNotes(meetingID, noteTemplate); }
+void MeetingHubProcessing::keepEarlierNotes(const QUuid& meetingID) { m_hub.keepEarlierNotes(meetingID); }
+void MeetingHubProcessing::suggestTopicsIfNeeded(const QUuid& meetingID) { m_hub.suggestTopicsIfNeeded(meetingID); }
+const MeetingSpeakerModelState& MeetingHubProcessing::speakerModelState() const { return m_hub.speakerModelState(); }
+QString MeetingHubProcessing::modelDownloadText() const { return m_hub.modelDownloadText(); }
+std::optional<double> MeetingHubProcessing::modelDownloadProgress() const { return m_hub.modelDownloadProgress(); }
+const std::optional<QString>& MeetingHubProcessing::summaryUnavailableReason() const { return m_hub.summaryUnavailableReason(); }
+void MeetingHubProcessing::downloadSpeakerModel() { m_hub.downloadSpeakerModel(); }
 
 } // namespace korvel

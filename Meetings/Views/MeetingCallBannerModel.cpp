@@ -6,24 +6,24 @@ namespace korvel {
 
 QString MeetingCallBannerModel::message() const
 {
-    return hasOffer() ? meetingCallMessage(store()->callOffer()->appName) : QString();
+    return hasOffer() ? meetingCallMessage(store()->recording().callOffer()->appName) : QString();
 }
 
 QString MeetingCallBannerModel::recordLabel() const
 {
-    return hasOffer() ? meetingCallRecordLabel(store()->callOffer()->appName) : QString();
+    return hasOffer() ? meetingCallRecordLabel(store()->recording().callOffer()->appName) : QString();
 }
 
 void MeetingCallBannerModel::record()
 {
     if (store())
-        store()->recordDetectedCall();
+        store()->recording().recordDetectedCall();
 }
 
 void MeetingCallBannerModel::dismiss()
 {
     if (store())
-        store()->dismissCallOffer();
+        store()->recording().dismissCallOffer();
 }
 
 } // namespace korvel

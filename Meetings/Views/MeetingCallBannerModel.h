@@ -17,10 +17,10 @@ class MeetingCallBannerModel : public MeetingStoreView {
 public:
     using MeetingStoreView::MeetingStoreView;
 
-    bool hasOffer() const { return store() && store()->callOffer().has_value(); }
+    bool hasOffer() const { return store() && store()->recording().callOffer().has_value(); }
     QString message() const;
     QString recordLabel() const;
-    bool canRecord() const { return store() && !store()->isStarting(); }
+    bool canRecord() const { return store() && !store()->recording().isStarting(); }
 
     Q_INVOKABLE void record();
     Q_INVOKABLE void dismiss();

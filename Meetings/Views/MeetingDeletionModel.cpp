@@ -7,16 +7,16 @@ namespace korvel {
 bool MeetingDeletionModel::canDelete() const
 {
     const MeetingRecord* found = meeting();
-    return found && store()->canDelete(*found);
+    return found && store()->list().canDelete(*found);
 }
 
 bool MeetingDeletionModel::canDeleteRecording() const
 {
     const MeetingRecord* found = meeting();
-    return found && store()->canDeleteRecording(*found);
+    return found && store()->list().canDeleteRecording(*found);
 }
 
-bool MeetingDeletionModel::isDeleting() const { return store() && store()->deletingIDs().contains(id()); }
+bool MeetingDeletionModel::isDeleting() const { return store() && store()->list().deletingIDs().contains(id()); }
 
 QString MeetingDeletionModel::title() const
 {
@@ -42,7 +42,7 @@ void MeetingDeletionModel::deleteMeeting()
 {
     if (const MeetingRecord* found = meeting()) {
         const MeetingRecord copy = *found; // the store may change its list while deleting
-        store()->deleteMeeting(copy);
+        store()->list().deleteMeeting(copy);
     }
 }
 
@@ -50,7 +50,7 @@ void MeetingDeletionModel::deleteRecording()
 {
     if (const MeetingRecord* found = meeting()) {
         const MeetingRecord copy = *found;
-        store()->deleteRecording(copy);
+        store()->list().deleteRecording(copy);
     }
 }
 

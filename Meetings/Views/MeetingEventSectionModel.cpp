@@ -58,7 +58,7 @@ QList<QUuid> MeetingEventSectionModel::eventRecordIDs() const
 {
     QList<QUuid> ids;
     if (store()) {
-        for (const MeetingRecord& record : store()->records(m_event, m_calendarEvents))
+        for (const MeetingRecord& record : store()->list().records(m_event, m_calendarEvents))
             ids.append(record.id);
     }
     return ids;
@@ -66,7 +66,7 @@ QList<QUuid> MeetingEventSectionModel::eventRecordIDs() const
 
 std::optional<QUuid> MeetingEventSectionModel::current() const
 {
-    return meetingCardCurrent(m_rows.ids(), store() ? store()->activeMeetingID() : std::nullopt);
+    return meetingCardCurrent(m_rows.ids(), store() ? store()->recording().activeMeetingID() : std::nullopt);
 }
 
 void MeetingEventSectionModel::storeDidChange() { update(); }
@@ -76,14 +76,14 @@ void MeetingEventSectionModel::update()
     const QList<QUuid> ids = eventRecordIDs();
     m_rows.update(ids);
     const auto before = m_selection.selectedID();
-    m_selection.activeMeetingChanged(store() ? store()->activeMeetingID() : std::nullopt, ids);
+    m_selection.activeMeetingChanged(store() ? store()->recording().activeMeetingID() : std::nullopt, ids);
     m_selection.recordIDsChanged(ids);
     if (m_selection.selectedID() != before)
         emit selectionChanged();
     // The brief is shown only before the event's first record.
     std::optional<MeetingBrief> brief;
     if (store() && ids.isEmpty())
-        brief = MeetingBrief::make(m_event, store()->records(), m_clock->now());
+        brief = MeetingBrief::make(m_event, store()->list().records(), m_clock->now());
     if (brief.has_value() != m_brief.isValid() || (brief && *brief != m_brief.value<MeetingBrief>())) {
         m_brief = brief ? QVariant::fromValue(*brief) : QVariant();
         emit briefChanged();
@@ -118,22 +118,22 @@ QString MeetingEventSectionModel::currentId() const
     return id ? meetingIDText(*id) : QString();
 }
 
-bool MeetingEventSectionModel::isStarting() const { return store() && store()->isStarting(); }
+bool MeetingEventSectionModel::isStarting() const { return store() && store()->recording().isStarting(); }
 
 bool MeetingEventSectionModel::canRecord() const
 {
     const MeetingStore* s = store();
-    return s && meetingRecordButtonEnabled({s->isRecording(), s->isStarting(), s->isStopping(), s->isLoading()});
+    return s && meetingRecordButtonEnabled({s->recording().isRecording(), s->recording().isStarting(), s->recording().isStopping(), s->list().isLoading()});
 }
 
 QString MeetingEventSectionModel::recordHint() const
 {
-    return meetingRecordButtonHint(store() && store()->isRecording());
+    return meetingRecordButtonHint(store() && store()->recording().isRecording());
 }
 
 QString MeetingEventSectionModel::errorText() const
 {
-    return store() ? store()->errorMessage().value_or(QString()) : QString();
+    return store() ? store()->recording().errorMessage().value_or(QString()) : QString();
 }
 
 QString MeetingEventSectionModel::selectedId() const
@@ -143,7 +143,7 @@ QString MeetingEventSectionModel::selectedId() const
 
 void MeetingEventSectionModel::appeared()
 {
-    m_selection.appeared(store() ? store()->activeMeetingID() : std::nullopt, m_rows.ids());
+    m_selection.appeared(store() ? store()->recording().activeMeetingID() : std::nullopt, m_rows.ids());
 }
 
 void MeetingEventSectionModel::open(const QString& meetingId)
@@ -157,7 +157,7 @@ void MeetingEventSectionModel::open(const QString& meetingId)
 void MeetingEventSectionModel::record()
 {
     if (store())
-        store()->start(m_event, {});
+        store()->recording().start(m_event, {});
 }
 
 } // namespace korvel

@@ -74,7 +74,7 @@ void MeetingIntelligenceSettingsModel::show()
 {
     if (!m_client)
         return;
-    const QString locale = m_store ? m_store->localeIdentifier() : QString();
+    const QString locale = m_store ? m_store->processing().localeIdentifier() : QString();
     const MeetingIntelligence state = meetingIntelligenceState(*m_client, locale);
     if (state == m_state)
         return;

@@ -21,8 +21,8 @@ QList<QUuid> MeetingLibrarySectionModel::recordIDs() const
 {
     QList<QUuid> ids;
     if (store()) {
-        ids.reserve(store()->records().size());
-        for (const MeetingRecord& record : store()->records())
+        ids.reserve(store()->list().records().size());
+        for (const MeetingRecord& record : store()->list().records())
             ids.append(record.id);
     }
     return ids;
@@ -33,7 +33,7 @@ void MeetingLibrarySectionModel::storeDidChange()
     const QList<QUuid> ids = recordIDs();
     m_rows.update(ids);
     const auto before = m_selection.selectedID();
-    m_selection.activeMeetingChanged(store() ? store()->activeMeetingID() : std::nullopt);
+    m_selection.activeMeetingChanged(store() ? store()->recording().activeMeetingID() : std::nullopt);
     m_selection.recordIDsChanged(ids);
     setSelection(before);
 }
@@ -51,16 +51,16 @@ QString MeetingLibrarySectionModel::selectedId() const
 
 QString MeetingLibrarySectionModel::activeId() const
 {
-    const auto id = store() ? store()->activeMeetingID() : std::nullopt;
+    const auto id = store() ? store()->recording().activeMeetingID() : std::nullopt;
     return id ? meetingIDText(*id) : QString();
 }
 
 QString MeetingLibrarySectionModel::countText() const
 {
-    return QLocale().toString(store() ? store()->records().size() : 0);
+    return QLocale().toString(store() ? store()->list().records().size() : 0);
 }
 
-bool MeetingLibrarySectionModel::isStarting() const { return store() && store()->isStarting(); }
+bool MeetingLibrarySectionModel::isStarting() const { return store() && store()->recording().isStarting(); }
 
 QString MeetingLibrarySectionModel::recordTitle() const
 {
@@ -71,20 +71,20 @@ QString MeetingLibrarySectionModel::recordTitle() const
 bool MeetingLibrarySectionModel::canRecord() const
 {
     const MeetingStore* s = store();
-    return s && !s->activeMeetingID() && !s->isStarting() && !s->isStopping() && !s->isLoading();
+    return s && !s->recording().activeMeetingID() && !s->recording().isStarting() && !s->recording().isStopping() && !s->list().isLoading();
 }
 
-bool MeetingLibrarySectionModel::isEmpty() const { return !store() || store()->records().isEmpty(); }
+bool MeetingLibrarySectionModel::isEmpty() const { return !store() || store()->list().records().isEmpty(); }
 
 QString MeetingLibrarySectionModel::errorText() const
 {
-    return store() ? store()->errorMessage().value_or(QString()) : QString();
+    return store() ? store()->recording().errorMessage().value_or(QString()) : QString();
 }
 
 void MeetingLibrarySectionModel::appeared()
 {
     const auto before = m_selection.selectedID();
-    m_selection.appeared(store() ? store()->activeMeetingID() : std::nullopt, recordIDs());
+    m_selection.appeared(store() ? store()->recording().activeMeetingID() : std::nullopt, recordIDs());
     setSelection(before);
 }
 
@@ -101,7 +101,7 @@ void MeetingLibrarySectionModel::record()
         return;
     MeetingEventContext event;
     event.title = untitledMeetingTitle();
-    store()->start(event, {});
+    store()->recording().start(event, {});
 }
 
 void MeetingLibrarySectionModel::searchAll() { NotificationCenter::shared().post(kSearchMeetingsNotification); }

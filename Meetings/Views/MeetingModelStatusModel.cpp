@@ -15,8 +15,8 @@ MeetingModelStatusBlock MeetingModelStatusModel::block() const
     const MeetingStore* s = store();
     if (!s)
         return {};
-    return meetingModelStatusBlock({s->speakerModelState(), s->modelDownloadText(), s->modelDownloadProgress(),
-                                    s->summaryUnavailableReason(), m_showsReady});
+    return meetingModelStatusBlock({s->processing().speakerModelState(), s->processing().modelDownloadText(), s->processing().modelDownloadProgress(),
+                                    s->processing().summaryUnavailableReason(), m_showsReady});
 }
 
 QString MeetingModelStatusModel::kind() const
@@ -42,7 +42,7 @@ QString MeetingModelStatusModel::kind() const
 void MeetingModelStatusModel::download()
 {
     if (store())
-        store()->downloadSpeakerModel();
+        store()->processing().downloadSpeakerModel();
 }
 
 } // namespace korvel

@@ -59,32 +59,32 @@ MeetingStripState MeetingRecordingStripModel::state() const
     const MeetingStore* s = store();
     if (!s)
         return meetingStripState({});
-    return meetingStripState({s->isPaused(), s->isStopping(), s->isChangingPause(), s->detectedCall(),
-                              s->stopsWhenCallEnds()});
+    return meetingStripState({s->recording().isPaused(), s->recording().isStopping(), s->recording().isChangingPause(), s->recording().detectedCall(),
+                              s->recording().stopsWhenCallEnds()});
 }
 
-QString MeetingRecordingStripModel::elapsedText() const { return meetingDurationText(store() ? store()->elapsed() : 0); }
+QString MeetingRecordingStripModel::elapsedText() const { return meetingDurationText(store() ? store()->recording().elapsed() : 0); }
 
 QString MeetingRecordingStripModel::markTitle() const
 {
-    return meetingMarkTitle(store() ? store()->markedMoment() : std::nullopt);
+    return meetingMarkTitle(store() ? store()->recording().markedMoment() : std::nullopt);
 }
 
 QString MeetingRecordingStripModel::markSymbol() const
 {
-    return meetingMarkSymbol(store() ? store()->markedMoment() : std::nullopt);
+    return meetingMarkSymbol(store() ? store()->recording().markedMoment() : std::nullopt);
 }
 
 QString MeetingRecordingStripModel::countdownText() const
 {
     if (!hasCountdown())
         return {};
-    return meetingCountdownText(meetingCountdownSeconds(store()->autoStopCountdown()->deadline, m_clock->now()));
+    return meetingCountdownText(meetingCountdownSeconds(store()->recording().autoStopCountdown()->deadline, m_clock->now()));
 }
 
 QString MeetingRecordingStripModel::countdownMessage() const
 {
-    return hasCountdown() ? store()->autoStopCountdown()->message() : QString();
+    return hasCountdown() ? store()->recording().autoStopCountdown()->message() : QString();
 }
 
 bool MeetingRecordingStripModel::showsRestore() const
@@ -95,25 +95,25 @@ bool MeetingRecordingStripModel::showsRestore() const
 void MeetingRecordingStripModel::togglePause()
 {
     if (store())
-        store()->togglePause();
+        store()->recording().togglePause();
 }
 
 void MeetingRecordingStripModel::stop()
 {
     if (store())
-        store()->stop(std::nullopt);
+        store()->recording().stop(std::nullopt);
 }
 
 void MeetingRecordingStripModel::markMoment()
 {
     if (store())
-        store()->markMoment();
+        store()->recording().markMoment();
 }
 
 void MeetingRecordingStripModel::keepRecording()
 {
     if (store())
-        store()->keepRecording();
+        store()->recording().keepRecording();
 }
 
 void MeetingRecordingStripModel::restorePeek()

@@ -47,7 +47,7 @@ public:
     QString elapsedText() const;
     QString stateWord() const { return state().stateWord; }
     QString dotTone() const { return toneName(state().dot); }
-    bool isStopping() const { return store() && store()->isStopping(); }
+    bool isStopping() const { return store() && store()->recording().isStopping(); }
     QString pauseSymbol() const { return state().pauseSymbol; }
     QString pauseLabel() const { return state().pauseLabel; }
     QString pauseHelp() const { return state().pauseHelp; }
@@ -59,7 +59,7 @@ public:
     bool canMark() const { return store() && state().canMark; }
     QString markTitle() const;
     QString markSymbol() const;
-    bool hasCountdown() const { return store() && store()->autoStopCountdown().has_value(); }
+    bool hasCountdown() const { return store() && store()->recording().autoStopCountdown().has_value(); }
     QString countdownText() const;
     QString countdownMessage() const;
     bool showsRestore() const;

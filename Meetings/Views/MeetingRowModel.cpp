@@ -29,7 +29,7 @@ QString MeetingRowModel::statusText() const
     const MeetingRecord* found = meeting();
     if (!found)
         return {};
-    return meetingRowStatusLine(*found, meetingRowIsPaused(*found, store()->activeMeetingID(), store()->isPaused()))
+    return meetingRowStatusLine(*found, meetingRowIsPaused(*found, store()->recording().activeMeetingID(), store()->recording().isPaused()))
         .value_or(QString());
 }
 
@@ -38,7 +38,7 @@ MeetingSymbol MeetingRowModel::tile() const
     const MeetingRecord* found = meeting();
     if (!found)
         return {};
-    return meetingRowTile(*found, store()->activeMeetingID(), store()->isPaused());
+    return meetingRowTile(*found, store()->recording().activeMeetingID(), store()->recording().isPaused());
 }
 
 QString MeetingRowModel::tileSymbol() const { return tile().symbol; }

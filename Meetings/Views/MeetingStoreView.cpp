@@ -16,17 +16,22 @@ void MeetingStoreView::setStore(QObject* object)
             storeDidChange();
             emit changed();
         };
-        for (auto signal : {&MeetingStore::recordsChanged, &MeetingStore::activeMeetingIDChanged,
-                            &MeetingStore::elapsedChanged, &MeetingStore::isStartingChanged,
-                            &MeetingStore::errorMessageChanged, &MeetingStore::isStoppingChanged,
-                            &MeetingStore::isPausedChanged, &MeetingStore::callOfferChanged,
-                            &MeetingStore::autoStopCountdownChanged, &MeetingStore::isChangingPauseChanged,
-                            &MeetingStore::detectedCallChanged, &MeetingStore::stopsWhenCallEndsChanged,
-                            &MeetingStore::markedMomentChanged, &MeetingStore::speakerModelStateChanged,
-                            &MeetingStore::modelDownloadTextChanged, &MeetingStore::modelDownloadProgressChanged,
-                            &MeetingStore::summaryUnavailableReasonChanged, &MeetingStore::deletingIDsChanged,
-                            &MeetingStore::isLoadingChanged})
-            m_connections.append(connect(store, signal, this, relay));
+        MeetingRecordingControl* recording = &store->recording();
+        for (auto signal : {&MeetingRecordingControl::activeMeetingIDChanged, &MeetingRecordingControl::elapsedChanged,
+                            &MeetingRecordingControl::isStartingChanged, &MeetingRecordingControl::errorMessageChanged,
+                            &MeetingRecordingControl::isStoppingChanged, &MeetingRecordingControl::isPausedChanged,
+                            &MeetingRecordingControl::callOfferChanged, &MeetingRecordingControl::autoStopCountdownChanged,
+                            &MeetingRecordingControl::isChangingPauseChanged, &MeetingRecordingControl::detectedCallChanged,
+                            &MeetingRecordingControl::stopsWhenCallEndsChanged, &MeetingRecordingControl::markedMomentChanged})
+            m_connections.append(connect(recording, signal, this, relay));
+        MeetingList* list = &store->list();
+        for (auto signal : {&MeetingList::recordsChanged, &MeetingList::deletingIDsChanged, &MeetingList::isLoadingChanged})
+            m_connections.append(connect(list, signal, this, relay));
+        MeetingProcessing* processing = &store->processing();
+        for (auto signal : {&MeetingProcessing::speakerModelStateChanged, &MeetingProcessing::modelDownloadTextChanged,
+                            &MeetingProcessing::modelDownloadProgressChanged,
+                            &MeetingProcessing::summaryUnavailableReasonChanged})
+            m_connections.append(connect(processing, signal, this, relay));
     }
     storeDidChange();
     emit storeChanged();
@@ -37,7 +42,7 @@ const MeetingRecord* MeetingStoreView::record(const QUuid& id) const
 {
     if (!m_store || id.isNull())
         return nullptr;
-    for (const MeetingRecord& candidate : m_store->records()) {
+    for (const MeetingRecord& candidate : m_store->list().records()) {
         if (candidate.id == id)
             return &candidate;
     }

@@ -30,98 +30,154 @@ void assign(Owner* owner, T& field, T value, Signal signal)
 class FakeMeetingStore final : public MeetingStore {
 public:
     explicit FakeMeetingStore(QStringList& log) : m_log(log) {}
-    const QList<MeetingRecord>& records() const override { return library; }
-    std::optional<QUuid> activeMeetingID() const override { return active; }
-    double elapsed() const override { return seconds; }
-    bool isLoading() const override { return loading; }
-    bool isStarting() const override { return starting; }
-    bool isStopping() const override { return stopping; }
-    bool isPaused() const override { return paused; }
-    std::optional<QString> errorMessage() const override { return error; }
-    std::optional<MeetingDetectedCall> callOffer() const override { return offer; }
-    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return countdown; }
-    void dismissCallOffer() override
-    {
-        ++callOfferDismissals;
-        setCallOffer(std::nullopt);
-    }
-    void configure(const QString& language) override { m_log << QStringLiteral("meetings.configure %1").arg(language); }
-    QString localeIdentifier() const override { return locale; }
-    void join(const QUrl& url) override { calls << QStringLiteral("join %1").arg(url.toString()); }
 
-    bool isChangingPause() const override { return changingPause; }
-    const std::optional<MeetingDetectedCall>& detectedCall() const override { return detected; }
-    bool stopsWhenCallEnds() const override { return stopsOnCallEnd; }
-    const std::optional<MeetingBookmark>& markedMoment() const override { return marked; }
-    const MeetingSpeakerModelState& speakerModelState() const override { return modelState; }
-    QString modelDownloadText() const override { return downloadText; }
-    std::optional<double> modelDownloadProgress() const override { return downloadProgress; }
-    const std::optional<QString>& summaryUnavailableReason() const override { return unavailableReason; }
-    const QSet<QUuid>& deletingIDs() const override { return deleting; }
-    // The store's rules, with `analyzing` as the meeting under analysis.
-    bool canDelete(const MeetingRecord& meeting) const override
-    {
-        return !quitting && active != meeting.id && !deleting.contains(meeting.id)
-            && std::any_of(library.cbegin(), library.cend(), [&](const MeetingRecord& r) { return r.id == meeting.id; });
-    }
-    bool canDeleteRecording(const MeetingRecord& meeting) const override
-    {
-        return canDelete(meeting) && (meeting.microphoneFile || meeting.systemFile) && analyzing != meeting.id
-            && !isProcessing(meeting.status) && (!meeting.transcript.isEmpty() || meeting.summary);
-    }
-    // The operations the views call are only noted in `calls`.
-    void togglePause() override { calls << QStringLiteral("togglePause"); }
-    void stop(const std::optional<MeetingAutoStopCountdown>& automatically) override
-    {
-        calls << (automatically ? QStringLiteral("stop automatically") : QStringLiteral("stop"));
-    }
-    void keepRecording() override { calls << QStringLiteral("keepRecording"); }
-    void recordDetectedCall() override { calls << QStringLiteral("recordDetectedCall"); }
-    void markMoment() override { calls << QStringLiteral("markMoment"); }
-    void downloadSpeakerModel() override { calls << QStringLiteral("downloadSpeakerModel"); }
-    void deleteMeeting(const MeetingRecord& meeting) override
-    {
-        calls << QStringLiteral("deleteMeeting %1").arg(meeting.event.title);
-    }
-    void deleteRecording(const MeetingRecord& meeting) override
-    {
-        calls << QStringLiteral("deleteRecording %1").arg(meeting.event.title);
-    }
-    void exportNotes(const MeetingRecord& meeting, const QString& path) override
-    {
-        calls << QStringLiteral("exportNotes %1 %2").arg(meeting.event.title, path);
-        if (exports)
-            exports(meeting, path);
-    }
+    // The recording: the state below, the start held back, the other requests noted in `calls`.
+    class Recording final : public MeetingRecordingControl {
+    public:
+        explicit Recording(FakeMeetingStore& store) : m(store) {}
+        std::optional<QUuid> activeMeetingID() const override { return m.active; }
+        double elapsed() const override { return m.seconds; }
+        bool isStarting() const override { return m.starting; }
+        bool isStopping() const override { return m.stopping; }
+        bool isPaused() const override { return m.paused; }
+        bool isChangingPause() const override { return m.changingPause; }
+        const std::optional<MeetingBookmark>& markedMoment() const override { return m.marked; }
+        std::optional<QString> errorMessage() const override { return m.error; }
+        void setErrorMessage(const std::optional<QString>& message) override { m.setError(message); }
+        void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override
+        {
+            m.start(event, std::move(whileEligible));
+        }
+        void togglePause() override { m.calls << QStringLiteral("togglePause"); }
+        void stop(const std::optional<MeetingAutoStopCountdown>& automatically) override
+        {
+            m.calls << (automatically ? QStringLiteral("stop automatically") : QStringLiteral("stop"));
+        }
+        void markMoment() override { m.calls << QStringLiteral("markMoment"); }
+        void join(const QUrl& url) override { m.calls << QStringLiteral("join %1").arg(url.toString()); }
+        std::optional<MeetingDetectedCall> callOffer() const override { return m.offer; }
+        void dismissCallOffer() override
+        {
+            ++m.callOfferDismissals;
+            m.setCallOffer(std::nullopt);
+        }
+        void recordDetectedCall() override { m.calls << QStringLiteral("recordDetectedCall"); }
+        std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m.countdown; }
+        void keepRecording() override { m.calls << QStringLiteral("keepRecording"); }
+        bool wantsCallDetection() const override { return false; }
+        void setOffersToRecordCalls(bool) override {}
+        bool stopsWhenCallEnds() const override { return m.stopsOnCallEnd; }
+        void setStopsWhenCallEnds(bool) override {}
+        const std::optional<MeetingDetectedCall>& detectedCall() const override { return m.detected; }
+        void updateCall(const std::optional<MeetingDetectedCall>&, bool) override {}
+        void refreshCallOffer() override {}
+        void setOngoingCallEvent(OngoingCallEventHook) override {}
+        void setEventEndDate(EventEndHook) override {}
+        void setScheduledStartPending(std::function<bool()>) override {}
+
+    private:
+        FakeMeetingStore& m;
+    };
+
+    // The list: the state below, with the store's deletion rules; edits noted in `calls`.
+    class List final : public MeetingList {
+    public:
+        explicit List(FakeMeetingStore& store) : m(store) {}
+        const QList<MeetingRecord>& records() const override { return m.library; }
+        bool isLoading() const override { return m.loading; }
+        const QSet<QUuid>& deletingIDs() const override { return m.deleting; }
+        // The store's rules, with `analyzing` as the meeting under analysis.
+        bool canDelete(const MeetingRecord& meeting) const override
+        {
+            return !m.quitting && m.active != meeting.id && !m.deleting.contains(meeting.id)
+                && std::any_of(m.library.cbegin(), m.library.cend(), [&](const MeetingRecord& r) { return r.id == meeting.id; });
+        }
+        bool canDeleteRecording(const MeetingRecord& meeting) const override
+        {
+            return canDelete(meeting) && (meeting.microphoneFile || meeting.systemFile) && m.analyzing != meeting.id
+                && !isProcessing(meeting.status) && (!meeting.transcript.isEmpty() || meeting.summary);
+        }
+        void deleteMeeting(const MeetingRecord& meeting) override
+        {
+            m.calls << QStringLiteral("deleteMeeting %1").arg(meeting.event.title);
+        }
+        void deleteRecording(const MeetingRecord& meeting) override
+        {
+            m.calls << QStringLiteral("deleteRecording %1").arg(meeting.event.title);
+        }
+        void exportNotes(const MeetingRecord& meeting, const QString& path) override
+        {
+            m.calls << QStringLiteral("exportNotes %1 %2").arg(meeting.event.title, path);
+            if (m.exports)
+                m.exports(meeting, path);
+        }
+        QStringList categories() const override { return m.topics; }
+        void setCategories(const QUuid& id, const QStringList& list) override
+        {
+            m.calls << QStringLiteral("setCategories %1 [%2]").arg(m.title(id), list.join(QStringLiteral("|")));
+        }
+        void renameSpeaker(const QUuid& id, const QString& speakerID, const QString& name) override
+        {
+            m.calls << QStringLiteral("renameSpeaker %1 %2 [%3]").arg(m.title(id), speakerID, name);
+        }
+        void correctSpelling(const QUuid& id, const QString& heard, const QString& term, bool remember) override
+        {
+            m.calls << QStringLiteral("correctSpelling %1 [%2] [%3]%4")
+                           .arg(m.title(id), heard, term, remember ? QStringLiteral(" remember") : QString());
+        }
+
+    private:
+        FakeMeetingStore& m;
+    };
+
+    // Processing: the model state below; requests noted in `calls`.
+    class Processing final : public MeetingProcessing {
+    public:
+        explicit Processing(FakeMeetingStore& store) : m(store) {}
+        void configure(const QString& language) override
+        {
+            m.m_log << QStringLiteral("meetings.configure %1").arg(language);
+        }
+        QString localeIdentifier() const override { return m.locale; }
+        void process(const QUuid& id) override { m.calls << QStringLiteral("process %1").arg(m.title(id)); }
+        void cancelProcessing(const QUuid& id) override
+        {
+            m.calls << QStringLiteral("cancelProcessing %1").arg(m.title(id));
+        }
+        bool canRegenerateNotes(const MeetingRecord&) const override { return m.regenerates; }
+        void regenerateNotes(const QUuid& id, const std::optional<MeetingNoteTemplate>& noteTemplate) override
+        {
+            m.calls << QStringLiteral("regenerateNotes %1%2")
+                           .arg(m.title(id), noteTemplate ? u' ' + rawString(*noteTemplate) : QString());
+        }
+        void keepEarlierNotes(const QUuid& id) override { m.calls << QStringLiteral("keepEarlierNotes %1").arg(m.title(id)); }
+        void suggestTopicsIfNeeded(const QUuid& id) override
+        {
+            m.calls << QStringLiteral("suggestTopicsIfNeeded %1").arg(m.title(id));
+        }
+        const MeetingSpeakerModelState& speakerModelState() const override { return m.modelState; }
+        QString modelDownloadText() const override { return m.downloadText; }
+        std::optional<double> modelDownloadProgress() const override { return m.downloadProgress; }
+        const std::optional<QString>& summaryUnavailableReason() const override { return m.unavailableReason; }
+        void downloadSpeakerModel() override { m.calls << QStringLiteral("downloadSpeakerModel"); }
+
+    private:
+        FakeMeetingStore& m;
+    };
+
     // Writes what exportNotes is handed, as a test chooses (the real export's writer).
     std::function<void(const MeetingRecord&, const QString&)> exports;
 
-    void process(const QUuid& id) override { calls << QStringLiteral("process %1").arg(title(id)); }
-    void cancelProcessing(const QUuid& id) override { calls << QStringLiteral("cancelProcessing %1").arg(title(id)); }
-    bool canRegenerateNotes(const MeetingRecord&) const override { return regenerates; }
-    void regenerateNotes(const QUuid& id, const std::optional<MeetingNoteTemplate>& noteTemplate) override
-    {
-        calls << QStringLiteral("regenerateNotes %1%2").arg(title(id), noteTemplate ? u' ' + rawString(*noteTemplate) : QString());
-    }
-    void keepEarlierNotes(const QUuid& id) override { calls << QStringLiteral("keepEarlierNotes %1").arg(title(id)); }
-    void suggestTopicsIfNeeded(const QUuid& id) override
-    {
-        calls << QStringLiteral("suggestTopicsIfNeeded %1").arg(title(id));
-    }
-    void renameSpeaker(const QUuid& id, const QString& speakerID, const QString& name) override
-    {
-        calls << QStringLiteral("renameSpeaker %1 %2 [%3]").arg(title(id), speakerID, name);
-    }
-    void correctSpelling(const QUuid& id, const QString& heard, const QString& term, bool remember) override
-    {
-        calls << QStringLiteral("correctSpelling %1 [%2] [%3]%4")
-                     .arg(title(id), heard, term, remember ? QStringLiteral(" remember") : QString());
-    }
-    QStringList categories() const override { return topics; }
-    void setCategories(const QUuid& id, const QStringList& list) override
-    {
-        calls << QStringLiteral("setCategories %1 [%2]").arg(title(id), list.join(QStringLiteral("|")));
-    }
+    Recording& recording() override { return m_recording; }
+    List& list() override { return m_list; }
+    Processing& processing() override { return m_processing; }
+    bool isBusyForUpdate() const override { return active || starting || stopping; }
+    void prepareToQuit(std::function<void()> done) override { done(); }
+    bool isRecording() const { return active.has_value(); }
+    bool canStartRecording() const { return m_recording.canStartRecording(); }
+    void setCanStartRecording(std::function<bool()> check) { m_recording.setCanStartRecording(std::move(check)); }
+    const QList<MeetingRecord>& records() const { return library; }
+
     // The action items' requests, written to the store's call log.
     class Actions final : public MeetingActions {
     public:
@@ -168,7 +224,7 @@ public:
     }
 
     // The store's guards in their order; an accepted start is held in `pendingStart`.
-    void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) override
+    void start(const MeetingEventContext& event, MeetingStartCheck whileEligible)
     {
         startRequests.append(event);
         if (quitting || starting)
@@ -219,40 +275,40 @@ public:
             finish(true);
     }
 
-    void setRecords(QList<MeetingRecord> records) { assign(this, library, std::move(records), &MeetingStore::recordsChanged); }
-    void setActive(std::optional<QUuid> id) { assign(this, active, id, &MeetingStore::activeMeetingIDChanged); }
-    void setElapsed(double s) { assign(this, seconds, s, &MeetingStore::elapsedChanged); }
-    void setStarting(bool v) { assign(this, starting, v, &MeetingStore::isStartingChanged); }
-    void setStopping(bool v) { assign(this, stopping, v, &MeetingStore::isStoppingChanged); }
-    void setPaused(bool v) { assign(this, paused, v, &MeetingStore::isPausedChanged); }
-    void setError(std::optional<QString> text) { assign(this, error, std::move(text), &MeetingStore::errorMessageChanged); }
-    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(this, offer, std::move(call), &MeetingStore::callOfferChanged); }
-    void setLoading(bool v) { assign(this, loading, v, &MeetingStore::isLoadingChanged); }
-    void setChangingPause(bool v) { assign(this, changingPause, v, &MeetingStore::isChangingPauseChanged); }
+    void setRecords(QList<MeetingRecord> records) { assign(&m_list, library, std::move(records), &MeetingList::recordsChanged); }
+    void setActive(std::optional<QUuid> id) { assign(&m_recording, active, id, &MeetingRecordingControl::activeMeetingIDChanged); }
+    void setElapsed(double s) { assign(&m_recording, seconds, s, &MeetingRecordingControl::elapsedChanged); }
+    void setStarting(bool v) { assign(&m_recording, starting, v, &MeetingRecordingControl::isStartingChanged); }
+    void setStopping(bool v) { assign(&m_recording, stopping, v, &MeetingRecordingControl::isStoppingChanged); }
+    void setPaused(bool v) { assign(&m_recording, paused, v, &MeetingRecordingControl::isPausedChanged); }
+    void setError(std::optional<QString> text) { assign(&m_recording, error, std::move(text), &MeetingRecordingControl::errorMessageChanged); }
+    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(&m_recording, offer, std::move(call), &MeetingRecordingControl::callOfferChanged); }
+    void setLoading(bool v) { assign(&m_list, loading, v, &MeetingList::isLoadingChanged); }
+    void setChangingPause(bool v) { assign(&m_recording, changingPause, v, &MeetingRecordingControl::isChangingPauseChanged); }
     void setDetectedCall(std::optional<MeetingDetectedCall> call)
     {
-        assign(this, detected, std::move(call), &MeetingStore::detectedCallChanged);
+        assign(&m_recording, detected, std::move(call), &MeetingRecordingControl::detectedCallChanged);
     }
-    void setStopsWhenCallEnds(bool v) { assign(this, stopsOnCallEnd, v, &MeetingStore::stopsWhenCallEndsChanged); }
-    void setMarked(std::optional<MeetingBookmark> value) { assign(this, marked, std::move(value), &MeetingStore::markedMomentChanged); }
+    void setStopsWhenCallEnds(bool v) { assign(&m_recording, stopsOnCallEnd, v, &MeetingRecordingControl::stopsWhenCallEndsChanged); }
+    void setMarked(std::optional<MeetingBookmark> value) { assign(&m_recording, marked, std::move(value), &MeetingRecordingControl::markedMomentChanged); }
     void setModelState(MeetingSpeakerModelState state)
     {
-        assign(this, modelState, std::move(state), &MeetingStore::speakerModelStateChanged);
+        assign(&m_processing, modelState, std::move(state), &MeetingProcessing::speakerModelStateChanged);
     }
     void setDownload(QString text, std::optional<double> progress)
     {
-        assign(this, downloadText, std::move(text), &MeetingStore::modelDownloadTextChanged);
-        assign(this, downloadProgress, progress, &MeetingStore::modelDownloadProgressChanged);
+        assign(&m_processing, downloadText, std::move(text), &MeetingProcessing::modelDownloadTextChanged);
+        assign(&m_processing, downloadProgress, progress, &MeetingProcessing::modelDownloadProgressChanged);
     }
     void setUnavailableReason(std::optional<QString> reason)
     {
-        assign(this, unavailableReason, std::move(reason), &MeetingStore::summaryUnavailableReasonChanged);
+        assign(&m_processing, unavailableReason, std::move(reason), &MeetingProcessing::summaryUnavailableReasonChanged);
     }
-    void setDeleting(QSet<QUuid> ids) { assign(this, deleting, std::move(ids), &MeetingStore::deletingIDsChanged); }
+    void setDeleting(QSet<QUuid> ids) { assign(&m_list, deleting, std::move(ids), &MeetingList::deletingIDsChanged); }
     void setPlaying(std::optional<QUuid> id, bool sounding) { player.setPlaying(id, sounding); }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
-        assign(this, countdown, std::move(value), &MeetingStore::autoStopCountdownChanged);
+        assign(&m_recording, countdown, std::move(value), &MeetingRecordingControl::autoStopCountdownChanged);
     }
 
     struct PendingStart {
@@ -288,12 +344,14 @@ public:
     QStringList calls;
     FakeMeetingPlayback player{calls};
     Actions m_actions{*this};
+    Recording m_recording{*this};
+    List m_list{*this};
+    Processing m_processing{*this};
     std::function<bool(const MeetingReminderDraft&)> savesReminder;
     int callOfferDismissals = 0;
     QList<MeetingEventContext> startRequests;
     std::optional<PendingStart> pendingStart;
 
-private:
     QStringList& m_log;
 };
 

@@ -525,7 +525,7 @@ QObject* GallerySamples::searchModel(QObject* store, const QString& query)
 {
     auto* model = new MeetingSearchModel(QtScheduler::shared(), QString(), QTimeZone::systemTimeZone(), this);
     if (const auto* meetings = qobject_cast<MeetingStore*>(store))
-        model->update(meetings->records());
+        model->update(meetings->list().records());
     model->setQuery(query);
     return model;
 }
@@ -552,7 +552,7 @@ QObject* GallerySamples::meetingReminderReview(const QString& kind)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     auto* meetings = new SampleMeetingStore(QStringLiteral("detail"), m_clock.now(), this);
     MeetingReminderDraft draft;
-    draft.meetingID = meetings->records().front().id;
+    draft.meetingID = meetings->list().records().front().id;
     draft.actionID = QStringLiteral("a1");
     draft.title = QStringLiteral("Send the revised budget to Ana and Ben before the board meeting");
     draft.listID = reminders->defaultListID();
@@ -564,9 +564,9 @@ QObject* GallerySamples::meetingReminderReview(const QString& kind)
 QString GallerySamples::meetingIdAt(QObject* store, int index) const
 {
     const auto* meetings = qobject_cast<MeetingStore*>(store);
-    if (!meetings || index < 0 || index >= meetings->records().size())
+    if (!meetings || index < 0 || index >= meetings->list().records().size())
         return {};
-    return meetings->records().at(index).id.toString(QUuid::WithoutBraces);
+    return meetings->list().records().at(index).id.toString(QUuid::WithoutBraces);
 }
 
 QVariant GallerySamples::meetingBrief(const QString& kind) const

@@ -53,36 +53,96 @@ public:
     // done, owned, due, dismissed and linked to reminders).
     SampleMeetingStore(const QString& kind, ReferenceDate now, QObject* parent = nullptr);
 
-    const QList<MeetingRecord>& records() const override { return m_records; }
-    std::optional<QUuid> activeMeetingID() const override { return m_active; }
-    double elapsed() const override { return m_elapsed; }
-    bool isLoading() const override { return false; }
-    bool isStarting() const override { return false; }
-    bool isStopping() const override { return false; }
-    bool isPaused() const override { return m_paused; }
-    std::optional<MeetingDetectedCall> callOffer() const override { return m_offer; }
-    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m_countdown; }
-    std::optional<QString> errorMessage() const override { return m_error; }
-    void start(const MeetingEventContext&, MeetingStartCheck) override {}
-    void dismissCallOffer() override {}
-    void configure(const QString&) override {}
+    // The recording shows the sample state; it starts nothing.
+    class Recording final : public MeetingRecordingControl {
+    public:
+        explicit Recording(const SampleMeetingStore& store) : m(store) {}
+        std::optional<QUuid> activeMeetingID() const override { return m.m_active; }
+        double elapsed() const override { return m.m_elapsed; }
+        bool isStarting() const override { return false; }
+        bool isStopping() const override { return false; }
+        bool isPaused() const override { return m.m_paused; }
+        bool isChangingPause() const override { return false; }
+        const std::optional<MeetingBookmark>& markedMoment() const override { return m.m_marked; }
+        std::optional<QString> errorMessage() const override { return m.m_error; }
+        void setErrorMessage(const std::optional<QString>&) override {}
+        void start(const MeetingEventContext&, MeetingStartCheck) override {}
+        void togglePause() override {}
+        void stop(const std::optional<MeetingAutoStopCountdown>&) override {}
+        void markMoment() override {}
+        void join(const QUrl&) override {}
+        std::optional<MeetingDetectedCall> callOffer() const override { return m.m_offer; }
+        void dismissCallOffer() override {}
+        void recordDetectedCall() override {}
+        std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m.m_countdown; }
+        void keepRecording() override {}
+        bool wantsCallDetection() const override { return false; }
+        void setOffersToRecordCalls(bool) override {}
+        bool stopsWhenCallEnds() const override { return true; }
+        void setStopsWhenCallEnds(bool) override {}
+        const std::optional<MeetingDetectedCall>& detectedCall() const override { return m.m_offer; }
+        void updateCall(const std::optional<MeetingDetectedCall>&, bool) override {}
+        void refreshCallOffer() override {}
+        void setOngoingCallEvent(OngoingCallEventHook) override {}
+        void setEventEndDate(EventEndHook) override {}
+        void setScheduledStartPending(std::function<bool()>) override {}
 
-    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_offer; }
-    bool stopsWhenCallEnds() const override { return true; }
-    const std::optional<MeetingBookmark>& markedMoment() const override { return m_marked; }
-    const MeetingSpeakerModelState& speakerModelState() const override { return m_modelState; }
-    QString modelDownloadText() const override { return m_downloadText; }
-    std::optional<double> modelDownloadProgress() const override { return m_progress; }
-    const std::optional<QString>& summaryUnavailableReason() const override { return m_reason; }
-    bool canDelete(const MeetingRecord& meeting) const override { return m_active != meeting.id; }
-    bool canDeleteRecording(const MeetingRecord& meeting) const override
-    {
-        return canDelete(meeting) && meeting.microphoneFile && meeting.summary;
-    }
+    private:
+        const SampleMeetingStore& m;
+    };
 
-    QStringList categories() const override { return m_topics; }
-    bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
-    QString localeIdentifier() const override { return QStringLiteral("en_US"); }
+    // The list shows the sample meetings; it deletes and edits nothing.
+    class List final : public MeetingList {
+    public:
+        explicit List(const SampleMeetingStore& store) : m(store) {}
+        const QList<MeetingRecord>& records() const override { return m.m_records; }
+        bool isLoading() const override { return false; }
+        const QSet<QUuid>& deletingIDs() const override { return m_none; }
+        bool canDelete(const MeetingRecord& meeting) const override { return m.m_active != meeting.id; }
+        bool canDeleteRecording(const MeetingRecord& meeting) const override
+        {
+            return canDelete(meeting) && meeting.microphoneFile && meeting.summary;
+        }
+        void deleteMeeting(const MeetingRecord&) override {}
+        void deleteRecording(const MeetingRecord&) override {}
+        void exportNotes(const MeetingRecord&, const QString&) override {}
+        QStringList categories() const override { return m.m_topics; }
+        void setCategories(const QUuid&, const QStringList&) override {}
+        void renameSpeaker(const QUuid&, const QString&, const QString&) override {}
+        void correctSpelling(const QUuid&, const QString&, const QString&, bool) override {}
+
+    private:
+        const SampleMeetingStore& m;
+        QSet<QUuid> m_none;
+    };
+
+    // Processing shows the sample model state; it downloads and analyses nothing.
+    class Processing final : public MeetingProcessing {
+    public:
+        explicit Processing(const SampleMeetingStore& store) : m(store) {}
+        void configure(const QString&) override {}
+        QString localeIdentifier() const override { return QStringLiteral("en_US"); }
+        void process(const QUuid&) override {}
+        void cancelProcessing(const QUuid&) override {}
+        bool canRegenerateNotes(const MeetingRecord&) const override { return true; }
+        void regenerateNotes(const QUuid&, const std::optional<MeetingNoteTemplate>&) override {}
+        void keepEarlierNotes(const QUuid&) override {}
+        void suggestTopicsIfNeeded(const QUuid&) override {}
+        const MeetingSpeakerModelState& speakerModelState() const override { return m.m_modelState; }
+        QString modelDownloadText() const override { return m.m_downloadText; }
+        std::optional<double> modelDownloadProgress() const override { return m.m_progress; }
+        const std::optional<QString>& summaryUnavailableReason() const override { return m.m_reason; }
+        void downloadSpeakerModel() override {}
+
+    private:
+        const SampleMeetingStore& m;
+    };
+
+    Recording& recording() override { return m_recording; }
+    List& list() override { return m_list; }
+    Processing& processing() override { return m_processing; }
+    bool isBusyForUpdate() const override { return false; }
+    void prepareToQuit(std::function<void()> done) override { done(); }
     SampleMeetingPlayback& playback() override { return m_playback; }
     SampleMeetingActions& actions() override { return m_actions; }
 
@@ -102,6 +162,9 @@ private:
     QString m_downloadText;
     std::optional<double> m_progress;
     std::optional<QString> m_reason;
+    Recording m_recording{*this};
+    List m_list{*this};
+    Processing m_processing{*this};
 };
 
 } // namespace korvel::gallery

@@ -106,21 +106,21 @@ void DockActivityModel::subscribe()
     // 4: the meeting recording.
     MeetingStore* meetings = m_meetings.data();
     auto meetingRecording = [this, meetings] {
-        setMeetingRecording(meetings->activeMeetingID(), meetings->elapsed(), meetings->isPaused());
+        setMeetingRecording(meetings->recording().activeMeetingID(), meetings->recording().elapsed(), meetings->recording().isPaused());
     };
-    connect(meetings, &MeetingStore::activeMeetingIDChanged, this, meetingRecording);
-    connect(meetings, &MeetingStore::elapsedChanged, this, meetingRecording);
-    connect(meetings, &MeetingStore::isPausedChanged, this, meetingRecording);
+    connect(&meetings->recording(), &MeetingRecordingControl::activeMeetingIDChanged, this, meetingRecording);
+    connect(&meetings->recording(), &MeetingRecordingControl::elapsedChanged, this, meetingRecording);
+    connect(&meetings->recording(), &MeetingRecordingControl::isPausedChanged, this, meetingRecording);
     meetingRecording();
 
     // 5: the call offer and the deadline of a pending automatic stop.
     auto attention = [this, meetings] {
-        const std::optional<MeetingAutoStopCountdown> countdown = meetings->autoStopCountdown();
-        setMeetingAttention(meetings->callOffer(),
+        const std::optional<MeetingAutoStopCountdown> countdown = meetings->recording().autoStopCountdown();
+        setMeetingAttention(meetings->recording().callOffer(),
                             countdown ? std::optional<ReferenceDate>(countdown->deadline) : std::nullopt);
     };
-    connect(meetings, &MeetingStore::callOfferChanged, this, attention);
-    connect(meetings, &MeetingStore::autoStopCountdownChanged, this, attention);
+    connect(&meetings->recording(), &MeetingRecordingControl::callOfferChanged, this, attention);
+    connect(&meetings->recording(), &MeetingRecordingControl::autoStopCountdownChanged, this, attention);
     attention();
 
     // 6: the media glyph, repeats removed.
@@ -582,7 +582,7 @@ void DockActivityModel::dismissPeek(const QString& moduleID)
         } else if (m_callOffer) {
             m_dismissedCall = m_callOffer->startedAt;
             if (m_meetings)
-                m_meetings->dismissCallOffer();
+                m_meetings->recording().dismissCallOffer();
         }
     }
     if (moduleID == kMedia)

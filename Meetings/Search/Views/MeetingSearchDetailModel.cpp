@@ -20,10 +20,11 @@ void MeetingSearchDetailModel::setStore(MeetingStore* store)
     m_connections.clear();
     m_store = store;
     if (store) {
-        for (auto signal : {&MeetingStore::recordsChanged, &MeetingStore::activeMeetingIDChanged,
-                            &MeetingStore::isStartingChanged, &MeetingStore::errorMessageChanged,
-                            &MeetingStore::deletingIDsChanged})
-            m_connections << connect(store, signal, this, &MeetingSearchDetailModel::changed);
+        for (auto signal : {&MeetingRecordingControl::activeMeetingIDChanged, &MeetingRecordingControl::isStartingChanged,
+                            &MeetingRecordingControl::errorMessageChanged})
+            m_connections << connect(&store->recording(), signal, this, &MeetingSearchDetailModel::changed);
+        for (auto signal : {&MeetingList::recordsChanged, &MeetingList::deletingIDsChanged})
+            m_connections << connect(&store->list(), signal, this, &MeetingSearchDetailModel::changed);
         m_connections << connect(&store->playback(), &MeetingPlaybackControl::playingMeetingIDChanged, this,
                                  &MeetingSearchDetailModel::changed);
     }
@@ -48,7 +49,7 @@ const MeetingRecord* MeetingSearchDetailModel::meeting() const
 {
     if (!m_store || !m_hit)
         return nullptr;
-    for (const MeetingRecord& record : m_store->records())
+    for (const MeetingRecord& record : m_store->list().records())
         if (record.id == m_hit->meetingID)
             return &record;
     return nullptr;
@@ -75,7 +76,7 @@ QString MeetingSearchDetailModel::dateText() const
 
 QString MeetingSearchDetailModel::errorMessage() const
 {
-    return m_store ? m_store->errorMessage().value_or(QString()) : QString();
+    return m_store ? m_store->recording().errorMessage().value_or(QString()) : QString();
 }
 
 bool MeetingSearchDetailModel::showsMatchCard() const
@@ -102,7 +103,7 @@ bool MeetingSearchDetailModel::showsPlay() const
 bool MeetingSearchDetailModel::playEnabled() const
 {
     const MeetingRecord* record = meeting();
-    return record && !m_store->activeMeetingID() && !m_store->deletingIDs().contains(record->id);
+    return record && !m_store->recording().activeMeetingID() && !m_store->list().deletingIDs().contains(record->id);
 }
 
 QString MeetingSearchDetailModel::playLabel() const
@@ -116,7 +117,7 @@ QString MeetingSearchDetailModel::playLabel() const
 bool MeetingSearchDetailModel::isRecording() const
 {
     const MeetingRecord* record = meeting();
-    return record && m_store->activeMeetingID() == record->id;
+    return record && m_store->recording().activeMeetingID() == record->id;
 }
 
 bool MeetingSearchDetailModel::showsTranscript() const

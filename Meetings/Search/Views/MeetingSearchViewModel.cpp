@@ -97,12 +97,12 @@ void MeetingSearchViewModel::setStore(QObject* object)
     m_store = store;
     m_detail.setStore(store);
     if (store) {
-        m_storeConnections << connect(store, &MeetingStore::recordsChanged, this,
+        m_storeConnections << connect(&store->list(), &MeetingList::recordsChanged, this,
                                       &MeetingSearchViewModel::followRecords);
-        m_storeConnections << connect(store, &MeetingStore::errorMessageChanged, this,
+        m_storeConnections << connect(&store->recording(), &MeetingRecordingControl::errorMessageChanged, this,
                                       &MeetingSearchViewModel::invalidate);
         m_lastRecordIDs.clear();
-        for (const MeetingRecord& record : store->records())
+        for (const MeetingRecord& record : store->list().records())
             m_lastRecordIDs << record.id;
     }
     emit storeChanged();
@@ -161,14 +161,14 @@ QTimeZone MeetingSearchViewModel::zone() const
 
 QList<MeetingRecord> MeetingSearchViewModel::records() const
 {
-    return m_store ? m_store->records() : QList<MeetingRecord>();
+    return m_store ? m_store->list().records() : QList<MeetingRecord>();
 }
 
 bool MeetingSearchViewModel::hasRecord(const QUuid& id) const
 {
     if (!m_store)
         return false;
-    const QList<MeetingRecord>& all = m_store->records();
+    const QList<MeetingRecord>& all = m_store->list().records();
     return std::any_of(all.begin(), all.end(), [&](const MeetingRecord& record) { return record.id == id; });
 }
 
@@ -191,7 +191,7 @@ QList<QDateTime> MeetingSearchViewModel::matchingDates() const
 
 bool MeetingSearchViewModel::showsSearchProgress() const
 {
-    return m_model && m_model->isSearching() && m_store && !m_store->records().isEmpty();
+    return m_model && m_model->isSearching() && m_store && !m_store->list().records().isEmpty();
 }
 
 bool MeetingSearchViewModel::showsAsk() const
@@ -231,7 +231,7 @@ bool MeetingSearchViewModel::showsHitCount() const
 
 QString MeetingSearchViewModel::errorMessage() const
 {
-    return m_store ? m_store->errorMessage().value_or(QString()) : QString();
+    return m_store ? m_store->recording().errorMessage().value_or(QString()) : QString();
 }
 
 QVariantList MeetingSearchViewModel::scopes() const
@@ -467,7 +467,7 @@ QString MeetingSearchViewModel::footerText() const
 
 MeetingSearchEmptyState MeetingSearchViewModel::emptyState() const
 {
-    return meetingSearchEmptyState(m_model && m_model->isSearching(), m_store && !m_store->records().isEmpty(),
+    return meetingSearchEmptyState(m_model && m_model->isSearching(), m_store && !m_store->list().records().isEmpty(),
                                    filter());
 }
 
@@ -483,7 +483,7 @@ void MeetingSearchViewModel::askNow()
 {
     if (!m_model || !m_ask || !m_store)
         return;
-    m_ask->ask(m_model->query(), m_store->records(), m_store->localeIdentifier());
+    m_ask->ask(m_model->query(), m_store->list().records(), m_store->processing().localeIdentifier());
 }
 
 void MeetingSearchViewModel::clearQuery()
@@ -496,7 +496,7 @@ void MeetingSearchViewModel::clearQuery()
 void MeetingSearchViewModel::dismissError()
 {
     if (m_store)
-        m_store->setErrorMessage(std::nullopt);
+        m_store->recording().setErrorMessage(std::nullopt);
 }
 
 void MeetingSearchViewModel::chooseScope(int index)

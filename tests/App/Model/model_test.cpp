@@ -395,7 +395,7 @@ TEST(KorvelModel, StandInStoresReportNothingToShow)
     KorvelModel model(defaults, std::make_unique<KorvelStoreFactory>(services));
     EXPECT_EQ(model.modulesWithContent(), QStringList{});
     EXPECT_TRUE(model.recorder().canStartRecording());
-    EXPECT_TRUE(model.meetings().canStartRecording());
+    EXPECT_TRUE(model.meetings().recording().canStartRecording());
     EXPECT_FALSE(model.recorder().hasMeetingRecording());
     EXPECT_EQ(model.meetingRecordingDestination(std::nullopt), std::nullopt);
     EXPECT_EQ(ids(model.modules()), (QStringList{"calendar", "recorder", "media", "files", "clipboard"}));

@@ -22,21 +22,29 @@ using namespace korvel::testing;
 namespace {
 
 // Logs what the wiring hands to the store.
-class CallLogStore final : public MeetingStore {
+class CallLogStore final : public MeetingRecordingControl {
 public:
-    const QList<MeetingRecord>& records() const override { return m_records; }
     std::optional<QUuid> activeMeetingID() const override { return std::nullopt; }
     double elapsed() const override { return 0; }
-    bool isLoading() const override { return false; }
     bool isStarting() const override { return false; }
     bool isStopping() const override { return false; }
     bool isPaused() const override { return false; }
-    std::optional<MeetingDetectedCall> callOffer() const override { return std::nullopt; }
-    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return std::nullopt; }
+    bool isChangingPause() const override { return false; }
+    const std::optional<MeetingBookmark>& markedMoment() const override { return m_noMoment; }
     std::optional<QString> errorMessage() const override { return std::nullopt; }
+    void setErrorMessage(const std::optional<QString>&) override {}
     void start(const MeetingEventContext&, MeetingStartCheck) override {}
+    void togglePause() override {}
+    void stop(const std::optional<MeetingAutoStopCountdown>&) override {}
+    void markMoment() override {}
+    void join(const QUrl&) override {}
+    std::optional<MeetingDetectedCall> callOffer() const override { return std::nullopt; }
     void dismissCallOffer() override {}
-    void configure(const QString&) override {}
+    void recordDetectedCall() override {}
+    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return std::nullopt; }
+    void keepRecording() override {}
+    bool stopsWhenCallEnds() const override { return false; }
+    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_noCall; }
 
     bool wantsCallDetection() const override { return wants; }
     void setOffersToRecordCalls(bool offers) override { log << QStringLiteral("offers %1").arg(offers); }
@@ -56,19 +64,15 @@ public:
         emit wantsCallDetectionChanged();
     }
 
-    korvel::test::FakeMeetingPlayback& playback() override { return player; }
-    korvel::test::NoMeetingActions& actions() override { return noActions; }
-
     QStringList log;
-    korvel::test::FakeMeetingPlayback player{log};
-    korvel::test::NoMeetingActions noActions;
     bool wants = true;
     OngoingCallEventHook ongoing;
     EventEndHook eventEnd;
     std::function<bool()> pending;
 
 private:
-    QList<MeetingRecord> m_records;
+    std::optional<MeetingBookmark> m_noMoment;
+    std::optional<MeetingDetectedCall> m_noCall;
 };
 
 class AskedSchedule final : public MeetingScheduledRecordingController {
@@ -179,7 +183,7 @@ TEST(KorvelCallDetection, HooksAskTheScheduleAndAnswerNothingOnceItIsGone)
     MeetingEventContext event;
     event.title = QStringLiteral("Review");
     QStringList answers;
-    f.store.ongoing([&](MeetingStore::OngoingCallEvent answer) {
+    f.store.ongoing([&](MeetingRecordingControl::OngoingCallEvent answer) {
         answers << (answer ? answer->first.title + QStringLiteral(" until %1").arg(answer->second.seconds)
                            : QStringLiteral("none"));
     });
@@ -190,7 +194,7 @@ TEST(KorvelCallDetection, HooksAskTheScheduleAndAnswerNothingOnceItIsGone)
     EXPECT_EQ(f.schedule->asked, (QStringList{"ongoing 800000000 300", "end Review", "pending 800000000"}));
 
     delete f.schedule.data();
-    f.store.ongoing([&](MeetingStore::OngoingCallEvent answer) { answers << (answer ? "event" : "none"); });
+    f.store.ongoing([&](MeetingRecordingControl::OngoingCallEvent answer) { answers << (answer ? "event" : "none"); });
     f.store.eventEnd(event, [&](std::optional<ReferenceDate> end) { answers << (end ? "end" : "none"); });
     EXPECT_FALSE(f.store.pending());
     EXPECT_EQ(answers, (QStringList{"Standup until 1200", "900", "none", "none"}));

@@ -37,7 +37,7 @@ TEST(KorvelHotKeys, EachKeyRunsItsActionAndMarkMomentOnlyWhileRecording)
     QSignalSpy clipboard(&hotKeys, &KorvelHotKeys::clipboardPressed);
     QSignalSpy search(&hotKeys, &KorvelHotKeys::meetingSearchPressed);
     QSignalSpy mark(&hotKeys, &KorvelHotKeys::markMomentPressed);
-    hotKeys.bind(meetings);
+    hotKeys.bind(meetings.recording());
 
     EXPECT_TRUE(pressHotKey(keys, KorvelShortcutPurpose::clipboard));
     EXPECT_TRUE(pressHotKey(keys, KorvelShortcutPurpose::meetingSearch));

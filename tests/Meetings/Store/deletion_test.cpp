@@ -105,7 +105,7 @@ TEST_F(DeletionTest, TheWholeMeetingGoesToTheTrashWithItsDraftAndPlayback)
     ASSERT_TRUE(store->actions().reminderDraft());
     store->playback().seek(meeting, 1, false);
     ASSERT_EQ(store->playback().playingMeetingID(), meeting.id);
-    QSignalSpy deleting(store.get(), &MeetingStore::deletingIDsChanged);
+    QSignalSpy deleting(&store->list(), &MeetingList::deletingIDsChanged);
 
     store->deleteMeeting(meeting);
     EXPECT_TRUE(store->deletingIDs().contains(meeting.id));

@@ -21,7 +21,7 @@ protected:
     {
         setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.answer = {A::ready(), A::needsDownload(), std::nullopt}; };
         makeStore();
-        QObject::connect(store.get(), &MeetingHub::modelDownloadProgressChanged, store.get(),
+        QObject::connect(&store->processing(), &MeetingProcessing::modelDownloadProgressChanged, store.get(),
                          [this] { shown.append({store->modelDownloadText(), store->modelDownloadProgress()}); });
     }
 };

@@ -49,7 +49,7 @@ TEST_F(StoreTest, KeepRecordingAndTheSwitchHoldTheCountdownOff)
 
     store->setStopsWhenCallEnds(false);
     startRecording(event());
-    QSignalSpy countdowns(store.get(), &MeetingStore::autoStopCountdownChanged);
+    QSignalSpy countdowns(&store->recording(), &MeetingRecordingControl::autoStopCountdownChanged);
     advance(400);
     EXPECT_EQ(countdowns.count(), 0);
     EXPECT_TRUE(store->isRecording());
@@ -151,7 +151,7 @@ TEST_F(StoreTest, MarksWithinTwoSecondsAreOne)
         makeStore();
         const QUuid id = startRecording(event());
         QList<double> shown;
-        QObject::connect(store.get(), &MeetingHub::markedMomentChanged, [&] {
+        QObject::connect(&store->recording(), &MeetingRecordingControl::markedMomentChanged, [&] {
             if (store->markedMoment())
                 shown.append(store->markedMoment()->time);
         });

@@ -1,4 +1,4 @@
-#include "Meetings/Search/MeetingReminderController.h"
+#include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 
 #include "Core/Log.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
@@ -77,7 +77,7 @@ void MeetingReminderController::present(const std::optional<MeetingReminderDraft
                                   {QStringLiteral("review"), QVariant::fromValue(review)}});
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
     useKorvelToolTip(*window->engine());
-    window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingReminderWindowRoot.qml")));
+    window->setSource(QUrl(QStringLiteral("qrc:/Korvel/Modules/Reminders/MeetingReminder/MeetingReminderWindowRoot.qml")));
     if (window->status() == QQuickView::Error)
         for (const QQmlError& error : window->errors())
             qCWarning(lcApp, "The reminder window did not load: %s", qPrintable(error.toString()));

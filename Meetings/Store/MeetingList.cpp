@@ -1,8 +1,8 @@
-#include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Store/MeetingList.h"
 
 namespace korvel {
 
-QList<MeetingRecord> MeetingStore::records(const MeetingEventContext& event,
+QList<MeetingRecord> MeetingList::records(const MeetingEventContext& event,
                                            const QList<MeetingEventContext>& calendarEvents) const
 {
     QList<MeetingRecord> found;

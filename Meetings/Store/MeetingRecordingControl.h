@@ -1,0 +1,131 @@
+#pragma once
+// The one meeting recording as the shell and the views drive it: start, pause, stop and
+// marked moments, call offers from call detection, the automatic stop and the last failure.
+
+#include "Core/Clock.h"
+#include "Core/RecordingStartGuard.h"
+#include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
+#include "Meetings/CallDetection/MeetingDetectedCall.h"
+#include "Meetings/Model/MeetingRecord.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace korvel {
+
+// A check the store awaits before a start goes ahead: it calls `answer` once, on the main
+// thread, with false to abandon the start.
+using MeetingStartCheck = std::function<void(std::function<void(bool)> answer)>;
+
+class MeetingRecordingControl : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY activeMeetingIDChanged)
+    Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+    Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+    Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
+    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
+    Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
+public:
+    using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
+    // Each hook answers through `reply`, now or later, on the main thread.
+    using OngoingCallEventHook = std::function<void(std::function<void(OngoingCallEvent)> reply)>;
+    using EventEndHook =
+        std::function<void(const MeetingEventContext&, std::function<void(std::optional<ReferenceDate>)> reply)>;
+
+    using QObject::QObject;
+
+    // The meeting being recorded; nullopt when no meeting records.
+    virtual std::optional<QUuid> activeMeetingID() const = 0;
+    // Seconds recorded in the active meeting.
+    virtual double elapsed() const = 0;
+    virtual bool isStarting() const = 0;
+    virtual bool isStopping() const = 0;
+    // Capture of the running meeting is paused.
+    virtual bool isPaused() const = 0;
+    // A pause or resume of the running recording is under way.
+    virtual bool isChangingPause() const = 0;
+    // The moment just marked, shown for a short while; nullopt otherwise.
+    virtual const std::optional<MeetingBookmark>& markedMoment() const = 0;
+    // The last failure text of a meetings operation; nullopt when none.
+    virtual std::optional<QString> errorMessage() const = 0;
+    // Replaces the failure text; views clear it when the user dismisses it.
+    virtual void setErrorMessage(const std::optional<QString>& message) = 0;
+
+    // Starts recording a meeting of `event`. An accepted start has isStarting() true when this
+    // returns; `whileEligible`, when given, is awaited before anything is recorded.
+    virtual void start(const MeetingEventContext& event, MeetingStartCheck whileEligible) = 0;
+    // Pauses or resumes the running recording.
+    virtual void togglePause() = 0;
+    // Stops and saves the running recording; `automatically` is the countdown that ran out,
+    // nullopt for a stop by the user.
+    virtual void stop(const std::optional<MeetingAutoStopCountdown>& automatically) = 0;
+    // Marks the current moment of the running recording; ignored without one.
+    virtual void markMoment() = 0;
+    // Opens a meeting link; a failure shows in errorMessage().
+    virtual void join(const QUrl& url) = 0;
+
+    // The detected call offered for recording; nullopt without an offer.
+    virtual std::optional<MeetingDetectedCall> callOffer() const = 0;
+    // Withdraws the current call offer; the call is not offered again.
+    virtual void dismissCallOffer() = 0;
+    // Records the offered (else the detected) call.
+    virtual void recordDetectedCall() = 0;
+    // The pending automatic stop of the running recording; nullopt when none is pending.
+    virtual std::optional<MeetingAutoStopCountdown> autoStopCountdown() const = 0;
+    // Cancels the pending automatic stop.
+    virtual void keepRecording() = 0;
+
+    // Call detection: the application keeps the two settings equal to the recording
+    // preferences, feeds the detector's call and installs the calendar hooks.
+    // The detector should run: offers to record calls are on, or a meeting records.
+    virtual bool wantsCallDetection() const = 0;
+    virtual void setOffersToRecordCalls(bool offers) = 0;
+    // The recording stops shortly after the detected call ends.
+    virtual bool stopsWhenCallEnds() const = 0;
+    virtual void setStopsWhenCallEnds(bool stops) = 0;
+    // The call that call detection reports now; nullopt without one.
+    virtual const std::optional<MeetingDetectedCall>& detectedCall() const = 0;
+    // The detected call and whether its application still holds the microphone.
+    virtual void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone) = 0;
+    // Offers the detected call again unless it was handled or nothing may start now.
+    virtual void refreshCallOffer() = 0;
+    // The calendar event going on now, attached when the user records an offered call.
+    virtual void setOngoingCallEvent(OngoingCallEventHook hook) = 0;
+    // The calendar end of the recorded event.
+    virtual void setEventEndDate(EventEndHook hook) = 0;
+    // A scheduled start is pending: no call is offered meanwhile.
+    virtual void setScheduledStartPending(std::function<bool()> pending) = 0;
+
+    bool isRecording() const { return activeMeetingID().has_value(); }
+
+    // Asked as the last check before a meeting recording starts; false refuses the start.
+    bool canStartRecording() const { return m_startGuard.allows(); }
+    void setCanStartRecording(std::function<bool()> check) { m_startGuard.install(std::move(check)); }
+
+signals:
+    void activeMeetingIDChanged();
+    void elapsedChanged();
+    void isStartingChanged();
+    void isStoppingChanged();
+    void isPausedChanged();
+    void isChangingPauseChanged();
+    void markedMomentChanged();
+    void errorMessageChanged();
+    void callOfferChanged();
+    void autoStopCountdownChanged();
+    void wantsCallDetectionChanged();
+    void stopsWhenCallEndsChanged();
+    void detectedCallChanged();
+
+private:
+    RecordingStartGuard m_startGuard;
+};
+
+} // namespace korvel
