@@ -22,8 +22,9 @@ QStringList identitiesOf(const std::vector<CalendarEvent>& events)
 
 CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint())
 {
-    // First, so the days are current for everything that follows the change.
+    // First, so the lists are current for everything that follows the change.
     connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishDays);
+    connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishTimeline);
 }
 
 LocalCalendarStore* CalendarAgendaModel::calendar() const { return m_store.data(); }
@@ -262,47 +263,41 @@ QString CalendarAgendaModel::eventsCountText() const
     return day ? korvel::eventsCountText(int(day->scheduleEvents.size())) : QString();
 }
 
-QVariantList CalendarAgendaModel::timelineRows() const
+void CalendarAgendaModel::publishTimeline()
 {
     const std::optional<CalendarAgenda> day = agenda();
-    if (!day)
-        return {};
+    if (!day) {
+        m_timeline.setRows({});
+        return;
+    }
     const QTimeZone& zone = m_store->timeZone();
     const auto nowRow = [&](bool first, bool last) {
-        return QVariantMap{{QStringLiteral("isNow"), true},
-                           {QStringLiteral("time"), shortTime(m_store->now(), m_locale, zone)},
-                           {QStringLiteral("first"), first},
-                           {QStringLiteral("last"), last}};
+        AgendaTimelineRow row;
+        row.isNow = true;
+        row.time = shortTime(m_store->now(), m_locale, zone);
+        row.first = first;
+        row.last = last;
+        return row;
     };
     const std::vector<TimelineRowFlags> flags = timelineRowFlags(*day, m_store->now());
     const int count = int(day->scheduleEvents.size());
-    QVariantList rows;
+    std::vector<AgendaTimelineRow> rows;
     for (int index = 0; index < count; ++index) {
         if (day->nowPosition == index)
-            rows << nowRow(index == day->allDayCount, false);
+            rows.push_back(nowRow(index == day->allDayCount, false));
         const CalendarEvent& event = day->scheduleEvents[index];
-        const TimelineRowFlags& row = flags[index];
-        const TimelineRowColors colors = timelineRowColors(row, event, m_accent);
-        rows << QVariantMap{
-            {QStringLiteral("isNow"), false},
-            {QStringLiteral("identity"), eventIdentity(event)},
-            {QStringLiteral("time"), event.isAllDay ? eventTime(event) : shortTime(event.start, m_locale, zone)},
-            {QStringLiteral("title"), eventTitle(event)},
-            {QStringLiteral("detail"), timelineDetail(event, row.showsProgress())},
-            {QStringLiteral("location"), trimmedText(event.location).isEmpty() ? QString() : *event.location},
-            {QStringLiteral("showsLine"), !event.isAllDay && !(row.first && row.last)},
-            {QStringLiteral("first"), row.first},
-            {QStringLiteral("last"), row.last},
-            {QStringLiteral("timeColor"), colors.time},
-            {QStringLiteral("lineColor"), colors.line},
-            {QStringLiteral("dotColor"), colors.dot},
-            {QStringLiteral("titleColor"), colors.title},
-            {QStringLiteral("detailColor"), colors.detail},
-        };
+        const TimelineRowFlags& flag = flags[index];
+        const TimelineRowColors colors = timelineRowColors(flag, event, m_accent);
+        rows.push_back({eventIdentity(event), false,
+                        event.isAllDay ? eventTime(event) : shortTime(event.start, m_locale, zone), eventTitle(event),
+                        timelineDetail(event, flag.showsProgress()),
+                        trimmedText(event.location).isEmpty() ? QString() : *event.location,
+                        !event.isAllDay && !(flag.first && flag.last), flag.first, flag.last, colors.time,
+                        colors.line, colors.dot, colors.title, colors.detail});
     }
     if (day->nowPosition == count)
-        rows << nowRow(false, true);
-    return rows;
+        rows.push_back(nowRow(false, true));
+    m_timeline.setRows(std::move(rows));
 }
 
 } // namespace korvel

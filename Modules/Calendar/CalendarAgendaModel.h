@@ -5,6 +5,7 @@
 // of the event whose detail is open; it serves the store's focus requests.
 
 #include "Modules/Calendar/AgendaDaysModel.h"
+#include "Modules/Calendar/AgendaTimelineModel.h"
 #include "Modules/Calendar/CalendarAgenda.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 
@@ -12,7 +13,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,7 +41,7 @@ class CalendarAgendaModel : public QObject {
     Q_PROPERTY(QVariantMap featured READ featured NOTIFY changed)
     Q_PROPERTY(QString emptyDaySentence READ emptyDaySentence NOTIFY changed)
     Q_PROPERTY(QString eventsCountText READ eventsCountText NOTIFY changed)
-    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY changed)
+    Q_PROPERTY(AgendaTimelineModel* timeline READ timeline CONSTANT)
 public:
     explicit CalendarAgendaModel(QObject* parent = nullptr);
 
@@ -66,7 +66,7 @@ public:
     QVariantMap featured() const;
     QString emptyDaySentence() const;
     QString eventsCountText() const;
-    QVariantList timelineRows() const;
+    AgendaTimelineModel* timeline() { return &m_timeline; }
 
     // Opens the detail of the event with this identity.
     Q_INVOKABLE void showDetail(const QString& identity);
@@ -93,6 +93,7 @@ private:
     std::optional<CalendarEvent> detailEvent() const;
     void eventsDidChange();
     void publishDays();
+    void publishTimeline();
 
     QPointer<LocalCalendarStore> m_store;
     QColor m_accent;
@@ -100,6 +101,7 @@ private:
     QLocale m_locale;
     QStringList m_identities;
     AgendaDaysModel m_days;
+    AgendaTimelineModel m_timeline;
 };
 
 } // namespace korvel

@@ -418,7 +418,7 @@ Item {
 
             Loader {
                 width: parent.width
-                active: agenda.timelineRows.length > 0
+                active: agenda.timeline.count > 0
                 visible: active
                 sourceComponent: timeline
             }
@@ -460,11 +460,25 @@ Item {
                     width: parent.width
                     spacing: 0
                     Repeater {
-                        model: agenda.timelineRows
+                        model: agenda.timeline
+                        // The row components read the row's roles from the loader.
                         delegate: Loader {
-                            required property var modelData
+                            required property string identity
+                            required property bool isNow
+                            required property string time
+                            required property string title
+                            required property string detail
+                            required property string location
+                            required property bool showsLine
+                            required property bool first
+                            required property bool last
+                            required property color timeColor
+                            required property color lineColor
+                            required property color dotColor
+                            required property color titleColor
+                            required property color detailColor
                             width: parent.width
-                            sourceComponent: modelData.isNow ? nowRow : eventRow
+                            sourceComponent: isNow ? nowRow : eventRow
                         }
                     }
                 }
@@ -477,7 +491,7 @@ Item {
         KorvelButton {
             id: row
             objectName: "timelineRow"
-            readonly property var rowData: parent.modelData
+            readonly property var rowData: parent
             width: parent.width
             Accessible.name: rowData.title
             Accessible.description: qsTr("Show event details")
@@ -545,7 +559,7 @@ Item {
         id: nowRow
         Item {
             objectName: "nowRow"
-            readonly property var rowData: parent.modelData
+            readonly property var rowData: parent
             width: parent.width
             height: rowData.last ? 18 : 38
             Accessible.role: Accessible.StaticText

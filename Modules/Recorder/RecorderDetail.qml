@@ -10,15 +10,7 @@ Column {
     property RecorderPanel panel
     property color accent
     readonly property var detail: panel ? panel.detail : null
-    readonly property var row: {
-        if (!detail)
-            return null
-        const rows = panel.rows
-        for (let i = 0; i < rows.length; ++i)
-            if (rows[i].id === detail.id)
-                return rows[i]
-        return null
-    }
+    readonly property var row: panel ? panel.detailRow : null
     spacing: 22
 
     function passageItem(index) {

@@ -237,16 +237,22 @@ Item {
                 color: Tokens.dockCoral
             }
             Column {
-                visible: panel.rows.length > 0
+                visible: panel.rows.count > 0
                 width: parent.width
                 Repeater {
                     id: rows
                     model: panel.rows
                     SwipeDeleteRow {
                         id: swipeRow
-                        required property var modelData
-                        readonly property string recordingId: modelData.id
-                        itemId: modelData.id
+                        required property string recordingId
+                        required property string dateText
+                        required property string timeText
+                        required property string durationText
+                        required property string preview
+                        required property bool isSelected
+                        required property bool isCurrent
+                        required property bool canPlay
+                        itemId: recordingId
                         width: parent.width
                         height: clipRow.implicitHeight
                         onDeleted: panel.deleteRecording(recordingId)
@@ -266,10 +272,10 @@ Item {
                                 width: parent.width
                                 topPadding: 14; bottomPadding: 14
                                 spacing: 14
-                                RecorderPlayButton { row: swipeRow.modelData; panel: root.panel }
+                                RecorderPlayButton { row: swipeRow; panel: root.panel }
                                 KorvelButton {
                                     width: parent.width - 52
-                                    Accessible.name: swipeRow.modelData.dateText
+                                    Accessible.name: swipeRow.dateText
                                     ToolTip.visible: hovered
                                     ToolTip.delay: Tokens.helpDelayMilliseconds
                                     ToolTip.text: qsTr("Open recording")
@@ -279,10 +285,10 @@ Item {
                                     }
                                     contentItem: Column {
                                         spacing: 7
-                                        RecorderMetadata { width: parent.width; row: swipeRow.modelData }
+                                        RecorderMetadata { width: parent.width; row: swipeRow }
                                         Text {
                                             width: parent.width
-                                            text: swipeRow.modelData.preview
+                                            text: swipeRow.preview
                                             textFormat: Text.PlainText
                                             font.pixelSize: 12
                                             color: Tokens.dockSecondary
@@ -299,7 +305,7 @@ Item {
                 }
             }
             Column {
-                visible: panel.rows.length === 0
+                visible: panel.rows.count === 0
                 width: parent.width
                 topPadding: 16
                 spacing: 12

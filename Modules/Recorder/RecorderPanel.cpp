@@ -33,7 +33,13 @@ double RecorderRules::barHeight(double sample, double height, bool isActive) con
     return recorderWaveformBarHeight(sample, height, isActive);
 }
 
-RecorderPanel::RecorderPanel(QObject* parent) : QObject(parent) {}
+RecorderPanel::RecorderPanel(QObject* parent) : QObject(parent)
+{
+    // First, so the rows are current for everything that follows the change.
+    connect(this, &RecorderPanel::rowsChanged, this, &RecorderPanel::publishRows);
+    connect(this, &RecorderPanel::rowsChanged, this, &RecorderPanel::detailRowChanged);
+    connect(this, &RecorderPanel::detailChanged, this, &RecorderPanel::detailRowChanged);
+}
 
 QObject* RecorderPanel::store() const { return m_store.data(); }
 
@@ -323,28 +329,33 @@ void RecorderPanel::toggleRecording()
 
 // Library -----------------------------------------------------------------------------
 
-QVariantList RecorderPanel::rows() const
+void RecorderPanel::publishRows()
 {
-    QVariantList list;
-    if (!m_store)
-        return list;
-    for (const RecorderRecording& recording : m_store->filteredRecordings()) {
-        QString preview = recorderTranscriptPreview(recording, m_store->query()).value_or(QString());
-        if (preview.isEmpty())
-            preview = m_store->transcribingRecordingID() == recording.id ? QStringLiteral("Transcribing on this computer…")
-                                                                         : QStringLiteral("No transcript yet");
-        list.append(QVariantMap{
-            {QStringLiteral("id"), uuidString(recording.id)},
-            {QStringLiteral("dateText"), formatDate(recording.date, DateStyle::mediumStyle, DateStyle::none)},
-            {QStringLiteral("timeText"), formatDate(recording.date, DateStyle::none, DateStyle::shortStyle)},
-            {QStringLiteral("durationText"), recorderDurationText(recording.duration)},
-            {QStringLiteral("preview"), preview},
-            {QStringLiteral("isSelected"), m_store->selectedRecordingID() == recording.id},
-            {QStringLiteral("isCurrent"), m_store->isPlaying() && m_store->playingRecordingID() == recording.id},
-            {QStringLiteral("canPlay"), !m_store->isRecording()},
-        });
+    std::vector<RecorderRecordingRow> rows;
+    if (m_store) {
+        for (const RecorderRecording& recording : m_store->filteredRecordings()) {
+            QString preview = recorderTranscriptPreview(recording, m_store->query()).value_or(QString());
+            if (preview.isEmpty())
+                preview = m_store->transcribingRecordingID() == recording.id
+                    ? QStringLiteral("Transcribing on this computer…")
+                    : QStringLiteral("No transcript yet");
+            rows.push_back({recording.id, formatDate(recording.date, DateStyle::mediumStyle, DateStyle::none),
+                            formatDate(recording.date, DateStyle::none, DateStyle::shortStyle),
+                            recorderDurationText(recording.duration), preview,
+                            m_store->selectedRecordingID() == recording.id,
+                            m_store->isPlaying() && m_store->playingRecordingID() == recording.id,
+                            !m_store->isRecording()});
+        }
     }
-    return list;
+    m_rows.setRows(std::move(rows));
+}
+
+QVariant RecorderPanel::detailRow() const
+{
+    const auto open = detailRecording();
+    if (!open || m_rows.rowOf(open->id) < 0)
+        return {};
+    return m_rows.rowMap(open->id);
 }
 
 QString RecorderPanel::emptyTitle() const

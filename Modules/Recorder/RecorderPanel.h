@@ -5,6 +5,7 @@
 // `passageTarget`.
 
 #include "Modules/Recorder/RecorderRecording.h"
+#include "Modules/Recorder/RecorderRecordingsModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,11 +59,14 @@ class RecorderPanel : public QObject {
     Q_PROPERTY(bool meterIsActive READ meterIsActive NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap modelContent READ modelContent NOTIFY stateChanged)
     // Library.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(RecorderRecordingsModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY rowsChanged)
     Q_PROPERTY(QString emptyHint READ emptyHint NOTIFY rowsChanged)
     // Detail: null unless a detail is open.
     Q_PROPERTY(QVariant detail READ detail NOTIFY detailChanged)
+    // The open detail's library row (the list's role names to values); null unless a detail
+    // is open and the search shows its recording.
+    Q_PROPERTY(QVariant detailRow READ detailRow NOTIFY detailRowChanged)
 public:
     explicit RecorderPanel(QObject* parent = nullptr);
 
@@ -90,10 +94,11 @@ public:
     QVariantList meterLevels() const;
     bool meterIsActive() const;
     QVariantMap modelContent() const;
-    QVariantList rows() const;
+    RecorderRecordingsModel* rows() { return &m_rows; }
     QString emptyTitle() const;
     QString emptyHint() const;
     QVariant detail() const;
+    QVariant detailRow() const;
 
     // The panel has come on screen.
     Q_INVOKABLE void appeared();
@@ -120,7 +125,9 @@ signals:
     void detailChanged();
     void stateChanged();
     void meterChanged();
+    // The library may have changed: its rows are taken again and the empty texts re-read.
     void rowsChanged();
+    void detailRowChanged();
 
 private:
     VoiceRecorderStore* recorder() const;
@@ -131,6 +138,7 @@ private:
     void recordingsMayHaveChanged();
     void meetingRecordingChanged();
     void writeText(const QString& text) const;
+    void publishRows();
 
     QPointer<VoiceRecorderStore> m_store;
     bool m_hasMeetingContent = false;
@@ -139,6 +147,7 @@ private:
     std::optional<RecorderPassageTarget> m_passageTarget;
     std::vector<QUuid> m_recordingIDs;
     ClipboardWriter* m_writer = nullptr;
+    RecorderRecordingsModel m_rows;
 };
 
 } // namespace korvel

@@ -10,7 +10,7 @@ KorvelButton {
     readonly property bool isCurrent: row ? row.isCurrent : false
     enabled: row ? row.canPlay : false
     Accessible.name: isCurrent ? qsTr("Pause playback") : qsTr("Play recording")
-    onClicked: panel.play(row.id)
+    onClicked: panel.play(row.recordingId)
     contentItem: Item {
         implicitWidth: 38; implicitHeight: 38
         Rectangle { anchors.fill: parent; radius: 19; color: Qt.rgba(1, 1, 1, 0.065) }

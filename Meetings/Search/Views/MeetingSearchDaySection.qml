@@ -5,7 +5,9 @@ import Korvel.Rendering.Design
 // meeting groups, over a hairline.
 Item {
     id: root
-    required property var modelData
+    required property string dayNumber
+    required property string monthName
+    required property var meetings // a MeetingSearchMeetingsModel
     property QtObject store
     property QtObject view
     property color accent
@@ -20,7 +22,7 @@ Item {
         spacing: 3
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.modelData.dayNumber
+            text: root.dayNumber
             font.pixelSize: 25
             font.weight: Font.Light
             font.letterSpacing: -0.8
@@ -28,7 +30,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.modelData.monthName
+            text: root.monthName
             font.pixelSize: 9
             font.weight: Font.Medium
             font.letterSpacing: 0.7
@@ -49,7 +51,7 @@ Item {
         x: 34 + 15
         width: root.width - x
         Repeater {
-            model: root.modelData.groups
+            model: root.meetings
             MeetingSearchMeetingRow {
                 width: groups.width
                 store: root.store

@@ -9,14 +9,17 @@ import Korvel.Meetings.Views
 // a line of facts. The whole group swipes to delete, with confirmation.
 MeetingDeletionRow {
     id: root
-    required property var modelData
+    required meetingId
+    required property string title
+    required property string facts
+    required property bool hasItems
+    required property bool collapsed
+    required property string firstHitId
+    required property var items // a MeetingSearchItemsModel
     property QtObject view
     property color accent
-    readonly property bool hasItems: modelData.hasItems
-    readonly property bool collapsed: modelData.collapsed
     readonly property string query: view && view.model ? view.model.query : ""
 
-    meetingId: modelData.meetingId
     implicitWidth: 400
     height: layout.implicitHeight
 
@@ -33,12 +36,12 @@ MeetingDeletionRow {
                 objectName: "chevron"
                 visible: root.hasItems
                 y: 13
-                Accessible.name: (root.collapsed ? qsTr("Expand %1") : qsTr("Collapse %1")).arg(root.modelData.title)
+                Accessible.name: (root.collapsed ? qsTr("Expand %1") : qsTr("Collapse %1")).arg(root.title)
                 Accessible.description: root.collapsed ? qsTr("Collapsed") : qsTr("Expanded")
                 ToolTip.visible: hovered
                 ToolTip.delay: Tokens.helpDelayMilliseconds
                 ToolTip.text: root.collapsed ? qsTr("Show meeting items") : qsTr("Collapse to meeting header")
-                onClicked: root.view.toggleCollapsed(root.modelData.meetingId)
+                onClicked: root.view.toggleCollapsed(root.meetingId)
                 contentItem: Item {
                     implicitWidth: 24; implicitHeight: 28
                     SymbolIcon {
@@ -58,8 +61,8 @@ MeetingDeletionRow {
                 width: deleteButton.x - 7 - x
                 height: label.implicitHeight + 38
                 focusPolicy: Qt.NoFocus
-                Accessible.name: root.modelData.title
-                onClicked: root.view.openHit(root.modelData.firstHitId)
+                Accessible.name: root.title
+                onClicked: root.view.openHit(root.firstHitId)
                 background: Item {}
                 contentItem: Item {}
                 opacity: down ? 0.65 : 1
@@ -70,7 +73,7 @@ MeetingDeletionRow {
                     spacing: 6
                     MeetingSearchHighlightedText {
                         width: parent.width
-                        source: root.modelData.title
+                        source: root.title
                         query: root.query
                         accent: root.accent
                         font.pixelSize: 14
@@ -82,7 +85,7 @@ MeetingDeletionRow {
                     Text {
                         objectName: "facts"
                         width: parent.width
-                        text: root.modelData.facts
+                        text: root.facts
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -114,22 +117,29 @@ MeetingDeletionRow {
             x: root.hasItems ? 31 : 0
             width: parent.width - x
             Repeater {
-                model: root.collapsed ? [] : root.modelData.items
+                model: root.collapsed ? null : root.items
                 AbstractButton {
                     id: item
-                    required property var modelData
+                    required property string hitId
+                    required property string symbol
+                    required property string snippet
+                    required property string kindTitle
+                    required property bool completed
+                    required property string detail
+                    required property string time
+                    required property string openLabel
                     width: parent.width
                     height: itemLabel.implicitHeight + 20
                     focusPolicy: Qt.NoFocus
-                    Accessible.name: modelData.openLabel
-                    onClicked: root.view.openHit(modelData.hitId)
+                    Accessible.name: item.openLabel
+                    onClicked: root.view.openHit(item.hitId)
                     background: Item {}
                     contentItem: Item {}
                     opacity: down ? 0.65 : 1
                     SymbolIcon {
                         y: 4
                         width: 15; height: 15; pointSize: 11
-                        name: item.modelData.symbol
+                        name: item.symbol
                         color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.8)
                     }
                     Column {
@@ -140,7 +150,7 @@ MeetingDeletionRow {
                         spacing: 7
                         MeetingSearchHighlightedText {
                             width: parent.width
-                            source: item.modelData.snippet
+                            source: item.snippet
                             query: root.query
                             accent: root.accent
                             font.pixelSize: 13
@@ -150,28 +160,28 @@ MeetingDeletionRow {
                         }
                         Item {
                             width: parent.width
-                            height: facts.implicitHeight
+                            height: factsRow.implicitHeight
                             Row {
-                                id: facts
+                                id: factsRow
                                 spacing: 6
-                                width: Math.min(implicitWidth, parent.width - (time.visible ? time.width + 8 : 0))
+                                width: Math.min(implicitWidth, parent.width - (timeText.visible ? timeText.width + 8 : 0))
                                 clip: true
                                 Text {
-                                    text: item.modelData.kindTitle
+                                    text: item.kindTitle
                                     font.pixelSize: 10
                                     color: Tokens.dockSecondary
                                 }
                                 SymbolIcon {
                                     objectName: "doneMark"
-                                    visible: item.modelData.completed
+                                    visible: item.completed
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 10; height: 10; pointSize: 10
                                     name: "checkmark"
                                     color: Tokens.dockSecondary
                                 }
                                 Text {
-                                    visible: item.modelData.detail.length > 0
-                                    text: "\u00B7 " + item.modelData.detail
+                                    visible: item.detail.length > 0
+                                    text: "\u00B7 " + item.detail
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
@@ -180,10 +190,10 @@ MeetingDeletionRow {
                                 }
                             }
                             Text {
-                                id: time
-                                visible: item.modelData.time.length > 0
+                                id: timeText
+                                visible: item.time.length > 0
                                 anchors.right: parent.right
-                                text: item.modelData.time
+                                text: item.time
                                 font.pixelSize: 10
                                 color: Tokens.dockSecondary
                             }

@@ -143,7 +143,7 @@ Item {
             opacity: visible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 120 } }
             boundsBehavior: Flickable.StopAtBounds
-            model: root.view ? root.view.days : []
+            model: root.view ? root.view.days : null
             header: Column {
                 x: 21
                 width: list.width - 42

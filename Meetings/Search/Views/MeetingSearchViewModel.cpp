@@ -145,7 +145,7 @@ void MeetingSearchViewModel::setHeight(double height)
 
 void MeetingSearchViewModel::invalidate()
 {
-    m_days.reset();
+    publishDays();
     emit changed();
 }
 
@@ -400,59 +400,46 @@ QString MeetingSearchViewModel::contentMode() const
     return hasHits ? QStringLiteral("list") : QStringLiteral("empty");
 }
 
-QVariantList MeetingSearchViewModel::days() const
+void MeetingSearchViewModel::publishDays()
 {
-    if (m_days)
-        return *m_days;
-    QVariantList days;
+    std::vector<MeetingSearchResultDay> days;
     if (!m_model || !m_store) {
-        m_days = days;
-        return days;
+        m_days.setDays(std::move(days));
+        return;
     }
     const QTimeZone timeZone = zone();
     const QString query = m_model->query();
     const QLocale locale;
     for (const MeetingSearchDaySection& section : meetingSearchDaySections(m_model->response().hits, timeZone)) {
-        QVariantList groups;
+        std::vector<MeetingSearchResultMeeting> meetings;
         for (const MeetingSearchGroup& group : section.groups) {
             if (group.hits.isEmpty() || !hasRecord(group.meetingID))
                 continue;
             const MeetingSearchHit& first = group.hits.first();
-            QVariantList items;
+            std::vector<MeetingSearchResultItem> items;
             for (const MeetingSearchHit& hit : group.hits) {
                 if (hit.kind == MeetingSearchHitKind::meeting)
                     continue;
-                items << QVariantMap{
-                    {QStringLiteral("hitId"), hit.id},
-                    {QStringLiteral("symbol"), meetingSearchKindSymbol(hit.kind)},
-                    {QStringLiteral("snippet"), hit.snippet},
-                    {QStringLiteral("kindTitle"), meetingSearchKindTitle(hit.kind)},
-                    {QStringLiteral("completed"), hit.isCompleted.value_or(false)},
-                    {QStringLiteral("detail"), hit.detail.value_or(QString())},
-                    {QStringLiteral("time"), hit.timestamp ? meetingDurationText(*hit.timestamp) : QString()},
-                    {QStringLiteral("openLabel"), meetingSearchKindOpenLabel(hit.kind, hit.meetingTitle, hit.text)}};
+                items.push_back({hit.id, meetingSearchKindSymbol(hit.kind), hit.snippet,
+                                 meetingSearchKindTitle(hit.kind), hit.isCompleted.value_or(false),
+                                 hit.detail.value_or(QString()),
+                                 hit.timestamp ? meetingDurationText(*hit.timestamp) : QString(),
+                                 meetingSearchKindOpenLabel(hit.kind, hit.meetingTitle, hit.text)});
             }
             const std::optional<QString> findings = meetingSearchFindingsLabel(query, int(items.size()));
             const QString startTime = formatted(first.startedAt, QStringLiteral("jmm"), timeZone);
-            groups << QVariantMap{{QStringLiteral("meetingId"), idText(group.meetingID)},
-                                  {QStringLiteral("title"), first.meetingTitle},
-                                  {QStringLiteral("facts"), meetingSearchFactsLine(startTime, findings, first)},
-                                  {QStringLiteral("hasItems"), !items.isEmpty()},
-                                  {QStringLiteral("collapsed"), m_collapsed.contains(group.meetingID)},
-                                  {QStringLiteral("firstHitId"), first.id},
-                                  {QStringLiteral("items"), items}};
+            const bool hasItems = !items.empty();
+            meetings.push_back({idText(group.meetingID), first.meetingTitle,
+                                meetingSearchFactsLine(startTime, findings, first), hasItems,
+                                m_collapsed.contains(group.meetingID), first.id, std::move(items)});
         }
-        if (groups.isEmpty())
+        if (meetings.empty())
             continue;
         const QDateTime noon = section.day.startOfDay(timeZone).addSecs(12 * 3600);
-        days << QVariantMap{{QStringLiteral("key"), section.day.toString(Qt::ISODate)},
-                            {QStringLiteral("dayNumber"), formatted(noon, QStringLiteral("d"), timeZone)},
-                            {QStringLiteral("monthName"),
-                             locale.toUpper(formatted(noon, QStringLiteral("LLL"), timeZone))},
-                            {QStringLiteral("groups"), groups}};
+        days.push_back({section.day.toString(Qt::ISODate), formatted(noon, QStringLiteral("d"), timeZone),
+                        locale.toUpper(formatted(noon, QStringLiteral("LLL"), timeZone)), std::move(meetings)});
     }
-    m_days = days;
-    return days;
+    m_days.setDays(std::move(days));
 }
 
 QString MeetingSearchViewModel::footerText() const

@@ -9,6 +9,7 @@
 
 #include "Meetings/Search/MeetingSearchModel.h"
 #include "Meetings/Search/Views/MeetingSearchDetailModel.h"
+#include "Meetings/Search/Views/MeetingSearchResultsModel.h"
 #include "Meetings/Search/Views/MeetingSearchViewRules.h"
 
 #include <QDate>
@@ -88,10 +89,8 @@ class MeetingSearchViewModel : public QObject {
     // "answer" (the card alone), "list" or "empty".
     Q_PROPERTY(QString contentMode READ contentMode NOTIFY changed)
     Q_PROPERTY(bool showsAnswer READ showsAnswer NOTIFY changed)
-    // Day sections: {key, dayNumber, monthName, groups: [{meetingId, title, facts, hasItems,
-    // collapsed, firstHitId, items: [{hitId, symbol, snippet, kindTitle, completed, detail,
-    // time, openLabel}]}]}.
-    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+    // The days with matches, each with its meetings and their matching items.
+    Q_PROPERTY(MeetingSearchDaysModel* days READ days CONSTANT)
     Q_PROPERTY(QString footerText READ footerText NOTIFY changed)
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
@@ -163,7 +162,7 @@ public:
     QString dayFilterText() const;
     QString contentMode() const;
     bool showsAnswer() const;
-    QVariantList days() const;
+    MeetingSearchDaysModel* days() { return &m_days; }
     QString footerText() const;
     QString emptySymbol() const { return emptyState().symbol; }
     QString emptyTitle() const { return emptyState().title; }
@@ -230,6 +229,7 @@ private:
     QList<MeetingRecord> records() const;
     bool hasRecord(const QUuid& id) const;
     void invalidate();
+    void publishDays();
     void takeRequestedHit();
     void followMatches();
     void filterMayHaveChanged();
@@ -256,7 +256,7 @@ private:
     QSet<QUuid> m_lastMatching;
     QList<QUuid> m_lastRecordIDs;
     MeetingSearchDetailModel m_detail;
-    mutable std::optional<QVariantList> m_days;
+    MeetingSearchDaysModel m_days;
 };
 
 } // namespace korvel

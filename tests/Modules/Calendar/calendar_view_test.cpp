@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -136,18 +137,39 @@ TEST_F(CalendarView, AnOpenEventDeletedOrMovedClosesThePane)
     EXPECT_EQ(closed.count(), 2);
 }
 
-TEST_F(CalendarView, TheModelGivesTheTimelineWithItsNowRow)
+// The timeline's rows: time passing moves the now row and changes the rows it passes in
+// place, another day brings other rows.
+TEST_F(CalendarView, TheTimelineMovesItsNowRowInPlaceAsTimePasses)
 {
     write("sync", "Sync", berlinTime(2026, 3, 10, 9), 30);
     write("review", "Review", berlinTime(2026, 3, 10, 11), 60, "LOCATION:Room 4\n");
     make(berlinTime(2026, 3, 10, 10));
-    const QVariantList rows = model.timelineRows();
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Sync"));
-    EXPECT_TRUE(rows[1].toMap().value(QStringLiteral("isNow")).toBool());
-    EXPECT_EQ(rows[2].toMap().value(QStringLiteral("location")).toString(), QStringLiteral("Room 4"));
+    AgendaTimelineModel& timeline = *model.timeline();
+    QAbstractItemModelTester tester(&timeline, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto text = [&](int row, AgendaTimelineModel::Role role) { return timeline.index(row).data(role).toString(); };
+    ASSERT_EQ(timeline.count(), 3);
+    EXPECT_EQ(text(0, AgendaTimelineModel::TitleRole), QStringLiteral("Sync"));
+    EXPECT_TRUE(timeline.index(1).data(AgendaTimelineModel::IsNowRole).toBool());
+    EXPECT_EQ(text(2, AgendaTimelineModel::LocationRole), QStringLiteral("Room 4"));
     EXPECT_EQ(model.eventsCountText(), QStringLiteral("2 events"));
     EXPECT_EQ(model.featured().value(QStringLiteral("label")).toString(), QStringLiteral("NEXT UP"));
+
+    const QPersistentModelIndex review = timeline.index(2);
+    const QString waiting = text(2, AgendaTimelineModel::DetailRole);
+    QSignalSpy resets(&timeline, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&timeline, &QAbstractItemModel::dataChanged);
+    store->updateCurrentDate(berlinTime(2026, 3, 10, 11, 15));
+    ASSERT_EQ(timeline.count(), 3);
+    EXPECT_TRUE(timeline.index(2).data(AgendaTimelineModel::IsNowRole).toBool());
+    EXPECT_EQ(review.row(), 1);
+    EXPECT_NE(review.data(AgendaTimelineModel::DetailRole).toString(), waiting); // now in progress
+    EXPECT_FALSE(changes.isEmpty());
+
+    store->selectDay(berlinTime(2026, 3, 11));
+    settle();
+    EXPECT_FALSE(review.isValid());
+    EXPECT_EQ(timeline.count(), 0);
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 // The week strip's rows: another day of the week changes rows in place, another week
@@ -326,3 +348,25 @@ TEST_F(CalendarModuleViewTest, AnEventsLinkLeavesThroughTheShellsHooksAndNeverSt
         QDesktopServices::unsetUrlHandler(scheme);
 }
 
+
+// Time passing moves the now row and updates its time while the event rows keep their items.
+TEST_F(CalendarModuleViewTest, TheTimelineKeepsItsRowsAsTimePasses)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    write("sync", "Sync", berlinTime(2026, 3, 10, 9), 30);
+    write("review", "Review", berlinTime(2026, 3, 10, 11), 60);
+    make(berlinTime(2026, 3, 10, 10));
+    show();
+    const auto nowTime = [&] {
+        QQuickItem* row = find(QStringLiteral("nowRow"));
+        return row ? row->childItems().at(0)->property("text").toString() : QString();
+    };
+    const QPointer<QQuickItem> sync = find(QStringLiteral("timelineRow"));
+    ASSERT_TRUE(sync);
+    EXPECT_TRUE(nowTime().contains(QStringLiteral("10:00"))) << nowTime().toStdString();
+
+    store->updateCurrentDate(berlinTime(2026, 3, 10, 11, 15));
+    EXPECT_TRUE(pumpUntil([&] { return nowTime().contains(QStringLiteral("11:15")); })) << nowTime().toStdString();
+    EXPECT_TRUE(sync);
+    EXPECT_EQ(sync->property("rowData").value<QObject*>()->property("title").toString(), QStringLiteral("Sync"));
+}

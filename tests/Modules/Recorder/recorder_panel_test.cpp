@@ -8,7 +8,9 @@
 #include "tests/support/FakeSpeechFramework.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -212,8 +214,8 @@ TEST_F(RecorderPanelTest, EmptyStatesCountAndOpeningWithAndWithoutAMatch)
     store();
     panel.selectSection(QStringLiteral("Library"));
     panel.setQuery(QStringLiteral("marketing"));
-    ASSERT_EQ(panel.rows().size(), 1);
-    EXPECT_EQ(panel.rows().at(0).toMap().value("preview"), QStringLiteral("00:05 · Then the marketing plan."));
+    ASSERT_EQ(panel.rows()->count(), 1);
+    EXPECT_EQ(panel.rows()->rowMap(QUuid(kOld)).value("preview"), QStringLiteral("00:05 · Then the marketing plan."));
     panel.openRecording(kOld);
     EXPECT_EQ(panel.passageTarget(), (RecorderPassageTarget{QUuid(kOld), 1}));
     EXPECT_DOUBLE_EQ(audio->players.back()->time, 5); // moved to the hit, not playing
@@ -223,9 +225,43 @@ TEST_F(RecorderPanelTest, EmptyStatesCountAndOpeningWithAndWithoutAMatch)
     panel.openRecording(kOld);
     EXPECT_EQ(panel.passageTarget(), std::nullopt);
     panel.closeDetail();
-    const QVariantMap untranscribed = panel.rows().at(0).toMap().value("id") == kNew ? panel.rows().at(0).toMap()
-                                                                                     : panel.rows().at(1).toMap();
-    EXPECT_EQ(untranscribed.value("preview"), QStringLiteral("No transcript yet"));
+    EXPECT_EQ(panel.rows()->rowMap(QUuid(kNew)).value("preview"), QStringLiteral("No transcript yet"));
+}
+
+// The library's rows change in place: playing marks the played row, a search removes the rows it
+// hides and brings them back, and the open detail reads its row from the list.
+TEST_F(RecorderPanelTest, TheLibraryRowsChangeInPlace)
+{
+    addClip(kOld, kTimed);
+    addClip(kNew, std::nullopt);
+    store();
+    panel.selectSection(QStringLiteral("Library"));
+    RecorderRecordingsModel& rows = *panel.rows();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(rows.count(), 2);
+    const QPersistentModelIndex old = rows.index(rows.rowOf(QUuid(kOld)));
+    EXPECT_EQ(old.data(RecorderRecordingsModel::RecordingIdRole).toString(), kOld);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+
+    panel.play(kOld);
+    EXPECT_TRUE(old.data(RecorderRecordingsModel::IsCurrentRole).toBool());
+    EXPECT_FALSE(rows.index(rows.rowOf(QUuid(kNew))).data(RecorderRecordingsModel::IsCurrentRole).toBool());
+    EXPECT_FALSE(changes.isEmpty());
+
+    panel.setQuery(QStringLiteral("marketing"));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_TRUE(old.isValid());
+    EXPECT_EQ(old.data(RecorderRecordingsModel::PreviewRole).toString(),
+              QStringLiteral("00:05 · Then the marketing plan."));
+    panel.openRecording(kNew); // hidden by the search: no row
+    EXPECT_FALSE(panel.detailRow().isValid());
+    panel.openRecording(kOld);
+    EXPECT_EQ(panel.detailRow().toMap().value("recordingId").toString(), kOld);
+    panel.clearQuery();
+    EXPECT_EQ(rows.count(), 2);
+    EXPECT_TRUE(old.isValid());
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 TEST_F(RecorderPanelTest, DetailTranscriptAreaSliderAndPassages)

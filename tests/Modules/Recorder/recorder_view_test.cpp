@@ -1,3 +1,4 @@
+#include "Modules/Recorder/RecorderRecordingsModel.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Storage/HistoryDatabase.h"
@@ -98,7 +99,9 @@ TEST_F(RecorderView, LoadsOnTheCaptureTabAndSwitchesToTheLibraryList)
 
     auto* panel = view->property("panel").value<QObject*>();
     ASSERT_TRUE(panel);
-    const QString id = panel->property("rows").toList()[0].toMap()["id"].toString();
+    auto* rows = panel->property("rows").value<QAbstractItemModel*>();
+    ASSERT_TRUE(rows);
+    const QString id = rows->index(0, 0).data(RecorderRecordingsModel::RecordingIdRole).toString();
     QMetaObject::invokeMethod(panel, "openRecording", Q_ARG(QString, id));
     ASSERT_TRUE(test::pumpUntil([&] { return shows("detail"); }));
     EXPECT_FALSE(shows("library"));

@@ -37,9 +37,8 @@ GallerySheet {
                 store: Samples.recorderStore(true)
                 Component.onCompleted: {
                     detail.panel.selectSection("Library")
-                    const rows = detail.panel.rows
-                    const timed = rows.find(row => row.preview.startsWith("Budget"))
-                    detail.panel.openRecording((timed || rows[0]).id)
+                    // The sample clip with the timed budget transcript.
+                    detail.panel.openRecording("6F1C2A10-0000-4000-8000-000000000001")
                 }
             }
         }

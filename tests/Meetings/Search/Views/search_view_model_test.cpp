@@ -5,6 +5,7 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,24 @@ MeetingRecord withTranscript(int n, const QString& startedAtUtc, const QString& 
     return record;
 }
 
+// Row `row` of a list model as a map of its role names to values.
+QVariantMap rowOf(const QAbstractItemModel& model, int row)
+{
+    QVariantMap map;
+    const QHash<int, QByteArray> roles = model.roleNames();
+    for (auto role = roles.begin(); role != roles.end(); ++role)
+        map.insert(QString::fromLatin1(role.value()), model.index(row, 0).data(role.key()));
+    return map;
+}
+
+QVariantList rowsOf(const QAbstractItemModel& model)
+{
+    QVariantList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows << rowOf(model, row);
+    return rows;
+}
+
 class MeetingSearchViewModelTest : public ::testing::Test {
 protected:
     MeetingSearchViewModelTest() : store(log)
@@ -71,8 +90,14 @@ protected:
         model->setQuery(query);
         settle();
     }
-    QVariantMap day(int index) const { return view.days().at(index).toMap(); }
-    QVariantMap group(int dayIndex, int index) const { return day(dayIndex)[QStringLiteral("groups")].toList().at(index).toMap(); }
+    QVariantList days() { return rowsOf(*view.days()); }
+    QVariantMap day(int index) { return rowOf(*view.days(), index); }
+    static const QAbstractItemModel& nested(const QVariantMap& row, const char* role)
+    {
+        return *qobject_cast<QAbstractItemModel*>(row[QString::fromLatin1(role)].value<QObject*>());
+    }
+    QVariantMap group(int dayIndex, int index) { return rowOf(nested(day(dayIndex), "meetings"), index); }
+    QVariantList itemsOf(int dayIndex, int index) { return rowsOf(nested(group(dayIndex, index), "items")); }
 
     QStringList log;
     test::FakeMeetingStore store;
@@ -88,18 +113,18 @@ TEST_F(MeetingSearchViewModelTest, TheTimelineGroupsDaysAndMeetings)
     // Empty query, scope all: notes, decisions and actions, and the meeting document of the
     // meeting without notes.
     search(QStringLiteral("alpha number"));
-    ASSERT_EQ(view.days().size(), 1);
+    ASSERT_EQ(days().size(), 1);
     EXPECT_EQ(day(0)[QStringLiteral("dayNumber")].toString(), QStringLiteral("10"));
-    const QVariantList items = group(0, 0)[QStringLiteral("items")].toList();
+    const QVariantList items = itemsOf(0, 0);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].toMap()[QStringLiteral("time")].toString(), QStringLiteral("1:02:05"));
     EXPECT_EQ(items[0].toMap()[QStringLiteral("detail")].toString(), QStringLiteral("Speaker"));
     EXPECT_TRUE(group(0, 0)[QStringLiteral("facts")].toString().endsWith(QStringLiteral(" \u00B7 3 matches")));
 
     search(QString());
-    ASSERT_EQ(view.days().size(), 2);
+    ASSERT_EQ(days().size(), 2);
     EXPECT_EQ(group(0, 0)[QStringLiteral("meetingId")].toString(), test::searchUuid(1).toString(QUuid::WithoutBraces));
-    const QVariantList notes = group(0, 0)[QStringLiteral("items")].toList();
+    const QVariantList notes = itemsOf(0, 0);
     const auto action = std::find_if(notes.begin(), notes.end(), [](const QVariant& item) {
         return item.toMap()[QStringLiteral("kindTitle")] == QStringLiteral("Action");
     });
@@ -112,7 +137,7 @@ TEST_F(MeetingSearchViewModelTest, TheTimelineGroupsDaysAndMeetings)
     // Only the meeting document of Kickoff: no items, so nothing to collapse.
     model->setSelectedDate(QDateTime::fromString(QStringLiteral("2026-02-02T12:00:00Z"), Qt::ISODate));
     settle();
-    ASSERT_EQ(view.days().size(), 1);
+    ASSERT_EQ(days().size(), 1);
     EXPECT_FALSE(group(0, 0)[QStringLiteral("hasItems")].toBool());
     EXPECT_TRUE(group(0, 0)[QStringLiteral("facts")].toString().endsWith(QStringLiteral(" \u00B7 Ana Lima")));
     EXPECT_FALSE(view.showsCollapseAll());
@@ -140,6 +165,40 @@ TEST_F(MeetingSearchViewModelTest, AFilterChangeExpandsEveryGroupAndScrollsUp)
     EXPECT_EQ(view.collapsedMeetings(), QSet<QUuid>{test::searchUuid(1)});
 }
 
+// The results change row by row: a fold changes its meeting's row, a deleted meeting's row
+// leaves, and the rows that stay keep their place in the view.
+TEST_F(MeetingSearchViewModelTest, FoldsAndDeletionsChangeOnlyTheirRows)
+{
+    using Fatal = QAbstractItemModelTester::FailureReportingMode;
+    MeetingSearchDaysModel& results = *view.days();
+    QAbstractItemModelTester daysTester(&results, Fatal::Fatal);
+    MeetingSearchMeetingsModel* march = results.meetings(QStringLiteral("2026-03-10"));
+    ASSERT_NE(march, nullptr);
+    QAbstractItemModelTester meetingsTester(march, Fatal::Fatal);
+    ASSERT_EQ(march->rowCount(), 2);
+    const QString first = test::searchUuid(1).toString(QUuid::WithoutBraces);
+    const QString second = test::searchUuid(2).toString(QUuid::WithoutBraces);
+    ASSERT_EQ(march->index(0).data(MeetingSearchMeetingsModel::MeetingIdRole).toString(), first);
+    ASSERT_NE(march->items(second), nullptr);
+    QAbstractItemModelTester itemsTester(march->items(second), Fatal::Fatal);
+    const QPersistentModelIndex secondRow = march->index(1);
+    QSignalSpy dayResets(&results, &QAbstractItemModel::modelReset);
+    QSignalSpy meetingResets(march, &QAbstractItemModel::modelReset);
+    QSignalSpy meetingChanges(march, &QAbstractItemModel::dataChanged);
+
+    view.toggleCollapsed(first);
+    EXPECT_EQ(meetingChanges.count(), 1);
+    EXPECT_TRUE(march->index(0).data(MeetingSearchMeetingsModel::CollapsedRole).toBool());
+    EXPECT_FALSE(secondRow.data(MeetingSearchMeetingsModel::CollapsedRole).toBool());
+
+    store.setRecords({store.library[1], store.library[2]});
+    ASSERT_EQ(march->rowCount(), 1);
+    EXPECT_EQ(secondRow.row(), 0);
+    EXPECT_EQ(results.meetings(QStringLiteral("2026-03-10")), march);
+    EXPECT_TRUE(dayResets.isEmpty());
+    EXPECT_TRUE(meetingResets.isEmpty());
+}
+
 TEST_F(MeetingSearchViewModelTest, DeletedMeetingsLeaveTheFoldsAndTheSheet)
 {
     view.toggleAllCollapsed();
@@ -152,8 +211,8 @@ TEST_F(MeetingSearchViewModelTest, DeletedMeetingsLeaveTheFoldsAndTheSheet)
     EXPECT_FALSE(view.hasSelection());
     EXPECT_EQ(view.collapsedMeetings(), QSet<QUuid>{test::searchUuid(2)});
     // Until the index catches up, the deleted meeting's hits draw no group.
-    for (const QVariant& section : view.days())
-        for (const QVariant& g : section.toMap()[QStringLiteral("groups")].toList())
+    for (const QVariant& section : days())
+        for (const QVariant& g : rowsOf(nested(section.toMap(), "meetings")))
             EXPECT_NE(g.toMap()[QStringLiteral("meetingId")].toString(), test::searchUuid(1).toString(QUuid::WithoutBraces));
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -94,6 +95,25 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
     EXPECT_TRUE(model.selectedDate().has_value());
     ASSERT_TRUE(settle());
     EXPECT_TRUE(test::pumpUntil([&] { return child(root, "openMeeting") != nullptr; }));
+
+    // Folding a group hides its items and keeps the rows: the headers stay the same items.
+    const QList<QQuickItem*> chevrons = test::namedItems(root, QStringLiteral("chevron"));
+    const auto shown = std::find_if(chevrons.begin(), chevrons.end(), [](QQuickItem* item) { return item->isVisible(); });
+    ASSERT_NE(shown, chevrons.end());
+    const QPointer<QQuickItem> chevron = *shown;
+    QList<QPointer<QQuickItem>> headers;
+    for (QQuickItem* header : test::namedItems(root, QStringLiteral("openMeeting")))
+        headers << header;
+    click(window, chevron);
+    EXPECT_EQ(view->collapsedMeetings().size(), 1);
+    EXPECT_TRUE(test::pumpUntil([&] {
+        const QList<QQuickItem*> items = test::namedItems(root, QStringLiteral("items"));
+        return std::count_if(items.begin(), items.end(), [](QQuickItem* item) { return !item->isVisible(); }) == 1;
+    }));
+    for (const QPointer<QQuickItem>& header : headers)
+        EXPECT_TRUE(header);
+    ASSERT_TRUE(chevron);
+    click(window, chevron);
 
     // Opening the group's header shows its first hit in the sheet.
     click(window, child(root, "openMeeting"));
