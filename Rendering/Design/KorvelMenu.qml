@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Korvel.Rendering.Design
 
 // Korvel's pop-up menu: the tooltip's dark card with rows of KorvelMenuItem, in the rail's
-// panels and in Korvel's windows alike, whatever the desktop's palette.
+// panels and in Korvel's windows alike, whatever the desktop's palette. It fades in and goes
+// at once.
 T.Menu {
     id: menu
     objectName: "korvelMenu"
@@ -35,7 +36,5 @@ T.Menu {
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Tokens.reducesMotion ? 0 : 90 }
     }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Tokens.reducesMotion ? 0 : 70 }
-    }
+    exit: null
 }

@@ -107,7 +107,8 @@ std::vector<SourceFile> readFiles(const std::string& root, const std::vector<std
 std::string fileName(const std::string& path) { return fs::path(path).stem().string(); }
 
 // Whether a header's own files construct or hold the class: `make_unique<X`, `new X`, or a
-// variable or member of type X (`X m_x;`), not merely its declaration and definitions.
+// variable or member of type X (`X m_x;`, or a container of them: `Models<K, X> m_x;`), not
+// merely its declaration and definitions.
 bool ownFilesHold(const std::string& code, const std::string& name)
 {
     for (const std::string& construction : {"make_unique<" + name, "make_shared<" + name, "new " + name}) {
@@ -120,6 +121,8 @@ bool ownFilesHold(const std::string& code, const std::string& name)
             continue;
         size_t i = at + name.size();
         while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])))
+            ++i;
+        while (i < code.size() && (code[i] == '>' || std::isspace(static_cast<unsigned char>(code[i]))))
             ++i;
         if (i >= code.size() || !isNameStart(code[i]))
             continue;

@@ -57,9 +57,11 @@ TEST(Reachability, FindsTheViewAndTheServiceThatNothingWires)
     write(root, "Modules/Notes/Forgotten.qml", "import QtQuick\nItem {}\n");
     write(root, "Modules/Notes/Stores.h", "class Store {};\nclass UsedStore final : public Store {};\n"
                                           "class TestOnlyStore final : public Store {};\n");
-    write(root, "Modules/Notes/Held.h", "class HeldModel : public QObject {};\nstruct Holder { HeldModel m_model; };\n");
+    write(root, "Modules/Notes/Held.h", "class HeldModel : public QObject {};\nstruct Holder { HeldModel m_model; };\n"
+                                        "class RowModel : public QObject {};\n"
+                                        "struct Rows { Nested<int, RowModel> m_rows; };\n");
     write(root, "tests/Modules/Notes/stores_test.cpp",
-          "TestOnlyStore a; UsedStore b; HeldModel c;\n");
+          "TestOnlyStore a; UsedStore b; HeldModel c; RowModel d;\n");
 
     EXPECT_EQ(unreachableViews(root.string(), {}), std::vector<std::string>{"Modules/Notes/Forgotten.qml"});
     EXPECT_TRUE(unreachableViews(root.string(), {{"Modules/Notes/Forgotten.qml", "a reason"}}).empty());

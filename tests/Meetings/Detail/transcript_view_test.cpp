@@ -103,11 +103,13 @@ protected:
         ASSERT_TRUE(menu) << menuName;
         QMetaObject::invokeMethod(menu, "open");
         QTest::qWait(10);
-        QQuickItem* item = find(itemName);
+        QQuickItem* item = menu->findChild<QQuickItem*>(QString::fromLatin1(itemName));
         ASSERT_TRUE(item && item->isVisible() && item->isEnabled()) << itemName;
         QMetaObject::invokeMethod(item, "triggered");
         QMetaObject::invokeMethod(menu, "close");
         QTest::qWait(10);
+        EXPECT_FALSE(menu->property("visible").toBool()) << menuName << " closes";
+        EXPECT_FALSE(item->isVisible()) << itemName;
     }
 
     QTemporaryDir folder;
