@@ -39,7 +39,7 @@ KorvelButton {
             visible: optionsModel.showsNotesItems
             height: visible ? implicitHeight : 0
             text: qsTr("Share notes…")
-            symbol: "square.and.arrow.up"
+            symbol: "arrow.up.forward"
             onTriggered: optionsModel.shareNotes()
         }
         KorvelMenuItem {

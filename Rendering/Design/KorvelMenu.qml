@@ -8,8 +8,18 @@ import Korvel.Rendering.Design
 T.Menu {
     id: menu
     objectName: "korvelMenu"
+    // As wide as its widest shown row, within reason; longer titles elide.
+    readonly property real widestItem: {
+        let widest = 0
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i)
+            if (item && item.visible)
+                widest = Math.max(widest, item.implicitWidth)
+        }
+        return widest
+    }
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            contentWidth + leftPadding + rightPadding)
+                            Math.min(widestItem, 360) + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              contentHeight + topPadding + bottomPadding)
     margins: 6

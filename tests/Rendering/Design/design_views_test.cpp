@@ -273,7 +273,8 @@ TEST_F(DesignPopups, MenuIsADarkCardWhateverThePalette)
         KorvelMenu { id: menu; x: 20; y: 20
             KorvelMenuItem { text: "Files…" }
             KorvelMenuSeparator {}
-            KorvelMenuItem { text: "Folder…"; checkable: true; checked: true } })");
+            KorvelMenuItem { text: "Folder…"; checkable: true; checked: true }
+            KorvelMenuItem { objectName: "long"; text: "Export the notes as Markdown…" } })");
     ASSERT_TRUE(window);
     auto* menu = window->property("menu").value<QObject*>();
     ASSERT_TRUE(menu);
@@ -282,7 +283,9 @@ TEST_F(DesignPopups, MenuIsADarkCardWhateverThePalette)
     const QImage shot = window->grabWindow();
     const QPoint inside(20 + int(menu->property("width").toReal()) - 8, 20 + int(menu->property("height").toReal()) / 2);
     EXPECT_LT(QColor(shot.pixel(inside)).lightness(), 60) << "Korvel's card, not the style's pale box";
-    EXPECT_GE(menu->property("width").toReal(), 150);
+    auto* longest = menu->findChild<QQuickItem*>(QStringLiteral("long"));
+    ASSERT_TRUE(longest);
+    EXPECT_GE(longest->width(), longest->implicitWidth()) << "the menu is as wide as its widest row";
 
     QMetaObject::invokeMethod(menu, "close");
     EXPECT_TRUE(test::pumpUntil([&] { return !menu->property("visible").toBool(); }));
