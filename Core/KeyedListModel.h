@@ -3,7 +3,8 @@
 // insertions and changes that lead to it, so views keep the delegates of rows that stay.
 // Subclasses name the key and the roles.
 
-#include <QAbstractListModel>
+#include "Core/CountedListModel.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -12,9 +13,9 @@
 namespace korvel {
 
 template <class Row, class Key>
-class KeyedListModel : public QAbstractListModel {
+class KeyedListModel : public CountedListModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using CountedListModel::CountedListModel;
 
     const std::vector<Row>& rows() const { return m_rows; }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }

@@ -4,9 +4,6 @@ namespace korvel {
 
 CalculatorHistoryModel::CalculatorHistoryModel(QObject* parent) : KeyedListModel<CalculatorResult, QUuid>(parent)
 {
-    connect(this, &QAbstractItemModel::rowsInserted, this, &CalculatorHistoryModel::countChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &CalculatorHistoryModel::countChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &CalculatorHistoryModel::countChanged);
 }
 
 QVariant CalculatorHistoryModel::data(const QModelIndex& index, int role) const

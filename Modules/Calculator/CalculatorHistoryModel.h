@@ -21,19 +21,15 @@ class CalculatorHistoryModel : public KeyedListModel<CalculatorResult, QUuid> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The calculator store owns its history.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { ExpressionRole = Qt::UserRole + 1, ValueRole };
 
     explicit CalculatorHistoryModel(QObject* parent = nullptr);
 
-    int count() const { return rowCount(); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
 
 protected:
     QUuid keyOf(const CalculatorResult& result) const override { return result.id; }

@@ -4,9 +4,6 @@ namespace korvel {
 
 AgendaTimelineModel::AgendaTimelineModel(QObject* parent) : KeyedListModel<AgendaTimelineRow, QString>(parent)
 {
-    connect(this, &QAbstractItemModel::rowsInserted, this, &AgendaTimelineModel::countChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &AgendaTimelineModel::countChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &AgendaTimelineModel::countChanged);
 }
 
 QVariant AgendaTimelineModel::data(const QModelIndex& index, int role) const

@@ -32,7 +32,6 @@ class AgendaTimelineModel : public KeyedListModel<AgendaTimelineRow, QString> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The agenda model owns its timeline.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         IdentityRole = Qt::UserRole + 1,
@@ -53,13 +52,10 @@ public:
 
     explicit AgendaTimelineModel(QObject* parent = nullptr);
 
-    int count() const { return rowCount(); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
 
 protected:
     QString keyOf(const AgendaTimelineRow& row) const override { return row.identity; }

@@ -5,9 +5,6 @@ namespace korvel {
 ClipboardHistoryModel::ClipboardHistoryModel(QObject* parent)
     : KeyedListModel<ClipboardEntry, qint64>(parent)
 {
-    connect(this, &QAbstractItemModel::rowsInserted, this, &ClipboardHistoryModel::countChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &ClipboardHistoryModel::countChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &ClipboardHistoryModel::countChanged);
 }
 
 qint64 ClipboardHistoryModel::entryIdAt(int row) const

@@ -13,7 +13,6 @@ class ClipboardHistoryModel : public KeyedListModel<ClipboardEntry, qint64> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The clipboard history store owns its rows.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         EntryIdRole = Qt::UserRole + 1,
@@ -26,7 +25,6 @@ public:
 
     explicit ClipboardHistoryModel(QObject* parent = nullptr);
 
-    int count() const { return rowCount(); }
     // The row of the entry with that id; -1 when it is not on the page.
     Q_INVOKABLE int rowOfEntry(qint64 id) const { return rowOf(id); }
     // The id of the entry in `row`; -1 when there is no such row.
@@ -35,8 +33,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
 
 protected:
     qint64 keyOf(const ClipboardEntry& entry) const override { return entry.id; }

@@ -6,9 +6,6 @@ namespace korvel {
 
 RecorderRecordingsModel::RecorderRecordingsModel(QObject* parent) : KeyedListModel<RecorderRecordingRow, QUuid>(parent)
 {
-    connect(this, &QAbstractItemModel::rowsInserted, this, &RecorderRecordingsModel::countChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &RecorderRecordingsModel::countChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &RecorderRecordingsModel::countChanged);
 }
 
 QVariantMap RecorderRecordingsModel::rowMap(const QUuid& id) const

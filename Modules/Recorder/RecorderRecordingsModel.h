@@ -27,7 +27,6 @@ class RecorderRecordingsModel : public KeyedListModel<RecorderRecordingRow, QUui
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The recorder panel owns its rows.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         RecordingIdRole = Qt::UserRole + 1,
@@ -42,7 +41,6 @@ public:
 
     explicit RecorderRecordingsModel(QObject* parent = nullptr);
 
-    int count() const { return rowCount(); }
     // The row of the recording with this id as a map of role names to values; empty when
     // the list does not hold it.
     QVariantMap rowMap(const QUuid& id) const;
@@ -50,8 +48,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
 
 protected:
     QUuid keyOf(const RecorderRecordingRow& row) const override { return row.id; }

@@ -4,9 +4,6 @@ namespace korvel {
 
 ReminderRowModel::ReminderRowModel(QObject* parent) : KeyedListModel<ReminderRow, QString>(parent)
 {
-    connect(this, &QAbstractItemModel::rowsInserted, this, &ReminderRowModel::countChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &ReminderRowModel::countChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &ReminderRowModel::countChanged);
 }
 
 QVariant ReminderRowModel::data(const QModelIndex& index, int role) const

@@ -25,7 +25,6 @@ class ReminderRowModel : public KeyedListModel<ReminderRow, QString> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The reminders view model owns its rows.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         ReminderIdRole = Qt::UserRole + 1,
@@ -40,13 +39,10 @@ public:
 
     explicit ReminderRowModel(QObject* parent = nullptr);
 
-    int count() const { return rowCount(); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
 
 protected:
     QString keyOf(const ReminderRow& row) const override { return row.id; }
