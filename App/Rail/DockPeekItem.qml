@@ -21,7 +21,9 @@ Item {
         focusPolicy: Qt.NoFocus
         Accessible.name: root.view.peekOpenLabel(root.module.id)
         ToolTip.text: root.view.peekOpenLabel(root.module.id)
-        ToolTip.visible: root.isHovered
+        // The peek fades out as the rail opens under a pointer that has not moved: its hover
+        // holds, but its tooltip must not outlive it.
+        ToolTip.visible: root.isHovered && root.view.peekOpacity > 0.5
         ToolTip.delay: Tokens.helpDelayMilliseconds
         onClicked: root.view.openPeek(root.module.id)
     }
