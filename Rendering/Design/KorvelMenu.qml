@@ -35,13 +35,9 @@ T.Menu {
         clip: true
         currentIndex: menu.currentIndex
     }
-    background: Rectangle {
+    background: KorvelPopupCard {
         implicitWidth: 180
         implicitHeight: 12
-        radius: 10
-        color: Qt.rgba(0.09, 0.085, 0.08, 0.98)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.12)
     }
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Tokens.reducesMotion ? 0 : 90 }

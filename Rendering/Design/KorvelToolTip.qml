@@ -34,11 +34,8 @@ T.ToolTip {
         font.pixelSize: 12
         color: Tokens.dockText
     }
-    background: Rectangle {
+    background: KorvelPopupCard {
         radius: 8
-        color: Qt.rgba(0.09, 0.085, 0.08, 0.97)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.12)
     }
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Tokens.reducesMotion ? 0 : 90 }
