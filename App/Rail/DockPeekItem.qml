@@ -11,7 +11,10 @@ Item {
     required property QtObject view
     required property var module
     readonly property string hideLabel: view.peekHideLabel(module.id)
-    readonly property bool isHovered: hover.hovered
+    // A disabled peek (the rail opened over it, or it is leaving) keeps the hover it had
+    // under a pointer that has not moved; it no longer counts, so its tooltip, glow and close
+    // button go with it.
+    readonly property bool isHovered: hover.hovered && enabled
     width: 68
     height: 92
 
@@ -21,9 +24,7 @@ Item {
         focusPolicy: Qt.NoFocus
         Accessible.name: root.view.peekOpenLabel(root.module.id)
         ToolTip.text: root.view.peekOpenLabel(root.module.id)
-        // The peek fades out as the rail opens under a pointer that has not moved: its hover
-        // holds, but its tooltip must not outlive it.
-        ToolTip.visible: root.isHovered && root.view.peekOpacity > 0.5
+        ToolTip.visible: root.isHovered
         ToolTip.delay: Tokens.helpDelayMilliseconds
         onClicked: root.view.openPeek(root.module.id)
     }
