@@ -2,10 +2,6 @@
 
 namespace korvel {
 
-CalculatorHistoryModel::CalculatorHistoryModel(QObject* parent) : KeyedListModel<CalculatorResult, QUuid>(parent)
-{
-}
-
 QVariant CalculatorHistoryModel::data(const QModelIndex& index, int role) const
 {
     const CalculatorResult* result = rowAt(index);

@@ -24,7 +24,7 @@ class CalculatorHistoryModel : public KeyedListModel<CalculatorResult, QUuid> {
 public:
     enum Role { ExpressionRole = Qt::UserRole + 1, ValueRole };
 
-    explicit CalculatorHistoryModel(QObject* parent = nullptr);
+    using KeyedListModel::KeyedListModel;
 
 
     QVariant data(const QModelIndex& index, int role) const override;

@@ -2,10 +2,6 @@
 
 namespace korvel {
 
-AgendaTimelineModel::AgendaTimelineModel(QObject* parent) : KeyedListModel<AgendaTimelineRow, QString>(parent)
-{
-}
-
 QVariant AgendaTimelineModel::data(const QModelIndex& index, int role) const
 {
     const AgendaTimelineRow* row = rowAt(index);

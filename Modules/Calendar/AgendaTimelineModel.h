@@ -50,7 +50,7 @@ public:
         DetailColorRole,
     };
 
-    explicit AgendaTimelineModel(QObject* parent = nullptr);
+    using KeyedListModel::KeyedListModel;
 
 
     QVariant data(const QModelIndex& index, int role) const override;

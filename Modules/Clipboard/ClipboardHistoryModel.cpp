@@ -2,11 +2,6 @@
 
 namespace korvel {
 
-ClipboardHistoryModel::ClipboardHistoryModel(QObject* parent)
-    : KeyedListModel<ClipboardEntry, qint64>(parent)
-{
-}
-
 qint64 ClipboardHistoryModel::entryIdAt(int row) const
 {
     return row >= 0 && row < rowCount() ? rows()[size_t(row)].id : -1;

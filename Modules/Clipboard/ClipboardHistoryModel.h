@@ -23,7 +23,7 @@ public:
         IsFavouriteRole,
     };
 
-    explicit ClipboardHistoryModel(QObject* parent = nullptr);
+    using KeyedListModel::KeyedListModel;
 
     // The row of the entry with that id; -1 when it is not on the page.
     Q_INVOKABLE int rowOfEntry(qint64 id) const { return rowOf(id); }

@@ -4,10 +4,6 @@
 
 namespace korvel {
 
-RecorderRecordingsModel::RecorderRecordingsModel(QObject* parent) : KeyedListModel<RecorderRecordingRow, QUuid>(parent)
-{
-}
-
 QVariantMap RecorderRecordingsModel::rowMap(const QUuid& id) const
 {
     const int row = rowOf(id);

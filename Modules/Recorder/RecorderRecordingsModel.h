@@ -39,7 +39,7 @@ public:
         CanPlayRole,
     };
 
-    explicit RecorderRecordingsModel(QObject* parent = nullptr);
+    using KeyedListModel::KeyedListModel;
 
     // The row of the recording with this id as a map of role names to values; empty when
     // the list does not hold it.

@@ -2,10 +2,6 @@
 
 namespace korvel {
 
-ReminderRowModel::ReminderRowModel(QObject* parent) : KeyedListModel<ReminderRow, QString>(parent)
-{
-}
-
 QVariant ReminderRowModel::data(const QModelIndex& index, int role) const
 {
     const ReminderRow* row = rowAt(index);

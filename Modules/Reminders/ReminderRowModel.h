@@ -37,7 +37,7 @@ public:
         OverdueRole,
     };
 
-    explicit ReminderRowModel(QObject* parent = nullptr);
+    using KeyedListModel::KeyedListModel;
 
 
     QVariant data(const QModelIndex& index, int role) const override;
