@@ -205,12 +205,15 @@ std::unique_ptr<X11DisplayServer> X11DisplayServer::open()
             XISetMask(bits, type);
         XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
         XISelectEvents(display, connection->root, &mask, 1);
-        XFlush(display);
+        // Wait until the server applies the selection, so a move made right after open() is seen.
+        XSync(display, False);
         Connection* raw = connection.get();
         connection->notifier =
             std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, &connection->context,
                          [raw] { raw->drain(); });
+        // XSync may have read events into Xlib's queue, where the notifier never sees them.
+        QTimer::singleShot(0, &connection->context, [raw] { raw->drain(); });
     }
     connection->hasScreenSaver = XScreenSaverQueryExtension(display, &event, &error);
     connection->hasDpms = DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
