@@ -221,11 +221,26 @@ void CalendarAgendaModel::publishDays()
     std::vector<AgendaDay> days;
     if (m_store) {
         const QTimeZone& zone = m_store->timeZone();
+        // A day's texts follow from the day, the locale and the zone alone, and formatting them
+        // is the costly part of the clock's refresh: the shown days keep theirs.
+        const QString textsKey = m_locale.name() + QLatin1Char(' ') + QString::fromLatin1(zone.id());
+        const bool keepTexts = textsKey == m_dayTextsKey;
+        m_dayTextsKey = textsKey;
         for (const ReferenceDate day : m_store->daysInSelectedWeek()) {
-            days.push_back({qint64(std::floor(day.seconds)), formatted(day, QStringLiteral("EEEEE"), m_locale, zone),
+            const qint64 start = qint64(std::floor(day.seconds));
+            const bool selected = isSameDay(day, m_store->selectedDate(), zone);
+            const bool today = isSameDay(day, m_store->now(), zone);
+            const int known = keepTexts ? m_days.rowOf(start) : -1;
+            if (known >= 0) {
+                AgendaDay kept = m_days.rows()[size_t(known)];
+                kept.selected = selected;
+                kept.today = today;
+                days.push_back(std::move(kept));
+                continue;
+            }
+            days.push_back({start, formatted(day, QStringLiteral("EEEEE"), m_locale, zone),
                             formatted(day, QStringLiteral("d"), m_locale, zone),
-                            formatted(day, QStringLiteral("EEEEMMMMdyyyy"), m_locale, zone),
-                            isSameDay(day, m_store->selectedDate(), zone), isSameDay(day, m_store->now(), zone)});
+                            formatted(day, QStringLiteral("EEEEMMMMdyyyy"), m_locale, zone), selected, today});
         }
     }
     m_days.setDays(std::move(days));

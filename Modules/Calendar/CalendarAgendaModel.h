@@ -101,6 +101,7 @@ private:
     QLocale m_locale;
     QStringList m_identities;
     AgendaDaysModel m_days;
+    QString m_dayTextsKey; // the locale and zone the days' texts were formatted in
     AgendaTimelineModel m_timeline;
 };
 

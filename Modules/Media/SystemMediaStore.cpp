@@ -61,13 +61,13 @@ SystemMediaStore::SystemMediaStore(std::unique_ptr<MediaHelperConnection> connec
       m_connection(std::move(connection)),
       m_spectrum(std::move(spectrum)),
       m_clock(clock),
+      m_scheduler(scheduler),
       m_statusMessage(waitingMessage()),
       m_lastProgressUpdate(clock.now())
 {
     m_connection->setCallbacks([this](const MediaSnapshot& snapshot) { apply(snapshot); },
                                [this](const QString& message) { fail(message); });
     m_connection->start();
-    m_progressTimer = scheduler.every(seconds(kProgressIntervalSeconds), [this] { advanceProgress(); });
 }
 
 SystemMediaStore::~SystemMediaStore()
@@ -111,8 +111,14 @@ void SystemMediaStore::apply(const MediaSnapshot& snapshot)
     updateProgress();
     setStatusMessage(m_trackTitle.isEmpty() ? waitingMessage() : QString());
 
-    if (wasPlaying != m_isPlaying)
+    if (wasPlaying != m_isPlaying) {
+        // The elapsed time advances on its own only while something plays.
+        if (m_isPlaying)
+            m_progressTimer = m_scheduler.every(seconds(kProgressIntervalSeconds), [this] { advanceProgress(); });
+        else
+            m_progressTimer.cancel();
         emit isPlayingChanged();
+    }
     if (titleChanged)
         emit trackTitleChanged();
     if (sourceChanged)

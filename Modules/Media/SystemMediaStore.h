@@ -87,6 +87,7 @@ private:
     std::unique_ptr<MediaHelperConnection> m_connection;
     std::unique_ptr<MediaSpectrumStore> m_spectrum;
     Clock& m_clock;
+    Scheduler& m_scheduler;
 
     bool m_isPlaying = false;
     QString m_trackTitle;

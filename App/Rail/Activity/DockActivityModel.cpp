@@ -477,10 +477,13 @@ void DockActivityModel::updateReminders(ReferenceDate now)
     setGlyph(count >= 1 ? DockGlyphActivity::badge(count) : DockGlyphActivity::idle(), kReminders);
 
     if (m_reminderSourceIsLoading || !m_reminderAlertState || !isEnabled(kReminders) || !allowsPeek(kReminders)
-        || !m_canPresentReminder() || !m_peekID.isEmpty())
+        || !m_peekID.isEmpty())
         return;
-    const std::vector<ReminderDueSnapshot> presented = m_reminderAlertState->markPresented(
-        m_reminderAlertState->dueReminders(now, true, false), now);
+    // Asking the rails whether a peek may show queries the display: only when one is due.
+    std::vector<ReminderDueSnapshot> due = m_reminderAlertState->dueReminders(now, true, false);
+    if (due.empty() || !m_canPresentReminder())
+        return;
+    const std::vector<ReminderDueSnapshot> presented = m_reminderAlertState->markPresented(due, now);
     if (presented.empty())
         return;
     QStringList ids;

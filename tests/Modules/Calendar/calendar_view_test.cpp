@@ -197,6 +197,15 @@ TEST_F(CalendarView, TheWeekStripChangesRowsInPlaceForAnotherDayOfTheWeek)
     ASSERT_EQ(days.rowCount(), 7);
     EXPECT_EQ(days.index(0).data(AgendaDaysModel::NumberRole).toString(), QStringLiteral("16"));
     EXPECT_TRUE(resets.isEmpty());
+
+    // The clock's refresh changes no row; another locale writes every day's texts again.
+    QSignalSpy changes(&days, &QAbstractItemModel::dataChanged);
+    store->updateCurrentDate(berlinTime(2026, 3, 10, 10, 30));
+    EXPECT_TRUE(changes.isEmpty());
+    const QString english = days.index(0).data(AgendaDaysModel::AccessibleNameRole).toString();
+    model.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_NE(days.index(0).data(AgendaDaysModel::AccessibleNameRole).toString(), english);
+    EXPECT_TRUE(days.index(0).data(AgendaDaysModel::AccessibleNameRole).toString().startsWith(QStringLiteral("Montag")));
 }
 
 // The view on its own in an offscreen window.

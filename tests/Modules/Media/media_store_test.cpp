@@ -68,7 +68,7 @@ TEST_F(MediaStoreTest, StartsTheHelperAndWaits)
     EXPECT_EQ(connection->starts, 1);
     EXPECT_EQ(store.statusMessage(), "Play something and it will appear here.");
     EXPECT_EQ(store.palette(), MediaArtworkPalette::neutral);
-    EXPECT_EQ(scheduler.pendingCount(), 1); // the progress timer
+    EXPECT_EQ(scheduler.pendingCount(), 0) << "no progress timer while nothing plays";
 }
 
 TEST_F(MediaStoreTest, ExtrapolatesTheSnapshotsPosition)
@@ -119,6 +119,7 @@ TEST_F(MediaStoreTest, ExtrapolatesTheSnapshotsPosition)
 TEST_F(MediaStoreTest, AdvancesOnlyWhilePlayingAKnownDuration)
 {
     apply(track());
+    EXPECT_EQ(scheduler.pendingCount(), 1);
     scheduler.advance(seconds(1.5));
     EXPECT_DOUBLE_EQ(store.elapsedTime(), 31.5);
     EXPECT_DOUBLE_EQ(store.progress(), 31.5 / 200);
@@ -127,6 +128,7 @@ TEST_F(MediaStoreTest, AdvancesOnlyWhilePlayingAKnownDuration)
     paused.playing = false;
     paused.elapsedTime = 40;
     apply(paused);
+    EXPECT_EQ(scheduler.pendingCount(), 0) << "a paused track wakes nothing";
     scheduler.advance(seconds(10));
     EXPECT_DOUBLE_EQ(store.elapsedTime(), 40);
 

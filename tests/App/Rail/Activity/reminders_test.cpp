@@ -93,6 +93,25 @@ TEST(DockActivityReminders, DueAlarmsAreCountedAndPresentedOnceTheGateAllows)
     EXPECT_EQ(f.notice(), "clipboard");
 }
 
+// Asking whether a peek may show queries the display server: the clock's tick asks only
+// when an alarm is due.
+TEST(DockActivityReminders, TheGateIsAskedOnlyWhenAnAlarmIsDue)
+{
+    RemindersFixture f;
+    f.start();
+    int asked = 0;
+    f.activity->setCanPresentReminder([&asked] { return ++asked > 0; });
+    f.reminders.setReminders({reminder("R1", std::nullopt, {absolute(f.at(30))})});
+    f.advance(20);
+    EXPECT_EQ(asked, 0);
+    f.advance(15);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.activity->dueReminderIDs(), QStringList{"R1"});
+    f.activity->dismissPeek("reminders");
+    f.advance(20);
+    EXPECT_EQ(asked, 1) << "a presented alarm is not due again";
+}
+
 TEST(DockActivityReminders, NothingIsPresentedWhileSomethingPeeksOrThePolicyForbids)
 {
     for (const char* blocker : {"peek", "policy off", "disabled", "loading"}) {
