@@ -5,6 +5,8 @@
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
@@ -36,18 +38,35 @@ UDateFormatStyle icuStyle(DateStyle style)
     return UDAT_NONE;
 }
 
-QString format(const DateFormat& format, ReferenceDate date)
+// Opening a formatter loads the locale's data (a pattern generator alone takes about a
+// millisecond), so each thread keeps the formatters it opened.
+template <typename Open>
+UDateFormat* formatter(const QString& key, Open open)
+{
+    constexpr qsizetype kKept = 64;
+    thread_local QHash<QString, std::shared_ptr<UDateFormat>> formatters;
+    if (const auto found = formatters.constFind(key); found != formatters.cend())
+        return found->get();
+    DateFormat made = open();
+    if (!made)
+        return nullptr;
+    if (formatters.size() >= kKept)
+        formatters.clear();
+    return formatters.insert(key, std::shared_ptr<UDateFormat>(std::move(made)))->get();
+}
+
+QString format(UDateFormat* format, ReferenceDate date)
 {
     if (!format)
         return {};
     const UDate when = date.unixSeconds() * 1000.0;
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = udat_format(format.get(), when, nullptr, 0, nullptr, &status);
+    const int32_t length = udat_format(format, when, nullptr, 0, nullptr, &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return {};
     QString text(length, Qt::Uninitialized);
     status = U_ZERO_ERROR;
-    udat_format(format.get(), when, reinterpret_cast<UChar*>(text.data()), length, nullptr, &status);
+    udat_format(format, when, reinterpret_cast<UChar*>(text.data()), length, nullptr, &status);
     return U_SUCCESS(status) ? text : QString();
 }
 
@@ -55,27 +74,36 @@ QString format(const DateFormat& format, ReferenceDate date)
 
 QString formatDate(ReferenceDate date, const QString& skeleton, const QLocale& locale, const QTimeZone& zone)
 {
+    if (skeleton.isEmpty())
+        return {};
     const std::string id = icu::localeID(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UDateTimePatternGenerator, GeneratorCloser> generator(udatpg_open(id.c_str(), &status));
-    if (U_FAILURE(status) || skeleton.isEmpty())
-        return {};
-    std::vector<UChar> pattern(64);
-    int32_t length = udatpg_getBestPattern(generator.get(), utf16(skeleton), int32_t(skeleton.size()),
-                                           pattern.data(), int32_t(pattern.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        pattern.resize(size_t(length) + 1);
-        status = U_ZERO_ERROR;
-        length = udatpg_getBestPattern(generator.get(), utf16(skeleton), int32_t(skeleton.size()), pattern.data(),
-                                       int32_t(pattern.size()), &status);
-    }
-    if (U_FAILURE(status))
-        return {};
     const QString zoneID = QString::fromLatin1(zone.id());
-    status = U_ZERO_ERROR;
-    DateFormat formatter(udat_open(UDAT_PATTERN, UDAT_PATTERN, id.c_str(), utf16(zoneID), int32_t(zoneID.size()),
-                                   pattern.data(), length, &status));
-    return U_SUCCESS(status) ? format(formatter, date) : QString();
+    const QString key = QString::fromStdString(id) + QChar(0x1f) + zoneID + QChar(0x1f) + skeleton;
+    return format(formatter(key,
+                            [&]() -> DateFormat {
+                                UErrorCode status = U_ZERO_ERROR;
+                                std::unique_ptr<UDateTimePatternGenerator, GeneratorCloser> generator(
+                                    udatpg_open(id.c_str(), &status));
+                                if (U_FAILURE(status))
+                                    return {};
+                                std::vector<UChar> pattern(64);
+                                int32_t length = udatpg_getBestPattern(generator.get(), utf16(skeleton),
+                                                                       int32_t(skeleton.size()), pattern.data(),
+                                                                       int32_t(pattern.size()), &status);
+                                if (status == U_BUFFER_OVERFLOW_ERROR) {
+                                    pattern.resize(size_t(length) + 1);
+                                    status = U_ZERO_ERROR;
+                                    length = udatpg_getBestPattern(generator.get(), utf16(skeleton),
+                                                                   int32_t(skeleton.size()), pattern.data(),
+                                                                   int32_t(pattern.size()), &status);
+                                }
+                                if (U_FAILURE(status))
+                                    return {};
+                                DateFormat made(udat_open(UDAT_PATTERN, UDAT_PATTERN, id.c_str(), utf16(zoneID),
+                                                          int32_t(zoneID.size()), pattern.data(), length, &status));
+                                return U_SUCCESS(status) ? std::move(made) : DateFormat();
+                            }),
+                  date);
 }
 
 QString formatDate(ReferenceDate date, DateStyle dateStyle, DateStyle timeStyle, const QLocale& locale,
@@ -85,10 +113,16 @@ QString formatDate(ReferenceDate date, DateStyle dateStyle, DateStyle timeStyle,
         return {};
     const std::string id = icu::localeID(locale);
     const QString zoneID = QString::fromLatin1(zone.id());
-    UErrorCode status = U_ZERO_ERROR;
-    DateFormat formatter(udat_open(icuStyle(timeStyle), icuStyle(dateStyle), id.c_str(), utf16(zoneID),
-                                   int32_t(zoneID.size()), nullptr, -1, &status));
-    return U_SUCCESS(status) ? format(formatter, date) : QString();
+    const QString key = QString::fromStdString(id) + QChar(0x1f) + zoneID + QChar(0x1e) + QString::number(int(dateStyle))
+                        + QChar(0x1f) + QString::number(int(timeStyle));
+    return format(formatter(key,
+                            [&]() -> DateFormat {
+                                UErrorCode status = U_ZERO_ERROR;
+                                DateFormat made(udat_open(icuStyle(timeStyle), icuStyle(dateStyle), id.c_str(),
+                                                          utf16(zoneID), int32_t(zoneID.size()), nullptr, -1, &status));
+                                return U_SUCCESS(status) ? std::move(made) : DateFormat();
+                            }),
+                  date);
 }
 
 } // namespace korvel

@@ -38,6 +38,7 @@ TEST(DateFormatting, SkeletonsAndStylesFollowTheLocale)
         EXPECT_EQ(formatDate(kDate, u(c.skeleton), QLocale(u(c.locale)), utc), u(c.expected))
             << c.skeleton << " " << c.locale;
     EXPECT_EQ(formatDate(kDate, u("Hmm"), QLocale(u("en_US")), berlin), u("16:05")) << "counted in the zone";
+    EXPECT_EQ(formatDate(kDate, u("Hmm"), QLocale(u("en_US")), utc), u("15:05")) << "a kept formatter keeps its zone";
     EXPECT_EQ(formatDate(kDate, QString(), QLocale(u("en_US")), utc), QString());
 
     EXPECT_EQ(formatDate(kDate, DateStyle::shortStyle, DateStyle::none, QLocale(u("en_US")), utc), u("3/4/26"));
