@@ -41,7 +41,7 @@ UDateFormatStyle icuStyle(DateStyle style)
 // Opening a formatter loads the locale's data (a pattern generator alone takes about a
 // millisecond), so each thread keeps the formatters it opened.
 template <typename Open>
-UDateFormat* formatter(const QString& key, Open open)
+UDateFormat* keptFormatter(const QString& key, Open open)
 {
     constexpr qsizetype kKept = 64;
     thread_local QHash<QString, std::shared_ptr<UDateFormat>> formatters;
@@ -79,7 +79,7 @@ QString formatDate(ReferenceDate date, const QString& skeleton, const QLocale& l
     const std::string id = icu::localeID(locale);
     const QString zoneID = QString::fromLatin1(zone.id());
     const QString key = QString::fromStdString(id) + QChar(0x1f) + zoneID + QChar(0x1f) + skeleton;
-    return format(formatter(key,
+    return format(keptFormatter(key,
                             [&]() -> DateFormat {
                                 UErrorCode status = U_ZERO_ERROR;
                                 std::unique_ptr<UDateTimePatternGenerator, GeneratorCloser> generator(
@@ -115,7 +115,7 @@ QString formatDate(ReferenceDate date, DateStyle dateStyle, DateStyle timeStyle,
     const QString zoneID = QString::fromLatin1(zone.id());
     const QString key = QString::fromStdString(id) + QChar(0x1f) + zoneID + QChar(0x1e) + QString::number(int(dateStyle))
                         + QChar(0x1f) + QString::number(int(timeStyle));
-    return format(formatter(key,
+    return format(keptFormatter(key,
                             [&]() -> DateFormat {
                                 UErrorCode status = U_ZERO_ERROR;
                                 DateFormat made(udat_open(icuStyle(timeStyle), icuStyle(dateStyle), id.c_str(),

@@ -4,6 +4,8 @@
 
 #include <unicode/ureldatefmt.h>
 
+#include <QHash>
+
 #include <memory>
 
 namespace korvel {
@@ -62,23 +64,40 @@ UDateRelativeDateTimeFormatterStyle icuWidth(RelativeDateWidth width)
     return UDAT_STYLE_LONG;
 }
 
+// Opening a formatter loads the locale's data; each thread keeps the ones it opened.
+URelativeDateTimeFormatter* relativeFormatter(const std::string& id, RelativeDateWidth width)
+{
+    constexpr qsizetype kKept = 16;
+    thread_local QHash<QString, std::shared_ptr<URelativeDateTimeFormatter>> formatters;
+    const QString key = QString::fromStdString(id) + QChar(0x1f) + QString::number(int(width));
+    if (const auto found = formatters.constFind(key); found != formatters.cend())
+        return found->get();
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<URelativeDateTimeFormatter> made(
+        ureldatefmt_open(id.c_str(), nullptr, icuWidth(width), UDISPCTX_CAPITALIZATION_NONE, &status),
+        FormatterCloser());
+    if (U_FAILURE(status) || !made)
+        return nullptr;
+    if (formatters.size() >= kKept)
+        formatters.clear();
+    return formatters.insert(key, std::move(made))->get();
+}
+
 } // namespace
 
 QString formatRelativeDate(ReferenceDate date, ReferenceDate now, const QLocale& locale,
                            RelativeDateWording wording, RelativeDateWidth width, const QTimeZone& zone)
 {
-    const std::string id = icu::localeID(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<URelativeDateTimeFormatter, FormatterCloser> formatter(
-        ureldatefmt_open(id.c_str(), nullptr, icuWidth(width), UDISPCTX_CAPITALIZATION_NONE, &status));
-    if (U_FAILURE(status))
+    URelativeDateTimeFormatter* const formatter = relativeFormatter(icu::localeID(locale), width);
+    if (!formatter)
         return {};
+    UErrorCode status = U_ZERO_ERROR;
     const Difference difference =
         largestDifference(now.toDateTime().toTimeZone(zone), date.toDateTime().toTimeZone(zone));
     const auto write = [&](UChar* buffer, int32_t capacity) {
         return wording == RelativeDateWording::named
-                   ? ureldatefmt_format(formatter.get(), difference.amount, difference.unit, buffer, capacity, &status)
-                   : ureldatefmt_formatNumeric(formatter.get(), difference.amount, difference.unit, buffer, capacity,
+                   ? ureldatefmt_format(formatter, difference.amount, difference.unit, buffer, capacity, &status)
+                   : ureldatefmt_formatNumeric(formatter, difference.amount, difference.unit, buffer, capacity,
                                                &status);
     };
     const int32_t length = write(nullptr, 0);
