@@ -63,7 +63,17 @@ NotesStore::NotesStore(std::optional<QString> filePath, std::shared_ptr<Clipboar
     load();
 }
 
-NotesStore::~NotesStore() = default;
+NotesStore::~NotesStore()
+{
+    // Nothing typed is lost on quit: what still waits is written before the store goes.
+    m_saver.waitUntilIdle();
+    if (m_waiting && m_canWrite) {
+        try {
+            writeFileAtomically(m_file.path(), serializeJson(notesToJson(*m_waiting), false));
+        } catch (const std::exception&) {
+        }
+    }
+}
 
 void NotesStore::load()
 {
@@ -84,23 +94,84 @@ void NotesStore::load()
     setError(QCoreApplication::translate("NotesStore", "Could not open your notes: %1").arg(m_file.loadError()));
 }
 
+QString NotesStore::saveErrorText(const QString& reason) const
+{
+    return QCoreApplication::translate("NotesStore", "Could not save your notes: %1").arg(reason);
+}
+
+namespace {
+
+QString failureReason(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const KorvelError*>(&failure);
+    return error ? error->message() : QString::fromUtf8(failure.what());
+}
+
+// Writes the document; the reason it failed, or an empty text.
+QString writeNotes(const QString& path, const QList<NotesStore::Note>& notes, bool createsPrivateFolder)
+{
+    try {
+        if (createsPrivateFolder)
+            applicationSupportDirectory(); // creates the folder readable by this user only
+        writeFileAtomically(path, serializeJson(notesToJson(notes), false));
+    } catch (const std::exception& failure) {
+        return failureReason(failure);
+    }
+    return {};
+}
+
+} // namespace
+
 bool NotesStore::save(const QList<Note>& notes)
 {
     if (!m_canWrite)
         return false;
-    try {
-        if (m_createsPrivateFolder)
-            applicationSupportDirectory(); // creates the folder readable by this user only
-        m_file.save(notesToJson(notes), true);
-    } catch (const std::exception& failure) {
-        const auto* error = dynamic_cast<const KorvelError*>(&failure);
-        const QString reason = error ? error->message() : QString::fromUtf8(failure.what());
-        setError(QCoreApplication::translate("NotesStore", "Could not save your notes: %1").arg(reason));
+    // This list supersedes what waits, and a write in flight lands before it.
+    m_waiting.reset();
+    m_saves.advance();
+    m_saver.waitUntilIdle();
+    const QString failure = writeNotes(m_file.path(), notes, m_createsPrivateFolder);
+    if (!failure.isEmpty()) {
+        setError(saveErrorText(failure));
         return false;
     }
     setError({});
     setHasUnsavedChanges(false);
     return true;
+}
+
+void NotesStore::saveLater()
+{
+    m_waiting = m_notes;
+    if (!m_writing)
+        writeWaiting();
+}
+
+void NotesStore::writeWaiting()
+{
+    QList<Note> notes = std::move(*m_waiting);
+    m_waiting.reset();
+    m_writing = true;
+    const RevisionCounter::Revision revision = m_saves.advance();
+    m_saver.run([path = m_file.path(), notes = std::move(notes),
+                 makesFolder = m_createsPrivateFolder] { return writeNotes(path, notes, makesFolder); },
+                this, [this, revision](Outcome<QString> outcome) {
+                    written(revision, outcome.ok() ? outcome.get()
+                                                         : QCoreApplication::translate("NotesStore", "the write failed"));
+                });
+}
+
+void NotesStore::written(RevisionCounter::Revision revision, const QString& failure)
+{
+    m_writing = false;
+    if (m_waiting) {
+        writeWaiting(); // a newer list decides the state
+        return;
+    }
+    if (!m_saves.isCurrent(revision))
+        return; // a write made at once since then decided it
+    setError(failure.isEmpty() ? QString() : saveErrorText(failure));
+    setHasUnsavedChanges(!failure.isEmpty());
 }
 
 const NotesStore::Note* NotesStore::note(const QUuid& id) const
@@ -140,7 +211,7 @@ void NotesStore::update(const QUuid& id, const std::optional<QString>& title, co
     note.updatedAt = m_clock.now();
     sortNewestFirst(notes);
     publish(std::move(notes));
-    setHasUnsavedChanges(!save(m_notes));
+    saveLater();
 }
 
 void NotesStore::remove(const QUuid& id)

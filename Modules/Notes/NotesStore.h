@@ -1,11 +1,14 @@
 #pragma once
 // The quick notes: a flat list of plain-text notes, newest first, kept whole in one JSON
 // document ("notes.json") that is rewritten after every change. A document that fails to
-// load makes the store read-only for the run, so it is never overwritten.
+// load makes the store read-only for the run, so it is never overwritten. Edits are written
+// on a worker, newest list first, so typing never waits for the disk.
 
 #include "Core/AtomicFile.h"
 #include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
+#include "Core/Revision.h"
+#include "Core/SerialWorker.h"
 
 #include <QList>
 #include <QObject>
@@ -58,8 +61,8 @@ public:
 
     // The new note's id, first in the list; none when the store is read-only or the save failed.
     std::optional<QUuid> create();
-    // Sets the given fields and the time, moves the note by its time and saves; the edit stays
-    // shown when the save fails, with hasUnsavedChanges set.
+    // Sets the given fields and the time, moves the note by its time and saves on the worker;
+    // the edit stays shown when the save fails, with hasUnsavedChanges set and the error.
     void update(const QUuid& id, const std::optional<QString>& title, const std::optional<QString>& body);
     // Saves the list without the note (also when no note has the id); unchanged when the save fails.
     void remove(const QUuid& id);
@@ -81,7 +84,13 @@ signals:
 
 private:
     void load();
+    // Writes at once, after any write in flight; sets the error and unsaved state.
     bool save(const QList<Note>& notes);
+    // Writes the current list on the worker; a newer list replaces one still waiting.
+    void saveLater();
+    void writeWaiting();
+    void written(RevisionCounter::Revision revision, const QString& failure);
+    QString saveErrorText(const QString& reason) const;
     void publish(QList<Note> notes);
     void setError(QString error);
 
@@ -93,6 +102,10 @@ private:
     QString m_error;
     bool m_hasUnsavedChanges = false;
     bool m_canWrite = true;
+    std::optional<QList<Note>> m_waiting; // the newest list not yet handed to the worker
+    bool m_writing = false;
+    RevisionCounter m_saves; // a write's outcome counts only while it is the newest
+    SerialWorker m_saver{QStringLiteral("notes-save")};
 };
 
 // The document's form: a compact array of {"id", "title", "body", "updatedAt"}, ids upper-case.

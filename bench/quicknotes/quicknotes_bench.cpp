@@ -1,5 +1,6 @@
 // One keystroke in the notes editor: `update` of one note's body with 1,000 notes of 2 KB
-// each, which sorts the list and rewrites "notes.json" atomically on a real disk. The folder
+// each, on the main thread: it sorts the list and hands it to the worker that rewrites
+// "notes.json" atomically on a real disk (the writes of a burst fold into the newest). The folder
 // is made under $KORVEL_BENCH_DIR (default: the current folder) so it lies on that disk
 // rather than in memory (/tmp may be tmpfs).
 

@@ -149,7 +149,7 @@ TEST(NotesStore, ReadsNewestFirstKeepingTiesAndIgnoringExtraKeys)
     EXPECT_EQ(fixture.store->notes()[0].updatedAt.seconds, 30.5);
 }
 
-TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrderBeforeReturning)
+TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrder)
 {
     StoreFixture fixture;
     fixture.open();
@@ -167,6 +167,7 @@ TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrderBeforeReturning)
     EXPECT_EQ(store.notes()[0].title, "Groceries");
     EXPECT_EQ(store.notes()[0].body, "") << "an absent body stays";
     EXPECT_EQ(store.notes()[0].updatedAt, fixture.clock.now());
+    ASSERT_TRUE(test::pumpUntil([&] { return fileJson(fixture.path)[0]["title"] == "Groceries"; }));
     const Json saved = fileJson(fixture.path);
     EXPECT_EQ(saved[0]["id"], toStdString(uuidString(first)));
     EXPECT_EQ(saved[0]["title"], "Groceries");
@@ -177,7 +178,7 @@ TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrderBeforeReturning)
     fixture.clock.advance(seconds(1));
     store.update(last, std::nullopt, std::nullopt);
     EXPECT_EQ(store.notes()[0].id, last);
-    EXPECT_EQ(fileJson(fixture.path)[0]["id"], toStdString(uuidString(last)));
+    EXPECT_TRUE(test::pumpUntil([&] { return fileJson(fixture.path)[0]["id"] == toStdString(uuidString(last)); }));
 
     // An unknown id changes and writes nothing.
     const QByteArray before = test::readFile(fixture.path);
@@ -227,7 +228,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     fixture.clock.advance(seconds(1));
     store.update(a, std::nullopt, QStringLiteral("typed"));
     EXPECT_EQ(store.notes()[0].body, "typed");
-    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_TRUE(test::pumpUntil([&] { return store.hasUnsavedChanges(); }));
     EXPECT_TRUE(store.error().startsWith(kSavePrefix));
     store.retrySave();
     EXPECT_TRUE(store.hasUnsavedChanges()) << "a failed retry keeps the flag";
@@ -236,7 +237,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     QSignalSpy errorChanged(&store, &NotesStore::errorChanged);
     fixture.clock.advance(seconds(1));
     store.update(b, QStringLiteral("later"), std::nullopt);
-    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(test::pumpUntil([&] { return !store.hasUnsavedChanges(); }));
     EXPECT_TRUE(store.error().isEmpty());
     EXPECT_EQ(errorChanged.count(), 1);
     NotesStore reopened(fixture.path);
@@ -246,12 +247,35 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     fixture.blockSaves();
     fixture.clock.advance(seconds(1));
     store.update(a, QStringLiteral("again"), std::nullopt);
-    ASSERT_TRUE(store.hasUnsavedChanges());
+    ASSERT_TRUE(test::pumpUntil([&] { return store.hasUnsavedChanges(); }));
     fixture.unblockSaves();
     store.retrySave();
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_TRUE(store.error().isEmpty());
     EXPECT_EQ(fileJson(fixture.path)[0]["title"], "again");
+}
+
+// Typing writes on a worker: a burst of keystrokes ends with the last one on disk, also when
+// the store goes (Korvel quits) before the worker got to it.
+TEST(NotesStore, AKeystrokeBurstEndsWithTheLastOneOnDiskEvenWhenTheStoreGoesAtOnce)
+{
+    StoreFixture fixture;
+    fixture.open();
+    const QUuid note = fixture.create();
+    for (int length = 1; length <= 50; ++length)
+        fixture.store->update(note, std::nullopt, QString(length, u'x'));
+    fixture.store.reset();
+    EXPECT_EQ(NotesStore(fixture.path).notes()[0].body, QString(50, u'x'));
+
+    fixture.open();
+    for (int length = 1; length <= 20; ++length)
+        fixture.store->update(note, std::nullopt, QString(length, u'y'));
+    ASSERT_TRUE(test::pumpUntil([&] { return fileJson(fixture.path)[0]["body"] == std::string(20, 'y'); }));
+    EXPECT_FALSE(fixture.store->hasUnsavedChanges());
+    // A delete made at once lands after the writes still in flight.
+    fixture.store->remove(note);
+    test::pumpFor(50);
+    EXPECT_EQ(fileJson(fixture.path).size(), 0u);
 }
 
 using NotesStoreOnAFailingDisk = test::FailingWritesTest<>;
@@ -277,7 +301,7 @@ TEST_P(NotesStoreOnAFailingDisk, AFailedSaveKeepsTheDocumentAndRetrySaveWritesTh
     EXPECT_EQ(store.noteCount(), 2);
     clock.advance(seconds(1));
     store.update(groceries, std::nullopt, QStringLiteral("milk, eggs, flour and a loaf of rye bread"));
-    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_TRUE(test::pumpUntil([&] { return store.hasUnsavedChanges(); }));
     store.retrySave();
     EXPECT_TRUE(store.hasUnsavedChanges());
     disk->end();

@@ -278,6 +278,7 @@ TEST_F(NotesView, AFailedSaveOffersRetryAndShowsUnsavedChanges)
 
     typeInto("titleField", QStringLiteral("?"));
     EXPECT_EQ(store->notes()[0].title, "first?") << "the edit stays shown";
+    ASSERT_TRUE(test::pumpUntil([&] { return store->hasUnsavedChanges(); })) << "the write fails on the worker";
     EXPECT_EQ(textOf("saveState"), "Unsaved changes");
     QQuickItem* retry = find("retrySaveButton");
     ASSERT_TRUE(retry && retry->isVisible());
