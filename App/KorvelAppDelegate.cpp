@@ -131,6 +131,7 @@ void KorvelAppDelegate::start()
     answers.clearFileSelection = [] { return clearFileTraySelection(); };
     answers.accessibilityPanelPresented = [this] { return m_accessibilityGuidance->isPresented(); };
     answers.onboardingHoldsRail = [this] { return m_onboarding->holdsRail(); };
+    answers.settingsWindowVisible = [this] { return m_settings->isWindowVisible(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server,
         [this, &server, &blur = m_services.backgroundBlur()] {
