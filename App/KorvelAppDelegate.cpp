@@ -15,6 +15,7 @@
 #include "App/Shell/KorvelCallDetection.h"
 #include "App/Shell/KorvelHotKeys.h"
 #include "App/Shell/KorvelLaunchPath.h"
+#include "App/Shell/KorvelMeetingReminders.h"
 #include "App/Shell/KorvelMeetingSearch.h"
 #include "App/Shell/KorvelOnboardingFlow.h"
 #include "App/Shell/KorvelPasteFlow.h"
@@ -22,21 +23,17 @@
 #include "App/Shell/KorvelQuitController.h"
 #include "App/Shell/KorvelQuitStores.h"
 #include "App/Shell/KorvelSettingsFlow.h"
-#include "App/Shell/KorvelStatusItem.h"
+#include "App/Shell/KorvelTrayMenu.h"
 #include "App/Shell/KorvelUpdates.h"
 #include "App/Shell/KorvelWhatsNew.h"
 #include "Core/Clock.h"
 #include "Core/Log.h"
 #include "Core/NotificationCenter.h"
 #include "Meetings/CallDetection/MeetingCallDetector.h"
-#include "Meetings/Detail/MeetingReminderReviewModel.h"
-#include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
-#include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
-#include "Onboarding/KorvelSupportLinks.h"
 #include "Updates/KorvelUpdateController.h"
 #include "Updates/KorvelUpdateKeys.h"
 
@@ -90,6 +87,11 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     m_onboarding = std::make_unique<KorvelOnboardingFlow>(*m_model, m_onboardingGate, services.backgroundBlur());
     m_meetingSearch = std::make_unique<KorvelMeetingSearch>(*m_model, services.desktopWindows(),
                                                             services.backgroundBlur(), services.languageIdentifier());
+    m_trayMenu = std::make_unique<KorvelTrayMenu>(*m_model, *m_hotKeys, *m_updates, services.linkOpener());
+    connect(m_trayMenu.get(), &KorvelTrayMenu::settingsRequested, this, &KorvelAppDelegate::showSettings);
+    connect(m_trayMenu.get(), &KorvelTrayMenu::meetingSearchRequested, this, &KorvelAppDelegate::showMeetingSearch);
+    connect(m_trayMenu.get(), &KorvelTrayMenu::onboardingRequested, this, &KorvelAppDelegate::showOnboarding);
+    connect(m_trayMenu.get(), &KorvelTrayMenu::quitRequested, this, [this] { requestQuit(true); });
 
     m_callDetector = std::make_unique<MeetingCallDetector>(
         std::make_unique<MeetingAudioProcessMonitor>(services.audioInputClients(), services.runningApplications()),
@@ -129,6 +131,7 @@ void KorvelAppDelegate::start()
     answers.clearFileSelection = [] { return clearFileTraySelection(); };
     answers.accessibilityPanelPresented = [this] { return m_accessibilityGuidance->isPresented(); };
     answers.onboardingHoldsRail = [this] { return m_onboarding->holdsRail(); };
+    answers.settingsWindowVisible = [this] { return m_settings->isWindowVisible(); };
     m_rails = std::make_unique<KorvelRails>(
         *m_model, *m_displays, server,
         [this, &server, &blur = m_services.backgroundBlur()] {
@@ -141,8 +144,9 @@ void KorvelAppDelegate::start()
     m_rails->start();
     m_pasteFlow->setRails(m_rails.get());
     m_onboarding->setRails(m_rails.get());
-    createStatusItem();
-    meetingReminders();
+    m_trayMenu->setRails(m_rails.get());
+    m_trayMenu->show();
+    m_meetingReminders = std::make_unique<KorvelMeetingReminders>(*m_model, m_services.desktopWindows());
     m_whatsNew = std::make_unique<KorvelWhatsNew>(m_defaults, m_hadPriorLaunch, *m_model, *m_rails, meetingSearch());
     m_updates->controller().start();
     m_loginItem->start();
@@ -157,19 +161,6 @@ void KorvelAppDelegate::start()
 
     bindHotKeys();
     installCallDetection();
-    // The menu follows the enabled modules in the user's order, and nothing else of the model.
-    connect(m_model.get(), &KorvelModel::changed, this, [this] {
-        QStringList ids;
-        for (const KorvelModule& module : m_model->modules())
-            ids << module.id;
-        if (ids == m_menuModuleIDs)
-            return;
-        m_menuModuleIDs = ids;
-        if (m_statusItem)
-            m_statusItem->rebuildMenu();
-        if (m_rails)
-            m_rails->updatePointer();
-    }, Qt::QueuedConnection);
     m_rails->followPresence(m_services.sessionPresence());
     m_whatsNew->checks().schedule();
     m_whatsNew->checks().update();
@@ -182,11 +173,8 @@ void KorvelAppDelegate::bindHotKeys()
 {
     connect(m_hotKeys.get(), &KorvelHotKeys::clipboardPressed, this, &KorvelAppDelegate::showClipboard);
     connect(m_hotKeys.get(), &KorvelHotKeys::meetingSearchPressed, this, &KorvelAppDelegate::showMeetingSearch);
-    connect(m_hotKeys.get(), &KorvelHotKeys::markMomentPressed, this, &KorvelAppDelegate::markMeetingMoment);
-    connect(m_hotKeys.get(), &KorvelHotKeys::menuLabelsChanged, this, [this] {
-        if (m_statusItem)
-            m_statusItem->rebuildMenu();
-    });
+    connect(m_hotKeys.get(), &KorvelHotKeys::markMomentPressed, this,
+            [this] { m_model->meetings().recording().markMoment(); });
     m_hotKeys->bind(m_model->meetings().recording());
 }
 
@@ -195,73 +183,6 @@ void KorvelAppDelegate::installCallDetection()
     m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings().recording(), m_model->meetingRecording(),
                                                             m_model->meetingSchedule(), *m_callDetector,
                                                             SystemClock::shared());
-}
-
-void KorvelAppDelegate::createStatusItem()
-{
-    for (const KorvelModule& module : m_model->modules())
-        m_menuModuleIDs << module.id;
-    m_statusItem = std::make_unique<KorvelStatusItem>([this] { return statusMenuInputs(); });
-    connect(m_statusItem.get(), &KorvelStatusItem::triggered, this, &KorvelAppDelegate::perform);
-    // The menu acts on the rail of the display under the pointer while it is open.
-    connect(m_statusItem.get(), &KorvelStatusItem::aboutToShow, this, [this] {
-        if (m_rails) {
-            m_rails->setMenuTargetID(m_rails->pointerDisplayID());
-            m_rails->menuBeganTracking();
-        }
-    });
-    connect(m_statusItem.get(), &KorvelStatusItem::closed, this, [this] {
-        if (m_rails) {
-            m_rails->setMenuTargetID(std::nullopt);
-            m_rails->menuEndedTracking();
-        }
-    });
-    m_statusItem->show();
-}
-
-StatusMenuInputs KorvelAppDelegate::statusMenuInputs() const
-{
-    StatusMenuInputs inputs;
-    for (const KorvelModule& module : m_model->modules())
-        inputs.modules << StatusMenuModule{module.id, module.title, module.symbol};
-    inputs.meetingSearchShortcut = m_hotKeys->menuLabel(KorvelShortcutPurpose::meetingSearch);
-    inputs.markMomentShortcut = m_hotKeys->menuLabel(KorvelShortcutPurpose::markMoment);
-    const MeetingStore& meetings = m_model->meetings();
-    inputs.isRecording = meetings.recording().isRecording();
-    inputs.isPaused = meetings.recording().isPaused();
-    inputs.isStopping = meetings.recording().isStopping();
-    inputs.canCheckForUpdates = m_updates->ifMade() && m_updates->ifMade()->canCheckForUpdates();
-    return inputs;
-}
-
-void KorvelAppDelegate::perform(StatusMenuAction action, const QString& moduleID)
-{
-    switch (action) {
-    case StatusMenuAction::showKorvel:
-        return showKorvel();
-    case StatusMenuAction::togglePin:
-        return togglePin();
-    case StatusMenuAction::showModule:
-        return showModule(moduleID);
-    case StatusMenuAction::markMoment:
-        return markMeetingMoment();
-    case StatusMenuAction::showSettings:
-        return showSettings();
-    case StatusMenuAction::quit:
-        return requestQuit(true);
-    case StatusMenuAction::showOnboarding:
-        return showOnboarding();
-    case StatusMenuAction::openGuides:
-        return openGuides();
-    case StatusMenuAction::sendFeedback:
-        return sendFeedback();
-    case StatusMenuAction::checkForUpdates:
-        return m_updates->controller().updater().checkForUpdates();
-    case StatusMenuAction::showMeetingSearch:
-        return showMeetingSearch();
-    case StatusMenuAction::none:
-        return; // their windows and links come with their own features
-    }
 }
 
 void KorvelAppDelegate::requestQuit(bool interactive)
@@ -278,7 +199,7 @@ void KorvelAppDelegate::stop()
         updates->updater().installOnQuit();
     m_pasteFlow->cancel();
     m_hotKeys->unbind();
-    m_statusItem.reset();
+    m_trayMenu->hide();
     if (m_whatsNew)
         m_whatsNew->checks().stop();
     m_callDetection.reset();
@@ -295,20 +216,7 @@ void KorvelAppDelegate::showSettings()
 
 void KorvelAppDelegate::showKorvel()
 {
-    if (!m_rails || !m_rails->showKorvel())
-        showSettings();
-}
-
-void KorvelAppDelegate::togglePin()
-{
-    if (!m_rails || !m_rails->togglePin())
-        showSettings();
-}
-
-void KorvelAppDelegate::showModule(const QString& moduleID)
-{
-    if (!m_rails || !m_rails->showModule(moduleID))
-        showSettings();
+    m_trayMenu->showKorvel();
 }
 
 void KorvelAppDelegate::showClipboard()
@@ -321,11 +229,6 @@ void KorvelAppDelegate::showClipboard()
         showSettings();
 }
 
-void KorvelAppDelegate::markMeetingMoment()
-{
-    m_model->meetings().recording().markMoment();
-}
-
 void KorvelAppDelegate::showMeetingSearch()
 {
     meetingSearch().show();
@@ -336,39 +239,9 @@ MeetingSearchController& KorvelAppDelegate::meetingSearch()
     return m_meetingSearch->controller();
 }
 
-MeetingReminderController& KorvelAppDelegate::meetingReminders()
-{
-    if (!m_meetingReminders) {
-        MeetingStore& meetings = m_model->meetings();
-        // The review sheet files reminders into the Reminders module's own list.
-        MeetingReminderController::MakeReview makeReview;
-        if (auto* reminders = qobject_cast<LocalRemindersStore*>(&m_model->reminders()))
-            makeReview = [&meetings, reminders](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
-                return new MeetingReminderReviewModel(meetings.actions(), *reminders, draft, showsKorvelOption);
-            };
-        m_meetingReminders = std::make_unique<MeetingReminderController>(
-            MeetingSearchStoreAccess::of(meetings),
-            [this] { return m_model->preferences().enabledIDs().contains(QStringLiteral("reminders")); },
-            std::move(makeReview));
-        m_meetingReminders->setActivator(
-            [this](QWindow& window) { m_services.desktopWindows().activate(window.winId()); });
-    }
-    return *m_meetingReminders;
-}
-
 void KorvelAppDelegate::showOnboarding()
 {
     m_onboarding->show();
-}
-
-void KorvelAppDelegate::openGuides()
-{
-    m_services.linkOpener().open(KorvelSupportLinks::guides(), LinkOrigin::korvel);
-}
-
-void KorvelAppDelegate::sendFeedback()
-{
-    m_services.linkOpener().open(KorvelSupportLinks::feedbackMail(), LinkOrigin::korvel);
 }
 
 } // namespace korvel

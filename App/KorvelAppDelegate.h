@@ -5,7 +5,6 @@
 #include "Onboarding/KorvelOnboardingGate.h"
 
 #include <QObject>
-#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +16,7 @@ class KorvelCallDetection;
 class KorvelDisplayPreferences;
 class KorvelHotKeys;
 class KorvelLoginItemController;
+class KorvelMeetingReminders;
 class KorvelMeetingSearch;
 class KorvelModel;
 class KorvelOnboardingFlow;
@@ -25,16 +25,13 @@ class KorvelQuitController;
 class KorvelQuitStores;
 class KorvelRails;
 class KorvelSettingsFlow;
-class KorvelStatusItem;
+class KorvelTrayMenu;
 class KorvelUpdates;
 class KorvelWhatsNew;
 class MeetingCallDetector;
-class MeetingReminderController;
 class MeetingSearchController;
 class PlatformServices;
 class UserDefaults;
-enum class StatusMenuAction;
-struct StatusMenuInputs;
 
 class KorvelAppDelegate : public QObject {
     Q_OBJECT
@@ -56,26 +53,21 @@ public:
 
     // Builds the settings window on first use and brings it forward.
     void showSettings();
-    // Menu actions on the rail of the display the user works on; while no display has a
-    // rail, each opens settings.
+    // "Show Korvel" on the rail of the display the user works on; settings while no display
+    // has a rail.
     void showKorvel();
-    void togglePin();
-    void showModule(const QString& moduleID);
     // The clipboard hot key: opens the clipboard with the keyboard on the user's display, or
     // closes it again when its panel still has the keyboard.
     void showClipboard();
-    void markMeetingMoment();
     // The meeting search window, from the status menu and the meeting-search hot key.
     void showMeetingSearch();
-    // The meeting search and meeting reminder windows' controllers, made at launch (or on
-    // first use) and kept for the life of the process.
+    // The meeting search window's controller, made on first use and kept for the life of the
+    // process.
     MeetingSearchController& meetingSearch();
-    MeetingReminderController& meetingReminders();
     // The welcome guide, on the screen of the rail the menu acts on; made on first use.
     void showOnboarding();
-    // The status menu's "Guides" and "Send Feedback…".
-    void openGuides();
-    void sendFeedback();
+    // The rails; null before start().
+    KorvelRails* rails() const { return m_rails.get(); }
 
 signals:
     void settingsRequested();
@@ -85,9 +77,6 @@ signals:
 private:
     void bindHotKeys();
     void installCallDetection();
-    void createStatusItem();
-    StatusMenuInputs statusMenuInputs() const;
-    void perform(StatusMenuAction action, const QString& moduleID);
 
     UserDefaults& m_defaults;
     PlatformServices& m_services;
@@ -107,16 +96,15 @@ private:
     std::unique_ptr<KorvelSettingsFlow> m_settings;
     std::unique_ptr<KorvelOnboardingFlow> m_onboarding;
     std::unique_ptr<KorvelMeetingSearch> m_meetingSearch;
-    std::unique_ptr<MeetingReminderController> m_meetingReminders;
+    std::unique_ptr<KorvelMeetingReminders> m_meetingReminders;
     std::unique_ptr<MeetingCallDetector> m_callDetector;
     std::unique_ptr<KorvelCallDetection> m_callDetection;
     std::unique_ptr<KorvelQuitStores> m_quitStores;
     std::unique_ptr<KorvelQuitController> m_quit;
     // The rails and what reads them go first.
     std::unique_ptr<KorvelRails> m_rails;
-    std::unique_ptr<KorvelStatusItem> m_statusItem;
+    std::unique_ptr<KorvelTrayMenu> m_trayMenu;
     std::unique_ptr<KorvelWhatsNew> m_whatsNew;
-    QStringList m_menuModuleIDs;
     bool m_launched = false;
 };
 

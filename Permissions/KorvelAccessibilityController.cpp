@@ -8,8 +8,8 @@ namespace {
 constexpr double kMargin = 12;
 }
 
-KorvelAccessibilityController::KorvelAccessibilityController(Parts parts, Scheduler& scheduler)
-    : m_parts(std::move(parts)), m_scheduler(scheduler)
+KorvelAccessibilityController::KorvelAccessibilityController(Parts parts, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts)), m_scheduler(scheduler)
 {
 }
 
@@ -33,8 +33,7 @@ void KorvelAccessibilityController::schedule(Duration delay, std::function<void(
 void KorvelAccessibilityController::show()
 {
     if (m_parts.isTrusted()) {
-        if (m_parts.onDismiss)
-            m_parts.onDismiss();
+        emit dismissed();
         return;
     }
     ++m_generation;
@@ -87,8 +86,7 @@ void KorvelAccessibilityController::dismiss()
         if (m_panel)
             m_panel->orderOut();
         m_isPresented = false;
-        if (m_parts.onDismiss)
-            m_parts.onDismiss();
+        emit dismissed();
     });
 }
 

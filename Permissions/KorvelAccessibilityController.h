@@ -8,6 +8,7 @@
 #include "Permissions/AccessibilityPanelHost.h"
 #include "Permissions/KorvelAccessibilityState.h"
 
+#include <QObject>
 #include <QRectF>
 
 #include <cstdint>
@@ -18,7 +19,8 @@
 
 namespace korvel {
 
-class KorvelAccessibilityController {
+class KorvelAccessibilityController : public QObject {
+    Q_OBJECT
 public:
     struct Parts {
         // Whether synthetic input is allowed now.
@@ -30,8 +32,6 @@ public:
         std::function<std::vector<AccessibilityScreen>()> screens;
         // Builds the panel once, for this controller.
         std::function<std::unique_ptr<AccessibilityPanelHost>(class KorvelAccessibilityController&)> makePanel;
-        // Called when a session ends, and at once when `show()` finds the permission granted.
-        std::function<void()> onDismiss;
     };
 
     static constexpr QSizeF panelSize{380, 460};
@@ -40,10 +40,8 @@ public:
     static constexpr Duration confirmation = std::chrono::milliseconds(1400);
     static constexpr Duration fadeOut = std::chrono::milliseconds(220);
 
-    KorvelAccessibilityController(Parts parts, Scheduler& scheduler);
-    ~KorvelAccessibilityController();
-    KorvelAccessibilityController(const KorvelAccessibilityController&) = delete;
-    KorvelAccessibilityController& operator=(const KorvelAccessibilityController&) = delete;
+    KorvelAccessibilityController(Parts parts, Scheduler& scheduler, QObject* parent = nullptr);
+    ~KorvelAccessibilityController() override;
 
     KorvelAccessibilityState& state() { return m_state; }
     // From `show()` until a dismissal has finished.
@@ -64,6 +62,10 @@ public:
     // The screen holding most of `window` (the earlier on a tie), else the main or first one.
     static std::optional<std::size_t> chooseScreen(const std::vector<AccessibilityScreen>& screens,
                                                    std::optional<QRectF> window);
+
+signals:
+    // A session ended, or `show()` found the permission granted.
+    void dismissed();
 
 private:
     void positionPanel();

@@ -7,7 +7,6 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 
 namespace korvel {
@@ -56,11 +55,9 @@ KorvelAccessibilityController& KorvelAccessibilityGuidance::controller()
         blurBehindGlassWindow(*panel, m_blur);
         return panel;
     };
-    parts.onDismiss = [guarded = QPointer<KorvelAccessibilityGuidance>(this)] {
-        if (guarded)
-            emit guarded->dismissed();
-    };
     m_controller = std::make_unique<KorvelAccessibilityController>(std::move(parts), QtScheduler::shared());
+    connect(m_controller.get(), &KorvelAccessibilityController::dismissed, this,
+            &KorvelAccessibilityGuidance::dismissed);
     return *m_controller;
 }
 

@@ -41,6 +41,11 @@ void KorvelSettingsFlow::show()
     m_window->show();
 }
 
+bool KorvelSettingsFlow::isWindowVisible() const
+{
+    return m_window && m_window->window() && m_window->window()->isVisible();
+}
+
 void KorvelSettingsFlow::makeWindow()
 {
     KorvelModel& model = m_sources.model;

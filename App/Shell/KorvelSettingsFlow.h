@@ -49,6 +49,8 @@ public:
     void show();
     // Null before the first show.
     KorvelSettingsWindow* window() const { return m_window.get(); }
+    // The window is on screen; a closed window is only hidden.
+    bool isWindowVisible() const;
 
 signals:
     // The language changed and Korvel restarts in it.

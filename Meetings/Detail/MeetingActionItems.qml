@@ -165,12 +165,12 @@ Column {
             KorvelMenu {
                 id: contextMenu
                 objectName: "actionMenu"
-                MeetingMenuItem {
+                KorvelMenuItem {
                     objectName: "dismissMenuItem"
                     text: row.action.dismissMenuText
                     onTriggered: actionsModel.toggleDismissed(row.action.id)
                 }
-                MeetingMenuItem {
+                KorvelMenuItem {
                     objectName: "copyMenuItem"
                     text: qsTr("Copy action")
                     onTriggered: actionsModel.copy(row.action.id)

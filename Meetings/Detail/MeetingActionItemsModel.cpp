@@ -116,7 +116,7 @@ void MeetingActionItemsModel::copy(const QString& actionID)
         writer->write({{kPlainTextMimeType, found->text.toUtf8()}});
 }
 
-void MeetingActionItemsModel::storeDidChange()
+void MeetingActionItemsModel::updateFromStore()
 {
     LinkedReminders* reminders = store() ? store()->actions().reminders() : nullptr;
     if (reminders == m_reminders)

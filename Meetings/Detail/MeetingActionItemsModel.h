@@ -59,7 +59,7 @@ signals:
     void servicesChanged();
 
 protected:
-    void storeDidChange() override;
+    void updateFromStore() override;
 
 private:
     const MeetingActionItem* item(const QString& actionID) const;

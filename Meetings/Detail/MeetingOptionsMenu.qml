@@ -34,12 +34,12 @@ KorvelButton {
     KorvelMenu {
         id: menu
         objectName: "optionsMenu"
-        MeetingMenuItem {
+        KorvelMenuItem {
             objectName: "shareNotesItem"
             visible: optionsModel.showsNotesItems
             height: visible ? implicitHeight : 0
             text: qsTr("Share notes…")
-            symbol: "arrow.up.forward"
+            icon.name: "arrow.up.forward"
             onTriggered: optionsModel.shareNotes()
         }
         KorvelMenuItem {
@@ -76,12 +76,12 @@ KorvelButton {
             enabled: optionsModel.canRewrite
             Instantiator {
                 model: optionsModel.noteTemplates
-                delegate: MeetingMenuItem {
+                delegate: KorvelMenuItem {
                     objectName: "noteTemplateItem"
                     required property var modelData
                     required property int index
                     text: modelData.title
-                    symbol: modelData.checked ? "checkmark" : ""
+                    icon.name: modelData.checked ? "checkmark" : ""
                     onTriggered: optionsModel.rewrite(index)
                 }
                 onObjectAdded: (index, object) => rewriteMenu.insertItem(index, object)

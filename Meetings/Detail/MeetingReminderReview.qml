@@ -164,7 +164,7 @@ Column {
                     id: listMenu
                     Repeater {
                         model: root.review ? root.review.writableLists : []
-                        MeetingMenuItem {
+                        KorvelMenuItem {
                             required property var modelData
                             text: modelData.title
                             checkable: true

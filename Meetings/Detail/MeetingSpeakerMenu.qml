@@ -22,12 +22,12 @@ KorvelMenu {
     }
     Instantiator {
         model: root.detail.attendeeNames
-        delegate: MeetingMenuItem {
+        delegate: KorvelMenuItem {
             objectName: "attendeeItem"
             required property string modelData
             readonly property bool isCurrent: modelData === root.currentName
             text: modelData
-            symbol: isCurrent ? "checkmark" : ""
+            icon.name: isCurrent ? "checkmark" : ""
             onTriggered: root.detail.nameSpeaker(root.speakerID, modelData)
         }
         onObjectAdded: (index, object) => root.insertItem(index + 1, object)

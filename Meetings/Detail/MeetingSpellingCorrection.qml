@@ -124,7 +124,7 @@ FocusScope {
                         id: wordMenu
                         Instantiator {
                             model: root.suggestions
-                            delegate: MeetingMenuItem {
+                            delegate: KorvelMenuItem {
                                 objectName: "suggestedWord"
                                 required property string modelData
                                 text: modelData

@@ -68,11 +68,11 @@ KorvelButton {
         }
         Instantiator {
             model: topicsModel.suggestions
-            delegate: MeetingMenuItem {
+            delegate: KorvelMenuItem {
                 objectName: "suggestionItem"
                 required property string modelData
                 text: modelData
-                symbol: "plus"
+                icon.name: "plus"
                 onTriggered: topicsModel.addTopic(modelData)
             }
             onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
@@ -87,7 +87,7 @@ KorvelButton {
         }
         Instantiator {
             model: topicsModel.libraryTopics
-            delegate: MeetingMenuItem {
+            delegate: KorvelMenuItem {
                 objectName: "libraryTopicItem"
                 required property var modelData
                 text: modelData.name

@@ -112,16 +112,16 @@ void MeetingLiveTranscriptPresenter::setFeed(QObject* feed)
     m_feed = typed;
     if (m_feed) {
         connect(m_feed, &MeetingLiveTranscriptFeed::statusChanged, this, &MeetingLiveTranscriptPresenter::statusChanged);
-        connect(m_feed, &MeetingLiveTranscriptFeed::linesChanged, this, &MeetingLiveTranscriptPresenter::linesDidChange);
+        connect(m_feed, &MeetingLiveTranscriptFeed::linesChanged, this, &MeetingLiveTranscriptPresenter::updateTurns);
         connect(m_feed, &QObject::destroyed, this, [this] {
             m_feed = nullptr;
-            linesDidChange();
+            updateTurns();
             emit statusChanged();
         });
     }
     emit feedChanged();
     emit statusChanged();
-    linesDidChange();
+    updateTurns();
 }
 
 MeetingLiveTranscriptStatus MeetingLiveTranscriptPresenter::status() const
@@ -133,7 +133,7 @@ bool MeetingLiveTranscriptPresenter::shown() const { return status().kind != Mee
 QString MeetingLiveTranscriptPresenter::headerStatus() const { return liveTranscriptText::headerStatus(status()); }
 QString MeetingLiveTranscriptPresenter::message() const { return liveTranscriptText::message(status()); }
 
-void MeetingLiveTranscriptPresenter::linesDidChange()
+void MeetingLiveTranscriptPresenter::updateTurns()
 {
     m_turns.setTurns(m_feed ? liveTranscriptText::turns(m_feed->lines(), kTurnLimit)
                             : std::vector<MeetingLiveTranscriptTurn>{});

@@ -91,7 +91,7 @@ signals:
 
 private:
     MeetingLiveTranscriptStatus status() const;
-    void linesDidChange();
+    void updateTurns();
     void setFollowing(bool following);
 
     QPointer<MeetingLiveTranscriptFeed> m_feed;

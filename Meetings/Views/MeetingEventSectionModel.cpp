@@ -69,7 +69,7 @@ std::optional<QUuid> MeetingEventSectionModel::current() const
     return meetingCardCurrent(m_rows.ids(), store() ? store()->recording().activeMeetingID() : std::nullopt);
 }
 
-void MeetingEventSectionModel::storeDidChange() { update(); }
+void MeetingEventSectionModel::updateFromStore() { update(); }
 
 void MeetingEventSectionModel::update()
 {

@@ -90,7 +90,7 @@ signals:
     void briefChanged();
 
 protected:
-    void storeDidChange() override;
+    void updateFromStore() override;
 
 private:
     QList<QUuid> eventRecordIDs() const;

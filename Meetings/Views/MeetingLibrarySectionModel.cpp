@@ -28,7 +28,7 @@ QList<QUuid> MeetingLibrarySectionModel::recordIDs() const
     return ids;
 }
 
-void MeetingLibrarySectionModel::storeDidChange()
+void MeetingLibrarySectionModel::updateFromStore()
 {
     const QList<QUuid> ids = recordIDs();
     m_rows.update(ids);

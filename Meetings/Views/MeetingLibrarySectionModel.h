@@ -66,7 +66,7 @@ signals:
     void selectionChanged();
 
 protected:
-    void storeDidChange() override;
+    void updateFromStore() override;
 
 private:
     void setSelection(const std::optional<QUuid>& before);

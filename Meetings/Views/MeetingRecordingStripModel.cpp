@@ -32,7 +32,7 @@ MeetingRecordingStripModel::MeetingRecordingStripModel(QObject* parent)
     connect(&m_tick, &QTimer::timeout, this, &MeetingRecordingStripModel::countdownTick);
 }
 
-void MeetingRecordingStripModel::storeDidChange()
+void MeetingRecordingStripModel::updateFromStore()
 {
     // The countdown is redrawn each second from the moment it is shown.
     if (hasCountdown() && !m_tick.isActive())

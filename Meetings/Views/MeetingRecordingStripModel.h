@@ -76,7 +76,7 @@ signals:
     void countdownTick();
 
 protected:
-    void storeDidChange() override;
+    void updateFromStore() override;
 
 private:
     MeetingStripState state() const;

@@ -13,7 +13,7 @@ void MeetingStoreView::setStore(QObject* object)
     m_store = store;
     if (store) {
         const auto relay = [this] {
-            storeDidChange();
+            updateFromStore();
             emit changed();
         };
         MeetingRecordingControl* recording = &store->recording();
@@ -33,7 +33,7 @@ void MeetingStoreView::setStore(QObject* object)
                             &MeetingProcessing::summaryUnavailableReasonChanged})
             m_connections.append(connect(processing, signal, this, relay));
     }
-    storeDidChange();
+    updateFromStore();
     emit storeChanged();
     emit changed();
 }

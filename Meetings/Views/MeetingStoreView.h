@@ -31,7 +31,7 @@ protected:
     // The store's record with this id; nullptr without a store or such a record.
     const MeetingRecord* record(const QUuid& id) const;
     // Called after the store changed and before `changed()`.
-    virtual void storeDidChange() {}
+    virtual void updateFromStore() {}
 
 private:
     QPointer<MeetingStore> m_store;

@@ -43,7 +43,7 @@ void CalendarAgendaModel::setStore(QObject* store)
         connect(m_store, &CalendarStore::connectionStateChanged, this, &CalendarAgendaModel::changed);
         connect(m_store, &LocalCalendarStore::selectedDateChanged, this, &CalendarAgendaModel::changed);
         connect(m_store, &LocalCalendarStore::nowChanged, this, &CalendarAgendaModel::changed);
-        connect(m_store, &LocalCalendarStore::eventsChanged, this, &CalendarAgendaModel::eventsDidChange);
+        connect(m_store, &LocalCalendarStore::eventsChanged, this, &CalendarAgendaModel::updateFromEvents);
         connect(m_store, &LocalCalendarStore::focusRequestChanged, this, &CalendarAgendaModel::openFocusedEvent);
     }
     emit storeChanged();
@@ -75,7 +75,7 @@ void CalendarAgendaModel::setLocale(const QLocale& locale)
     emit changed();
 }
 
-void CalendarAgendaModel::eventsDidChange()
+void CalendarAgendaModel::updateFromEvents()
 {
     const QStringList identities = identitiesOf(m_store->events());
     if (identities != m_identities) {

@@ -91,7 +91,7 @@ private:
     LocalCalendarStore* calendar() const;
     std::optional<CalendarAgenda> agenda() const;
     std::optional<CalendarEvent> detailEvent() const;
-    void eventsDidChange();
+    void updateFromEvents();
     void publishDays();
     void publishTimeline();
 

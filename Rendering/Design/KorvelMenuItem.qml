@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 
-// One row of a KorvelMenu: a check mark for checked rows, the title, and a chevron for a
-// submenu; the row under the pointer or the keyboard lights up.
+// One row of a KorvelMenu: a check mark for checked rows, the symbol named by `icon.name`
+// before the title, and a chevron for a submenu; the title is shown as written. The row under
+// the pointer or the keyboard lights up.
 T.MenuItem {
     id: item
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -16,14 +17,30 @@ T.MenuItem {
     spacing: 6
     font.pixelSize: 13
 
-    contentItem: Text {
-        text: item.text
-        font: item.font
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
-        color: Tokens.dockText
+    contentItem: Item {
+        implicitWidth: (symbol.visible ? symbol.width + item.spacing : 0) + label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, symbol.visible ? symbol.height : 0)
         opacity: item.enabled ? 1 : 0.4
+        SymbolIcon {
+            id: symbol
+            anchors.verticalCenter: parent.verticalCenter
+            visible: item.icon.name.length > 0
+            width: 10; height: 10; pointSize: 10
+            name: item.icon.name
+            color: label.color
+        }
+        Text {
+            id: label
+            x: symbol.visible ? symbol.width + item.spacing : 0
+            width: parent.width - x
+            height: parent.height
+            text: item.text
+            font: item.font
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            color: Tokens.dockText
+        }
     }
     indicator: SymbolIcon {
         x: 9

@@ -57,8 +57,8 @@ struct Session : ::testing::Test {
             ++panel.made;
             return std::make_unique<FakePanel>(panel, panelSize);
         };
-        parts.onDismiss = [this] { ++dismissals; };
         controller = std::make_unique<KorvelAccessibilityController>(std::move(parts), scheduler);
+        QObject::connect(controller.get(), &KorvelAccessibilityController::dismissed, [this] { ++dismissals; });
     }
     void advance(double s) { scheduler.advance(seconds(s)); }
 };
