@@ -37,12 +37,12 @@ void constructUntilLoaded(benchmark::State& state)
         });
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
-        while (store.isLoading()) {
+        while (store.list().isLoading()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             longestStall = std::max(longestStall, double(sinceLastTurn.nsecsElapsed()) / 1e6);
             sinceLastTurn.restart();
         }
-        if (store.records().size() != kLibraryMeetings)
+        if (store.list().records().size() != kLibraryMeetings)
             state.SkipWithError("not every meeting loaded");
     }
     state.counters["meetings"] = kLibraryMeetings;

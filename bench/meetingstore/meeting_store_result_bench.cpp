@@ -98,12 +98,12 @@ void writeFinishedRun(benchmark::State& state)
         .accountName = [] { return QStringLiteral("Dana Fox"); },
         .systemLocale = [] { return QStringLiteral("en_US"); },
     });
-    while (store.isLoading())
+    while (store.list().isLoading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const MeetingAnalysisResult result = finishedRun(meeting);
     for (auto _ : state) {
         state.PauseTiming();
-        store.regenerateNotes(meeting.id, std::nullopt);
+        store.processing().regenerateNotes(meeting.id, std::nullopt);
         while (!held.pending)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         auto completion = std::exchange(held.pending, {});

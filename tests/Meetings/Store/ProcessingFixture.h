@@ -148,7 +148,7 @@ protected:
 
     const MeetingRecord& current(const QUuid& id) const
     {
-        for (const MeetingRecord& r : store->records()) {
+        for (const MeetingRecord& r : store->list().records()) {
             if (r.id == id)
                 return r;
         }

@@ -310,7 +310,7 @@ protected:
         });
         if (!waitForLoad)
             return;
-        ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !store->list().isLoading(); }));
         settle();
     }
 
@@ -329,10 +329,10 @@ protected:
     // Starts a recording and waits until it is active.
     QUuid startRecording(const MeetingEventContext& context)
     {
-        store->start(context);
-        EXPECT_TRUE(pumpUntil([&] { return store->isRecording() && !store->isStarting(); }));
+        store->recording().start(context);
+        EXPECT_TRUE(pumpUntil([&] { return store->recording().isRecording() && !store->recording().isStarting(); }));
         settle();
-        return store->activeMeetingID().value_or(QUuid());
+        return store->recording().activeMeetingID().value_or(QUuid());
     }
 
     // Moves time on by whole seconds, delivering what each timer posts.
@@ -348,8 +348,8 @@ protected:
 
     void stopAndWait(const std::optional<MeetingAutoStopCountdown>& countdown = std::nullopt)
     {
-        store->stop(countdown);
-        EXPECT_TRUE(pumpUntil([&] { return !store->isStopping() && !store->isRecording(); }));
+        store->recording().stop(countdown);
+        EXPECT_TRUE(pumpUntil([&] { return !store->recording().isStopping() && !store->recording().isRecording(); }));
         settle();
     }
 

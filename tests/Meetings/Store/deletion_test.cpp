@@ -36,13 +36,13 @@ protected:
     {
         return QDir(homeTrashDirectory() + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
-    bool deletionsEnded() { return pumpUntil([&] { return store->deletingIDs().isEmpty(); }); }
+    bool deletionsEnded() { return pumpUntil([&] { return store->list().deletingIDs().isEmpty(); }); }
     // A file where the Trash folder belongs: nothing can be moved there.
     void blockTrash() { writeFile(homeTrashDirectory(), "not a folder"); }
     void unblockTrash() { QFile::remove(homeTrashDirectory()); }
     bool hasRecord(const QUuid& id) const
     {
-        return std::any_of(store->records().cbegin(), store->records().cend(),
+        return std::any_of(store->list().records().cbegin(), store->list().records().cend(),
                            [&](const MeetingRecord& r) { return r.id == id; });
     }
 };
@@ -62,7 +62,7 @@ TEST_F(DeletionTest, WhatMayBeDeleted)
     seed({meeting, noTracks, nothingToKeep, notesOnly, processing});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    ASSERT_EQ(store->analyzingMeetingID(), processing.id);
+    ASSERT_EQ(store->processing().analyzingMeetingID(), processing.id);
 
     MeetingRecord summarizing = current(meeting.id);
     summarizing.status = MeetingStatus::summarizing;
@@ -83,18 +83,18 @@ TEST_F(DeletionTest, WhatMayBeDeleted)
         {"not in the library", absent, false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(store->canDelete(c.record), c.canDelete) << c.name;
-        EXPECT_EQ(store->canDeleteRecording(c.record), c.canDeleteRecording) << c.name;
+        EXPECT_EQ(store->list().canDelete(c.record), c.canDelete) << c.name;
+        EXPECT_EQ(store->list().canDeleteRecording(c.record), c.canDeleteRecording) << c.name;
     }
 
-    store->deleteMeeting(meeting);
-    EXPECT_FALSE(store->canDelete(meeting)); // already being deleted
+    store->list().deleteMeeting(meeting);
+    EXPECT_FALSE(store->list().canDelete(meeting)); // already being deleted
     ASSERT_TRUE(deletionsEnded());
 
     const QUuid recording = startRecording(event());
-    EXPECT_FALSE(store->canDelete(current(recording)));
+    EXPECT_FALSE(store->list().canDelete(current(recording)));
     store->prepareToQuit([] {});
-    EXPECT_FALSE(store->canDelete(current(noTracks.id)));
+    EXPECT_FALSE(store->list().canDelete(current(noTracks.id)));
 }
 
 TEST_F(DeletionTest, TheWholeMeetingGoesToTheTrashWithItsDraftAndPlayback)
@@ -107,8 +107,8 @@ TEST_F(DeletionTest, TheWholeMeetingGoesToTheTrashWithItsDraftAndPlayback)
     ASSERT_EQ(store->playback().playingMeetingID(), meeting.id);
     QSignalSpy deleting(&store->list(), &MeetingList::deletingIDsChanged);
 
-    store->deleteMeeting(meeting);
-    EXPECT_TRUE(store->deletingIDs().contains(meeting.id));
+    store->list().deleteMeeting(meeting);
+    EXPECT_TRUE(store->list().deletingIDs().contains(meeting.id));
     EXPECT_FALSE(store->playback().playingMeetingID());
     EXPECT_FALSE(store->actions().reminderDraft());
     ASSERT_TRUE(deletionsEnded());
@@ -119,7 +119,7 @@ TEST_F(DeletionTest, TheWholeMeetingGoesToTheTrashWithItsDraftAndPlayback)
     EXPECT_EQ(inTrash(), QStringList{name});
     EXPECT_TRUE(QFile::exists(homeTrashDirectory() + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo")));
     EXPECT_TRUE(QFile::exists(homeTrashDirectory() + QStringLiteral("/files/") + name + QStringLiteral("/meeting.json")));
-    EXPECT_FALSE(store->errorMessage());
+    EXPECT_FALSE(store->recording().errorMessage());
     EXPECT_FALSE(store->isBusyForUpdate());
     EXPECT_TRUE(reminderStore.followed.empty());
 }
@@ -129,7 +129,7 @@ TEST_F(DeletionTest, OnlyTheAudioGoesAndTheNotesAndDraftStay)
     seedWithTracks({meeting});
     makeStore();
     store->actions().addReminder(meeting.id, QStringLiteral("a1"));
-    store->deleteRecording(meeting);
+    store->list().deleteRecording(meeting);
     ASSERT_TRUE(deletionsEnded());
     const MeetingRecord kept = current(meeting.id);
     EXPECT_EQ(kept.status, MeetingStatus::ready);
@@ -149,13 +149,13 @@ TEST_F(DeletionTest, TheProcessingMeetingMovesOnlyOnceItsAnalysisHasEnded)
     seedWithTracks({processing});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    ASSERT_EQ(store->analyzingMeetingID(), processing.id);
+    ASSERT_EQ(store->processing().analyzingMeetingID(), processing.id);
 
-    store->deleteMeeting(current(processing.id));
+    store->list().deleteMeeting(current(processing.id));
     ASSERT_TRUE(availability->runs[0]->token.isCancelled());
     pumpFor(50);
     EXPECT_TRUE(QFileInfo::exists(meetingFolderPath(root(), processing.id)));
-    EXPECT_TRUE(store->deletingIDs().contains(processing.id));
+    EXPECT_TRUE(store->list().deletingIDs().contains(processing.id));
 
     availability->releaseCancelled();
     ASSERT_TRUE(deletionsEnded());
@@ -171,27 +171,27 @@ TEST_F(DeletionTest, ARefusedMoveKeepsTheMeetingAndASecondAttemptWorks)
     makeStore();
     blockTrash();
 
-    store->deleteRecording(meeting);
+    store->list().deleteRecording(meeting);
     ASSERT_TRUE(deletionsEnded());
-    EXPECT_TRUE(store->errorMessage().value_or(QString()).startsWith(QStringLiteral("This recording could not be moved to Trash. ")));
+    EXPECT_TRUE(store->recording().errorMessage().value_or(QString()).startsWith(QStringLiteral("This recording could not be moved to Trash. ")));
     EXPECT_EQ(current(meeting.id).microphoneFile, meeting.microphoneFile);
 
-    store->deleteMeeting(current(processing.id));
+    store->list().deleteMeeting(current(processing.id));
     availability->releaseCancelled();
     ASSERT_TRUE(deletionsEnded());
-    const QString message = store->errorMessage().value_or(QString());
+    const QString message = store->recording().errorMessage().value_or(QString());
     EXPECT_TRUE(message.startsWith(QStringLiteral("This meeting could not be moved to Trash. "))) << message.toStdString();
     EXPECT_GT(message.size(), QStringLiteral("This meeting could not be moved to Trash. ").size());
     EXPECT_EQ(current(processing.id).status, MeetingStatus::interrupted);
     EXPECT_EQ(current(processing.id).errorMessage, QStringLiteral("Processing was stopped. You can try again."));
     EXPECT_EQ(saved(processing.id).status, MeetingStatus::interrupted);
-    EXPECT_TRUE(store->canDelete(current(processing.id)));
+    EXPECT_TRUE(store->list().canDelete(current(processing.id)));
 
     unblockTrash();
-    store->deleteMeeting(current(processing.id));
+    store->list().deleteMeeting(current(processing.id));
     ASSERT_TRUE(deletionsEnded());
     EXPECT_FALSE(hasRecord(processing.id));
-    EXPECT_FALSE(store->errorMessage());
+    EXPECT_FALSE(store->recording().errorMessage());
 }
 
 TEST_F(DeletionTest, ARefusedMoveGivesBackNotesSetAsideForARegeneration)
@@ -200,15 +200,15 @@ TEST_F(DeletionTest, ARefusedMoveGivesBackNotesSetAsideForARegeneration)
     seedWithTracks({meeting, waiting});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    store->regenerateNotes(meeting.id, std::nullopt); // runs
-    store->regenerateNotes(waiting.id, std::nullopt); // waits
+    store->processing().regenerateNotes(meeting.id, std::nullopt); // runs
+    store->processing().regenerateNotes(waiting.id, std::nullopt); // waits
     settle();
-    ASSERT_EQ(store->analyzingMeetingID(), meeting.id);
+    ASSERT_EQ(store->processing().analyzingMeetingID(), meeting.id);
     ASSERT_FALSE(current(meeting.id).summary);
     blockTrash();
 
     for (const MeetingRecord& r : {meeting, waiting})
-        store->deleteMeeting(current(r.id));
+        store->list().deleteMeeting(current(r.id));
     availability->releaseCancelled();
     ASSERT_TRUE(deletionsEnded());
     for (const MeetingRecord& r : {meeting, waiting}) {
@@ -216,10 +216,10 @@ TEST_F(DeletionTest, ARefusedMoveGivesBackNotesSetAsideForARegeneration)
         EXPECT_EQ(current(r.id).status, MeetingStatus::ready);
         EXPECT_EQ(saved(r.id).summary, r.summary);
     }
-    EXPECT_TRUE(store->pendingAnalysis().isEmpty());
+    EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty());
 
     // Nothing left aside: a later save keeps the notes too.
-    store->setCategories(meeting.id, {QStringLiteral("Design")});
+    store->list().setCategories(meeting.id, {QStringLiteral("Design")});
     EXPECT_EQ(saved(meeting.id).summary, meeting.summary);
 }
 
@@ -229,11 +229,11 @@ TEST_F(DeletionTest, DeletingOnlyTheAudioGivesAWaitingRegenerationItsNotesBack)
     seedWithTracks({meeting, busy});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    store->regenerateNotes(meeting.id, std::nullopt);
-    ASSERT_EQ(store->pendingAnalysis(), QList<QUuid>{meeting.id});
+    store->processing().regenerateNotes(meeting.id, std::nullopt);
+    ASSERT_EQ(store->processing().pendingAnalysis(), QList<QUuid>{meeting.id});
 
-    store->deleteRecording(current(meeting.id));
-    EXPECT_TRUE(store->pendingAnalysis().isEmpty());
+    store->list().deleteRecording(current(meeting.id));
+    EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty());
     ASSERT_TRUE(deletionsEnded());
     EXPECT_EQ(current(meeting.id).summary, meeting.summary);
     EXPECT_FALSE(current(meeting.id).microphoneFile);
@@ -254,20 +254,20 @@ TEST_F(DeletionTest, ExportWritesPlainTextForTxtAndMarkdownOtherwise)
         for (const auto& c : cases) {
             const QString path = folder.filePath(QString::fromLatin1(c.name));
             QFile::remove(path);
-            store->exportNotes(current(meeting.id), path);
+            store->list().exportNotes(current(meeting.id), path);
             ASSERT_TRUE(pumpUntil([&] { return QFile::exists(path); })) << c.name;
             const QString expected = c.plain ? meetingNotesPlainText(current(meeting.id), true, attribution)
                                              : meetingNotesMarkdown(current(meeting.id), true, attribution);
             EXPECT_EQ(QString::fromUtf8(readFile(path)), expected) << c.name << " " << attribution;
         }
     }
-    EXPECT_FALSE(store->errorMessage());
+    EXPECT_FALSE(store->recording().errorMessage());
 
     writeFile(folder.filePath(QStringLiteral("blocker")), "a file, not a folder");
-    store->exportNotes(current(meeting.id), folder.filePath(QStringLiteral("blocker/notes.md")));
-    ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }));
-    EXPECT_TRUE(store->errorMessage()->startsWith(QStringLiteral("The meeting notes could not be exported. ")));
-    EXPECT_GT(store->errorMessage()->size(), QStringLiteral("The meeting notes could not be exported. ").size());
+    store->list().exportNotes(current(meeting.id), folder.filePath(QStringLiteral("blocker/notes.md")));
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().errorMessage().has_value(); }));
+    EXPECT_TRUE(store->recording().errorMessage()->startsWith(QStringLiteral("The meeting notes could not be exported. ")));
+    EXPECT_GT(store->recording().errorMessage()->size(), QStringLiteral("The meeting notes could not be exported. ").size());
 }
 
 } // namespace

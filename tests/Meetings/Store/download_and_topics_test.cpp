@@ -22,24 +22,24 @@ protected:
         setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.answer = {A::ready(), A::needsDownload(), std::nullopt}; };
         makeStore();
         QObject::connect(&store->processing(), &MeetingProcessing::modelDownloadProgressChanged, store.get(),
-                         [this] { shown.append({store->modelDownloadText(), store->modelDownloadProgress()}); });
+                         [this] { shown.append({store->processing().modelDownloadText(), store->processing().modelDownloadProgress()}); });
     }
 };
 
 TEST_F(DownloadTest, OneDownloadShowsItsStepsThenTheAvailability)
 {
-    ASSERT_EQ(store->speakerModelState().kind, Kind::notInstalled);
-    store->setErrorMessage(QStringLiteral("Earlier failure"));
+    ASSERT_EQ(store->processing().speakerModelState().kind, Kind::notInstalled);
+    store->recording().setErrorMessage(QStringLiteral("Earlier failure"));
     availability->holdInstall = true;
     availability->installReports = {{Phase::downloadingSpeech, std::nullopt},
                                     {Phase::downloadingSpeakers, 0},
                                     {Phase::downloadingSpeakers, 0.5}};
-    store->downloadSpeakerModel();
-    store->downloadSpeakerModel();
+    store->processing().downloadSpeakerModel();
+    store->processing().downloadSpeakerModel();
     settle();
     EXPECT_EQ(availability->installed, QStringList{QStringLiteral("en_US")});
-    EXPECT_EQ(store->speakerModelState().kind, Kind::downloading);
-    EXPECT_FALSE(store->errorMessage());
+    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::downloading);
+    EXPECT_FALSE(store->recording().errorMessage());
 
     availability->answer = {A::ready(), A::ready(), std::nullopt};
     availability->releaseInstall();
@@ -51,9 +51,9 @@ TEST_F(DownloadTest, OneDownloadShowsItsStepsThenTheAvailability)
         {QStringLiteral("Downloading speaker model"), 0.5},
     };
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(store->speakerModelState().kind, Kind::ready);
+    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::ready);
 
-    store->downloadSpeakerModel(); // ready: nothing starts
+    store->processing().downloadSpeakerModel(); // ready: nothing starts
     settle();
     EXPECT_EQ(availability->installed.size(), 1);
 }
@@ -62,43 +62,43 @@ TEST_F(DownloadTest, AFailedDownloadSaysWhyAndTheNextCallStartsOver)
 {
     const QString why = QStringLiteral("The speaker model could not be verified. Please download it again.");
     availability->installError = std::make_exception_ptr(KorvelError(why));
-    store->downloadSpeakerModel();
+    store->processing().downloadSpeakerModel();
     settle();
-    EXPECT_EQ(store->speakerModelState(), MeetingSpeakerModelState::failed(why));
-    EXPECT_FALSE(store->errorMessage());
+    EXPECT_EQ(store->processing().speakerModelState(), MeetingSpeakerModelState::failed(why));
+    EXPECT_FALSE(store->recording().errorMessage());
 
     availability->installError.reset();
-    store->downloadSpeakerModel();
+    store->processing().downloadSpeakerModel();
     settle();
     EXPECT_EQ(availability->installed.size(), 2);
-    EXPECT_EQ(store->speakerModelState().kind, Kind::notInstalled); // what the availability still says
+    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::notInstalled); // what the availability still says
 }
 
 TEST_F(DownloadTest, ALanguageChangeWhileTheAvailabilityIsAskedAppliesTheNewLanguage)
 {
     availability->hold = true;
-    availability->onInstalled = [this] { store->configure(QStringLiteral("de_DE")); };
-    store->downloadSpeakerModel();
+    availability->onInstalled = [this] { store->processing().configure(QStringLiteral("de_DE")); };
+    store->processing().downloadSpeakerModel();
     settle();
     // The installation was for the old language; the availability is asked for the new one.
     EXPECT_EQ(availability->installed, QStringList{QStringLiteral("en_US")});
     ASSERT_EQ(availability->asked.last(), QStringLiteral("de_DE"));
     const size_t asked = availability->held.size();
 
-    store->configure(QStringLiteral("fr_FR")); // while the download's question is out
+    store->processing().configure(QStringLiteral("fr_FR")); // while the download's question is out
     settle();
     availability->answer = {A::unavailable(QStringLiteral("stale")), A::ready(), std::nullopt};
     for (size_t i = 0; i < asked; ++i)
         availability->held[i]();
     settle();
-    EXPECT_EQ(store->speakerModelState().kind, Kind::downloading);
+    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::downloading);
     EXPECT_EQ(availability->asked.last(), QStringLiteral("fr_FR"));
 
     availability->answer = {A::ready(), A::ready(), std::nullopt};
     for (size_t i = asked; i < availability->held.size(); ++i)
         availability->held[i]();
     settle();
-    EXPECT_EQ(store->speakerModelState().kind, Kind::ready);
+    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::ready);
 }
 
 // MARK: topic suggestions
@@ -115,28 +115,28 @@ TEST_F(ProcessingTest, TopicSuggestionsTakeTheLibrarysSpellingAndStoreWhatTheMod
     makeStore();
 
     availability->topics = QStringList{QStringLiteral("budget"), QStringLiteral("cafe"), QStringLiteral("Hiring")};
-    store->suggestTopicsIfNeeded(spelled.id);
+    store->processing().suggestTopicsIfNeeded(spelled.id);
     settle();
     EXPECT_EQ(current(spelled.id).suggestedCategories,
               (QStringList{QStringLiteral("Budget"), QStringLiteral("Café"), QStringLiteral("Hiring")}));
     EXPECT_EQ(saved(spelled.id).suggestedCategories, current(spelled.id).suggestedCategories);
 
     availability->topics = QStringList{};
-    store->suggestTopicsIfNeeded(empty.id);
+    store->processing().suggestTopicsIfNeeded(empty.id);
     settle();
     EXPECT_EQ(current(empty.id).suggestedCategories, QStringList{});
 
     availability->topics.reset();
-    store->suggestTopicsIfNeeded(unavailable.id);
+    store->processing().suggestTopicsIfNeeded(unavailable.id);
     settle();
     EXPECT_FALSE(current(unavailable.id).suggestedCategories);
 
     const int requests = availability->topicRequests;
-    store->suggestTopicsIfNeeded(empty.id);       // asked once, answered with an empty list
-    store->suggestTopicsIfNeeded(tagged.id);      // has its list
+    store->processing().suggestTopicsIfNeeded(empty.id);       // asked once, answered with an empty list
+    store->processing().suggestTopicsIfNeeded(tagged.id);      // has its list
     settle();
     EXPECT_EQ(availability->topicRequests, requests);
-    store->suggestTopicsIfNeeded(unavailable.id); // asked again
+    store->processing().suggestTopicsIfNeeded(unavailable.id); // asked again
     settle();
     EXPECT_EQ(availability->topicRequests, requests + 1);
 }
@@ -149,14 +149,14 @@ TEST_F(ProcessingTest, OneTopicRequestAtATimeAndNoneDuringAnAnalysis)
     seed({a, b, running});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    store->suggestTopicsIfNeeded(a.id);
+    store->processing().suggestTopicsIfNeeded(a.id);
     EXPECT_EQ(availability->topicRequests, 0);
     availability->finish(availability->pendingRun(), success(result(QStringLiteral("Hi"), std::nullopt)));
     settle();
 
     availability->holdTopics = true;
-    store->suggestTopicsIfNeeded(a.id);
-    store->suggestTopicsIfNeeded(b.id);
+    store->processing().suggestTopicsIfNeeded(a.id);
+    store->processing().suggestTopicsIfNeeded(b.id);
     EXPECT_EQ(availability->topicRequests, 1);
     availability->topics = QStringList{QStringLiteral("Plans")};
     availability->heldTopics.front()();
@@ -178,7 +178,7 @@ TEST_F(ProcessingTest, TheLastRunWithNewNotesAsksForTopicsOnceTheQueueIsEmpty)
     EXPECT_EQ(availability->topicRequests, 1);
     EXPECT_FALSE(current(first.id).suggestedCategories);
     EXPECT_EQ(current(second.id).suggestedCategories, QStringList{QStringLiteral("Roadmap")});
-    store->suggestTopicsIfNeeded(first.id); // the detail view asks later
+    store->processing().suggestTopicsIfNeeded(first.id); // the detail view asks later
     settle();
     EXPECT_EQ(current(first.id).suggestedCategories, QStringList{QStringLiteral("Roadmap")});
 }

@@ -43,26 +43,26 @@ protected:
 
 TEST_F(EditsTest, RenamingTrimsCutsAndCompletesTheLastUnnamedSpeaker)
 {
-    store->renameSpeaker(meeting.id, QStringLiteral("speaker-1"), QStringLiteral("   \n"));
+    store->list().renameSpeaker(meeting.id, QStringLiteral("speaker-1"), QStringLiteral("   \n"));
     EXPECT_EQ(speakerName(QStringLiteral("speaker-1")), QStringLiteral("Speaker 1"));
 
-    const qint64 before = store->revision();
-    store->renameSpeaker(meeting.id, QStringLiteral("speaker-9"), QStringLiteral("Nobody"));
-    EXPECT_EQ(store->revision(), before + 1); // saved though nothing changed
+    const qint64 before = store->recordKeeper().revision();
+    store->list().renameSpeaker(meeting.id, QStringLiteral("speaker-9"), QStringLiteral("Nobody"));
+    EXPECT_EQ(store->recordKeeper().revision(), before + 1); // saved though nothing changed
 
-    store->renameSpeaker(meeting.id, QStringLiteral("speaker-1"), QStringLiteral("  Ann Lee "));
+    store->list().renameSpeaker(meeting.id, QStringLiteral("speaker-1"), QStringLiteral("  Ann Lee "));
     EXPECT_EQ(speakerName(QStringLiteral("speaker-1")), QStringLiteral("Ann Lee"));
     EXPECT_EQ(speakerName(QStringLiteral("speaker-2")), QStringLiteral("Cy Dunn"));
     EXPECT_EQ(speakerName(QStringLiteral("you")), QStringLiteral("You"));
 
-    store->renameSpeaker(meeting.id, QStringLiteral("speaker-1"), QString(100, QLatin1Char('n')));
+    store->list().renameSpeaker(meeting.id, QStringLiteral("speaker-1"), QString(100, QLatin1Char('n')));
     EXPECT_EQ(speakerName(QStringLiteral("speaker-1")), QString(80, QLatin1Char('n')));
     EXPECT_EQ(saved(meeting.id).speakers, edited().speakers);
 }
 
 TEST_F(EditsTest, ASpellingFixReplacesWholeWordsInTextNotesAndNamesTheUserGave)
 {
-    store->correctSpelling(meeting.id, QStringLiteral(" Al "), QStringLiteral("Hal"), true);
+    store->list().correctSpelling(meeting.id, QStringLiteral(" Al "), QStringLiteral("Hal"), true);
     EXPECT_EQ(edited().transcript[0].text, QStringLiteral("Hal said Also, Hal. Al's plan."));
     EXPECT_EQ(edited().summary->overview.first().text, QStringLiteral("Hal owns the budget."));
     EXPECT_EQ(edited().summary->actionItems.first().text, QStringLiteral("Ask Hal"));
@@ -71,20 +71,20 @@ TEST_F(EditsTest, ASpellingFixReplacesWholeWordsInTextNotesAndNamesTheUserGave)
               (QList<MeetingVocabulary::Correction>{{QStringLiteral("Al"), QStringLiteral("Hal")}}));
 
     // "Speaker" leaves default names alone; a change of case alone is a fix.
-    store->correctSpelling(meeting.id, QStringLiteral("Speaker"), QStringLiteral("speaker"), false);
+    store->list().correctSpelling(meeting.id, QStringLiteral("Speaker"), QStringLiteral("speaker"), false);
     EXPECT_EQ(speakerName(QStringLiteral("speaker-2")), QStringLiteral("Speaker 2"));
     EXPECT_EQ(speakerName(QStringLiteral("speaker-3")), QStringLiteral("speaker Hal Jones"));
     EXPECT_EQ(edited().transcript[1].text, QStringLiteral("speaker notes"));
 
     const MeetingRecord before = edited();
-    const qint64 revision = store->revision();
-    store->correctSpelling(meeting.id, QStringLiteral("plan"), QStringLiteral(" plan "), true);
-    store->correctSpelling(meeting.id, QString(), QStringLiteral("x"), true);
+    const qint64 revision = store->recordKeeper().revision();
+    store->list().correctSpelling(meeting.id, QStringLiteral("plan"), QStringLiteral(" plan "), true);
+    store->list().correctSpelling(meeting.id, QString(), QStringLiteral("x"), true);
     EXPECT_EQ(edited(), before);
-    EXPECT_EQ(store->revision(), revision);
+    EXPECT_EQ(store->recordKeeper().revision(), revision);
 
     // Learning does not need the meeting.
-    store->correctSpelling(QUuid::createUuid(), QStringLiteral("cooper"), QStringLiteral("Kuper"), true);
+    store->list().correctSpelling(QUuid::createUuid(), QStringLiteral("cooper"), QStringLiteral("Kuper"), true);
     EXPECT_EQ(MeetingVocabulary::load(settings).corrections.size(), 2);
     settings.flush();
     JsonFileUserDefaults reread(settings.path());
@@ -93,23 +93,23 @@ TEST_F(EditsTest, ASpellingFixReplacesWholeWordsInTextNotesAndNamesTheUserGave)
 
 TEST_F(EditsTest, TopicsAreNormalisedSpelledAsTheLibraryKnowsThemAndCapped)
 {
-    store->setCategories(meeting.id, {QStringLiteral("Budget"), QStringLiteral(" budget"), QStringLiteral("Café"),
+    store->list().setCategories(meeting.id, {QStringLiteral("Budget"), QStringLiteral(" budget"), QStringLiteral("Café"),
                                       QStringLiteral("cafe"), QStringLiteral("  "), QString(70, QLatin1Char('t'))});
     EXPECT_EQ(edited().categories, (QStringList{QStringLiteral("Budget"), QStringLiteral("Café"), QString(60, QLatin1Char('t'))}));
 
-    store->setCategories(meeting.id, {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")});
-    EXPECT_EQ(store->categories(), (QStringList{QStringLiteral("A"), QStringLiteral("b")})); // "a" took "A"'s spelling
+    store->list().setCategories(meeting.id, {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")});
+    EXPECT_EQ(store->list().categories(), (QStringList{QStringLiteral("A"), QStringLiteral("b")})); // "a" took "A"'s spelling
 
-    store->setCategories(meeting.id, {QStringLiteral("budget")});
-    store->setCategories(meeting.id, {QStringLiteral("BUDGET")});
+    store->list().setCategories(meeting.id, {QStringLiteral("budget")});
+    store->list().setCategories(meeting.id, {QStringLiteral("BUDGET")});
     EXPECT_EQ(edited().categories, QStringList{QStringLiteral("budget")});
 
     QStringList fifteen;
     for (int i = 0; i < 15; ++i)
         fifteen.append(QStringLiteral("Topic %1").arg(i));
-    store->setCategories(meeting.id, fifteen);
+    store->list().setCategories(meeting.id, fifteen);
     EXPECT_EQ(edited().categories, fifteen.mid(0, 12));
-    store->setCategories(meeting.id, {});
+    store->list().setCategories(meeting.id, {});
     EXPECT_TRUE(edited().categories.isEmpty());
     EXPECT_TRUE(saved(meeting.id).categories.isEmpty());
 }
@@ -122,7 +122,7 @@ TEST_F(ProcessingTest, LibraryTopicsAreListedOnceInCodePointOrder)
     two.categories = {QStringLiteral("A"), QStringLiteral("a")};
     seed({one, two});
     makeStore();
-    EXPECT_EQ(store->categories(), (QStringList{QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b"),
+    EXPECT_EQ(store->list().categories(), (QStringList{QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b"),
                                                 QStringLiteral("\uFF21"), QStringLiteral("\U0001F600")}));
 }
 
@@ -150,7 +150,7 @@ TEST_F(EditsTest, TickingAnActionGoesThroughItsLinkedReminder)
     };
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        store->setErrorMessage(std::nullopt);
+        store->recording().setErrorMessage(std::nullopt);
         reminderStore.calls.clear();
         reminderStore.result = c.result;
         reminderStore.failure = c.storeError;
@@ -161,7 +161,7 @@ TEST_F(EditsTest, TickingAnActionGoesThroughItsLinkedReminder)
                 item = candidate;
         }
         EXPECT_EQ(item.isCompleted, c.completed);
-        EXPECT_EQ(store->errorMessage(), c.message);
+        EXPECT_EQ(store->recording().errorMessage(), c.message);
         if (item.reminderIdentifier)
             EXPECT_EQ(reminderStore.calls, (QList<std::pair<QString, bool>>{{QStringLiteral("rem-1"), true}}));
         else

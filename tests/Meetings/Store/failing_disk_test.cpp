@@ -40,16 +40,16 @@ TEST_P(MeetingStoreOnAFailingDisk, AChangeThatCannotBeSavedIsReportedAndTheRecor
     const QStringList files = filesInMeetingFolder();
 
     disk->begin();
-    store->setCategories(meeting.id, {QStringLiteral("Budget")});
-    ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }));
+    store->list().setCategories(meeting.id, {QStringLiteral("Budget")});
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().errorMessage().has_value(); }));
     disk->end();
     const QString prefix = QStringLiteral("Meeting changes could not be saved. ");
-    EXPECT_TRUE(store->errorMessage()->startsWith(prefix)) << store->errorMessage()->toStdString();
-    EXPECT_GT(store->errorMessage()->size(), prefix.size()) << "the reason follows";
+    EXPECT_TRUE(store->recording().errorMessage()->startsWith(prefix)) << store->recording().errorMessage()->toStdString();
+    EXPECT_GT(store->recording().errorMessage()->size(), prefix.size()) << "the reason follows";
     EXPECT_EQ(readFile(path), bytes);
     EXPECT_EQ(filesInMeetingFolder(), files);
 
-    store->setCategories(meeting.id, {QStringLiteral("Budget"), QStringLiteral("Hiring")});
+    store->list().setCategories(meeting.id, {QStringLiteral("Budget"), QStringLiteral("Hiring")});
     EXPECT_EQ(saved(meeting.id).categories, (QStringList{QStringLiteral("Budget"), QStringLiteral("Hiring")}));
 }
 
@@ -60,12 +60,12 @@ TEST_P(MeetingStoreOnAFailingDisk, AnExportThatCannotBeWrittenIsReportedAndTheEa
     writeFile(path, "the export of last week");
 
     disk->begin();
-    store->exportNotes(current(meeting.id), path);
-    ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }));
+    store->list().exportNotes(current(meeting.id), path);
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().errorMessage().has_value(); }));
     disk->end();
     const QString prefix = QStringLiteral("The meeting notes could not be exported. ");
-    EXPECT_TRUE(store->errorMessage()->startsWith(prefix)) << store->errorMessage()->toStdString();
-    EXPECT_GT(store->errorMessage()->size(), prefix.size()) << "the reason follows";
+    EXPECT_TRUE(store->recording().errorMessage()->startsWith(prefix)) << store->recording().errorMessage()->toStdString();
+    EXPECT_GT(store->recording().errorMessage()->size(), prefix.size()) << "the reason follows";
     EXPECT_EQ(readFile(path), QByteArray("the export of last week"));
 }
 

@@ -23,15 +23,15 @@ TEST_F(StoreTest, SilenceStopsTheRecordingEndToEnd)
     advance(10);
     capture->current.microphoneLevel = 0;
     advance(181);
-    ASSERT_TRUE(store->autoStopCountdown());
-    EXPECT_EQ(store->autoStopCountdown()->reason, MeetingStopReason::silence());
+    ASSERT_TRUE(store->recording().autoStopCountdown());
+    EXPECT_EQ(store->recording().autoStopCountdown()->reason, MeetingStopReason::silence());
     advance(16);
-    ASSERT_TRUE(pumpUntil([&] { return !store->isRecording(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !store->recording().isRecording(); }));
     settle();
-    const MeetingRecord& record = store->records().first();
+    const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.id, id);
     EXPECT_EQ(record.stopReason, MeetingStopReason::silence());
-    EXPECT_FALSE(store->autoStopCountdown());
+    EXPECT_FALSE(store->recording().autoStopCountdown());
 }
 
 TEST_F(StoreTest, KeepRecordingAndTheSwitchHoldTheCountdownOff)
@@ -39,27 +39,27 @@ TEST_F(StoreTest, KeepRecordingAndTheSwitchHoldTheCountdownOff)
     makeStore();
     startRecording(event());
     advance(195);
-    ASSERT_TRUE(store->autoStopCountdown());
-    store->keepRecording();
-    EXPECT_FALSE(store->autoStopCountdown());
+    ASSERT_TRUE(store->recording().autoStopCountdown());
+    store->recording().keepRecording();
+    EXPECT_FALSE(store->recording().autoStopCountdown());
     advance(200); // silence stays disarmed until a sound
-    EXPECT_FALSE(store->autoStopCountdown());
-    EXPECT_TRUE(store->isRecording());
+    EXPECT_FALSE(store->recording().autoStopCountdown());
+    EXPECT_TRUE(store->recording().isRecording());
     stopAndWait();
 
-    store->setStopsWhenCallEnds(false);
+    store->recording().setStopsWhenCallEnds(false);
     startRecording(event());
     QSignalSpy countdowns(&store->recording(), &MeetingRecordingControl::autoStopCountdownChanged);
     advance(400);
     EXPECT_EQ(countdowns.count(), 0);
-    EXPECT_TRUE(store->isRecording());
+    EXPECT_TRUE(store->recording().isRecording());
 }
 
 TEST_F(StoreTest, TheEventEndIsAskedOnTheFirstPassThenEvery120Seconds)
 {
     makeStore();
     int asked = 0;
-    store->setEventEndDate([&](const MeetingEventContext&, auto reply) {
+    store->recording().setEventEndDate([&](const MeetingEventContext&, auto reply) {
         ++asked;
         reply(std::nullopt);
     });
@@ -83,56 +83,56 @@ TEST_F(StoreTest, CallOffers)
 {
     makeStore();
     // Offered, declined, and never offered again while it lasts; a new call is offered.
-    store->updateCall(call(100), false);
+    store->recording().updateCall(call(100), false);
     settle();
-    EXPECT_EQ(store->callOffer(), call(100));
-    store->dismissCallOffer();
-    EXPECT_FALSE(store->callOffer());
-    store->updateCall(call(100), true);
-    EXPECT_FALSE(store->callOffer());
-    store->updateCall(call(200), false);
-    EXPECT_EQ(store->callOffer(), call(200));
+    EXPECT_EQ(store->recording().callOffer(), call(100));
+    store->recording().dismissCallOffer();
+    EXPECT_FALSE(store->recording().callOffer());
+    store->recording().updateCall(call(100), true);
+    EXPECT_FALSE(store->recording().callOffer());
+    store->recording().updateCall(call(200), false);
+    EXPECT_EQ(store->recording().callOffer(), call(200));
 
     // Blocked by the voice recorder, then offered within 5 s once it clears.
     bool voiceRecording = true;
-    store->setCanStartRecording([&] { return !voiceRecording; });
-    store->updateCall(call(300), false);
-    EXPECT_FALSE(store->callOffer());
+    store->recording().setCanStartRecording([&] { return !voiceRecording; });
+    store->recording().updateCall(call(300), false);
+    EXPECT_FALSE(store->recording().callOffer());
     voiceRecording = false;
     advance(5.1);
-    EXPECT_EQ(store->callOffer(), call(300));
+    EXPECT_EQ(store->recording().callOffer(), call(300));
 
     // A call seen while a meeting records is not offered, even after the stop.
-    store->updateCall(std::nullopt, false);
-    EXPECT_FALSE(store->callOffer());
+    store->recording().updateCall(std::nullopt, false);
+    EXPECT_FALSE(store->recording().callOffer());
     startRecording(event());
-    store->updateCall(call(400), true);
-    EXPECT_FALSE(store->callOffer());
+    store->recording().updateCall(call(400), true);
+    EXPECT_FALSE(store->recording().callOffer());
     stopAndWait();
     advance(6);
-    EXPECT_FALSE(store->callOffer());
+    EXPECT_FALSE(store->recording().callOffer());
 
     // With offers off nothing is offered, yet accepting records under the app's name.
-    store->updateCall(std::nullopt, false);
-    store->setOffersToRecordCalls(false);
-    store->updateCall(call(500, QStringLiteral("Signal")), false);
-    EXPECT_FALSE(store->callOffer());
-    store->recordDetectedCall();
-    ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
-    EXPECT_EQ(store->records().first().event.title, QStringLiteral("Signal call"));
-    EXPECT_FALSE(store->records().first().event.occurrenceStart);
+    store->recording().updateCall(std::nullopt, false);
+    store->recording().setOffersToRecordCalls(false);
+    store->recording().updateCall(call(500, QStringLiteral("Signal")), false);
+    EXPECT_FALSE(store->recording().callOffer());
+    store->recording().recordDetectedCall();
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().isRecording(); }));
+    EXPECT_EQ(store->list().records().first().event.title, QStringLiteral("Signal call"));
+    EXPECT_FALSE(store->list().records().first().event.occurrenceStart);
 }
 
 TEST_F(StoreTest, AnAcceptedCallRecordsUnderTheOngoingEvent)
 {
     makeStore();
-    store->setOngoingCallEvent([&](auto reply) { reply(std::make_pair(event(QStringLiteral("Standup")), ReferenceDate{})); });
-    store->updateCall(call(100), true);
+    store->recording().setOngoingCallEvent([&](auto reply) { reply(std::make_pair(event(QStringLiteral("Standup")), ReferenceDate{})); });
+    store->recording().updateCall(call(100), true);
     settle();
-    store->recordDetectedCall();
-    ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
-    EXPECT_EQ(store->records().first().event.title, QStringLiteral("Standup"));
-    EXPECT_FALSE(store->callOffer());
+    store->recording().recordDetectedCall();
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().isRecording(); }));
+    EXPECT_EQ(store->list().records().first().event.title, QStringLiteral("Standup"));
+    EXPECT_FALSE(store->recording().callOffer());
 }
 
 TEST_F(StoreTest, MarksWithinTwoSecondsAreOne)
@@ -152,25 +152,25 @@ TEST_F(StoreTest, MarksWithinTwoSecondsAreOne)
         const QUuid id = startRecording(event());
         QList<double> shown;
         QObject::connect(&store->recording(), &MeetingRecordingControl::markedMomentChanged, [&] {
-            if (store->markedMoment())
-                shown.append(store->markedMoment()->time);
+            if (store->recording().markedMoment())
+                shown.append(store->recording().markedMoment()->time);
         });
         for (const double time : {c.first, c.second}) {
             capture->current.elapsed = time;
-            store->markMoment();
-            store->markMoment(); // a second press while the first is taken: ignored
+            store->recording().markMoment();
+            store->recording().markMoment(); // a second press while the first is taken: ignored
             ASSERT_TRUE(pumpUntil([&] { return shown.size() == (time == c.first ? 1 : 2); }));
             advance(2);
         }
         EXPECT_EQ(shown, (QList<double>{c.first, c.expected.last()}));
         QList<double> stored;
-        for (const MeetingBookmark& b : store->records().first().bookmarks)
+        for (const MeetingBookmark& b : store->list().records().first().bookmarks)
             stored.append(b.time);
         EXPECT_EQ(stored, c.expected);
         // The latest mark keeps its full 2.5 s.
-        EXPECT_TRUE(store->markedMoment());
+        EXPECT_TRUE(store->recording().markedMoment());
         advance(0.6);
-        EXPECT_FALSE(store->markedMoment());
+        EXPECT_FALSE(store->recording().markedMoment());
         ASSERT_TRUE(pumpUntil([&] { return onDisk(id) && onDisk(id)->bookmarks.size() == c.expected.size(); }));
         store.reset();
     }
@@ -180,12 +180,12 @@ TEST_F(StoreTest, MarksAreIgnoredWhilePaused)
 {
     makeStore();
     startRecording(event());
-    store->togglePause();
-    ASSERT_TRUE(pumpUntil([&] { return store->isPaused() && !store->isChangingPause(); }));
-    store->markMoment();
+    store->recording().togglePause();
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().isPaused() && !store->recording().isChangingPause(); }));
+    store->recording().markMoment();
     settle();
-    EXPECT_FALSE(store->markedMoment());
-    EXPECT_TRUE(store->records().first().bookmarks.isEmpty());
+    EXPECT_FALSE(store->recording().markedMoment());
+    EXPECT_TRUE(store->list().records().first().bookmarks.isEmpty());
 }
 
 class LibraryTest : public StoreTest {
@@ -221,10 +221,10 @@ TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
     const QByteArray namedBytes = readFile(meetingRecordPath(root(), named.id));
 
     makeStore();
-    ASSERT_EQ(store->records().size(), 5);
+    ASSERT_EQ(store->list().records().size(), 5);
     ASSERT_TRUE(pumpUntil([&] { return !store->isBusyForUpdate(); }));
     // Both were queued and run; without track files each fails.
-    for (const MeetingRecord& r : store->records()) {
+    for (const MeetingRecord& r : store->list().records()) {
         if (r.id == waiting.id || r.id == recorded.id) {
             EXPECT_EQ(r.status, MeetingStatus::failed);
         }
@@ -233,7 +233,7 @@ TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
     ASSERT_EQ(speakers.size(), 2);
     EXPECT_EQ(speakers[1].name, QStringLiteral("Ann Lee"));
     EXPECT_EQ(readFile(meetingRecordPath(root(), named.id)), namedBytes);
-    EXPECT_EQ(store->speakerModelState().kind, MeetingSpeakerModelState::Kind::ready);
+    EXPECT_EQ(store->processing().speakerModelState().kind, MeetingSpeakerModelState::Kind::ready);
 }
 
 TEST_F(LibraryTest, AvailabilityRulesAndAStaleAnswer)
@@ -254,31 +254,31 @@ TEST_F(LibraryTest, AvailabilityRulesAndAStaleAnswer)
     int n = 0;
     for (const Case& c : cases) {
         availability->answer = {c.speech, c.speakers, QStringLiteral("reason")};
-        store->configure(QStringLiteral("xx_") + QString::number(++n));
-        EXPECT_EQ(store->speakerModelState().kind, K::checking);
-        ASSERT_TRUE(pumpUntil([&] { return store->speakerModelState().kind != K::checking; }));
-        EXPECT_EQ(store->speakerModelState(), c.expected);
-        EXPECT_EQ(store->summaryUnavailableReason(), QStringLiteral("reason"));
+        store->processing().configure(QStringLiteral("xx_") + QString::number(++n));
+        EXPECT_EQ(store->processing().speakerModelState().kind, K::checking);
+        ASSERT_TRUE(pumpUntil([&] { return store->processing().speakerModelState().kind != K::checking; }));
+        EXPECT_EQ(store->processing().speakerModelState(), c.expected);
+        EXPECT_EQ(store->processing().summaryUnavailableReason(), QStringLiteral("reason"));
     }
     // "auto" with the current locale already set asks nothing.
-    store->configure(QStringLiteral("en_US"));
-    ASSERT_TRUE(pumpUntil([&] { return store->speakerModelState().kind != K::checking; }));
+    store->processing().configure(QStringLiteral("en_US"));
+    ASSERT_TRUE(pumpUntil([&] { return store->processing().speakerModelState().kind != K::checking; }));
     const int asked = availability->asked.size();
-    store->configure(QStringLiteral("auto"));
+    store->processing().configure(QStringLiteral("auto"));
     EXPECT_EQ(availability->asked.size(), asked);
 
     // An answer for a locale that was changed meanwhile is dropped.
     availability->hold = true;
     availability->answer = {A::unavailable("stale"), A::ready(), std::nullopt};
-    store->configure(QStringLiteral("de_DE"));
+    store->processing().configure(QStringLiteral("de_DE"));
     availability->answer = {A::ready(), A::needsDownload(), std::nullopt};
-    store->configure(QStringLiteral("fr_FR"));
+    store->processing().configure(QStringLiteral("fr_FR"));
     availability->held[1]();
     settle();
-    EXPECT_EQ(store->speakerModelState().kind, K::notInstalled);
+    EXPECT_EQ(store->processing().speakerModelState().kind, K::notInstalled);
     availability->held[0]();
     settle();
-    EXPECT_EQ(store->speakerModelState().kind, K::notInstalled);
+    EXPECT_EQ(store->processing().speakerModelState().kind, K::notInstalled);
 }
 
 TEST_F(LibraryTest, RecordsOfAnEventFollowNewIdentifiers)
@@ -290,17 +290,17 @@ TEST_F(LibraryTest, RecordsOfAnEventFollowNewIdentifiers)
     MeetingEventContext twin = renamed;
     twin.calendarItemIdentifier = QStringLiteral("twin-item");
 
-    EXPECT_EQ(store->records(recorded.event, {}).size(), 1);
-    EXPECT_EQ(store->records(renamed, {renamed}).size(), 1);           // one candidate
-    EXPECT_EQ(store->records(renamed, {renamed, twin}).size(), 0);     // two candidates
-    EXPECT_EQ(store->records(renamed, {renamed, recorded.event}).size(), 0); // still listed itself
+    EXPECT_EQ(store->list().records(recorded.event, {}).size(), 1);
+    EXPECT_EQ(store->list().records(renamed, {renamed}).size(), 1);           // one candidate
+    EXPECT_EQ(store->list().records(renamed, {renamed, twin}).size(), 0);     // two candidates
+    EXPECT_EQ(store->list().records(renamed, {renamed, recorded.event}).size(), 0); // still listed itself
 }
 
 TEST_F(StoreTest, JoinReportsALinkThatDoesNotOpen)
 {
     makeStore();
-    store->join(QUrl(QStringLiteral("https://meet.example.com/abc")));
-    EXPECT_EQ(store->errorMessage().value_or(QString()), QStringLiteral("The meeting link couldn’t be opened."));
+    store->recording().join(QUrl(QStringLiteral("https://meet.example.com/abc")));
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), QStringLiteral("The meeting link couldn’t be opened."));
 }
 
 TEST_F(StoreTest, SelfNamesAreTheEventUserThenTheAccount)
@@ -308,10 +308,10 @@ TEST_F(StoreTest, SelfNamesAreTheEventUserThenTheAccount)
     makeStore();
     MeetingRecord record;
     record.event.currentUser = QStringLiteral(" Dana ");
-    EXPECT_EQ(store->selfNames(record), (QStringList{QStringLiteral("Dana"), QStringLiteral("Dana Fox")}));
+    EXPECT_EQ(store->recordKeeper().selfNames(record), (QStringList{QStringLiteral("Dana"), QStringLiteral("Dana Fox")}));
     accountName.clear();
     record.event.currentUser.reset();
-    EXPECT_TRUE(store->selfNames(record).isEmpty());
+    EXPECT_TRUE(store->recordKeeper().selfNames(record).isEmpty());
 }
 
 } // namespace

@@ -68,24 +68,24 @@ TEST_F(PlaybackTest, NothingMovesWhileTheMeetingMayNotPlay)
     settle();
     EXPECT_TRUE(stopped());
 
-    store->setCanStartRecording([] { return false; }); // the voice recorder is busy
+    store->recording().setCanStartRecording([] { return false; }); // the voice recorder is busy
     store->playback().seek(meeting, 3, true);
     EXPECT_TRUE(stopped());
-    store->setCanStartRecording([] { return true; });
+    store->recording().setCanStartRecording([] { return true; });
 
     capture->holdStart = true;
-    store->start(event());
+    store->recording().start(event());
     ASSERT_TRUE(pumpUntil([&] { return bool(capture->releaseStart); }));
-    ASSERT_TRUE(store->isStarting());
+    ASSERT_TRUE(store->recording().isStarting());
     store->playback().seek(meeting, 3, true);
     EXPECT_TRUE(stopped());
     capture->releaseStart();
-    ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().isRecording(); }));
     store->playback().play(meeting);
     EXPECT_TRUE(stopped());
     stopAndWait();
 
-    store->deleteMeeting(meeting);
+    store->list().deleteMeeting(meeting);
     store->playback().seek(meeting, 3, true);
     EXPECT_TRUE(stopped());
     EXPECT_EQ(playhead(), 0);
@@ -210,7 +210,7 @@ TEST_F(PlaybackTest, WithoutASoundOutputNothingPlaysAndTheUserIsTold)
     makeStore();
     store->playback().play(meeting);
     ASSERT_TRUE(pumpUntil([&] { return stopped(); }));
-    EXPECT_TRUE(store->errorMessage().value_or(QString()).startsWith(QStringLiteral("This recording could not be played. ")));
+    EXPECT_TRUE(store->recording().errorMessage().value_or(QString()).startsWith(QStringLiteral("This recording could not be played. ")));
 }
 
 } // namespace

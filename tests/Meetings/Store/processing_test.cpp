@@ -22,8 +22,8 @@ TEST_F(ProcessingTest, QueuedMeetingsRunOneAtATimeInOrderFromTheRecordTheyHadAtT
     makeStore();
 
     ASSERT_EQ(availability->runs.size(), 1u);
-    EXPECT_EQ(store->analyzingMeetingID(), first.id);
-    EXPECT_EQ(store->pendingAnalysis(), (QList<QUuid>{second.id, third.id}));
+    EXPECT_EQ(store->processing().analyzingMeetingID(), first.id);
+    EXPECT_EQ(store->processing().pendingAnalysis(), (QList<QUuid>{second.id, third.id}));
     EXPECT_EQ(current(first.id).status, MeetingStatus::transcribing);
     const MeetingAnalysisInput& input = availability->runs[0]->input;
     EXPECT_EQ(input.title, QStringLiteral("First"));
@@ -38,14 +38,14 @@ TEST_F(ProcessingTest, QueuedMeetingsRunOneAtATimeInOrderFromTheRecordTheyHadAtT
     EXPECT_EQ(input.selfNames, QStringList{QStringLiteral("Dana Fox")});
 
     for (const QUuid& id : {first.id, second.id, third.id}) {
-        ASSERT_EQ(store->analyzingMeetingID(), id);
+        ASSERT_EQ(store->processing().analyzingMeetingID(), id);
         availability->finish(availability->pendingRun(), success(result(QStringLiteral("Hello"), notes(QStringLiteral("Done")))));
         settle();
         EXPECT_EQ(current(id).status, MeetingStatus::ready);
     }
     EXPECT_EQ(availability->runs.size(), 3u);
-    EXPECT_FALSE(store->analyzingMeetingID());
-    EXPECT_EQ(store->stageText(), QString());
+    EXPECT_FALSE(store->processing().analyzingMeetingID());
+    EXPECT_EQ(store->processing().stageText(), QString());
     const MeetingRecord written = saved(second.id);
     EXPECT_EQ(written.speakers, (QList<MeetingSpeaker>{{QStringLiteral("speaker-1"), QStringLiteral("Ann Lee")}}));
     EXPECT_EQ(written.transcript.first().text, QStringLiteral("Hello"));
@@ -60,12 +60,12 @@ TEST_F(ProcessingTest, TheQueueGuardsAndSkips)
     seed({running, withNotes});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    ASSERT_EQ(store->analyzingMeetingID(), running.id);
+    ASSERT_EQ(store->processing().analyzingMeetingID(), running.id);
 
-    store->process(withNotes.id); // a meeting with notes is never queued
-    store->process(running.id);   // nor one being analysed
-    store->process(QUuid::createUuid());
-    EXPECT_TRUE(store->pendingAnalysis().isEmpty());
+    store->processing().process(withNotes.id); // a meeting with notes is never queued
+    store->processing().process(running.id);   // nor one being analysed
+    store->processing().process(QUuid::createUuid());
+    EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty());
     EXPECT_EQ(availability->runs.size(), 1u);
 }
 
@@ -78,20 +78,20 @@ TEST_F(ProcessingTest, CancellingAQueuedMeetingLeavesItAndCancellingTheRunningOn
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
 
-    store->cancelProcessing(second.id);
-    EXPECT_EQ(store->pendingAnalysis(), QList<QUuid>{third.id});
+    store->processing().cancelProcessing(second.id);
+    EXPECT_EQ(store->processing().pendingAnalysis(), QList<QUuid>{third.id});
     EXPECT_EQ(current(second.id).status, MeetingStatus::recorded);
 
-    store->cancelProcessing(first.id);
+    store->processing().cancelProcessing(first.id);
     EXPECT_TRUE(availability->runs[0]->token.isCancelled());
     availability->releaseCancelled();
     settle();
     EXPECT_EQ(current(first.id).status, MeetingStatus::interrupted);
     EXPECT_EQ(current(first.id).errorMessage, QStringLiteral("Processing was stopped. You can try again."));
-    EXPECT_EQ(store->analyzingMeetingID(), third.id);
+    EXPECT_EQ(store->processing().analyzingMeetingID(), third.id);
 
     // A result that arrives after its run was cancelled is dropped.
-    store->cancelProcessing(third.id);
+    store->processing().cancelProcessing(third.id);
     availability->finish(availability->pendingRun(), success(result(QStringLiteral("Late"), notes(QStringLiteral("Late")))));
     settle();
     EXPECT_EQ(current(third.id).status, MeetingStatus::interrupted);
@@ -115,16 +115,16 @@ TEST_F(ProcessingTest, MissingModelsParkTheMeetingsAndStartTheDownload)
     }
     EXPECT_TRUE(availability->runs.empty());
     EXPECT_EQ(availability->installed, QStringList{QStringLiteral("en_US")});
-    EXPECT_EQ(store->speakerModelState().kind, MeetingSpeakerModelState::Kind::downloading);
+    EXPECT_EQ(store->processing().speakerModelState().kind, MeetingSpeakerModelState::Kind::downloading);
 
     // After the download both are queued again, in library order.
     availability->answer = {A::ready(), A::ready(), std::nullopt};
     availability->holdRuns = true;
     availability->releaseInstall();
     settle();
-    EXPECT_EQ(store->speakerModelState().kind, MeetingSpeakerModelState::Kind::ready);
-    EXPECT_EQ(store->analyzingMeetingID(), first.id);
-    EXPECT_EQ(store->pendingAnalysis(), QList<QUuid>{second.id});
+    EXPECT_EQ(store->processing().speakerModelState().kind, MeetingSpeakerModelState::Kind::ready);
+    EXPECT_EQ(store->processing().analyzingMeetingID(), first.id);
+    EXPECT_EQ(store->processing().pendingAnalysis(), QList<QUuid>{second.id});
 }
 
 TEST_F(ProcessingTest, AMeetingWithoutAUsableTrackFileFails)
@@ -218,25 +218,25 @@ TEST_F(ProcessingTest, ProgressShowsOnceAndLateReportsAreDropped)
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
     const auto run = availability->pendingRun();
-    const qint64 before = store->revision();
+    const qint64 before = store->recordKeeper().revision();
     using Phase = MeetingAnalysisProgress::Phase;
     run->progress({Phase::detectingSpeakers, 0.1});
     run->progress({Phase::detectingSpeakers, 0.5});
     run->progress({Phase::downloadingSpeakers, 0.5});
     settle();
     EXPECT_EQ(current(r.id).status, MeetingStatus::identifyingSpeakers);
-    EXPECT_EQ(store->stageText(), QStringLiteral("Separating speakers"));
-    EXPECT_EQ(store->revision(), before + 1);
+    EXPECT_EQ(store->processing().stageText(), QStringLiteral("Separating speakers"));
+    EXPECT_EQ(store->recordKeeper().revision(), before + 1);
     run->progress({Phase::transcribing, std::nullopt});
     settle();
-    EXPECT_EQ(store->stageText(), QStringLiteral("Transcribing on this computer"));
+    EXPECT_EQ(store->processing().stageText(), QStringLiteral("Transcribing on this computer"));
 
     availability->finish(run, success(result(QStringLiteral("Hi"), notes(QStringLiteral("Done")))));
     settle();
     run->progress({Phase::summarizing, 0.9});
     settle();
     EXPECT_EQ(current(r.id).status, MeetingStatus::ready);
-    EXPECT_EQ(store->stageText(), QString());
+    EXPECT_EQ(store->processing().stageText(), QString());
 }
 
 // MARK: regeneration and retained action items
@@ -270,7 +270,7 @@ TEST_F(ProcessingTest, RegeneratedNotesKeepTheActionItemsTheUserActedOn)
     for (qsizetype i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         availability->scripted.push_back(success(result(QStringLiteral("Hi"), notes(QStringLiteral("New"), cases[i].fresh))));
-        store->regenerateNotes(records[i].id, MeetingNoteTemplate::standup);
+        store->processing().regenerateNotes(records[i].id, MeetingNoteTemplate::standup);
         settle();
         const MeetingRecord& written = current(records[i].id);
         ASSERT_TRUE(written.summary);
@@ -297,18 +297,18 @@ TEST_F(ProcessingTest, AStoppedOrFailedRegenerationGivesTheEarlierNotesBack)
     makeStore();
     availability->holdRuns = true;
 
-    store->regenerateNotes(stopped.id, std::nullopt);
+    store->processing().regenerateNotes(stopped.id, std::nullopt);
     settle();
     EXPECT_FALSE(current(stopped.id).summary);
-    EXPECT_FALSE(store->canRegenerateNotes(current(stopped.id)));
-    store->cancelProcessing(stopped.id);
+    EXPECT_FALSE(store->processing().canRegenerateNotes(current(stopped.id)));
+    store->processing().cancelProcessing(stopped.id);
     availability->releaseCancelled();
     settle();
     EXPECT_EQ(current(stopped.id).summary, earlier);
     EXPECT_EQ(current(stopped.id).status, MeetingStatus::ready);
     EXPECT_FALSE(current(stopped.id).errorMessage);
 
-    store->regenerateNotes(failing.id, std::nullopt);
+    store->processing().regenerateNotes(failing.id, std::nullopt);
     settle();
     availability->finish(availability->pendingRun(), Outcome<MeetingAnalysisResult>::failure(std::make_exception_ptr(
                                                          KorvelError(QStringLiteral("The model stopped.")))));
@@ -331,7 +331,7 @@ TEST_F(ProcessingTest, RegenerationIsRefusedWhileTheMeetingIsBusyOrHasNoTranscri
     makeStore();
     for (const QUuid& id : {empty.id, running.id, queued.id}) {
         const MeetingRecord before = current(id);
-        store->regenerateNotes(id, MeetingNoteTemplate::interview);
+        store->processing().regenerateNotes(id, MeetingNoteTemplate::interview);
         EXPECT_EQ(current(id), before);
     }
     EXPECT_EQ(availability->runs.size(), 1u);
@@ -344,7 +344,7 @@ TEST_F(ProcessingTest, KeepingEarlierNotesEndsTheUpdateOffer)
     seed({r});
     makeStore();
     ASSERT_TRUE(current(r.id).offersNotesUpdate());
-    store->keepEarlierNotes(r.id);
+    store->processing().keepEarlierNotes(r.id);
     EXPECT_FALSE(current(r.id).offersNotesUpdate());
     EXPECT_EQ(current(r.id).summary, r.summary);
     EXPECT_EQ(saved(r.id).notesRevision, kCurrentNotesRevision);
@@ -361,15 +361,15 @@ TEST_F(ProcessingTest, NotesSetAsideForAQueuedRegenerationSurviveQuitAndCancel)
     seed({busy, waiting, cancelled});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
-    ASSERT_EQ(store->analyzingMeetingID(), busy.id);
+    ASSERT_EQ(store->processing().analyzingMeetingID(), busy.id);
 
-    store->regenerateNotes(waiting.id, MeetingNoteTemplate::interview); // the file shows when the save is in
-    store->regenerateNotes(cancelled.id, std::nullopt);
+    store->processing().regenerateNotes(waiting.id, MeetingNoteTemplate::interview); // the file shows when the save is in
+    store->processing().regenerateNotes(cancelled.id, std::nullopt);
     EXPECT_FALSE(current(waiting.id).summary);
     EXPECT_TRUE(pumpUntil([&] { return onDisk(waiting.id) && onDisk(waiting.id)->noteTemplate == current(waiting.id).noteTemplate; }));
     EXPECT_EQ(onDisk(waiting.id)->summary, earlier);
 
-    store->cancelProcessing(cancelled.id);
+    store->processing().cancelProcessing(cancelled.id);
     EXPECT_EQ(current(cancelled.id).summary, earlier);
 
     bool quit = false;
@@ -390,10 +390,10 @@ TEST_F(ProcessingTest, ASpellingFixDuringANotesOnlyRunReachesItsResult)
     seed({r});
     makeStore();
     availability->holdRuns = true;
-    store->regenerateNotes(r.id, std::nullopt);
+    store->processing().regenerateNotes(r.id, std::nullopt);
     settle();
 
-    store->correctSpelling(r.id, QStringLiteral("Al"), QStringLiteral("Hal"), false);
+    store->list().correctSpelling(r.id, QStringLiteral("Al"), QStringLiteral("Hal"), false);
     EXPECT_EQ(current(r.id).transcript.first().text, QStringLiteral("Hal will send the budget."));
     availability->finish(availability->pendingRun(),
                          success(result(QStringLiteral("Al will send the budget. Also Al."), notes(QStringLiteral("Al owns it.")))));

@@ -46,24 +46,24 @@ TEST_F(StoreTest, StartGuardsAndFailures)
         trashed.clear();
         trashRefuses = c.trashRefuses;
         makeStore(c.loaded);
-        store->setCanStartRecording([&] { return !c.voiceRecording; });
+        store->recording().setCanStartRecording([&] { return !c.voiceRecording; });
         if (c.captureError)
             capture->startError = captureError(*c.captureError);
         int checks = 0;
-        MeetingHub::EligibilityCheck eligible;
+        MeetingStartCheck eligible;
         if (c.eligibility != Eligibility::none) {
             eligible = [&](std::function<void(bool)> reply) {
                 ++checks;
                 reply(c.eligibility == Eligibility::thenNot && checks == 1);
             };
         }
-        store->start(event(), eligible);
-        ASSERT_TRUE(pumpUntil([&] { return !store->isStarting(); }));
+        store->recording().start(event(), eligible);
+        ASSERT_TRUE(pumpUntil([&] { return !store->recording().isStarting(); }));
         settle();
 
-        EXPECT_EQ(store->errorMessage().value_or(QString()), c.message);
-        EXPECT_TRUE(store->records().isEmpty());
-        EXPECT_FALSE(store->isRecording());
+        EXPECT_EQ(store->recording().errorMessage().value_or(QString()), c.message);
+        EXPECT_TRUE(store->list().records().isEmpty());
+        EXPECT_FALSE(store->recording().isRecording());
         // Nothing of the meeting stays in the library: moved to the Trash, or removed when
         // the Trash refused.
         EXPECT_TRUE(folders().isEmpty()) << folders().join(',').toStdString();
@@ -74,8 +74,8 @@ TEST_F(StoreTest, StartGuardsAndFailures)
         store.reset();
         // The next load shows no meeting either.
         makeStore();
-        EXPECT_TRUE(store->records().isEmpty());
-        EXPECT_TRUE(store->errorMessage().value_or(QString()).isEmpty());
+        EXPECT_TRUE(store->list().records().isEmpty());
+        EXPECT_TRUE(store->recording().errorMessage().value_or(QString()).isEmpty());
         store.reset();
     }
 }
@@ -84,28 +84,28 @@ TEST_F(StoreTest, ASecondStartWhileOneRecordsOrStarts)
 {
     makeStore();
     capture->holdStart = true;
-    store->start(event());
+    store->recording().start(event());
     ASSERT_TRUE(pumpUntil([&] { return bool(capture->releaseStart); }));
-    store->start(event(QStringLiteral("Other"))); // a start is under way: nothing
-    EXPECT_FALSE(store->errorMessage());
+    store->recording().start(event(QStringLiteral("Other"))); // a start is under way: nothing
+    EXPECT_FALSE(store->recording().errorMessage());
     EXPECT_EQ(capture->starts, 1);
     capture->holdStart = false;
     capture->releaseStart();
-    ASSERT_TRUE(pumpUntil([&] { return store->isRecording(); }));
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().isRecording(); }));
     settle();
 
-    store->start(event()); // the same event is recording
-    EXPECT_FALSE(store->errorMessage());
-    store->start(event(QStringLiteral("Other")));
-    EXPECT_EQ(store->errorMessage().value_or(QString()), kAnotherMeeting);
+    store->recording().start(event()); // the same event is recording
+    EXPECT_FALSE(store->recording().errorMessage());
+    store->recording().start(event(QStringLiteral("Other")));
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), kAnotherMeeting);
 
     // Without an occurrence start no event is the same as the recording one.
     stopAndWait();
     MeetingEventContext untimed;
     untimed.title = QStringLiteral("Zoom call");
     startRecording(untimed);
-    store->start(untimed);
-    EXPECT_EQ(store->errorMessage().value_or(QString()), kAnotherMeeting);
+    store->recording().start(untimed);
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), kAnotherMeeting);
 }
 
 TEST_F(StoreTest, ASuccessfulStartShowsAndSavesTheMeeting)
@@ -113,15 +113,15 @@ TEST_F(StoreTest, ASuccessfulStartShowsAndSavesTheMeeting)
     makeStore();
     clock.advance(seconds(3));
     const QUuid id = startRecording(event());
-    ASSERT_EQ(store->records().size(), 1);
-    const MeetingRecord& record = store->records().first();
+    ASSERT_EQ(store->list().records().size(), 1);
+    const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.id, id);
     EXPECT_EQ(record.status, MeetingStatus::recording);
     EXPECT_EQ(record.microphoneFile, QStringLiteral("microphone.caf"));
     EXPECT_EQ(record.systemFile, QStringLiteral("system.caf"));
     EXPECT_EQ(record.startedAt, clock.now());
-    EXPECT_EQ(store->elapsed(), 0);
-    EXPECT_FALSE(store->isPaused());
+    EXPECT_EQ(store->recording().elapsed(), 0);
+    EXPECT_FALSE(store->recording().isPaused());
     EXPECT_EQ(capture->directory, meetingFolderPath(root(), id));
     ASSERT_TRUE(pumpUntil([&] { return !store->isBusyForUpdate() || onDisk(id).has_value(); }));
     ASSERT_TRUE(pumpUntil([&] { return onDisk(id).has_value(); }));
@@ -135,16 +135,16 @@ TEST_F(StoreTest, TheLoopCopiesStatusAndStopsOnAnInterruption)
     const QUuid id = startRecording(event());
     capture->current.elapsed = 4.5;
     advance(1.1);
-    EXPECT_EQ(store->elapsed(), 4.5);
+    EXPECT_EQ(store->recording().elapsed(), 4.5);
     capture->current.interruptionMessage = QStringLiteral("The microphone was disconnected.");
     advance(1.1);
-    ASSERT_TRUE(pumpUntil([&] { return !store->isRecording(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !store->recording().isRecording(); }));
     settle();
-    EXPECT_EQ(store->errorMessage().value_or(QString()), QStringLiteral("The microphone was disconnected."));
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), QStringLiteral("The microphone was disconnected."));
     const int reads = capture->statusReads;
     advance(3);
     EXPECT_EQ(capture->statusReads, reads);
-    EXPECT_EQ(store->records().first().id, id);
+    EXPECT_EQ(store->list().records().first().id, id);
 }
 
 TEST_F(StoreTest, APauseDropsTheSampleTakenAcrossIt)
@@ -159,26 +159,26 @@ TEST_F(StoreTest, APauseDropsTheSampleTakenAcrossIt)
     capture->heldStatus.pop_front();
     capture->holdStatus = false;
 
-    store->togglePause();
-    EXPECT_TRUE(store->isChangingPause());
-    store->togglePause(); // ignored while one is in flight
-    ASSERT_TRUE(pumpUntil([&] { return !store->isChangingPause(); }));
-    EXPECT_TRUE(store->isPaused());
+    store->recording().togglePause();
+    EXPECT_TRUE(store->recording().isChangingPause());
+    store->recording().togglePause(); // ignored while one is in flight
+    ASSERT_TRUE(pumpUntil([&] { return !store->recording().isChangingPause(); }));
+    EXPECT_TRUE(store->recording().isPaused());
     loopRead(); // the stale "recording" sample arrives after the pause
     settle();
-    EXPECT_TRUE(store->isPaused());
+    EXPECT_TRUE(store->recording().isPaused());
 
     // A failed resume keeps the pause and reports.
     capture->pauseError = captureError(MeetingAudioCaptureError::notRecording);
-    store->togglePause();
-    ASSERT_TRUE(pumpUntil([&] { return !store->isChangingPause(); }));
-    EXPECT_TRUE(store->isPaused());
-    EXPECT_EQ(store->errorMessage().value_or(QString()), errorMessage(MeetingAudioCaptureError::notRecording));
+    store->recording().togglePause();
+    ASSERT_TRUE(pumpUntil([&] { return !store->recording().isChangingPause(); }));
+    EXPECT_TRUE(store->recording().isPaused());
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), errorMessage(MeetingAudioCaptureError::notRecording));
     capture->pauseError.reset();
-    store->togglePause();
-    ASSERT_TRUE(pumpUntil([&] { return !store->isChangingPause(); }));
-    EXPECT_FALSE(store->isPaused());
-    EXPECT_FALSE(store->errorMessage());
+    store->recording().togglePause();
+    ASSERT_TRUE(pumpUntil([&] { return !store->recording().isChangingPause(); }));
+    EXPECT_FALSE(store->recording().isPaused());
+    EXPECT_FALSE(store->recording().errorMessage());
 }
 
 class StopTest : public StoreTest {
@@ -193,8 +193,8 @@ protected:
         const QUuid id = startRecording(event());
         for (const double time : {2.0, 5.0, 8.0}) {
             capture->current.elapsed = time;
-            store->markMoment();
-            EXPECT_TRUE(pumpUntil([&] { return store->markedMoment() && store->markedMoment()->time == time; }));
+            store->recording().markMoment();
+            EXPECT_TRUE(pumpUntil([&] { return store->recording().markedMoment() && store->recording().markedMoment()->time == time; }));
             advance(3);
         }
         capture->current.elapsed = 10;
@@ -227,13 +227,13 @@ TEST_F(StopTest, AUserStopRecordsAndQueuesTheMeeting)
 {
     const QUuid id = recordTenSeconds();
     stopAndWait();
-    const MeetingRecord& record = store->records().first();
+    const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.status, MeetingStatus::recorded);
     EXPECT_EQ(record.duration, 10);
     EXPECT_FALSE(record.stopReason);
     EXPECT_EQ(record.warnings, QStringList{noSystemAudioWarning()});
     EXPECT_EQ(bookmarkTimes(record), (QList<double>{2, 5, 8}));
-    EXPECT_EQ(store->analyzingMeetingID(), id); // queued, and its run waits for the availability
+    EXPECT_EQ(store->processing().analyzingMeetingID(), id); // queued, and its run waits for the availability
     // The stop waited for its save.
     EXPECT_EQ(onDisk(id), record);
 }
@@ -242,7 +242,7 @@ TEST_F(StopTest, AnAutomaticStopCutsBothTracksAtTheCutoff)
 {
     const QUuid id = recordTenSeconds();
     stopAndWait(countdown(6.0));
-    const MeetingRecord& record = store->records().first();
+    const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.duration, 6.0);
     EXPECT_EQ(record.stopReason, MeetingStopReason::silence());
     EXPECT_EQ(bookmarkTimes(record), (QList<double>{2, 5}));
@@ -255,7 +255,7 @@ TEST_F(StopTest, ACutoffBeforeTheSystemTrackBeganEmptiesIt)
 {
     const QUuid id = recordTenSeconds(7.0);
     stopAndWait(countdown(5.0));
-    const MeetingRecord& record = store->records().first();
+    const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.duration, 5.0);
     EXPECT_EQ(record.microphoneFile, QStringLiteral("microphone.caf"));
     EXPECT_FALSE(record.systemFile);
@@ -282,7 +282,7 @@ TEST_F(StopTest, ACutThatFailsOrDoesNotApplyChangesNothing)
         if (c.garbageSystemTrack)
             writeFile(meetingFolderPath(root(), id) + "/system.caf", "garbage");
         stopAndWait(countdown(c.cutoff));
-        const MeetingRecord& record = store->records().first();
+        const MeetingRecord& record = store->list().records().first();
         EXPECT_EQ(record.duration, 10);
         EXPECT_EQ(bookmarkTimes(record), (QList<double>{2, 5, 8}));
         EXPECT_EQ(record.systemFile, QStringLiteral("system.caf"));
@@ -301,14 +301,14 @@ TEST_F(StopTest, AStopWithoutAudioFailsTheMeeting)
     capture->current.elapsed = 9.5;
     advance(1.1);
     stopAndWait();
-    const MeetingRecord& record = store->records().first();
+    const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.status, MeetingStatus::failed);
     EXPECT_EQ(record.duration, 9.5);
     EXPECT_EQ(record.errorMessage, errorMessage(MeetingAudioCaptureError::noAudio));
     EXPECT_FALSE(record.microphoneFile);
     EXPECT_FALSE(record.systemFile);
-    EXPECT_EQ(store->errorMessage(), errorMessage(MeetingAudioCaptureError::noAudio));
-    EXPECT_TRUE(store->pendingAnalysis().isEmpty());
+    EXPECT_EQ(store->recording().errorMessage(), errorMessage(MeetingAudioCaptureError::noAudio));
+    EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty());
     EXPECT_EQ(onDisk(id), record);
 }
 
@@ -316,7 +316,7 @@ TEST_F(StoreTest, PrepareToQuitWaitsForAStartInFlight)
 {
     makeStore();
     capture->holdStart = true;
-    store->start(event());
+    store->recording().start(event());
     ASSERT_TRUE(pumpUntil([&] { return bool(capture->releaseStart); }));
     bool done = false;
     store->prepareToQuit([&] { done = true; });
@@ -325,12 +325,12 @@ TEST_F(StoreTest, PrepareToQuitWaitsForAStartInFlight)
     capture->releaseStart();
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(capture->cancels, 1);
-    EXPECT_FALSE(store->isRecording());
-    EXPECT_TRUE(store->records().isEmpty());
+    EXPECT_FALSE(store->recording().isRecording());
+    EXPECT_TRUE(store->list().records().isEmpty());
     EXPECT_TRUE(folders().isEmpty());
-    EXPECT_EQ(store->errorMessage().value_or(QString()), QStringLiteral("The operation was cancelled."));
-    store->start(event()); // quitting: nothing starts
-    EXPECT_FALSE(store->isStarting());
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), QStringLiteral("The operation was cancelled."));
+    store->recording().start(event()); // quitting: nothing starts
+    EXPECT_FALSE(store->recording().isStarting());
 }
 
 TEST_F(StoreTest, PrepareToQuitStopsAndSavesTheRecording)
@@ -341,10 +341,10 @@ TEST_F(StoreTest, PrepareToQuitStopsAndSavesTheRecording)
     bool done = false;
     store->prepareToQuit([&] { done = true; });
     ASSERT_TRUE(pumpUntil([&] { return done; }));
-    EXPECT_FALSE(store->isRecording());
+    EXPECT_FALSE(store->recording().isRecording());
     EXPECT_EQ(onDisk(id)->status, MeetingStatus::recorded);
     EXPECT_EQ(onDisk(id)->duration, 12);
-    EXPECT_TRUE(store->pendingAnalysis().isEmpty()); // quitting queues nothing
+    EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty()); // quitting queues nothing
     EXPECT_FALSE(store->isBusyForUpdate());
 }
 

@@ -93,15 +93,15 @@ TEST_F(RemindersTest, SavingLinksTheItemAndAFailureKeepsTheDraft)
 
 TEST_F(RemindersTest, ACompletionIsFollowedAndSavedOnce)
 {
-    const qint64 before = store->revision();
+    const qint64 before = store->recordKeeper().revision();
     reminderStore.publish({{QStringLiteral("rem-p"), State::present(true)}, {QStringLiteral("rem-m"), State::missing()}});
     EXPECT_TRUE(current(newer.id).summary->actionItems[1].isCompleted);
     EXPECT_FALSE(current(newer.id).summary->actionItems[2].isCompleted);
-    EXPECT_EQ(store->revision(), before + 1);
+    EXPECT_EQ(store->recordKeeper().revision(), before + 1);
     EXPECT_TRUE(saved(newer.id).summary->actionItems[1].isCompleted);
 
     reminderStore.publish(reminderStore.states);
-    EXPECT_EQ(store->revision(), before + 1);
+    EXPECT_EQ(store->recordKeeper().revision(), before + 1);
 
     reminderStore.publish({{QStringLiteral("rem-p"), State::present(false)}});
     EXPECT_FALSE(current(newer.id).summary->actionItems[1].isCompleted);
@@ -110,11 +110,11 @@ TEST_F(RemindersTest, ACompletionIsFollowedAndSavedOnce)
 TEST_F(RemindersTest, AMeetingBeingDeletedIsLeftAlone)
 {
     trashRefuses = true;
-    store->deleteMeeting(newer);
+    store->list().deleteMeeting(newer);
     reminderStore.publish({{QStringLiteral("rem-shared"), State::present(true)}});
     EXPECT_FALSE(current(newer.id).summary->actionItems[5].isCompleted);
     EXPECT_TRUE(current(older.id).summary->actionItems[0].isCompleted);
-    ASSERT_TRUE(pumpUntil([&] { return store->deletingIDs().isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return store->list().deletingIDs().isEmpty(); }));
 }
 
 TEST_F(RemindersTest, ALinkNamesTheFirstMeetingInLibraryOrder)

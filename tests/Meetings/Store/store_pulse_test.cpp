@@ -36,33 +36,33 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
         .scheduler = QtScheduler::shared(),
         .systemLocale = [] { return QStringLiteral("en_US"); },
     });
-    ASSERT_TRUE(pumpUntil([&] { return !store.isLoading(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !store.list().isLoading(); }));
 
     MeetingEventContext event;
     event.title = QStringLiteral("Weekly sync");
-    store.start(event);
-    ASSERT_TRUE(pumpUntil([&] { return store.isRecording() || !store.isStarting(); }, 10000));
-    ASSERT_TRUE(store.isRecording()) << store.errorMessage().value_or(QString()).toStdString();
-    const QUuid id = *store.activeMeetingID();
+    store.recording().start(event);
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().isRecording() || !store.recording().isStarting(); }, 10000));
+    ASSERT_TRUE(store.recording().isRecording()) << store.recording().errorMessage().value_or(QString()).toStdString();
+    const QUuid id = *store.recording().activeMeetingID();
 
-    ASSERT_TRUE(pumpUntil([&] { return store.elapsed() >= 1.0; }, 10000));
-    store.markMoment();
-    ASSERT_TRUE(pumpUntil([&] { return store.markedMoment().has_value(); }));
-    store.togglePause();
-    ASSERT_TRUE(pumpUntil([&] { return store.isPaused() && !store.isChangingPause(); }));
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 1.0; }, 10000));
+    store.recording().markMoment();
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().markedMoment().has_value(); }));
+    store.recording().togglePause();
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().isPaused() && !store.recording().isChangingPause(); }));
     pumpFor(500);
-    store.togglePause();
-    ASSERT_TRUE(pumpUntil([&] { return !store.isPaused() && !store.isChangingPause(); }));
-    ASSERT_TRUE(pumpUntil([&] { return store.elapsed() >= 2.0; }, 10000));
-    store.stop();
-    ASSERT_TRUE(pumpUntil([&] { return !store.isRecording() && !store.isStopping(); }, 10000));
-    ASSERT_TRUE(pumpUntil([&] { return !store.analyzingMeetingID() && store.pendingAnalysis().isEmpty(); }, 10000));
+    store.recording().togglePause();
+    ASSERT_TRUE(pumpUntil([&] { return !store.recording().isPaused() && !store.recording().isChangingPause(); }));
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 2.0; }, 10000));
+    store.recording().stop();
+    ASSERT_TRUE(pumpUntil([&] { return !store.recording().isRecording() && !store.recording().isStopping(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.processing().analyzingMeetingID() && store.processing().pendingAnalysis().isEmpty(); }, 10000));
 
     // The last save is written on the store's worker; wait until the file has caught up.
     MeetingRecord saved;
     ASSERT_TRUE(pumpUntil([&] {
         saved = decodeMeetingRecord(readFile(meetingRecordPath(library.path(), id)));
-        return !store.records().isEmpty() && store.records().first() == saved;
+        return !store.list().records().isEmpty() && store.list().records().first() == saved;
     }, 10000)) << "the saved file never matched the library's record";
     // Saved as recorded, then queued: without an analyzer its run fails at once.
     EXPECT_TRUE(saved.status == MeetingStatus::recorded
@@ -109,7 +109,7 @@ protected:
             .systemLocale = [] { return QStringLiteral("en_US"); },
             .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
         });
-        ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !store->list().isLoading(); }));
     }
     void removeTrack(const QString& name) { QFile::remove(meetingFolderPath(library.path(), meeting.id) + QLatin1Char('/') + name); }
 };
@@ -120,7 +120,7 @@ TEST_F(PlaybackOnPulse, AMissingTrackIsSkippedWithAWarning)
     store->playback().play(meeting);
     ASSERT_TRUE(pumpUntil([&] { return store->playback().playbackClock().time() > 0.2 || !store->playback().playingMeetingID(); }, 10000));
     EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
-    EXPECT_EQ(store->errorMessage(),
+    EXPECT_EQ(store->recording().errorMessage(),
               QStringLiteral("Some meeting audio is unavailable. Playing the tracks that could be opened."));
     ASSERT_TRUE(pumpUntil([&] { return !store->playback().isPlaying(); }, 10000)); // the end
     EXPECT_EQ(store->playback().playbackClock().time(), 1);
@@ -132,8 +132,8 @@ TEST_F(PlaybackOnPulse, WithNoTrackLeftPlaybackStopsAndSaysWhy)
     removeTrack(*meeting.systemFile);
     store->playback().seek(meeting, 0.5, true);
     EXPECT_EQ(store->playback().playbackClock().time(), 0.5);
-    ASSERT_TRUE(pumpUntil([&] { return store->errorMessage().has_value(); }, 10000));
-    EXPECT_TRUE(store->errorMessage()->startsWith(QStringLiteral("This recording could not be played. ")));
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().errorMessage().has_value(); }, 10000));
+    EXPECT_TRUE(store->recording().errorMessage()->startsWith(QStringLiteral("This recording could not be played. ")));
     EXPECT_FALSE(store->playback().playingMeetingID());
     EXPECT_FALSE(store->playback().isPlaying());
     EXPECT_EQ(store->playback().playbackClock().time(), 0);

@@ -1,15 +1,11 @@
-// The hub's processing queue, the speaker-model download, notes regeneration and topic
-// suggestions, and the MeetingProcessing part that hands them out.
-
-#include "Meetings/Store/MeetingHubProcessing.h"
-
-#include "Meetings/Store/MeetingHub.h"
+#include "Meetings/Store/MeetingAnalysisQueue.h"
 
 #include "Core/KorvelError.h"
 #include "Core/MainThread.h"
 #include "Core/Text/CodePointOrder.h"
 #include "Core/Text/TextFolding.h"
 #include "Core/UserDefaults.h"
+#include "Meetings/Store/MeetingRecordKeeper.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
 #include "Meetings/Transcript/MeetingVocabularyCorrection.h"
 
@@ -61,88 +57,163 @@ QStringList mergingWarnings(const QStringList& kept, const QStringList& added)
 
 } // namespace
 
+MeetingAnalysisQueue::MeetingAnalysisQueue(MeetingAnalysisQueueParts parts, QObject* parent)
+    : MeetingProcessing(parent),
+      m_records(parts.records),
+      m_analyzer(std::move(parts.analyzer)),
+      m_recordingMeetingID(std::move(parts.recordingMeetingID)),
+      m_systemLocale(std::move(parts.systemLocale)),
+      m_defaults(parts.defaults),
+      m_localeIdentifier(m_systemLocale())
+{
+    connect(&m_records, &MeetingRecordKeeper::loaded, this, &MeetingAnalysisQueue::libraryLoaded);
+}
+
+MeetingAnalysisQueue::~MeetingAnalysisQueue()
+{
+    // The analyzer's jobs end at their next check, so its workers need not wait for them.
+    for (const TaskHandle& task : {m_analysisTask, m_modelTask}) {
+        if (task)
+            task->cancellation.cancel();
+    }
+}
+
 // MARK: published state
 
-void MeetingHub::setAnalyzingMeetingID(const std::optional<QUuid>& id)
+void MeetingAnalysisQueue::setAnalyzingMeetingID(const std::optional<QUuid>& id)
 {
-    if (set(m_analyzingMeetingID, id, *this, &MeetingHub::analyzingMeetingIDChanged))
-        busyMayHaveChanged();
+    if (m_analyzingMeetingID == id)
+        return;
+    m_analyzingMeetingID = id;
+    emit analyzingMeetingIDChanged();
+    emit busyMayHaveChanged();
 }
 
-void MeetingHub::setStageText(const QString& text)
+void MeetingAnalysisQueue::setStageText(const QString& text)
 {
-    set(m_stageText, text, *this, &MeetingHub::stageTextChanged);
+    if (m_stageText == text)
+        return;
+    m_stageText = text;
+    emit stageTextChanged();
 }
 
-void MeetingHub::setModelDownload(const QString& text, const std::optional<double>& progress)
+void MeetingAnalysisQueue::setSpeakerModelState(const MeetingSpeakerModelState& state)
+{
+    if (m_speakerModelState == state)
+        return;
+    m_speakerModelState = state;
+    emit speakerModelStateChanged();
+    emit busyMayHaveChanged();
+}
+
+void MeetingAnalysisQueue::setModelDownload(const QString& text, const std::optional<double>& progress)
 {
     if (m_modelDownloadText == text && m_modelDownloadProgress == progress)
         return;
     m_modelDownloadText = text;
     m_modelDownloadProgress = progress;
     // Both always follow each other, the fraction last, so one of them tells of every change.
-    emit m_processing->modelDownloadTextChanged();
-    emit m_processing->modelDownloadProgressChanged();
+    emit modelDownloadTextChanged();
+    emit modelDownloadProgressChanged();
 }
 
-void MeetingHub::updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change)
+bool MeetingAnalysisQueue::isBusy() const
 {
-    if (m_deletingIDs.contains(id))
-        return;
-    MeetingRecord* r = record(id);
-    if (!r)
-        return;
-    change(*r);
-    recordsDidChange();
-    persist(*r);
+    return m_analyzingMeetingID.has_value() || m_speakerModelState.kind == MeetingSpeakerModelState::Kind::downloading;
 }
 
-MeetingVocabulary MeetingHub::loadVocabulary() const
+MeetingVocabulary MeetingAnalysisQueue::loadVocabulary() const
 {
     return m_defaults ? MeetingVocabulary::load(*m_defaults) : MeetingVocabulary{};
 }
 
+// MARK: availability
+
+void MeetingAnalysisQueue::libraryLoaded()
+{
+    refreshAvailability([this] {
+        QList<QUuid> queued;
+        for (const MeetingRecord& r : m_records.records()) {
+            if (r.status == MeetingStatus::recorded || r.status == MeetingStatus::needsSpeakerModel)
+                queued.append(r.id);
+        }
+        for (const QUuid& id : queued)
+            process(id);
+    });
+}
+
+void MeetingAnalysisQueue::refreshAvailability(std::function<void()> done)
+{
+    const QString locale = m_localeIdentifier;
+    if (!m_analyzer) {
+        done();
+        return;
+    }
+    m_analyzer->availability(locale, this, [this, locale, done = std::move(done)](MeetingAnalysisAvailability a) {
+        if (m_localeIdentifier == locale && !m_modelTask)
+            applyAvailability(a);
+        done();
+    });
+}
+
+void MeetingAnalysisQueue::applyAvailability(const MeetingAnalysisAvailability& availability)
+{
+    if (m_summaryUnavailableReason != availability.summaryUnavailableReason) {
+        m_summaryUnavailableReason = availability.summaryUnavailableReason;
+        emit summaryUnavailableReasonChanged();
+    }
+    using Kind = MeetingModelAvailability::Kind;
+    MeetingSpeakerModelState state;
+    if (availability.speech.kind() == Kind::unavailable)
+        state = MeetingSpeakerModelState::failed(availability.speech.sentence());
+    else if (availability.speech.kind() == Kind::ready && availability.speakers.kind() == Kind::ready)
+        state = {MeetingSpeakerModelState::Kind::ready, {}};
+    else if (availability.speakers.kind() == Kind::unavailable)
+        state = MeetingSpeakerModelState::failed(availability.speakers.sentence());
+    else
+        state = {MeetingSpeakerModelState::Kind::notInstalled, {}};
+    setSpeakerModelState(state);
+}
+
+void MeetingAnalysisQueue::configure(const QString& language)
+{
+    const QString identifier = language == QStringLiteral("auto") ? m_systemLocale() : language;
+    if (identifier == m_localeIdentifier)
+        return;
+    m_localeIdentifier = identifier;
+    if (!m_modelTask)
+        setSpeakerModelState({MeetingSpeakerModelState::Kind::checking, {}});
+    refreshAvailability([this] { processWaitingForModels(); });
+}
+
 // MARK: queue
 
-void MeetingHub::process(const QUuid& id)
+void MeetingAnalysisQueue::process(const QUuid& id)
 {
-    const MeetingRecord* r = record(id);
-    if (m_isQuitting || !r || r->summary || m_deletingIDs.contains(id) || m_activeMeetingID == id
+    const MeetingRecord* r = m_records.record(id);
+    if (m_records.isQuitting() || !r || r->summary || m_records.isDeleting(id) || m_recordingMeetingID() == id
         || m_pendingAnalysis.contains(id) || m_analyzingMeetingID == id)
         return;
     m_pendingAnalysis.append(id);
     processNext();
 }
 
-void MeetingHub::cancelProcessing(const QUuid& id)
+void MeetingAnalysisQueue::cancelProcessing(const QUuid& id)
 {
     if (m_pendingAnalysis.removeAll(id) > 0)
-        restoreReplacedSummary(id);
+        m_records.restoreSetAsideSummary(id);
     if (m_analyzingMeetingID == id && m_analysisTask)
         m_analysisTask->cancellation.cancel();
 }
 
-void MeetingHub::restoreReplacedSummary(const QUuid& id)
+void MeetingAnalysisQueue::processNext()
 {
-    const auto replaced = m_replacedSummaries.find(id);
-    if (replaced == m_replacedSummaries.end())
-        return;
-    const MeetingSummary summary = replaced->second;
-    m_replacedSummaries.erase(replaced);
-    updateRecord(id, [&](MeetingRecord& r) {
-        if (!r.summary)
-            r.summary = summary;
-    });
-}
-
-void MeetingHub::processNext()
-{
-    while (!m_isQuitting && !m_analyzingMeetingID && !m_pendingAnalysis.isEmpty()) {
+    while (!m_records.isQuitting() && !m_analyzingMeetingID && !m_pendingAnalysis.isEmpty()) {
         const QUuid id = m_pendingAnalysis.takeFirst();
-        const MeetingRecord* r = record(id);
-        if (!r || r->summary || m_deletingIDs.contains(id))
+        const MeetingRecord* r = m_records.record(id);
+        if (!r || r->summary || m_records.isDeleting(id))
             continue;
-        auto run = std::make_shared<AnalysisRun>(AnalysisRun{newTask(), id, *r, m_localeIdentifier, {}, false});
+        auto run = std::make_shared<AnalysisRun>(AnalysisRun{std::make_shared<Task>(), id, *r, m_localeIdentifier, {}, false});
         m_analysisRun = run;
         m_analysisTask = run->task;
         setAnalyzingMeetingID(id);
@@ -150,10 +221,10 @@ void MeetingHub::processNext()
     }
 }
 
-void MeetingHub::processWaitingForModels()
+void MeetingAnalysisQueue::processWaitingForModels()
 {
     QList<QUuid> waiting;
-    for (const MeetingRecord& r : m_records) {
+    for (const MeetingRecord& r : m_records.records()) {
         if (r.status == MeetingStatus::needsSpeakerModel)
             waiting.append(r.id);
     }
@@ -161,7 +232,7 @@ void MeetingHub::processWaitingForModels()
         process(id);
 }
 
-void MeetingHub::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
+void MeetingAnalysisQueue::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     if (!m_analyzer) {
         analysisFinished(run, Outcome<MeetingAnalysisResult>::failure(std::make_exception_ptr(
@@ -169,7 +240,7 @@ void MeetingHub::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
         return;
     }
     if (!run->record.transcript.isEmpty()) {
-        updateRecord(run->id, [](MeetingRecord& r) {
+        m_records.updateRecord(run->id, [](MeetingRecord& r) {
             r.status = MeetingStatus::summarizing;
             r.errorMessage.reset();
         });
@@ -194,7 +265,7 @@ void MeetingHub::runAnalysis(const std::shared_ptr<AnalysisRun>& run)
     runFullAnalysis(run);
 }
 
-void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
+void MeetingAnalysisQueue::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     m_analyzer->availability(run->localeIdentifier, this, [this, run](MeetingAnalysisAvailability availability) {
         if (run->task->cancellation.isCancelled()) {
@@ -205,7 +276,7 @@ void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
             applyAvailability(availability);
         using Kind = MeetingModelAvailability::Kind;
         if (availability.speech.kind() != Kind::ready || availability.speakers.kind() != Kind::ready) {
-            updateRecord(run->id, [](MeetingRecord& r) {
+            m_records.updateRecord(run->id, [](MeetingRecord& r) {
                 r.status = MeetingStatus::needsSpeakerModel;
                 r.errorMessage.reset();
             });
@@ -220,7 +291,7 @@ void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
             {MeetingAudioTrack::system, {copy.systemFile, copy.systemOffset}},
         };
         for (const auto& [track, file] : tracks) {
-            if (const std::optional<QString> path = m_repository.audioPath(file.first, run->id))
+            if (const std::optional<QString> path = m_records.repository().audioPath(file.first, run->id))
                 input.tracks.append(MeetingAnalysisTrackInput{track, *path, file.second});
         }
         if (input.tracks.isEmpty()) {
@@ -228,7 +299,7 @@ void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
                                       std::make_exception_ptr(KorvelError(meetingStoreText("The file doesn’t exist.")))));
             return;
         }
-        updateRecord(run->id, [](MeetingRecord& r) {
+        m_records.updateRecord(run->id, [](MeetingRecord& r) {
             r.status = MeetingStatus::transcribing;
             r.errorMessage.reset();
         });
@@ -238,7 +309,7 @@ void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
         for (const MeetingBookmark& bookmark : copy.bookmarks)
             input.bookmarks.append(bookmark.time);
         input.noteTemplate = copy.noteTemplate;
-        input.selfNames = selfNames(copy);
+        input.selfNames = m_records.selfNames(copy);
         input.declinedAttendees = copy.event.declinedAttendees.value_or(QStringList());
         input.vocabulary = loadVocabulary();
         m_analyzer->analyze(std::move(input), analysisProgressHandler(run), run->task->cancellation.token(), this,
@@ -248,10 +319,10 @@ void MeetingHub::runFullAnalysis(const std::shared_ptr<AnalysisRun>& run)
     });
 }
 
-MeetingAnalysisService::Progress MeetingHub::analysisProgressHandler(const std::shared_ptr<AnalysisRun>& run)
+MeetingAnalysisService::Progress MeetingAnalysisQueue::analysisProgressHandler(const std::shared_ptr<AnalysisRun>& run)
 {
     // Created on the main thread; each report hops back there and is dropped once its run ended.
-    QPointer<MeetingHub> self(this);
+    QPointer<MeetingAnalysisQueue> self(this);
     return [self, task = std::weak_ptr<Task>(run->task), id = run->id](const MeetingAnalysisProgress& progress) {
         postToMainThread([self, task, id, progress] {
             const TaskHandle current = task.lock();
@@ -261,7 +332,7 @@ MeetingAnalysisService::Progress MeetingHub::analysisProgressHandler(const std::
     };
 }
 
-void MeetingHub::analysisProgress(const MeetingAnalysisProgress& progress, const QUuid& id)
+void MeetingAnalysisQueue::analysisProgress(const MeetingAnalysisProgress& progress, const QUuid& id)
 {
     if (m_analyzingMeetingID != id)
         return;
@@ -285,14 +356,14 @@ void MeetingHub::analysisProgress(const MeetingAnalysisProgress& progress, const
         return;
     }
     setStageText(text);
-    const MeetingRecord* r = record(id);
+    const MeetingRecord* r = m_records.record(id);
     if (!r || r->status == status)
         return;
-    updateRecord(id, [status](MeetingRecord& changed) { changed.status = status; });
+    m_records.updateRecord(id, [status](MeetingRecord& changed) { changed.status = status; });
 }
 
-void MeetingHub::analysisFinished(const std::shared_ptr<AnalysisRun>& run,
-                                           Outcome<MeetingAnalysisResult> outcome)
+void MeetingAnalysisQueue::analysisFinished(const std::shared_ptr<AnalysisRun>& run,
+                                            Outcome<MeetingAnalysisResult> outcome)
 {
     // A cancellation that arrived while the analyzer finished drops the result.
     if (outcome.ok() && !run->task->cancellation.isCancelled())
@@ -302,15 +373,11 @@ void MeetingHub::analysisFinished(const std::shared_ptr<AnalysisRun>& run,
     endAnalysis(run);
 }
 
-void MeetingHub::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult result)
+void MeetingAnalysisQueue::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult result)
 {
-    if (m_deletingIDs.contains(run.id))
+    if (m_records.isDeleting(run.id))
         return;
-    std::optional<MeetingSummary> replaced;
-    if (const auto found = m_replacedSummaries.find(run.id); found != m_replacedSummaries.end()) {
-        replaced = found->second;
-        m_replacedSummaries.erase(found);
-    }
+    const std::optional<MeetingSummary> replaced = m_records.takeSetAsideSummary(run.id);
     // Spelling fixes the user made while the run worked on its own copy.
     for (const auto& [heard, term] : run.corrections) {
         for (MeetingTranscriptSegment& segment : result.transcript)
@@ -320,7 +387,7 @@ void MeetingHub::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult res
     }
     const bool fullRun = run.record.transcript.isEmpty();
     const bool newNotes = result.summary.has_value();
-    updateRecord(run.id, [&](MeetingRecord& r) {
+    m_records.updateRecord(run.id, [&](MeetingRecord& r) {
         if (fullRun)
             r.speakers = result.speakers;
         r.transcript = result.transcript;
@@ -336,15 +403,11 @@ void MeetingHub::writeAnalysisResult(AnalysisRun& run, MeetingAnalysisResult res
     run.wroteNotes = newNotes;
 }
 
-void MeetingHub::analysisFailed(const AnalysisRun& run, std::exception_ptr error)
+void MeetingAnalysisQueue::analysisFailed(const AnalysisRun& run, std::exception_ptr error)
 {
-    std::optional<MeetingSummary> replaced;
-    if (const auto found = m_replacedSummaries.find(run.id); found != m_replacedSummaries.end()) {
-        replaced = found->second;
-        m_replacedSummaries.erase(found);
-    }
+    const std::optional<MeetingSummary> replaced = m_records.takeSetAsideSummary(run.id);
     const bool cancelled = isCancellation(error);
-    updateRecord(run.id, [&](MeetingRecord& r) {
+    m_records.updateRecord(run.id, [&](MeetingRecord& r) {
         if (replaced) {
             r.summary = replaced;
             r.status = MeetingStatus::ready;
@@ -363,14 +426,14 @@ void MeetingHub::analysisFailed(const AnalysisRun& run, std::exception_ptr error
     });
 }
 
-void MeetingHub::endAnalysis(const std::shared_ptr<AnalysisRun>& run)
+void MeetingAnalysisQueue::endAnalysis(const std::shared_ptr<AnalysisRun>& run)
 {
     if (m_analysisRun != run)
         return;
     m_analysisRun.reset();
     setAnalyzingMeetingID(std::nullopt);
     setStageText(QString());
-    finish(m_analysisTask, run->task);
+    finishMeetingStoreTask(m_analysisTask, run->task);
     // New notes get their topics once the language model is free.
     if (run->wroteNotes && m_pendingAnalysis.isEmpty())
         suggestTopicsIfNeeded(run->id);
@@ -379,18 +442,18 @@ void MeetingHub::endAnalysis(const std::shared_ptr<AnalysisRun>& run)
 
 // MARK: speaker-model download
 
-void MeetingHub::downloadSpeakerModel()
+void MeetingAnalysisQueue::downloadSpeakerModel()
 {
-    if (m_isQuitting || m_modelTask || m_speakerModelState.kind == MeetingSpeakerModelState::Kind::ready
+    if (m_records.isQuitting() || m_modelTask || m_speakerModelState.kind == MeetingSpeakerModelState::Kind::ready
         || !m_analyzer)
         return;
     setSpeakerModelState({MeetingSpeakerModelState::Kind::downloading, {}});
     setModelDownload(meetingStoreText("Preparing meeting models"), std::nullopt);
-    setErrorMessage(std::nullopt);
+    m_records.setErrorMessage(std::nullopt);
     const QString locale = m_localeIdentifier;
-    TaskHandle task = newTask();
+    TaskHandle task = std::make_shared<Task>();
     m_modelTask = task;
-    QPointer<MeetingHub> self(this);
+    QPointer<MeetingAnalysisQueue> self(this);
     auto progress = [self, weak = std::weak_ptr<Task>(task)](const MeetingAnalysisProgress& report) {
         postToMainThread([self, weak, report] {
             const TaskHandle current = weak.lock();
@@ -408,13 +471,13 @@ void MeetingHub::downloadSpeakerModel()
         [this, task, locale, progress = std::move(progress)] {
             m_analyzer->installModels(locale, progress, task->cancellation.token(), this, [this, task](Outcome<void> outcome) {
                 if (!outcome.ok()) {
-                    finish(m_modelTask, task);
+                    finishMeetingStoreTask(m_modelTask, task);
                     setSpeakerModelState(MeetingSpeakerModelState::failed(describeMeetingStoreError(outcome.error())));
                     return;
                 }
                 const QString asked = m_localeIdentifier;
                 m_analyzer->availability(asked, this, [this, task, asked](MeetingAnalysisAvailability availability) {
-                    finish(m_modelTask, task);
+                    finishMeetingStoreTask(m_modelTask, task);
                     if (m_localeIdentifier == asked)
                         applyAvailability(availability);
                     else
@@ -428,21 +491,21 @@ void MeetingHub::downloadSpeakerModel()
 
 // MARK: notes regeneration and topic suggestions
 
-bool MeetingHub::canRegenerateNotes(const MeetingRecord& r) const
+bool MeetingAnalysisQueue::canRegenerateNotes(const MeetingRecord& r) const
 {
-    return !m_isQuitting && !m_deletingIDs.contains(r.id) && m_activeMeetingID != r.id
+    return !m_records.isQuitting() && !m_records.isDeleting(r.id) && m_recordingMeetingID() != r.id
         && m_analyzingMeetingID != r.id && !m_pendingAnalysis.contains(r.id) && !isProcessing(r.status)
         && !r.transcript.isEmpty();
 }
 
-void MeetingHub::regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate)
+void MeetingAnalysisQueue::regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate)
 {
-    const MeetingRecord* r = record(meetingID);
+    const MeetingRecord* r = m_records.record(meetingID);
     if (!r || !canRegenerateNotes(*r))
         return;
     if (r->summary)
-        m_replacedSummaries[meetingID] = *r->summary;
-    updateRecord(meetingID, [&](MeetingRecord& changed) {
+        m_records.setSummaryAside(meetingID, *r->summary);
+    m_records.updateRecord(meetingID, [&](MeetingRecord& changed) {
         if (noteTemplate)
             changed.noteTemplate = *noteTemplate;
         changed.summary.reset();
@@ -451,16 +514,16 @@ void MeetingHub::regenerateNotes(const QUuid& meetingID, const std::optional<Mee
     process(meetingID);
 }
 
-void MeetingHub::keepEarlierNotes(const QUuid& meetingID)
+void MeetingAnalysisQueue::keepEarlierNotes(const QUuid& meetingID)
 {
-    updateRecord(meetingID, [](MeetingRecord& r) { r.notesRevision = kCurrentNotesRevision; });
+    m_records.updateRecord(meetingID, [](MeetingRecord& r) { r.notesRevision = kCurrentNotesRevision; });
 }
 
-void MeetingHub::suggestTopicsIfNeeded(const QUuid& meetingID)
+void MeetingAnalysisQueue::suggestTopicsIfNeeded(const QUuid& meetingID)
 {
-    if (m_isQuitting || m_suggestingTopicsID || m_analyzingMeetingID || !m_analyzer)
+    if (m_records.isQuitting() || m_suggestingTopicsID || m_analyzingMeetingID || !m_analyzer)
         return;
-    const MeetingRecord* r = record(meetingID);
+    const MeetingRecord* r = m_records.record(meetingID);
     if (!r || r->status != MeetingStatus::ready || r->suggestedCategories || !r->summary
         || (r->summary->overview.isEmpty() && r->summary->sections.isEmpty()))
         return;
@@ -468,9 +531,9 @@ void MeetingHub::suggestTopicsIfNeeded(const QUuid& meetingID)
     m_analyzer->suggestTopics(r->event.title, *r->summary, m_localeIdentifier, this,
                               [this, meetingID](std::optional<QStringList> suggestions) {
                                   m_suggestingTopicsID.reset();
-                                  if (!suggestions || m_deletingIDs.contains(meetingID) || !record(meetingID))
+                                  if (!suggestions || m_records.isDeleting(meetingID) || !m_records.record(meetingID))
                                       return;
-                                  const QStringList known = categories();
+                                  const QStringList known = m_records.categories();
                                   for (QString& suggestion : *suggestions) {
                                       const auto spelled = std::find_if(known.begin(), known.end(), [&](const QString& k) {
                                           return equalIgnoringCaseAndDiacritics(k, suggestion);
@@ -478,22 +541,41 @@ void MeetingHub::suggestTopicsIfNeeded(const QUuid& meetingID)
                                       if (spelled != known.end())
                                           suggestion = *spelled;
                                   }
-                                  updateRecord(meetingID, [&](MeetingRecord& changed) { changed.suggestedCategories = *suggestions; });
+                                  m_records.updateRecord(meetingID, [&](MeetingRecord& changed) { changed.suggestedCategories = *suggestions; });
                               });
 }
 
-void MeetingHubProcessing::configure(const QString& language) { m_hub.configure(language); }
-QString MeetingHubProcessing::localeIdentifier() const { return m_hub.localeIdentifier(); }
-void MeetingHubProcessing::process(const QUuid& id) { m_hub.process(id); }
-void MeetingHubProcessing::cancelProcessing(const QUuid& id) { m_hub.cancelProcessing(id); }
-bool MeetingHubProcessing::canRegenerateNotes(const MeetingRecord& record) const { return m_hub.canRegenerateNotes(record); }
-void MeetingHubProcessing::regenerateNotes(const QUuid& meetingID, const std::optional<MeetingNoteTemplate>& noteTemplate) { m_hub.regenerateNotes(meetingID, noteTemplate); }
-void MeetingHubProcessing::keepEarlierNotes(const QUuid& meetingID) { m_hub.keepEarlierNotes(meetingID); }
-void MeetingHubProcessing::suggestTopicsIfNeeded(const QUuid& meetingID) { m_hub.suggestTopicsIfNeeded(meetingID); }
-const MeetingSpeakerModelState& MeetingHubProcessing::speakerModelState() const { return m_hub.speakerModelState(); }
-QString MeetingHubProcessing::modelDownloadText() const { return m_hub.modelDownloadText(); }
-std::optional<double> MeetingHubProcessing::modelDownloadProgress() const { return m_hub.modelDownloadProgress(); }
-const std::optional<QString>& MeetingHubProcessing::summaryUnavailableReason() const { return m_hub.summaryUnavailableReason(); }
-void MeetingHubProcessing::downloadSpeakerModel() { m_hub.downloadSpeakerModel(); }
+// MARK: what the other parts ask
+
+MeetingStoreTaskHandle MeetingAnalysisQueue::withdraw(const QUuid& id)
+{
+    m_pendingAnalysis.removeAll(id);
+    if (m_analyzingMeetingID != id || !m_analysisTask)
+        return {};
+    m_analysisTask->cancellation.cancel();
+    return m_analysisTask;
+}
+
+void MeetingAnalysisQueue::noteCorrection(const QUuid& id, const QString& heard, const QString& term)
+{
+    if (m_analysisRun && m_analysisRun->id == id && !m_records.isDeleting(id))
+        m_analysisRun->corrections.append({heard, term});
+}
+
+void MeetingAnalysisQueue::stopForQuit()
+{
+    // Queued regenerations never run now: their meetings keep the notes they had.
+    for (const QUuid& id : std::exchange(m_pendingAnalysis, {}))
+        m_records.restoreSetAsideSummary(id);
+    if (m_modelTask)
+        m_modelTask->cancellation.cancel();
+    if (m_analysisTask)
+        m_analysisTask->cancellation.cancel();
+}
+
+void MeetingAnalysisQueue::whenIdle(std::function<void()> done) const
+{
+    whenMeetingStoreTasksEnded({m_analysisTask, m_modelTask}, std::move(done));
+}
 
 } // namespace korvel

@@ -1,0 +1,121 @@
+#pragma once
+// The meetings every part of the store shares: the records in list order, their load at
+// start, their saves and the revision that orders them, the ids being deleted, notes set
+// aside for a regeneration, the last failure and the quitting flag every part obeys.
+// Main thread only.
+
+#include "Core/SerialWorker.h"
+#include "Meetings/Model/MeetingRecord.h"
+#include "Meetings/Repository/MeetingRepository.h"
+#include "Meetings/Store/MeetingRecordEditing.h"
+#include "Meetings/Store/MeetingStoreTask.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace korvel {
+
+class MeetingRecordKeeper final : public QObject, public MeetingRecordEditing {
+    Q_OBJECT
+public:
+    // `accountName`: the user's account name for speaker naming.
+    MeetingRecordKeeper(const QString& directory, MeetingRepository::TrashItem trashItem,
+                        std::function<QString()> accountName, QObject* parent = nullptr);
+
+    // Reads the library; loaded() follows, with isLoading() false.
+    void load();
+    bool isLoading() const { return m_isLoading; }
+
+    const QList<MeetingRecord>& records() const { return m_records; }
+    // The meeting with this id; nullptr when there is none.
+    MeetingRecord* record(const QUuid& id);
+    // Announces a change made in place through record().
+    void announceChange() { emit recordsChanged(); }
+    // Saves the record in the background; isBusy() until the save ended.
+    void persist(const MeetingRecord& record);
+    // Changes the record in place and saves it, unless it is being deleted or is gone.
+    void updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change);
+    // Puts `record` first and saves it.
+    void insertFirst(const MeetingRecord& record);
+    // Takes the meeting out of the list once its files left the disk.
+    void forget(const QUuid& id);
+
+    // The revision of the next write; writes of a meeting land in revision order.
+    qint64 nextRevision() { return ++m_revision; }
+    qint64 revision() const { return m_revision; }
+    MeetingRepository& repository() { return m_repository; }
+    // Trims, clean-ups and exports, one after the other off the main thread.
+    SerialWorker& fileWorker() { return m_fileWorker; }
+
+    // Ids of the meetings whose deletion is under way; the meeting list announces them.
+    const QSet<QUuid>& deletingIDs() const { return m_deletingIDs; }
+    void beginDeleting(const QUuid& id) { m_deletingIDs.insert(id); }
+    void endDeleting(const QUuid& id) { m_deletingIDs.remove(id); }
+
+    // Notes set aside while new ones are written; a save keeps them in the file meanwhile.
+    bool hasSetAsideSummary(const QUuid& id) const { return m_setAsideSummaries.count(id) > 0; }
+    void setSummaryAside(const QUuid& id, const MeetingSummary& summary) { m_setAsideSummaries[id] = summary; }
+    std::optional<MeetingSummary> takeSetAsideSummary(const QUuid& id);
+    // Puts notes set aside back into a record that will not get new ones.
+    void restoreSetAsideSummary(const QUuid& id);
+
+    // Every topic of the saved meetings, once each, in code-point order.
+    QStringList categories() const;
+    // The user's own names in a meeting: the event's current user, then the account name.
+    QStringList selfNames(const MeetingRecord& record) const;
+
+    // The last failure text of a meetings operation; nullopt when none.
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const std::optional<QString>& message);
+
+    // The store is quitting: nothing new starts.
+    bool isQuitting() const { return m_isQuitting; }
+    void setQuitting() { m_isQuitting = true; }
+
+    // A save is under way.
+    bool isBusy() const { return !m_saveTasks.empty(); }
+    // Calls `done` once every save under way has ended.
+    void whenSaved(std::function<void()> done) const;
+
+    // MeetingRecordEditing
+    QList<MeetingRecord>& editedRecords() override { return m_records; }
+    bool isDeleting(const QUuid& meetingID) const override { return m_deletingIDs.contains(meetingID); }
+    bool isQuittingEdits() const override { return m_isQuitting; }
+    void saveEditedRecord(const MeetingRecord& record) override;
+    void showEditError(const QString& message) override { setErrorMessage(message); }
+
+signals:
+    void recordsChanged();
+    void isLoadingChanged();
+    // The load ended, well or not.
+    void loaded();
+    void errorMessageChanged();
+    // Records were loaded, saved or taken out: the reminders they link to may differ.
+    void recordsStored();
+    void busyMayHaveChanged();
+
+private:
+    void libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome);
+
+    QList<MeetingRecord> m_records;
+    bool m_isLoading = true;
+    std::optional<QString> m_errorMessage;
+    qint64 m_revision = 0;
+    QSet<QUuid> m_deletingIDs;
+    std::map<QUuid, MeetingSummary> m_setAsideSummaries;
+    std::map<QUuid, MeetingStoreTaskHandle> m_saveTasks;
+    bool m_isQuitting = false;
+    std::function<QString()> m_accountName;
+
+    SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")};
+    MeetingRepository m_repository; // last: its queued saves finish before the keeper goes
+};
+
+} // namespace korvel
