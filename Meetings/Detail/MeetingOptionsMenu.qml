@@ -77,12 +77,14 @@ KorvelButton {
             Instantiator {
                 model: optionsModel.noteTemplates
                 delegate: MeetingMenuItem {
+                    id: templateItem
                     objectName: "noteTemplateItem"
-                    required property var modelData
+                    required property string title
+                    required property bool isCurrent
                     required property int index
-                    text: modelData.title
-                    symbol: modelData.checked ? "checkmark" : ""
-                    onTriggered: optionsModel.rewrite(index)
+                    text: title
+                    symbol: isCurrent ? "checkmark" : ""
+                    onTriggered: optionsModel.rewrite(templateItem.index)
                 }
                 onObjectAdded: (index, object) => rewriteMenu.insertItem(index, object)
                 onObjectRemoved: (index, object) => rewriteMenu.removeItem(object)
