@@ -5,27 +5,6 @@
 
 namespace korvel {
 
-namespace {
-
-QVariantMap cardMap(const KorvletDescriptor& row)
-{
-    return {{QStringLiteral("id"), row.id},
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("description"), onboarding_pages::toolDescription(row.id, row.detail)},
-            {QStringLiteral("symbol"), row.symbol},
-            {QStringLiteral("accent"), row.accent}};
-}
-
-QVariantList cardMaps(const std::vector<KorvletDescriptor>& rows)
-{
-    QVariantList list;
-    for (const KorvletDescriptor& row : rows)
-        list.append(cardMap(row));
-    return list;
-}
-
-} // namespace
-
 KorvelOnboardingGuide::KorvelOnboardingGuide(KorvelOnboardingState& state, KorvelOnboardingActions actions,
                                              KorvelOnboardingContent content, QObject* parent)
     : QObject(parent), m_state(state), m_actions(std::move(actions)), m_content(std::move(content)),
@@ -33,15 +12,11 @@ KorvelOnboardingGuide::KorvelOnboardingGuide(KorvelOnboardingState& state, Korve
 {
     connect(&m_state, &KorvelOnboardingState::stepChanged, this, &KorvelOnboardingGuide::stepChanged);
     connect(&m_state, &KorvelOnboardingState::calendarChanged, this, &KorvelOnboardingGuide::calendarChanged);
-    m_toolIDs = orderedToolIDs();
+    refreshCards();
     if (m_preferences) {
         connect(m_preferences.data(), &KorvelPreferences::valuesChanged, this, [this] {
             ++m_preferencesRevision;
-            const QStringList ids = orderedToolIDs();
-            if (ids != m_toolIDs) {
-                m_toolIDs = ids;
-                emit toolCardsChanged();
-            }
+            refreshCards();
             emit preferencesChanged();
         });
     }
@@ -64,25 +39,15 @@ std::vector<KorvletDescriptor> KorvelOnboardingGuide::orderedTools() const
     return orderedCatalog(m_preferences->values().orderedIDs, m_content.catalog);
 }
 
-QStringList KorvelOnboardingGuide::orderedToolIDs() const
+void KorvelOnboardingGuide::refreshCards()
 {
-    QStringList ids;
-    for (const KorvletDescriptor& row : orderedTools())
-        ids.append(row.id);
-    return ids;
-}
-
-QVariantList KorvelOnboardingGuide::toolCards() const
-{
-    return cardMaps(orderedTools());
-}
-
-QVariantList KorvelOnboardingGuide::enabledItems() const
-{
-    if (!m_preferences)
-        return {};
+    m_toolCards.setRows(orderedTools());
+    if (!m_preferences) {
+        m_enabledItems.setRows({});
+        return;
+    }
     const KorvelPreferences::Values& values = m_preferences->values();
-    return cardMaps(onboarding_pages::enabledItems(values.orderedIDs, values.enabledIDs, m_content.catalog));
+    m_enabledItems.setRows(onboarding_pages::enabledItems(values.orderedIDs, values.enabledIDs, m_content.catalog));
 }
 
 QString KorvelOnboardingGuide::calendarTitle() const

@@ -5,13 +5,13 @@
 
 #include "App/Model/KorvletDescriptor.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
+#include "Onboarding/KorvelOnboardingCardsModel.h"
 #include "Onboarding/KorvelOnboardingState.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <vector>
@@ -40,11 +40,10 @@ class KorvelOnboardingGuide final : public QObject {
     // "Step 2 of 4, Choose your tools".
     Q_PROPERTY(QString stepLabel READ stepLabel NOTIFY stepChanged)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
-    // The tool cards in the user's order: maps with id, title, description, symbol and accent.
-    // Announced only when the order or the catalogue changes, not on a switch.
-    Q_PROPERTY(QVariantList toolCards READ toolCards NOTIFY toolCardsChanged)
-    // The modules the rail picture shows, in the same form.
-    Q_PROPERTY(QVariantList enabledItems READ enabledItems NOTIFY preferencesChanged)
+    // The tool cards in the user's order; a switch changes no card.
+    Q_PROPERTY(korvel::KorvelOnboardingCardsModel* toolCards READ toolCards CONSTANT)
+    // The modules the rail picture shows.
+    Q_PROPERTY(korvel::KorvelOnboardingCardsModel* enabledItems READ enabledItems CONSTANT)
     // Bumped on every change of the preferences; bindings that call the lookups below read it.
     Q_PROPERTY(int preferencesRevision READ preferencesRevision NOTIFY preferencesChanged)
     Q_PROPERTY(QString calendarTitle READ calendarTitle NOTIFY calendarChanged)
@@ -61,8 +60,8 @@ public:
     QObject* preferencesObject() const;
     QString stepLabel() const;
     int stepCount() const { return int(KorvelOnboardingState::allSteps.size()); }
-    QVariantList toolCards() const;
-    QVariantList enabledItems() const;
+    KorvelOnboardingCardsModel* toolCards() { return &m_toolCards; }
+    KorvelOnboardingCardsModel* enabledItems() { return &m_enabledItems; }
     int preferencesRevision() const { return m_preferencesRevision; }
     QString calendarTitle() const;
     QString calendarDetail() const;
@@ -91,7 +90,6 @@ public:
 
 signals:
     void stepChanged();
-    void toolCardsChanged();
     void preferencesChanged();
     void calendarChanged();
 
@@ -102,14 +100,15 @@ private:
             action();
     }
     std::vector<KorvletDescriptor> orderedTools() const;
-    QStringList orderedToolIDs() const;
+    void refreshCards();
 
     KorvelOnboardingState& m_state;
     KorvelOnboardingActions m_actions;
     KorvelOnboardingContent m_content;
     QPointer<KorvelPreferences> m_preferences;
-    QStringList m_toolIDs;
     int m_preferencesRevision = 0;
+    KorvelOnboardingCardsModel m_toolCards{this};
+    KorvelOnboardingCardsModel m_enabledItems{this};
 };
 
 } // namespace korvel

@@ -17,11 +17,22 @@ KorvelOnboardingRailIllustration::KorvelOnboardingRailIllustration(QQuickItem* p
     m_clock.start();
 }
 
-void KorvelOnboardingRailIllustration::setItems(const QVariantList& items)
+void KorvelOnboardingRailIllustration::setItems(KorvelOnboardingCardsModel* items)
 {
     if (m_items == items)
         return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_itemsConnections))
+        disconnect(connection);
+    m_itemsConnections.clear();
     m_items = items;
+    if (items) {
+        const auto repaint = [this] { update(); };
+        m_itemsConnections << connect(items, &QAbstractItemModel::rowsInserted, this, repaint)
+                           << connect(items, &QAbstractItemModel::rowsRemoved, this, repaint)
+                           << connect(items, &QAbstractItemModel::rowsMoved, this, repaint)
+                           << connect(items, &QAbstractItemModel::dataChanged, this, repaint)
+                           << connect(items, &QAbstractItemModel::modelReset, this, repaint);
+    }
     update();
     emit itemsChanged();
 }
@@ -103,14 +114,9 @@ void KorvelOnboardingRailIllustration::tick()
 void KorvelOnboardingRailIllustration::paint(QPainter* painter)
 {
     std::vector<rail_scene::Icon> icons;
-    icons.reserve(size_t(m_items.size()));
-    for (const QVariant& entry : m_items) {
-        const QVariantMap item = entry.toMap();
-        const QString id = item.value(QStringLiteral("id")).toString();
-        const QColor accent = item.value(QStringLiteral("accent")).value<QColor>();
-        icons.push_back({id, item.value(QStringLiteral("symbol")).toString(),
-                         m_preferences ? m_preferences->color(id, accent) : accent});
-    }
+    static const std::vector<KorvletDescriptor> none;
+    for (const KorvletDescriptor& item : m_items ? m_items->rows() : none)
+        icons.push_back({item.id, item.symbol, m_preferences ? m_preferences->color(item.id, item.accent) : item.accent});
     const rail_scene::Frame frame = rail_scene::frame(width(), height(), m_time, int(icons.size()));
     m_painter.paint(*painter, QSizeF(width(), height()), frame, icons);
 }

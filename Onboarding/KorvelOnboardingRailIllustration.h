@@ -4,13 +4,13 @@
 // paused; under reduced motion it shows the still frame. Its clock starts when the item is
 // made, so a page made anew starts the loop again at 0.
 
+#include "Onboarding/KorvelOnboardingCardsModel.h"
 #include "Onboarding/KorvelOnboardingRailScene.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
@@ -20,8 +20,8 @@ class KorvelPreferences;
 class KorvelOnboardingRailIllustration : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    // The modules in the rail, top to bottom: maps with id, symbol and accent.
-    Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY itemsChanged)
+    // The modules in the rail, top to bottom; every change of them repaints.
+    Q_PROPERTY(korvel::KorvelOnboardingCardsModel* items READ items WRITE setItems NOTIFY itemsChanged)
     // The icon colours' source; every change of it repaints.
     Q_PROPERTY(QObject* preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
@@ -36,8 +36,8 @@ public:
 
     explicit KorvelOnboardingRailIllustration(QQuickItem* parent = nullptr);
 
-    QVariantList items() const { return m_items; }
-    void setItems(const QVariantList& items);
+    KorvelOnboardingCardsModel* items() const { return m_items; }
+    void setItems(KorvelOnboardingCardsModel* items);
     QObject* preferences() const;
     void setPreferences(QObject* preferences);
     bool isActive() const { return m_active; }
@@ -66,7 +66,8 @@ private:
     void updateTimer();
     void tick();
 
-    QVariantList m_items;
+    QPointer<KorvelOnboardingCardsModel> m_items;
+    QList<QMetaObject::Connection> m_itemsConnections;
     QPointer<KorvelPreferences> m_preferences;
     QMetaObject::Connection m_preferencesConnection;
     bool m_active = false;

@@ -23,10 +23,8 @@ Column {
         Repeater {
             model: page.guide.toolCards
             delegate: KorvelOnboardingToolCard {
-                required property var modelData
                 width: (page.width - 10) / 2
                 guide: page.guide
-                tool: modelData
             }
         }
     }

@@ -137,16 +137,6 @@ std::vector<KorvletDescriptor> KorvelSettingsController::orderedCatalog() const
     return korvel::orderedCatalog(m_preferences ? m_preferences->orderedIDs() : QStringList(), m_catalog);
 }
 
-QVariantList KorvelSettingsController::orderedCatalogList() const
-{
-    QVariantList rows;
-    for (const KorvletDescriptor& row : orderedCatalog())
-        rows << QVariantMap{{QStringLiteral("id"), row.id},         {QStringLiteral("title"), row.title},
-                            {QStringLiteral("detail"), row.detail}, {QStringLiteral("symbol"), row.symbol},
-                            {QStringLiteral("accent"), row.accent}};
-    return rows;
-}
-
 void KorvelSettingsController::setSupportedLocales(const QStringList& identifiers)
 {
     if (m_supportedLocales == identifiers)

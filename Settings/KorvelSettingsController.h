@@ -67,8 +67,6 @@ class KorvelSettingsController : public QObject {
     Q_PROPERTY(bool hasReportedHeight READ hasReportedHeight NOTIFY heightReported)
     Q_PROPERTY(QObject* preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(int preferencesRevision READ preferencesRevision NOTIFY preferencesChanged)
-    // The rows as maps of id, title, detail, symbol and accent.
-    Q_PROPERTY(QVariantList orderedCatalog READ orderedCatalogList NOTIFY preferencesChanged)
     Q_PROPERTY(QStringList supportedLocales READ supportedLocales NOTIFY supportedLocalesChanged)
     Q_PROPERTY(QString secondsUnit READ secondsUnit CONSTANT)
     // The option titles of the two style pickers, in case order.
@@ -97,7 +95,6 @@ public:
     QObject* preferencesObject() const;
     int preferencesRevision() const { return m_preferencesRevision; }
     std::vector<KorvletDescriptor> orderedCatalog() const;
-    QVariantList orderedCatalogList() const;
     QStringList supportedLocales() const { return m_supportedLocales; }
     void setSupportedLocales(const QStringList& identifiers);
     QString secondsUnit() const;

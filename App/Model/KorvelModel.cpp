@@ -165,14 +165,6 @@ std::vector<KorvelModule> KorvelModel::modules() const
     return result;
 }
 
-QVariantList KorvelModel::moduleList() const
-{
-    QVariantList list;
-    for (const KorvelModule& module : modules())
-        list.append(QVariant::fromValue(module));
-    return list;
-}
-
 std::optional<QString> KorvelModel::meetingRecordingDestination(const std::optional<QString>& unless)
 {
     const std::optional<QUuid> activeID = m_meetings->recording().activeMeetingID();

@@ -32,7 +32,6 @@ struct RemindersMeetingHooks;
 class KorvelModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList modulesWithContent READ modulesWithContent NOTIFY changed)
-    Q_PROPERTY(QVariantList modules READ moduleList NOTIFY changed)
 public:
     // Pastes a history entry into the previously active application for the rail with this id.
     using ClipboardPaste = std::function<void(const ClipboardEntry& entry, const QString& railID)>;
@@ -80,7 +79,6 @@ public:
     // The enabled modules in the user's order, each with the accent the user sees;
     // recomputed on every read.
     std::vector<KorvelModule> modules() const;
-    QVariantList moduleList() const;
     // Ids of modules that hold something to show, in the order recorder, clipboard, files, notes.
     QStringList modulesWithContent() const { return m_modulesWithContent; }
 

@@ -37,6 +37,14 @@ QObject* modelOwned(QObject* object)
         QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
 }
+
+QStringList railModuleIDs(const std::vector<KorvelModule>& modules)
+{
+    QStringList ids;
+    for (const KorvelModule& module : modules)
+        ids.append(module.id);
+    return ids;
+}
 } // namespace
 
 KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPresentation& presentation,
@@ -53,14 +61,17 @@ KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPr
           [this](std::function<void()> completion) { m_presentation.releasePull(std::move(completion)); },
           [this] { m_rail.playHaptic(HapticAction::stretchThreshold); },
       }),
-      m_moduleIDs(moduleIDs()),
+      m_moduleIDs(railModuleIDs(model.modules())),
       m_presentedPeekID(rail.activityPeekIDText())
 {
     connect(&presentation, &DockPresentation::frameChanged, this, &KorvelRailView::recompose);
     connect(presentation.content(), &DockPanelContent::layersChanged, this, &KorvelRailView::layersChanged);
+    m_modules.setRows(model.modules());
     connect(&model, &KorvelModel::changed, this, [this] {
+        std::vector<KorvelModule> modules = m_model.modules();
+        const QStringList ids = railModuleIDs(modules);
+        m_modules.setRows(std::move(modules));
         emit appearanceChanged();
-        const QStringList ids = moduleIDs();
         if (ids == m_moduleIDs)
             return;
         m_moduleIDs = ids;
@@ -103,19 +114,6 @@ QObject* KorvelRailView::activityObject() const
     return &m_model.activity();
 }
 
-QVariantList KorvelRailView::modules() const
-{
-    return m_model.moduleList();
-}
-
-QStringList KorvelRailView::moduleIDs() const
-{
-    QStringList ids;
-    for (const KorvelModule& module : m_model.modules())
-        ids.append(module.id);
-    return ids;
-}
-
 double KorvelRailView::railHeight() const
 {
     return railview::railHeight(m_moduleIDs.size());
@@ -131,9 +129,9 @@ bool KorvelRailView::usesColor() const
     return m_model.preferences().usesColorIcons();
 }
 
-QVariantList KorvelRailView::itemOffsets() const
+QList<qreal> KorvelRailView::itemOffsets() const
 {
-    QVariantList offsets;
+    QList<qreal> offsets;
     for (const QString& id : m_moduleIDs)
         offsets.append(railview::pullOffset(m_presentation.frame(), railHeight(),
                                             railview::sourceOffset(m_moduleIDs, id)));
@@ -148,17 +146,17 @@ QStringList KorvelRailView::layerIDs() const
     return ids;
 }
 
-QVariantList KorvelRailView::layerOpacities() const
+QList<qreal> KorvelRailView::layerOpacities() const
 {
-    QVariantList values;
+    QList<qreal> values;
     for (const DockPanelLayer& layer : m_presentation.content()->layers())
         values.append(layer.opacity(m_presentation.frame().handoff));
     return values;
 }
 
-QVariantList KorvelRailView::layerOffsets() const
+QList<qreal> KorvelRailView::layerOffsets() const
 {
-    QVariantList values;
+    QList<qreal> values;
     for (const DockPanelLayer& layer : m_presentation.content()->layers())
         values.append(layer.offset(m_presentation.frame().handoff));
     return values;

@@ -4,6 +4,7 @@
 // It drives the presentation on every change of the rail state and of the module list, and
 // runs pull-to-pin. One per rail panel; main thread only.
 
+#include "App/Rail/KorvelRailModulesModel.h"
 #include "App/Rail/KorvelViewRules.h"
 #include "App/Rail/RailPullGesture.h"
 
@@ -13,7 +14,6 @@
 #include <QRectF>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
@@ -30,7 +30,9 @@ class KorvelRailView final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* rail READ railObject CONSTANT)
     Q_PROPERTY(QObject* activity READ activityObject CONSTANT)
-    Q_PROPERTY(QVariantList modules READ modules NOTIFY modulesChanged)
+    // The enabled modules, changed row by row with the model.
+    Q_PROPERTY(korvel::KorvelRailModulesModel* modules READ modules CONSTANT)
+    Q_PROPERTY(QStringList moduleIDs READ moduleIDs NOTIFY modulesChanged)
     Q_PROPERTY(double railHeight READ railHeight NOTIFY modulesChanged)
     Q_PROPERTY(bool isGlass READ isGlass NOTIFY appearanceChanged)
     Q_PROPERTY(bool usesColor READ usesColor NOTIFY appearanceChanged)
@@ -45,11 +47,11 @@ class KorvelRailView final : public QObject {
     Q_PROPERTY(QRectF peekRect READ peekRect NOTIFY frameChanged)
     Q_PROPERTY(double peekOpacity READ peekOpacity NOTIFY frameChanged)
     // One horizontal offset per module, in module order: the items' follow of the pull.
-    Q_PROPERTY(QVariantList itemOffsets READ itemOffsets NOTIFY frameChanged)
+    Q_PROPERTY(QList<qreal> itemOffsets READ itemOffsets NOTIFY frameChanged)
     // Ids of the panel layers in drawing order, with each layer's opacity and offset now.
     Q_PROPERTY(QStringList layerIDs READ layerIDs NOTIFY layersChanged)
-    Q_PROPERTY(QVariantList layerOpacities READ layerOpacities NOTIFY frameChanged)
-    Q_PROPERTY(QVariantList layerOffsets READ layerOffsets NOTIFY frameChanged)
+    Q_PROPERTY(QList<qreal> layerOpacities READ layerOpacities NOTIFY frameChanged)
+    Q_PROPERTY(QList<qreal> layerOffsets READ layerOffsets NOTIFY frameChanged)
     Q_PROPERTY(QString presentedPeekID READ presentedPeekID NOTIFY presentedPeekIDChanged)
     Q_PROPERTY(bool recorderRecording READ recorderRecording NOTIFY recordingChanged)
     Q_PROPERTY(bool meetingRecording READ meetingRecording NOTIFY recordingChanged)
@@ -66,8 +68,8 @@ public:
 
     QObject* railObject() const;
     QObject* activityObject() const;
-    QVariantList modules() const;
-    QStringList moduleIDs() const;
+    KorvelRailModulesModel* modules() { return &m_modules; }
+    QStringList moduleIDs() const { return m_moduleIDs; }
     double railHeight() const;
     bool isGlass() const;
     bool usesColor() const;
@@ -82,10 +84,10 @@ public:
     double railOpacity() const { return m_composition.railOpacity; }
     QRectF peekRect() const { return m_composition.peekRect; }
     double peekOpacity() const { return m_composition.peekOpacity; }
-    QVariantList itemOffsets() const;
+    QList<qreal> itemOffsets() const;
     QStringList layerIDs() const;
-    QVariantList layerOpacities() const;
-    QVariantList layerOffsets() const;
+    QList<qreal> layerOpacities() const;
+    QList<qreal> layerOffsets() const;
     QString presentedPeekID() const { return m_presentedPeekID; }
     bool recorderRecording() const;
     bool meetingRecording() const;
@@ -171,6 +173,7 @@ private:
     KorvelRailState& m_rail;
     DockPresentation& m_presentation;
     RailPullGesture m_pull;
+    KorvelRailModulesModel m_modules{this};
     railview::Composition m_composition;
     QStringList m_moduleIDs;
     QString m_presentedPeekID;

@@ -36,12 +36,10 @@ Item {
             model: root.view.modules
             delegate: KorvelModulePanel {
                 id: panel
-                required property var modelData
-                readonly property int layerIndex: root.view.layerIDs.indexOf(modelData.id)
+                readonly property int layerIndex: root.view.layerIDs.indexOf(panel.moduleID)
                 view: root.view
-                module: modelData
                 visible: layerIndex >= 0
-                enabled: root.rail.isRevealed && root.rail.selectedID === modelData.id
+                enabled: root.rail.isRevealed && root.rail.selectedID === panel.moduleID
                 Accessible.ignored: !enabled
                 z: layerIndex
                 x: root.view.panelRect.x
@@ -84,17 +82,16 @@ Item {
                 Repeater {
                     model: root.view.modules
                     delegate: ShelfItem {
-                        required property var modelData
+                        id: shelfItem
                         required property int index
                         view: root.view
-                        module: modelData
-                        isHovered: root.hoveredID === modelData.id
-                        transform: Translate { x: root.view.itemOffsets[index] ?? 0 }
+                        isHovered: root.hoveredID === shelfItem.module.id
+                        transform: Translate { x: root.view.itemOffsets[shelfItem.index] ?? 0 }
                         HoverHandler {
                             onHoveredChanged: {
                                 if (hovered)
-                                    root.hoveredID = modelData.id
-                                else if (root.hoveredID === modelData.id)
+                                    root.hoveredID = shelfItem.module.id
+                                else if (root.hoveredID === shelfItem.module.id)
                                     root.hoveredID = ""
                             }
                         }
@@ -161,7 +158,7 @@ Item {
         property string moduleID
         property bool isLeaving: false
         // The module list is read in the condition, so the binding follows it when compiled.
-        readonly property var module: view.modules.length >= 0 ? view.module(moduleID) : undefined
+        readonly property var module: view.moduleIDs.length >= 0 ? view.module(moduleID) : undefined
         property bool animates: false
         property real springPhase: 0
         property real linearPhase: 0

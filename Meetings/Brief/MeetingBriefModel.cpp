@@ -23,6 +23,7 @@ void MeetingBriefModel::setBrief(const QVariant& brief)
     if (brief.canConvert<MeetingBrief>())
         value = brief.value<MeetingBrief>();
     m_brief = std::move(value);
+    refreshRows();
     // Every assignment is a new rendering, so the relative date is read again even when the
     // brief is the same.
     emit briefChanged();
@@ -45,27 +46,21 @@ QString MeetingBriefModel::transcriptText() const
     return meetingBriefTranscriptText(*m_brief);
 }
 
-QVariantList MeetingBriefModel::points() const
+void MeetingBriefModel::refreshRows()
 {
-    QVariantList out;
+    std::vector<QVariantMap> points;
+    std::vector<QVariantMap> actions;
     if (m_brief) {
         for (const MeetingInsight& point : m_brief->points)
-            out.append(QVariantMap{{QStringLiteral("id"), point.id}, {QStringLiteral("text"), point.text}});
-    }
-    return out;
-}
-
-QVariantList MeetingBriefModel::openActions() const
-{
-    QVariantList out;
-    if (m_brief) {
+            points.push_back({{QStringLiteral("pointId"), point.id}, {QStringLiteral("text"), point.text}});
         for (const MeetingBrief::OpenAction& open : m_brief->openActions)
-            out.append(QVariantMap{{QStringLiteral("id"), open.action.id},
-                                   {QStringLiteral("text"), open.action.text},
-                                   {QStringLiteral("detail"), meetingBriefActionDetail(open)},
-                                   {QStringLiteral("completeLabel"), meetingBriefCompleteLabel(open)}});
+            actions.push_back({{QStringLiteral("rowKey"), open.meetingID.toString() + open.action.id},
+                               {QStringLiteral("text"), open.action.text},
+                               {QStringLiteral("detail"), meetingBriefActionDetail(open)},
+                               {QStringLiteral("completeLabel"), meetingBriefCompleteLabel(open)}});
     }
-    return out;
+    m_points.setRows(std::move(points));
+    m_openActions.setRows(std::move(actions));
 }
 
 QString MeetingBriefModel::heading() const { return meetingBriefHeading(); }

@@ -5,6 +5,8 @@
 
 #include "Core/Clock.h"
 #include "Meetings/Brief/MeetingBrief.h"
+#include "Meetings/Brief/MeetingBriefActionsModel.h"
+#include "Meetings/Brief/MeetingBriefPointsModel.h"
 #include "Meetings/Store/MeetingStore.h"
 
 #include <QObject>
@@ -24,16 +26,15 @@ class MeetingBriefModel : public QObject {
     Q_PROPERTY(QString hintText READ hintText NOTIFY briefChanged)
     // Empty unless the brief has neither points nor open actions.
     Q_PROPERTY(QString transcriptText READ transcriptText NOTIFY briefChanged)
-    // Each point as {id, text}.
-    Q_PROPERTY(QVariantList points READ points NOTIFY briefChanged)
-    // Each open action as {id, text, detail, completeLabel}.
-    Q_PROPERTY(QVariantList openActions READ openActions NOTIFY briefChanged)
+    // Both follow every assignment of the brief row by row.
+    Q_PROPERTY(korvel::MeetingBriefPointsModel* points READ points CONSTANT)
+    Q_PROPERTY(korvel::MeetingBriefActionsModel* openActions READ openActions CONSTANT)
     Q_PROPERTY(QString heading READ heading CONSTANT)
     Q_PROPERTY(QString openNotesLabel READ openNotesLabel CONSTANT)
     Q_PROPERTY(QString stillOpenCaption READ stillOpenCaption CONSTANT)
     Q_PROPERTY(QString panelLabel READ panelLabel CONSTANT)
 public:
-    using QObject::QObject;
+    explicit MeetingBriefModel(QObject* parent = nullptr) : QObject(parent) {}
 
     QObject* storeObject() const { return m_store; }
     void setStore(QObject* store);
@@ -46,8 +47,8 @@ public:
     QString relativeDate() const;
     QString hintText() const;
     QString transcriptText() const;
-    QVariantList points() const;
-    QVariantList openActions() const;
+    MeetingBriefPointsModel* points() { return &m_points; }
+    MeetingBriefActionsModel* openActions() { return &m_openActions; }
     QString heading() const;
     QString openNotesLabel() const;
     QString stillOpenCaption() const;
@@ -63,9 +64,14 @@ signals:
     void briefChanged();
 
 private:
+    void refreshRows();
+
     QPointer<MeetingStore> m_store;
     std::optional<MeetingBrief> m_brief;
+
     const Clock* m_clock = &SystemClock::shared();
+    MeetingBriefPointsModel m_points{this};
+    MeetingBriefActionsModel m_openActions{this};
 };
 
 } // namespace korvel

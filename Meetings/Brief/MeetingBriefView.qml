@@ -88,7 +88,7 @@ Item {
             model: briefModel.points
             Item {
                 id: pointRow
-                required property var modelData
+                required property string text
                 width: content.width
                 height: pointText.height
                 Rectangle {
@@ -102,7 +102,7 @@ Item {
                     objectName: "briefPoint"
                     x: 3.5 + 7
                     width: parent.width - x
-                    text: pointRow.modelData.text
+                    text: pointRow.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     lineHeightMode: Text.FixedHeight
@@ -114,7 +114,7 @@ Item {
         }
 
         Column {
-            visible: briefModel.openActions.length > 0
+            visible: briefModel.openActions.count > 0
             width: parent.width
             topPadding: 2
             spacing: 8
@@ -129,12 +129,14 @@ Item {
                 model: briefModel.openActions
                 Row {
                     id: actionRow
-                    required property var modelData
+                    required property string text
+                    required property string detail
+                    required property string completeLabel
                     required property int index
                     spacing: 8
                     KorvelButton {
                         objectName: "briefCompleteButton"
-                        Accessible.name: actionRow.modelData.completeLabel
+                        Accessible.name: actionRow.completeLabel
                         onClicked: briefModel.complete(actionRow.index)
                         contentItem: Item {
                             implicitWidth: 17; implicitHeight: 17
@@ -152,7 +154,7 @@ Item {
                         Text {
                             objectName: "briefActionText"
                             width: parent.width
-                            text: actionRow.modelData.text
+                            text: actionRow.text
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             lineHeightMode: Text.FixedHeight
@@ -164,7 +166,7 @@ Item {
                             objectName: "briefActionDetail"
                             visible: text !== ""
                             width: parent.width
-                            text: actionRow.modelData.detail
+                            text: actionRow.detail
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: 10

@@ -39,8 +39,23 @@ Column {
         model: actionsModel.rows
         delegate: Item {
             id: row
-            required property var modelData
-            readonly property var action: modelData
+            required property string actionId
+            required property string text
+            required property bool isCompleted
+            required property bool isDismissed
+            required property string checkboxLabel
+            required property string owner
+            required property string ownerDot
+            required property color ownerColor
+            required property string dueText
+            required property var segmentIDs
+            required property string reminderText
+            required property bool reminderOffersAdd
+            required property string reminderSymbol
+            required property string reminderHelp
+            required property string dismissHelp
+            required property string dismissLabel
+            required property string dismissMenuText
             objectName: "actionRow"
             width: root.width
             implicitHeight: rowLayout.implicitHeight
@@ -58,17 +73,17 @@ Column {
                 KorvelButton {
                     objectName: "actionCheckbox"
                     Layout.alignment: Qt.AlignTop
-                    Accessible.name: row.action.checkboxLabel
+                    Accessible.name: row.checkboxLabel
                     Accessible.role: Accessible.CheckBox
-                    Accessible.checked: row.action.isCompleted
-                    onClicked: actionsModel.toggle(row.action.id)
+                    Accessible.checked: row.isCompleted
+                    onClicked: actionsModel.toggle(row.actionId)
                     contentItem: Item {
                         implicitWidth: 20; implicitHeight: 20
                         SymbolIcon {
                             anchors.centerIn: parent
                             width: 17; height: 17; pointSize: 17
-                            name: row.action.isCompleted ? "checkmark.circle.fill" : "circle"
-                            color: row.action.isCompleted ? root.accent : Tokens.dockSecondary
+                            name: row.isCompleted ? "checkmark.circle.fill" : "circle"
+                            color: row.isCompleted ? root.accent : Tokens.dockSecondary
                         }
                     }
                 }
@@ -81,14 +96,14 @@ Column {
                     TextEdit {
                         objectName: "actionText"
                         Layout.fillWidth: true
-                        text: row.action.text
+                        text: row.text
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
                         font.pixelSize: 13
-                        font.strikeout: row.action.isCompleted
-                        color: row.action.isCompleted || row.action.isDismissed ? Tokens.dockSecondary : Tokens.dockText
+                        font.strikeout: row.isCompleted
+                        color: row.isCompleted || row.isDismissed ? Tokens.dockSecondary : Tokens.dockText
                         selectionColor: root.accent
                     }
 
@@ -99,19 +114,19 @@ Column {
 
                         Row {
                             objectName: "ownerChip"
-                            visible: row.action.ownerDot.length > 0
+                            visible: row.ownerDot.length > 0
                             spacing: 5
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: row.action.owner
+                            Accessible.name: row.owner
                             Rectangle {
                                 objectName: "ownerDot"
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 6; height: 6; radius: 3
-                                color: row.action.ownerDot === "secondary" ? Tokens.dockSecondary : row.action.ownerColor
+                                color: row.ownerDot === "secondary" ? Tokens.dockSecondary : row.ownerColor
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: row.action.owner
+                                text: row.owner
                                 textFormat: Text.PlainText
                                 maximumLineCount: 1
                                 font.pixelSize: 10; font.weight: Font.Medium
@@ -120,24 +135,24 @@ Column {
                         }
                         MeetingChipLabel {
                             objectName: "dueChip"
-                            visible: row.action.dueText.length > 0
+                            visible: row.dueText.length > 0
                             symbol: "calendar"
-                            title: row.action.dueText
+                            title: row.dueText
                             color: Tokens.withOpacity(Tokens.dockText, 0.85)
                         }
                         MeetingSourceButton {
                             store: root.store
                             meetingId: root.meetingId
-                            segmentIDs: row.action.segmentIDs
+                            segmentIDs: row.segmentIDs
                         }
                         MeetingActionReminderStatus {
                             objectName: "reminderStatus"
-                            visible: row.action.reminderText.length > 0
-                            text: row.action.reminderText
-                            symbol: row.action.reminderSymbol
-                            help: row.action.reminderHelp
-                            offersAdd: row.action.reminderOffersAdd
-                            onAdd: actionsModel.addReminder(row.action.id)
+                            visible: row.reminderText.length > 0
+                            text: row.reminderText
+                            symbol: row.reminderSymbol
+                            help: row.reminderHelp
+                            offersAdd: row.reminderOffersAdd
+                            onAdd: actionsModel.addReminder(row.actionId)
                         }
                     }
                 }
@@ -145,17 +160,17 @@ Column {
                 KorvelButton {
                     objectName: "dismissButton"
                     Layout.alignment: Qt.AlignTop
-                    Accessible.name: row.action.dismissLabel
+                    Accessible.name: row.dismissLabel
                     ToolTip.visible: hovered
-                    ToolTip.text: row.action.dismissHelp
+                    ToolTip.text: row.dismissHelp
                     ToolTip.delay: Tokens.helpDelayMilliseconds
-                    onClicked: actionsModel.toggleDismissed(row.action.id)
+                    onClicked: actionsModel.toggleDismissed(row.actionId)
                     contentItem: Item {
                         implicitWidth: 20; implicitHeight: 20
                         SymbolIcon {
                             anchors.centerIn: parent
                             width: 9; height: 9; pointSize: 9
-                            name: row.action.isDismissed ? "arrow.uturn.backward" : "xmark"
+                            name: row.isDismissed ? "arrow.uturn.backward" : "xmark"
                             color: Tokens.withOpacity(Tokens.dockSecondary, 0.8)
                         }
                     }
@@ -167,13 +182,13 @@ Column {
                 objectName: "actionMenu"
                 KorvelMenuItem {
                     objectName: "dismissMenuItem"
-                    text: row.action.dismissMenuText
-                    onTriggered: actionsModel.toggleDismissed(row.action.id)
+                    text: row.dismissMenuText
+                    onTriggered: actionsModel.toggleDismissed(row.actionId)
                 }
                 KorvelMenuItem {
                     objectName: "copyMenuItem"
                     text: qsTr("Copy action")
-                    onTriggered: actionsModel.copy(row.action.id)
+                    onTriggered: actionsModel.copy(row.actionId)
                 }
             }
         }

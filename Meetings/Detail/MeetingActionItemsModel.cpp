@@ -18,7 +18,10 @@ const QList<MeetingActionItem>& actionItems(const MeetingRecord* meeting)
 }
 } // namespace
 
-MeetingActionItemsModel::MeetingActionItemsModel(QObject* parent) : MeetingRecordView(parent) {}
+MeetingActionItemsModel::MeetingActionItemsModel(QObject* parent) : MeetingRecordView(parent)
+{
+    connect(this, &MeetingActionItemsModel::changed, this, &MeetingActionItemsModel::refreshRows);
+}
 
 void MeetingActionItemsModel::setShowsDismissed(bool shows)
 {
@@ -38,20 +41,22 @@ QString MeetingActionItemsModel::dismissedToggleText() const
     return meetingDismissedToggleText(actionItems(meeting()), m_showsDismissed);
 }
 
-QVariantList MeetingActionItemsModel::rows() const
+void MeetingActionItemsModel::refreshRows()
 {
     const MeetingRecord* shown = meeting();
-    if (!shown)
-        return {};
+    if (!shown) {
+        m_rows.setRows({});
+        return;
+    }
     static const LinkedReminders::LinkedReminderStates noStates;
     const auto& states = m_reminders ? m_reminders->linkedReminderStates() : noStates;
-    QVariantList rows;
+    std::vector<QVariantMap> rows;
     for (const MeetingActionItem& item : meetingListedActions(actionItems(shown), m_showsDismissed)) {
         const std::optional<QString> owner = shown->actionOwnerName(item);
         const bool secondaryDot = meetingOwnerDot(item) == MeetingOwnerDot::secondary;
         const MeetingReminderStatus status = meetingReminderStatus(item, states);
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), item.id},
+        rows.push_back(QVariantMap{
+            {QStringLiteral("actionId"), item.id},
             {QStringLiteral("text"), item.text},
             {QStringLiteral("isCompleted"), item.isCompleted},
             {QStringLiteral("isDismissed"), item.isDismissed},
@@ -72,7 +77,7 @@ QVariantList MeetingActionItemsModel::rows() const
             {QStringLiteral("dismissMenuText"), meetingActionDismissMenuText(item)},
         });
     }
-    return rows;
+    m_rows.setRows(std::move(rows));
 }
 
 bool MeetingActionItemsModel::isDeleting() const { return store() && store()->list().deletingIDs().contains(id()); }

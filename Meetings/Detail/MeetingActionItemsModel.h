@@ -4,11 +4,11 @@
 // show/hide button, and the row operations, which all go through the meeting store. The rows
 // follow the linked reminders' states of the store's reminders store.
 
+#include "Meetings/Detail/MeetingActionRowsModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 #include "Modules/Reminders/LinkedReminders.h"
 
 #include <QPointer>
-#include <QVariantList>
 
 namespace korvel {
 
@@ -24,12 +24,8 @@ class MeetingActionItemsModel : public MeetingRecordView {
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     // Empty when no item is dismissed.
     Q_PROPERTY(QString dismissedToggleText READ dismissedToggleText NOTIFY changed)
-    // Each {id, text, isCompleted, isDismissed, checkboxLabel, owner, ownerDot ("secondary" or
-    // "speaker"; empty without an owner chip), ownerColor, dueText (empty: no chip), segmentIDs,
-    // reminderText (empty on a dismissed row), reminderOffersAdd, reminderSymbol, reminderHelp,
-    // dismissHelp, dismissLabel,
-    // dismissMenuText}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The listed items, refreshed row by row whenever the model changes.
+    Q_PROPERTY(korvel::MeetingActionRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed)
     // The detail view's `MeetingDetailServices`, whose clipboard "Copy action" writes to.
     Q_PROPERTY(QObject* services READ servicesObject WRITE setServices NOTIFY servicesChanged)
@@ -40,7 +36,7 @@ public:
     void setShowsDismissed(bool shows);
     QString progressText() const;
     QString dismissedToggleText() const;
-    QVariantList rows() const;
+    MeetingActionRowsModel* rows() { return &m_rows; }
     bool isDeleting() const;
 
     Q_INVOKABLE void toggle(const QString& actionID);
@@ -63,7 +59,9 @@ protected:
 
 private:
     const MeetingActionItem* item(const QString& actionID) const;
+    void refreshRows();
 
+    MeetingActionRowsModel m_rows{this};
     bool m_showsDismissed = false;
     ClipboardWriter* m_writer = nullptr;
     QPointer<MeetingDetailServices> m_services;

@@ -25,25 +25,29 @@ ColumnLayout {
         Repeater {
             model: playback.marks
             KorvelButton {
-                required property var modelData
+                id: mark
+                required property string kind
+                required property real time
+                required property string symbol
+                required property string title
                 objectName: "mapMark"
-                x: playback.markX(modelData.time, markRow.width) - 6
+                x: playback.markX(mark.time, markRow.width) - 6
                 y: 0
                 width: 12; height: 12
                 enabled: playback.mapEnabled
-                onClicked: playback.playFrom(modelData.time)
-                ToolTip.visible: hovered && modelData.title.length > 0
-                ToolTip.text: modelData.title
+                onClicked: playback.playFrom(mark.time)
+                ToolTip.visible: hovered && mark.title.length > 0
+                ToolTip.text: mark.title
                 ToolTip.delay: Tokens.helpDelayMilliseconds
-                Accessible.name: modelData.title
+                Accessible.name: mark.title
                 contentItem: Item {
                     SymbolIcon {
                         anchors.centerIn: parent
-                        readonly property int size: modelData.kind === "action" ? 8 : 7
+                        readonly property int size: mark.kind === "action" ? 8 : 7
                         width: size; height: size; pointSize: size
-                        name: modelData.symbol
-                        color: modelData.kind === "decision" ? Tokens.dockYellow
-                             : modelData.kind === "action" ? root.accent
+                        name: mark.symbol
+                        color: mark.kind === "decision" ? Tokens.dockYellow
+                             : mark.kind === "action" ? root.accent
                              : Tokens.withOpacity(Tokens.dockText, 0.8)
                     }
                 }

@@ -23,20 +23,13 @@ QList<MeetingPeopleChip> meetingPeopleChips(const MeetingRecord& meeting, const 
     return chips;
 }
 
-QVariantList meetingInsightRows(const QList<MeetingInsight>& insights)
-{
-    QVariantList rows;
-    for (const MeetingInsight& insight : insights)
-        rows.append(QVariantMap{{QStringLiteral("id"), insight.id},
-                                {QStringLiteral("text"), insight.text},
-                                {QStringLiteral("segmentIDs"), insight.segmentIDs}});
-    return rows;
-}
-
 MeetingNotesModel::MeetingNotesModel(QObject* parent) : MeetingRecordView(parent)
 {
     // Connected before any view binds, so the views read the new record's values.
-    connect(this, &MeetingStoreView::changed, this, [this] { m_derived.reset(); });
+    connect(this, &MeetingStoreView::changed, this, [this] {
+        m_derived.reset();
+        refreshRows();
+    });
 }
 
 const MeetingNotesModel::Derived* MeetingNotesModel::derived() const
@@ -96,50 +89,27 @@ QStringList MeetingNotesModel::suggestedTopics() const
     return shown ? shown->suggestedCategories.value_or(QStringList()) : QStringList();
 }
 
-QVariantList MeetingNotesModel::people() const
-{
-    QVariantList chips;
-    const MeetingRecord* shown = meeting();
-    if (!shown)
-        return chips;
-    for (const MeetingPeopleChip& chip : meetingPeopleChips(*shown, derived()->timeline))
-        chips.append(QVariantMap{{QStringLiteral("speakerID"), chip.speakerID},
-                                 {QStringLiteral("name"), chip.name},
-                                 {QStringLiteral("shareText"), chip.shareText},
-                                 {QStringLiteral("help"), chip.help},
-                                 {QStringLiteral("color"), chip.color}});
-    return chips;
-}
-
-QVariantList MeetingNotesModel::overview() const
+void MeetingNotesModel::refreshRows()
 {
     const MeetingRecord* shown = meeting();
-    return shown && shown->summary ? meetingInsightRows(shown->summary->overview) : QVariantList();
-}
-
-QVariantList MeetingNotesModel::decisions() const
-{
-    const MeetingRecord* shown = meeting();
-    return shown && shown->summary ? meetingInsightRows(shown->summary->decisions) : QVariantList();
+    std::vector<QVariantMap> chips;
+    if (shown)
+        for (const MeetingPeopleChip& chip : meetingPeopleChips(*shown, derived()->timeline))
+            chips.push_back({{QStringLiteral("speakerID"), chip.speakerID},
+                             {QStringLiteral("name"), chip.name},
+                             {QStringLiteral("shareText"), chip.shareText},
+                             {QStringLiteral("help"), chip.help},
+                             {QStringLiteral("color"), chip.color}});
+    m_people.setRows(std::move(chips));
+    const bool hasSummary = shown && shown->summary;
+    m_overview.setInsights(hasSummary ? shown->summary->overview : QList<MeetingInsight>());
+    m_decisions.setInsights(hasSummary ? shown->summary->decisions : QList<MeetingInsight>());
 }
 
 QString MeetingNotesModel::decisionCount() const
 {
     const MeetingRecord* shown = meeting();
     return shown && shown->summary ? QString::number(shown->summary->decisions.size()) : QString();
-}
-
-QVariantList MeetingNotesModel::topicSections() const
-{
-    QVariantList sections;
-    const MeetingRecord* shown = meeting();
-    if (!shown || !shown->summary)
-        return sections;
-    for (const MeetingNoteSection& section : meetingTopicSections(*shown->summary))
-        sections.append(QVariantMap{{QStringLiteral("id"), section.id},
-                                    {QStringLiteral("title"), section.title},
-                                    {QStringLiteral("points"), meetingInsightRows(section.points)}});
-    return sections;
 }
 
 QString MeetingNotesModel::provenance() const

@@ -3,13 +3,14 @@
 // the tab shows, its sections and their content, the update card's and the suggestion
 // chips' actions. Everything is derived from the record once per store change.
 
+#include "Meetings/Detail/MeetingInsightRowsModel.h"
 #include "Meetings/Detail/MeetingNotesRules.h"
+#include "Meetings/Detail/MeetingPeopleChipsModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QColor>
 #include <QLocale>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
@@ -39,14 +40,11 @@ class MeetingNotesModel : public MeetingRecordView {
     Q_PROPERTY(bool showsActionItems READ showsActionItems NOTIFY changed)
     Q_PROPERTY(bool showsTopics READ showsTopics NOTIFY changed)
     Q_PROPERTY(QStringList suggestedTopics READ suggestedTopics NOTIFY changed)
-    // Each {speakerID, name, shareText, help, color}.
-    Q_PROPERTY(QVariantList people READ people NOTIFY changed)
-    // Each {id, text, segmentIDs}.
-    Q_PROPERTY(QVariantList overview READ overview NOTIFY changed)
-    Q_PROPERTY(QVariantList decisions READ decisions NOTIFY changed)
+    // The rows below follow every change of the meeting row by row.
+    Q_PROPERTY(korvel::MeetingPeopleChipsModel* people READ people CONSTANT)
+    Q_PROPERTY(korvel::MeetingInsightRowsModel* overview READ overview CONSTANT)
+    Q_PROPERTY(korvel::MeetingInsightRowsModel* decisions READ decisions CONSTANT)
     Q_PROPERTY(QString decisionCount READ decisionCount NOTIFY changed)
-    // Each {id, title, points}.
-    Q_PROPERTY(QVariantList topicSections READ topicSections NOTIFY changed)
     Q_PROPERTY(QString provenance READ provenance NOTIFY changed)
     Q_PROPERTY(bool canUpdateNotes READ canUpdateNotes NOTIFY changed)
 public:
@@ -61,11 +59,10 @@ public:
     bool showsActionItems() const { return shows(MeetingNotesSection::actionItems); }
     bool showsTopics() const { return shows(MeetingNotesSection::topics); }
     QStringList suggestedTopics() const;
-    QVariantList people() const;
-    QVariantList overview() const;
-    QVariantList decisions() const;
+    MeetingPeopleChipsModel* people() { return &m_people; }
+    MeetingInsightRowsModel* overview() { return &m_overview; }
+    MeetingInsightRowsModel* decisions() { return &m_decisions; }
     QString decisionCount() const;
-    QVariantList topicSections() const;
     QString provenance() const;
     bool canUpdateNotes() const;
 
@@ -84,11 +81,12 @@ private:
     const Derived* derived() const;
     bool shows(MeetingNotesSection section) const;
     bool isDeleting() const;
+    void refreshRows();
 
     mutable std::optional<Derived> m_derived;
+    MeetingPeopleChipsModel m_people{this};
+    MeetingInsightRowsModel m_overview{this};
+    MeetingInsightRowsModel m_decisions{this};
 };
-
-// The point rows of a list of insights, as the views take them.
-QVariantList meetingInsightRows(const QList<MeetingInsight>& insights);
 
 } // namespace korvel

@@ -36,7 +36,7 @@ Column {
         visible: notesModel.showsPeople
         width: root.width
         detail: root.detail
-        people: visible ? notesModel.people : []
+        people: notesModel.people
     }
     Column {
         objectName: "overviewSection"
@@ -45,12 +45,12 @@ Column {
         spacing: 9
         MeetingNotesHeading { width: parent.width; title: qsTr("At a glance"); symbol: "sparkles"; symbolColor: root.accent }
         Repeater {
-            model: parent.visible ? notesModel.overview : []
+            model: parent.visible ? notesModel.overview : null
             delegate: MeetingInsightRow {
-                required property var modelData
+                required text
+                required segmentIDs
                 width: root.width
                 store: root.detail.store; meetingId: root.detail.meetingId
-                text: modelData.text; segmentIDs: modelData.segmentIDs
                 bullet: "dot"
             }
         }
@@ -66,12 +66,12 @@ Column {
             detail: notesModel.decisionCount
         }
         Repeater {
-            model: parent.visible ? notesModel.decisions : []
+            model: parent.visible ? notesModel.decisions : null
             delegate: MeetingInsightRow {
-                required property var modelData
+                required text
+                required segmentIDs
                 width: root.width
                 store: root.detail.store; meetingId: root.detail.meetingId
-                text: modelData.text; segmentIDs: modelData.segmentIDs
                 bullet: "diamond"
             }
         }

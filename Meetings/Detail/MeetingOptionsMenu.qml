@@ -77,12 +77,14 @@ KorvelButton {
             Instantiator {
                 model: optionsModel.noteTemplates
                 delegate: KorvelMenuItem {
+                    id: templateItem
                     objectName: "noteTemplateItem"
-                    required property var modelData
+                    required property string title
+                    required property bool isCurrent
                     required property int index
-                    text: modelData.title
-                    icon.name: modelData.checked ? "checkmark" : ""
-                    onTriggered: optionsModel.rewrite(index)
+                    text: title
+                    icon.name: isCurrent ? "checkmark" : ""
+                    onTriggered: optionsModel.rewrite(templateItem.index)
                 }
                 onObjectAdded: (index, object) => rewriteMenu.insertItem(index, object)
                 onObjectRemoved: (index, object) => rewriteMenu.removeItem(object)

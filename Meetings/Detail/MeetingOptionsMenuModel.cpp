@@ -41,6 +41,12 @@ EmailDraft meetingNotesEmail(const MeetingRecord& meeting, bool attribution)
     return EmailDraft{meetingShareSubject(meeting.event.title), meetingNotesPlainText(meeting, false, attribution)};
 }
 
+MeetingOptionsMenuModel::MeetingOptionsMenuModel(QObject* parent) : QObject(parent)
+{
+    connect(this, &MeetingOptionsMenuModel::changed, this, &MeetingOptionsMenuModel::refreshNoteTemplates);
+    refreshNoteTemplates();
+}
+
 void MeetingOptionsMenuModel::setDetail(MeetingDetailModel* detail)
 {
     if (detail == m_detail)
@@ -65,15 +71,15 @@ MeetingOptionsMenuState MeetingOptionsMenuModel::state() const
     return shown ? meetingOptionsMenuState(*shown, *m_detail->store()) : MeetingOptionsMenuState{};
 }
 
-QVariantList MeetingOptionsMenuModel::noteTemplates() const
+void MeetingOptionsMenuModel::refreshNoteTemplates()
 {
     const MeetingRecord* shown = meeting();
-    QVariantList list;
-    for (const MeetingNoteTemplate style : allCases<MeetingNoteTemplate>()) {
-        list.append(QVariantMap{{QStringLiteral("title"), displayName(style)},
-                                {QStringLiteral("checked"), shown && shown->noteTemplate == style}});
-    }
-    return list;
+    std::vector<QVariantMap> list;
+    for (const MeetingNoteTemplate style : allCases<MeetingNoteTemplate>())
+        list.push_back({{QStringLiteral("templateId"), rawString(style)},
+                        {QStringLiteral("title"), displayName(style)},
+                        {QStringLiteral("isCurrent"), shown && shown->noteTemplate == style}});
+    m_noteTemplates.setRows(std::move(list));
 }
 
 void MeetingOptionsMenuModel::shareNotes()

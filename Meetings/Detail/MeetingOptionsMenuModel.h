@@ -4,13 +4,13 @@
 // store and the detail view's state.
 
 #include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/MeetingNoteTemplatesModel.h"
 #include "Meetings/Model/MeetingRecord.h"
 #include "Platform/Email/EmailComposer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantList>
 
 namespace korvel {
 
@@ -45,10 +45,10 @@ class MeetingOptionsMenuModel : public QObject {
     Q_PROPERTY(bool showsRewrite READ showsRewrite NOTIFY changed)
     Q_PROPERTY(bool canRewrite READ canRewrite NOTIFY changed)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
-    // Each {title, checked}, in the styles' order.
-    Q_PROPERTY(QVariantList noteTemplates READ noteTemplates NOTIFY changed)
+    // Changed row by row with the meeting.
+    Q_PROPERTY(korvel::MeetingNoteTemplatesModel* noteTemplates READ noteTemplates CONSTANT)
 public:
-    using QObject::QObject;
+    explicit MeetingOptionsMenuModel(QObject* parent = nullptr);
 
     MeetingDetailModel* detail() const { return m_detail; }
     void setDetail(MeetingDetailModel* detail);
@@ -60,7 +60,7 @@ public:
     bool showsRewrite() const { return state().showsRewrite; }
     bool canRewrite() const { return state().canRewrite; }
     bool canDelete() const { return state().canDelete; }
-    QVariantList noteTemplates() const;
+    MeetingNoteTemplatesModel* noteTemplates() { return &m_noteTemplates; }
 
     // Reads every item again; the menu calls it as it opens.
     Q_INVOKABLE void refresh() { emit changed(); }
@@ -85,9 +85,11 @@ signals:
 private:
     MeetingOptionsMenuState state() const;
     const MeetingRecord* meeting() const;
+    void refreshNoteTemplates();
 
     QPointer<MeetingDetailModel> m_detail;
     QMetaObject::Connection m_detailConnection;
+    MeetingNoteTemplatesModel m_noteTemplates{this};
 };
 
 } // namespace korvel

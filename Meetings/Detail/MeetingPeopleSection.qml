@@ -8,7 +8,7 @@ import Korvel.Meetings.Detail
 Column {
     id: root
     required property MeetingDetailModel detail
-    required property var people
+    required property MeetingPeopleChipsModel people
 
     spacing: 9
 
@@ -21,13 +21,17 @@ Column {
             delegate: KorvelButton {
                 id: chip
                 objectName: "peopleChip"
-                required property var modelData
+                required property string speakerID
+                required property string name
+                required property string shareText
+                required property string help
+                required property color color
                 implicitHeight: 24
                 leftPadding: 9; rightPadding: 9
-                Accessible.name: root.detail.speakerMenuLabel(modelData.speakerID)
+                Accessible.name: root.detail.speakerMenuLabel(chip.speakerID)
                 ToolTip.visible: hovered
                 ToolTip.delay: Tokens.helpDelayMilliseconds
-                ToolTip.text: modelData.help
+                ToolTip.text: chip.help
                 onClicked: speakerMenu.popup(chip, 0, chip.height)
                 background: Rectangle { radius: height / 2; color: Qt.rgba(1, 1, 1, 0.05) }
                 contentItem: Row {
@@ -36,11 +40,11 @@ Column {
                         objectName: "speakerDot"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 7; height: 7; radius: 3.5
-                        color: chip.modelData.color
+                        color: chip.color
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: chip.modelData.name
+                        text: chip.name
                         textFormat: Text.PlainText
                         font.pixelSize: 11; font.weight: Font.Medium
                         color: Tokens.dockText
@@ -48,12 +52,12 @@ Column {
                     Text {
                         objectName: "shareText"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: chip.modelData.shareText
+                        text: chip.shareText
                         font.pixelSize: 10; font.weight: Font.Medium
                         color: Tokens.dockSecondary
                     }
                 }
-                MeetingSpeakerMenu { id: speakerMenu; detail: root.detail; speakerID: chip.modelData.speakerID }
+                MeetingSpeakerMenu { id: speakerMenu; detail: root.detail; speakerID: chip.speakerID }
             }
         }
     }

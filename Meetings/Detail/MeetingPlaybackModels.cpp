@@ -13,6 +13,7 @@ namespace korvel {
 MeetingPlaybackModel::MeetingPlaybackModel(QObject* parent) : MeetingRecordView(parent)
 {
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackModel::watchPlayback);
+    connect(this, &MeetingStoreView::changed, this, &MeetingPlaybackModel::refreshMarks);
 }
 
 void MeetingPlaybackModel::watchPlayback() { relayMeetingPlayback(this, m_playbackConnections); }
@@ -53,20 +54,21 @@ QString MeetingPlaybackModel::mapHelp() const
         : QString();
 }
 
-QVariantList MeetingPlaybackModel::marks() const
+void MeetingPlaybackModel::refreshMarks()
 {
-    QVariantList list;
-    if (!meeting())
-        return list;
+    std::vector<QVariantMap> list;
     static const char* const kinds[] = {"decision", "action", "bookmark"};
-    for (const MeetingTimeline::Mark& mark : meetingTimeline(*meeting()).marks) {
-        list.append(QVariantMap{{QStringLiteral("id"), mark.id},
-                                {QStringLiteral("kind"), QString::fromLatin1(kinds[int(mark.kind)])},
-                                {QStringLiteral("time"), mark.time},
-                                {QStringLiteral("symbol"), meetingMapMarkSymbol(mark.kind)},
-                                {QStringLiteral("title"), meetingMapMarkTitle(mark)}});
+    const QList<MeetingTimeline::Mark> marks =
+        meeting() ? meetingTimeline(*meeting()).marks : QList<MeetingTimeline::Mark>();
+    for (const MeetingTimeline::Mark& mark : marks) {
+        const QString kind = QString::fromLatin1(kinds[int(mark.kind)]);
+        list.push_back(QVariantMap{{QStringLiteral("markKey"), kind + u':' + mark.id},
+                                   {QStringLiteral("kind"), kind},
+                                   {QStringLiteral("time"), mark.time},
+                                   {QStringLiteral("symbol"), meetingMapMarkSymbol(mark.kind)},
+                                   {QStringLiteral("title"), meetingMapMarkTitle(mark)}});
     }
-    return list;
+    m_marks.setRows(std::move(list));
 }
 
 void MeetingPlaybackModel::play()

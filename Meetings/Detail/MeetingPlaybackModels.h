@@ -5,9 +5,8 @@
 // time texts, the slider and the playhead.
 
 #include "Meetings/Detail/MeetingMapGeometry.h"
+#include "Meetings/Detail/MeetingMapMarksModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
-
-#include <QVariantList>
 
 #include <optional>
 
@@ -30,8 +29,8 @@ class MeetingPlaybackModel : public MeetingRecordView {
     Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY changed)
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(QString mapHelp READ mapHelp NOTIFY changed)
-    // Each mark: { id, kind, time, symbol, title }.
-    Q_PROPERTY(QVariantList marks READ marks NOTIFY changed)
+    // The map's marks, changed row by row with the meeting.
+    Q_PROPERTY(korvel::MeetingMapMarksModel* marks READ marks CONSTANT)
     Q_PROPERTY(bool scrubbing READ scrubbing NOTIFY scrubbingChanged)
 public:
     explicit MeetingPlaybackModel(QObject* parent = nullptr);
@@ -49,7 +48,7 @@ public:
     double sliderMaximum() const;
     QString durationText() const;
     QString mapHelp() const;
-    QVariantList marks() const;
+    MeetingMapMarksModel* marks() { return &m_marks; }
     bool scrubbing() const { return m_press && m_press->scrubbing(); }
 
     // The play/pause button.
@@ -75,9 +74,11 @@ signals:
 private:
     void watchPlayback();
     void seek(const MeetingMapSeek& seek);
+    void refreshMarks();
 
     std::optional<MeetingMapPress> m_press;
     QList<QMetaObject::Connection> m_playbackConnections;
+    MeetingMapMarksModel m_marks{this};
 };
 
 // The current time of one meeting (the clock's while it owns the playhead, else 0), for the

@@ -122,7 +122,7 @@ Column {
         width: 370
         spacing: 14
         Row {
-            visible: !!root.review && root.review.writableLists.length > 0
+            visible: !!root.review && root.review.writableLists.count > 0
             spacing: 6
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -133,13 +133,7 @@ Column {
             KorvelButton {
                 id: listButton
                 objectName: "reminderListPicker"
-                readonly property string currentTitle: {
-                    const lists = root.review ? root.review.writableLists : []
-                    for (const list of lists)
-                        if (list.identifier === root.review.listID)
-                            return list.title
-                    return ""
-                }
+                readonly property string currentTitle: root.review ? root.review.listTitle : ""
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: qsTr("List")
                 Accessible.role: Accessible.ComboBox
@@ -163,13 +157,19 @@ Column {
                 KorvelMenu {
                     id: listMenu
                     Repeater {
-                        model: root.review ? root.review.writableLists : []
+                        model: root.review ? root.review.writableLists : null
                         KorvelMenuItem {
-                            required property var modelData
-                            text: modelData.title
+                            id: listItem
+                            required property string listId
+                            required property string title
+                            text: title
                             checkable: true
-                            checked: modelData.identifier === root.review.listID
-                            onTriggered: root.review.listID = modelData.identifier
+                            checked: listId === root.review.listID
+                            onTriggered: {
+                                root.review.listID = listItem.listId
+                                // The press ticked the box; the chosen list decides it again.
+                                checked = Qt.binding(() => listItem.listId === root.review.listID)
+                            }
                         }
                     }
                 }
@@ -177,14 +177,14 @@ Column {
         }
         Box {
             objectName: "remindAtBox"
-            visible: !!root.review && root.review.writableLists.length > 0
+            visible: !!root.review && root.review.writableLists.count > 0
             text: qsTr("Remind me at")
             checked: root.review ? root.review.hasDueDate : false
             onToggled: root.review.hasDueDate = checked
         }
         ReminderTimeField {
             objectName: "reminderTimeField"
-            visible: !!root.review && root.review.writableLists.length > 0 && root.review.hasDueDate
+            visible: !!root.review && root.review.writableLists.count > 0 && root.review.hasDueDate
             fontSize: 9
             accent: root.accent
             value: root.review ? root.review.dueDate : new Date()

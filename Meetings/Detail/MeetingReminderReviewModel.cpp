@@ -4,7 +4,6 @@
 #include "Meetings/Detail/MeetingActionRules.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 
-#include <QVariantMap>
 
 namespace korvel {
 
@@ -19,7 +18,9 @@ MeetingReminderReviewModel::MeetingReminderReviewModel(MeetingActions& actions, 
     , m_hasDueDate(meetingReminderStartsWithTime(m_draft))
     , m_dueDate(meetingReminderStartTime(m_draft, clock.now()))
 {
+    m_writableLists.setLists(m_reminders.writableLists());
     const auto refresh = [this] {
+        m_writableLists.setLists(m_reminders.writableLists());
         writableListsMaybeChanged();
         emit changed();
     };
@@ -89,14 +90,6 @@ bool MeetingReminderReviewModel::isConnecting() const
     return m_reminders.connectionState() == RemindersConnectionState::connecting;
 }
 
-QVariantList MeetingReminderReviewModel::writableListEntries() const
-{
-    QVariantList entries;
-    for (const ReminderList& list : m_reminders.writableLists())
-        entries.append(QVariantMap{{QStringLiteral("identifier"), list.calendarIdentifier},
-                                   {QStringLiteral("title"), list.title}});
-    return entries;
-}
 
 QString MeetingReminderReviewModel::destinationText() const
 {

@@ -6,11 +6,11 @@
 #include "Core/Clock.h"
 #include "Meetings/Model/MeetingReminderLinks.h"
 #include "Meetings/Store/MeetingActions.h"
+#include "Modules/Reminders/ReminderListOptionsModel.h"
 #include "Modules/Reminders/RemindersStore.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QVariantList>
 
 namespace korvel {
 
@@ -24,7 +24,10 @@ class MeetingReminderReviewModel final : public QObject {
     Q_PROPERTY(bool showsKorvelOption READ showsKorvelOption CONSTANT)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY changed)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY changed)
-    Q_PROPERTY(QVariantList writableLists READ writableListEntries NOTIFY changed)
+    // The lists a reminder can go to, changed row by row with the store's lists.
+    Q_PROPERTY(korvel::ReminderListOptionsModel* writableLists READ writableListOptions CONSTANT)
+    // The chosen list's title; empty while it is not among the writable lists.
+    Q_PROPERTY(QString listTitle READ listTitle NOTIFY changed)
     Q_PROPERTY(QString destinationText READ destinationText NOTIFY changed)
     Q_PROPERTY(QString connectButtonText READ connectButtonText NOTIFY changed)
     Q_PROPERTY(QString railHint READ railHint NOTIFY changed)
@@ -52,7 +55,8 @@ public:
 
     bool isConnected() const;
     bool isConnecting() const;
-    QVariantList writableListEntries() const;
+    ReminderListOptionsModel* writableListOptions() { return &m_writableLists; }
+    QString listTitle() const { return m_writableLists.titleOf(m_draft.listID); }
     QString destinationText() const;
     QString connectButtonText() const;
     QString railHint() const;
@@ -86,6 +90,7 @@ private:
     bool m_showInKorvel = true;
     bool m_appeared = false;
     QStringList m_lastWritableIDs;
+    ReminderListOptionsModel m_writableLists{this};
 };
 
 } // namespace korvel

@@ -41,14 +41,21 @@ ColumnLayout {
         model: topicsModel.cards
         Rectangle {
             id: card
-            required property var modelData
+            required property string sectionID
+            required property string title
+            required property string badge
+            required property int number
+            required property string detail
+            required property bool isOpen
+            required property bool isPlaying
+            required property var points
             objectName: "topicCard"
             Layout.fillWidth: true
             implicitHeight: cardColumn.implicitHeight + 20
             radius: 11
-            color: Qt.rgba(1, 1, 1, modelData.isOpen ? 0.045 : 0.03)
+            color: Qt.rgba(1, 1, 1, isOpen ? 0.045 : 0.03)
             border.width: 1
-            border.color: Tokens.withOpacity(root.accent, modelData.isPlaying ? 0.35 : 0)
+            border.color: Tokens.withOpacity(root.accent, isPlaying ? 0.35 : 0)
 
             ColumnLayout {
                 id: cardColumn
@@ -59,29 +66,29 @@ ColumnLayout {
                 KorvelButton {
                     objectName: "topicHeader"
                     Layout.fillWidth: true
-                    onClicked: topicsModel.toggle(card.modelData.sectionID)
-                    Accessible.name: card.modelData.title
-                    Accessible.description: card.modelData.isOpen ? qsTr("Hides this topic’s points")
+                    onClicked: topicsModel.toggle(card.sectionID)
+                    Accessible.name: card.title
+                    Accessible.description: card.isOpen ? qsTr("Hides this topic’s points")
                                                                   : qsTr("Shows this topic’s points")
                     contentItem: RowLayout {
                         spacing: 10
                         Rectangle {
                             Layout.alignment: Qt.AlignTop
                             implicitWidth: 22; implicitHeight: 22; radius: 11
-                            color: Tokens.withOpacity(root.accent, card.modelData.isPlaying ? 0.24 : 0.1)
+                            color: Tokens.withOpacity(root.accent, card.isPlaying ? 0.24 : 0.1)
                             Text {
                                 objectName: "topicNumber"
                                 anchors.centerIn: parent
-                                visible: card.modelData.badge === "number"
-                                text: card.modelData.number
+                                visible: card.badge === "number"
+                                text: card.number
                                 font.pixelSize: 10; font.weight: Font.DemiBold
                                 color: root.accent
                             }
                             SymbolIcon {
                                 anchors.centerIn: parent
-                                visible: card.modelData.badge !== "number"
+                                visible: card.badge !== "number"
                                 width: 9; height: 9; pointSize: 9
-                                name: card.modelData.badge === "bookmark" ? "bookmark.fill" : "text.alignleft"
+                                name: card.badge === "bookmark" ? "bookmark.fill" : "text.alignleft"
                                 color: root.accent
                             }
                         }
@@ -91,26 +98,26 @@ ColumnLayout {
                             Text {
                                 objectName: "topicTitle"
                                 Layout.fillWidth: true
-                                text: card.modelData.title
+                                text: card.title
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
-                                maximumLineCount: card.modelData.isOpen ? 1000 : 2
+                                maximumLineCount: card.isOpen ? 1000 : 2
                                 elide: Text.ElideRight
                                 font.pixelSize: 13; font.weight: Font.DemiBold
                                 color: Tokens.dockText
                             }
                             RowLayout {
-                                visible: card.modelData.detail.length > 0
+                                visible: card.detail.length > 0
                                 spacing: 5
                                 SymbolIcon {
-                                    visible: card.modelData.isPlaying
+                                    visible: card.isPlaying
                                     width: 8; height: 8; pointSize: 8
                                     name: "waveform"
                                     color: root.accent
                                 }
                                 Text {
                                     objectName: "topicDetail"
-                                    text: card.modelData.detail
+                                    text: card.detail
                                     textFormat: Text.PlainText
                                     maximumLineCount: 1
                                     font.pixelSize: 10
@@ -121,18 +128,18 @@ ColumnLayout {
                         SymbolIcon {
                             width: 9; height: 9; pointSize: 9
                             name: "chevron.down"
-                            rotation: card.modelData.isOpen ? 180 : 0
+                            rotation: card.isOpen ? 180 : 0
                             color: Tokens.dockSecondary
                         }
                     }
                 }
                 ColumnLayout {
-                    visible: card.modelData.isOpen
+                    visible: card.isOpen
                     Layout.fillWidth: true
                     Layout.leftMargin: 32
                     spacing: 9
                     Repeater {
-                        model: card.modelData.isOpen ? card.modelData.points : []
+                        model: card.isOpen ? card.points : []
                         MeetingInsightRow {
                             required property var modelData
                             Layout.fillWidth: true

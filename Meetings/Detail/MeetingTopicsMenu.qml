@@ -80,7 +80,7 @@ KorvelButton {
         }
         KorvelMenuItem {
             id: libraryHeader
-            visible: topicsModel.libraryTopics.length > 0
+            visible: topicsModel.libraryTopics.count > 0
             height: visible ? implicitHeight : 0
             enabled: false
             text: qsTr("Meeting topics")
@@ -88,18 +88,25 @@ KorvelButton {
         Instantiator {
             model: topicsModel.libraryTopics
             delegate: KorvelMenuItem {
+                id: topicItem
                 objectName: "libraryTopicItem"
-                required property var modelData
-                text: modelData.name
+                required property string topicName
+                required property bool isChecked
+                required property bool isEnabled
+                text: topicName
                 checkable: true
-                checked: modelData.checked
-                enabled: modelData.enabled
-                onTriggered: topicsModel.setTopic(modelData.name, !modelData.checked)
+                checked: isChecked
+                enabled: isEnabled
+                onTriggered: {
+                    topicsModel.setTopic(topicItem.topicName, !topicItem.isChecked)
+                    // The press ticked the box; the row's state decides it again.
+                    checked = Qt.binding(() => topicItem.isChecked)
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(menu.indexOf(libraryHeader) + 1 + index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
-        KorvelMenuSeparator { visible: topicsModel.libraryTopics.length > 0; height: visible ? implicitHeight : 0 }
+        KorvelMenuSeparator { visible: topicsModel.libraryTopics.count > 0; height: visible ? implicitHeight : 0 }
         KorvelMenuItem {
             objectName: "newTopicItem"
             text: qsTr("New topic…")

@@ -6,6 +6,11 @@
 
 namespace korvel {
 
+MeetingTopicsMenuModel::MeetingTopicsMenuModel(QObject* parent) : MeetingRecordView(parent)
+{
+    connect(this, &MeetingStoreView::changed, this, &MeetingTopicsMenuModel::refreshLibraryTopics);
+}
+
 QStringList MeetingTopicsMenuModel::topics() const
 {
     const MeetingRecord* shown = meeting();
@@ -25,19 +30,17 @@ QStringList MeetingTopicsMenuModel::suggestions() const
     return shown ? meetingRemainingSuggestions(*shown) : QStringList();
 }
 
-QVariantList MeetingTopicsMenuModel::libraryTopics() const
+void MeetingTopicsMenuModel::refreshLibraryTopics()
 {
-    QVariantList rows;
-    if (!store())
-        return rows;
+    std::vector<QVariantMap> rows;
     const QStringList current = topics();
-    for (const QString& name : store()->list().categories()) {
+    for (const QString& name : store() ? store()->list().categories() : QStringList()) {
         const bool on = current.contains(name);
-        rows.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("checked"), on},
-                                {QStringLiteral("enabled"), meetingTopicCheckable(on, current)}});
+        rows.push_back({{QStringLiteral("topicName"), name},
+                        {QStringLiteral("isChecked"), on},
+                        {QStringLiteral("isEnabled"), meetingTopicCheckable(on, current)}});
     }
-    return rows;
+    m_libraryTopics.setRows(std::move(rows));
 }
 
 bool MeetingTopicsMenuModel::canAddTopic() const { return meeting() && meetingCanAddTopic(topics()); }

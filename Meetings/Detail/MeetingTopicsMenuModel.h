@@ -3,10 +3,10 @@
 // still worth offering, the library's topics as checkboxes and the new-topic dialog. Every
 // change goes to the store as the meeting's whole new list, the new topic first.
 
+#include "Meetings/Detail/MeetingLibraryTopicsModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QStringList>
-#include <QVariantList>
 
 namespace korvel {
 
@@ -17,17 +17,17 @@ class MeetingTopicsMenuModel : public MeetingRecordView {
     Q_PROPERTY(bool hasTopics READ hasTopics NOTIFY changed)
     Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY changed)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
-    // Each {name, checked, enabled}.
-    Q_PROPERTY(QVariantList libraryTopics READ libraryTopics NOTIFY changed)
+    // Changed row by row with the library and the meeting.
+    Q_PROPERTY(korvel::MeetingLibraryTopicsModel* libraryTopics READ libraryTopics CONSTANT)
     Q_PROPERTY(bool canAddTopic READ canAddTopic NOTIFY changed)
 public:
-    using MeetingRecordView::MeetingRecordView;
+    explicit MeetingTopicsMenuModel(QObject* parent = nullptr);
 
     QString title() const;
     bool hasTopics() const { return !topics().isEmpty(); }
     QString accessibleValue() const;
     QStringList suggestions() const;
-    QVariantList libraryTopics() const;
+    MeetingLibraryTopicsModel* libraryTopics() { return &m_libraryTopics; }
     bool canAddTopic() const;
 
     // Puts the topic first.
@@ -39,6 +39,9 @@ public:
 private:
     QStringList topics() const;
     void save(const QStringList& topics);
+    void refreshLibraryTopics();
+
+    MeetingLibraryTopicsModel m_libraryTopics{this};
 };
 
 } // namespace korvel

@@ -8,6 +8,7 @@ namespace korvel {
 
 MeetingTopicsModel::MeetingTopicsModel(QObject* parent) : MeetingRecordView(parent)
 {
+    connect(this, &MeetingTopicsModel::cardsChanged, this, &MeetingTopicsModel::refreshCards);
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingTopicsModel::watch);
     connect(this, &MeetingStoreView::changed, this, &MeetingTopicsModel::cardsChanged);
 }
@@ -60,11 +61,13 @@ QSet<QString> MeetingTopicsModel::toggled() const
     return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
-QVariantList MeetingTopicsModel::cards() const
+void MeetingTopicsModel::refreshCards()
 {
-    QVariantList list;
-    if (!meeting())
-        return list;
+    std::vector<QVariantMap> list;
+    if (!meeting()) {
+        m_cards.setRows({});
+        return;
+    }
     const QList<MeetingNoteSection> shown = sections();
     const bool playing = store()->playback().isPlaying() && store()->playback().playingMeetingID() == id();
     const auto cards =
@@ -77,16 +80,16 @@ QVariantList MeetingTopicsModel::cards() const
         for (const MeetingInsight& point : shown[i].points)
             points.append(QVariantMap{{QStringLiteral("text"), point.text},
                                       {QStringLiteral("segmentIDs"), point.segmentIDs}});
-        list.append(QVariantMap{{QStringLiteral("sectionID"), card.sectionID},
-                                {QStringLiteral("title"), card.title},
-                                {QStringLiteral("badge"), QString::fromLatin1(badges[int(card.badge)])},
-                                {QStringLiteral("number"), card.number},
-                                {QStringLiteral("detail"), card.detail},
-                                {QStringLiteral("isOpen"), card.isOpen},
-                                {QStringLiteral("isPlaying"), card.isPlaying},
-                                {QStringLiteral("points"), points}});
+        list.push_back(QVariantMap{{QStringLiteral("sectionID"), card.sectionID},
+                                   {QStringLiteral("title"), card.title},
+                                   {QStringLiteral("badge"), QString::fromLatin1(badges[int(card.badge)])},
+                                   {QStringLiteral("number"), card.number},
+                                   {QStringLiteral("detail"), card.detail},
+                                   {QStringLiteral("isOpen"), card.isOpen},
+                                   {QStringLiteral("isPlaying"), card.isPlaying},
+                                   {QStringLiteral("points"), points}});
     }
-    return list;
+    m_cards.setRows(std::move(list));
 }
 
 QString MeetingTopicsModel::toggleAllTitle() const { return meetingTopicsToggleAllTitle(sections(), toggled()); }

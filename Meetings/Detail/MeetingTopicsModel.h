@@ -4,9 +4,9 @@
 // under the playhead follows the store's playback focus.
 
 #include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/MeetingTopicCardsModel.h"
 
 #include <QPointer>
-#include <QVariantList>
 
 namespace korvel {
 
@@ -14,9 +14,8 @@ class MeetingTopicsModel : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* detail READ detailObject WRITE setDetail NOTIFY detailChanged)
-    // Each card: { sectionID, title, badge ("bookmark", "number", "untimed"), number, detail,
-    // isOpen, isPlaying, points: [{ text, segmentIDs }] }.
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    // One card per section with points, changed row by row on every `cardsChanged`.
+    Q_PROPERTY(korvel::MeetingTopicCardsModel* cards READ cards CONSTANT)
     // "Collapse all", "Expand all", or empty below two cards.
     Q_PROPERTY(QString toggleAllTitle READ toggleAllTitle NOTIFY cardsChanged)
 public:
@@ -24,7 +23,7 @@ public:
 
     QObject* detailObject() const { return m_detail; }
     void setDetail(QObject* detail);
-    QVariantList cards() const;
+    MeetingTopicCardsModel* cards() { return &m_cards; }
     QString toggleAllTitle() const;
 
     Q_INVOKABLE void toggle(const QString& sectionID);
@@ -38,10 +37,12 @@ private:
     QList<MeetingNoteSection> sections() const;
     QSet<QString> toggled() const;
     void watch();
+    void refreshCards();
 
     QPointer<MeetingDetailModel> m_detail;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_detailConnection;
+    MeetingTopicCardsModel m_cards{this};
 };
 
 } // namespace korvel

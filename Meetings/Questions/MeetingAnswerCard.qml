@@ -143,14 +143,17 @@ Item {
                 spacing: 6
                 Repeater {
                     id: sourceRows
-                    model: root.model && root.stateName === "answered" ? root.model.sources : []
+                    model: root.model && root.stateName === "answered" ? root.model.sources : null
                     delegate: KorvelButton {
                         id: row
-                        required property var modelData
+                        required property string number
+                        required property string title
+                        required property string quote
+                        required property string accessibleName
                         required property int index
                         objectName: "answerSource"
                         width: sourceColumn.width
-                        Accessible.name: row.modelData.accessibleName
+                        Accessible.name: row.accessibleName
                         contentItem: Item {
                             implicitHeight: rowText.implicitHeight + 14
                             Rectangle {
@@ -165,7 +168,7 @@ Item {
                                 color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12)
                                 Text {
                                     anchors.centerIn: parent
-                                    text: row.modelData.number
+                                    text: row.number
                                     font.pixelSize: 10
                                     font.weight: Font.DemiBold
                                     color: root.accent
@@ -181,7 +184,7 @@ Item {
                                     id: titleText
                                     objectName: "answerSourceTitle"
                                     width: parent.width
-                                    text: row.modelData.title
+                                    text: row.title
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.pixelSize: 11
@@ -190,7 +193,7 @@ Item {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: row.modelData.quote
+                                    text: row.quote
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2

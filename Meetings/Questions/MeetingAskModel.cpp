@@ -47,24 +47,6 @@ QString MeetingAskModel::sourceTitle(const MeetingQuestionPassage& passage)
     return parts.join(u" · "_qs);
 }
 
-QVariantList MeetingAskModel::sources() const
-{
-    QVariantList rows;
-    if (!m_answer)
-        return rows;
-    for (qsizetype i = 0; i < m_answer->citations.size(); ++i) {
-        const MeetingQuestionPassage& passage = m_answer->citations[i];
-        const QString title = sourceTitle(passage);
-        rows.append(QVariantMap{
-            {QStringLiteral("number"), QString::number(i + 1)},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("quote"), tr("“%1”").arg(passage.text)},
-            {QStringLiteral("accessibleName"), tr("Open source %1: %2").arg(i + 1).arg(title)},
-        });
-    }
-    return rows;
-}
-
 std::optional<MeetingQuestionPassage> MeetingAskModel::source(int index) const
 {
     if (!m_answer || index < 0 || index >= m_answer->citations.size())
@@ -79,6 +61,18 @@ void MeetingAskModel::publish(State state, const QString& question, const QStrin
     m_question = question;
     m_message = message;
     m_answer = std::move(answer);
+    std::vector<QVariantMap> rows;
+    for (qsizetype i = 0; m_answer && i < m_answer->citations.size(); ++i) {
+        const QString title = sourceTitle(m_answer->citations[i]);
+        rows.push_back({
+            {QStringLiteral("number"), QString::number(i + 1)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("quote"), tr("“%1”").arg(m_answer->citations[i].text)},
+            {QStringLiteral("accessibleName"), tr("Open source %1: %2").arg(i + 1).arg(title)},
+        });
+    }
+    if (!rows.empty() || m_sources.count() > 0)
+        m_sources.resetRows(std::move(rows));
     emit stateChanged();
 }
 

@@ -6,11 +6,11 @@
 
 #include "Core/Cancellation.h"
 #include "Meetings/Model/MeetingRecord.h"
+#include "Meetings/Questions/MeetingAnswerSourcesModel.h"
 #include "Meetings/Questions/MeetingQuestionAnswering.h"
 #include "Platform/LanguageIdentification/LanguageIdentifier.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -30,8 +30,8 @@ class MeetingAskModel : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QString answerText READ answerText NOTIFY stateChanged)
     Q_PROPERTY(bool isUnanswered READ isUnanswered NOTIFY stateChanged)
-    // One map per cited passage, in the answer's order: number, title, quote, accessibleName.
-    Q_PROPERTY(QVariantList sources READ sources NOTIFY stateChanged)
+    // The cited passages of the answer; empty unless answered. Each answer replaces the rows.
+    Q_PROPERTY(korvel::MeetingAnswerSourcesModel* sources READ sources CONSTANT)
 public:
     enum class State { idle, answering, answered, failed };
 
@@ -50,7 +50,7 @@ public:
     bool isUnanswered() const { return m_answer && m_answer->isUnanswered; }
     // The answer while answered.
     const std::optional<MeetingAnswer>& answer() const { return m_answer; }
-    QVariantList sources() const;
+    MeetingAnswerSourcesModel* sources() { return &m_sources; }
     // The passage of source row `index`, for the window to open; none outside the rows.
     std::optional<MeetingQuestionPassage> source(int index) const;
 
@@ -85,6 +85,7 @@ private:
     std::optional<MeetingAnswer> m_answer;
     std::optional<CancellationSource> m_request; // the latest request, kept until replaced or cleared
     quint64 m_requestID = 0;
+    MeetingAnswerSourcesModel m_sources{this};
 };
 
 } // namespace korvel

@@ -90,20 +90,21 @@ void MeetingSettingsModel::defaultsChanged(const QString& key)
 void MeetingSettingsModel::reloadVocabulary()
 {
     const MeetingVocabulary stored = defaults() ? MeetingVocabulary::load(*defaults()) : MeetingVocabulary{};
-    if (stored == m_vocabulary)
-        return;
-    m_vocabulary = stored;
-    emit vocabularyChanged();
+    if (stored != m_vocabulary)
+        showVocabulary(stored);
 }
 
-QVariantList MeetingSettingsModel::vocabularyRows() const
+void MeetingSettingsModel::showVocabulary(MeetingVocabulary vocabulary)
 {
-    QVariantList list;
+    m_vocabulary = std::move(vocabulary);
+    std::vector<QVariantMap> rows;
     for (const MeetingVocabulary::Correction& correction : newestFirst(m_vocabulary))
-        list.append(QVariantMap{{QStringLiteral("heard"), correction.heard},
-                                {QStringLiteral("term"), correction.term},
-                                {QStringLiteral("forgetLabel"), meetingVocabularyForgetLabel(correction.term)}});
-    return list;
+        rows.push_back({{QStringLiteral("rowKey"), correction.heard + u'\n' + correction.term},
+                        {QStringLiteral("heard"), correction.heard},
+                        {QStringLiteral("term"), correction.term},
+                        {QStringLiteral("forgetLabel"), meetingVocabularyForgetLabel(correction.term)}});
+    m_vocabularyRows.setRows(std::move(rows));
+    emit vocabularyChanged();
 }
 
 void MeetingSettingsModel::toggleVocabulary()
@@ -118,10 +119,8 @@ void MeetingSettingsModel::forget(int index)
     if (!defaults() || index < 0 || index >= shown.size())
         return;
     const MeetingVocabulary kept = forgetCorrection(*defaults(), shown.at(index));
-    if (kept == m_vocabulary)
-        return;
-    m_vocabulary = kept;
-    emit vocabularyChanged();
+    if (kept != m_vocabulary)
+        showVocabulary(kept);
 }
 
 } // namespace korvel

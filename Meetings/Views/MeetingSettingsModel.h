@@ -5,6 +5,7 @@
 // Show, Hide and Forget. The user defaults are the recording preferences' own store.
 
 #include "Meetings/Views/MeetingSettingsRules.h"
+#include "Meetings/Views/MeetingVocabularyRowsModel.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 
@@ -33,10 +34,10 @@ class MeetingSettingsModel : public QObject {
     Q_PROPERTY(int vocabularyCount READ vocabularyCount NOTIFY vocabularyChanged)
     Q_PROPERTY(bool vocabularyExpanded READ vocabularyExpanded NOTIFY vocabularyChanged)
     Q_PROPERTY(QString vocabularyToggleTitle READ vocabularyToggleTitle NOTIFY vocabularyChanged)
-    // Each correction as {heard, term, forgetLabel}, newest first.
-    Q_PROPERTY(QVariantList vocabularyRows READ vocabularyRows NOTIFY vocabularyChanged)
+    // The corrections, newest first, changed row by row with the stored vocabulary.
+    Q_PROPERTY(korvel::MeetingVocabularyRowsModel* vocabularyRows READ vocabularyRows CONSTANT)
 public:
-    using QObject::QObject;
+    explicit MeetingSettingsModel(QObject* parent = nullptr) : QObject(parent) {}
 
     QObject* preferences() const { return m_preferences; }
     void setPreferences(QObject* preferences);
@@ -51,7 +52,7 @@ public:
     int vocabularyCount() const { return int(m_vocabulary.corrections.size()); }
     bool vocabularyExpanded() const { return m_vocabularyExpanded; }
     QString vocabularyToggleTitle() const { return meetingVocabularyToggleTitle(m_vocabularyExpanded, vocabularyCount()); }
-    QVariantList vocabularyRows() const;
+    MeetingVocabularyRowsModel* vocabularyRows() { return &m_vocabularyRows; }
 
     // Turns the switch with this id (its index in `switches`) on or off, stored at once.
     Q_INVOKABLE void setSwitch(int id, bool on);
@@ -71,12 +72,14 @@ private:
     void defaultsChanged(const QString& key);
     // Shows the stored vocabulary when it differs from the shown one.
     void reloadVocabulary();
+    void showVocabulary(MeetingVocabulary vocabulary);
 
     QPointer<MeetingRecordingPreferences> m_preferences;
     QPointer<MeetingScheduledRecordingController> m_scheduler;
     QList<QMetaObject::Connection> m_preferenceConnections;
     QMetaObject::Connection m_schedulerConnection;
     MeetingVocabulary m_vocabulary;
+    MeetingVocabularyRowsModel m_vocabularyRows{this};
     bool m_vocabularyExpanded = false;
 };
 

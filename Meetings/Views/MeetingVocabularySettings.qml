@@ -73,7 +73,10 @@ Column {
             Repeater {
                 model: root.settings.vocabularyRows
                 delegate: Item {
-                    required property var modelData
+                    id: vocabularyRow
+                    required property string heard
+                    required property string term
+                    required property string forgetLabel
                     required property int index
                     objectName: "vocabularyRow"
                     width: list.width
@@ -84,10 +87,10 @@ Column {
                         width: parent.width - forget.width - 8
                         spacing: 8
                         Text {
-                            id: heard
+                            id: heardText
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, (line.width - 17) / 2)
-                            text: modelData.heard
+                            text: vocabularyRow.heard
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 12
@@ -107,8 +110,8 @@ Column {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, line.width - heard.width - 17 - 16)
-                            text: modelData.term
+                            width: Math.min(implicitWidth, line.width - heardText.width - 17 - 16)
+                            text: vocabularyRow.term
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 12
@@ -120,7 +123,7 @@ Column {
                         objectName: "forgetButton"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        Accessible.name: modelData.forgetLabel
+                        Accessible.name: vocabularyRow.forgetLabel
                         onClicked: root.settings.forget(index)
                         contentItem: Item {
                             implicitWidth: 18; implicitHeight: 18

@@ -232,13 +232,15 @@ Item {
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
-                        model: Calculator.keys
+                        model: Calculator.keys.length / Calculator.keysPerRow
                         RowLayout {
-                            required property var modelData
+                            id: keyRow
+                            required property int index
                             Layout.fillWidth: true
                             spacing: 8
                             Repeater {
-                                model: parent.modelData
+                                model: Calculator.keys.slice(keyRow.index * Calculator.keysPerRow,
+                                                             (keyRow.index + 1) * Calculator.keysPerRow)
                                 KeyButton {}
                             }
                         }

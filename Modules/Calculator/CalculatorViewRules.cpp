@@ -53,14 +53,14 @@ QColor fromOklab(const Lab& lab, double alpha)
 
 } // namespace
 
-QVariantList CalculatorViewRules::keys() const
+QStringList CalculatorViewRules::keys() const
 {
     return {
-        QStringList{QStringLiteral("AC"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("÷")},
-        QStringList{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("×")},
-        QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("−")},
-        QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("+")},
-        QStringList{QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("."), QStringLiteral("=")},
+        QStringLiteral("AC"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("÷"),
+        QStringLiteral("7"),  QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("×"),
+        QStringLiteral("4"),  QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("−"),
+        QStringLiteral("1"),  QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("+"),
+        QStringLiteral("%"),  QStringLiteral("0"), QStringLiteral("."), QStringLiteral("="),
     };
 }
 

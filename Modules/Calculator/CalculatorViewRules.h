@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
@@ -15,8 +15,9 @@ class CalculatorViewRules : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Calculator)
     QML_SINGLETON
-    // Rows of key strings, top to bottom.
-    Q_PROPERTY(QVariantList keys READ keys CONSTANT)
+    // The keypad's keys row by row, top to bottom, `keysPerRow` to a row.
+    Q_PROPERTY(QStringList keys READ keys CONSTANT)
+    Q_PROPERTY(int keysPerRow READ keysPerRow CONSTANT)
     Q_PROPERTY(QString historyTitle READ historyTitle CONSTANT)
     Q_PROPERTY(QString deleteLabel READ deleteLabel CONSTANT)
     Q_PROPERTY(QString copyLabel READ copyLabel CONSTANT)
@@ -32,7 +33,8 @@ public:
 
     using QObject::QObject;
 
-    QVariantList keys() const;
+    QStringList keys() const;
+    int keysPerRow() const { return 4; }
     QString historyTitle() const;
     QString deleteLabel() const;
     QString copyLabel() const;

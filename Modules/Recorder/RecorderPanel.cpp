@@ -293,13 +293,9 @@ QString RecorderPanel::libraryCountText() const
                                                      : QString();
 }
 
-QVariantList RecorderPanel::meterLevels() const
+QList<qreal> RecorderPanel::meterLevels() const
 {
-    QVariantList levels;
-    if (m_store)
-        for (double level : m_store->meterLevels())
-            levels.append(level);
-    return levels;
+    return m_store ? QList<qreal>(m_store->meterLevels().begin(), m_store->meterLevels().end()) : QList<qreal>();
 }
 
 bool RecorderPanel::meterIsActive() const { return m_store && m_store->isRecording() && !m_store->isPaused(); }

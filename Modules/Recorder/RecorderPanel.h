@@ -55,7 +55,7 @@ class RecorderPanel : public QObject {
     Q_PROPERTY(QString recordingBadge READ recordingBadge NOTIFY stateChanged)
     Q_PROPERTY(bool canToggleRecording READ canToggleRecording NOTIFY stateChanged)
     Q_PROPERTY(QString libraryCountText READ libraryCountText NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList meterLevels READ meterLevels NOTIFY meterChanged)
+    Q_PROPERTY(QList<qreal> meterLevels READ meterLevels NOTIFY meterChanged)
     Q_PROPERTY(bool meterIsActive READ meterIsActive NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap modelContent READ modelContent NOTIFY stateChanged)
     // Library.
@@ -91,7 +91,7 @@ public:
     QString recordingBadge() const;
     bool canToggleRecording() const;
     QString libraryCountText() const;
-    QVariantList meterLevels() const;
+    QList<qreal> meterLevels() const;
     bool meterIsActive() const;
     QVariantMap modelContent() const;
     RecorderRecordingsModel* rows() { return &m_rows; }

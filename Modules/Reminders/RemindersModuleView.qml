@@ -105,21 +105,16 @@ Item {
         }
     }
 
-    // A pop-up menu of {id, title} options bound to `current`.
+    // A pop-up menu of list options bound to `current`, whose title the view model gives.
     component OptionMenu: KorvelButton {
         id: menuButton
-        property var options: []
+        property ReminderListOptionsModel options
         property string current
+        property string currentTitle
         property string label
         property bool showsLabel: false
         property real fontSize: 11
         signal picked(string value)
-        readonly property string currentTitle: {
-            for (const option of options)
-                if (option.id === current)
-                    return option.title
-            return ""
-        }
         Accessible.name: label
         Accessible.role: Accessible.ComboBox
         contentItem: Row {
@@ -151,11 +146,17 @@ Item {
             Repeater {
                 model: menuButton.options
                 KorvelMenuItem {
-                    required property var modelData
-                    text: modelData.title
+                    id: option
+                    required property string listId
+                    required property string title
+                    text: title
                     checkable: true
-                    checked: modelData.id === menuButton.current
-                    onTriggered: menuButton.picked(modelData.id)
+                    checked: listId === menuButton.current
+                    onTriggered: {
+                        menuButton.picked(option.listId)
+                        // The press ticked the box; the current list decides it again.
+                        checked = Qt.binding(() => option.listId === menuButton.current)
+                    }
                 }
             }
         }
@@ -292,8 +293,9 @@ Item {
                     objectName: "remindersListPicker"
                     anchors.verticalCenter: parent.verticalCenter
                     label: qsTr("List")
-                    options: root.store ? root.store.listOptions : []
+                    options: root.store ? root.store.listOptions : null
                     current: root.store ? root.store.selectedListID : ""
+                    currentTitle: root.store ? root.store.selectedListTitle : ""
                     onPicked: value => root.store.selectedListID = value
                 }
                 SymbolButton {
@@ -341,8 +343,9 @@ Item {
                         objectName: "reminderComposerList"
                         label: qsTr("List")
                         showsLabel: true
-                        options: root.store ? root.store.writableListOptions : []
+                        options: root.store ? root.store.writableListOptions : null
                         current: root.store ? root.store.composerListID : ""
+                        currentTitle: root.store ? root.store.composerListTitle : ""
                         onPicked: value => root.store.composerListID = value
                     }
                     T.CheckBox {

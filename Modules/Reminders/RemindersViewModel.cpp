@@ -103,6 +103,8 @@ void RemindersViewModel::publishRows()
         rows.push_back(std::move(row));
     }
     m_rows.setRows(std::move(rows));
+    m_listOptions.setLists(m_store.lists(), QCoreApplication::translate("RemindersModuleView", "All lists"));
+    m_writableListOptions.setLists(m_store.writableLists());
 }
 
 QVariantMap RemindersViewModel::detail() const
@@ -129,23 +131,6 @@ QVariantMap RemindersViewModel::detail() const
             detail[QStringLiteral("meetingTitle")] = *title;
     }
     return detail;
-}
-
-QVariantList RemindersViewModel::listOptions() const
-{
-    QVariantList options{QVariantMap{{QStringLiteral("id"), QString()},
-                                     {QStringLiteral("title"), QCoreApplication::translate("RemindersModuleView", "All lists")}}};
-    for (const ReminderList& list : m_store.lists())
-        options << QVariantMap{{QStringLiteral("id"), list.calendarIdentifier}, {QStringLiteral("title"), list.title}};
-    return options;
-}
-
-QVariantList RemindersViewModel::writableListOptions() const
-{
-    QVariantList options;
-    for (const ReminderList& list : m_store.writableLists())
-        options << QVariantMap{{QStringLiteral("id"), list.calendarIdentifier}, {QStringLiteral("title"), list.title}};
-    return options;
 }
 
 QString RemindersViewModel::countText() const

@@ -4,6 +4,7 @@
 // RemindersViewRules. Main thread only.
 
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/ReminderListOptionsModel.h"
 #include "Modules/Reminders/ReminderRowModel.h"
 #include "Modules/Reminders/RemindersViewRules.h"
 
@@ -42,10 +43,14 @@ class RemindersViewModel final : public QObject {
     // The selected reminder for the detail pane: id, title, listTitle, dueField, dueText,
     // dueSymbol, canComplete, meetingTitle (absent without a linked meeting).
     Q_PROPERTY(QVariantMap detail READ detail NOTIFY changed)
-    // "All lists" first, then each list: {id, title}.
-    Q_PROPERTY(QVariantList listOptions READ listOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList writableListOptions READ writableListOptions NOTIFY changed)
+    // "All lists" first, then each list; changed row by row with the store's lists.
+    Q_PROPERTY(ReminderListOptionsModel* listOptions READ listOptions CONSTANT)
+    Q_PROPERTY(ReminderListOptionsModel* writableListOptions READ writableListOptions CONSTANT)
     Q_PROPERTY(QString selectedListID READ selectedListID WRITE setSelectedListID NOTIFY changed)
+    // The option title of the selected list and of the composer's list; empty for a list
+    // that is not offered.
+    Q_PROPERTY(QString selectedListTitle READ selectedListTitle NOTIFY changed)
+    Q_PROPERTY(QString composerListTitle READ composerListTitle NOTIFY composerChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
@@ -71,9 +76,11 @@ public:
     bool promptEnabled() const { return prompt().enabled; }
     ReminderRowModel* rows() { return &m_rows; }
     QVariantMap detail() const;
-    QVariantList listOptions() const;
-    QVariantList writableListOptions() const;
+    ReminderListOptionsModel* listOptions() { return &m_listOptions; }
+    ReminderListOptionsModel* writableListOptions() { return &m_writableListOptions; }
     QString selectedListID() const { return m_store.selectedListID(); }
+    QString selectedListTitle() const { return m_listOptions.titleOf(selectedListID()); }
+    QString composerListTitle() const { return m_writableListOptions.titleOf(m_composer.listID); }
     void setSelectedListID(const QString& identifier) { m_store.setSelectedListID(identifier); }
     QString countText() const;
     QString emptyText() const;
@@ -115,12 +122,14 @@ private:
     QString listTitle(const QString& calendarIdentifier) const;
     bool listAllowsChanges(const QString& calendarIdentifier) const;
     void remindersChanged();
-    // The visible reminders as rows, row by row.
+    // The visible reminders and the lists as rows, row by row.
     void publishRows();
 
     LocalRemindersStore& m_store;
     RemindersMeetingHooks m_hooks;
     ReminderRowModel m_rows;
+    ReminderListOptionsModel m_listOptions;
+    ReminderListOptionsModel m_writableListOptions;
     reminders_view::Composer m_composer;
     QStringList m_identifiers;
 };

@@ -12,13 +12,11 @@ KorvelSettingsPage {
     property KorvelDisplaySettingsModel displays
     property KorvelAppLanguage language
 
+    // Takes the rows once per controller, so a reorder only moves them.
     KorvletSettingsListController {
         id: listController
-        preferences: page.controller ? page.controller.preferences : null
+        settings: page.controller
     }
-    // The rows are set once per controller, so a reorder only moves them.
-    onControllerChanged: listController.rows = page.controller ? page.controller.orderedCatalog : []
-    Component.onCompleted: listController.rows = page.controller ? page.controller.orderedCatalog : []
 
     KorvelSettingsGroup {
         title: qsTr("Your Korvlets")

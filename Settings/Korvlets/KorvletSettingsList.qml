@@ -33,8 +33,11 @@ FocusScope {
         model: list.controller.rows
         delegate: Item {
             id: row
-            required property var modelData
-            readonly property string moduleID: modelData.id
+            required property string moduleID
+            required property string title
+            required property string detail
+            required property string symbol
+            required property color accent
             // The revision is read in the conditions, so the bindings follow it when compiled.
             readonly property int place: list.controller.revision >= 0 ? list.controller.indexOf(moduleID) : -1
             readonly property bool dragged: list.controller.draggedID === moduleID
@@ -93,8 +96,8 @@ FocusScope {
 
             // A hidden page is only disabled, and a handler there would still see the pointer.
             HoverHandler { id: hover; enabled: row.enabled }
-            ToolTip.text: modelData.detail
-            ToolTip.visible: hover.hovered && !row.dragged && modelData.detail.length > 0
+            ToolTip.text: row.detail
+            ToolTip.visible: hover.hovered && !row.dragged && row.detail.length > 0
             ToolTip.delay: Tokens.helpDelayMilliseconds
 
             TapHandler {
@@ -129,7 +132,7 @@ FocusScope {
                     activeFocusOnTab: true
 
                     Accessible.role: Accessible.ListItem
-                    Accessible.name: row.modelData.title
+                    Accessible.name: row.title
                     Accessible.description: qsTr("Drag to reorder")
                     Accessible.onDecreaseAction: list.controller.move(row.moduleID, -1)
                     Accessible.onIncreaseAction: list.controller.move(row.moduleID, 1)
@@ -156,12 +159,12 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 22; height: 16
                             readonly property color tint: list.controller.revision >= 0
-                                                             ? list.controller.glyphColor(row.moduleID, row.modelData.accent) : "transparent"
+                                                             ? list.controller.glyphColor(row.moduleID, row.accent) : "transparent"
                             SymbolIcon {
                                 visible: row.moduleID !== "calculator"
                                 anchors.centerIn: parent
                                 width: 16; height: 16
-                                name: row.modelData.symbol
+                                name: row.symbol
                                 pointSize: 16
                                 color: parent.tint
                             }
@@ -176,7 +179,7 @@ FocusScope {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.max(0, dragArea.width - 10 - 22 - 24)
-                            text: row.modelData.title
+                            text: row.title
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             font.weight: Font.Medium
@@ -224,8 +227,8 @@ FocusScope {
                     id: well
                     objectName: "korvletColorWell"
                     anchors.verticalCenter: parent.verticalCenter
-                    title: list.controller.colorWellTitle(row.modelData.title)
-                    color: list.controller.revision >= 0 ? list.controller.wellColor(row.moduleID, row.modelData.accent)
+                    title: list.controller.colorWellTitle(row.title)
+                    color: list.controller.revision >= 0 ? list.controller.wellColor(row.moduleID, row.accent)
                                                          : "transparent"
                     enabled: list.controller.usesColorIcons
                     onPicked: chosen => list.controller.setIconColor(row.moduleID, chosen)
@@ -234,7 +237,7 @@ FocusScope {
                     id: toggle
                     objectName: "korvletSwitch"
                     anchors.verticalCenter: parent.verticalCenter
-                    accessibleLabel: row.modelData.title
+                    accessibleLabel: row.title
                     checked: row.enabledModule
                     onToggled: on => list.controller.setEnabled(row.moduleID, on)
                 }

@@ -1,20 +1,12 @@
 #include "Settings/Korvlets/KorvletSettingsListController.h"
 
 #include "App/Preferences/KorvelPreferences.h"
+#include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvletReordering.h"
 
 #include <QGuiApplication>
 
 namespace korvel {
-
-namespace {
-QVariantMap rowMap(const KorvletDescriptor& row)
-{
-    return {{QStringLiteral("id"), row.id},         {QStringLiteral("title"), row.title},
-            {QStringLiteral("detail"), row.detail}, {QStringLiteral("symbol"), row.symbol},
-            {QStringLiteral("accent"), row.accent}};
-}
-} // namespace
 
 KorvletSettingsListController::KorvletSettingsListController(QObject* parent) : QObject(parent)
 {
@@ -28,10 +20,7 @@ KorvletSettingsListController::KorvletSettingsListController(KorvelPreferences* 
                                                              QObject* parent)
     : KorvletSettingsListController(parent)
 {
-    QVariantList rows;
-    for (const KorvletDescriptor& row : catalog)
-        rows << rowMap(row);
-    setRows(rows);
+    setRows(catalog);
     setPreferences(preferences);
 }
 
@@ -59,20 +48,22 @@ void KorvletSettingsListController::setPreferences(KorvelPreferences* preference
     emit preferencesChanged();
 }
 
-void KorvletSettingsListController::setRows(const QVariantList& rows)
+void KorvletSettingsListController::setSettingsObject(QObject* object)
+{
+    auto* settings = qobject_cast<KorvelSettingsController*>(object);
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    setRows(settings ? settings->orderedCatalog() : std::vector<KorvletDescriptor>());
+    setPreferences(settings ? qobject_cast<KorvelPreferences*>(settings->preferencesObject()) : nullptr);
+    emit settingsObjectChanged();
+}
+
+void KorvletSettingsListController::setRows(std::vector<KorvletDescriptor> catalog)
 {
     cancelDrag();
-    m_rows = rows;
-    m_catalog.clear();
-    for (const QVariant& entry : rows) {
-        const QVariantMap row = entry.toMap();
-        m_catalog.push_back({row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("title")).toString(),
-                             row.value(QStringLiteral("detail")).toString(),
-                             row.value(QStringLiteral("symbol")).toString(),
-                             row.value(QStringLiteral("accent")).value<QColor>()});
-    }
+    m_rows.setRows(std::move(catalog));
     ++m_revision;
-    emit rowsChanged();
     emit preferencesChanged();
 }
 
@@ -80,7 +71,7 @@ QStringList KorvletSettingsListController::order() const
 {
     QStringList ids;
     for (const KorvletDescriptor& row : orderedCatalog(m_preferences ? m_preferences->orderedIDs() : QStringList(),
-                                                       m_catalog))
+                                                       m_rows.rows()))
         ids << row.id;
     return ids;
 }

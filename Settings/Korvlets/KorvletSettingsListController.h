@@ -11,12 +11,12 @@
 
 #include "App/Model/KorvletDescriptor.h"
 #include "App/Preferences/KorvelPreferences.h"
+#include "Settings/Korvlets/KorvletRowsModel.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
@@ -27,9 +27,11 @@ class KorvletSettingsListController : public QObject {
     QML_ELEMENT
     // The shared preferences (a KorvelPreferences).
     Q_PROPERTY(QObject* preferences READ preferencesObject WRITE setPreferencesObject NOTIFY preferencesObjectChanged)
-    // The catalogue as maps of id, title, detail, symbol and accent; assigned, not bound, since
-    // the rows stay put while the order changes.
-    Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
+    // The settings window's controller (a KorvelSettingsController): its preferences, and its
+    // catalogue taken once as the rows, since the rows stay put while the order changes.
+    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsObjectChanged)
+    // The catalogue, one row per module.
+    Q_PROPERTY(korvel::KorvletRowsModel* rows READ rows CONSTANT)
     // The ids of the rows in display order.
     Q_PROPERTY(QStringList order READ order NOTIFY preferencesChanged)
     Q_PROPERTY(State state READ state NOTIFY dragChanged)
@@ -53,8 +55,11 @@ public:
 
     QObject* preferencesObject() const;
     void setPreferencesObject(QObject* preferences);
-    QVariantList rows() const { return m_rows; }
-    void setRows(const QVariantList& rows);
+    QObject* settingsObject() const { return m_settings; }
+    void setSettingsObject(QObject* settings);
+    KorvletRowsModel* rows() { return &m_rows; }
+    // Takes `catalog` as the rows; a drag in progress is cancelled.
+    void setRows(std::vector<KorvletDescriptor> catalog);
     QStringList order() const;
     State state() const;
     QString draggedID() const { return m_drag ? m_drag->id : QString(); }
@@ -98,7 +103,7 @@ public:
 
 signals:
     void preferencesObjectChanged();
-    void rowsChanged();
+    void settingsObjectChanged();
     void preferencesChanged();
     void dragChanged();
     // A drag began: the list takes the keyboard so Escape reaches it.
@@ -118,8 +123,8 @@ private:
 
     QPointer<KorvelPreferences> m_preferences;
     QMetaObject::Connection m_preferencesConnection;
-    QVariantList m_rows;
-    std::vector<KorvletDescriptor> m_catalog;
+    QPointer<QObject> m_settings;
+    KorvletRowsModel m_rows{this};
     std::optional<RowDrag> m_drag;
     bool m_gestureActive = false;
     bool m_ignoresDragUntilRelease = false;

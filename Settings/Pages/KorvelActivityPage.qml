@@ -107,26 +107,33 @@ KorvelSettingsPage {
             model: KorvelSettingsPageRules.timingSliders
             delegate: Column {
                 id: timing
-                required property var modelData
+                required property string field
+                required property string title
+                required property real minimum
+                required property real maximum
+                required property real step
+                required property string unit
+                required property int fractionalDigits
+                required property string tooltip
                 required property int index
                 width: parent ? parent.width : 0
                 KorvelSettingsSeparator { visible: timing.index > 0 }
                 KorvelSliderRow {
                     objectName: "timingRow"
-                    title: timing.modelData.title
-                    tooltip: timing.modelData.tooltip
+                    title: timing.title
+                    tooltip: timing.tooltip
                     value: {
                         if (!page.controller || page.controller.preferencesRevision < 0)
-                            return timing.modelData.minimum
-                        return page.controller.preference(timing.modelData.field)
+                            return timing.minimum
+                        return page.controller.preference(timing.field)
                     }
-                    from: timing.modelData.minimum
-                    to: timing.modelData.maximum
-                    stepSize: timing.modelData.step
-                    unit: timing.modelData.unit
-                    fractionalDigits: timing.modelData.fractionalDigits
+                    from: timing.minimum
+                    to: timing.maximum
+                    stepSize: timing.step
+                    unit: timing.unit
+                    fractionalDigits: timing.fractionalDigits
                     onMoved: value => page.controller.setPreference(
-                        timing.modelData.field, KorvelSettingsPageRules.snapped(timing.modelData.field, value))
+                        timing.field, KorvelSettingsPageRules.snapped(timing.field, value))
                 }
             }
         }

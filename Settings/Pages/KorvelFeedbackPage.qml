@@ -23,42 +23,45 @@ KorvelSettingsPage {
             model: KorvelSettingsPageRules.hapticRows
             delegate: Column {
                 id: haptic
-                required property var modelData
+                required property string action
+                required property string title
+                required property string detail
+                required property string previewTitle
                 required property int index
                 readonly property bool isOn: page.revision >= 0
-                                             && KorvelSettingsPageRules.hasHaptic(page.controller, modelData.action)
+                                             && KorvelSettingsPageRules.hasHaptic(page.controller, haptic.action)
                 width: parent ? parent.width : 0
                 Item {
                     objectName: "hapticRow"
-                    property string action: haptic.modelData.action
+                    property string action: haptic.action
                     width: parent.width
                     height: 44
                     KorvelSettingsRow {
-                        label: haptic.modelData.title
+                        label: haptic.title
                         spacing: 12
                         KorvelSettingsPreviewButton {
                             id: preview
                             objectName: "hapticPreview"
                             anchors.verticalCenter: parent.verticalCenter
-                            title: haptic.modelData.previewTitle
+                            title: haptic.previewTitle
                             symbol: "hand.tap"
                             enabled: haptic.isOn
-                            onClicked: if (page.feedback) page.feedback.previewHaptic(haptic.modelData.action)
+                            onClicked: if (page.feedback) page.feedback.previewHaptic(haptic.action)
                         }
                         KorvelSettingsSwitch {
                             objectName: "hapticSwitch"
                             anchors.verticalCenter: parent.verticalCenter
                             checked: haptic.isOn
-                            onToggled: on => KorvelSettingsPageRules.setHaptic(page.controller, haptic.modelData.action, on)
+                            onToggled: on => KorvelSettingsPageRules.setHaptic(page.controller, haptic.action, on)
                         }
                     }
                     KorvelHelpTip {
-                        text: haptic.modelData.detail
+                        text: haptic.detail
                         suppressed: preview.hovered
                     }
                 }
                 KorvelSettingsSeparator {
-                    visible: haptic.index < KorvelSettingsPageRules.hapticRows.length - 1
+                    visible: haptic.index < KorvelSettingsPageRules.hapticRows.count - 1
                 }
             }
         }

@@ -32,32 +32,6 @@ QVariantList KorvelSettingsPageRules::peekPolicyOptions() const { return options
 
 QVariantList KorvelSettingsPageRules::chimeOptions() const { return options<Chime>(); }
 
-QVariantList KorvelSettingsPageRules::timingSliders() const
-{
-    QVariantList list;
-    for (const auto& slider : settings_activity::timingSliders())
-        list << QVariantMap{{QStringLiteral("field"), slider.field},
-                            {QStringLiteral("title"), slider.title},
-                            {QStringLiteral("minimum"), slider.minimum},
-                            {QStringLiteral("maximum"), slider.maximum},
-                            {QStringLiteral("step"), slider.step},
-                            {QStringLiteral("unit"), slider.unit},
-                            {QStringLiteral("fractionalDigits"), slider.fractionalDigits},
-                            {QStringLiteral("tooltip"), slider.tooltip}};
-    return list;
-}
-
-QVariantList KorvelSettingsPageRules::hapticRows() const
-{
-    QVariantList list;
-    for (const auto& row : settings_feedback::hapticRows())
-        list << QVariantMap{{QStringLiteral("action"), rawString(row.action)},
-                            {QStringLiteral("title"), row.title},
-                            {QStringLiteral("detail"), row.detail},
-                            {QStringLiteral("previewTitle"), row.previewTitle}};
-    return list;
-}
-
 QString KorvelSettingsPageRules::downloadButtonTitle() const { return settings_speech::downloadButtonTitle(); }
 
 QVariantList KorvelSettingsPageRules::peekRows(KorvelSettingsController* controller) const

@@ -4,6 +4,8 @@
 // the haptic set), each one assignment of the preferences.
 
 #include "Settings/KorvelSettingsController.h"
+#include "Settings/Pages/KorvelHapticRowsModel.h"
+#include "Settings/Pages/KorvelTimingSlidersModel.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,19 +22,17 @@ class KorvelSettingsPageRules : public QObject {
     // Maps of value and title, in case order.
     Q_PROPERTY(QVariantList peekPolicyOptions READ peekPolicyOptions CONSTANT)
     Q_PROPERTY(QVariantList chimeOptions READ chimeOptions CONSTANT)
-    // Maps of field, title, minimum, maximum, step, unit, fractionalDigits and tooltip.
-    Q_PROPERTY(QVariantList timingSliders READ timingSliders CONSTANT)
-    // Maps of action, title, detail and previewTitle.
-    Q_PROPERTY(QVariantList hapticRows READ hapticRows CONSTANT)
+    Q_PROPERTY(korvel::KorvelTimingSlidersModel* timingSliders READ timingSliders CONSTANT)
+    Q_PROPERTY(korvel::KorvelHapticRowsModel* hapticRows READ hapticRows CONSTANT)
     Q_PROPERTY(QString downloadButtonTitle READ downloadButtonTitle CONSTANT)
 public:
-    using QObject::QObject;
+    explicit KorvelSettingsPageRules(QObject* parent = nullptr) : QObject(parent) {}
 
     QString peekRowTooltip() const;
     QVariantList peekPolicyOptions() const;
     QVariantList chimeOptions() const;
-    QVariantList timingSliders() const;
-    QVariantList hapticRows() const;
+    KorvelTimingSlidersModel* timingSliders() { return &m_timingSliders; }
+    KorvelHapticRowsModel* hapticRows() { return &m_hapticRows; }
     QString downloadButtonTitle() const;
 
     // Maps of id, title, symbol, color (as the rail draws the module), policy, menuLabel
@@ -52,6 +52,10 @@ public:
     // Maps of tag and title.
     Q_INVOKABLE QVariantList languageEntries(const QStringList& supportedLocales) const;
     Q_INVOKABLE QString languageTitle(const QString& stored, const QStringList& supportedLocales) const;
+
+private:
+    KorvelTimingSlidersModel m_timingSliders{this};
+    KorvelHapticRowsModel m_hapticRows{this};
 };
 
 } // namespace korvel

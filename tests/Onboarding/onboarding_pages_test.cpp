@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace korvel {
@@ -103,11 +104,11 @@ struct GuideFixture {
                                                             },
                                                         .openIntelligenceSettings = {}}};
 
-    static QStringList ids(const QVariantList& maps)
+    static QStringList ids(const KorvelOnboardingCardsModel* cards)
     {
         QStringList out;
-        for (const QVariant& map : maps)
-            out << map.toMap().value("id").toString();
+        for (const KorvletDescriptor& card : cards->rows())
+            out << card.id;
         return out;
     }
 };
@@ -122,19 +123,28 @@ TEST(OnboardingGuide, CardsFollowTheUsersOrderAndSwitchesWriteAtOnce)
     EXPECT_EQ(GuideFixture::ids(f.guide.toolCards()),
               QStringList({"notes", "media", "calendar", "recorder", "files", "clipboard", "calculator", "reminders"}));
     EXPECT_EQ(GuideFixture::ids(f.guide.enabledItems()), QStringList({"notes", "calendar"}));
-    EXPECT_EQ(f.guide.toolCards().first().toMap().value("description").toString(), "Notes saved on this computer");
+    EXPECT_EQ(f.guide.toolCards()->index(0).data(KorvelOnboardingCardsModel::ToolRole).toMap().value("description"),
+              "Notes saved on this computer");
 
-    // A switch changes the enabled modules but not the cards, so they are not rebuilt.
-    QSignalSpy cards(&f.guide, &KorvelOnboardingGuide::toolCardsChanged);
+    // A switch changes the enabled modules but not the cards; a reorder moves a card.
+    QAbstractItemModelTester cardsTester(f.guide.toolCards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester itemsTester(f.guide.enabledItems(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy cardResets(f.guide.toolCards(), &QAbstractItemModel::modelReset);
+    QSignalSpy cardChanges(f.guide.toolCards(), &QAbstractItemModel::dataChanged);
+    QSignalSpy cardMoves(f.guide.toolCards(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy itemRemovals(f.guide.enabledItems(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy preferences(&f.guide, &KorvelOnboardingGuide::preferencesChanged);
     f.guide.setEnabled("notes", false);
     EXPECT_FALSE(f.preferences.values().enabledIDs.contains("notes"));
     EXPECT_FALSE(f.guide.isEnabled("notes"));
     EXPECT_EQ(GuideFixture::ids(f.guide.enabledItems()), QStringList({"calendar"}));
-    EXPECT_EQ(cards.count(), 0);
+    EXPECT_EQ(itemRemovals.count(), 1);
+    EXPECT_EQ(cardChanges.count() + cardMoves.count(), 0);
     EXPECT_EQ(preferences.count(), 1);
     f.preferences.update([](KorvelPreferencesValues& values) { values.orderedIDs.move(0, 2); });
-    EXPECT_EQ(cards.count(), 1);
+    EXPECT_EQ(GuideFixture::ids(f.guide.toolCards()).mid(0, 3), QStringList({"media", "notes", "calendar"}));
+    EXPECT_GE(cardMoves.count(), 1);
+    EXPECT_EQ(cardResets.count(), 0);
 }
 
 TEST(OnboardingGuide, IconColoursFollowThePreferencesMonochromeIncluded)
@@ -180,7 +190,7 @@ TEST(OnboardingGuide, AsksForTheLanguageModelOnlyWhenThePageAsks)
     KorvelOnboardingState state;
     KorvelOnboardingGuide bare(state, {});
     EXPECT_FALSE(bare.showsIntelligenceLink());
-    EXPECT_TRUE(bare.toolCards().isEmpty());
+    EXPECT_EQ(bare.toolCards()->count(), 0);
 }
 
 TEST(OnboardingGuide, CalendarPropertiesFollowTheState)

@@ -825,6 +825,17 @@ QObject* GallerySamples::onboardingGuide(int step, const QString& calendar, bool
                                      this);
 }
 
+QObject* GallerySamples::onboardingCards(int count)
+{
+    std::vector<KorvletDescriptor> cards;
+    for (const KorvelModule& module : korvelCatalog())
+        if (int(cards.size()) < count)
+            cards.push_back(KorvletDescriptor::from(module));
+    auto* model = new KorvelOnboardingCardsModel(this);
+    model->setRows(std::move(cards));
+    return model;
+}
+
 QObject* GallerySamples::speechModelStatus(const QString& kind)
 {
     using State = RecorderSpeechModelState;

@@ -119,6 +119,8 @@ public:
     // ("disconnected", "connecting", "connected", "denied", "failed") and the language model
     // off or on; the notes first, the calculator on, the files off, the media in pink.
     Q_INVOKABLE QObject* onboardingGuide(int step, const QString& calendar, bool modelOff);
+    // The first `count` modules of the catalogue as the welcome guide's cards.
+    Q_INVOKABLE QObject* onboardingCards(int count);
 
     bool dark = true;
 

@@ -104,22 +104,27 @@ Column {
                     NumberAnimation { target: grid; property: "opacity"; to: 1; duration: Tokens.reducesMotion ? 120 : KorvelSettingsMotion.selectionMilliseconds; easing.type: Easing.OutQuad }
                 }
                 Repeater {
-                    model: root.view ? root.view.calendarCells : []
+                    model: root.view ? root.view.calendarCells : null
                     Item {
                         id: cell
-                        required property var modelData
+                        required property int day
+                        required property string dateKey
+                        required property int meetingCount
+                        required property bool isSelected
+                        required property bool isToday
+                        required property string accessibleName
                         width: (root.width - 6 * 4) / 7
                         height: root.dayHeight
-                        readonly property bool isDay: modelData.day > 0
-                        readonly property bool selected: isDay && modelData.selected
-                        readonly property int count: isDay ? modelData.count : 0
+                        readonly property bool isDay: day > 0
+                        readonly property bool selected: isDay && isSelected
+                        readonly property int count: isDay ? meetingCount : 0
                         KorvelSettingsPressStyle {
                             anchors.fill: parent
                             visible: cell.isDay
-                            objectName: cell.isDay ? "day-" + cell.modelData.key : ""
-                            Accessible.name: cell.isDay ? cell.modelData.accessibleName : ""
+                            objectName: cell.isDay ? "day-" + cell.dateKey : ""
+                            Accessible.name: cell.isDay ? cell.accessibleName : ""
                             Accessible.selected: cell.selected
-                            onClicked: root.view.toggleDay(cell.modelData.key)
+                            onClicked: root.view.toggleDay(cell.dateKey)
                             contentItem: Item {
                                 Rectangle {
                                     anchors.fill: parent
@@ -127,7 +132,7 @@ Column {
                                     color: cell.selected ? root.accent
                                          : cell.count > 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.08)
                                          : "transparent"
-                                    border.width: cell.isDay && cell.modelData.today && !cell.selected ? 0.75 : 0
+                                    border.width: cell.isDay && cell.isToday && !cell.selected ? 0.75 : 0
                                     border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.32)
                                 }
                                 Column {
@@ -135,7 +140,7 @@ Column {
                                     spacing: 3
                                     Text {
                                         anchors.horizontalCenter: parent.horizontalCenter
-                                        text: cell.isDay ? cell.modelData.day : ""
+                                        text: cell.isDay ? cell.day : ""
                                         font.pixelSize: 12
                                         font.weight: cell.selected || cell.count > 0 ? Font.Medium : Font.Normal
                                         color: cell.selected ? "black"

@@ -7,7 +7,7 @@ import Korvel.Rendering.Design
 Item {
     id: root
     property QtObject view
-    readonly property int count: view ? view.scopes.length : 4
+    readonly property int count: view ? view.scopes.count : 4
     readonly property color accent: KorvelSettingsTheme.accent
 
     implicitHeight: 35
@@ -31,18 +31,20 @@ Item {
         spacing: 2
         Repeater {
             id: repeater
-            model: root.view ? root.view.scopes : []
+            model: root.view ? root.view.scopes : null
             KorvelSettingsPressStyle {
                 id: segment
-                required property var modelData
+                required property string name
+                required property string title
+                required property string symbol
                 required property int index
                 readonly property bool isSelection: root.view && root.view.scopeIndex === index
-                objectName: "scope-" + modelData.name
+                objectName: "scope-" + segment.name
                 width: (segments.width - (root.count - 1) * segments.spacing) / root.count
                 height: 29
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.title
+                Accessible.name: segment.title
                 Accessible.selected: isSelection
                 onClicked: root.view.chooseScope(index)
                 Keys.onLeftPressed: root.move(-1)
@@ -55,12 +57,12 @@ Item {
                         SymbolIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 10; height: 10; pointSize: 10
-                            name: segment.modelData.symbol
+                            name: segment.symbol
                             color: segment.isSelection ? root.accent : Tokens.dockSecondary
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: segment.modelData.title
+                            text: segment.title
                             font.pixelSize: 11
                             font.weight: Font.Medium
                             color: segment.isSelection ? root.accent : Tokens.dockSecondary

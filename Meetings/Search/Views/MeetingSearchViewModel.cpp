@@ -44,6 +44,8 @@ MeetingSearchViewModel::MeetingSearchViewModel(QObject* parent)
 {
     const QDate today = QDate::currentDate();
     m_month = QDate(today.year(), today.month(), 1);
+    connect(this, &MeetingSearchViewModel::changed, this, &MeetingSearchViewModel::refreshCalendarCells);
+    refreshCalendarCells();
 }
 
 MeetingSearchViewModel::~MeetingSearchViewModel() = default;
@@ -234,16 +236,6 @@ QString MeetingSearchViewModel::errorMessage() const
     return m_store ? m_store->recording().errorMessage().value_or(QString()) : QString();
 }
 
-QVariantList MeetingSearchViewModel::scopes() const
-{
-    QVariantList list;
-    for (MeetingSearchScope scope : allCases<MeetingSearchScope>())
-        list << QVariantMap{{QStringLiteral("name"), QString::fromLatin1(rawValue(scope))},
-                            {QStringLiteral("title"), meetingSearchScopeTitle(scope)},
-                            {QStringLiteral("symbol"), meetingSearchScopeSymbol(scope)}};
-    return list;
-}
-
 int MeetingSearchViewModel::scopeIndex() const
 {
     return m_model ? int(m_model->scope()) : 0;
@@ -333,16 +325,23 @@ QStringList MeetingSearchViewModel::weekdaySymbols() const
     return meetingSearchWeekdaySymbols(QLocale());
 }
 
-QVariantList MeetingSearchViewModel::calendarCells() const
+void MeetingSearchViewModel::refreshCalendarCells()
 {
     const QTimeZone timeZone = zone();
     const QDate today = now().toTimeZone(timeZone).date();
     const std::optional<QDate> selected = filter().date;
     const QMap<QDate, int> counts = m_model ? m_model->dayCounts() : QMap<QDate, int>();
-    QVariantList cells;
+    std::vector<QVariantMap> cells;
     for (int day : meetingSearchMonthCells(m_month, QLocale().firstDayOfWeek())) {
+        const int cell = int(cells.size());
         if (day == 0) {
-            cells << QVariantMap{{QStringLiteral("day"), 0}};
+            cells.push_back({{QStringLiteral("cell"), cell},
+                             {QStringLiteral("day"), 0},
+                             {QStringLiteral("dateKey"), QString()},
+                             {QStringLiteral("meetingCount"), 0},
+                             {QStringLiteral("isSelected"), false},
+                             {QStringLiteral("isToday"), false},
+                             {QStringLiteral("accessibleName"), QString()}});
             continue;
         }
         const QDate date(m_month.year(), m_month.month(), day);
@@ -350,14 +349,15 @@ QVariantList MeetingSearchViewModel::calendarCells() const
         const QString name = formatDate(ReferenceDate::fromDateTime(date.startOfDay(timeZone)), DateStyle::fullStyle,
                                         DateStyle::none, QLocale(), timeZone)
             + QStringLiteral(", ") + QString::number(count) + viewText(" matching meetings");
-        cells << QVariantMap{{QStringLiteral("day"), day},
-                             {QStringLiteral("key"), date.toString(Qt::ISODate)},
-                             {QStringLiteral("count"), count},
-                             {QStringLiteral("selected"), selected == date},
-                             {QStringLiteral("today"), date == today},
-                             {QStringLiteral("accessibleName"), name}};
+        cells.push_back({{QStringLiteral("cell"), cell},
+                         {QStringLiteral("day"), day},
+                         {QStringLiteral("dateKey"), date.toString(Qt::ISODate)},
+                         {QStringLiteral("meetingCount"), count},
+                         {QStringLiteral("isSelected"), selected == date},
+                         {QStringLiteral("isToday"), date == today},
+                         {QStringLiteral("accessibleName"), name}});
     }
-    return cells;
+    m_calendarCells.setRows(std::move(cells));
 }
 
 // Timeline.

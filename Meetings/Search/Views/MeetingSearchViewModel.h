@@ -8,8 +8,10 @@
 // any filter change unfolds every group and scrolls the timeline to its top.
 
 #include "Meetings/Search/MeetingSearchModel.h"
+#include "Meetings/Search/Views/MeetingSearchCalendarCellsModel.h"
 #include "Meetings/Search/Views/MeetingSearchDetailModel.h"
 #include "Meetings/Search/Views/MeetingSearchResultsModel.h"
+#include "Meetings/Search/Views/MeetingSearchScopesModel.h"
 #include "Meetings/Search/Views/MeetingSearchViewRules.h"
 
 #include <QDate>
@@ -53,7 +55,7 @@ class MeetingSearchViewModel : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
 
     // Scope segments: one map per scope {name, title, symbol}; the selected one's index.
-    Q_PROPERTY(QVariantList scopes READ scopes CONSTANT)
+    Q_PROPERTY(korvel::MeetingSearchScopesModel* scopes READ scopes CONSTANT)
     Q_PROPERTY(int scopeIndex READ scopeIndex NOTIFY changed)
 
     // Topic and person menus: the label, whether one is chosen, enabled, help, and the
@@ -76,8 +78,8 @@ class MeetingSearchViewModel : public QObject {
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
     Q_PROPERTY(QString yearText READ yearText NOTIFY changed)
     Q_PROPERTY(QStringList weekdaySymbols READ weekdaySymbols NOTIFY changed)
-    // 42 maps {day (0 for a blank), key, count, selected, today, accessibleName}.
-    Q_PROPERTY(QVariantList calendarCells READ calendarCells NOTIFY changed)
+    // The month's 42 cells, changed in place on every `changed`.
+    Q_PROPERTY(korvel::MeetingSearchCalendarCellsModel* calendarCells READ calendarCells CONSTANT)
     // The last month step, -1 or 1.
     Q_PROPERTY(int direction READ direction NOTIFY changed)
 
@@ -132,7 +134,7 @@ public:
     QString hitCountText() const;
     bool showsHitCount() const;
     QString errorMessage() const;
-    QVariantList scopes() const;
+    MeetingSearchScopesModel* scopes() { return &m_scopes; }
     int scopeIndex() const;
 
     QString topicLabel() const;
@@ -153,7 +155,7 @@ public:
     QString monthTitle() const;
     QString yearText() const;
     QStringList weekdaySymbols() const;
-    QVariantList calendarCells() const;
+    MeetingSearchCalendarCellsModel* calendarCells() { return &m_calendarCells; }
     int direction() const { return m_direction; }
 
     QString timelineTitle() const;
@@ -236,6 +238,7 @@ private:
     void followRecords();
     void setSelectedHit(std::optional<MeetingSearchHit> hit);
     void setMonth(const QDate& day);
+    void refreshCalendarCells();
 
     QPointer<MeetingSearchModel> m_model;
     QPointer<MeetingStore> m_store;
@@ -257,6 +260,8 @@ private:
     QList<QUuid> m_lastRecordIDs;
     MeetingSearchDetailModel m_detail;
     MeetingSearchDaysModel m_days;
+    MeetingSearchScopesModel m_scopes{this};
+    MeetingSearchCalendarCellsModel m_calendarCells{this};
 };
 
 } // namespace korvel

@@ -183,6 +183,22 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     QMetaObject::invokeMethod(back, "clicked");
     EXPECT_FALSE(f.state().selectedID().has_value());
     EXPECT_TRUE(f.state().isRevealed());
+
+    // A reorder moves the modules' items: each keeps its panel with its loaded view.
+    QQuickItem* notesPanel = f.panel(QStringLiteral("notes"));
+    QQuickItem* notesItem = f.shelfItem(QStringLiteral("notes"));
+    ASSERT_TRUE(notesPanel);
+    ASSERT_TRUE(notesItem);
+    const QStringList before = f.window->rootView()->moduleIDs();
+    ASSERT_NE(before.first(), QStringLiteral("notes"));
+    f.model->preferences().update([](KorvelPreferencesValues& values) {
+        values.orderedIDs.move(values.orderedIDs.indexOf(QStringLiteral("notes")), 0);
+    });
+    f.settle();
+    EXPECT_EQ(f.window->rootView()->moduleIDs().first(), QStringLiteral("notes"));
+    EXPECT_EQ(f.panel(QStringLiteral("notes")), notesPanel);
+    EXPECT_EQ(f.shelfItem(QStringLiteral("notes")), notesItem);
+    EXPECT_TRUE(notesPanel->property("hasContent").toBool());
 }
 
 // A ready meeting with notes, an action item and a section.

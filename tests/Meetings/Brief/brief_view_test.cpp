@@ -1,5 +1,6 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/Brief/MeetingBrief.h"
+#include "Meetings/Brief/MeetingBriefModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "tests/Meetings/Brief/BriefFixtures.h"
 #include "tests/support/FakeMeetingStore.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QFontMetricsF>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QTest>
 
@@ -83,6 +87,28 @@ TEST_F(BriefView, OpenNotesPostsOnceAndTickingUsesTheActionsOwnMeeting)
     ASSERT_EQ(ticks.size(), 2);
     QMetaObject::invokeMethod(ticks[1], "clicked");
     EXPECT_EQ(store.calls, QStringList{u("toggleActionItem %1 b1").arg(store.title(records[1].id))});
+}
+
+// The brief made again after an action was ticked off loses that row; the other keeps its own.
+TEST(MeetingBriefModel, ANewBriefChangesTheRowsOneByOne)
+{
+    MeetingRecord meeting = seriesMeeting(1, {actionItem(u("a1")), actionItem(u("a2"))});
+    MeetingBriefModel model;
+    model.setBrief(QVariant::fromValue(*MeetingBrief::make(weeklySync(), {meeting}, kBriefNow)));
+    QAbstractItemModelTester tester(model.openActions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.openActions()->count(), 2);
+    EXPECT_EQ(model.openActions()->value(1, "text"), u("Do a2"));
+
+    const QPersistentModelIndex kept(model.openActions()->index(1));
+    QSignalSpy resets(model.openActions(), &QAbstractItemModel::modelReset);
+    meeting.summary->actionItems[0].isCompleted = true;
+    model.setBrief(QVariant::fromValue(*MeetingBrief::make(weeklySync(), {meeting}, kBriefNow)));
+    ASSERT_EQ(model.openActions()->count(), 1);
+    EXPECT_EQ(kept.row(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    model.setBrief({});
+    EXPECT_EQ(model.openActions()->count(), 0);
+    EXPECT_EQ(model.points()->count(), 0);
 }
 
 TEST_F(BriefView, ABriefWithoutPointsOrActionsShowsTheTranscriptSentenceOnly)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 namespace korvel {
@@ -290,12 +292,22 @@ TEST_F(ReminderReviewTest, KeepsAWritableListAndReplacesOneThatStopsBeingWritabl
     draft.title = QStringLiteral("Call");
     draft.listID = QStringLiteral("home");
     auto model = review(draft);
+    QAbstractItemModelTester tester(model->writableListOptions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model->listID(), "home");
+    EXPECT_EQ(model->listTitle(), "Home");
+    EXPECT_EQ(model->writableListOptions()->count(), 2);
     EXPECT_TRUE(model->canAdd());
 
+    // The list picker's rows follow: the gone list leaves, the other stays in place.
+    const QPersistentModelIndex work(model->writableListOptions()->index(model->writableListOptions()->rowOf("work")));
+    QSignalSpy resets(model->writableListOptions(), &QAbstractItemModel::modelReset);
     QDir(root + QStringLiteral("/home")).removeRecursively();
     reminders->refreshAuthorizationAndReminders();
     EXPECT_TRUE(pumpUntil([&] { return model->listID() == QStringLiteral("work"); }));
+    EXPECT_EQ(model->listTitle(), "Work");
+    EXPECT_EQ(model->writableListOptions()->count(), 1);
+    EXPECT_TRUE(work.isValid());
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(ReminderReviewTest, TheRailOptionPostsOnceAfterASuccessfulSave)

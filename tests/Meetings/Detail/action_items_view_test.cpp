@@ -1,3 +1,4 @@
+#include "Meetings/Detail/MeetingActionItemsModel.h"
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingReminderReviewModel.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -150,7 +152,18 @@ TEST_F(ActionViews, RowsCallTheirOneOperationAndCopyOnlyPlainText)
     EXPECT_EQ(text(inRow(2, "reminderStatus")), QStringLiteral("Completed in Reminders"));
     EXPECT_FALSE(shown(inRow(2, "remindButton")));
     EXPECT_EQ(text(inRow(3, "reminderStatus")), QStringLiteral("Reminder linked"));
+    // A reminder's new state changes its row in place; the other rows keep their delegates.
+    auto* actions = qobject_cast<MeetingActionItemsModel*>(view->property("actions").value<QObject*>());
+    ASSERT_TRUE(actions);
+    QAbstractItemModelTester tester(actions->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QList<QQuickItem*> before = all("actionRow");
+    QSignalSpy resets(actions->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(actions->rows(), &QAbstractItemModel::dataChanged);
     linked.setStates({{QStringLiteral("r-done"), Linked::present(true)}, {QStringLiteral("r-gone"), Linked::missing()}});
+    EXPECT_EQ(all("actionRow"), before);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 3);
     EXPECT_EQ(text(inRow(3, "reminderStatus")), QStringLiteral("Remind me again"));
     EXPECT_TRUE(shown(inRow(3, "remindButton")));
 

@@ -2,9 +2,16 @@
 #include "Meetings/Detail/MeetingNotesModel.h"
 #include "Meetings/Detail/MeetingNotesPendingRules.h"
 #include "Meetings/Detail/MeetingNotesRules.h"
+#include "Meetings/Detail/MeetingTopicsMenuModel.h"
+#include "Meetings/Detail/MeetingTopicsModel.h"
 #include "Meetings/Detail/MeetingTopicsRules.h"
+#include "tests/support/FakeMeetingStore.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
 
 namespace korvel {
 namespace {
@@ -123,6 +130,108 @@ TEST(MeetingNotesRules, PeopleChipsOnlyForKnownSpeakers)
         shown << chip.speakerID + QLatin1Char(' ') + chip.shareText;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("speaker-1 30%"), QStringLiteral("you 10%")}));
     EXPECT_EQ(chips.front().help, QStringLiteral("Spoke for 0:30. Click to name this speaker."));
+}
+
+// A store with one meeting whose notes have two overview points, a decision and two topics.
+struct NotesFixture {
+    NotesFixture()
+    {
+        meeting.status = MeetingStatus::ready;
+        meeting.summary = MeetingSummary{};
+        meeting.summary->overview = {{QStringLiteral("o1"), QStringLiteral("One"), {}},
+                                     {QStringLiteral("o2"), QStringLiteral("Two"), {}}};
+        meeting.summary->decisions = {{QStringLiteral("d1"), QStringLiteral("Decide"), {}}};
+        meeting.summary->sections = {
+            {QStringLiteral("s1"), QStringLiteral("Plan"), {{QStringLiteral("p1"), QStringLiteral("Point"), {}}}},
+            {QStringLiteral("s2"), QStringLiteral("Budget"), {{QStringLiteral("p2"), QStringLiteral("Cost"), {}}}}};
+        store.setRecords({meeting});
+    }
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    MeetingRecord meeting;
+};
+
+// An edited point is one changed row; the other rows keep theirs; a gone meeting empties them.
+TEST(MeetingNotesModel, ListsFollowTheRecordRowByRow)
+{
+    NotesFixture f;
+    MeetingNotesModel notes;
+    notes.setStore(&f.store);
+    notes.setMeetingId(meetingIDText(f.meeting.id));
+    QAbstractItemModelTester overview(notes.overview(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester decisions(notes.decisions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester people(notes.people(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(notes.overview()->count(), 2);
+    EXPECT_EQ(notes.overview()->value(1, "text"), QStringLiteral("Two"));
+    EXPECT_EQ(notes.decisions()->count(), 1);
+
+    const QPersistentModelIndex first(notes.overview()->index(0));
+    QSignalSpy changes(notes.overview(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(notes.overview(), &QAbstractItemModel::modelReset);
+    f.meeting.summary->overview[1].text = QStringLiteral("Two, edited");
+    f.store.setRecords({f.meeting});
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(notes.overview()->value(1, "text"), QStringLiteral("Two, edited"));
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_EQ(resets.count(), 0);
+
+    f.store.setRecords({});
+    EXPECT_EQ(notes.overview()->count(), 0);
+    EXPECT_EQ(notes.decisions()->count(), 0);
+    EXPECT_EQ(notes.people()->count(), 0);
+}
+
+// Opening a topic changes its card in place, the other card untouched.
+TEST(MeetingTopicsModel, ATopicOpensInPlace)
+{
+    NotesFixture f;
+    MeetingDetailModel detail;
+    detail.setStore(&f.store);
+    detail.setMeetingId(meetingIDText(f.meeting.id));
+    MeetingTopicsModel topics;
+    topics.setStore(&f.store);
+    topics.setMeetingId(meetingIDText(f.meeting.id));
+    topics.setDetail(&detail);
+    MeetingTopicCardsModel& cards = *topics.cards();
+    QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(cards.count(), 2);
+    EXPECT_EQ(cards.value(1, "title"), QStringLiteral("Budget"));
+    const bool wasOpen = cards.value(1, "isOpen").toBool();
+
+    const QPersistentModelIndex plan(cards.index(0));
+    QSignalSpy changes(&cards, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&cards, &QAbstractItemModel::modelReset);
+    topics.toggle(QStringLiteral("s2"));
+    EXPECT_NE(cards.value(1, "isOpen").toBool(), wasOpen);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(plan.row(), 0);
+    EXPECT_EQ(resets.count(), 0);
+}
+
+// The menu's library topics tick in place as the meeting's topics change.
+TEST(MeetingTopicsMenuModel, LibraryTopicsTickInPlace)
+{
+    NotesFixture f;
+    f.store.topics = {QStringLiteral("Ops"), QStringLiteral("Sales")};
+    MeetingTopicsMenuModel menu;
+    menu.setStore(&f.store);
+    menu.setMeetingId(meetingIDText(f.meeting.id));
+    MeetingLibraryTopicsModel& topics = *menu.libraryTopics();
+    QAbstractItemModelTester tester(&topics, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(topics.count(), 2);
+    EXPECT_FALSE(topics.value(1, "isChecked").toBool());
+
+    QSignalSpy changes(&topics, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&topics, &QAbstractItemModel::modelReset);
+    f.meeting.categories = {QStringLiteral("Sales")};
+    f.store.setRecords({f.meeting});
+    EXPECT_TRUE(topics.value(1, "isChecked").toBool());
+    EXPECT_FALSE(topics.value(0, "isChecked").toBool());
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(MeetingNotesPending, PerStateAndStatus)

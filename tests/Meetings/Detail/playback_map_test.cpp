@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 namespace korvel {
@@ -339,6 +341,33 @@ TEST_F(PlaybackModels, RowSliderAndMap)
     row.step(-1);
     row.playFrom(30);
     EXPECT_TRUE(store.calls.isEmpty()) << store.calls.join(QLatin1Char('\n')).toStdString();
+}
+
+// A new mark is one row inserted; the marks already shown keep their rows.
+TEST_F(PlaybackModels, MarksFollowTheRecordRowByRow)
+{
+    MeetingRecord marked = record("Marked", 600, true);
+    marked.bookmarks = {MeetingBookmark{QUuid::createUuid(), 30}};
+    store.setRecords({marked});
+    MeetingPlaybackModel row;
+    row.setStore(&store);
+    row.setMeetingId(meetingIDText(marked.id));
+    MeetingMapMarksModel& marks = *row.marks();
+    QAbstractItemModelTester tester(&marks, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(marks.count(), 1);
+    EXPECT_EQ(marks.value(0, "kind"), QStringLiteral("bookmark"));
+    EXPECT_DOUBLE_EQ(marks.value(0, "time").toDouble(), 30);
+
+    const QPersistentModelIndex first(marks.index(0));
+    QSignalSpy resets(&marks, &QAbstractItemModel::modelReset);
+    marked.bookmarks.append(MeetingBookmark{QUuid::createUuid(), 300});
+    store.setRecords({marked});
+    ASSERT_EQ(marks.count(), 2);
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_DOUBLE_EQ(marks.value(1, "time").toDouble(), 300);
+    EXPECT_EQ(resets.count(), 0);
+    store.setRecords({});
+    EXPECT_EQ(marks.count(), 0);
 }
 
 TEST_F(PlaybackModels, ZeroLengthMeeting)

@@ -8,6 +8,7 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
 
+#include <QAbstractItemModelTester>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -357,13 +358,13 @@ TEST_F(OptionsMenu, ShowsAndEnablesItemsByNotesTranscriptAndTheStore)
 TEST_F(OptionsMenu, RewriteStylesCarryTheCheckAndTheCurrentOneRegeneratesToo)
 {
     show(base);
-    const QVariantList styles = menu.noteTemplates();
-    ASSERT_EQ(styles.size(), 7);
+    const MeetingNoteTemplatesModel& styles = *menu.noteTemplates();
+    QAbstractItemModelTester tester(menu.noteTemplates(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(styles.count(), 7);
     QStringList titles;
-    for (const QVariant& style : styles) {
-        const QVariantMap entry = style.toMap();
-        titles << entry.value(QStringLiteral("title")).toString();
-        EXPECT_EQ(entry.value(QStringLiteral("checked")).toBool(), titles.back() == QLatin1String("Standup"));
+    for (int row = 0; row < styles.count(); ++row) {
+        titles << styles.value(row, "title").toString();
+        EXPECT_EQ(styles.value(row, "isCurrent").toBool(), titles.back() == QLatin1String("Standup"));
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Automatic"), QStringLiteral("General"), QStringLiteral("1:1"),
                                    QStringLiteral("Standup"), QStringLiteral("Interview"), QStringLiteral("Customer call"),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -76,7 +77,9 @@ TEST(MeetingAskModel, ANewQuestionSupersedesTheRunningOne)
     ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::answered; }));
     EXPECT_EQ(run.model->answer(), memo);
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
-    EXPECT_EQ(run.model->sources().size(), 1);
+    QAbstractItemModelTester tester(run.model->sources(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(run.model->sources()->count(), 1);
+    EXPECT_EQ(run.model->sources()->value(0, "number"), u"1"_qs);
     EXPECT_EQ(run.model->source(0), memo.citations.front());
     EXPECT_EQ(run.model->source(1), std::nullopt);
     EXPECT_EQ(run.answerer->asked(), (QStringList{u"When do prices rise?"_qs, u"Who sends the memo?"_qs}));
@@ -88,6 +91,7 @@ TEST(MeetingAskModel, ANewQuestionSupersedesTheRunningOne)
     run.ask(u"Who decided?"_qs);
     run.answerer->release(u"Who decided?"_qs, u"The local language model is unavailable. Search still finds your meetings."_qs);
     ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::failed; }));
+    EXPECT_EQ(run.model->sources()->count(), 0) << "a new question drops the last answer's sources";
     EXPECT_EQ(run.model->message(), u"The local language model is unavailable. Search still finds your meetings."_qs);
     EXPECT_EQ(run.model->question(), u"Who decided?"_qs);
 }

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 
 namespace korvel {
 namespace {
@@ -22,8 +25,8 @@ protected:
     QStringList shownTerms() const
     {
         QStringList terms;
-        for (const QVariant& row : settings->vocabularyRows())
-            terms << row.toMap().value(QStringLiteral("term")).toString();
+        for (const QVariantMap& row : settings->vocabularyRows()->rows())
+            terms << row.value(QStringLiteral("term")).toString();
         return terms;
     }
     void store(const QList<MeetingVocabulary::Correction>& corrections)
@@ -100,8 +103,9 @@ TEST_F(SettingsPage, SchedulerLineFollowsTheController)
 
 TEST_F(SettingsPage, LearnedSpellingsFollowTheStoreNewestFirst)
 {
+    QAbstractItemModelTester tester(settings->vocabularyRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(settings->vocabularyCount(), 0);
-    EXPECT_TRUE(settings->vocabularyRows().isEmpty());
+    EXPECT_EQ(settings->vocabularyRows()->count(), 0);
 
     // Learned elsewhere while the page is open.
     MeetingVocabulary learned = MeetingVocabulary::load(*defaults);
@@ -110,8 +114,13 @@ TEST_F(SettingsPage, LearnedSpellingsFollowTheStoreNewestFirst)
     EXPECT_EQ(settings->vocabularyCount(), 1);
     EXPECT_EQ(settings->vocabularyToggleTitle(), QStringLiteral("Show 1"));
 
+    // The newer spelling is one row inserted on top; the shown one keeps its row.
+    const QPersistentModelIndex kubernetes(settings->vocabularyRows()->index(0));
+    QSignalSpy resets(settings->vocabularyRows(), &QAbstractItemModel::modelReset);
     learned.learn(QStringLiteral("post gress"), QStringLiteral("Postgres"));
     learned.save(*defaults);
+    EXPECT_EQ(kubernetes.row(), 1);
+    EXPECT_EQ(resets.count(), 0);
     settings->toggleVocabulary();
     EXPECT_EQ(settings->vocabularyToggleTitle(), QStringLiteral("Hide"));
     EXPECT_EQ(shownTerms(), (QStringList{QStringLiteral("Postgres"), QStringLiteral("Kubernetes")}));

@@ -242,9 +242,19 @@ TEST_F(RemindersViewTest, StaleSelectionClosesOnlyWhenTheIdentifiersChange)
 TEST_F(RemindersViewTest, TheRowsFollowTheStoreRowByRow)
 {
     QAbstractItemModelTester tester(view->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester lists(view->listOptions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester writable(view->writableListOptions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
     store->refreshAuthorizationAndReminders();
     ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 2; }));
+    // The picker's options: "All lists", then each list.
+    ASSERT_EQ(view->listOptions()->count(), 3);
+    EXPECT_EQ(view->listOptions()->value(0, "title"), QStringLiteral("All lists"));
+    EXPECT_EQ(view->listOptions()->titleOf(QStringLiteral("errands")), QStringLiteral("Errands"));
+    EXPECT_EQ(view->selectedListTitle(), QStringLiteral("All lists"));
+    ASSERT_EQ(view->writableListOptions()->count(), 1);
+    view->setComposerListID(QStringLiteral("errands"));
+    EXPECT_EQ(view->composerListTitle(), QStringLiteral("Errands"));
     QSignalSpy resets(view->rows(), &QAbstractItemModel::modelReset);
     const int milkRow = view->rows()->rows()[0].title == QStringLiteral("Buy milk") ? 0 : 1;
     const QPersistentModelIndex milk = view->rows()->index(milkRow);
@@ -255,6 +265,7 @@ TEST_F(RemindersViewTest, TheRowsFollowTheStoreRowByRow)
     ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 1; }));
     EXPECT_EQ(milk.row(), 0);
     view->setSelectedListID(QStringLiteral("errands"));
+    EXPECT_EQ(view->selectedListTitle(), QStringLiteral("Errands"));
     EXPECT_EQ(milk.data(ReminderRowModel::TitleRole).toString(), QStringLiteral("Buy milk"));
     EXPECT_TRUE(milk.data(ReminderRowModel::ListTitleRole).toString().isEmpty()) << "one list shows no list names";
     EXPECT_TRUE(resets.isEmpty());

@@ -1,9 +1,11 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
+#include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvletSettingsListController.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace korvel {
@@ -117,6 +119,36 @@ TEST_F(KorvletList, OtherRowsAndMenuMovesDoNothingWhileDragging)
     EXPECT_EQ(stored(), (QStringList{"b", "a", "c", "d"}));
     list.move("gone", 1);
     EXPECT_EQ(writes.count(), 1);
+}
+
+// The rows stay put while a drag reorders; the list places each by its slot.
+TEST_F(KorvletList, RowsStayPutWhileTheOrderChanges)
+{
+    KorvletRowsModel& rows = *list.rows();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.index(1).data(KorvletRowsModel::ModuleIDRole), QStringLiteral("b"));
+    QSignalSpy moves(&rows, &QAbstractItemModel::rowsMoved);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+    list.gestureChanged("b", 3, 200);
+    list.gestureEnded("b", true);
+    EXPECT_EQ(list.indexOf("b"), 3);
+    EXPECT_EQ(moves.count() + resets.count() + changes.count(), 0);
+}
+
+// The settings window's controller hands over its catalogue as the rows, and its preferences.
+TEST_F(KorvletList, TakesTheRowsAndPreferencesOfTheSettingsWindow)
+{
+    KorvelSettingsController settings(&preferences, {row("x"), row("a")}, [] { return false; });
+    KorvletSettingsListController fromSettings;
+    fromSettings.setSettingsObject(&settings);
+    EXPECT_EQ(fromSettings.preferencesObject(), &preferences);
+    EXPECT_EQ(fromSettings.rows()->count(), 2);
+    EXPECT_EQ(fromSettings.order(), (QStringList{"a", "x"}));
+    fromSettings.setSettingsObject(nullptr);
+    EXPECT_EQ(fromSettings.rows()->count(), 0);
+    EXPECT_EQ(fromSettings.preferencesObject(), nullptr);
 }
 
 TEST_F(KorvletList, ColoursAreStoredOpaqueAndResetTogether)

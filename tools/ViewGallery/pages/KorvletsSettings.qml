@@ -28,12 +28,8 @@ GallerySheet {
                     x: 12; y: 12
                     width: 376
                     controller: KorvletSettingsListController {
-                        readonly property var settings: Samples.korvletsSettings(true)
-                        preferences: settings.preferences
-                        Component.onCompleted: {
-                            rows = settings.orderedCatalog
-                            gestureChanged("media", 14, 40)
-                        }
+                        settings: Samples.korvletsSettings(true)
+                        Component.onCompleted: gestureChanged("media", 14, 40)
                     }
                 }
             }

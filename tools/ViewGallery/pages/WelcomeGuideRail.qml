@@ -21,7 +21,7 @@ GallerySheet {
                 width: 576
                 height: 214
                 reducesMotion: true
-                items: sheet.guide.toolCards.slice(0, 1)
+                items: Samples.onboardingCards(1)
             }
         }
         KorvelOnboardingView {

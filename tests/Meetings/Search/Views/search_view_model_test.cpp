@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,38 @@ TEST_F(MeetingSearchViewModelTest, TheMonthFollowsTheMatchingMeetings)
     view.showAllDates();
     EXPECT_EQ(view.month(), QDate(2026, 2, 1));
     EXPECT_EQ(view.meetingCountText(), QStringLiteral("0 meetings"));
+}
+
+// The month grid keeps its 42 cells: another month, a count or a selection changes them in place.
+TEST_F(MeetingSearchViewModelTest, TheMonthGridChangesItsCellsInPlace)
+{
+    MeetingSearchCalendarCellsModel& cells = *view.calendarCells();
+    QAbstractItemModelTester tester(&cells, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto cellOf = [&](const char* date) {
+        for (int row = 0; row < cells.count(); ++row)
+            if (cells.value(row, "dateKey").toString() == QLatin1String(date))
+                return row;
+        return -1;
+    };
+    ASSERT_EQ(cells.count(), 42);
+    ASSERT_GE(cellOf("2026-03-10"), 0);
+    EXPECT_EQ(cells.value(cellOf("2026-03-10"), "meetingCount").toInt(), 2);
+    EXPECT_TRUE(cells.value(cellOf("2026-03-12"), "isToday").toBool());
+    EXPECT_EQ(cells.value(0, "day").toInt() == 0, cells.value(0, "dateKey").toString().isEmpty());
+
+    const QPersistentModelIndex first(cells.index(0));
+    QSignalSpy resets(&cells, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&cells, &QAbstractItemModel::rowsRemoved);
+    view.stepMonth(-1);
+    ASSERT_EQ(cells.count(), 42);
+    EXPECT_EQ(first.row(), 0);
+    ASSERT_GE(cellOf("2026-02-02"), 0);
+    EXPECT_EQ(cells.value(cellOf("2026-02-02"), "meetingCount").toInt(), 1);
+    EXPECT_EQ(cellOf("2026-03-10"), -1);
+    view.toggleDay(QStringLiteral("2026-02-02"));
+    settle();
+    EXPECT_TRUE(cells.value(cellOf("2026-02-02"), "isSelected").toBool());
+    EXPECT_EQ(resets.count() + removals.count(), 0);
 }
 
 TEST_F(MeetingSearchViewModelTest, ReturnAsksOnlyQuestionsAndAnEmptyQueryDropsTheAnswer)
