@@ -1,11 +1,10 @@
 #include "Core/Locale/DateFormatting.h"
 
 #include "Core/Locale/IcuLocale.h"
+#include "Core/Locale/KeptPerThread.h"
 
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
-
-#include <QHash>
 
 #include <memory>
 #include <vector>
@@ -38,23 +37,6 @@ UDateFormatStyle icuStyle(DateStyle style)
     return UDAT_NONE;
 }
 
-// Opening a formatter loads the locale's data (a pattern generator alone takes about a
-// millisecond), so each thread keeps the formatters it opened.
-template <typename Open>
-UDateFormat* keptFormatter(const QString& key, Open open)
-{
-    constexpr qsizetype kKept = 64;
-    thread_local QHash<QString, std::shared_ptr<UDateFormat>> formatters;
-    if (const auto found = formatters.constFind(key); found != formatters.cend())
-        return found->get();
-    DateFormat made = open();
-    if (!made)
-        return nullptr;
-    if (formatters.size() >= kKept)
-        formatters.clear();
-    return formatters.insert(key, std::shared_ptr<UDateFormat>(std::move(made)))->get();
-}
-
 QString format(UDateFormat* format, ReferenceDate date)
 {
     if (!format)
@@ -79,7 +61,7 @@ QString formatDate(ReferenceDate date, const QString& skeleton, const QLocale& l
     const std::string id = icu::localeID(locale);
     const QString zoneID = QString::fromLatin1(zone.id());
     const QString key = QString::fromStdString(id) + QChar(0x1f) + zoneID + QChar(0x1f) + skeleton;
-    return format(keptFormatter(key,
+    return format(icu::keptPerThread<UDateFormat, 64>(key,
                             [&]() -> DateFormat {
                                 UErrorCode status = U_ZERO_ERROR;
                                 std::unique_ptr<UDateTimePatternGenerator, GeneratorCloser> generator(
@@ -115,7 +97,7 @@ QString formatDate(ReferenceDate date, DateStyle dateStyle, DateStyle timeStyle,
     const QString zoneID = QString::fromLatin1(zone.id());
     const QString key = QString::fromStdString(id) + QChar(0x1f) + zoneID + QChar(0x1e) + QString::number(int(dateStyle))
                         + QChar(0x1f) + QString::number(int(timeStyle));
-    return format(keptFormatter(key,
+    return format(icu::keptPerThread<UDateFormat, 64>(key,
                             [&]() -> DateFormat {
                                 UErrorCode status = U_ZERO_ERROR;
                                 DateFormat made(udat_open(icuStyle(timeStyle), icuStyle(dateStyle), id.c_str(),

@@ -1,10 +1,9 @@
 #include "Core/Locale/RelativeDateFormatting.h"
 
 #include "Core/Locale/IcuLocale.h"
+#include "Core/Locale/KeptPerThread.h"
 
 #include <unicode/ureldatefmt.h>
-
-#include <QHash>
 
 #include <memory>
 
@@ -64,31 +63,19 @@ UDateRelativeDateTimeFormatterStyle icuWidth(RelativeDateWidth width)
     return UDAT_STYLE_LONG;
 }
 
-// Opening a formatter loads the locale's data; each thread keeps the ones it opened.
-URelativeDateTimeFormatter* relativeFormatter(const std::string& id, RelativeDateWidth width)
-{
-    constexpr qsizetype kKept = 16;
-    thread_local QHash<QString, std::shared_ptr<URelativeDateTimeFormatter>> formatters;
-    const QString key = QString::fromStdString(id) + QChar(0x1f) + QString::number(int(width));
-    if (const auto found = formatters.constFind(key); found != formatters.cend())
-        return found->get();
-    UErrorCode status = U_ZERO_ERROR;
-    std::shared_ptr<URelativeDateTimeFormatter> made(
-        ureldatefmt_open(id.c_str(), nullptr, icuWidth(width), UDISPCTX_CAPITALIZATION_NONE, &status),
-        FormatterCloser());
-    if (U_FAILURE(status) || !made)
-        return nullptr;
-    if (formatters.size() >= kKept)
-        formatters.clear();
-    return formatters.insert(key, std::move(made))->get();
-}
-
 } // namespace
 
 QString formatRelativeDate(ReferenceDate date, ReferenceDate now, const QLocale& locale,
                            RelativeDateWording wording, RelativeDateWidth width, const QTimeZone& zone)
 {
-    URelativeDateTimeFormatter* const formatter = relativeFormatter(icu::localeID(locale), width);
+    const std::string id = icu::localeID(locale);
+    URelativeDateTimeFormatter* const formatter = icu::keptPerThread<URelativeDateTimeFormatter, 16>(
+        QString::fromStdString(id) + QChar(0x1f) + QString::number(int(width)), [&] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<URelativeDateTimeFormatter, FormatterCloser> made(
+                ureldatefmt_open(id.c_str(), nullptr, icuWidth(width), UDISPCTX_CAPITALIZATION_NONE, &status));
+            return U_SUCCESS(status) ? std::move(made) : decltype(made)();
+        });
     if (!formatter)
         return {};
     UErrorCode status = U_ZERO_ERROR;
