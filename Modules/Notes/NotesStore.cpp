@@ -63,16 +63,35 @@ NotesStore::NotesStore(std::optional<QString> filePath, std::shared_ptr<Clipboar
     load();
 }
 
+namespace {
+
+QString failureReason(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const KorvelError*>(&failure);
+    return error ? error->message() : QString::fromUtf8(failure.what());
+}
+
+// Writes the document; the reason it failed, or an empty text.
+QString writeNotes(const QString& path, const QList<NotesStore::Note>& notes, bool createsPrivateFolder)
+{
+    try {
+        if (createsPrivateFolder)
+            applicationSupportDirectory(); // creates the folder readable by this user only
+        writeFileAtomically(path, serializeJson(notesToJson(notes), false));
+    } catch (const std::exception& failure) {
+        return failureReason(failure);
+    }
+    return {};
+}
+
+} // namespace
+
 NotesStore::~NotesStore()
 {
     // Nothing typed is lost on quit: what still waits is written before the store goes.
     m_saver.waitUntilIdle();
-    if (m_waiting && m_canWrite) {
-        try {
-            writeFileAtomically(m_file.path(), serializeJson(notesToJson(*m_waiting), false));
-        } catch (const std::exception&) {
-        }
-    }
+    if (m_waiting && m_canWrite)
+        writeNotes(m_file.path(), *m_waiting, m_createsPrivateFolder);
 }
 
 void NotesStore::load()
@@ -98,29 +117,6 @@ QString NotesStore::saveErrorText(const QString& reason) const
 {
     return QCoreApplication::translate("NotesStore", "Could not save your notes: %1").arg(reason);
 }
-
-namespace {
-
-QString failureReason(const std::exception& failure)
-{
-    const auto* error = dynamic_cast<const KorvelError*>(&failure);
-    return error ? error->message() : QString::fromUtf8(failure.what());
-}
-
-// Writes the document; the reason it failed, or an empty text.
-QString writeNotes(const QString& path, const QList<NotesStore::Note>& notes, bool createsPrivateFolder)
-{
-    try {
-        if (createsPrivateFolder)
-            applicationSupportDirectory(); // creates the folder readable by this user only
-        writeFileAtomically(path, serializeJson(notesToJson(notes), false));
-    } catch (const std::exception& failure) {
-        return failureReason(failure);
-    }
-    return {};
-}
-
-} // namespace
 
 bool NotesStore::save(const QList<Note>& notes)
 {
