@@ -115,8 +115,11 @@ TEST_F(CaptureOnPulseTest, RecordsEachToneIntoItsOwnTrackAndFollowsANewDefaultSi
     auto started = await<void>([&](QObject* c, auto done) { capture.start(folder, c, std::move(done)); });
     ASSERT_TRUE(started.ok()) << messageOf(started).toStdString();
     ASSERT_TRUE(pumpUntil([&] { return elapsed() >= 1.5; }, 10000));
+    const double switchedAt = elapsed();
     pactl({"set-default-sink", kOtherSink}); // a 44.1 kHz sink: the system source follows it
-    ASSERT_TRUE(pumpUntil([&] { return elapsed() >= 3.0; }, 10000));
+    // A loaded server can take a second to settle the moved streams; the last second is read
+    // well after that.
+    ASSERT_TRUE(pumpUntil([&] { return elapsed() >= switchedAt + 3.0; }, 15000));
     auto stopped = await<MeetingCapturedAudio>([&](QObject* c, auto done) { capture.stop(c, std::move(done)); });
     ASSERT_TRUE(stopped.ok()) << messageOf(stopped).toStdString();
     const MeetingCapturedAudio result = stopped.get();
