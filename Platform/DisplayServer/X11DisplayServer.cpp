@@ -21,7 +21,9 @@ constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
 #include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace korvel {
@@ -79,6 +81,11 @@ constexpr std::array kDeliveryOrder{PointerEventType::leftMouseDown,    PointerE
 } // namespace
 
 struct X11DisplayServer::Connection {
+    struct PointerState {
+        QPoint root;
+        unsigned int buttons = 0; // Xlib's button mask
+    };
+
     Display* display = nullptr;
     Window root = 0;
     int xinputOpcode = -1;
@@ -89,6 +96,9 @@ struct X11DisplayServer::Connection {
     std::function<void(PointerEventType)> handler;
     std::array<bool, kDeliveryOrder.size()> pending{};
     bool flushQueued = false;
+    // The pointer as one query saw it while that turn's events are delivered: the handlers'
+    // own questions about the pointer then cost no further round trip.
+    std::optional<PointerState> delivered;
     QObject context;
 
     ~Connection()
@@ -98,13 +108,15 @@ struct X11DisplayServer::Connection {
             XCloseDisplay(display);
     }
 
-    unsigned int buttonMask() const
+    PointerState pointer() const { return delivered ? *delivered : query(); }
+
+    PointerState query() const
     {
         Window rootReturn = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
         XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-        return mask;
+        return {QPoint(rootX, rootY), mask};
     }
 
     void mark(PointerEventType type)
@@ -162,7 +174,8 @@ struct X11DisplayServer::Connection {
         flushQueued = false;
         const auto due = pending;
         pending = {};
-        const unsigned int mask = due[2] ? buttonMask() : 0;
+        delivered = query();
+        const unsigned int mask = delivered->buttons;
         for (std::size_t i = 0; i < kDeliveryOrder.size(); ++i) {
             if (!due[i] || !handler)
                 continue;
@@ -175,6 +188,7 @@ struct X11DisplayServer::Connection {
             }
             handler(type);
         }
+        delivered.reset();
         drain(); // queries may have read events into the queue without waking the notifier
     }
 };
@@ -242,7 +256,16 @@ void X11DisplayServer::setPointerHandler(std::function<void(PointerEventType)> h
 
 bool X11DisplayServer::isMouseButtonPressed() const
 {
-    return (m_connection->buttonMask() & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    return (m_connection->pointer().buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
+// Root coordinates are Qt's global ones while no screen scales; otherwise Qt maps them.
+QPointF X11DisplayServer::pointerLocation() const
+{
+    const auto screens = QGuiApplication::screens();
+    const bool unscaled = std::all_of(screens.cbegin(), screens.cend(),
+                                      [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
+    return unscaled ? QPointF(m_connection->pointer().root) : QtDisplayServer::pointerLocation();
 }
 
 void X11DisplayServer::prepareRailWindow(QWindow& window)

@@ -17,6 +17,7 @@ public:
 
     QStringList missingCapabilities() const override;
     void setPointerHandler(std::function<void(PointerEventType)> handler) override;
+    QPointF pointerLocation() const override;
     bool isMouseButtonPressed() const override;
     void prepareRailWindow(QWindow& window) override;
     void setAcceptsPointer(QWindow& window, const QRegion& where) override;
