@@ -19,34 +19,77 @@ void MeetingRecordKeeper::load()
     m_repository.load(this, [this](Outcome<MeetingRepository::LoadResult> outcome) { libraryLoaded(std::move(outcome)); });
 }
 
+namespace {
+
+// The user's own names in a meeting: the event's current user, then the account name.
+QStringList ownNames(const MeetingRecord& record, const QString& accountName)
+{
+    QStringList names;
+    for (const QString& name : {record.event.currentUser.value_or(QString()), accountName}) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            names.append(trimmed);
+    }
+    return names;
+}
+
+struct CompletedSpeakers {
+    QUuid id;
+    QList<MeetingSpeaker> before; // what the completion started from
+    QList<MeetingSpeaker> after;
+};
+
+// Speaker names completed from the attendees and talk time, for the ready meetings whose
+// names change. Reads every transcript, so it runs off the main thread.
+QList<CompletedSpeakers> completedSpeakers(const QList<MeetingRecord>& records, const QString& accountName)
+{
+    QList<CompletedSpeakers> changes;
+    for (const MeetingRecord& record : records) {
+        if (record.status != MeetingStatus::ready)
+            continue;
+        QList<MeetingSpeaker> completed = MeetingSpeakerNames::completingNames(
+            record.speakers, record.event.expectedAttendees(), ownNames(record, accountName),
+            MeetingSpeakerNames::talkTime(record.transcript));
+        if (completed != record.speakers)
+            changes.append({record.id, record.speakers, std::move(completed)});
+    }
+    return changes;
+}
+
+} // namespace
+
 void MeetingRecordKeeper::libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome)
 {
-    if (outcome.ok()) {
-        MeetingRepository::LoadResult& result = outcome.get();
-        m_records = std::move(result.records);
-        emit recordsChanged();
-        emit recordsStored();
-        const QList<MeetingRecord> loaded = m_records;
-        for (const MeetingRecord& loadedRecord : loaded) {
-            if (loadedRecord.status != MeetingStatus::ready)
-                continue;
-            const QList<MeetingSpeaker> completed = MeetingSpeakerNames::completingNames(
-                loadedRecord.speakers, loadedRecord.event.expectedAttendees(), selfNames(loadedRecord),
-                MeetingSpeakerNames::talkTime(loadedRecord.transcript));
-            if (completed == loadedRecord.speakers || m_deletingIDs.contains(loadedRecord.id))
-                continue;
-            if (MeetingRecord* current = record(loadedRecord.id)) {
-                current->speakers = completed;
-                emit recordsChanged();
-                persist(*current);
-            }
-        }
-        if (!result.messages.isEmpty())
-            setErrorMessage(result.messages.join(QLatin1Char('\n')));
-    } else {
+    if (!outcome.ok()) {
         setErrorMessage(meetingStoreText("Meeting recordings could not be loaded. ")
                         + describeMeetingStoreError(outcome.error()));
+        finishLoading();
+        return;
     }
+    MeetingRepository::LoadResult& result = outcome.get();
+    m_records = std::move(result.records);
+    emit recordsChanged();
+    emit recordsStored();
+    if (!result.messages.isEmpty())
+        setErrorMessage(result.messages.join(QLatin1Char('\n')));
+    m_fileWorker.run([loaded = m_records, accountName = m_accountName()] { return completedSpeakers(loaded, accountName); },
+                     this, [this](Outcome<QList<CompletedSpeakers>> changes) {
+                         if (changes.ok())
+                             for (const CompletedSpeakers& change : changes.get()) {
+                                 // A rename or deletion since the load wins over the completion.
+                                 MeetingRecord* current = record(change.id);
+                                 if (!current || current->speakers != change.before || m_deletingIDs.contains(change.id))
+                                     continue;
+                                 current->speakers = change.after;
+                                 emit recordsChanged();
+                                 persist(*current);
+                             }
+                         finishLoading();
+                     });
+}
+
+void MeetingRecordKeeper::finishLoading()
+{
     m_isLoading = false;
     emit isLoadingChanged();
     emit loaded();
@@ -150,13 +193,7 @@ QStringList MeetingRecordKeeper::categories() const
 
 QStringList MeetingRecordKeeper::selfNames(const MeetingRecord& record) const
 {
-    QStringList names;
-    for (const QString& name : {record.event.currentUser.value_or(QString()), m_accountName()}) {
-        const QString trimmed = name.trimmed();
-        if (!trimmed.isEmpty())
-            names.append(trimmed);
-    }
-    return names;
+    return ownNames(record, m_accountName());
 }
 
 void MeetingRecordKeeper::setErrorMessage(const std::optional<QString>& message)

@@ -29,7 +29,8 @@ public:
     MeetingRecordKeeper(const QString& directory, MeetingRepository::TrashItem trashItem,
                         std::function<QString()> accountName, QObject* parent = nullptr);
 
-    // Reads the library; loaded() follows, with isLoading() false.
+    // Reads the library. The records are announced as soon as they are read; loaded() follows,
+    // with isLoading() false, once their speaker names were completed off the main thread.
     void load();
     bool isLoading() const { return m_isLoading; }
 
@@ -103,6 +104,7 @@ signals:
 
 private:
     void libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome);
+    void finishLoading();
 
     QList<MeetingRecord> m_records;
     bool m_isLoading = true;

@@ -236,6 +236,38 @@ TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
     EXPECT_EQ(store->processing().speakerModelState().kind, MeetingSpeakerModelState::Kind::ready);
 }
 
+// The names are completed off the main thread after the records are shown; a rename made
+// in between is the user's and stays.
+TEST_F(LibraryTest, ARenameBeforeTheNamesAreCompletedStays)
+{
+    MeetingRecord ready = write(MeetingStatus::ready, 400);
+    ready.event.attendees = {QStringLiteral("Dana Fox"), QStringLiteral("ann.lee@example.com")};
+    ready.speakers = {{QStringLiteral("you"), QStringLiteral("You")}, {QStringLiteral("speaker-1"), QStringLiteral("Speaker 1")}};
+    MeetingTranscriptSegment segment;
+    segment.speakerID = QStringLiteral("speaker-1");
+    segment.end = 30;
+    segment.text = QStringLiteral("Hello");
+    ready.transcript = {segment};
+    writeFile(meetingRecordPath(root(), ready.id), encodeMeetingRecord(ready));
+
+    makeStore(false);
+    QMetaObject::Connection renameOnce;
+    renameOnce = QObject::connect(&store->list(), &MeetingList::recordsChanged, [&] {
+        if (store->list().records().isEmpty())
+            return;
+        QObject::disconnect(renameOnce);
+        // Queued: it runs after the completion started and before its result arrives.
+        QMetaObject::invokeMethod(
+            &store->list(),
+            [&] { store->list().renameSpeaker(ready.id, QStringLiteral("speaker-1"), QStringLiteral("Bea Cole")); },
+            Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(pumpUntil([&] { return !store->list().isLoading() && !store->isBusyForUpdate(); }));
+    settle();
+    EXPECT_EQ(store->list().records().first().speakers[1].name, QStringLiteral("Bea Cole"));
+    EXPECT_EQ(onDisk(ready.id)->speakers[1].name, QStringLiteral("Bea Cole"));
+}
+
 TEST_F(LibraryTest, AvailabilityRulesAndAStaleAnswer)
 {
     using A = MeetingModelAvailability;
