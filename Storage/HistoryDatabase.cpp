@@ -493,7 +493,10 @@ void HistoryDatabase::upsertTranscript(const QUuid& recordingID, const QUrl& aud
               "    recorded_at = excluded.recorded_at,\n"
               "    duration = excluded.duration,\n"
               "    transcript = excluded.transcript,\n"
-              "    updated_at = excluded.updated_at");
+              "    updated_at = excluded.updated_at\n"
+              // An unchanged row is left alone, so its search index is not rewritten.
+              "WHERE audio_url IS NOT excluded.audio_url OR recorded_at IS NOT excluded.recorded_at\n"
+              "    OR duration IS NOT excluded.duration OR transcript IS NOT excluded.transcript");
     statement.bind(1, uuidString(recordingID));
     statement.bind(2, audioURL.toString(QUrl::FullyEncoded));
     statement.bind(3, recordedAt.unixSeconds());

@@ -71,7 +71,8 @@ public:
     // Deletes every entry that is not a favourite, with its image files.
     void clearClipboardHistory();
 
-    // Inserts or replaces the row of one recording.
+    // Inserts or replaces the row of one recording; a row that holds these values already is
+    // left as it is.
     void upsertTranscript(const QUuid& recordingID, const QUrl& audioURL, ReferenceDate recordedAt, double duration,
                           const QString& transcript);
     // Recordings with a transcript, newest first for an empty query, best match first otherwise.

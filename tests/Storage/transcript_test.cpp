@@ -35,6 +35,13 @@ TEST_F(HistoryDatabaseTest, AnUpsertReplacesTheRowOfItsRecording)
     EXPECT_EQ(database().searchTranscripts(QStringLiteral("thou"), 10), expected);
     EXPECT_TRUE(database().searchTranscripts(QStringLiteral("first"), 10).empty());
 
+    // The same values again (every start-up) leave the row and its index as they were.
+    const double updatedAt = clock.now().unixSeconds();
+    clock.advance(seconds(60));
+    database().upsertTranscript(uuid(1), audio(2), ReferenceDate{20}, 7.5, QStringLiteral("second thoughts"));
+    EXPECT_EQ(raw().value(QStringLiteral("SELECT updated_at FROM transcripts")).toDouble(), updatedAt);
+    EXPECT_EQ(database().searchTranscripts(QStringLiteral("thou"), 10), expected);
+
     database().removeTranscript(uuid(1));
     database().removeTranscript(uuid(1));
     EXPECT_TRUE(database().searchTranscripts({}, 10).empty());
