@@ -77,7 +77,7 @@ QList<MeetingQuestionPassage> passages(const QString& question,
     const QList<double> b2 = stemIndex.scores();
     const QList<double> c = meetingIndex.scores();
 
-    QList<MeetingRankedPassage> ranked;
+    std::vector<MeetingScoredPassage> ranked;
     for (size_t i = 0; i < found.size(); ++i) {
         const auto [m, p] = found[i];
         const MeetingQuestionPassage& passage = records[m]->passages[p];
@@ -86,13 +86,13 @@ QList<MeetingQuestionPassage> passages(const QString& question,
         if (base <= 0 && meetingScore <= 0)
             continue;
         const double score = (base + kMeetingWeight * meetingScore) * boost(passage.kind, intent);
-        ranked.append({passage, score});
+        ranked.push_back({&passage, score});
     }
     sortByRank(ranked);
 
     QList<MeetingQuestionPassage> best;
-    for (qsizetype i = 0; i < std::min<qsizetype>(limit, ranked.size()); ++i)
-        best.append(std::move(ranked[i].passage));
+    for (size_t i = 0; i < std::min<size_t>(size_t(limit), ranked.size()); ++i)
+        best.append(*ranked[i].passage);
     return best;
 }
 
