@@ -3,6 +3,7 @@
 #include "Core/Locale/DateFormatting.h"
 #include "Core/MainThread.h"
 #include "Meetings/Model/MeetingTexts.h"
+#include "Meetings/Questions/MeetingPassageCache.h"
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
 #include "Meetings/Questions/MeetingQuestionRetrieval.h"
 
@@ -15,7 +16,9 @@ namespace korvel {
 
 MeetingAskModel::MeetingAskModel(std::shared_ptr<MeetingQuestionAnswering> answerer,
                                  std::shared_ptr<const LanguageIdentifier> languages, QObject* parent)
-    : QObject(parent), m_answerer(std::move(answerer)), m_languages(std::move(languages))
+    : QObject(parent)
+    , m_answerer(std::move(answerer))
+    , m_passageCache(std::make_shared<MeetingPassageCache>(std::move(languages)))
 {
 }
 
@@ -100,12 +103,16 @@ void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& r
     const quint64 id = m_requestID;
     QPointer<MeetingAskModel> self(this);
     QThreadPool::globalInstance()->start([self, id, token, trimmed, records, localeIdentifier,
-                                          answerer = m_answerer, languages = m_languages] {
+                                          answerer = m_answerer, passageCache = m_passageCache] {
         std::optional<MeetingAnswer> answer;
         QString message;
         try {
+            // A question without terms finds nothing, so the meetings need no preparing.
+            const QList<std::shared_ptr<const MeetingPreparedRecord>> prepared =
+                MeetingQuestionRetrieval::hasSearchTerms(trimmed) ? passageCache->prepared(records, token)
+                                                                  : QList<std::shared_ptr<const MeetingPreparedRecord>>();
             const QList<MeetingQuestionPassage> passages =
-                MeetingQuestionRetrieval::passages(trimmed, records, kPassageLimit, *languages, token);
+                MeetingQuestionRetrieval::passages(trimmed, prepared, kPassageLimit, token);
             token.throwIfCancelled();
             answer = answerer->answer(trimmed, passages, localeIdentifier, token);
         } catch (const Cancelled&) {

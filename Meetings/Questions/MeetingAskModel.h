@@ -18,6 +18,8 @@
 
 namespace korvel {
 
+class MeetingPassageCache;
+
 class MeetingAskModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +39,8 @@ public:
 
     static constexpr int kPassageLimit = 12;
 
-    // `languages` tells the transcripts' languages, for retrieval.
+    // `languages` tells the transcripts' languages, for retrieval. The meetings prepared for
+    // one question are kept for the next while they do not change.
     MeetingAskModel(std::shared_ptr<MeetingQuestionAnswering> answerer,
                     std::shared_ptr<const LanguageIdentifier> languages, QObject* parent = nullptr);
     ~MeetingAskModel() override; // cancels a running request; its result is dropped
@@ -78,7 +81,7 @@ private:
     void cancelRequest();
 
     std::shared_ptr<MeetingQuestionAnswering> m_answerer;
-    std::shared_ptr<const LanguageIdentifier> m_languages;
+    std::shared_ptr<MeetingPassageCache> m_passageCache;
     State m_state = State::idle;
     QString m_question;
     QString m_message;

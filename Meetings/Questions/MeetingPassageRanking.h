@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <vector>
+
 namespace korvel {
 
 struct MeetingRankedPassage {
@@ -13,12 +15,20 @@ struct MeetingRankedPassage {
     double score = 0;
 };
 
+// A scored passage that stays where it is kept, for ranking many without copying them.
+struct MeetingScoredPassage {
+    const MeetingQuestionPassage* passage = nullptr;
+    double score = 0;
+};
+
 // Whether `a` goes strictly before `b`. Scores within the tolerance tie, which makes this
 // no strict weak ordering; it must never be handed to std::sort.
 bool ranksBefore(const MeetingRankedPassage& a, const MeetingRankedPassage& b);
+bool ranksBefore(const MeetingScoredPassage& a, const MeetingScoredPassage& b);
 
 // Sorts `ranked` by `ranksBefore` with a stable merge: a pair that ties keeps its input
 // order, and the same input always gives the same order.
 void sortByRank(QList<MeetingRankedPassage>& ranked);
+void sortByRank(std::vector<MeetingScoredPassage>& scored);
 
 } // namespace korvel

@@ -3,10 +3,12 @@
 #include "Meetings/Questions/MeetingPassageRanking.h"
 #include "Meetings/Questions/MeetingQuestionIntent.h"
 #include "Meetings/Questions/MeetingQuestionTerms.h"
-#include "Meetings/Questions/MeetingRecordPassages.h"
 #include "Meetings/Questions/MeetingTermIndex.h"
 
 #include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace korvel::MeetingQuestionRetrieval {
 
@@ -16,18 +18,6 @@ constexpr double kStemWeight = 0.6;
 constexpr double kMeetingWeight = 0.35;
 constexpr double kNoteBoost = 1.05;
 constexpr double kIntentBoost = 1.5;
-
-// Title, attendees, the speakers' stored names and the topics, for matching a question
-// that names the meeting rather than what was said.
-QString meetingDocumentText(const MeetingRecord& record)
-{
-    QStringList parts{record.event.title};
-    parts += record.event.attendees;
-    for (const MeetingSpeaker& speaker : record.speakers)
-        parts.append(speaker.name);
-    parts += record.categories;
-    return parts.join(u' ');
-}
 
 double boost(MeetingQuestionPassage::Kind kind, const MeetingQuestionIntent& intent)
 {
@@ -46,8 +36,14 @@ double boost(MeetingQuestionPassage::Kind kind, const MeetingQuestionIntent& int
 
 } // namespace
 
-QList<MeetingQuestionPassage> passages(const QString& question, const QList<MeetingRecord>& records, int limit,
-                                       const LanguageIdentifier& languages, const CancellationToken& cancellation)
+bool hasSearchTerms(const QString& question)
+{
+    return !terms(question).isEmpty();
+}
+
+QList<MeetingQuestionPassage> passages(const QString& question,
+                                       const QList<std::shared_ptr<const MeetingPreparedRecord>>& records, int limit,
+                                       const CancellationToken& cancellation)
 {
     const QStringList questionTerms = terms(question);
     const QSet<QString> query(questionTerms.cbegin(), questionTerms.cend());
@@ -62,43 +58,57 @@ QList<MeetingQuestionPassage> passages(const QString& question, const QList<Meet
     MeetingTermIndex passageIndex(query);
     MeetingTermIndex stemIndex(stemmedQuery, MeetingTermIndex::Matching::fiveCharacterStems);
     MeetingTermIndex meetingIndex(stemmedQuery, MeetingTermIndex::Matching::fiveCharacterStems);
-    QList<MeetingQuestionPassage> found;
-    QList<qsizetype> meetingOf;
+    // Passages stay in their records until they rank: (record, passage) per indexed passage.
+    std::vector<std::pair<qsizetype, qsizetype>> found;
     for (qsizetype m = 0; m < records.size(); ++m) {
         if (cancellation.isCancelled())
             return {};
-        const MeetingRecord& record = records[m];
-        meetingIndex.addDocument(terms(meetingDocumentText(record)));
-        for (MeetingQuestionPassage& passage : passages(record, languages)) {
-            // The speaker label is indexed with the text.
-            const QStringList passageTerms = terms(passage.text + u' ' + passage.speaker);
-            passageIndex.addDocument(passageTerms);
-            stemIndex.addDocument(passageTerms);
-            meetingOf.append(m);
-            found.append(std::move(passage));
+        const MeetingPreparedRecord& record = *records[m];
+        meetingIndex.addDocument(record.meetingTerms);
+        for (qsizetype p = 0; p < record.passages.size(); ++p) {
+            passageIndex.addDocument(record.passageTerms[p]);
+            stemIndex.addDocument(record.passageTerms[p]);
+            found.emplace_back(m, p);
         }
     }
-    if (found.isEmpty() || cancellation.isCancelled())
+    if (found.empty() || cancellation.isCancelled())
         return {};
     const QList<double> b1 = passageIndex.scores();
     const QList<double> b2 = stemIndex.scores();
     const QList<double> c = meetingIndex.scores();
 
-    QList<MeetingRankedPassage> ranked;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const double base = b1[i] + kStemWeight * b2[i];
-        const double meetingScore = c[meetingOf[i]];
+    std::vector<MeetingScoredPassage> ranked;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const auto [m, p] = found[i];
+        const MeetingQuestionPassage& passage = records[m]->passages[p];
+        const double base = b1[qsizetype(i)] + kStemWeight * b2[qsizetype(i)];
+        const double meetingScore = c[m];
         if (base <= 0 && meetingScore <= 0)
             continue;
-        const double score = (base + kMeetingWeight * meetingScore) * boost(found[i].kind, intent);
-        ranked.append({std::move(found[i]), score});
+        const double score = (base + kMeetingWeight * meetingScore) * boost(passage.kind, intent);
+        ranked.push_back({&passage, score});
     }
     sortByRank(ranked);
 
     QList<MeetingQuestionPassage> best;
-    for (qsizetype i = 0; i < std::min<qsizetype>(limit, ranked.size()); ++i)
-        best.append(std::move(ranked[i].passage));
+    for (size_t i = 0; i < std::min<size_t>(size_t(limit), ranked.size()); ++i)
+        best.append(*ranked[i].passage);
     return best;
+}
+
+QList<MeetingQuestionPassage> passages(const QString& question, const QList<MeetingRecord>& records, int limit,
+                                       const LanguageIdentifier& languages, const CancellationToken& cancellation)
+{
+    if (!hasSearchTerms(question) || limit < 1)
+        return {};
+    QList<std::shared_ptr<const MeetingPreparedRecord>> ready;
+    ready.reserve(records.size());
+    for (const MeetingRecord& record : records) {
+        if (cancellation.isCancelled())
+            return {};
+        ready.append(std::make_shared<const MeetingPreparedRecord>(prepared(record, languages)));
+    }
+    return passages(question, ready, limit, cancellation);
 }
 
 } // namespace korvel::MeetingQuestionRetrieval

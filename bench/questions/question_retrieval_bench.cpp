@@ -1,6 +1,8 @@
-// One question over 200 saved meetings, each with notes and a one-hour transcript: every
-// passage, the three indexes and the ranking are rebuilt for the question.
+// One question over 200 saved meetings, each with notes and a one-hour transcript: cold, with
+// every passage, the three indexes and the ranking built for the question; and a second
+// question over the same meetings, prepared for the first and kept (MeetingPassageCache).
 
+#include "Meetings/Questions/MeetingPassageCache.h"
 #include "Meetings/Questions/MeetingQuestionRetrieval.h"
 #include "Meetings/Questions/MeetingQuestionTerms.h"
 #include "Meetings/Questions/MeetingRecordPassages.h"
@@ -96,6 +98,32 @@ void BM_Question(benchmark::State& state)
         benchmark::DoNotOptimize(MeetingQuestionRetrieval::passages(question, library(), 12, languages));
 }
 BENCHMARK(BM_Question)->Unit(benchmark::kMillisecond);
+
+// A second question: the first one prepared the meetings, the cache hands them back.
+// `readAnew` passes records read again (equal, but sharing no data with the kept ones, as
+// after a reload): two such copies take turns, so every kept meeting is compared field by
+// field before it is reused.
+void secondQuestion(benchmark::State& state, bool readAnew)
+{
+    MeetingPassageCache cache(std::make_shared<const Cld2LanguageIdentifier>());
+    benchmark::DoNotOptimize(MeetingQuestionRetrieval::passages(
+        QStringLiteral("What did we decide about the launch budget?"), cache.prepared(library()), 12));
+    QList<MeetingRecord> copies[2];
+    for (QList<MeetingRecord>& copy : copies)
+        for (const MeetingRecord& record : library())
+            copy.append(readAnew ? decodeMeetingRecord(encodeMeetingRecord(record)) : record);
+    const QString question = QStringLiteral("Who reviews the customer feedback on pricing?");
+    int turn = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            MeetingQuestionRetrieval::passages(question, cache.prepared(copies[turn++ % 2]), 12));
+}
+
+void BM_SecondQuestion(benchmark::State& state) { secondQuestion(state, false); }
+BENCHMARK(BM_SecondQuestion)->Unit(benchmark::kMillisecond);
+
+void BM_SecondQuestionRecordsReadAnew(benchmark::State& state) { secondQuestion(state, true); }
+BENCHMARK(BM_SecondQuestionRecordsReadAnew)->Unit(benchmark::kMillisecond);
 
 // The parts of one question: cutting every record into passages (language, echo removal,
 // turns, clean wording), and the terms of every passage.

@@ -145,6 +145,25 @@ TEST(MeetingAskModel, AnUnavailableModelFailsAtOnceWithoutRanking)
     EXPECT_FALSE(run.model->showsSettingsLink()) << "read afresh at each call";
 }
 
+TEST(MeetingAskModel, ALaterQuestionReusesTheMeetingsUntilOneChanges)
+{
+    AskRun run;
+    const auto answered = [&](const QString& question) {
+        run.answerer->release(question, answerCiting("In June.", u"s1"_qs));
+        run.ask(question);
+        return test::pumpUntil(
+            [&] { return run.model->state() == State::answered && run.model->question() == question; });
+    };
+    ASSERT_TRUE(answered(u"When do prices rise?"_qs));
+    const int prepared = run.languages->calls();
+    ASSERT_TRUE(answered(u"Who sends the memo?"_qs));
+    EXPECT_EQ(run.languages->calls(), prepared) << "the unchanged meeting is not prepared again";
+
+    run.records.first().transcript.first().text = u"We raise prices by five percent."_qs;
+    ASSERT_TRUE(answered(u"How much do prices rise?"_qs));
+    EXPECT_GT(run.languages->calls(), prepared) << "the edited meeting is prepared again";
+}
+
 TEST(MeetingAskModel, ABlankQuestionChangesNothing)
 {
     AskRun run;

@@ -1,0 +1,58 @@
+#include "Meetings/Questions/MeetingPreparedRecord.h"
+
+#include "Meetings/Questions/MeetingQuestionTerms.h"
+#include "Meetings/Questions/MeetingRecordPassages.h"
+
+#include <QSet>
+
+namespace korvel::MeetingQuestionRetrieval {
+
+namespace {
+
+// Title, attendees, the speakers' stored names and the topics, for matching a question
+// that names the meeting rather than what was said.
+QString meetingDocumentText(const MeetingRecord& record)
+{
+    QStringList parts{record.event.title};
+    parts += record.event.attendees;
+    for (const MeetingSpeaker& speaker : record.speakers)
+        parts.append(speaker.name);
+    parts += record.categories;
+    return parts.join(u' ');
+}
+
+// Equal terms of one record share one string, so a kept record holds each distinct word once.
+class TermPool {
+public:
+    QStringList shared(QStringList terms)
+    {
+        for (QString& term : terms) {
+            const auto known = m_terms.constFind(term);
+            if (known != m_terms.cend())
+                term = *known;
+            else
+                m_terms.insert(term);
+        }
+        return terms;
+    }
+
+private:
+    QSet<QString> m_terms;
+};
+
+} // namespace
+
+MeetingPreparedRecord prepared(const MeetingRecord& record, const LanguageIdentifier& languages)
+{
+    TermPool pool;
+    MeetingPreparedRecord out;
+    out.meetingTerms = pool.shared(terms(meetingDocumentText(record)));
+    out.passages = passages(record, languages);
+    out.passageTerms.reserve(out.passages.size());
+    // The speaker label is indexed with the text.
+    for (const MeetingQuestionPassage& passage : out.passages)
+        out.passageTerms.append(pool.shared(terms(passage.text + u' ' + passage.speaker)));
+    return out;
+}
+
+} // namespace korvel::MeetingQuestionRetrieval
