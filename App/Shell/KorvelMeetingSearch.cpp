@@ -37,7 +37,14 @@ MeetingSearchController& KorvelMeetingSearch::controller()
     m_controller->setAskModel(m_ask.get());
     m_controller->setDetailServices(&m_model.meetingDetailServices());
     m_controller->setActivator([this](QWindow& window) { m_windows.activate(window.winId()); });
-    m_controller->setWindowSetup([this](QQuickWindow& window) { blurBehindGlassWindow(window, m_blur); });
+    m_controller->setWindowSetup([this](QQuickWindow& window) {
+        blurBehindGlassWindow(window, m_blur);
+        // The prepared meetings are as large as the transcripts: kept only while the window shows.
+        QObject::connect(&window, &QWindow::visibleChanged, m_ask.get(), [ask = m_ask.get()](bool visible) {
+            if (!visible)
+                ask->releasePreparedMeetings();
+        });
+    });
     return *m_controller;
 }
 

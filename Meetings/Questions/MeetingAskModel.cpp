@@ -18,7 +18,8 @@ MeetingAskModel::MeetingAskModel(std::shared_ptr<MeetingQuestionAnswering> answe
                                  std::shared_ptr<const LanguageIdentifier> languages, QObject* parent)
     : QObject(parent)
     , m_answerer(std::move(answerer))
-    , m_passageCache(std::make_shared<MeetingPassageCache>(std::move(languages)))
+    , m_languages(std::move(languages))
+    , m_passageCache(std::make_shared<MeetingPassageCache>(m_languages))
 {
 }
 
@@ -138,6 +139,11 @@ void MeetingAskModel::clear()
     cancelRequest();
     m_request.reset();
     publish(State::idle, {});
+}
+
+void MeetingAskModel::releasePreparedMeetings()
+{
+    m_passageCache = std::make_shared<MeetingPassageCache>(m_languages);
 }
 
 bool MeetingAskModel::showsSettingsLink() const

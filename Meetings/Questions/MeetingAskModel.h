@@ -62,6 +62,9 @@ public:
     void ask(const QString& question, const QList<MeetingRecord>& records, const QString& localeIdentifier);
     // Abandons any request and goes back to idle.
     Q_INVOKABLE void clear();
+    // Lets go of the meetings kept prepared between questions (when the window asking hides);
+    // the next question prepares them again.
+    void releasePreparedMeetings();
 
     // True while failed and the local language model is not turned on, read afresh at each call.
     Q_INVOKABLE bool showsSettingsLink() const;
@@ -81,7 +84,8 @@ private:
     void cancelRequest();
 
     std::shared_ptr<MeetingQuestionAnswering> m_answerer;
-    std::shared_ptr<MeetingPassageCache> m_passageCache;
+    std::shared_ptr<const LanguageIdentifier> m_languages;
+    std::shared_ptr<MeetingPassageCache> m_passageCache; // a question under way keeps its own
     State m_state = State::idle;
     QString m_question;
     QString m_message;

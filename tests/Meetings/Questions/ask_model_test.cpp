@@ -162,6 +162,11 @@ TEST(MeetingAskModel, ALaterQuestionReusesTheMeetingsUntilOneChanges)
     run.records.first().transcript.first().text = u"We raise prices by five percent."_qs;
     ASSERT_TRUE(answered(u"How much do prices rise?"_qs));
     EXPECT_GT(run.languages->calls(), prepared) << "the edited meeting is prepared again";
+
+    const int beforeRelease = run.languages->calls();
+    run.model->releasePreparedMeetings();
+    ASSERT_TRUE(answered(u"Who sends the memo?"_qs));
+    EXPECT_GT(run.languages->calls(), beforeRelease) << "released meetings are prepared again";
 }
 
 TEST(MeetingAskModel, ABlankQuestionChangesNothing)
