@@ -145,4 +145,14 @@ MeetingRecord decodeMeetingRecord(const QByteArray& data)
     return meetingRecordFromJson(*object);
 }
 
+QString meetingNamingText(const MeetingRecord& record)
+{
+    QStringList parts{record.event.title};
+    parts += record.event.attendees;
+    for (const MeetingSpeaker& speaker : record.speakers)
+        parts.append(speaker.name);
+    parts += record.categories;
+    return parts.join(u' ');
+}
+
 } // namespace korvel

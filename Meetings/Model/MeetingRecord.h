@@ -68,6 +68,10 @@ struct MeetingRecord {
 // The notes revision the current notes generation stamps.
 inline constexpr qint64 kCurrentNotesRevision = 2;
 
+// The words that name a meeting rather than what was said in it: the title, the attendees,
+// the speakers' stored names and the topics, separated by spaces.
+QString meetingNamingText(const MeetingRecord& record);
+
 enum class MeetingRecordCodingError { nonFiniteNumber };
 QString errorMessage(MeetingRecordCodingError error);
 

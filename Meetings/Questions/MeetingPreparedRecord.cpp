@@ -9,18 +9,6 @@ namespace korvel::MeetingQuestionRetrieval {
 
 namespace {
 
-// Title, attendees, the speakers' stored names and the topics, for matching a question
-// that names the meeting rather than what was said.
-QString meetingDocumentText(const MeetingRecord& record)
-{
-    QStringList parts{record.event.title};
-    parts += record.event.attendees;
-    for (const MeetingSpeaker& speaker : record.speakers)
-        parts.append(speaker.name);
-    parts += record.categories;
-    return parts.join(u' ');
-}
-
 // Equal terms of one record share one string, so a kept record holds each distinct word once.
 class TermPool {
 public:
@@ -46,7 +34,7 @@ MeetingPreparedRecord prepared(const MeetingRecord& record, const LanguageIdenti
 {
     TermPool pool;
     MeetingPreparedRecord out;
-    out.meetingTerms = pool.shared(terms(meetingDocumentText(record)));
+    out.meetingTerms = pool.shared(terms(meetingNamingText(record)));
     out.passages = passages(record, languages);
     out.passageTerms.reserve(out.passages.size());
     // The speaker label is indexed with the text.

@@ -113,12 +113,7 @@ const MeetingSpeaker* speakerWithID(const MeetingRecord& record, const std::opti
 
 QString meetingText(const MeetingRecord& record)
 {
-    QStringList parts{record.event.title};
-    parts += record.event.attendees;
-    for (const MeetingSpeaker& speaker : record.speakers)
-        parts.append(speaker.name);
-    parts += record.categories;
-    return foldedCaseAndDiacritics(parts.join(u' '));
+    return foldedCaseAndDiacritics(meetingNamingText(record));
 }
 
 // The user's language order, numbers by value, case ignored; the C locale orders as English,

@@ -200,6 +200,23 @@ protected:
         writeFile(meetingRecordPath(root(), record.id), encodeMeetingRecord(record));
         return record;
     }
+
+    // A ready meeting whose one other speaker is unnamed and Ann Lee is the one attendee
+    // besides the user: the load completes the name.
+    MeetingRecord writeWithUnnamedSpeaker(double startedAt)
+    {
+        MeetingRecord ready = write(MeetingStatus::ready, startedAt);
+        ready.event.attendees = {QStringLiteral("Dana Fox"), QStringLiteral("ann.lee@example.com")};
+        ready.speakers = {{QStringLiteral("you"), QStringLiteral("You")},
+                          {QStringLiteral("speaker-1"), QStringLiteral("Speaker 1")}};
+        MeetingTranscriptSegment segment;
+        segment.speakerID = QStringLiteral("speaker-1");
+        segment.end = 30;
+        segment.text = QStringLiteral("Hello");
+        ready.transcript = {segment};
+        writeFile(meetingRecordPath(root(), ready.id), encodeMeetingRecord(ready));
+        return ready;
+    }
 };
 
 TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
@@ -207,16 +224,7 @@ TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
     const MeetingRecord recorded = write(MeetingStatus::recorded, 100);
     const MeetingRecord waiting = write(MeetingStatus::needsSpeakerModel, 200);
     write(MeetingStatus::interrupted, 300);
-    MeetingRecord ready = write(MeetingStatus::ready, 400);
-    ready.event.attendees = {QStringLiteral("Dana Fox"), QStringLiteral("ann.lee@example.com")};
-    ready.speakers = {{QStringLiteral("you"), QStringLiteral("You")}, {QStringLiteral("speaker-1"), QStringLiteral("Speaker 1")}};
-    MeetingTranscriptSegment segment;
-    segment.speakerID = QStringLiteral("speaker-1");
-    segment.start = 0;
-    segment.end = 30;
-    segment.text = QStringLiteral("Hello");
-    ready.transcript = {segment};
-    writeFile(meetingRecordPath(root(), ready.id), encodeMeetingRecord(ready));
+    const MeetingRecord ready = writeWithUnnamedSpeaker(400);
     MeetingRecord named = write(MeetingStatus::ready, 500); // nothing to complete: not saved
     const QByteArray namedBytes = readFile(meetingRecordPath(root(), named.id));
 
@@ -240,15 +248,7 @@ TEST_F(LibraryTest, TheLoadCompletesNamesAndQueuesRecordedMeetings)
 // in between is the user's and stays.
 TEST_F(LibraryTest, ARenameBeforeTheNamesAreCompletedStays)
 {
-    MeetingRecord ready = write(MeetingStatus::ready, 400);
-    ready.event.attendees = {QStringLiteral("Dana Fox"), QStringLiteral("ann.lee@example.com")};
-    ready.speakers = {{QStringLiteral("you"), QStringLiteral("You")}, {QStringLiteral("speaker-1"), QStringLiteral("Speaker 1")}};
-    MeetingTranscriptSegment segment;
-    segment.speakerID = QStringLiteral("speaker-1");
-    segment.end = 30;
-    segment.text = QStringLiteral("Hello");
-    ready.transcript = {segment};
-    writeFile(meetingRecordPath(root(), ready.id), encodeMeetingRecord(ready));
+    const MeetingRecord ready = writeWithUnnamedSpeaker(400);
 
     makeStore(false);
     QMetaObject::Connection renameOnce;
