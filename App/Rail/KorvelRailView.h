@@ -46,6 +46,8 @@ class KorvelRailView final : public QObject {
     Q_PROPERTY(double railOpacity READ railOpacity NOTIFY frameChanged)
     Q_PROPERTY(QRectF peekRect READ peekRect NOTIFY frameChanged)
     Q_PROPERTY(double peekOpacity READ peekOpacity NOTIFY frameChanged)
+    Q_PROPERTY(bool showsPanels READ showsPanels NOTIFY frameChanged)
+    Q_PROPERTY(bool showsStrip READ showsStrip NOTIFY frameChanged)
     // One horizontal offset per module, in module order: the items' follow of the pull.
     Q_PROPERTY(QList<qreal> itemOffsets READ itemOffsets NOTIFY frameChanged)
     // Ids of the panel layers in drawing order, with each layer's opacity and offset now.
@@ -84,6 +86,8 @@ public:
     double railOpacity() const { return m_composition.railOpacity; }
     QRectF peekRect() const { return m_composition.peekRect; }
     double peekOpacity() const { return m_composition.peekOpacity; }
+    bool showsPanels() const { return m_composition.showsPanels(); }
+    bool showsStrip() const { return m_composition.showsStrip(); }
     QList<qreal> itemOffsets() const;
     QStringList layerIDs() const;
     QList<qreal> layerOpacities() const;

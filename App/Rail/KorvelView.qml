@@ -25,10 +25,17 @@ Item {
         isGlass: root.view.isGlass
     }
 
-    // Panels, clipped to the card short of the rail.
+    // Panels, clipped to the card short of the rail. The panels and the strip leave the
+    // window while the rail is hidden and nothing of them shows: an item that changes makes
+    // its window draw a frame even while it is hidden or clear (a live transcript, a running
+    // clock).
     Item {
         id: panels
-        anchors.fill: parent
+        objectName: "railPanels"
+        parent: root.rail.isRevealed || root.view.showsPanels ? root : null
+        width: root.width
+        height: root.height
+        z: 1
         layer.enabled: root.view.layerIDs.length > 0
         layer.effect: OpacityMask { maskSource: PathMask { width: 548; height: 720; pathData: root.view.panelClipSvg } }
         visible: root.view.layerIDs.length > 0
@@ -53,7 +60,11 @@ Item {
 
     // The strip and the peek, clipped to the rail outline.
     Item {
-        anchors.fill: parent
+        objectName: "railStripLayer"
+        parent: root.rail.isRevealed || root.view.showsStrip ? root : null
+        width: root.width
+        height: root.height
+        z: 2
         layer.enabled: true
         layer.effect: OpacityMask { maskSource: PathMask { width: 548; height: 720; pathData: root.view.railClipSvg } }
 
@@ -209,6 +220,7 @@ Item {
 
     DropArea {
         anchors.fill: parent
+        z: 3
         keys: ["text/uri-list"]
         onEntered: root.view.setDropHovering(true)
         onExited: root.view.setDropHovering(false)

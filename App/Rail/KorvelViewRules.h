@@ -54,6 +54,10 @@ struct Composition {
     double railOpacity = 0;
     QRectF peekRect;         // the peek's frame
     double peekOpacity = 0;
+
+    // Whether anything of the panels, or of the strip and the peek, is on screen.
+    bool showsPanels() const { return !panelClip.boundingRect().isEmpty(); }
+    bool showsStrip() const { return railOpacity > 0 || peekOpacity > 0; }
 };
 Composition composition(const DockFrame& frame, double railHeight, double peekSourceY);
 

@@ -20,14 +20,15 @@ Item {
 
     MeetingLiveTranscriptPresenter { id: presenter; feed: root.feed }
 
-    // Scrolls to the newest turn while following; jumps unless animated and motion is allowed.
+    // Scrolls to the newest turn while following; jumps unless animated, motion is allowed and
+    // the view is in a window (an animation out of sight would keep the windows drawing).
     function follow(animated) {
         if (!presenter.isFollowing || !presenter.hasTurns)
             return
         // The area's height for this content, which the layout may not have applied yet.
         const bottom = Math.max(0, flick.contentHeight - presenter.areaHeight(flick.contentHeight))
         followAnimation.stop()
-        if (animated && !Tokens.reducesMotion) {
+        if (animated && !Tokens.reducesMotion && root.Window.window) {
             followAnimation.to = bottom
             followAnimation.start()
         } else {

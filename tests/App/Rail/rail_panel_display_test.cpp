@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
 #include <QRegion>
 #include <QStandardPaths>
 
@@ -80,6 +81,35 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     // The panel's card is drawn left of the strip; the canvas beyond it stays clear.
     EXPECT_GT(qAlpha(shot.pixel(shot.width() * 250 / 548, shot.height() / 2)), 200);
     EXPECT_EQ(qAlpha(shot.pixel(shot.width() * 20 / 548, shot.height() / 2)), 0);
+
+    // Hidden, the rail takes the panels and the strip out of the window, so what changes in
+    // them (a live transcript, a running clock) draws no frame; they are back the moment it
+    // reveals.
+    auto* panels = panel.rootItem()->findChild<QQuickItem*>(QStringLiteral("railPanels"));
+    auto* strip = panel.rootItem()->findChild<QQuickItem*>(QStringLiteral("railStripLayer"));
+    ASSERT_TRUE(panels && strip);
+    EXPECT_EQ(panels->window(), &panel);
+    move(600, 300);
+    ASSERT_TRUE(test::pumpUntil([&] { return !panels->window() && !strip->window(); }, kSettleMs));
+    EXPECT_FALSE(rail.state().isRevealed());
+    int frames = 0;
+    QObject::connect(&panel, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            frames = 0;
+            test::pumpFor(300);
+            return frames == 0;
+        },
+        kSettleMs))
+        << "the hiding comes to rest";
+    panels->setOpacity(0.5); // a change inside the hidden panels
+    strip->setOpacity(0.5);
+    test::pumpFor(500);
+    EXPECT_EQ(frames, 0);
+    move(1915, 540);
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, kSettleMs));
+    EXPECT_EQ(panels->window(), &panel);
+    EXPECT_EQ(strip->window(), &panel);
 }
 
 // A rail pinned open shows its glyphs while the pointer is elsewhere: a click that lands on one

@@ -93,6 +93,21 @@ TEST(KorvelViewRules, CompositionClipsThePanel)
     EXPECT_LE(open.panelClip.boundingRect().right(), canvasWidth + 1 - geometry.railWidth() + 1e-9);
     EXPECT_EQ(open.panelRect.size(), QSizeF(openFrame.panelWidth, openFrame.panelHeight));
     EXPECT_EQ(open.panelRect.center(), geometry.card().center());
+
+    // What a frame shows of the panels and of the strip and peek: nothing once collapsed.
+    struct Case {
+        double reveal, peek, expansion;
+        bool panels, strip;
+    };
+    const Case cases[] = {
+        {0, 0, 1, true, false}, {0, 0, 0, false, false}, {1, 0, 1, true, true},
+        {1, 0, 0, false, true},  {0, 1, 0, false, true},  {0.1, 0, 0.1, true, true},
+    };
+    for (const Case& c : cases) {
+        const Composition result = composition(frameWith(c.reveal, c.peek, c.expansion), 284, 0);
+        EXPECT_EQ(result.showsPanels(), c.panels) << c.reveal << " " << c.peek << " " << c.expansion;
+        EXPECT_EQ(result.showsStrip(), c.strip) << c.reveal << " " << c.peek << " " << c.expansion;
+    }
 }
 
 TEST(KorvelViewRules, ItemsFollowThePull)
