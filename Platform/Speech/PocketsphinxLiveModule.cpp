@@ -6,8 +6,8 @@ namespace korvel {
 
 namespace {
 
-// Silence before speech is dropped once an utterance holds this much of it.
-constexpr std::int64_t kLongestSilentUtterance = SpeechModule::kSampleRate;
+// The silence an utterance starts with, as the splitter keeps before a stretch.
+constexpr size_t kLeadInSamples = size_t(SilenceSplitter::kMarginFrames) * SilenceSplitter::kFrameSamples;
 
 } // namespace
 
@@ -29,10 +29,8 @@ void PocketsphinxLiveModule::analyze(std::span<const std::int16_t> samples)
     if (m_ended || m_channel->isReaderStopped())
         return;
     try {
-        if (!m_decoder) {
+        if (!m_decoder)
             m_decoder = std::make_unique<PocketsphinxDecoder>(m_model);
-            m_decoder->startUtterance(0);
-        }
         // A tenth of a second at a time, so a pause inside a long buffer still ends its
         // utterance where it is.
         constexpr size_t kStep = kSampleRate / 10;
@@ -49,15 +47,23 @@ void PocketsphinxLiveModule::step(std::span<const std::int16_t> samples)
 {
     const int endedBefore = m_stretchesEnded;
     m_pauses.push(samples);
+    if (!m_inUtterance) {
+        if (!m_pauses.inStretch()) {
+            keepLeadIn(samples);
+            return;
+        }
+        // Speech began in this step: the utterance starts with the silence before it.
+        startUtterance(position() - std::int64_t(m_leadIn.size() + samples.size()));
+        m_decoder->processUtterance(m_leadIn);
+        m_leadIn.clear();
+    }
     m_decoder->processUtterance(samples);
     if (m_stretchesEnded != endedBefore) {
         deliver(m_decoder->endUtterance());
-        restartUtterance();
-        return;
-    }
-    if (!m_pauses.inStretch()) {
-        if (position() - m_utteranceStart > kLongestSilentUtterance)
-            restartUtterance();
+        m_inUtterance = false;
+        // A stretch cut inside long speech goes straight on.
+        if (m_pauses.inStretch())
+            startUtterance(position());
         return;
     }
     if (!m_configuration.volatileResults)
@@ -69,10 +75,17 @@ void PocketsphinxLiveModule::step(std::span<const std::int16_t> samples)
     }
 }
 
-void PocketsphinxLiveModule::restartUtterance()
+void PocketsphinxLiveModule::startUtterance(std::int64_t startSample)
 {
-    m_utteranceStart = position();
-    m_decoder->startUtterance(double(m_utteranceStart) / kSampleRate);
+    m_decoder->startUtterance(double(startSample) / kSampleRate);
+    m_inUtterance = true;
+}
+
+void PocketsphinxLiveModule::keepLeadIn(std::span<const std::int16_t> samples)
+{
+    m_leadIn.insert(m_leadIn.end(), samples.begin(), samples.end());
+    if (m_leadIn.size() > kLeadInSamples)
+        m_leadIn.erase(m_leadIn.begin(), m_leadIn.end() - std::ptrdiff_t(kLeadInSamples));
 }
 
 void PocketsphinxLiveModule::deliver(std::optional<SpeechResult> result)
@@ -88,13 +101,14 @@ void PocketsphinxLiveModule::finalizeUtterance()
     if (m_ended || !m_decoder)
         return;
     try {
-        if (m_pauses.inStretch())
+        if (m_inUtterance)
             deliver(m_decoder->endUtterance());
+        m_inUtterance = false;
+        m_leadIn.clear();
         // The splitter starts again from 0; the samples it had seen stay counted.
         const std::int64_t seen = position();
         m_pauses.finish();
         m_positionBase = seen;
-        restartUtterance();
     } catch (...) {
         m_ended = true;
         m_channel->finish(std::current_exception());
@@ -108,7 +122,7 @@ void PocketsphinxLiveModule::finalizeAndFinish()
         return;
     m_ended = true;
     try {
-        if (m_decoder && m_pauses.inStretch())
+        if (m_decoder && m_inUtterance)
             deliver(m_decoder->endUtterance());
         m_channel->finish();
     } catch (...) {

@@ -1,7 +1,8 @@
 #pragma once
 // The live purpose on pocketsphinx: one decoder follows the audio as it comes and reports
 // its running hypothesis as volatile results; the pauses that end a stretch of speech
-// (found as for files) end an utterance with a final result.
+// (found as for files) end an utterance with a final result. Silence between stretches is
+// not decoded: an utterance starts with the quarter second before its speech.
 
 #include "Platform/Speech/PocketsphinxModel.h"
 #include "Platform/Speech/SilenceSplitter.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace korvel {
 
@@ -29,7 +31,8 @@ public:
 
 private:
     void step(std::span<const std::int16_t> samples);
-    void restartUtterance();
+    void startUtterance(std::int64_t startSample);
+    void keepLeadIn(std::span<const std::int16_t> samples);
     std::int64_t position() const { return m_positionBase + m_pauses.position(); }
     void deliver(std::optional<SpeechResult> result);
 
@@ -41,7 +44,8 @@ private:
     SilenceSplitter m_pauses;
     int m_stretchesEnded = 0;
     std::int64_t m_positionBase = 0; // samples before the splitter last started again
-    std::int64_t m_utteranceStart = 0; // in samples
+    bool m_inUtterance = false;
+    std::vector<std::int16_t> m_leadIn; // the latest silence, up to a margin of it
     QString m_lastVolatileText;
     bool m_ended = false;
 };

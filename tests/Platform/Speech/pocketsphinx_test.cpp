@@ -81,6 +81,14 @@ TEST(PocketsphinxLive, GivesVolatileResultsThenOneFinalPerUtterance)
     ASSERT_TRUE(finals[0].text.runs.front().range);
     EXPECT_GE(finals[0].text.runs.front().range->start, 1.0);
     EXPECT_GE(finals[1].text.runs.front().range->start, finals[0].text.runs.back().range->end());
+    // The silence between utterances is not decoded, yet each utterance's words start where
+    // the whole-file transcription, which cuts the same pauses, puts them.
+    const auto whole = recognise(speech, SpeechPurpose::file, samples, 4096);
+    ASSERT_EQ(whole.size(), finals.size());
+    for (size_t i = 0; i < finals.size(); ++i) {
+        ASSERT_TRUE(whole[i].text.runs.front().range && finals[i].text.runs.front().range);
+        EXPECT_NEAR(finals[i].text.runs.front().range->start, whole[i].text.runs.front().range->start, 0.1) << i;
+    }
 }
 
 TEST(PocketsphinxFile, OneWorkerAndTwoGiveTheSameWords)
