@@ -39,10 +39,15 @@ MeetingSearchController& KorvelMeetingSearch::controller()
     m_controller->setActivator([this](QWindow& window) { m_windows.activate(window.winId()); });
     m_controller->setWindowSetup([this](QQuickWindow& window) {
         blurBehindGlassWindow(window, m_blur);
-        // The prepared meetings are as large as the transcripts: kept only while the window shows.
-        QObject::connect(&window, &QWindow::visibleChanged, m_ask.get(), [ask = m_ask.get()](bool visible) {
-            if (!visible)
-                ask->releasePreparedMeetings();
+        // The meetings are prepared for questions while the window shows, so that a first
+        // question is answered as fast as a later one; they are as large as the transcripts,
+        // so they are let go when it hides.
+        QObject::connect(&window, &QWindow::visibleChanged, m_ask.get(), [this](bool visible) {
+            if (visible)
+                m_ask->prepareMeetings(m_model.meetings().list().records(),
+                                       m_model.meetings().processing().localeIdentifier());
+            else
+                m_ask->releasePreparedMeetings();
         });
     });
     return *m_controller;

@@ -23,7 +23,12 @@ MeetingAskModel::MeetingAskModel(std::shared_ptr<MeetingQuestionAnswering> answe
 {
 }
 
-MeetingAskModel::~MeetingAskModel() { cancelRequest(); }
+MeetingAskModel::~MeetingAskModel()
+{
+    cancelRequest();
+    if (m_preparation)
+        m_preparation->cancel();
+}
 
 QString MeetingAskModel::stateName() const
 {
@@ -104,10 +109,13 @@ void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& r
     const quint64 id = m_requestID;
     QPointer<MeetingAskModel> self(this);
     QThreadPool::globalInstance()->start([self, id, token, trimmed, records, localeIdentifier,
-                                          answerer = m_answerer, passageCache = m_passageCache] {
+                                          answerer = m_answerer, passageCache = m_passageCache,
+                                          prepared = m_prepared] {
         std::optional<MeetingAnswer> answer;
         QString message;
         try {
+            if (prepared.valid())
+                prepared.wait();
             // A question without terms finds nothing, so the meetings need no preparing.
             const QList<std::shared_ptr<const MeetingPreparedRecord>> prepared =
                 MeetingQuestionRetrieval::hasSearchTerms(trimmed) ? passageCache->prepared(records, token)
@@ -141,8 +149,32 @@ void MeetingAskModel::clear()
     publish(State::idle, {});
 }
 
+void MeetingAskModel::prepareMeetings(const QList<MeetingRecord>& records, const QString& localeIdentifier)
+{
+    if (m_answerer->unavailableReason(localeIdentifier))
+        return;
+    if (m_preparation)
+        m_preparation->cancel();
+    m_preparation.emplace();
+    auto done = std::make_shared<std::promise<void>>();
+    m_prepared = done->get_future().share();
+    QThreadPool::globalInstance()->start(
+        [records, done, token = m_preparation->token(), passageCache = m_passageCache] {
+            try {
+                passageCache->prepared(records, token);
+            } catch (...) {
+                // A meeting that fails to prepare fails the question that needs it, with its message.
+            }
+            done->set_value();
+        });
+}
+
 void MeetingAskModel::releasePreparedMeetings()
 {
+    if (m_preparation)
+        m_preparation->cancel();
+    m_preparation.reset();
+    m_prepared = {};
     m_passageCache = std::make_shared<MeetingPassageCache>(m_languages);
 }
 

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -62,8 +63,13 @@ public:
     void ask(const QString& question, const QList<MeetingRecord>& records, const QString& localeIdentifier);
     // Abandons any request and goes back to idle.
     Q_INVOKABLE void clear();
-    // Lets go of the meetings kept prepared between questions (when the window asking hides);
-    // the next question prepares them again.
+    // Prepares `records` for questions on a pool thread (when the window asking shows), so
+    // that the first question finds them ready; a question asked meanwhile waits for it
+    // rather than preparing the same meetings twice. Does nothing when the local language
+    // model cannot answer.
+    void prepareMeetings(const QList<MeetingRecord>& records, const QString& localeIdentifier);
+    // Lets go of the meetings kept prepared between questions (when the window asking hides)
+    // and stops a preparation under way; the next question prepares them again.
     void releasePreparedMeetings();
 
     // True while failed and the local language model is not turned on, read afresh at each call.
@@ -86,6 +92,9 @@ private:
     std::shared_ptr<MeetingQuestionAnswering> m_answerer;
     std::shared_ptr<const LanguageIdentifier> m_languages;
     std::shared_ptr<MeetingPassageCache> m_passageCache; // a question under way keeps its own
+    // The preparation started by prepareMeetings for m_passageCache; done when none runs.
+    std::optional<CancellationSource> m_preparation;
+    std::shared_future<void> m_prepared;
     State m_state = State::idle;
     QString m_question;
     QString m_message;

@@ -169,6 +169,44 @@ TEST(MeetingAskModel, ALaterQuestionReusesTheMeetingsUntilOneChanges)
     EXPECT_GT(run.languages->calls(), beforeRelease) << "released meetings are prepared again";
 }
 
+TEST(MeetingAskModel, MeetingsPreparedAheadServeTheFirstQuestionOnce)
+{
+    const auto answered = [](AskRun& run, const QString& question) {
+        run.answerer->release(question, answerCiting("In June.", u"s1"_qs));
+        run.ask(question);
+        return test::pumpUntil(
+            [&] { return run.model->state() == State::answered && run.model->question() == question; });
+    };
+
+    AskRun ahead;
+    ahead.model->prepareMeetings(ahead.records, kLocale);
+    AskRun::settle();
+    const int oneRound = ahead.languages->calls();
+    ASSERT_GT(oneRound, 0) << "the meetings are prepared before any question";
+    ASSERT_TRUE(answered(ahead, u"When do prices rise?"_qs));
+    EXPECT_EQ(ahead.languages->calls(), oneRound) << "the first question finds them ready";
+
+    // A question asked while the preparation runs waits for it instead of preparing again.
+    AskRun during;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    during.languages->onIdentify = [opened] { opened.wait(); };
+    during.model->prepareMeetings(during.records, kLocale);
+    ASSERT_TRUE(test::pumpUntil([&] { return during.languages->calls() > 0; }));
+    during.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
+    during.ask(u"When do prices rise?"_qs);
+    gate.set_value();
+    ASSERT_TRUE(test::pumpUntil([&] { return during.model->state() == State::answered; }));
+    EXPECT_EQ(during.languages->calls(), oneRound);
+
+    // Nothing is prepared for questions the local language model cannot answer.
+    AskRun unavailable;
+    unavailable.answerer->state = MeetingIntelligence::notEnabled;
+    unavailable.model->prepareMeetings(unavailable.records, kLocale);
+    AskRun::settle();
+    EXPECT_EQ(unavailable.languages->calls(), 0);
+}
+
 TEST(MeetingAskModel, ABlankQuestionChangesNothing)
 {
     AskRun run;
