@@ -2,7 +2,10 @@
 // - edge contact to reveal start: xdotool puts the pointer on the right edge, the clock runs
 //   until the rail is revealed (the 65 ms reveal delay included; target under 100 ms);
 // - a running Korvel while the pointer moves at 100 Hz for 60 s: processor share of one core
-//   (target under 0.5 %) and resident memory at the end (target under 80 MB).
+//   (target under 0.5 %) and resident memory at the end (target under 80 MB);
+// - a running Korvel: the pointer put on the right edge to the first changed pixel of the
+//   rail on screen, read back from the X server (target under 100 ms). Run it on a composited
+//   desktop to count the compositor's frame too.
 
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "bench/BenchResident.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -21,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +89,91 @@ void edgeToReveal(benchmark::State& state)
     state.counters["max_ms"] = delays.back();
 }
 BENCHMARK(edgeToReveal)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A Korvel of its own past the welcome guide, started with a home of its own.
+struct RunningKorvel {
+    QTemporaryDir home;
+    QProcess process;
+
+    bool start()
+    {
+        QDir(home.path()).mkpath(QStringLiteral("config/korvel"));
+        QFile defaults(home.filePath(QStringLiteral("config/korvel/defaults.json")));
+        if (!defaults.open(QIODevice::WriteOnly))
+            return false;
+        defaults.write(R"({"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true,
+                           "korvel.loginItem.initialized": true})");
+        defaults.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVEL_BINARY), {});
+        return process.waitForStarted();
+    }
+    ~RunningKorvel()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+};
+
+// The pixels of `area` of the root window, as the X server holds them.
+QByteArray rootPixels(Display* display, const QRect& area)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QByteArray pixels(image->data, image->bytes_per_line * image->height);
+    XDestroyImage(image);
+    return pixels;
+}
+
+void edgeToFirstRailPixels(benchmark::State& state)
+{
+    Display* display = XOpenDisplay(nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        state.SkipWithError("needs an X server with XTEST");
+        return;
+    }
+    RunningKorvel korvel;
+    if (!korvel.start()) {
+        state.SkipWithError("Korvel did not start");
+        XCloseDisplay(display);
+        return;
+    }
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    // The glyph column of the rail, where a revealed rail draws and a hidden one does not.
+    const QRect rail(width - 60, height / 2 - 120, 50, 240);
+    const auto movePointer = [&](int x, int y) {
+        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+        XFlush(display);
+    };
+    QThread::sleep(4);
+    std::vector<double> delays;
+    for (auto _ : state) {
+        movePointer(width / 2, height / 2 + int(delays.size() % 7));
+        QThread::msleep(1500); // hidden again, its animation over
+        const QByteArray hidden = rootPixels(display, rail);
+        QElapsedTimer timer;
+        timer.start();
+        movePointer(width - 1, height / 2);
+        while (rootPixels(display, rail) == hidden && timer.elapsed() < 3000)
+            QThread::usleep(500);
+        delays.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    XCloseDisplay(display);
+    std::sort(delays.begin(), delays.end());
+    state.counters["median_ms"] = delays[delays.size() / 2];
+    state.counters["max_ms"] = delays.back();
+}
+BENCHMARK(edgeToFirstRailPixels)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // User plus system time of a process, in clock ticks.
 long long cpuTicks(qint64 pid)
