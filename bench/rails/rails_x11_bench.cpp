@@ -111,7 +111,8 @@ struct RunningKorvel {
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KORVEL_BINARY), {});
+        // KORVEL_BINARY in the environment measures another build beside this one.
+        process.start(qEnvironmentVariable("KORVEL_BINARY", QStringLiteral(KORVEL_BINARY)), {});
         return process.waitForStarted();
     }
     ~RunningKorvel()
