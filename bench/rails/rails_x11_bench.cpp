@@ -200,7 +200,7 @@ void runningKorvelWithMovingPointer(benchmark::State& state)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     korvel.setProcessEnvironment(environment);
-    korvel.start(QStringLiteral(KORVEL_BINARY), {});
+    korvel.start(qEnvironmentVariable("KORVEL_BINARY", QStringLiteral(KORVEL_BINARY)), {});
     if (!korvel.waitForStarted()) {
         state.SkipWithError("Korvel did not start");
         return;
