@@ -52,7 +52,9 @@ protected:
                 audio, folder(), [] { return std::make_unique<HistoryDatabase>(); },
                 RecorderSpeech{speech, QStringLiteral("en_US")});
             m_store->configure(QStringLiteral("auto"), false);
-            EXPECT_TRUE(pumpUntil([&] { return m_store->speechModelState().kind != State::Kind::checking; }));
+            EXPECT_TRUE(pumpUntil([&] {
+                return !m_store->isLoading() && m_store->speechModelState().kind != State::Kind::checking;
+            }));
             panel.setStore(m_store.get());
             panel.setClipboardWriter(&clipboard);
         }
