@@ -231,6 +231,9 @@ void HistoryDatabase::openConnection(const QString& path)
         throwOpen(message);
     }
     m_db = db;
+    // The clipboard's and the recorder's connections write from different threads: a write
+    // waits for the other's transaction to end instead of failing at once.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     try {
         // Checked before anything is written, so a file that is put aside stays as it was.
         validateSchema();

@@ -9,6 +9,8 @@
 // link) is kept aside as "history.sqlite3.unreadable" and a new database is copied from the
 // template. Every operation runs on the caller's thread, prepares and finalises its own
 // statements, and throws HistoryDatabaseFailure (or KorvelError for a file-system failure).
+// One connection is used by one thread at a time; a write waits up to kBusyTimeoutMs for a
+// transaction of the other connection.
 
 #include "Core/Clock.h"
 #include "Storage/ClipboardEntry.h"
@@ -31,6 +33,8 @@ namespace korvel {
 class HistoryDatabase {
 public:
     static constexpr int kFavouriteLimit = 100;
+    // How long a write waits for another connection's transaction.
+    static constexpr int kBusyTimeoutMs = 5000;
 
     // The template compiled into the application.
     static QString bundledTemplatePath();

@@ -60,6 +60,22 @@ std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
     return recordings;
 }
 
+std::vector<RecorderRecording> mergeLoadedRecordings(std::vector<RecorderRecording> current,
+                                                     std::vector<RecorderRecording> loaded, const QSet<QUuid>& excluded)
+{
+    QSet<QUuid> listed = excluded;
+    for (const RecorderRecording& recording : current)
+        listed.insert(recording.id);
+    for (RecorderRecording& recording : loaded)
+        if (!listed.contains(recording.id)) {
+            listed.insert(recording.id);
+            current.push_back(std::move(recording));
+        }
+    std::stable_sort(current.begin(), current.end(),
+                     [](const auto& a, const auto& b) { return a.date.seconds > b.date.seconds; });
+    return current;
+}
+
 bool recorderRecordingMatches(const RecorderRecording& recording, const QString& query,
                               const QSet<QUuid>& transcriptHits, const QTimeZone& zone)
 {

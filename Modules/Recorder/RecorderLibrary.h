@@ -27,6 +27,12 @@ std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
                                                    const std::function<double(const QString&)>& duration,
                                                    const Clock& clock);
 
+// The list once the library read at start arrives: `current`, what was recorded since (kept
+// as it is), with the `loaded` recordings that are neither among it nor in `excluded`; newest
+// first, equal dates in that order.
+std::vector<RecorderRecording> mergeLoadedRecordings(std::vector<RecorderRecording> current,
+                                                     std::vector<RecorderRecording> loaded, const QSet<QUuid>& excluded);
+
 // The recording is listed for the trimmed, non-empty `query`: its id is among
 // `transcriptHits`, or its date in the locale's full date and short time (in `zone`), its
 // ISO calendar date in UTC or its file name contains the query, ignoring case and

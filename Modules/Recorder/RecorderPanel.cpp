@@ -74,6 +74,7 @@ void RecorderPanel::setStore(QObject* object)
             connect(store, signal, this, detail);
         }
         connect(store, &VoiceRecorderStore::queryChanged, this, rows);
+        connect(store, &VoiceRecorderStore::isLoadingChanged, this, rows);
         connect(store, &VoiceRecorderStore::speechModelStateChanged, this, detail);
     }
     emit storeChanged();
@@ -356,11 +357,15 @@ QVariant RecorderPanel::detailRow() const
 
 QString RecorderPanel::emptyTitle() const
 {
+    if (m_store && m_store->isLoading())
+        return {}; // not known to be empty yet
     return m_store && !m_store->query().isEmpty() ? QStringLiteral("No words found") : QStringLiteral("No recordings yet");
 }
 
 QString RecorderPanel::emptyHint() const
 {
+    if (m_store && m_store->isLoading())
+        return {};
     return m_store && !m_store->query().isEmpty() ? QStringLiteral("Search another word, recording date, or filename.")
                                                   : QStringLiteral("Your recordings and full transcripts will appear here.");
 }

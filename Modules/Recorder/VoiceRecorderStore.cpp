@@ -61,53 +61,13 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
     m_playbackTimer.setInterval(kPlaybackIntervalMs);
     connect(&m_playbackTimer, &QTimer::timeout, this, &VoiceRecorderStore::updatePlaybackTime);
 
-    try {
-        if (m_recordingsDirectory.isEmpty())
-            throw Failure<RecorderError>(RecorderError::directoryUnavailable);
-        m_recordings = loadRecorderLibrary(
-            m_recordingsDirectory, [audio = m_audio](const QString& path) { return audio->fileDuration(path); },
-            m_clock);
-    } catch (const KorvelError& error) {
-        m_libraryError = kLoadFailed + error.message();
-    }
-
-    try {
-        if (openDatabase)
-            m_database = openDatabase();
-    } catch (const KorvelError& error) {
-        m_libraryError = kSearchUnavailable + error.message();
-    }
-    if (m_database) {
-        // The rows before a failing one are kept; the rest are not written.
-        try {
-            m_database->inTransaction([&] {
-                for (const RecorderRecording& recording : m_recordings) {
-                    if (!recording.transcript)
-                        continue;
-                    try {
-                        m_database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path),
-                                                     recording.date, recording.duration, *recording.transcript);
-                    } catch (const KorvelError& error) {
-                        m_libraryError = kSearchUnavailable + error.message();
-                        return;
-                    }
-                }
-            });
-        } catch (const KorvelError& error) {
-            m_libraryError = kSearchUnavailable + error.message();
-        }
-    }
-
-    refreshSearch();
-    if (!m_recordings.empty()) {
-        m_selectedRecordingID = m_recordings.front().id;
-        m_transcript = m_recordings.front().transcript;
-    }
+    startLoading(std::move(openDatabase));
     refreshSpeechModelState();
 }
 
 VoiceRecorderStore::~VoiceRecorderStore()
 {
+    m_libraryCancellation.cancel();
     m_speechModelCancellation.cancel();
     m_transcriptionCancellation.cancel();
     m_meterTimer.stop();
@@ -116,6 +76,114 @@ VoiceRecorderStore::~VoiceRecorderStore()
     if (m_recorder)
         m_recorder->stop(); // the file stays complete and is listed at the next start
     m_recorder.reset();
+}
+
+// Loading ------------------------------------------------------------------------------
+
+struct VoiceRecorderStore::LoadedLibrary {
+    std::vector<RecorderRecording> recordings;
+    std::shared_ptr<HistoryDatabase> database;
+    QString error; // the last failure, as the library error shows it
+};
+
+void VoiceRecorderStore::startLoading(OpenDatabase openDatabase)
+{
+    const CancellationToken token = m_libraryCancellation.token();
+    m_libraryWorker.run(
+        [audio = m_audio, directory = m_recordingsDirectory, openDatabase = std::move(openDatabase), &clock = m_clock,
+         token] {
+            LoadedLibrary loaded;
+            try {
+                if (directory.isEmpty())
+                    throw Failure<RecorderError>(RecorderError::directoryUnavailable);
+                loaded.recordings = loadRecorderLibrary(
+                    directory,
+                    [&](const QString& path) {
+                        token.throwIfCancelled();
+                        return audio->fileDuration(path);
+                    },
+                    clock);
+            } catch (const KorvelError& error) {
+                loaded.error = kLoadFailed + error.message();
+            }
+            try {
+                if (openDatabase)
+                    loaded.database = openDatabase();
+            } catch (const KorvelError& error) {
+                loaded.error = kSearchUnavailable + error.message();
+            }
+            if (!loaded.database)
+                return loaded;
+            // The rows before a failing one are kept; the rest are not written.
+            try {
+                loaded.database->inTransaction([&] {
+                    for (const RecorderRecording& recording : loaded.recordings) {
+                        token.throwIfCancelled();
+                        if (!recording.transcript)
+                            continue;
+                        try {
+                            loaded.database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path),
+                                                              recording.date, recording.duration,
+                                                              *recording.transcript);
+                        } catch (const KorvelError& error) {
+                            loaded.error = kSearchUnavailable + error.message();
+                            return;
+                        }
+                    }
+                });
+            } catch (const KorvelError& error) {
+                loaded.error = kSearchUnavailable + error.message();
+            }
+            return loaded;
+        },
+        this,
+        [this](Outcome<LoadedLibrary> outcome) {
+            LoadedLibrary loaded;
+            if (outcome.ok())
+                loaded = std::move(outcome.get());
+            else
+                loaded.error = kLoadFailed + messageOf(outcome.error(), kUnknownError);
+            libraryLoaded(loaded);
+        });
+}
+
+void VoiceRecorderStore::libraryLoaded(LoadedLibrary& loaded)
+{
+    m_database = std::move(loaded.database);
+    m_isLoading = false;
+    if (!loaded.error.isEmpty())
+        setLibraryError(loaded.error);
+    auto pending = std::move(m_pendingIndexChanges);
+    m_pendingIndexChanges.clear();
+    for (auto& [change, failure] : pending)
+        updateIndex(std::move(change), failure);
+
+    // What was recorded since the start is listed already, and what was taken out stays out;
+    // the recording under way is listed when it ends.
+    QSet<QUuid> excluded = std::move(m_removedWhileLoading);
+    m_removedWhileLoading.clear();
+    if (m_recordingID)
+        excluded.insert(*m_recordingID);
+    m_recordings = mergeLoadedRecordings(std::move(m_recordings), std::move(loaded.recordings), excluded);
+    emit isLoadingChanged();
+    refreshSearch();
+    if (!m_selectedRecordingID && !m_recordings.empty())
+        setSelection(m_recordings.front());
+}
+
+void VoiceRecorderStore::updateIndex(std::function<void(HistoryDatabase&)> change, const QString& failure)
+{
+    if (m_isLoading) {
+        m_pendingIndexChanges.emplace_back(std::move(change), failure);
+        return;
+    }
+    if (!m_database)
+        return;
+    try {
+        change(*m_database);
+    } catch (const KorvelError& error) {
+        setLibraryError(failure + error.message());
+    }
 }
 
 void VoiceRecorderStore::configure(const QString& language, bool autoTranscribe)
@@ -305,6 +373,8 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
             setErrorMessage(failureMessage);
     } else {
         QFile::remove(path);
+        if (m_isLoading)
+            m_removedWhileLoading.insert(id);
         setErrorMessage(korvel::errorMessage(RecorderError::recordingFailed));
     }
     emit isBusyForUpdateChanged();
@@ -492,13 +562,7 @@ void VoiceRecorderStore::deleteRecording(const RecorderRecording& recording)
 
 void VoiceRecorderStore::removeTranscriptFromIndex(const QUuid& id)
 {
-    if (!m_database)
-        return;
-    try {
-        m_database->removeTranscript(id);
-    } catch (const KorvelError& error) {
-        setLibraryError(kIndexNotUpdated + error.message());
-    }
+    updateIndex([id](HistoryDatabase& database) { database.removeTranscript(id); }, kIndexNotUpdated);
 }
 
 void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
@@ -508,6 +572,8 @@ void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
         endTranscription();
     }
     std::erase_if(m_recordings, [&](const RecorderRecording& r) { return r.id == id; });
+    if (m_isLoading)
+        m_removedWhileLoading.insert(id);
     refreshSearch();
     if (m_selectedRecordingID == id) {
         if (!m_filteredRecordings.empty())
@@ -829,14 +895,12 @@ void VoiceRecorderStore::completeTranscription(const RecorderTranscriptDocument&
     } catch (const KorvelError& error) {
         setErrorMessage(kTranscriptTextNotSaved + error.message());
     }
-    if (m_database) {
-        try {
-            m_database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
-                                         recording.duration, document.text);
-        } catch (const KorvelError& error) {
-            setLibraryError(kTranscriptNotIndexed + error.message());
-        }
-    }
+    updateIndex(
+        [recording, text = document.text](HistoryDatabase& database) {
+            database.upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
+                                      recording.duration, text);
+        },
+        kTranscriptNotIndexed);
     refreshSearch();
 }
 

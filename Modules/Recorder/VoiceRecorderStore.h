@@ -2,7 +2,9 @@
 // The voice recorder: records the microphone into AAC files in the recordings folder, keeps
 // the library of them with search and playback, and keeps their transcripts' index rows in
 // step. Every state change happens on the main thread; the recorder's and player's events
-// hop there and are dropped when they come from one the store no longer holds.
+// hop there and are dropped when they come from one the store no longer holds. The library
+// is read, and the database opened, on a worker; until they arrive the list holds only what
+// was recorded since, and index changes wait for the database.
 
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderRecording.h"
@@ -13,12 +15,14 @@
 #include "Core/Clock.h"
 #include "Core/SerialWorker.h"
 
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -43,14 +47,15 @@ class VoiceRecorderStore final : public RecorderStore {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
     Q_PROPERTY(double playbackTime READ playbackTime NOTIFY playbackChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTimeChanged)
 public:
     using OpenDatabase = std::function<std::unique_ptr<HistoryDatabase>()>;
 
-    // Reads the library in `recordingsDirectory` and opens the history database.
-    // Starts the speech model check.
+    // Starts reading the library in `recordingsDirectory` and opening the history database
+    // (`openDatabase` runs on the worker), and the speech model check.
     VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory, OpenDatabase openDatabase,
                        RecorderSpeech speech = {}, const Clock& clock = SystemClock::shared(),
                        QObject* parent = nullptr);
@@ -90,6 +95,8 @@ public:
     const std::optional<QString>& transcript() const { return m_transcript; }
     const QString& errorMessage() const { return m_errorMessage; }
     const QString& libraryError() const { return m_libraryError; }
+    // The library has not arrived yet.
+    bool isLoading() const { return m_isLoading; }
     void select(const RecorderRecording& recording);
     void deleteRecording(const RecorderRecording& recording);
 
@@ -119,6 +126,7 @@ signals:
     void queryChanged();
     void errorMessageChanged();
     void libraryErrorChanged();
+    void isLoadingChanged(); // once, when the library has arrived
     void playbackChanged();
     void selectionChanged();
     void meterLevelsChanged();
@@ -148,6 +156,11 @@ private:
     void failTranscription(const QString& message, const QUuid& requestID);
     void endTranscription();
 
+    struct LoadedLibrary;
+    void startLoading(OpenDatabase openDatabase);
+    void libraryLoaded(LoadedLibrary& loaded);
+    void updateIndex(std::function<void(HistoryDatabase&)> change, const QString& failure);
+
     void refreshSearch();
     void setSelection(const std::optional<RecorderRecording>& recording);
     bool preparePlayback(const RecorderRecording& recording);
@@ -159,7 +172,13 @@ private:
     std::shared_ptr<VoiceAudio> m_audio;
     QString m_recordingsDirectory;
     const Clock& m_clock;
-    std::unique_ptr<HistoryDatabase> m_database;
+    std::shared_ptr<HistoryDatabase> m_database;
+    bool m_isLoading = true;
+    // Taken out of the list while it loaded: not listed when the loaded files arrive.
+    QSet<QUuid> m_removedWhileLoading;
+    // Index changes made while the database was being opened, in order, with their failure text.
+    std::vector<std::pair<std::function<void(HistoryDatabase&)>, QString>> m_pendingIndexChanges;
+    CancellationSource m_libraryCancellation;
 
     bool m_isStartingRecording = false;
     bool m_isRecording = false;
@@ -201,6 +220,7 @@ private:
     std::optional<QUuid> m_transcriptionRequestID;
     CancellationSource m_transcriptionCancellation;
     // Last, so that they stop before what their jobs use goes.
+    SerialWorker m_libraryWorker{QStringLiteral("Recorder library")};
     SerialWorker m_speechModelWorker{QStringLiteral("Recorder speech model")};
     SerialWorker m_transcriptionWorker{QStringLiteral("Recorder transcription")};
 };

@@ -9,8 +9,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace korvel {
@@ -21,11 +24,15 @@ struct Demuxer {
     AVFormatContext* format = nullptr;
     int streamIndex = -1;
 
-    explicit Demuxer(const QString& path)
+    // `headerOnly` opens the file as MPEG-4 and reads its header alone: the streams and what
+    // the header states, without probing the format or decoding the first packets.
+    explicit Demuxer(const QString& path, bool headerOnly = false)
     {
         const QByteArray file = path.toUtf8();
-        checkFfmpeg(avformat_open_input(&format, file.constData(), nullptr, nullptr), "The audio file could not be opened");
-        checkFfmpeg(avformat_find_stream_info(format, nullptr), "The audio file could not be read");
+        const AVInputFormat* mpeg4 = headerOnly ? av_find_input_format("mov") : nullptr;
+        checkFfmpeg(avformat_open_input(&format, file.constData(), mpeg4, nullptr), "The audio file could not be opened");
+        if (!headerOnly)
+            checkFfmpeg(avformat_find_stream_info(format, nullptr), "The audio file could not be read");
         streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         checkFfmpeg(streamIndex, "The audio file could not be read");
     }
@@ -34,6 +41,16 @@ struct Demuxer {
     Demuxer& operator=(const Demuxer&) = delete;
 
     AVStream* stream() const { return format->streams[streamIndex]; }
+
+    // The stream's length as the header states it; nullopt when it states none.
+    std::optional<double> statedSeconds() const
+    {
+        const AVStream* audio = stream();
+        if (audio->duration == AV_NOPTS_VALUE || audio->duration <= 0 || audio->time_base.num <= 0
+            || audio->time_base.den <= 0)
+            return std::nullopt;
+        return static_cast<double>(audio->duration) * av_q2d(audio->time_base);
+    }
 
     // Sums the lengths of the audio packets up to the first one that cannot be read.
     double packetSeconds()
@@ -49,6 +66,34 @@ struct Demuxer {
         return static_cast<double>(total) * av_q2d(stream()->time_base);
     }
 };
+
+std::uint32_t bigEndian32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
+}
+
+// The file ends with a fragment index ("mfra" closed by its "mfro" box), which the writer
+// adds only when it completes the file: every fragment before it is whole.
+bool endsWithFragmentIndex(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    constexpr qint64 kOffsetBoxSize = 16; // size, "mfro", version and flags, size of the "mfra"
+    if (size < kOffsetBoxSize + 8 || !file.seek(size - kOffsetBoxSize))
+        return false;
+    const QByteArray offsetBox = file.read(kOffsetBoxSize);
+    if (offsetBox.size() != kOffsetBoxSize || bigEndian32(offsetBox.constData()) != kOffsetBoxSize
+        || offsetBox.mid(4, 4) != "mfro")
+        return false;
+    const qint64 indexSize = bigEndian32(offsetBox.constData() + 12);
+    if (indexSize < 8 + kOffsetBoxSize || indexSize > size || !file.seek(size - indexSize))
+        return false;
+    const QByteArray indexHeader = file.read(8);
+    return indexHeader.size() == 8 && bigEndian32(indexHeader.constData()) == indexSize && indexHeader.mid(4, 4) == "mfra";
+}
 
 } // namespace
 
@@ -206,6 +251,24 @@ void AacFileReader::seek(double seconds)
 }
 
 double audioFileDuration(const QString& path)
+{
+    if (const auto stated = containerAudioDuration(path))
+        return *stated;
+    return audioPacketDuration(path);
+}
+
+std::optional<double> containerAudioDuration(const QString& path)
+{
+    if (!endsWithFragmentIndex(path))
+        return std::nullopt;
+    try {
+        return Demuxer(path, true).statedSeconds();
+    } catch (const KorvelError&) {
+        return std::nullopt;
+    }
+}
+
+double audioPacketDuration(const QString& path)
 {
     try {
         Demuxer demuxer(path);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace korvel {
 
@@ -33,7 +34,16 @@ private:
     double m_duration = 0;
 };
 
-// The length in seconds from the file's packets; 0 when the file cannot be read.
+// The length in seconds: the container's own when containerAudioDuration() has it, else
+// audioPacketDuration(); 0 when the file cannot be read.
 double audioFileDuration(const QString& path);
+
+// The length in seconds from the file's packets; 0 when the file cannot be read.
+double audioPacketDuration(const QString& path);
+
+// The length in seconds the container states, read from its header without walking the
+// packets; only for an MPEG-4 file whose writer completed it (a fragmented file ends with
+// its fragment index). nullopt for any other file, such as one cut off by a crash.
+std::optional<double> containerAudioDuration(const QString& path);
 
 } // namespace korvel

@@ -1,5 +1,7 @@
 // Start-up of the recorder store with 1,000 transcribed clips: listing, reading every
-// clip's length from its packets and its transcript sidecars, and writing the index rows.
+// clip's length and its transcript sidecars, and writing the index rows, on the store's
+// worker; the constructor on the main thread, the time until the list is published and the
+// longest stretch the main thread spent without returning to its event loop meanwhile.
 
 #include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
@@ -13,12 +15,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,14 +89,29 @@ void startUpWithThousandClips(benchmark::State& state)
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
     auto audio = std::make_shared<PulseVoiceAudio>(capture, output);
+    double longestStall = 0;
+    std::vector<double> untilLoaded;
     for (auto _ : state) {
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        QElapsedTimer sinceLastTurn;
+        sinceLastTurn.start();
         VoiceRecorderStore store(audio, folder, [] { return std::make_unique<HistoryDatabase>(); });
-        benchmark::DoNotOptimize(store.recordingCount());
+        state.SetIterationTime(double(sinceStart.nsecsElapsed()) / 1e9); // the constructor alone
+        while (store.isLoading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longestStall = std::max(longestStall, double(sinceLastTurn.nsecsElapsed()) / 1e6);
+            sinceLastTurn.restart();
+        }
+        untilLoaded.push_back(double(sinceStart.nsecsElapsed()) / 1e6);
         if (store.recordingCount() != 1000 || !store.libraryError().isEmpty())
             state.SkipWithError("the library did not load");
     }
+    std::sort(untilLoaded.begin(), untilLoaded.end());
+    state.counters["until_loaded_ms"] = untilLoaded.empty() ? 0 : untilLoaded[untilLoaded.size() / 2]; // the median
+    state.counters["longest_stall_ms"] = longestStall;
 }
-BENCHMARK(startUpWithThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(startUpWithThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Of which: the lengths from the files' packets alone.
 void lengthsOfThousandClips(benchmark::State& state)
@@ -101,9 +120,20 @@ void lengthsOfThousandClips(benchmark::State& state)
     const auto files = QDir(folder).entryList({QStringLiteral("*.m4a")});
     for (auto _ : state)
         for (const QString& name : files)
-            benchmark::DoNotOptimize(audioFileDuration(folder + QLatin1Char('/') + name));
+            benchmark::DoNotOptimize(audioPacketDuration(folder + QLatin1Char('/') + name));
 }
 BENCHMARK(lengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lengths the store reads: the container's own, as every clip here was completed.
+void containerLengthsOfThousandClips(benchmark::State& state)
+{
+    const QString& folder = libraryFolder();
+    const auto files = QDir(folder).entryList({QStringLiteral("*.m4a")});
+    for (auto _ : state)
+        for (const QString& name : files)
+            benchmark::DoNotOptimize(audioFileDuration(folder + QLatin1Char('/') + name));
+}
+BENCHMARK(containerLengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

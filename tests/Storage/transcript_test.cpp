@@ -2,6 +2,10 @@
 
 #include "Core/Uuid.h"
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -77,4 +81,23 @@ TEST_F(HistoryDatabaseTest, ARowWrittenByOneConnectionIsReadByTheOther)
 
     EXPECT_EQ(ids(database().searchTranscripts(QStringLiteral("shared"), 10)), QList<QUuid>{uuid(7)});
     EXPECT_EQ(recorder.clipboardEntries(QStringLiteral("side"), false, 10).size(), 1u);
+}
+
+TEST_F(HistoryDatabaseTest, AWriteWaitsForTheOtherConnectionsTransaction)
+{
+    database();
+    HistoryDatabase recorder; // its own clock: the test's is advanced on this thread
+    std::promise<void> begun;
+    std::thread indexing([&] {
+        recorder.inTransaction([&] {
+            recorder.upsertTranscript(uuid(8), audio(8), ReferenceDate{1}, 2, QStringLiteral("held a while"));
+            begun.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+    });
+    begun.get_future().wait();
+    EXPECT_NO_THROW(addText(QStringLiteral("copied meanwhile"), QStringLiteral("m")));
+    indexing.join();
+    EXPECT_EQ(texts(QString()), QStringList{QStringLiteral("copied meanwhile")});
+    EXPECT_EQ(ids(database().searchTranscripts(QStringLiteral("held"), 10)), QList<QUuid>{uuid(8)});
 }

@@ -709,6 +709,10 @@ QObject* GallerySamples::recorderStore(bool withClips)
                                          [] { return std::unique_ptr<HistoryDatabase>(); }, RecorderSpeech{},
                                          m_clock, this);
     connect(store, &QObject::destroyed, [sample] { delete sample; });
+    // The store reads its files on a worker; the page shows them once they are read.
+    QDeadlineTimer deadline(5000);
+    while (store->isLoading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return store;
 }
 

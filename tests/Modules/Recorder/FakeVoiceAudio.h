@@ -1,13 +1,17 @@
 #pragma once
 // VoiceAudio answering from the test: the microphone question waits for an answer, a
-// recorder writes a small file and reports what the test sets, a player moves by hand.
+// recorder writes a small file and reports what the test sets, a player moves by hand, and
+// file lengths can be held back to keep the store's library load from finishing.
 
 #include "Core/KorvelError.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 
 #include <QFile>
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -63,7 +67,35 @@ public:
         return std::make_unique<Player>(state);
     }
 
-    double fileDuration(const QString& path) override { return durations.count(path) ? durations[path] : 0; }
+    // Runs on the store's worker while it loads the library.
+    double fileDuration(const QString& path) override
+    {
+        {
+            std::unique_lock lock(m_gateMutex);
+            if (m_held) {
+                m_waiting = true;
+                m_gateChanged.wait(lock, [&] { return !m_held; });
+                m_waiting = false;
+            }
+        }
+        return durations.count(path) ? durations[path] : 0;
+    }
+
+    // While held, fileDuration() waits; isFileReadWaiting() tells when one does.
+    void holdFileReads()
+    {
+        std::lock_guard lock(m_gateMutex);
+        m_held = true;
+    }
+    void releaseFileReads()
+    {
+        {
+            std::lock_guard lock(m_gateMutex);
+            m_held = false;
+        }
+        m_gateChanged.notify_all();
+    }
+    bool isFileReadWaiting() const { return m_waiting; }
 
     std::vector<std::function<void(bool)>> questions;
     std::vector<std::shared_ptr<FakeRecorderState>> recorders;
@@ -73,6 +105,11 @@ public:
     bool failPlayerCreation = false;
 
 private:
+    std::mutex m_gateMutex;
+    std::condition_variable m_gateChanged;
+    bool m_held = false;
+    std::atomic<bool> m_waiting = false;
+
     class Recorder final : public AudioRecorder {
     public:
         explicit Recorder(std::shared_ptr<FakeRecorderState> state) : m_state(std::move(state)) {}

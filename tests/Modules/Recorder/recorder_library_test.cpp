@@ -36,7 +36,9 @@ protected:
     }
     std::unique_ptr<VoiceRecorderStore> makeStore()
     {
-        return std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); });
+        auto store = std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); });
+        EXPECT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+        return store;
     }
 
     TemporaryHome home;
@@ -90,9 +92,39 @@ TEST_F(RecorderLibraryTest, AFolderThatCannotBeMadeIsReported)
     writeFile(home.path() + QStringLiteral("/blocker"), "a file");
     auto store = std::make_unique<VoiceRecorderStore>(audio, home.path() + QStringLiteral("/blocker/Recordings"),
                                                       [] { return std::make_unique<HistoryDatabase>(); });
+    ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
     EXPECT_TRUE(store->libraryError().startsWith(QStringLiteral("Recordings couldn’t be loaded: ")))
         << store->libraryError().toStdString();
     EXPECT_EQ(store->recordingCount(), 0);
+}
+
+TEST(RecorderLibraryMerge, KeepsWhatWasRecordedSinceAndListsEachOnce)
+{
+    const auto at = [](const char* id, double seconds, double duration) {
+        RecorderRecording recording;
+        recording.id = QUuid(QString::fromLatin1(id));
+        recording.path = QString::fromLatin1(id) + QStringLiteral(".m4a");
+        recording.date = ReferenceDate{seconds};
+        recording.duration = duration;
+        return recording;
+    };
+    const char* made = "00000000-0000-4000-8000-000000000001";
+    const char* older = "00000000-0000-4000-8000-000000000002";
+    const char* newer = "00000000-0000-4000-8000-000000000003";
+    const char* removed = "00000000-0000-4000-8000-000000000004";
+    const char* sameDate = "00000000-0000-4000-8000-000000000005";
+    // The clip made since the start was listed by the load too, shorter, as its file grew.
+    const auto merged = mergeLoadedRecordings({at(made, 300, 12)},
+                                              {at(older, 100, 1), at(made, 300, 2), at(removed, 250, 1),
+                                               at(newer, 200, 1), at(sameDate, 300, 1)},
+                                              {QUuid(QString::fromLatin1(removed))});
+    std::vector<QUuid> ids;
+    for (const auto& recording : merged)
+        ids.push_back(recording.id);
+    EXPECT_EQ(ids, (std::vector<QUuid>{QUuid(QString::fromLatin1(made)), QUuid(QString::fromLatin1(sameDate)),
+                                       QUuid(QString::fromLatin1(newer)), QUuid(QString::fromLatin1(older))}));
+    EXPECT_EQ(merged.front().duration, 12);
+    EXPECT_TRUE(mergeLoadedRecordings({}, {}, {}).empty());
 }
 
 TEST(RecorderSearch, MatchesDatesFileNamesAndTranscriptHits)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace korvel;
 using namespace korvel::test;
 using State = RecorderSpeechModelState;
@@ -52,7 +54,9 @@ protected:
                 audio, folder(), [] { return std::make_unique<HistoryDatabase>(); },
                 RecorderSpeech{speech, QStringLiteral("en_US")});
             m_store->configure(QStringLiteral("auto"), false);
-            EXPECT_TRUE(pumpUntil([&] { return m_store->speechModelState().kind != State::Kind::checking; }));
+            EXPECT_TRUE(pumpUntil([&] {
+                return !m_store->isLoading() && m_store->speechModelState().kind != State::Kind::checking;
+            }));
             panel.setStore(m_store.get());
             panel.setClipboardWriter(&clipboard);
         }
@@ -195,6 +199,28 @@ TEST_F(RecorderPanelTest, TabsFollowMeetingsSavesAndDeletions)
     panel.deleteRecording(kOld);
     EXPECT_EQ(panel.openDetailId(), QString());
     EXPECT_EQ(panel.section(), QStringLiteral("Library"));
+}
+
+TEST_F(RecorderPanelTest, WhileTheLibraryLoadsTheEmptyListClaimsNothing)
+{
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    VoiceRecorderStore loading(audio, folder(), [opened] {
+        opened.wait();
+        return std::make_unique<HistoryDatabase>();
+    });
+    panel.setStore(&loading);
+    EXPECT_TRUE(loading.isLoading());
+    EXPECT_EQ(panel.emptyTitle(), QString());
+    EXPECT_EQ(panel.emptyHint(), QString());
+    int rowChanges = 0;
+    QObject::connect(&panel, &RecorderPanel::rowsChanged, &loading, [&] { ++rowChanges; });
+    open.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return !loading.isLoading(); }));
+    // An empty folder changes no row; the empty state is announced all the same.
+    EXPECT_GT(rowChanges, 0);
+    EXPECT_EQ(panel.emptyTitle(), QStringLiteral("No recordings yet"));
+    panel.setStore(nullptr);
 }
 
 TEST_F(RecorderPanelTest, EmptyStatesCountAndOpeningWithAndWithoutAMatch)

@@ -53,7 +53,9 @@ TEST(RecorderSpeech, AFliteClipIsTranscribedIndexedAndFound)
     auto audio = std::make_shared<FakeVoiceAudio>();
     VoiceRecorderStore store(audio, folder, [] { return std::make_unique<HistoryDatabase>(); },
                              RecorderSpeech{std::make_shared<PocketsphinxSpeechFramework>(), QStringLiteral("en_US")});
-    ASSERT_TRUE(pumpUntil([&] { return store.speechModelState().kind != RecorderSpeechModelState::Kind::checking; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return !store.isLoading() && store.speechModelState().kind != RecorderSpeechModelState::Kind::checking;
+    }));
     EXPECT_EQ(store.speechModelState(), RecorderSpeechModelState::ready(QStringLiteral("en_US")));
     ASSERT_EQ(store.recordings().size(), 1u);
     store.transcribe(store.recordings().front());

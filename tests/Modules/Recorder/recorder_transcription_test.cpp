@@ -89,7 +89,7 @@ protected:
     void settle()
     {
         EXPECT_TRUE(pumpUntil([&] {
-            return m_store->speechModelState().kind != Kind::checking &&
+            return !m_store->isLoading() && m_store->speechModelState().kind != Kind::checking &&
                    m_store->speechModelState().kind != Kind::downloading && !m_store->isTranscribing();
         }));
     }
@@ -303,6 +303,35 @@ TEST_F(RecorderTranscriptionTest, CompletionWritesBothSidecarsIndexesAndSearches
     EXPECT_TRUE(indexed(QUuid(kA)));
     store().setQuery(QStringLiteral("world"));
     ASSERT_EQ(store().filteredRecordings().size(), 1u);
+}
+
+TEST_F(RecorderTranscriptionTest, ATranscriptFinishedWhileLoadingIsIndexedOnceTheDatabaseArrives)
+{
+    addClip(kA);
+    audio->holdFileReads();
+    m_store = std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); },
+                                                   RecorderSpeech{speech, QStringLiteral("en_US")});
+    ASSERT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
+    m_store->startRecording();
+    audio->questions.back()(true);
+    deliverPostedCalls();
+    ASSERT_TRUE(m_store->isRecording());
+    const QString path = audio->recorders.back()->path;
+    writeRecorderAudio(path, 0.3);
+    m_store->stopRecording(); // transcribes on its own
+    ASSERT_TRUE(pumpUntil([&] { return !m_store->isTranscribing(); }));
+    EXPECT_EQ(m_store->errorMessage(), QString());
+    const QUuid made = m_store->recordings().front().id;
+    EXPECT_TRUE(m_store->isLoading());
+    EXPECT_FALSE(indexed(made));
+
+    audio->releaseFileReads();
+    ASSERT_TRUE(pumpUntil([&] { return !m_store->isLoading(); }));
+    EXPECT_EQ(m_store->recordingCount(), 2);
+    EXPECT_TRUE(indexed(made));
+    m_store->setQuery(QStringLiteral("world"));
+    ASSERT_EQ(m_store->filteredRecordings().size(), 1u);
+    EXPECT_EQ(m_store->filteredRecordings().front().id, made);
 }
 
 TEST_F(RecorderTranscriptionTest, SidecarFailuresStopOrGoOnAsTheyShould)

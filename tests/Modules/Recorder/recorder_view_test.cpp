@@ -35,6 +35,7 @@ protected:
         addClip(QStringLiteral("00000000-0000-4000-8000-0000000000B2"), std::nullopt);
         store = std::make_unique<VoiceRecorderStore>(audio, folder(),
                                                      [] { return std::make_unique<HistoryDatabase>(); });
+        EXPECT_TRUE(test::pumpUntil([&] { return !store->isLoading(); }));
     }
 
     QString folder() const { return home.path() + QStringLiteral("/Recordings"); }

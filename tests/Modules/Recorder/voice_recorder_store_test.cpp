@@ -28,12 +28,31 @@ protected:
     VoiceRecorderStore& store()
     {
         if (!m_store) {
-            m_store = std::make_unique<VoiceRecorderStore>(audio, folder(),
-                                                           [] { return std::make_unique<HistoryDatabase>(); });
-            // Transcription after a save has tests of its own.
-            m_store->configure(QStringLiteral("auto"), false);
+            makeStore();
+            EXPECT_TRUE(pumpUntil([&] { return !m_store->isLoading(); }));
         }
         return *m_store;
+    }
+
+    void makeStore()
+    {
+        m_store = std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); });
+        // Transcription after a save has tests of its own.
+        m_store->configure(QStringLiteral("auto"), false);
+    }
+
+    // A store whose library load waits at its first file's length until the test releases it.
+    void makeStoreHeldWhileLoading()
+    {
+        audio->holdFileReads();
+        makeStore();
+        ASSERT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
+    }
+
+    void releaseLoad()
+    {
+        audio->releaseFileReads();
+        ASSERT_TRUE(pumpUntil([&] { return !m_store->isLoading(); }));
     }
 
     // Asks, answers and lets the answer arrive.
@@ -76,6 +95,57 @@ TEST(RecorderLevels, MeterAndDurationText)
     const std::pair<double, const char*> cases[] = {{65.9, "01:05"}, {0, "00:00"}, {-1, "00:00"}, {6005, "100:05"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(recorderDurationText(seconds), QString::fromLatin1(text)) << seconds;
+}
+
+TEST_F(VoiceRecorderStoreTest, UntilTheLibraryArrivesTheListIsEmptyAndASearchWaitsForIt)
+{
+    const QString older = addRecording(QStringLiteral("5D0B7C2E-2222-4000-8000-0000000000A1"), QStringLiteral("budget review"));
+    addRecording(QStringLiteral("5D0B7C2E-2222-4000-8000-0000000000A2"));
+    makeStoreHeldWhileLoading();
+    int arrivals = 0;
+    QObject::connect(m_store.get(), &VoiceRecorderStore::isLoadingChanged, [&] { ++arrivals; });
+    EXPECT_TRUE(store().isLoading());
+    EXPECT_EQ(store().recordingCount(), 0);
+    EXPECT_TRUE(store().filteredRecordings().empty());
+    EXPECT_FALSE(store().selectedRecordingID());
+    EXPECT_EQ(store().libraryError(), QString());
+    EXPECT_EQ(store().errorMessage(), QString());
+
+    // Matched through the transcript index the load writes.
+    store().setQuery(QStringLiteral("budget"));
+    releaseLoad();
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(store().recordingCount(), 2);
+    ASSERT_EQ(store().filteredRecordings().size(), 1u);
+    EXPECT_EQ(store().filteredRecordings().front().path, older);
+    EXPECT_EQ(store().selectedRecordingID(), store().recordings().front().id);
+    EXPECT_EQ(store().libraryError(), QString());
+}
+
+TEST_F(VoiceRecorderStoreTest, ARecordingFinishedWhileLoadingIsListedOnceAndKeepsTheSelection)
+{
+    addRecording(QStringLiteral("5D0B7C2E-2222-4000-8000-0000000000A1"));
+    makeStoreHeldWhileLoading();
+    startGranted();
+    recorder().time = 3;
+    store().stopRecording();
+    ASSERT_EQ(store().recordingCount(), 1);
+    const QUuid made = store().recordings().front().id;
+    EXPECT_EQ(store().selectedRecordingID(), made);
+
+    // Deleted before the library arrives, a second one stays out of it.
+    startGranted();
+    store().stopRecording();
+    ASSERT_EQ(store().recordingCount(), 2);
+    store().deleteRecording(store().recordings().front());
+    ASSERT_EQ(store().recordingCount(), 1);
+
+    releaseLoad();
+    ASSERT_EQ(store().recordingCount(), 2);
+    EXPECT_EQ(store().recordings().front().id, made);
+    EXPECT_EQ(store().recordings().front().duration, 3);
+    EXPECT_NE(store().recordings().back().id, made);
+    EXPECT_EQ(store().selectedRecordingID(), made);
 }
 
 TEST_F(VoiceRecorderStoreTest, GuardsKeepTheStoreIdle)

@@ -119,13 +119,81 @@ TEST(AacFile, FileCutOffByACrashListsItsLengthAndDecodes)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
 
+    // No fragment index closes the file, so its length comes from the packets that are there.
+    EXPECT_FALSE(containerAudioDuration(path));
     const double length = audioFileDuration(path);
+    EXPECT_EQ(length, audioPacketDuration(path));
     EXPECT_GE(length, 1.9);
     EXPECT_LE(length, 2.55);
     AacFileReader reader(path);
     const auto decoded = readAll(reader);
     EXPECT_NEAR(double(decoded.size()) / kRate, length, 0.05);
     EXPECT_NEAR(rms(decoded.data() + kRate / 2, kRate), 0.5 / std::sqrt(2.0), 0.03);
+}
+
+TEST(AacFile, TheContainersLengthIsThePacketsLengthAndOnlyACompletedFileStatesIt)
+{
+    constexpr double kFrame = 1024.0 / kRate;
+    QTemporaryDir folder;
+    for (const double seconds : {0.4, 3.0, 7.3}) {
+        const QString path = folder.filePath(QStringLiteral("clip-%1.m4a").arg(seconds));
+        {
+            AacFileWriter writer(path);
+            writeInPieces(writer, tone(seconds));
+            writer.finish();
+        }
+        const auto stated = containerAudioDuration(path);
+        ASSERT_TRUE(stated) << seconds;
+        EXPECT_NEAR(*stated, audioPacketDuration(path), kFrame) << seconds;
+        EXPECT_NEAR(*stated, seconds, 0.05) << seconds;
+        EXPECT_EQ(audioFileDuration(path), *stated) << seconds;
+    }
+
+    const QString complete = folder.filePath(QStringLiteral("clip-7.3.m4a"));
+    QFile source(complete);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const qsizetype moov = bytes.indexOf("moov") - 4;
+    const qsizetype firstFragment = bytes.indexOf("moof") - 4;
+    const qsizetype middleFragment = bytes.indexOf("moof", bytes.size() / 2) - 4;
+    ASSERT_GT(moov, 0);
+    ASSERT_GT(middleFragment, firstFragment);
+    const auto zeroed = [&](qsizetype from, qsizetype to) {
+        QByteArray copy = bytes;
+        copy.replace(from, to - from, QByteArray(to - from, '\0'));
+        return copy;
+    };
+    struct Damage {
+        const char* name;
+        QByteArray bytes;
+        bool stated; // the container's own length is taken
+        bool playable; // a length above zero is left
+    };
+    const Damage damages[] = {
+        {"cut in the middle", bytes.left(bytes.size() / 2), false, true},
+        {"cut inside the closing box", bytes.left(bytes.size() - 6), false, true},
+        {"cut before the fragment index", bytes.left(bytes.lastIndexOf("mfra") - 4), false, true},
+        {"header wiped, index intact", zeroed(moov, firstFragment), false, false},
+        {"a middle fragment wiped, index intact", zeroed(middleFragment, middleFragment + 300), true, true},
+        {"nothing but the index", bytes.mid(bytes.lastIndexOf("mfra") - 4), false, false},
+    };
+    for (const Damage& damage : damages) {
+        const QString path = folder.filePath(QStringLiteral("damaged.m4a"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damage.bytes);
+        file.close();
+        const double length = audioFileDuration(path);
+        EXPECT_EQ(containerAudioDuration(path).has_value(), damage.stated) << damage.name;
+        if (!damage.stated) {
+            EXPECT_EQ(length, audioPacketDuration(path)) << damage.name;
+        }
+        EXPECT_LE(length, 7.3 + kFrame) << damage.name;
+        if (damage.playable)
+            EXPECT_GT(length, 0.5) << damage.name;
+        else
+            EXPECT_EQ(length, 0) << damage.name;
+    }
 }
 
 TEST(AacFile, FailuresCarryTheReason)
