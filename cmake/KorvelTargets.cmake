@@ -61,6 +61,11 @@ function(korvel_library name)
   if(NOT own_macros)
     korvel_precompile_headers(${name} korvel_pch)
   endif()
+  # Each class's moc output is included at the end of its own source (#include "moc_Foo.cpp"),
+  # so it compiles in that source's batch; what automoc gathers in mocs_compilation.cpp is then
+  # nothing, and that empty file need not load the compiled header.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new subsystem folder

@@ -158,3 +158,5 @@ void MeetingAskModel::openSettings()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingAskModel.cpp"
