@@ -10,3 +10,5 @@ KorvelApp::KorvelApp(UserDefaults& standardDefaults, PlatformServices& services,
 KorvelApp::~KorvelApp() = default;
 
 } // namespace korvel
+
+#include "moc_KorvelApp.cpp"

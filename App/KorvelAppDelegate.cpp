@@ -245,3 +245,5 @@ void KorvelAppDelegate::showOnboarding()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelAppDelegate.cpp"

@@ -10,3 +10,5 @@ CountedListModel::CountedListModel(QObject* parent) : QAbstractListModel(parent)
 }
 
 } // namespace korvel
+
+#include "moc_CountedListModel.cpp"

@@ -36,3 +36,5 @@ QVariant KeyedMapListModel::value(int row, const QByteArray& name) const { retur
 QString KeyedMapListModel::keyOf(const QVariantMap& row) const { return row.value(m_keyRole).toString(); }
 
 } // namespace korvel
+
+#include "moc_KeyedMapListModel.cpp"

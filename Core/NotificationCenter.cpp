@@ -30,3 +30,5 @@ QMetaObject::Connection NotificationCenter::observe(const QString& name, const Q
 }
 
 } // namespace korvel
+
+#include "moc_NotificationCenter.cpp"

@@ -72,3 +72,5 @@ void MemoryUserDefaults::remove(const QString& key)
 }
 
 } // namespace korvel
+
+#include "moc_UserDefaults.cpp"

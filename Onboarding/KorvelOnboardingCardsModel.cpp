@@ -23,3 +23,5 @@ QVariant KorvelOnboardingCardsModel::data(const QModelIndex& index, int role) co
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingCardsModel.cpp"

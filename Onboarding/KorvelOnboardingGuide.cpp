@@ -117,3 +117,5 @@ bool KorvelOnboardingGuide::showsIntelligenceLink() const
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingGuide.cpp"

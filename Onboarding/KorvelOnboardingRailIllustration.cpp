@@ -122,3 +122,5 @@ void KorvelOnboardingRailIllustration::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingRailIllustration.cpp"

@@ -62,3 +62,5 @@ void KorvelOnboardingState::move(int delta)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingState.cpp"

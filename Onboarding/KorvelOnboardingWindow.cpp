@@ -75,3 +75,5 @@ void KorvelOnboardingWindow::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingWindow.cpp"

@@ -123,3 +123,5 @@ void KorvelOnboardingWindowController::windowClosed()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingWindowController.cpp"

@@ -110,3 +110,5 @@ void AccessibilityAppDragItem::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_AccessibilityAppDragItem.cpp"

@@ -156,3 +156,5 @@ QRectF KorvelAccessibilityController::frame(QSizeF size, std::optional<QRectF> b
 }
 
 } // namespace korvel
+
+#include "moc_KorvelAccessibilityController.cpp"

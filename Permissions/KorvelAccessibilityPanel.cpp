@@ -117,3 +117,5 @@ void KorvelAccessibilityPanel::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelAccessibilityPanel.cpp"

@@ -35,3 +35,5 @@ void KorvelAccessibilityState::setDragDirection(double value)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelAccessibilityState.cpp"

@@ -150,3 +150,5 @@ void JsonFileUserDefaults::remove(const QString& key)
 }
 
 } // namespace korvel
+
+#include "moc_JsonFileUserDefaults.cpp"

@@ -30,3 +30,5 @@ void SystemTimeZoneWatcher::check()
 }
 
 } // namespace korvel
+
+#include "moc_SystemTimeZoneWatcher.cpp"

@@ -289,3 +289,5 @@ void KorvelSettingsController::reportPreferredHeight()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsController.cpp"

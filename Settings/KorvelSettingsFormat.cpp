@@ -62,3 +62,5 @@ QString KorvelSettingsFormat::accessibleText(double value, int fractionalDigits,
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsFormat.cpp"

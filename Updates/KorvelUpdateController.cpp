@@ -182,3 +182,5 @@ void KorvelUpdateController::setWaitingForRecording(bool waiting)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelUpdateController.cpp"

@@ -94,3 +94,5 @@ void KorvelUpdatePrompt::present(QString title, QString message, QString primary
 }
 
 } // namespace korvel
+
+#include "moc_KorvelUpdatePrompt.cpp"

@@ -18,6 +18,7 @@ function(korvel_add_precompiled_header_targets)
   add_library(korvel_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
   target_link_libraries(korvel_pch PRIVATE nlohmann_json::nlohmann_json Qt6::Core)
   target_precompile_headers(korvel_pch PRIVATE ${KORVEL_SHARED_HEADERS})
+  set_target_properties(korvel_pch PROPERTIES AUTOMOC OFF)
 endfunction()
 
 function(korvel_add_test_precompiled_header_target)
@@ -61,6 +62,11 @@ function(korvel_library name)
   if(NOT own_macros)
     korvel_precompile_headers(${name} korvel_pch)
   endif()
+  # Each class's moc output is included at the end of its own source (#include "moc_Foo.cpp"),
+  # so it compiles in that source's batch; what automoc gathers in mocs_compilation.cpp is then
+  # nothing, and that empty file need not load the compiled header.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new subsystem folder
@@ -210,7 +216,14 @@ function(korvel_qml_module library)
   file(GLOB qml_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
   string(REPLACE "." "/" module_path ${K_URI})
   qt_add_qml_module(${library} URI ${K_URI} VERSION 1.0 QML_FILES ${qml_files}
-                    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path})
+                    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path} OUTPUT_TARGETS helpers)
+  # The module's resource, byte-code and plugin-loading targets hold no Qt class: automoc would
+  # only scan them and compile an empty file.
+  foreach(helper ${helpers})
+    if(helper MATCHES "_resources_[0-9]+$|_qmlcache$|plugin_init$")
+      set_target_properties(${helper} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
   target_link_libraries(${library} PUBLIC Qt6::Qml Qt6::Quick)
   if(NOT KORVEL_QML_TO_CPP)
     set_target_properties(${library} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)

@@ -78,3 +78,5 @@ void KorvelLoginItemController::setErrorMessage(const QString& message)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelLoginItemController.cpp"

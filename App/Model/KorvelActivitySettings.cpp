@@ -57,3 +57,5 @@ bool KorvelActivitySettings::meetingSoundEnabled() const
 }
 
 } // namespace korvel
+
+#include "moc_KorvelActivitySettings.cpp"

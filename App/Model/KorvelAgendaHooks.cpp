@@ -103,3 +103,5 @@ bool KorvelAgendaHooks::openLink(const QUrl& url) { return m_links.open(url, Lin
 void KorvelAgendaHooks::searchMeetings() { NotificationCenter::shared().post(kSearchMeetingsNotification); }
 
 } // namespace korvel
+
+#include "moc_KorvelAgendaHooks.cpp"

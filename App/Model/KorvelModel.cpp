@@ -297,3 +297,5 @@ RemindersMeetingHooks KorvelModel::remindersMeetingHooks() const
 }
 
 } // namespace korvel
+
+#include "moc_KorvelModel.cpp"

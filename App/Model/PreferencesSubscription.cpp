@@ -20,3 +20,5 @@ void PreferencesSubscription::receive(const Values& values)
 }
 
 } // namespace korvel
+
+#include "moc_PreferencesSubscription.cpp"

@@ -109,3 +109,5 @@ void KorvelDisplayPreferences::setPinned(bool pinned, const QString& displayID)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelDisplayPreferences.cpp"

@@ -43,3 +43,5 @@ QStringList KorvelPreferences::enabledIDs() const
 }
 
 } // namespace korvel
+
+#include "moc_KorvelPreferences.cpp"

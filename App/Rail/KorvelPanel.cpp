@@ -283,3 +283,5 @@ void KorvelPanel::exposeEvent(QExposeEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelPanel.cpp"

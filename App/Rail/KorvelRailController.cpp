@@ -324,3 +324,5 @@ void KorvelRailController::entryFired()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelRailController.cpp"

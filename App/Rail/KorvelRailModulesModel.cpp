@@ -17,3 +17,5 @@ QVariant KorvelRailModulesModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace korvel
+
+#include "moc_KorvelRailModulesModel.cpp"

@@ -236,3 +236,5 @@ void KorvelRailState::preferencesChanged()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelRailState.cpp"

@@ -448,3 +448,5 @@ void KorvelRailView::peekChanged()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelRailView.cpp"

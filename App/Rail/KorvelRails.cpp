@@ -448,3 +448,5 @@ bool KorvelRails::showModule(const QString& moduleID)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelRails.cpp"

@@ -113,3 +113,5 @@ QVariantMap ModuleScrollRequests::toMap(const Request& request)
 }
 
 } // namespace korvel
+
+#include "moc_ModuleScrollRequests.cpp"

@@ -62,3 +62,5 @@ KorvelAccessibilityController& KorvelAccessibilityGuidance::controller()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelAccessibilityGuidance.cpp"

@@ -67,3 +67,5 @@ void KorvelCallDetection::feedCall()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelCallDetection.cpp"

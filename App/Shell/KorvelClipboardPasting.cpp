@@ -50,3 +50,5 @@ void KorvelClipboardPasting::cancel()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelClipboardPasting.cpp"

@@ -60,3 +60,5 @@ void KorvelHotKeys::unbind()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelHotKeys.cpp"

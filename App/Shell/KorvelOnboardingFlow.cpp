@@ -96,3 +96,5 @@ void KorvelOnboardingFlow::finished()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelOnboardingFlow.cpp"

@@ -85,3 +85,5 @@ bool KorvelPasteFlow::toggleClipboard()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelPasteFlow.cpp"

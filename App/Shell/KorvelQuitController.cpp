@@ -100,3 +100,5 @@ void KorvelQuitController::end()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelQuitController.cpp"

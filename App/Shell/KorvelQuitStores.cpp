@@ -45,3 +45,5 @@ void KorvelQuitStores::stopRecorder(std::function<void()> done)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelQuitStores.cpp"

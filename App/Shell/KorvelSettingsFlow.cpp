@@ -85,3 +85,5 @@ void KorvelSettingsFlow::makeWindow()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsFlow.cpp"

@@ -107,3 +107,5 @@ void KorvelSettingsWindow::saveGeometry()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsWindow.cpp"

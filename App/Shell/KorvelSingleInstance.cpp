@@ -104,3 +104,5 @@ bool KorvelSingleInstance::listen()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSingleInstance.cpp"

@@ -100,3 +100,5 @@ void KorvelStatusItem::refreshLiveEntries()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelStatusItem.cpp"

@@ -153,3 +153,5 @@ void KorvelTrayMenu::showModule(const QString& moduleID)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelTrayMenu.cpp"

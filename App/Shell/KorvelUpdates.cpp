@@ -34,3 +34,5 @@ KorvelUpdateController& KorvelUpdates::controller()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelUpdates.cpp"

@@ -91,3 +91,5 @@ void KorvelWhatsNew::tryMeetings()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelWhatsNew.cpp"

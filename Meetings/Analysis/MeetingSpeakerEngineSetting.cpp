@@ -35,3 +35,5 @@ void MeetingSpeakerEngineSetting::apply()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSpeakerEngineSetting.cpp"

@@ -83,3 +83,5 @@ void MeetingBriefModel::complete(int index) const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingBriefModel.cpp"

@@ -76,3 +76,5 @@ void MeetingCallDetector::evaluate()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingCallDetector.cpp"

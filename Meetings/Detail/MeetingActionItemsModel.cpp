@@ -142,3 +142,5 @@ const MeetingActionItem* MeetingActionItemsModel::item(const QString& actionID) 
 }
 
 } // namespace korvel
+
+#include "moc_MeetingActionItemsModel.cpp"

@@ -318,3 +318,5 @@ QColor MeetingDetailModel::speakerColor(const QVariant& speakerID) const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingDetailModel.cpp"

@@ -151,3 +151,5 @@ void MeetingFlowLayout::arrange()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingFlowLayout.cpp"

@@ -19,3 +19,5 @@ void MeetingInsightRowsModel::setInsights(const QList<MeetingInsight>& insights)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingInsightRowsModel.cpp"

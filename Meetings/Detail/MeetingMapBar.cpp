@@ -103,3 +103,5 @@ void MeetingMapBar::paintBar(QPainter* painter, const QSizeF& size, const Meetin
 }
 
 } // namespace korvel
+
+#include "moc_MeetingMapBar.cpp"

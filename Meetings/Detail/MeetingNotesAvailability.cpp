@@ -28,3 +28,5 @@ bool LocalModelNotesAvailability::openSettings()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingNotesAvailability.cpp"

@@ -156,3 +156,5 @@ QString MeetingNotesModel::suggestionLabel(const QString& name) const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingNotesModel.cpp"

@@ -84,3 +84,5 @@ void MeetingNotesPendingModel::act()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingNotesPendingModel.cpp"

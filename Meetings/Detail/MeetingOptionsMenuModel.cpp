@@ -165,3 +165,5 @@ void MeetingOptionsMenuModel::requestDelete()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingOptionsMenuModel.cpp"

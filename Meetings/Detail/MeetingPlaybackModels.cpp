@@ -234,3 +234,5 @@ void MeetingNowPlayingModel::stop()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingPlaybackModels.cpp"

@@ -176,3 +176,5 @@ QStringList MeetingReminderReviewModel::writableIDs() const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingReminderReviewModel.cpp"

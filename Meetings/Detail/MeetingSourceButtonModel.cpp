@@ -102,3 +102,5 @@ void MeetingSourceButtonModel::activate()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSourceButtonModel.cpp"

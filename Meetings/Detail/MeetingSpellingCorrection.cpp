@@ -113,3 +113,5 @@ void MeetingSpellingCorrectionForm::reset()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSpellingCorrection.cpp"

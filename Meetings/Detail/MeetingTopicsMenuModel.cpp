@@ -71,3 +71,5 @@ void MeetingTopicsMenuModel::setTopic(const QString& name, bool on)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingTopicsMenuModel.cpp"

@@ -116,3 +116,5 @@ void MeetingTopicsModel::toggleAll()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingTopicsModel.cpp"

@@ -280,3 +280,5 @@ int MeetingTranscriptModel::rowOf(const QString& turnID) const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingTranscriptModel.cpp"

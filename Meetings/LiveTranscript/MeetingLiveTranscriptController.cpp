@@ -236,3 +236,5 @@ void MeetingLiveTranscriptController::whenEnded(const TaskHandle& task, std::fun
 }
 
 } // namespace korvel
+
+#include "moc_MeetingLiveTranscriptController.cpp"

@@ -15,3 +15,5 @@ void MeetingLiveTranscriptFeed::update(const QList<MeetingLiveLine>& lines, cons
 }
 
 } // namespace korvel
+
+#include "moc_MeetingLiveTranscriptFeed.cpp"

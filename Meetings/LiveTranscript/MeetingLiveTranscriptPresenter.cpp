@@ -193,3 +193,5 @@ QString MeetingLiveTranscriptPresenter::wordsMarkup(const QString& text, const Q
 }
 
 } // namespace korvel
+
+#include "moc_MeetingLiveTranscriptPresenter.cpp"

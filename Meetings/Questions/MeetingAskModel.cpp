@@ -190,3 +190,5 @@ void MeetingAskModel::openSettings()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingAskModel.cpp"

@@ -137,3 +137,5 @@ void MeetingRecordingPreferences::persistOverrides()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingRecordingPreferences.cpp"

@@ -385,3 +385,5 @@ void ScheduledRecordingController::setStatusMessage(std::optional<QString> messa
 }
 
 } // namespace korvel
+
+#include "moc_ScheduledRecordingController.cpp"

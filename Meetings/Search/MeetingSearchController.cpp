@@ -104,3 +104,5 @@ void MeetingSearchController::show(const MeetingActionReminderLink& link)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchController.cpp"

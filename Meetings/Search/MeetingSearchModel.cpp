@@ -265,3 +265,5 @@ void MeetingSearchModel::setIsSearching(bool searching)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchModel.cpp"

@@ -188,3 +188,5 @@ void MeetingActionReminders::applyLinkedReminderStates()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingActionReminders.cpp"

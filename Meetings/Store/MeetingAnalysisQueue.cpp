@@ -579,3 +579,5 @@ void MeetingAnalysisQueue::whenIdle(std::function<void()> done) const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingAnalysisQueue.cpp"

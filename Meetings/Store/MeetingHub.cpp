@@ -97,3 +97,5 @@ void MeetingHub::prepareToQuit(std::function<void()> done)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingHub.cpp"

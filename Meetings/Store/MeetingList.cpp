@@ -34,3 +34,5 @@ QList<MeetingRecord> MeetingList::records(const MeetingEventContext& event,
 }
 
 } // namespace korvel
+
+#include "moc_MeetingList.cpp"

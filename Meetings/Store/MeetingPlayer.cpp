@@ -197,3 +197,5 @@ void MeetingPlayer::stopPlayback()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingPlayer.cpp"

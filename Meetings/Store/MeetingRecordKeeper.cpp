@@ -213,3 +213,5 @@ void MeetingRecordKeeper::whenSaved(std::function<void()> done) const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingRecordKeeper.cpp"

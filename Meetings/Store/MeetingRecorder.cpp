@@ -734,3 +734,5 @@ void MeetingRecorder::markMoment()
 
 } // namespace korvel
 
+
+#include "moc_MeetingRecorder.cpp"

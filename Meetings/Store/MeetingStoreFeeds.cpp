@@ -28,3 +28,5 @@ std::optional<QString> MeetingPlaybackFocus::segmentAt(const QList<MeetingTransc
 }
 
 } // namespace korvel
+
+#include "moc_MeetingStoreFeeds.cpp"

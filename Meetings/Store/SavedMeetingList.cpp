@@ -232,3 +232,5 @@ void SavedMeetingList::whenDeleted(std::function<void()> done) const
 }
 
 } // namespace korvel
+
+#include "moc_SavedMeetingList.cpp"

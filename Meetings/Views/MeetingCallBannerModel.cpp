@@ -27,3 +27,5 @@ void MeetingCallBannerModel::dismiss()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingCallBannerModel.cpp"

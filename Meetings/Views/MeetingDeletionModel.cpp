@@ -55,3 +55,5 @@ void MeetingDeletionModel::deleteRecording()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingDeletionModel.cpp"

@@ -161,3 +161,5 @@ void MeetingEventSectionModel::record()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingEventSectionModel.cpp"

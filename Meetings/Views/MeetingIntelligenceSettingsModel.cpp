@@ -89,3 +89,5 @@ void MeetingIntelligenceSettingsModel::openSettings()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingIntelligenceSettingsModel.cpp"

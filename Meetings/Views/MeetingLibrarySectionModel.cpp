@@ -107,3 +107,5 @@ void MeetingLibrarySectionModel::record()
 void MeetingLibrarySectionModel::searchAll() { NotificationCenter::shared().post(kSearchMeetingsNotification); }
 
 } // namespace korvel
+
+#include "moc_MeetingLibrarySectionModel.cpp"

@@ -46,3 +46,5 @@ void MeetingModelStatusModel::download()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingModelStatusModel.cpp"

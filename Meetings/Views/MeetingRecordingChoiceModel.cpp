@@ -53,3 +53,5 @@ void MeetingRecordingChoiceModel::setOverride(std::optional<bool> value)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingRecordingChoiceModel.cpp"

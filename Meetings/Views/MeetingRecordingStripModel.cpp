@@ -123,3 +123,5 @@ void MeetingRecordingStripModel::restorePeek()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingRecordingStripModel.cpp"

@@ -45,3 +45,5 @@ QString MeetingRowModel::tileSymbol() const { return tile().symbol; }
 QString MeetingRowModel::tileTone() const { return toneName(tile().tone); }
 
 } // namespace korvel
+
+#include "moc_MeetingRowModel.cpp"

@@ -124,3 +124,5 @@ void MeetingSettingsModel::forget(int index)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSettingsModel.cpp"

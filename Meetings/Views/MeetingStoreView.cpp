@@ -65,3 +65,5 @@ QString meetingIDText(const QUuid& id) { return id.toString(QUuid::WithoutBraces
 QUuid meetingIDFromText(const QString& text) { return QUuid::fromString(text); }
 
 } // namespace korvel
+
+#include "moc_MeetingStoreView.cpp"

@@ -23,3 +23,5 @@ QHash<int, QByteArray> CalculatorHistoryModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_CalculatorHistoryModel.cpp"

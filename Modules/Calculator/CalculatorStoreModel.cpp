@@ -126,3 +126,5 @@ void CalculatorStoreModel::setError(const QString& error)
 }
 
 } // namespace korvel
+
+#include "moc_CalculatorStoreModel.cpp"

@@ -138,3 +138,5 @@ QString CalculatorViewRules::historyEntryLabel(const QString& expression, const 
 }
 
 } // namespace korvel
+
+#include "moc_CalculatorViewRules.cpp"

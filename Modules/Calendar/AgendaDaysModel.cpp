@@ -45,3 +45,5 @@ QHash<int, QByteArray> AgendaDaysModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_AgendaDaysModel.cpp"

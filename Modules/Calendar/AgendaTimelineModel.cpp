@@ -51,3 +51,5 @@ QHash<int, QByteArray> AgendaTimelineModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_AgendaTimelineModel.cpp"

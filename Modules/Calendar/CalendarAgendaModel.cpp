@@ -316,3 +316,5 @@ void CalendarAgendaModel::publishTimeline()
 }
 
 } // namespace korvel
+
+#include "moc_CalendarAgendaModel.cpp"

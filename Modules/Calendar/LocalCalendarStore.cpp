@@ -410,3 +410,5 @@ void LocalCalendarStore::armMidnight()
 }
 
 } // namespace korvel
+
+#include "moc_LocalCalendarStore.cpp"

@@ -37,3 +37,5 @@ QHash<int, QByteArray> ClipboardHistoryModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_ClipboardHistoryModel.cpp"

@@ -394,3 +394,5 @@ void ClipboardHistoryStore::setStatusMessage(const QString& message)
 }
 
 } // namespace korvel
+
+#include "moc_ClipboardHistoryStore.cpp"

@@ -131,3 +131,5 @@ void ClipboardPanel::drag(QObject* store, const QVariant& id, QQuickItem* source
 }
 
 } // namespace korvel
+
+#include "moc_ClipboardPanel.cpp"

@@ -185,3 +185,5 @@ void ClipboardPasteController::finishAccessibilitySetup()
 }
 
 } // namespace korvel
+
+#include "moc_ClipboardPasteController.cpp"

@@ -257,3 +257,5 @@ void FileTrayDocumentStore::openChooser(bool folder)
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayDocumentStore.cpp"

@@ -40,3 +40,5 @@ void FileTrayDragSlideBack::paintEvent(QPaintEvent*)
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayDragSlideBack.cpp"

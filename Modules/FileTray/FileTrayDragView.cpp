@@ -246,3 +246,5 @@ void FileTrayDragView::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayDragView.cpp"

@@ -59,3 +59,5 @@ void FileTrayDropTarget::dropEvent(QDropEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayDropTarget.cpp"

@@ -48,3 +48,5 @@ QHash<int, QByteArray> FileTrayModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayModel.cpp"

@@ -201,3 +201,5 @@ void FileTraySelectionState::prune(const QStringList& orderedIDs)
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayPanel.cpp"

@@ -168,3 +168,5 @@ void FileTrayThumbnailCache::keep(const QString& key, const FileTrayThumbnail& t
 }
 
 } // namespace korvel
+
+#include "moc_FileTrayThumbnailCache.cpp"

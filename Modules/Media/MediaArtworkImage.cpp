@@ -45,3 +45,5 @@ void MediaArtworkImage::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_MediaArtworkImage.cpp"

@@ -58,3 +58,5 @@ QString MediaScrubState::elapsedText(double duration, double elapsed) const
 }
 
 } // namespace korvel
+
+#include "moc_MediaScrubState.cpp"

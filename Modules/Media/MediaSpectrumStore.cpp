@@ -100,3 +100,5 @@ void MediaSpectrumStore::setErrorMessage(const QString& message)
 }
 
 } // namespace korvel
+
+#include "moc_MediaSpectrumStore.cpp"

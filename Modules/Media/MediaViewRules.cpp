@@ -52,3 +52,5 @@ QString MediaViewRules::nextLabel() { return translated("Next track"); }
 QString MediaViewRules::retryLabel() { return translated("Retry", "Starts the spectrum again"); }
 
 } // namespace korvel
+
+#include "moc_MediaViewRules.cpp"

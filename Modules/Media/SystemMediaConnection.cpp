@@ -175,3 +175,5 @@ void SystemMediaConnection::send(const QString& command, std::optional<double> p
 }
 
 } // namespace korvel
+
+#include "moc_SystemMediaConnection.cpp"

@@ -248,3 +248,5 @@ void SystemMediaStore::send(const QString& command)
 }
 
 } // namespace korvel
+
+#include "moc_SystemMediaStore.cpp"

@@ -78,3 +78,5 @@ void NoteBodyLineSpacing::applyAll()
 }
 
 } // namespace korvel
+
+#include "moc_NoteBodyLineSpacing.cpp"

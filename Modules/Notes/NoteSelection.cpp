@@ -69,3 +69,5 @@ void NoteSelection::refresh()
 }
 
 } // namespace korvel
+
+#include "moc_NoteSelection.cpp"

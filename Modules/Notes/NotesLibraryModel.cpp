@@ -83,3 +83,5 @@ QHash<int, QByteArray> NotesLibraryModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_NotesLibraryModel.cpp"

@@ -283,3 +283,5 @@ void NotesStore::setError(QString error)
 }
 
 } // namespace korvel
+
+#include "moc_NotesStore.cpp"

@@ -442,3 +442,5 @@ void RecorderPanel::copyPassage(int passageIndex)
 }
 
 } // namespace korvel
+
+#include "moc_RecorderPanel.cpp"

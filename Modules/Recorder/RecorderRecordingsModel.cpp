@@ -51,3 +51,5 @@ QHash<int, QByteArray> RecorderRecordingsModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_RecorderRecordingsModel.cpp"

@@ -19,3 +19,5 @@ void RecorderStore::setMeetingElapsed(double seconds)
 }
 
 } // namespace korvel
+
+#include "moc_RecorderStore.cpp"

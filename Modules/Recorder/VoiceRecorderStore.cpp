@@ -913,3 +913,5 @@ void VoiceRecorderStore::failTranscription(const QString& message, const QUuid& 
 }
 
 } // namespace korvel
+
+#include "moc_VoiceRecorderStore.cpp"

@@ -444,3 +444,5 @@ void LocalRemindersStore::scheduleRefresh()
 }
 
 } // namespace korvel
+
+#include "moc_LocalRemindersStore.cpp"

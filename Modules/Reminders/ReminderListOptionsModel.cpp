@@ -20,3 +20,5 @@ QString ReminderListOptionsModel::titleOf(const QString& listId) const
 }
 
 } // namespace korvel
+
+#include "moc_ReminderListOptionsModel.cpp"

@@ -37,3 +37,5 @@ QHash<int, QByteArray> ReminderRowModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_ReminderRowModel.cpp"

@@ -223,3 +223,5 @@ void RemindersViewModel::openMeetingNotes(const QString& reminderID)
 }
 
 } // namespace korvel
+
+#include "moc_RemindersViewModel.cpp"

@@ -53,3 +53,5 @@ void VdirWatcher::rewatch()
 }
 
 } // namespace korvel
+
+#include "moc_VdirWatcher.cpp"

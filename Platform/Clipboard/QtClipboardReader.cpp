@@ -33,3 +33,5 @@ QString QtClipboardReader::text() const
 }
 
 } // namespace korvel
+
+#include "moc_QtClipboardReader.cpp"

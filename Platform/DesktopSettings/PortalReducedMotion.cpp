@@ -89,3 +89,5 @@ void PortalReducedMotion::apply(const QVariant& value)
 } // namespace korvel
 
 #include "PortalReducedMotion.moc"
+
+#include "moc_PortalReducedMotion.cpp"

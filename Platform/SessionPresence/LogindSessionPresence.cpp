@@ -98,3 +98,5 @@ void LogindSessionPresence::readSessionProperty(const QString& name)
 }
 
 } // namespace korvel
+
+#include "moc_LogindSessionPresence.cpp"

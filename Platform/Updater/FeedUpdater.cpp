@@ -345,3 +345,5 @@ void FeedUpdater::requestRelaunch()
 }
 
 } // namespace korvel
+
+#include "moc_FeedUpdater.cpp"

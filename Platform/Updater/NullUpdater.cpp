@@ -17,3 +17,5 @@ QString noUpdateFeedSentence()
 }
 
 } // namespace korvel
+
+#include "moc_NullUpdater.cpp"

@@ -50,3 +50,5 @@ void StoredSettingsUpdater::setLastUpdateCheckDate(ReferenceDate date)
 }
 
 } // namespace korvel
+
+#include "moc_StoredSettingsUpdater.cpp"

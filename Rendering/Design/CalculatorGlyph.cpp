@@ -83,3 +83,5 @@ QString CalculatorGlyph::menuImageDescription()
 }
 
 } // namespace korvel
+
+#include "moc_CalculatorGlyph.cpp"

@@ -50,3 +50,5 @@ bool DesignTokens::reducesMotion() const { return systemReducesMotion(); }
 bool DesignTokens::reducesTransparency() const { return systemReducesTransparency(); }
 
 } // namespace korvel
+
+#include "moc_DesignTokens.cpp"

@@ -65,3 +65,5 @@ void DockCalendarShape::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_DockCalendarShape.cpp"

@@ -123,3 +123,5 @@ void GlassFill::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_GlassFill.cpp"

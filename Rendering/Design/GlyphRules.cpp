@@ -50,3 +50,5 @@ QMatrix4x4 GlyphRules::rollTransform(double t, double fontSize, double cellWidth
 int GlyphRules::counterPlaces(const QString& text) const { return std::max<int>(int(text.size()), 8); }
 
 } // namespace korvel
+
+#include "moc_GlyphRules.cpp"

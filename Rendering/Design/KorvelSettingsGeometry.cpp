@@ -105,3 +105,5 @@ QVariantMap KorvelSettingsGeometry::contentMotion(bool active, double direction,
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsGeometry.cpp"

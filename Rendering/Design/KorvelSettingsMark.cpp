@@ -39,3 +39,5 @@ void KorvelSettingsMark::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsMark.cpp"

@@ -89,3 +89,5 @@ QEasingCurve KorvelSettingsMotion::control() const { return settings_motion::eas
 int KorvelSettingsMotion::controlMilliseconds() const { return settings_motion::durationMilliseconds(Spring::control); }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsMotion.cpp"

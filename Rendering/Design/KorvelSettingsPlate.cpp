@@ -82,3 +82,5 @@ void KorvelSettingsPlate::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsPlate.cpp"

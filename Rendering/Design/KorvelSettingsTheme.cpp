@@ -21,3 +21,5 @@ QColor opaqueSurface() { return QColor::fromRgbF(0.075f, 0.065f, 0.062f); }
 QColor opaqueSelectedSurface() { return QColor::fromRgbF(0.15f, 0.115f, 0.095f); }
 
 } // namespace korvel::settings_theme
+
+#include "moc_KorvelSettingsTheme.cpp"

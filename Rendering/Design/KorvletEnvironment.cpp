@@ -109,3 +109,5 @@ void KorvletEnvironment::announce(void (KorvletEnvironment::*signal)())
 }
 
 } // namespace korvel
+
+#include "moc_KorvletEnvironment.cpp"

@@ -94,3 +94,5 @@ void SwipeDeleteGesture::synthesisedEnd()
 }
 
 } // namespace korvel
+
+#include "moc_SwipeDeleteGesture.cpp"

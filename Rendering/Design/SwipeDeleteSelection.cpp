@@ -71,3 +71,5 @@ bool SwipeDeleteSelection::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace korvel
+
+#include "moc_SwipeDeleteSelection.cpp"

@@ -77,3 +77,5 @@ void SymbolIcon::paint(QPainter* painter)
 }
 
 } // namespace korvel
+
+#include "moc_SymbolIcon.cpp"

@@ -121,3 +121,5 @@ void MediaSpectrumState::advance()
 }
 
 } // namespace korvel
+
+#include "moc_MediaSpectrumState.cpp"

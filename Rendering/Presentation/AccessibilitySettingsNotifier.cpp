@@ -16,3 +16,5 @@ void AccessibilitySettingsNotifier::announce()
 }
 
 } // namespace korvel
+
+#include "moc_AccessibilitySettingsNotifier.cpp"

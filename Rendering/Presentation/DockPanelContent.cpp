@@ -11,3 +11,5 @@ void DockPanelContent::setLayers(DockPanelLayers layers)
 }
 
 } // namespace korvel
+
+#include "moc_DockPanelContent.cpp"

@@ -48,3 +48,5 @@ double DockPanelLayer::offsetSlope(double progress) const
 }
 
 } // namespace korvel
+
+#include "moc_DockPanelLayer.cpp"

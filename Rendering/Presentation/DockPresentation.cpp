@@ -295,3 +295,5 @@ void DockPresentation::finishPullWithoutFrames()
 }
 
 } // namespace korvel
+
+#include "moc_DockPresentation.cpp"

@@ -126,3 +126,5 @@ void ClipboardShortcutController::setRecording(bool recording)
 }
 
 } // namespace korvel
+
+#include "moc_ClipboardShortcutController.cpp"

@@ -65,3 +65,5 @@ void KorvelAppLanguage::relaunch()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelAppLanguage.cpp"

@@ -63,3 +63,5 @@ QString KorvelDisplaySettingsModel::switchLabel(const QString& name) const
 }
 
 } // namespace korvel
+
+#include "moc_KorvelDisplaySettingsModel.cpp"

@@ -30,3 +30,5 @@ QHash<int, QByteArray> KorvletRowsModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_KorvletRowsModel.cpp"

@@ -230,3 +230,5 @@ QString KorvletSettingsListController::colorWellTitle(const QString& title) cons
 }
 
 } // namespace korvel
+
+#include "moc_KorvletSettingsListController.cpp"

@@ -24,3 +24,5 @@ void KorvelFeedbackPreview::previewChime()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelFeedbackPreview.cpp"

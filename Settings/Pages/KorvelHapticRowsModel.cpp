@@ -18,3 +18,5 @@ KorvelHapticRowsModel::KorvelHapticRowsModel(QObject* parent)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelHapticRowsModel.cpp"

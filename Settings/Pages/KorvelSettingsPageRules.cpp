@@ -110,3 +110,5 @@ QString KorvelSettingsPageRules::languageTitle(const QString& stored, const QStr
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSettingsPageRules.cpp"

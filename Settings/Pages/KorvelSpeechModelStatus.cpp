@@ -51,3 +51,5 @@ void KorvelSpeechModelStatus::download()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelSpeechModelStatus.cpp"

@@ -22,3 +22,5 @@ KorvelTimingSlidersModel::KorvelTimingSlidersModel(QObject* parent)
 }
 
 } // namespace korvel
+
+#include "moc_KorvelTimingSlidersModel.cpp"

@@ -159,3 +159,5 @@ void KorvelWhatsNewWindowController::dismiss()
 }
 
 } // namespace korvel
+
+#include "moc_KorvelWhatsNewWindowController.cpp"

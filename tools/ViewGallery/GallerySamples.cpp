@@ -893,3 +893,5 @@ QObject* GallerySamples::liveTranscriptFeed(const QString& kind)
 }
 
 } // namespace korvel::gallery
+
+#include "moc_GallerySamples.cpp"

@@ -11,3 +11,5 @@ QVariantMap DockActivity::glyphMap() const
 }
 
 } // namespace korvel
+
+#include "moc_DockActivity.cpp"

@@ -655,3 +655,5 @@ bool DockActivityModel::canManagePeek(const QString& moduleID) const
 }
 
 } // namespace korvel
+
+#include "moc_DockActivityModel.cpp"

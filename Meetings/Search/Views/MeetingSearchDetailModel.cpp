@@ -141,3 +141,5 @@ void MeetingSearchDetailModel::closed()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchDetailModel.cpp"

@@ -127,3 +127,5 @@ QHash<int, QByteArray> MeetingSearchDaysModel::roleNames() const
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchResultsModel.cpp"

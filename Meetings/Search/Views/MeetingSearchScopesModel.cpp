@@ -16,3 +16,5 @@ MeetingSearchScopesModel::MeetingSearchScopesModel(QObject* parent)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchScopesModel.cpp"

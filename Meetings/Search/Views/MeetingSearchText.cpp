@@ -10,3 +10,5 @@ QString MeetingSearchText::markup(const QString& text, const QString& query, con
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchText.cpp"

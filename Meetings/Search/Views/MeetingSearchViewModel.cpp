@@ -704,3 +704,5 @@ void MeetingSearchViewModel::followRecords()
 }
 
 } // namespace korvel
+
+#include "moc_MeetingSearchViewModel.cpp"

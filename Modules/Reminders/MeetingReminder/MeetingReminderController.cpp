@@ -108,3 +108,5 @@ void MeetingReminderController::windowClosed(MeetingReminderWindow* window)
 }
 
 } // namespace korvel
+
+#include "moc_MeetingReminderController.cpp"

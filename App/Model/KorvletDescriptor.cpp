@@ -1,0 +1,4 @@
+#include "App/Model/KorvletDescriptor.h"
+
+// Its meta-object code, compiled with the folder's other sources.
+#include "moc_KorvletDescriptor.cpp"
