@@ -82,33 +82,40 @@ function(korvel_add_child_directories)
 endfunction()
 
 # korvel_test(<name> LIBS <targets...> [LABELS <labels...>] [SOURCES <files...>]
-#             [ENVIRONMENT <VAR=value...>])
-# The GoogleTest files of the calling folder (default: its *_test.cpp files) as the object
-# library <name>, so the folder can still give them definitions and dependencies by that
-# name. The tests under one top folder of tests/ (Meetings, Platform …) that need the same
-# services and environment run from one executable, linked once after every folder
-# (korvel_link_test_groups): ctest runs each test in a process of its own either way, but
-# Qt and the libraries are linked far fewer times.
+#             [ENVIRONMENT <VAR=value...>] [DEFINITIONS <NAME=value...>])
+# The GoogleTest files of the calling folder (default: its *_test.cpp files). The tests under
+# one top folder of tests/ (Meetings, Platform …) that need the same services and environment
+# run from one executable, linked once after every folder (korvel_link_test_groups): ctest
+# runs each test in a process of its own either way, but Qt and the libraries are linked far
+# fewer times. That executable also compiles the folders' files, in batches across folders
+# when KORVEL_UNITY_BUILD is on, so the batches share the compiled header's load and the
+# template code of GoogleTest and Qt; <name> is then the interface library that carries the
+# folder's LIBS to it.
+# DEFINITIONS are compile definitions (paths of programs a test starts) for these files
+# alone: such a folder compiles its files in an object library <name> of its own.
 # Labels name what the test needs at run time: display, pointer, pulse, dbus, speech.
 # ENVIRONMENT is set for the test runs only, not for listing the tests.
 function(korvel_test name)
-  cmake_parse_arguments(K "" "" "LIBS;LABELS;SOURCES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(K "" "" "LIBS;LABELS;SOURCES;ENVIRONMENT;DEFINITIONS" ${ARGN})
   if(NOT K_SOURCES)
     file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
-  add_library(${name} OBJECT ${K_SOURCES})
-  target_link_libraries(${name} PUBLIC ${K_LIBS} korvel_test_support GTest::gtest)
-  korvel_precompile_headers(${name} korvel_test_pch)
-  # Few test files declare Qt classes; the others skip moc and its extra compile per target.
-  set(needs_moc OFF)
+  set(sources "")
   foreach(source ${K_SOURCES})
     get_filename_component(path ${source} ABSOLUTE)
-    file(STRINGS ${path} moc_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
-    if(moc_lines)
-      set(needs_moc ON)
-    endif()
+    list(APPEND sources ${path})
   endforeach()
-  set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
+  if(K_DEFINITIONS)
+    add_library(${name} OBJECT ${sources})
+    target_link_libraries(${name} PUBLIC ${K_LIBS} korvel_test_support GTest::gtest)
+    target_compile_definitions(${name} PRIVATE ${K_DEFINITIONS})
+    korvel_compile_tests(${name} ${sources})
+    set(batched "")
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${K_LIBS} korvel_test_support GTest::gtest)
+    set(batched ${sources})
+  endif()
   if(NOT K_LABELS)
     set(K_LABELS unit)
   endif()
@@ -126,14 +133,37 @@ function(korvel_test name)
     set_property(GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_ENVIRONMENT "${K_ENVIRONMENT}")
   endif()
   set_property(GLOBAL APPEND PROPERTY KORVEL_TEST_GROUP_${index}_MEMBERS ${name})
+  set_property(GLOBAL APPEND PROPERTY KORVEL_TEST_GROUP_${index}_SOURCES ${batched})
   if(NOT keys)
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}/tests CALL korvel_link_test_groups)
   endif()
 endfunction()
 
-# Links each group of korvel_test() object libraries into one executable named after its
-# folder and labels (meetings_suite, meetings_pulse_suite; a second environment with the same
-# labels adds a number) in that folder's build folder, and registers its tests.
+# Compiles the test files `sources` of `target` with the compiled test header, in batches of
+# KORVEL_TEST_UNITY_BATCH_SIZE when KORVEL_UNITY_BUILD is on.
+function(korvel_compile_tests target)
+  set(sources ${ARGN})
+  korvel_precompile_headers(${target} korvel_test_pch)
+  # Few test files declare Qt classes; without them the target skips moc and its extra compile.
+  set(needs_moc OFF)
+  foreach(source ${sources})
+    file(STRINGS ${source} moc_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
+    if(moc_lines)
+      set(needs_moc ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${needs_moc} UNITY_BUILD ${KORVEL_UNITY_BUILD}
+                        UNITY_BUILD_BATCH_SIZE ${KORVEL_TEST_UNITY_BATCH_SIZE})
+  # GCC warns of a class with a base in an anonymous namespace (a TEST_F fixture) unless it is
+  # defined in the compiled file itself; in a batch every test file is an included one.
+  if(KORVEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# Makes each group of korvel_test() folders one executable named after its top folder and
+# labels (meetings_suite, meetings_pulse_suite; a second environment with the same labels adds
+# a number) in that folder's build folder, and registers its tests.
 function(korvel_link_test_groups)
   get_property(keys GLOBAL PROPERTY KORVEL_TEST_GROUP_KEYS)
   list(LENGTH keys count)
@@ -144,6 +174,7 @@ function(korvel_link_test_groups)
     get_property(labels GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_LABELS)
     get_property(environment GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_ENVIRONMENT)
     get_property(members GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_MEMBERS)
+    get_property(sources GLOBAL PROPERTY KORVEL_TEST_GROUP_${index}_SOURCES)
     string(TOLOWER "${folder}" group)
     if(NOT labels STREQUAL "unit")
       foreach(label ${labels})
@@ -159,15 +190,18 @@ function(korvel_link_test_groups)
     string(APPEND group ${suffix})
     list(APPEND used_names ${group})
     korvel_add_test_group(${group}_suite ${PROJECT_BINARY_DIR}/tests/${folder} "${labels}" "${environment}"
-                          ${members})
+                          "${members}" "${sources}")
   endforeach()
 endfunction()
 
-function(korvel_add_test_group group folder labels environment)
-  set(members ${ARGN})
-  add_executable(${group})
+function(korvel_add_test_group group folder labels environment members sources)
+  add_executable(${group} ${sources})
   set_target_properties(${group} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${folder})
-  # Linking an object library links its objects and what it links.
+  if(sources)
+    korvel_compile_tests(${group} ${sources})
+  endif()
+  # Linking an object library links its objects and what it links; an interface library
+  # brings its folder's libraries.
   target_link_libraries(${group} PRIVATE ${members})
   # Tests that play into or record from the one test sound server would hear each other;
   # tests on the one session bus would contend for the same service names.

@@ -10,6 +10,7 @@
 #include "Platform/HapticPerformer.h"
 #include "Platform/Sound/SoundOutput.h"
 #include "tests/App/AppCommands.h"
+#include "tests/App/SilentSoundOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 #include <QSignalSpy>
 
 using namespace korvel;
-
-namespace {
-struct SilentSoundOutput final : SoundOutput {
-    void play(PcmSound, double) override {}
-};
-} // namespace
 
 TEST(LanguageOverride, ReadsTheStoredListOrStringAndAppliesTheFirst)
 {

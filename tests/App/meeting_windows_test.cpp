@@ -6,6 +6,7 @@
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/Sound/SoundOutput.h"
+#include "tests/App/SilentSoundOutput.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 #include <QQuickView>
 
 using namespace korvel;
-
-namespace {
-struct SilentSoundOutput final : SoundOutput {
-    void play(PcmSound, double) override {}
-};
-} // namespace
 
 // The menu command and the hot key both run the delegate's search action; so does the
 // agenda's "KorvelSearchMeetings". Each brings up the one search window with its view.

@@ -5,6 +5,7 @@
 #include "Onboarding/KorvelOnboardingGate.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/Sound/SoundOutput.h"
+#include "tests/App/SilentSoundOutput.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@
 using namespace korvel;
 
 namespace {
-
-struct SilentSoundOutput final : SoundOutput {
-    void play(PcmSound, double) override {}
-};
 
 QWindow* visibleWindowTitled(const QString& title)
 {

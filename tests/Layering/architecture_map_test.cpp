@@ -1,4 +1,5 @@
 #include "tests/Layering/ArchitectureMap.h"
+#include "tests/Layering/FailureLines.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-std::string lines(const std::vector<std::string>& folders)
-{
-    std::string text;
-    for (const std::string& folder : folders)
-        text += "\n  " + folder;
-    return text;
-}
 
 } // namespace
 

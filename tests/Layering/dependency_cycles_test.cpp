@@ -1,4 +1,5 @@
 #include "tests/Layering/DependencyGraphs.h"
+#include "tests/Layering/FailureLines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +19,17 @@ void writeFile(const fs::path& root, const std::string& file, const std::string&
     std::ofstream(root / file) << text;
 }
 
-std::string describe(const std::vector<std::string>& cycles)
-{
-    std::string text;
-    for (const std::string& cycle : cycles)
-        text += "\n  " + cycle;
-    return text;
-}
 
 } // namespace
 
 TEST(DependencyCycles, TheSourceFoldersAndTheLinkGraphHaveNone)
 {
     const auto folderCycles = findCycles(folderIncludeGraph(KORVEL_SOURCE_DIR));
-    EXPECT_TRUE(folderCycles.empty()) << describe(folderCycles);
+    EXPECT_TRUE(folderCycles.empty()) << lines(folderCycles);
     const DependencyGraph links = cmakeLinkGraph(KORVEL_SOURCE_DIR);
     ASSERT_TRUE(links.count("korvel_rendering_design")) << "the link graph is read";
     const auto linkCycles = findCycles(links);
-    EXPECT_TRUE(linkCycles.empty()) << describe(linkCycles);
+    EXPECT_TRUE(linkCycles.empty()) << lines(linkCycles);
 }
 
 TEST(DependencyCycles, EachGroupOfMutualDependenciesIsNamedByItsShortestCycle)

@@ -1,4 +1,5 @@
 #include "tests/Layering/LayeringRules.h"
+#include "tests/Layering/FailureLines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@ using namespace korvel::layering;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string describe(const std::vector<Violation>& violations)
-{
-    std::string text;
-    for (const Violation& violation : violations)
-        text += "\n  " + violation.message;
-    return text;
-}
 
 // Copies the source tree without its build and hidden folders.
 void copySources(const fs::path& from, const fs::path& to)

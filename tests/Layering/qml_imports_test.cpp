@@ -1,4 +1,5 @@
 #include "tests/Layering/QmlImportRules.h"
+#include "tests/Layering/FailureLines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@
 
 using namespace korvel::layering;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string describe(const std::vector<Violation>& violations)
-{
-    std::string text;
-    for (const Violation& violation : violations)
-        text += "\n  " + violation.message;
-    return text;
-}
-
-} // namespace
 
 TEST(QmlImports, TheTreesViewsImportOnlyDownward)
 {

@@ -1,4 +1,5 @@
 #include "tests/Layering/Reachability.h"
+#include "tests/Layering/FailureLines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@ using namespace korvel::layering;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lines(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items)
-        text += "\n  " + item;
-    return text;
-}
 
 void write(const fs::path& root, const std::string& file, const std::string& text)
 {

@@ -2,6 +2,7 @@
 #include "Onboarding/KorvelOnboardingGate.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
+#include "tests/Onboarding/OnboardingGateKey.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace korvel {
 namespace {
 
 using Progress = KorvelOnboardingGate::Progress;
-const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
+using korvel::test::kGateKey;
 
 struct SeedCase {
     const char* name;

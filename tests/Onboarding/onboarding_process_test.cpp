@@ -1,6 +1,7 @@
 #include "Onboarding/KorvelOnboardingGate.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
+#include "tests/Onboarding/OnboardingGateKey.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace korvel {
 namespace {
 
-const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
+using korvel::test::kGateKey;
 
 // The stored gate value as the settings file holds it now.
 QString storedGate()

@@ -9,6 +9,7 @@
 #include "Onboarding/KorvelOnboardingWindowController.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Rendering/Presentation/ReducedMotion.h"
+#include "tests/Onboarding/OnboardingGateKey.h"
 #include "tests/Onboarding/OnboardingFakeCalendar.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Step = KorvelOnboardingState::Step;
 using Case = CalendarConnectionState::Case;
-const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
+using korvel::test::kGateKey;
 
 // The guide after a first launch, its window on screen.
 class Guide : public testing::Test {

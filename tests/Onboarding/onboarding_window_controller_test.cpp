@@ -1,5 +1,6 @@
 #include "Core/UserDefaults.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
+#include "tests/Onboarding/OnboardingGateKey.h"
 #include "tests/Onboarding/OnboardingFakeCalendar.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 using Step = KorvelOnboardingState::Step;
 using Case = CalendarConnectionState::Case;
-const QString kGateKey = QString::fromLatin1(KorvelOnboardingGate::key);
+using korvel::test::kGateKey;
 
 using FakeCalendar = test::OnboardingFakeCalendar;
 
@@ -46,7 +47,7 @@ private:
     QStringList& m_log;
 };
 
-struct Guide {
+struct GuideWindow {
     QStringList log;
     MemoryUserDefaults defaults;
     FakeCalendar calendar{log};
@@ -56,7 +57,7 @@ struct Guide {
     int windowsMade = 0;
     std::unique_ptr<KorvelOnboardingWindowController> controller;
 
-    Guide()
+    GuideWindow()
     {
         defaults.setString(kGateKey, QStringLiteral("pending"));
         controller = std::make_unique<KorvelOnboardingWindowController>(KorvelOnboardingWindowController::Parts{
@@ -85,7 +86,7 @@ struct Guide {
 
 TEST(KorvelOnboardingWindowController, TakesAndReleasesTheRailHoldOnlyOnAChangeWhileVisible)
 {
-    Guide guide;
+    GuideWindow guide;
     guide.controller->show(QRect(0, 0, 1920, 1080));
     EXPECT_EQ(guide.take(), (QStringList{"move 640,270", "refresh 1000", "present", "hold true"}));
     EXPECT_TRUE(guide.controller->holdsRail());
@@ -113,7 +114,7 @@ TEST(KorvelOnboardingWindowController, TakesAndReleasesTheRailHoldOnlyOnAChangeW
 
 TEST(KorvelOnboardingWindowController, ShowResetsAndPlacesOnlyAHiddenWindowAndAlwaysRefreshes)
 {
-    Guide guide;
+    GuideWindow guide;
     guide.controller->show(QRect(100, 50, 800, 600));
     guide.state().move(2);
     guide.take();
@@ -153,7 +154,7 @@ TEST(KorvelOnboardingWindowController, FinishRecordsThenTellsTheShellThenCloses)
 {
     for (const char* stored : {"pending", "skipped", "existingInstall", "completed"}) {
         SCOPED_TRACE(stored);
-        Guide guide;
+        GuideWindow guide;
         guide.defaults.setString(kGateKey, QString::fromLatin1(stored));
         guide.controller->show(std::nullopt);
         guide.take();
@@ -179,7 +180,7 @@ TEST(KorvelOnboardingWindowController, SkipAndCloseDismissWithoutDowngrading)
     for (const Case& c : {Case{"pending", "skipped"}, Case{"junk", "skipped"}, Case{"existingInstall", "existingInstall"},
                           Case{"completed", "completed"}}) {
         SCOPED_TRACE(c.stored);
-        Guide guide;
+        GuideWindow guide;
         guide.defaults.setString(kGateKey, QString::fromLatin1(c.stored));
         guide.controller->show(std::nullopt);
         guide.state().move(2);
@@ -194,7 +195,7 @@ TEST(KorvelOnboardingWindowController, SkipAndCloseDismissWithoutDowngrading)
 // The application closes its windows when it quits; the guide then records nothing.
 TEST(KorvelOnboardingWindowController, AQuitClosingTheGuideRecordsNothing)
 {
-    Guide guide;
+    GuideWindow guide;
     guide.controller->show(std::nullopt);
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(&guide.application, &quit);
@@ -219,7 +220,7 @@ TEST(KorvelOnboardingWindowController, ConnectOpensTheSettingsOnlyWhenDenied)
     };
     for (const auto& [connection, expected] : cases) {
         SCOPED_TRACE(expected);
-        Guide guide;
+        GuideWindow guide;
         guide.calendar.publish(connection);
         guide.take();
         guide.controller->actions().connectCalendar();
@@ -229,7 +230,7 @@ TEST(KorvelOnboardingWindowController, ConnectOpensTheSettingsOnlyWhenDenied)
 
 TEST(KorvelOnboardingWindowController, MirrorsTheCalendarStateCaseForCase)
 {
-    Guide guide;
+    GuideWindow guide;
     EXPECT_EQ(guide.state().calendar(), CalendarConnectionState::of(Case::disconnected));
     for (const CalendarConnectionState& value :
          {CalendarConnectionState::of(Case::connecting), CalendarConnectionState::failed(QStringLiteral("Folder missing")),
@@ -256,7 +257,7 @@ TEST(KorvelOnboardingWindowController, MirrorsTheCalendarStateCaseForCase)
 
 TEST(KorvelOnboardingWindowController, ActionsDoNothingOnceTheControllerIsGone)
 {
-    Guide guide;
+    GuideWindow guide;
     guide.controller->show(std::nullopt);
     const KorvelOnboardingActions actions = guide.controller->actions();
     guide.controller.reset();

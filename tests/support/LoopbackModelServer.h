@@ -20,6 +20,9 @@ class QThread;
 
 namespace korvel::test {
 
+// The path of the language model's chat completions.
+inline const QByteArray kChat = "/v1/chat/completions";
+
 class LoopbackModelServer {
 public:
     struct Request {

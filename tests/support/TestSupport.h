@@ -32,6 +32,9 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> m_saved;
 };
 
+// Text written in the source as UTF-8.
+inline QString u(const char* text) { return QString::fromUtf8(text); }
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 

@@ -4,6 +4,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Platform/Sound/SoundOutput.h"
+#include "tests/App/RecordingSound.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,6 @@ TEST(ChimeSynthesis, SamplesFollowTheDecayingPartials)
             EXPECT_EQ(samples[n], expected) << rawValue(c.chime) << " sample " << n;
     }
 }
-
-class RecordingSound final : public SoundOutput {
-public:
-    void play(PcmSound sound, double volume) override
-    {
-        lastSound = std::move(sound);
-        volumes.push_back(volume);
-    }
-    PcmSound lastSound;
-    std::vector<double> volumes;
-};
 
 class RecordingHaptics final : public HapticPerformer {
 public:

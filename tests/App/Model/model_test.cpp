@@ -7,6 +7,7 @@
 #include "App/Rail/Activity/ReminderAlertState.h"
 #include "Rendering/Design/DockColors.h"
 #include "tests/App/Model/ModelFixture.h"
+#include "tests/App/RecordingSound.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -381,12 +382,6 @@ TEST(KorvelModel, SpeechSettingsReachRecorderThenMeetingsOnALaterTurnOfTheRunLoo
     test::deliverPostedCalls();
     EXPECT_EQ(log, (QStringList{"recorder.configure de-DE off", "meetings.configure de-DE"}));
 }
-
-class RecordingSound final : public SoundOutput {
-public:
-    void play(PcmSound, double volume) override { volumes.push_back(volume); }
-    std::vector<double> volumes;
-};
 
 TEST(KorvelModel, StandInStoresReportNothingToShow)
 {

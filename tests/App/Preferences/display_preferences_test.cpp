@@ -1,6 +1,7 @@
 #include "App/Preferences/KorvelDisplayPreferences.h"
 
 #include "Core/UserDefaults.h"
+#include "tests/App/Preferences/JsonDocument.h"
 
 #include <QSignalSpy>
 
@@ -9,15 +10,12 @@
 namespace korvel {
 namespace {
 
-const QString kKey = "korvel.displays.v1";
+const QString kDisplaysKey = "korvel.displays.v1";
 const QString kMain = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 const QString kSecond = "11111111-2222-3333-4444-555555555555";
 const QList<KorvelDisplayDescriptor> kBoth{{kMain, "Built-in Display", true}, {kSecond, "Studio", false}};
 
-Json document(const char* text)
-{
-    return *parseJson(QByteArray(text));
-}
+using korvel::test::document;
 
 TEST(KorvelDisplayPreferences, FirstRunEnablesOnlyTheMainDisplay)
 {
@@ -34,7 +32,7 @@ TEST(KorvelDisplayPreferences, FirstRunEnablesOnlyTheMainDisplay)
         if (c.legacyPinned)
             defaults.setBool("isPinned", *c.legacyPinned);
         KorvelDisplayPreferences displays(defaults);
-        EXPECT_FALSE(defaults.contains(kKey)) << c.name;
+        EXPECT_FALSE(defaults.contains(kDisplaysKey)) << c.name;
 
         displays.updateConnected(kBoth, kMain);
         EXPECT_EQ(displays.enabledIDs(), QSet<QString>{kMain}) << c.name;
@@ -42,7 +40,7 @@ TEST(KorvelDisplayPreferences, FirstRunEnablesOnlyTheMainDisplay)
         EXPECT_FALSE(displays.isEnabled(kSecond)) << c.name;
         Json expected = Json::object();
         expected[toStdString(kMain)] = Json{{"isEnabled", true}, {"isPinned", c.expectedPinned}};
-        EXPECT_EQ(defaults.value(kKey), expected) << c.name;
+        EXPECT_EQ(defaults.value(kDisplaysKey), expected) << c.name;
         EXPECT_EQ(defaults.boolValue("isPinned"), c.legacyPinned) << c.name << ": legacy key never written";
     }
 }
@@ -55,7 +53,7 @@ TEST(KorvelDisplayPreferences, FirstRunWaitsForTheInitialDisplay)
     EXPECT_TRUE(displays.enabledIDs().isEmpty());
     displays.updateConnected(kBoth, std::nullopt);
     EXPECT_TRUE(displays.enabledIDs().isEmpty());
-    EXPECT_FALSE(defaults.contains(kKey));
+    EXPECT_FALSE(defaults.contains(kDisplaysKey));
 
     displays.updateConnected(kBoth, kMain);
     EXPECT_EQ(displays.enabledIDs(), QSet<QString>{kMain});
@@ -74,8 +72,8 @@ TEST(KorvelDisplayPreferences, EntriesOutliveDisconnectionAndFlagsChangeIndepend
     EXPECT_FALSE(displays.isEnabled(kSecond));
     EXPECT_TRUE(displays.isPinned(kSecond));
     displays.setEnabled(false, "AAAAAAAA-0000-0000-0000-000000000000"); // writes an entry with both flags false
-    EXPECT_EQ(defaults.value(kKey)->size(), 3u);
-    EXPECT_EQ((*defaults.value(kKey))["AAAAAAAA-0000-0000-0000-000000000000"],
+    EXPECT_EQ(defaults.value(kDisplaysKey)->size(), 3u);
+    EXPECT_EQ((*defaults.value(kDisplaysKey))["AAAAAAAA-0000-0000-0000-000000000000"],
               document(R"({"isEnabled":false,"isPinned":false})"));
 
     displays.setEnabled(true, kSecond);
@@ -111,11 +109,11 @@ TEST(KorvelDisplayPreferences, AnnouncesOnlyChangedDisplayLists)
 TEST(KorvelDisplayPreferences, ReadableDocumentIsRewrittenAtOnce)
 {
     MemoryUserDefaults defaults;
-    defaults.setData(kKey, R"({")" + kSecond.toUtf8() + R"(":{"isPinned":true,"isEnabled":true,"extra":1}})");
+    defaults.setData(kDisplaysKey, R"({")" + kSecond.toUtf8() + R"(":{"isPinned":true,"isEnabled":true,"extra":1}})");
     KorvelDisplayPreferences displays(defaults);
     Json expected = Json::object();
     expected[toStdString(kSecond)] = Json{{"isEnabled", true}, {"isPinned", true}};
-    EXPECT_EQ(defaults.value(kKey), expected);
+    EXPECT_EQ(defaults.value(kDisplaysKey), expected);
     displays.updateConnected(kBoth, kMain);
     EXPECT_EQ(displays.enabledIDs(), QSet<QString>{kSecond});
 }
@@ -131,15 +129,15 @@ TEST(KorvelDisplayPreferences, UnreadableDocumentIsIgnoredWholeAndKeptAside)
     };
     for (const char* stored : unreadable) {
         MemoryUserDefaults defaults;
-        defaults.setValue(kKey, document(stored));
+        defaults.setValue(kDisplaysKey, document(stored));
         KorvelDisplayPreferences displays(defaults);
-        EXPECT_EQ(defaults.value(kKey), document(stored)) << stored << ": left untouched";
+        EXPECT_EQ(defaults.value(kDisplaysKey), document(stored)) << stored << ": left untouched";
         EXPECT_FALSE(displays.isEnabled(kMain)) << stored;
 
         displays.updateConnected(kBoth, kSecond); // first-run rule seeds the given display
         EXPECT_EQ(displays.enabledIDs(), QSet<QString>{kSecond}) << stored;
         EXPECT_FALSE(displays.isPinned(kSecond)) << stored;
-        EXPECT_EQ(defaults.value(kKey + ".unreadable"), document(stored)) << stored;
+        EXPECT_EQ(defaults.value(kDisplaysKey + ".unreadable"), document(stored)) << stored;
     }
 }
 

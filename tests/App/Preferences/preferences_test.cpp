@@ -1,6 +1,7 @@
 #include "App/Preferences/KorvelPreferences.h"
 
 #include "Core/UserDefaults.h"
+#include "tests/App/Preferences/JsonDocument.h"
 
 #include <QSignalSpy>
 
@@ -14,10 +15,7 @@ namespace {
 using Values = KorvelPreferences::Values;
 const QString kKey = "korvel.preferences.v1";
 
-Json document(const char* text)
-{
-    return *parseJson(QByteArray(text));
-}
+using korvel::test::document;
 
 Values defaultsWith(const std::function<void(Values&)>& edit)
 {

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvel;
-using namespace korvel::testing;
+using namespace korvel::test;
 
 namespace {
 
@@ -102,7 +102,7 @@ public:
     mutable QStringList asked;
 };
 
-struct Fixture {
+struct CallDetectionFixture {
     MemoryUserDefaults defaults;
     MeetingRecordingPreferences preferences{defaults};
     CallLogStore store;
@@ -115,14 +115,14 @@ struct Fixture {
     std::unique_ptr<MeetingCallDetector> detector;
     std::unique_ptr<KorvelCallDetection> wiring;
 
-    Fixture()
+    CallDetectionFixture()
     {
         auto owned = std::make_unique<MeetingAudioProcessMonitor>(streams, applications, &timers, 4242);
         monitor = owned.get();
         detector = std::make_unique<MeetingCallDetector>(std::move(owned), clock, timers);
         wiring = std::make_unique<KorvelCallDetection>(store, preferences, *schedule, *detector, clock);
     }
-    ~Fixture()
+    ~CallDetectionFixture()
     {
         wiring.reset();
         detector.reset();
@@ -140,7 +140,7 @@ struct Fixture {
 
 TEST(KorvelCallDetection, MirrorsTheSettingsOffersFirstThenTheOfferThenTheStop)
 {
-    Fixture f;
+    CallDetectionFixture f;
     EXPECT_EQ(f.store.log.mid(0, 3), (QStringList{"offers 1", "refresh", "stops 1"}));
     f.store.log.clear();
     f.preferences.setOffersToRecordCalls(false);
@@ -150,7 +150,7 @@ TEST(KorvelCallDetection, MirrorsTheSettingsOffersFirstThenTheOfferThenTheStop)
 
 TEST(KorvelCallDetection, FeedsTheDetectedCallWithoutRepeats)
 {
-    Fixture f;
+    CallDetectionFixture f;
     EXPECT_EQ(f.store.log.last(), QStringLiteral("call - 0")) << "the first pair goes at once";
     EXPECT_TRUE(f.detector->isEnabled()) << "offers are on";
     f.store.log.clear();
@@ -164,7 +164,7 @@ TEST(KorvelCallDetection, FeedsTheDetectedCallWithoutRepeats)
 
 TEST(KorvelCallDetection, RunsTheDetectorExactlyWhileTheStoreWantsIt)
 {
-    Fixture f;
+    CallDetectionFixture f;
     f.set({stream(11, "zoom")});
     f.store.setWants(false);
     EXPECT_TRUE(f.detector->isEnabled()) << "the store's change is followed after it, not inside it";
@@ -179,7 +179,7 @@ TEST(KorvelCallDetection, RunsTheDetectorExactlyWhileTheStoreWantsIt)
 
 TEST(KorvelCallDetection, HooksAskTheScheduleAndAnswerNothingOnceItIsGone)
 {
-    Fixture f;
+    CallDetectionFixture f;
     MeetingEventContext event;
     event.title = QStringLiteral("Review");
     QStringList answers;

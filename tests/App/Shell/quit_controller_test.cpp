@@ -9,7 +9,7 @@ namespace {
 
 using Alert = KorvelQuitController::Alert;
 using Answer = KorvelQuitController::AlertAnswer;
-using Request = KorvelQuitController::Request;
+using QuitRequest = KorvelQuitController::Request;
 
 // Stores whose work finishes when the test says so.
 struct QuitFixture final : KorvelQuitController::Stores {
@@ -78,12 +78,12 @@ TEST(KorvelQuitController, InteractiveRequests)
         f.starting = c.starting;
         f.recording = c.recording;
         f.answer = c.answer;
-        f.controller->requestQuit(Request::interactive);
+        f.controller->requestQuit(QuitRequest::interactive);
         EXPECT_EQ(f.log, c.log);
         EXPECT_EQ(f.controller->isPreparingToQuit(), c.preparing);
         EXPECT_EQ(f.terminated, c.busy ? 0 : 1);
         if (c.preparing) {
-            f.controller->requestQuit(Request::interactive);
+            f.controller->requestQuit(QuitRequest::interactive);
             EXPECT_EQ(f.log, c.log) << "a second request while waiting shows nothing and starts nothing";
             f.scheduler.advance(std::chrono::hours(1));
             EXPECT_EQ(f.terminated, 0) << "no time limit for an answered quit";
@@ -97,7 +97,7 @@ TEST(KorvelQuitController, VoiceRecordingIsFinishedBeforeTheEnd)
 {
     QuitFixture f;
     f.recorderBusy = true;
-    f.controller->requestQuit(Request::interactive);
+    f.controller->requestQuit(QuitRequest::interactive);
     EXPECT_TRUE(f.log.contains(QStringLiteral("stop recorder")));
     f.meetingDone();
     EXPECT_EQ(f.terminated, 0) << "the voice recording's file is not finished yet";
@@ -109,7 +109,7 @@ TEST(KorvelQuitController, UnattendedQuitSavesTheRecordingThenCapsTheRest)
 {
     QuitFixture f;
     f.meetingBusy = f.recording = true;
-    f.controller->requestQuit(Request::unattended);
+    f.controller->requestQuit(QuitRequest::unattended);
     EXPECT_FALSE(f.log.contains(QStringLiteral("recording alert")));
     EXPECT_TRUE(f.log.contains(QStringLiteral("prepare meeting")));
 
@@ -132,8 +132,8 @@ TEST(KorvelQuitController, SignalWhileAnAnsweredQuitWaits)
 {
     QuitFixture f;
     f.meetingBusy = true;
-    f.controller->requestQuit(Request::interactive);
-    f.controller->requestQuit(Request::unattended);
+    f.controller->requestQuit(QuitRequest::interactive);
+    f.controller->requestQuit(QuitRequest::unattended);
     f.scheduler.advance(std::chrono::seconds(11));
     EXPECT_EQ(f.terminated, 1);
 }

@@ -25,7 +25,7 @@ struct FakeGate final : KorvelWhatsNewGate {
 };
 
 // Every condition readable and settable by name; the window opens when `opens` says so.
-struct Fixture final : KorvelWhatsNewChecks::Surroundings {
+struct WhatsNewFixture final : KorvelWhatsNewChecks::Surroundings {
     ManualClock clock;
     ManualScheduler scheduler{clock};
     FakeGate* gate = new FakeGate;
@@ -34,7 +34,7 @@ struct Fixture final : KorvelWhatsNewChecks::Surroundings {
     int shows = 0;
     std::unique_ptr<KorvelWhatsNewChecks> checks;
 
-    explicit Fixture(bool withGate = true)
+    explicit WhatsNewFixture(bool withGate = true)
     {
         std::unique_ptr<KorvelWhatsNewGate> owned(withGate ? gate : nullptr);
         if (!withGate)
@@ -82,7 +82,7 @@ TEST(KorvelWhatsNewChecks, ChecksOnlyForAnUpdatedUnseenVersionWhileTheUserIsPres
         {"busy still checks", true, true, false, "busy", true},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        WhatsNewFixture f;
         f.gate->eligible = c.eligible;
         f.gate->prior = c.prior;
         f.gate->seen = c.seen;
@@ -90,7 +90,7 @@ TEST(KorvelWhatsNewChecks, ChecksOnlyForAnUpdatedUnseenVersionWhileTheUserIsPres
         f.checks->schedule();
         EXPECT_EQ(f.checks->isChecking(), c.checking) << c.name;
     }
-    Fixture none(false);
+    WhatsNewFixture none(false);
     none.checks->schedule();
     EXPECT_FALSE(none.checks->isChecking()) << "no gate";
 }
@@ -99,7 +99,7 @@ TEST(KorvelWhatsNewChecks, EachBusyConditionHoldsTheWindowBackUntilTheNextQuietC
 {
     for (const char* condition : {"suspended", "locked", "no peek allowed", "peeking", "busy", "search visible",
                                   "what's new visible", "settings visible"}) {
-        Fixture f;
+        WhatsNewFixture f;
         f.checks->schedule();
         f.blocked[condition] = true;
         f.tick();
@@ -114,7 +114,7 @@ TEST(KorvelWhatsNewChecks, EachBusyConditionHoldsTheWindowBackUntilTheNextQuietC
 
 TEST(KorvelWhatsNewChecks, AWindowThatDoesNotOpenLeavesTheVersionUnseenAndTheChecksRunning)
 {
-    Fixture f;
+    WhatsNewFixture f;
     f.checks->schedule();
     f.opens = false;
     f.tick();
@@ -130,19 +130,19 @@ TEST(KorvelWhatsNewChecks, AWindowThatDoesNotOpenLeavesTheVersionUnseenAndTheChe
 
 TEST(KorvelWhatsNewChecks, TheSettingsActionOpensRegardlessAndMarksSeenOnlyWhenEligible)
 {
-    Fixture f;
+    WhatsNewFixture f;
     f.blocked["busy"] = true;
     f.checks->show();
     EXPECT_EQ(f.shows, 1);
     EXPECT_EQ(f.gate->marks, 1);
 
-    Fixture older;
+    WhatsNewFixture older;
     older.gate->eligible = false;
     older.checks->show();
     EXPECT_EQ(older.shows, 1);
     EXPECT_EQ(older.gate->marks, 0);
 
-    Fixture seen;
+    WhatsNewFixture seen;
     seen.gate->seen = true;
     seen.checks->show();
     EXPECT_EQ(seen.gate->marks, 0) << "a seen version is not written again";

@@ -1,6 +1,7 @@
 #include "Core/Locale/DateFormatting.h"
 #include "Core/Locale/PercentFormatting.h"
 #include "Core/Locale/RelativeDateFormatting.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
 // 2026-03-04 15:05:09 UTC.
 const ReferenceDate kDate = ReferenceDate::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(15, 5, 9), Qt::UTC));
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
 } // namespace
 

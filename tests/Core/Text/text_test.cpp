@@ -5,13 +5,14 @@
 #include "Core/Text/UnicodeRegex.h"
 #include "Core/Text/Trimming.h"
 #include "Core/Text/Utf8Length.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvel;
 
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 } // namespace
 
 TEST(TextFolding, FoldsCaseDiacriticsAndWidth)

@@ -23,9 +23,6 @@ extern char** environ;
 namespace korvel::media::test {
 namespace {
 
-constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
-constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
-
 void check(int result, const char* what)
 {
     if (result < 0)

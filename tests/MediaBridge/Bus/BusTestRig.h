@@ -20,6 +20,10 @@ struct sd_bus_slot;
 
 namespace korvel::media::test {
 
+// Where an MPRIS player serves its player interface.
+inline constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
+inline constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+
 // Value makers for scripted properties.
 BusValue text(std::string value, char type = 's');
 BusValue number(char type, double value);

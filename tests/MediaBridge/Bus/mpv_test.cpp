@@ -14,8 +14,6 @@ namespace korvel::media::test {
 namespace {
 
 constexpr const char* kMpv = "org.mpris.MediaPlayer2.mpv";
-constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
-constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 
 // Reads mpv's own MPRIS properties, to see each command's effect at the player.
 class MpvObserver {

@@ -18,7 +18,7 @@ using Reply = LoopbackModelServer::Reply;
 
 namespace {
 
-const char* const kLocale = "en_US";
+const char* const kEnglishLocale = "en_US";
 
 struct IntelligenceFixture {
     LoopbackModelServer server;
@@ -28,7 +28,7 @@ struct IntelligenceFixture {
     HttpLanguageModelClient client{path, clock};
 
     void configure(Json settings) { test::writeFile(path, serializeJson(settings)); }
-    MeetingIntelligence state() { return meetingIntelligenceState(client, QString::fromLatin1(kLocale)); }
+    MeetingIntelligence state() { return meetingIntelligenceState(client, QString::fromLatin1(kEnglishLocale)); }
     // Waits, on a worker as callers must, for a probe no older than the probe lifetime.
     void awaitFreshProbe()
     {

@@ -19,7 +19,7 @@ using Error = MeetingSpeakerDiarizerError;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNaNSample = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // An engine that gives fixed segments and records the maximum it was given.
@@ -119,7 +119,7 @@ TEST(MeetingSpeakerDiarizer, SegmentsBecomeSpans)
     } cases[] = {
         {"nothing", {}, {}},
         {"NaN, infinite, empty and reversed segments are dropped before totals",
-         {seg("A", kNaN, 5), seg("A", 0, kInfinity), seg("A", -kInfinity, 1), seg("A", 4, 4), seg("A", 9, 3),
+         {seg("A", kNaNSample, 5), seg("A", 0, kInfinity), seg("A", -kInfinity, 1), seg("A", 4, 4), seg("A", 9, 3),
           seg("A", 10, 11.5f)},
          {}},
         {"equal starts keep the engine's order",

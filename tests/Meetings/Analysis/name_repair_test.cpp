@@ -17,7 +17,7 @@ using Reply = LoopbackModelServer::Reply;
 
 namespace {
 
-const QByteArray kChat = "/v1/chat/completions";
+using korvel::test::kChat;
 
 // The local model on a loopback server, probed once so that it counts as available.
 struct LocalModel {

@@ -1,5 +1,6 @@
 #include "Meetings/Brief/MeetingBriefTexts.h"
 #include "tests/Meetings/Brief/BriefFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace {
 
 using namespace test;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
 TEST(MeetingBriefTexts, HintSaysWhenAndWhatIsOpen)
 {

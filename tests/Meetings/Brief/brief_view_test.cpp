@@ -6,6 +6,7 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 using namespace test;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
 // The brief panel in a window on the offscreen platform, over a fake store.
 class BriefView : public ::testing::Test {

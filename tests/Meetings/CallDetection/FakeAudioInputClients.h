@@ -11,7 +11,7 @@
 #include <map>
 #include <mutex>
 
-namespace korvel::testing {
+namespace korvel::test {
 
 class FakeAudioInputClients final : public AudioInputClients {
 public:
@@ -99,4 +99,4 @@ inline AudioInputClient stream(std::int32_t pid, const char* binary)
     return client;
 }
 
-} // namespace korvel::testing
+} // namespace korvel::test

@@ -1,4 +1,5 @@
 #include "Meetings/CallDetection/MeetingAutoStopMonitor.h"
+#include "tests/Meetings/CallDetection/CallDetectionSamples.h"
 
 #include <QCoreApplication>
 
@@ -10,8 +11,8 @@ using namespace korvel;
 
 namespace {
 
-const ReferenceDate kStart{800'000'000};
-ReferenceDate at(double s) { return kStart.addingSeconds(s); }
+using korvel::test::kStart;
+using korvel::test::afterStart;
 const MeetingDetectedCall kZoomCall{QStringLiteral("Zoom"), QStringLiteral("us.zoom"), kStart};
 
 using Shape = std::function<void(MeetingAutoStopSample&)>;
@@ -45,7 +46,7 @@ struct AutoStopRun {
     {
         for (double t = from; t <= to && !fired; t += 1) {
             MeetingAutoStopSample sample;
-            sample.now = at(t);
+            sample.now = afterStart(t);
             sample.elapsed = t;
             sample.scheduledEnd = scheduledEnd;
             shape(sample);
@@ -123,26 +124,26 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
              ASSERT_EQ(r.monitor.countdown()->reason, MeetingStopReason::callEnded(QStringLiteral("Zoom")));
              r.feed(8, 8, inCall); // the call is back: silence holds alone
              EXPECT_EQ(r.monitor.countdown(),
-                       (MeetingAutoStopCountdown{MeetingStopReason::silence(), at(8), at(23), 2.0}));
+                       (MeetingAutoStopCountdown{MeetingStopReason::silence(), afterStart(8), afterStart(23), 2.0}));
              r.feed(9, 100, inCall);
          },
          Expected{MeetingStopReason::silence(), 23, 2}, shortSilence},
         {"a scheduled meeting with talk and no call stops after the grace, kept whole",
          [](AutoStopRun& r) {
-             r.scheduledEnd = at(100);
+             r.scheduledEnd = afterStart(100);
              r.feed(1, 1000, talk);
          },
          Expected{MeetingStopReason::scheduledEnd(), 415, std::nullopt}},
         {"a scheduled meeting in a call stops after 60 s of quiet past the grace, cut there",
          [](AutoStopRun& r) {
-             r.scheduledEnd = at(100);
+             r.scheduledEnd = afterStart(100);
              r.feed(1, 350, both(talk, inCall));
              r.feed(351, 1000, inCall);
          },
          Expected{MeetingStopReason::scheduledEnd(), 425, 352}},
         {"keep recording during a scheduled-end countdown: the scheduled end never returns",
          [](AutoStopRun& r) {
-             r.scheduledEnd = at(100);
+             r.scheduledEnd = afterStart(100);
              r.feed(1, 400, talk);
              ASSERT_TRUE(r.monitor.countdown());
              r.monitor.keepRecording();
@@ -172,7 +173,7 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
              EXPECT_FALSE(r.monitor.countdown());
              r.feed(401, 401, quiet);
              EXPECT_EQ(r.monitor.countdown(),
-                       (MeetingAutoStopCountdown{MeetingStopReason::silence(), at(401), at(416), 2.0}));
+                       (MeetingAutoStopCountdown{MeetingStopReason::silence(), afterStart(401), afterStart(416), 2.0}));
              r.feed(402, 500, quiet);
          },
          Expected{MeetingStopReason::silence(), 416, 2}},
@@ -188,7 +189,7 @@ TEST(MeetingAutoStopMonitor, StopsForTheRightReasonAtTheRightTimeWithTheRightCut
         ASSERT_TRUE(run.fired);
         EXPECT_EQ(run.fired->reason, c.expected->reason);
         EXPECT_EQ(run.firedAt, c.expected->firedAt);
-        EXPECT_EQ(run.fired->deadline, at(c.expected->firedAt));
+        EXPECT_EQ(run.fired->deadline, afterStart(c.expected->firedAt));
         EXPECT_EQ(run.fired->cutoff, c.expected->cutoff);
         EXPECT_FALSE(run.monitor.countdown()) << "a fired countdown is cleared";
     }

@@ -1,4 +1,5 @@
 #include "Meetings/CallDetection/MeetingCallApps.h"
+#include "tests/Meetings/CallDetection/CallDetectionSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,9 @@ using namespace korvel;
 
 namespace {
 
-const MeetingCallApp kZoom{QStringLiteral("Zoom"), QStringLiteral("us.zoom"), false};
-const MeetingCallApp kSlack{QStringLiteral("Slack"), QStringLiteral("com.tinyspeck.slackmacgap"), false};
-const MeetingCallApp kFirefox{QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox"), true};
+using korvel::test::kZoom;
+using korvel::test::kSlack;
+using korvel::test::kFirefox;
 const MeetingCallApp kChromium{QStringLiteral("Chromium"), QStringLiteral("org.chromium.Chromium"), true};
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Meetings/CallDetection/MeetingCallDetector.h"
+#include "tests/Meetings/CallDetection/CallDetectionSamples.h"
 
 #include "FakeAudioInputClients.h"
 
@@ -8,12 +9,12 @@
 #include <gtest/gtest.h>
 
 using namespace korvel;
-using namespace korvel::testing;
+using namespace korvel::test;
 
 namespace {
 
-const MeetingCallApp kZoom{QStringLiteral("Zoom"), QStringLiteral("us.zoom"), false};
-const MeetingCallApp kFirefox{QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox"), true};
+using korvel::test::kZoom;
+using korvel::test::kFirefox;
 
 struct DetectorFixture {
     FakeAudioInputClients streams;

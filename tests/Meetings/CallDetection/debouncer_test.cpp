@@ -1,4 +1,5 @@
 #include "Meetings/CallDetection/MeetingCallDebouncer.h"
+#include "tests/Meetings/CallDetection/CallDetectionSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,10 @@ using namespace korvel;
 
 namespace {
 
-const MeetingCallApp kZoom{QStringLiteral("Zoom"), QStringLiteral("us.zoom"), false};
-const MeetingCallApp kSlack{QStringLiteral("Slack"), QStringLiteral("com.tinyspeck.slackmacgap"), false};
-const ReferenceDate kStart{800'000'000};
-
-ReferenceDate at(double s) { return kStart.addingSeconds(s); }
+using korvel::test::kZoom;
+using korvel::test::kSlack;
+using korvel::test::kStart;
+using korvel::test::afterStart;
 
 // One report: at `time`, these applications hold the microphone.
 struct Report {
@@ -29,7 +29,7 @@ TEST(MeetingCallDebouncer, AcceptsAfterThreeSecondsHeldAndEndsAfterTwentyFree)
         std::optional<double> nextChange; // what the last update returned
     };
     const auto call = [](const MeetingCallApp& app, double start) {
-        return std::optional<MeetingDetectedCall>(MeetingDetectedCall{app.name, app.bundleIdentifier, at(start)});
+        return std::optional<MeetingDetectedCall>(MeetingDetectedCall{app.name, app.bundleIdentifier, afterStart(start)});
     };
     const Case cases[] = {
         {"held 2.9 s", {{0, {kZoom}}, {2.9, {kZoom}}}, std::nullopt, 3.0},
@@ -49,8 +49,8 @@ TEST(MeetingCallDebouncer, AcceptsAfterThreeSecondsHeldAndEndsAfterTwentyFree)
         MeetingCallDebouncer debouncer;
         std::optional<ReferenceDate> next;
         for (const Report& report : c.reports)
-            next = debouncer.update(report.holders, at(report.time));
+            next = debouncer.update(report.holders, afterStart(report.time));
         EXPECT_EQ(debouncer.call, c.expected) << c.name;
-        EXPECT_EQ(next, c.nextChange ? std::optional(at(*c.nextChange)) : std::nullopt) << c.name;
+        EXPECT_EQ(next, c.nextChange ? std::optional(afterStart(*c.nextChange)) : std::nullopt) << c.name;
     }
 }

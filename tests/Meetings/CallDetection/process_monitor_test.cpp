@@ -12,7 +12,7 @@
 #include <mutex>
 
 using namespace korvel;
-using namespace korvel::testing;
+using namespace korvel::test;
 using Client = MeetingAudioProcessMonitor::Client;
 
 namespace {

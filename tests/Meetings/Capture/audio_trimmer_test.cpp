@@ -18,7 +18,7 @@
 
 using namespace korvel;
 using namespace korvel::test;
-using Outcome = MeetingAudioTrimmer::Outcome;
+using TrimOutcome = MeetingAudioTrimmer::Outcome;
 using TrackCut = MeetingAudioTrimmer::TrackCut;
 using MeetingCut = MeetingAudioTrimmer::MeetingCut;
 
@@ -84,7 +84,7 @@ TEST_F(AudioTrimmerTest, CutsATrackToTheDurationTimesTheRate)
 {
     const QString track = path("microphone.caf");
     writeTrack(track, 48000, ramp(12 * 48000));
-    EXPECT_EQ(MeetingAudioTrimmer::trim(track, 10.5), Outcome::trimmed);
+    EXPECT_EQ(MeetingAudioTrimmer::trim(track, 10.5), TrimOutcome::trimmed);
     const TrackContents cut = readTrack(track);
     EXPECT_EQ(cut.sampleRate, 48000);
     EXPECT_EQ(cut.channels, 1);
@@ -105,16 +105,16 @@ TEST_F(AudioTrimmerTest, TracksThatCannotBeCutStayAsTheyWere)
         const char* name;
         QString url;
         double duration;
-        Outcome outcome;
+        TrimOutcome outcome;
     } cases[] = {
-        {"the whole length", track, 1.0, Outcome::unchanged},
-        {"beyond the end", track, 60, Outcome::unchanged},
-        {"zero", track, 0, Outcome::failed},
-        {"negative (cutoff before the track)", track, -2, Outcome::failed},
-        {"under half a frame", track, 0.00006, Outcome::failed},
-        {"not a number", track, std::numeric_limits<double>::quiet_NaN(), Outcome::failed},
-        {"missing file", path("missing.caf"), 0.5, Outcome::failed},
-        {"not an audio file", notAudio, 0.5, Outcome::failed},
+        {"the whole length", track, 1.0, TrimOutcome::unchanged},
+        {"beyond the end", track, 60, TrimOutcome::unchanged},
+        {"zero", track, 0, TrimOutcome::failed},
+        {"negative (cutoff before the track)", track, -2, TrimOutcome::failed},
+        {"under half a frame", track, 0.00006, TrimOutcome::failed},
+        {"not a number", track, std::numeric_limits<double>::quiet_NaN(), TrimOutcome::failed},
+        {"missing file", path("missing.caf"), 0.5, TrimOutcome::failed},
+        {"not an audio file", notAudio, 0.5, TrimOutcome::failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,13 +14,13 @@ using namespace korvel::test;
 
 namespace {
 
-constexpr double kRate = 48000;
+constexpr double kTrackRate = 48000;
 
 class TrackWriterTest : public testing::Test {
 protected:
     QString path(const char* name = "microphone.caf") const { return dir.filePath(QString::fromLatin1(name)); }
 
-    std::unique_ptr<MeetingAudioTrackWriter> makeWriter(double rate = kRate)
+    std::unique_ptr<MeetingAudioTrackWriter> makeWriter(double rate = kTrackRate)
     {
         auto writer = std::make_unique<MeetingAudioTrackWriter>(path(), MeetingAudioStreamFormat::float32(rate, 1));
         writer->setOrigin(kOrigin);
@@ -71,7 +71,7 @@ TEST_F(TrackWriterTest, GapsOfTwoFramesOrMoreBecomeSilenceAndOneFrameIsLeftAlone
         const auto second = ramp(480, 1001);
         expected.insert(expected.end(), second.begin(), second.end());
         const TrackContents track = readTrack(path());
-        EXPECT_EQ(track.sampleRate, kRate);
+        EXPECT_EQ(track.sampleRate, kTrackRate);
         EXPECT_EQ(track.channels, 1);
         EXPECT_EQ(track.samples, expected);
     }
@@ -86,7 +86,7 @@ TEST_F(TrackWriterTest, ALongGapInterruptsUnlessTheSourceWasJustReplaced)
     EXPECT_EQ(drainError(*writer), MeetingAudioCaptureError::clockInterrupted);
     EXPECT_EQ(writer->frameCount(), 480); // nothing written for the gap
 
-    writer->replaceInput(MeetingAudioStreamFormat::float32(kRate, 1));
+    writer->replaceInput(MeetingAudioStreamFormat::float32(kTrackRate, 1));
     EXPECT_TRUE(writer->allowsLongGap());
     feedAtFrame(*writer, ramp(480), 480 + 6 * 48000);
     writer->drain();
@@ -110,7 +110,7 @@ TEST_F(TrackWriterTest, OverlapsAreWrittenFromTheFirstNewFrameAndStillReachTheLi
     writer->drain();
     EXPECT_EQ(writer->frameCount(), 860);
     EXPECT_EQ(writer->level(), 1.0f); // capped
-    EXPECT_EQ(writer->lastHostTime(), at(200 / kRate));
+    EXPECT_EQ(writer->lastHostTime(), at(200 / kTrackRate));
     writer->close();
     EXPECT_EQ(readTrack(path()).samples, ramp(860, 0));
 
@@ -210,9 +210,9 @@ TEST_F(TrackWriterTest, AFormatTheRingCannotTakeIsReportedAfterEverythingBeforeI
 
 TEST_F(TrackWriterTest, AnExistingFileIsNeverOverwritten)
 {
-    writeTrack(path("system.caf"), kRate, ramp(10));
+    writeTrack(path("system.caf"), kTrackRate, ramp(10));
     try {
-        MeetingAudioTrackWriter writer(path("system.caf"), MeetingAudioStreamFormat::float32(kRate, 1));
+        MeetingAudioTrackWriter writer(path("system.caf"), MeetingAudioStreamFormat::float32(kTrackRate, 1));
         ADD_FAILURE() << "created over an existing file";
     } catch (const MeetingAudioCaptureFailure& failure) {
         EXPECT_EQ(failure.code(), MeetingAudioCaptureError::coreAudio);

@@ -8,6 +8,7 @@
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/NoFolderChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,7 @@ using namespace korvel::test;
 using State = RemindersConnectionState;
 using Linked = LocalRemindersStore::LinkedReminderState;
 
-class NoChooser final : public FolderChooser {
-public:
-    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
-    {
-        done(std::nullopt);
-    }
-};
+using NoChooser = korvel::test::NoFolderChooser;
 
 using test::action;
 

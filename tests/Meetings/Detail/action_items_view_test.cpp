@@ -9,6 +9,7 @@
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/NoFolderChooser.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
@@ -49,13 +50,7 @@ private:
     std::vector<Reminder> m_none;
 };
 
-class NoChooser final : public FolderChooser {
-public:
-    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
-    {
-        done(std::nullopt);
-    }
-};
+using NoChooser = korvel::test::NoFolderChooser;
 
 using test::action;
 

@@ -128,7 +128,7 @@ TEST(MeetingFlowLayout, SizeAndPlacement)
     EXPECT_EQ(placed, expected);
 }
 
-MeetingTranscriptSegment segment(const char* id, double start)
+MeetingTranscriptSegment pieceSegment(const char* id, double start)
 {
     return MeetingTranscriptSegment{QString::fromLatin1(id), std::nullopt, QStringLiteral("…"), start, start + 2,
                                     MeetingAudioTrack::microphone};
@@ -140,7 +140,7 @@ MeetingRecord citedMeeting(const char* title)
     record.event.title = QString::fromLatin1(title);
     record.status = MeetingStatus::ready;
     record.microphoneFile = kMeetingMicrophoneFileName;
-    record.transcript = {segment("microphone-1", 12), segment("system-1", 252), segment("microphone-2", 300)};
+    record.transcript = {pieceSegment("microphone-1", 12), pieceSegment("system-1", 252), pieceSegment("microphone-2", 300)};
     return record;
 }
 

@@ -18,7 +18,7 @@
 namespace korvel {
 namespace {
 
-MeetingTranscriptSegment segment(const char* id, const char* speaker, double start, double end)
+MeetingTranscriptSegment playbackSegment(const char* id, const char* speaker, double start, double end)
 {
     return MeetingTranscriptSegment{QString::fromLatin1(id), QString::fromLatin1(speaker), QStringLiteral("Words"), start,
                                     end};
@@ -35,8 +35,8 @@ MeetingRecord twoChapterMeeting()
     meeting.speakers = {{QStringLiteral("speaker-1"), QStringLiteral("Ana")},
                         {QStringLiteral("speaker-2"), QStringLiteral("Ben")},
                         {QStringLiteral("speaker-3"), QStringLiteral("Cleo")}};
-    meeting.transcript = {segment("mic-0", "speaker-1", 0, 100), segment("mic-1", "speaker-2", 100, 300),
-                          segment("mic-2", "speaker-3", 300, 450), segment("mic-3", "speaker-1", 450, 600)};
+    meeting.transcript = {playbackSegment("mic-0", "speaker-1", 0, 100), playbackSegment("mic-1", "speaker-2", 100, 300),
+                          playbackSegment("mic-2", "speaker-3", 300, 450), playbackSegment("mic-3", "speaker-1", 450, 600)};
     MeetingSummary summary;
     summary.sections = {
         {QStringLiteral("plan"), QStringLiteral("Plan"), {{QStringLiteral("p1"), QStringLiteral("Scope"), {QStringLiteral("mic-0")}}}},

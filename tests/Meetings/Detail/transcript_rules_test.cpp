@@ -19,7 +19,7 @@
 namespace korvel {
 namespace {
 
-MeetingTranscriptSegment segment(const QString& id, const QString& text, double start, double end)
+MeetingTranscriptSegment rulesSegment(const QString& id, const QString& text, double start, double end)
 {
     return MeetingTranscriptSegment{id, QStringLiteral("speaker-1"), text, start, end, MeetingAudioTrack::system};
 }
@@ -67,10 +67,10 @@ TEST(MeetingTurnText, EscapedPiecesWithOneSegmentLinkEachAndTheActiveOneHighligh
 {
     const QString hostile = QStringLiteral("\"><a href=\"file:///etc/passwd\">x</a>");
     const MeetingTranscriptTurn turn = turnOf({
-        segment(QStringLiteral("Seg<1>&\""), QStringLiteral("Tom & Jerry <b>bold</b>"), 0, 2),
-        segment(QStringLiteral("s2"), QStringLiteral("um"), 2, 3),
-        segment(hostile, hostile, 3, 4),
-        segment(QStringLiteral("s4"), QStringLiteral("'quoted' end"), 4, 5),
+        rulesSegment(QStringLiteral("Seg<1>&\""), QStringLiteral("Tom & Jerry <b>bold</b>"), 0, 2),
+        rulesSegment(QStringLiteral("s2"), QStringLiteral("um"), 2, 3),
+        rulesSegment(hostile, hostile, 3, 4),
+        rulesSegment(QStringLiteral("s4"), QStringLiteral("'quoted' end"), 4, 5),
     });
     MeetingTurnTextStyle style;
     style.showsOriginal = false;
@@ -136,10 +136,10 @@ TEST(MeetingTurnText, EmptyWordingsAddNothingNotEvenASpace)
     MeetingTurnTextStyle style;
     style.hasAudio = true;
     style.localeIdentifier = QStringLiteral("en_US");
-    const MeetingTranscriptTurn turn = turnOf({segment(QStringLiteral("a"), QStringLiteral("um"), 0, 1),
-                                               segment(QStringLiteral("b"), QString(), 1, 2),
-                                               segment(QStringLiteral("c"), QStringLiteral("Hello"), 2, 3),
-                                               segment(QStringLiteral("d"), QStringLiteral("uh"), 3, 4)});
+    const MeetingTranscriptTurn turn = turnOf({rulesSegment(QStringLiteral("a"), QStringLiteral("um"), 0, 1),
+                                               rulesSegment(QStringLiteral("b"), QString(), 1, 2),
+                                               rulesSegment(QStringLiteral("c"), QStringLiteral("Hello"), 2, 3),
+                                               rulesSegment(QStringLiteral("d"), QStringLiteral("uh"), 3, 4)});
     EXPECT_EQ(meetingTurnPlainText(turn, style), QStringLiteral("Hello"));
     QString plain;
     const QList<Anchor> anchors = anchorsOf(meetingTurnText(turn, style), &plain);
@@ -153,8 +153,8 @@ TEST(MeetingSegmentLink, HandlesOnlySegmentsOfTheMeetingAndSeeksOnlyWithAudioAnd
 {
     MeetingRecord meeting;
     meeting.microphoneFile = kMeetingMicrophoneFileName;
-    meeting.transcript = {segment(QStringLiteral("Seg-AbC"), QStringLiteral("one"), 12.5, 14),
-                          segment(QStringLiteral("a b/c"), QStringLiteral("two"), 20, 21)};
+    meeting.transcript = {rulesSegment(QStringLiteral("Seg-AbC"), QStringLiteral("one"), 12.5, 14),
+                          rulesSegment(QStringLiteral("a b/c"), QStringLiteral("two"), 20, 21)};
     MeetingRecord silent = meeting;
     silent.microphoneFile.reset();
     const struct {
@@ -185,7 +185,7 @@ TEST(MeetingSegmentLink, HandlesOnlySegmentsOfTheMeetingAndSeeksOnlyWithAudioAnd
 
 TEST(MeetingTranscriptRows, MarksEmptyStatesAndTheActiveSegment)
 {
-    const MeetingTranscriptTurn turn = turnOf({segment(QStringLiteral("a"), QStringLiteral("x"), 10, 20)});
+    const MeetingTranscriptTurn turn = turnOf({rulesSegment(QStringLiteral("a"), QStringLiteral("x"), 10, 20)});
     const struct {
         double time;
         bool marked;
@@ -284,7 +284,7 @@ protected:
         base.noteTemplate = MeetingNoteTemplate::standup;
         base.summary = MeetingSummary{};
         base.summary->overview = {MeetingInsight{QStringLiteral("o"), QStringLiteral("Ship it"), {}}};
-        base.transcript = {segment(QStringLiteral("s1"), QStringLiteral("Ship it"), 0, 3)};
+        base.transcript = {rulesSegment(QStringLiteral("s1"), QStringLiteral("Ship it"), 0, 3)};
         detail.setDefaults(&defaults);
         detail.setServices(&services);
         detail.setStore(&store);

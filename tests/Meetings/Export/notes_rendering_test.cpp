@@ -42,13 +42,13 @@ private:
 };
 
 
-MeetingTranscriptSegment segment(const QString& id, std::optional<QString> speaker, const QString& text, double start,
+MeetingTranscriptSegment renderedSegment(const QString& id, std::optional<QString> speaker, const QString& text, double start,
                                  double end, MeetingAudioTrack track = MeetingAudioTrack::system)
 {
     return {id, std::move(speaker), text, start, end, track};
 }
 
-MeetingInsight insight(const QString& text) { return {text, text, {}}; }
+MeetingInsight textInsight(const QString& text) { return {text, text, {}}; }
 
 } // namespace
 
@@ -92,10 +92,10 @@ TEST_F(NotesRendering, RendersEveryBlockInMarkdownAndPlainText)
     meeting.duration = 2700;
     meeting.speakers = {{QStringLiteral("you"), QStringLiteral("You")}, {QStringLiteral("speaker-1"), QStringLiteral("Ann Lee")}};
     MeetingSummary summary;
-    summary.overview = {insight(QStringLiteral(" Ship the beta\nnext week\t"))};
-    summary.sections = {{QStringLiteral("s1"), QStringLiteral("Roadmap"), {insight(QStringLiteral("Search first"))}},
+    summary.overview = {textInsight(QStringLiteral(" Ship the beta\nnext week\t"))};
+    summary.sections = {{QStringLiteral("s1"), QStringLiteral("Roadmap"), {textInsight(QStringLiteral("Search first"))}},
                         {QStringLiteral("s2"), QStringLiteral("Empty topic"), {}}};
-    summary.decisions = {insight(QStringLiteral("Drop the old importer"))};
+    summary.decisions = {textInsight(QStringLiteral("Drop the old importer"))};
     MeetingActionItem done;
     done.id = QStringLiteral("a1");
     done.text = QStringLiteral("Send deck");
@@ -116,13 +116,13 @@ TEST_F(NotesRendering, RendersEveryBlockInMarkdownAndPlainText)
     summary.actionItems = {done, open, mine, hidden};
     meeting.summary = summary;
     meeting.transcript = {
-        segment(QStringLiteral("m0"), QStringLiteral("you"), QStringLiteral("Hello"), 1, 2, MeetingAudioTrack::microphone),
-        segment(QStringLiteral("m1"), QStringLiteral("you"), QStringLiteral("there."), 5, 6, MeetingAudioTrack::microphone),
-        segment(QStringLiteral("m2"), QStringLiteral("you"), QStringLiteral("Later."), 11, 12, MeetingAudioTrack::microphone),
-        segment(QStringLiteral("s0"), QStringLiteral("speaker-1"), QStringLiteral("Hi\nall"), 59.99, 62),
-        segment(QStringLiteral("s1"), QStringLiteral("speaker-9"), QStringLiteral("Who?"), 70, 71),
-        segment(QStringLiteral("s2"), std::nullopt, QString(), 80, 81),
-        segment(QStringLiteral("s3"), std::nullopt, QStringLiteral("Bye"), 3725.9, 3727),
+        renderedSegment(QStringLiteral("m0"), QStringLiteral("you"), QStringLiteral("Hello"), 1, 2, MeetingAudioTrack::microphone),
+        renderedSegment(QStringLiteral("m1"), QStringLiteral("you"), QStringLiteral("there."), 5, 6, MeetingAudioTrack::microphone),
+        renderedSegment(QStringLiteral("m2"), QStringLiteral("you"), QStringLiteral("Later."), 11, 12, MeetingAudioTrack::microphone),
+        renderedSegment(QStringLiteral("s0"), QStringLiteral("speaker-1"), QStringLiteral("Hi\nall"), 59.99, 62),
+        renderedSegment(QStringLiteral("s1"), QStringLiteral("speaker-9"), QStringLiteral("Who?"), 70, 71),
+        renderedSegment(QStringLiteral("s2"), std::nullopt, QString(), 80, 81),
+        renderedSegment(QStringLiteral("s3"), std::nullopt, QStringLiteral("Bye"), 3725.9, 3727),
     };
 
     // The title keeps its line feed in plain text, so the date is the fourth line.

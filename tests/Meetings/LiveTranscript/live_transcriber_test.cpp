@@ -9,7 +9,7 @@
 
 using namespace korvel;
 using korvel::test::FakeSpeechFramework;
-using Kind = MeetingLiveTranscriptStatus::Kind;
+using StatusKind = MeetingLiveTranscriptStatus::Kind;
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(LiveTranscriberTest, WaitsForSpeechDataThenStarts)
     advance(0.3);
     auto seen = published();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].status.kind, Kind::waitingForSpeech);
+    EXPECT_EQ(seen[0].status.kind, StatusKind::waitingForSpeech);
 
     advance(11.7); // the data appears 12 s after the first check
     framework.status = SpeechAssetStatus::installed;
@@ -150,7 +150,7 @@ TEST_F(LiveTranscriberTest, WaitsForSpeechDataThenStarts)
     seen = published();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].sequence, 2);
-    EXPECT_EQ(seen[1].status.kind, Kind::starting);
+    EXPECT_EQ(seen[1].status.kind, StatusKind::starting);
 }
 
 TEST_F(LiveTranscriberTest, ACancelledOrStoppedWaitEndsWithoutAReport)
@@ -184,16 +184,16 @@ TEST_F(LiveTranscriberTest, PausedBeforeRunStaysPausedAndOnlyNewerRevisionsCount
     transcriber->run(feed);
     fill(*feed.microphone, 0, 0.3);
     advance(1);
-    EXPECT_EQ(published().back().status.kind, Kind::paused);
+    EXPECT_EQ(published().back().status.kind, StatusKind::paused);
     EXPECT_EQ(framework.modules[size_t(laneModule(0))]->samples, 0) << "no pump while paused";
 
     transcriber->setPaused(false, 1); // stale
     advance(0.5);
-    EXPECT_EQ(published().back().status.kind, Kind::paused);
+    EXPECT_EQ(published().back().status.kind, StatusKind::paused);
 
     transcriber->setPaused(false, 2);
     advance(0.5);
-    EXPECT_EQ(published().back().status.kind, Kind::live);
+    EXPECT_EQ(published().back().status.kind, StatusKind::live);
     for (int attempt = 0; attempt < 500 && framework.modules[size_t(laneModule(0))]->samples < 4700; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_NEAR(double(framework.modules[size_t(laneModule(0))]->samples), 0.3 * 16000, 100);
@@ -209,7 +209,7 @@ TEST_F(LiveTranscriberTest, PausedBeforeRunStaysPausedAndOnlyNewerRevisionsCount
     EXPECT_EQ(ended(1), 1);
     EXPECT_NEAR(double(framework.modules[size_t(laneModule(0))]->samples), 0.5 * 16000, 100);
     advance(0.3);
-    EXPECT_EQ(published().back().status.kind, Kind::paused);
+    EXPECT_EQ(published().back().status.kind, StatusKind::paused);
 }
 
 TEST_F(LiveTranscriberTest, PublishesCoalescedFullListsInRisingSequence)
@@ -219,7 +219,7 @@ TEST_F(LiveTranscriberTest, PublishesCoalescedFullListsInRisingSequence)
     transcriber->run(feed);
     advance(0.3);
     ASSERT_EQ(published().size(), 1u) << "starting and live ride in one publication";
-    EXPECT_EQ(published()[0].status.kind, Kind::live);
+    EXPECT_EQ(published()[0].status.kind, StatusKind::live);
 
     heard(0, result(QStringLiteral("hello"), 1.0, 1.4, false));
     heard(1, result(QStringLiteral("hi there"), 0.5, 1.0, true));

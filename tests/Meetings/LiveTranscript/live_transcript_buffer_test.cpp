@@ -1,4 +1,5 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptBuffer.h"
+#include "tests/Meetings/LiveTranscript/LiveTracks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,10 @@ using namespace korvel;
 
 namespace {
 
-constexpr auto mic = MeetingAudioTrack::microphone;
-constexpr auto sys = MeetingAudioTrack::system;
+using korvel::test::mic;
+using korvel::test::sys;
 
-struct Result {
+struct BufferResult {
     MeetingAudioTrack track;
     QString text;
     double start;
@@ -34,10 +35,10 @@ void PrintTo(const Shown& line, std::ostream* out)
     *out << line.id.toStdString() << " \"" << line.text.toStdString() << "\" " << line.start << "–" << line.end;
 }
 
-std::vector<Shown> applied(const std::vector<Result>& results)
+std::vector<Shown> applied(const std::vector<BufferResult>& results)
 {
     MeetingLiveTranscriptBuffer buffer;
-    for (const Result& result : results)
+    for (const BufferResult& result : results)
         buffer.apply(result.track, result.text, result.start, result.end, result.isFinal);
     std::vector<Shown> shown;
     for (const MeetingLiveLine& line : buffer.lines()) {
@@ -47,9 +48,9 @@ std::vector<Shown> applied(const std::vector<Result>& results)
     return shown;
 }
 
-struct Case {
+struct BufferCase {
     const char* name;
-    std::vector<Result> results;
+    std::vector<BufferResult> results;
     std::vector<Shown> expected;
 };
 
@@ -62,7 +63,7 @@ const QString text318 = QString(318, u'a');
 
 TEST(MeetingLiveTranscriptBuffer, PlacesMergesAndReplacesResults)
 {
-    const std::vector<Case> cases{
+    const std::vector<BufferCase> cases{
         {"ids are shared across tracks",
          {{mic, "one", 0, 1}, {sys, "two", 3, 4}},
          {{"microphone-0", "one", 0, 1}, {"system-1", "two", 3, 4}}},
@@ -122,7 +123,7 @@ TEST(MeetingLiveTranscriptBuffer, PlacesMergesAndReplacesResults)
          {{"microphone-0", "a", 0, 1}, {"system-volatile", "sv", 1, 2}, {"system-1", "b", 10, 11},
           {"microphone-volatile", "mv", 12, 13}}},
     };
-    for (const Case& c : cases)
+    for (const BufferCase& c : cases)
         EXPECT_EQ(applied(c.results), c.expected) << c.name;
 }
 

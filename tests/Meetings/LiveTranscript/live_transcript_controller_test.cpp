@@ -9,7 +9,7 @@
 #include <map>
 
 using namespace korvel;
-using Kind = MeetingLiveTranscriptStatus::Kind;
+using StatusKind = MeetingLiveTranscriptStatus::Kind;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptPresenter.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptTurns.h"
+#include "tests/Meetings/LiveTranscript/LiveTracks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ using Turn = MeetingLiveTranscriptTurn;
 
 namespace {
 
-constexpr auto mic = MeetingAudioTrack::microphone;
-constexpr auto sys = MeetingAudioTrack::system;
+using korvel::test::mic;
+using korvel::test::sys;
 
 MeetingLiveLine line(const QString& id, MeetingAudioTrack track, const QString& text, bool isVolatile = false)
 {

@@ -13,7 +13,7 @@ using namespace korvel;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
 MeetingRecord fullRecord()
 {

@@ -1,4 +1,5 @@
 #include "Meetings/Model/MeetingNoteTemplate.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ void PrintTo(MeetingNoteTemplate value, std::ostream* out) { *out << rawValue(va
 } // namespace korvel
 
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 } // namespace
 
 TEST(NoteTemplateDetection, TitleTable)

@@ -1,5 +1,6 @@
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/Model/MeetingSpeakerNames.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ using namespace korvel;
 namespace names = korvel::MeetingSpeakerNames;
 
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
 QSet<QString> set(std::initializer_list<const char*> items)
 {
@@ -17,7 +18,7 @@ QSet<QString> set(std::initializer_list<const char*> items)
     return out;
 }
 
-MeetingTranscriptSegment segment(const char* speaker, double start, double end)
+MeetingTranscriptSegment speakerSegment(const char* speaker, double start, double end)
 {
     MeetingTranscriptSegment s;
     if (speaker)
@@ -81,8 +82,8 @@ TEST(SpeakerNames, WordsAndMatching)
 
 TEST(SpeakerNames, TalkTime)
 {
-    const auto talk = names::talkTime({segment("you", 0, 2.5), segment(nullptr, 0, 9), segment("speaker-1", 5, 4),
-                                       segment("you", 3, 4)});
+    const auto talk = names::talkTime({speakerSegment("you", 0, 2.5), speakerSegment(nullptr, 0, 9), speakerSegment("speaker-1", 5, 4),
+                                       speakerSegment("you", 3, 4)});
     EXPECT_EQ(talk.size(), 2);
     EXPECT_EQ(talk.value(u("you")), 3.5);
     ASSERT_TRUE(talk.contains(u("speaker-1")));

@@ -1,12 +1,13 @@
 #include "Core/UserDefaults.h"
 #include "Meetings/Model/MeetingVocabulary.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvel;
 
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 using Correction = MeetingVocabulary::Correction;
 } // namespace
 

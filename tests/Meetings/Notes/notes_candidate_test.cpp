@@ -1,6 +1,8 @@
 #include "Meetings/Notes/MeetingNotesCandidate.h"
 
+#include "tests/Meetings/Notes/EnglishCommitments.h"
 #include "tests/Meetings/Notes/NotesTestLines.h"
+#include "tests/Meetings/Transcript/SpeakerIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,10 @@ using namespace korvel::MeetingNotesPipeline;
 
 namespace {
 
-using Kind = MeetingActionKind;
+using ActionKind = MeetingActionKind;
 
-const std::optional<QString> s1 = u"speaker-1"_qs;
-const std::optional<QString> s2 = u"speaker-2"_qs;
+using korvel::test::s1;
+using korvel::test::s2;
 
 struct Spoken {
     int number;
@@ -39,14 +41,14 @@ QSet<int> allLines()
     return numbers;
 }
 
-MeetingNotesDraft::Action action(Kind kind, int line, int acceptedLine, const char* quote, const char* owner = "",
+MeetingNotesDraft::Action action(ActionKind kind, int line, int acceptedLine, const char* quote, const char* owner = "",
                                  const char* dueText = "", const char* task = "Send the slides")
 {
     return {kind, QString::fromUtf8(task), QString::fromUtf8(owner), QString::fromUtf8(dueText), line, acceptedLine,
             QString::fromUtf8(quote)};
 }
 
-const MeetingCommitmentLanguage english(u"en_US"_qs);
+using korvel::test::english;
 const MeetingCommitmentLanguage japanese(u"ja_JP"_qs);
 
 } // namespace
@@ -54,12 +56,12 @@ const MeetingCommitmentLanguage japanese(u"ja_JP"_qs);
 TEST(NotesCandidate, RejectsKindsThatAreNoTaskAndEmptyTasks)
 {
     const LineMap lines = conversation({{10, s1, "I'll send the slides tonight"}});
-    for (const Kind kind : {Kind::suggestion, Kind::question, Kind::alreadyDone})
+    for (const ActionKind kind : {ActionKind::suggestion, ActionKind::question, ActionKind::alreadyDone})
         EXPECT_EQ(candidate(action(kind, 10, 0, "I'll send the slides"), allLines(), lines, english), std::nullopt);
-    EXPECT_EQ(candidate(action(Kind::commitment, 10, 0, "I'll send the slides", "", "", " \n "), allLines(), lines,
+    EXPECT_EQ(candidate(action(ActionKind::commitment, 10, 0, "I'll send the slides", "", "", " \n "), allLines(), lines,
                         english),
               std::nullopt);
-    EXPECT_TRUE(candidate(action(Kind::commitment, 10, 0, "I'll send the slides"), allLines(), lines, english));
+    EXPECT_TRUE(candidate(action(ActionKind::commitment, 10, 0, "I'll send the slides"), allLines(), lines, english));
 }
 
 TEST(NotesCandidate, RequestAnsweredByAnotherSpeaker)
@@ -67,7 +69,7 @@ TEST(NotesCandidate, RequestAnsweredByAnotherSpeaker)
     const LineMap lines = conversation({{10, s1, "Veeti, can you send the slides?"}, {11, s2, "Sure."}});
     for (const int acceptedLine : {11, 10, 0}) {
         const std::optional<Candidate> found =
-            candidate(action(Kind::request, 10, acceptedLine, "can you send the slides", "Veeti"), allLines(), lines,
+            candidate(action(ActionKind::request, 10, acceptedLine, "can you send the slides", "Veeti"), allLines(), lines,
                       english);
         ASSERT_TRUE(found) << acceptedLine;
         EXPECT_EQ(found->task, u"Send the slides"_qs);
@@ -86,15 +88,15 @@ TEST(NotesCandidate, RequestAnsweredByAnotherSpeaker)
     // Outside the excerpt the answer is never read.
     QSet<int> excerpt = allLines();
     excerpt.remove(11);
-    EXPECT_EQ(candidate(action(Kind::request, 10, 11, "can you send the slides"), excerpt, lines, english),
+    EXPECT_EQ(candidate(action(ActionKind::request, 10, 11, "can you send the slides"), excerpt, lines, english),
               std::nullopt);
 }
 
 TEST(NotesCandidate, RepliesComeFromAnotherSpeakerWithinTwoLines)
 {
-    const auto request = action(Kind::request, 10, 0, "can you send the slides");
+    const auto request = action(ActionKind::request, 10, 0, "can you send the slides");
     // The requester's own "Sure." is no answer.
-    EXPECT_EQ(candidate(action(Kind::request, 10, 11, "can you send the slides"), allLines(),
+    EXPECT_EQ(candidate(action(ActionKind::request, 10, 11, "can you send the slides"), allLines(),
                         conversation({{10, s1, "Can you send the slides?"}, {11, s1, "Sure."}, {12, s2, "Lunch?"}}),
                         english),
               std::nullopt);
@@ -116,7 +118,7 @@ TEST(NotesCandidate, RepliesComeFromAnotherSpeakerWithinTwoLines)
               std::nullopt);
     // An unanswered request stands when its own line promises something.
     const std::optional<Candidate> selfPromised =
-        candidate(action(Kind::request, 10, 0, "I'll help with the charts"), allLines(),
+        candidate(action(ActionKind::request, 10, 0, "I'll help with the charts"), allLines(),
                   conversation({{10, s1, "Can you send the slides? I'll help with the charts."}}), english);
     ASSERT_TRUE(selfPromised);
     EXPECT_EQ(selfPromised->line, 10);
@@ -128,7 +130,7 @@ TEST(NotesCandidate, QuoteLineAnsweringARequestAccepts)
     const LineMap lines = conversation(
         {{40, s1, "Could you book the room for Thursday?"}, {41, s2, "Yes, booking the room now for us."}});
     const std::optional<Candidate> found =
-        candidate(action(Kind::commitment, 41, 0, "booking the room now for us", "", "Thursday"), allLines(), lines,
+        candidate(action(ActionKind::commitment, 41, 0, "booking the room now for us", "", "Thursday"), allLines(), lines,
                   english);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->line, 41);
@@ -156,22 +158,22 @@ TEST(NotesCandidate, PromisesAndDueDatesNearTheQuote)
         std::optional<QString> owner;
         std::optional<QString> dueText;
     } cases[] = {
-        {"the quote is the promise", action(Kind::commitment, 20, 0, "I'll send the deck", "", "by Friday"), english,
+        {"the quote is the promise", action(ActionKind::commitment, 20, 0, "I'll send the deck", "", "by Friday"), english,
          true, s2, std::nullopt, u"by Friday"_qs},
         {"a due date 8 tokens past the quote",
-         action(Kind::commitment, 22, 0, "I'll send the deck", "", "by Friday"), english, true, s2, std::nullopt,
+         action(ActionKind::commitment, 22, 0, "I'll send the deck", "", "by Friday"), english, true, s2, std::nullopt,
          std::nullopt},
-        {"a future without a promise", action(Kind::commitment, 24, 0, "update the roadmap next week"), english, true,
+        {"a future without a promise", action(ActionKind::commitment, 24, 0, "update the roadmap next week"), english, true,
          std::nullopt, std::nullopt, std::nullopt},
-        {"the past", action(Kind::commitment, 26, 0, "updated the roadmap last week"), english, false, {}, {}, {}},
-        {"a language without future", action(Kind::commitment, 26, 0, "updated the roadmap last week"),
+        {"the past", action(ActionKind::commitment, 26, 0, "updated the roadmap last week"), english, false, {}, {}, {}},
+        {"a language without future", action(ActionKind::commitment, 26, 0, "updated the roadmap last week"),
          japanese, true, std::nullopt, std::nullopt, std::nullopt},
         {"an owner without an accepting line",
-         action(Kind::commitment, 28, 0, "Veeti will send the report", "Veeti"), english, true, std::nullopt,
+         action(ActionKind::commitment, 28, 0, "Veeti will send the report", "Veeti"), english, true, std::nullopt,
          u"Veeti"_qs, std::nullopt},
-        {"a placeholder owner", action(Kind::commitment, 20, 0, "I'll send the deck", "someone"), english, true, s2,
+        {"a placeholder owner", action(ActionKind::commitment, 20, 0, "I'll send the deck", "someone"), english, true, s2,
          std::nullopt, std::nullopt},
-        {"a quote not in the transcript", action(Kind::commitment, 20, 0, "I'll mail the budget"), english, false, {},
+        {"a quote not in the transcript", action(ActionKind::commitment, 20, 0, "I'll mail the budget"), english, false, {},
          {}, {}},
     };
     for (const auto& c : cases) {
@@ -191,7 +193,7 @@ TEST(NotesCandidate, OwnerHeardOnlyOnTheAcceptingLineIsDropped)
     const LineMap lines =
         conversation({{10, s1, "Can you send the slides?"}, {11, s2, "Sure, Veeti will handle it."}});
     const std::optional<Candidate> found =
-        candidate(action(Kind::request, 10, 11, "can you send the slides", "Veeti"), allLines(), lines, english);
+        candidate(action(ActionKind::request, 10, 11, "can you send the slides", "Veeti"), allLines(), lines, english);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->line, 11);
     EXPECT_EQ(found->owner, std::nullopt);

@@ -25,7 +25,7 @@ QList<Line> numberedLines(int count, const QString& extra = {})
 }
 
 // Line numbers of a chunk prompt, in order.
-QList<int> promptLines(const QString& prompt)
+QList<int> promptLineNumbers(const QString& prompt)
 {
     QList<int> numbers;
     const QString excerpt = prompt.section(QString::fromUtf16(kExcerptHeading), 1);
@@ -38,7 +38,7 @@ QList<QList<int>> chunkCalls(const ScriptedNotesModel& model)
 {
     QList<QList<int>> chunks;
     for (const auto& call : model.calls(MeetingNotesCall::chunkNotes))
-        chunks.append(promptLines(call.prompt));
+        chunks.append(promptLineNumbers(call.prompt));
     return chunks;
 }
 

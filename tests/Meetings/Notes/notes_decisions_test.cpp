@@ -1,5 +1,6 @@
 #include "Meetings/Notes/MeetingNotesDecisions.h"
 
+#include "tests/Meetings/Notes/InsightTexts.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 #include "tests/support/ScriptedNotesModel.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using Answer = ScriptedNotesModel::Answer;
 
-MeetingInsight insight(const QString& id, const QString& text, QStringList segmentIDs = {})
+MeetingInsight decisionInsight(const QString& id, const QString& text, QStringList segmentIDs = {})
 {
     return {id, text, std::move(segmentIDs)};
 }
@@ -26,37 +27,31 @@ Candidate task(const QString& text, QStringList segmentIDs)
     return candidate;
 }
 
-QStringList texts(const QList<MeetingInsight>& insights)
-{
-    QStringList result;
-    for (const MeetingInsight& insight : insights)
-        result.append(insight.text);
-    return result;
-}
+using korvel::test::texts;
 
 QList<MeetingInsight> numberedDecisions(int count)
 {
     QList<MeetingInsight> result;
     for (int number = 1; number <= count; ++number)
-        result.append(insight(u"D%1"_qs.arg(number), u"Decision %1"_qs.arg(number)));
+        result.append(decisionInsight(u"D%1"_qs.arg(number), u"Decision %1"_qs.arg(number)));
     return result;
 }
 
 QList<MeetingNoteSection> twoSections()
 {
     return {{u"A"_qs, u"Launch"_qs,
-             {insight(u"P1"_qs, u"The launch moves to May"_qs, {u"s-1"_qs}),
-              insight(u"P2"_qs, u"Supplier delays hit the hardware"_qs, {u"s-2"_qs})}},
-            {u"B"_qs, u"Hiring"_qs, {insight(u"P3"_qs, u"Two engineers join in June"_qs, {u"s-3"_qs, u"s-1"_qs})}}};
+             {decisionInsight(u"P1"_qs, u"The launch moves to May"_qs, {u"s-1"_qs}),
+              decisionInsight(u"P2"_qs, u"Supplier delays hit the hardware"_qs, {u"s-2"_qs})}},
+            {u"B"_qs, u"Hiring"_qs, {decisionInsight(u"P3"_qs, u"Two engineers join in June"_qs, {u"s-3"_qs, u"s-1"_qs})}}};
 }
 
 } // namespace
 
 TEST(NotesDecisions, UndecidedStatementsAndRestatedTasksAreNoDecisions)
 {
-    EXPECT_EQ(texts(decisions({insight(u"1"_qs, u"TBD: pricing"_qs), insight(u"2"_qs, u"No final decision on pricing"_qs),
-                               insight(u"3"_qs, u"We decided there is no decision deadline"_qs),
-                               insight(u"4"_qs, u"Not yet agreed: the office move"_qs)},
+    EXPECT_EQ(texts(decisions({decisionInsight(u"1"_qs, u"TBD: pricing"_qs), decisionInsight(u"2"_qs, u"No final decision on pricing"_qs),
+                               decisionInsight(u"3"_qs, u"We decided there is no decision deadline"_qs),
+                               decisionInsight(u"4"_qs, u"Not yet agreed: the office move"_qs)},
                               {})),
               QStringList{u"We decided there is no decision deadline"_qs});
 
@@ -66,7 +61,7 @@ TEST(NotesDecisions, UndecidedStatementsAndRestatedTasksAreNoDecisions)
         QStringList taskSegments;
         bool kept;
     };
-    const MeetingInsight decision = insight(u"D"_qs, u"Billing provider"_qs, {u"s-1"_qs});
+    const MeetingInsight decision = decisionInsight(u"D"_qs, u"Billing provider"_qs, {u"s-1"_qs});
     for (const Case& c : {
              Case{"nearly the same words, other segments", "Billing provider!", {u"s-9"_qs}, false},
              Case{"a third of the words, a common segment", "Migrate billing", {u"s-1"_qs}, false},
@@ -77,7 +72,7 @@ TEST(NotesDecisions, UndecidedStatementsAndRestatedTasksAreNoDecisions)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decisions({decision}, {task(QString::fromUtf8(c.task), c.taskSegments)}).size(), c.kept ? 1 : 0);
     }
-    EXPECT_TRUE(decisions({insight(u"D"_qs, u"OK."_qs, {u"s-1"_qs})}, {task(u"Go!"_qs, {u"s-1"_qs})}).isEmpty());
+    EXPECT_TRUE(decisions({decisionInsight(u"D"_qs, u"OK."_qs, {u"s-1"_qs})}, {task(u"Go!"_qs, {u"s-1"_qs})}).isEmpty());
 }
 
 TEST(NotesDecisions, DuplicatesMergeIntoTheFirst)
@@ -88,7 +83,7 @@ TEST(NotesDecisions, DuplicatesMergeIntoTheFirst)
         QStringList laterSegments;
         bool merged;
     };
-    const MeetingInsight earlier = insight(u"D1"_qs, u"alpha bravo charlie"_qs, {u"s-1"_qs});
+    const MeetingInsight earlier = decisionInsight(u"D1"_qs, u"alpha bravo charlie"_qs, {u"s-1"_qs});
     for (const Case& c : {
              Case{"most words", "alpha bravo charlie delta", {u"s-2"_qs}, true},
              Case{"some words and a segment", "alpha bravo delta echo", {u"s-1"_qs}, true},
@@ -96,20 +91,20 @@ TEST(NotesDecisions, DuplicatesMergeIntoTheFirst)
              Case{"few words and a segment", "alpha bravo delta echo foxtrot", {u"s-1"_qs}, false},
          }) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(deduplicated({earlier, insight(u"D2"_qs, QString::fromUtf8(c.later), c.laterSegments)}).size(),
+        EXPECT_EQ(deduplicated({earlier, decisionInsight(u"D2"_qs, QString::fromUtf8(c.later), c.laterSegments)}).size(),
                   c.merged ? 1 : 2);
     }
-    EXPECT_EQ(deduplicated({insight(u"D1"_qs, u"OK"_qs), insight(u"D2"_qs, u"So it is"_qs)}).size(), 1);
+    EXPECT_EQ(deduplicated({decisionInsight(u"D1"_qs, u"OK"_qs), decisionInsight(u"D2"_qs, u"So it is"_qs)}).size(), 1);
 
     const QList<MeetingInsight> merged = deduplicated({
-        insight(u"D1"_qs, u"Launch moves to May"_qs, {u"s-1"_qs, u"s-2"_qs}),
-        insight(u"D2"_qs, u"Hiring freeze continues"_qs, {u"s-5"_qs}),
-        insight(u"D3"_qs, u"The launch moves to May, after supplier delays"_qs, {u"s-3"_qs, u"s-1"_qs}),
-        insight(u"D4"_qs, u"Launch moves to May, supplier delays"_qs, {u"s-4"_qs}),
+        decisionInsight(u"D1"_qs, u"Launch moves to May"_qs, {u"s-1"_qs, u"s-2"_qs}),
+        decisionInsight(u"D2"_qs, u"Hiring freeze continues"_qs, {u"s-5"_qs}),
+        decisionInsight(u"D3"_qs, u"The launch moves to May, after supplier delays"_qs, {u"s-3"_qs, u"s-1"_qs}),
+        decisionInsight(u"D4"_qs, u"Launch moves to May, supplier delays"_qs, {u"s-4"_qs}),
     });
     ASSERT_EQ(merged.size(), 2);
     EXPECT_EQ(merged[0],
-              insight(u"D1"_qs, u"The launch moves to May, after supplier delays"_qs,
+              decisionInsight(u"D1"_qs, u"The launch moves to May, after supplier delays"_qs,
                       {u"s-1"_qs, u"s-2"_qs, u"s-3"_qs, u"s-4"_qs}));
     EXPECT_EQ(merged[1].id, u"D2"_qs);
 }
@@ -156,7 +151,7 @@ TEST(NotesDecisions, FewNotesAreTheOverviewWithoutACall)
     ScriptedNotesModel model;
     const QList<MeetingNoteSection> sections{twoSections()[0]};
     const QList<MeetingInsight> result =
-        overview(sections, {insight(u"D1"_qs, u"Keep pricing"_qs)}, u"Launch"_qs, u"English"_qs, model, {});
+        overview(sections, {decisionInsight(u"D1"_qs, u"Keep pricing"_qs)}, u"Launch"_qs, u"English"_qs, model, {});
     EXPECT_TRUE(model.calls().isEmpty());
     ASSERT_EQ(result.size(), 2);
     for (int index = 0; index < 2; ++index) {
@@ -181,7 +176,7 @@ TEST(NotesDecisions, OverviewBulletsAreCheckedAndCiteTheirNotesSegments)
                      {u"Team morale is good"_qs, {2}},
                      {u"A sixth valid bullet"_qs, {1}},
                  });
-    const QList<MeetingInsight> result = overview(twoSections(), {insight(u"D1"_qs, u"Keep pricing"_qs, {u"s-4"_qs})},
+    const QList<MeetingInsight> result = overview(twoSections(), {decisionInsight(u"D1"_qs, u"Keep pricing"_qs, {u"s-4"_qs})},
                                                   u"Launch"_qs, u"English"_qs, model, {});
     EXPECT_EQ(texts(result), QStringList({u"Launch slips to May because of suppliers"_qs, u"Two engineers join"_qs,
                                           u"Pricing stays as agreed"_qs, u"Hardware costs rise"_qs,
@@ -208,8 +203,8 @@ TEST(NotesDecisions, OverviewFallsBackToTheFirstPointOfEachSection)
     for (int number = 1; number <= 7; ++number) {
         QList<MeetingInsight> points;
         if (number != 2) {
-            points = {insight(u"P%1a"_qs.arg(number), u"First of %1"_qs.arg(number)),
-                      insight(u"P%1b"_qs.arg(number), u"Second of %1"_qs.arg(number))};
+            points = {decisionInsight(u"P%1a"_qs.arg(number), u"First of %1"_qs.arg(number)),
+                      decisionInsight(u"P%1b"_qs.arg(number), u"Second of %1"_qs.arg(number))};
         }
         sections.append({u"S%1"_qs.arg(number), u"Section %1"_qs.arg(number), points});
     }

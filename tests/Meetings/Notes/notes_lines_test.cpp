@@ -3,6 +3,7 @@
 #include "Meetings/Notes/MeetingNotesMarkedLines.h"
 
 #include "tests/Meetings/Notes/NotesTestLines.h"
+#include "tests/Meetings/Transcript/SpeakerIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using Track = MeetingAudioTrack;
 
-MeetingTranscriptSegment segment(const char* id, std::optional<QString> speaker, double start, double end,
+MeetingTranscriptSegment lineSegment(const char* id, std::optional<QString> speaker, double start, double end,
                                  QString text = u"We should ship the release."_qs, Track track = Track::system)
 {
     return {QString::fromLatin1(id), std::move(speaker), std::move(text), start, end, track};
@@ -30,9 +31,9 @@ QStringList firstSegmentIDs(const QList<Line>& lines)
     return ids;
 }
 
-const std::optional<QString> s1 = u"speaker-1"_qs;
-const std::optional<QString> s2 = u"speaker-2"_qs;
-const std::optional<QString> you = u"you"_qs;
+using korvel::test::s1;
+using korvel::test::s2;
+using korvel::test::you;
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
@@ -46,17 +47,17 @@ TEST(NotesLines, NumbersTurnsInStartOrder)
         QStringList expected;
     } cases[] = {
         {"empty", {}, {}},
-        {"only fillers", {segment("a", s1, 0, 1, u"um, uh"_qs)}, {}},
+        {"only fillers", {lineSegment("a", s1, 0, 1, u"um, uh"_qs)}, {}},
         {"out of order, equal starts keep their order",
-         {segment("c", s2, 9, 10), segment("b", s2, 5, 6), segment("x", s1, 5, 6), segment("a", s1, 0, 1)},
+         {lineSegment("c", s2, 9, 10), lineSegment("b", s2, 5, 6), lineSegment("x", s1, 5, 6), lineSegment("a", s1, 0, 1)},
          {u"a"_qs, u"b"_qs, u"x"_qs, u"c"_qs}},
         {"alternating tracks end each turn",
-         {segment("m1", you, 0, 1, u"Hello there."_qs, Track::microphone), segment("s1", s1, 1, 2, u"Hi."_qs),
-          segment("m2", you, 2, 3, u"Ready?"_qs, Track::microphone), segment("s2", s1, 3, 4, u"Yes."_qs)},
+         {lineSegment("m1", you, 0, 1, u"Hello there."_qs, Track::microphone), lineSegment("s1", s1, 1, 2, u"Hi."_qs),
+          lineSegment("m2", you, 2, 3, u"Ready?"_qs, Track::microphone), lineSegment("s2", s1, 3, 4, u"Yes."_qs)},
          {u"m1"_qs, u"s1"_qs, u"m2"_qs, u"s2"_qs}},
         {"the microphone's echo of the system track is left out",
-         {segment("s", s1, 0, 4, u"We should ship the release on Friday after the review."_qs),
-          segment("echo", you, 0.3, 4.3, u"We should ship the release on Friday after the review."_qs,
+         {lineSegment("s", s1, 0, 4, u"We should ship the release on Friday after the review."_qs),
+          lineSegment("echo", you, 0.3, 4.3, u"We should ship the release on Friday after the review."_qs,
                   Track::microphone)},
          {u"s"_qs}},
     };
@@ -71,9 +72,9 @@ TEST(NotesLines, NumbersTurnsInStartOrder)
 TEST(NotesLines, PutsNonFiniteStartsLastInTheirGivenOrder)
 {
     const QList<MeetingTranscriptSegment> segments{
-        segment("nan", s1, notANumber, 1), segment("late", s1, 30, 31),  segment("inf", s1, inf, 1),
-        segment("early", s1, 2, 3), segment("minus", s1, -inf, 1), segment("nan2", s1, notANumber, 2),
-        segment("mid", s1, 10, 11),
+        lineSegment("nan", s1, notANumber, 1), lineSegment("late", s1, 30, 31),  lineSegment("inf", s1, inf, 1),
+        lineSegment("early", s1, 2, 3), lineSegment("minus", s1, -inf, 1), lineSegment("nan2", s1, notANumber, 2),
+        lineSegment("mid", s1, 10, 11),
     };
     QStringList ids;
     for (const MeetingTranscriptSegment& s : segmentsInStartOrder(segments))
@@ -82,7 +83,7 @@ TEST(NotesLines, PutsNonFiniteStartsLastInTheirGivenOrder)
 
     QList<MeetingTranscriptSegment> many;
     for (int i = 0; i < 200; ++i)
-        many.append(segment("x", i % 3 == 0 ? s1 : s2, i % 7 == 0 ? notANumber : double(200 - i), 0));
+        many.append(lineSegment("x", i % 3 == 0 ? s1 : s2, i % 7 == 0 ? notANumber : double(200 - i), 0));
     const QList<Line> built = lines(many, {}, u"en"_qs, 360);
     EXPECT_FALSE(built.isEmpty());
 }
@@ -90,7 +91,7 @@ TEST(NotesLines, PutsNonFiniteStartsLastInTheirGivenOrder)
 TEST(NotesLines, LineHoldsItsPartsTokensAndTimes)
 {
     const QList<Line> built =
-        lines({segment("a", s1, 2, 4, u"We ship Friday."_qs), segment("b", s1, 1.5, 6, u"Anna agrees."_qs)},
+        lines({lineSegment("a", s1, 2, 4, u"We ship Friday."_qs), lineSegment("b", s1, 1.5, 6, u"Anna agrees."_qs)},
               {{u"speaker-1"_qs, u"Anna"_qs}}, u"en_US"_qs, 360);
     ASSERT_EQ(built.size(), 1);
     const Line& line = built.first();
@@ -112,7 +113,7 @@ TEST(NotesLines, LineHoldsItsPartsTokensAndTimes)
 TEST(NotesLines, PacksPiecesAgainstTheLineBudget)
 {
     // 5000 bytes without white space at 360 tokens: pieces of 1188 bytes, a line each.
-    const QList<Line> run = lines({segment("long", s1, 0, 60, QString(5000, u'x'))}, {}, u"en"_qs, 360);
+    const QList<Line> run = lines({lineSegment("long", s1, 0, 60, QString(5000, u'x'))}, {}, u"en"_qs, 360);
     ASSERT_EQ(run.size(), 5);
     for (qsizetype i = 0; i < run.size(); ++i) {
         EXPECT_EQ(run[i].text.size(), i < 4 ? 1188 : 5000 - 4 * 1188);
@@ -124,12 +125,12 @@ TEST(NotesLines, PacksPiecesAgainstTheLineBudget)
     // Each of these estimates 5 tokens: one fits a line of 5, two do not.
     const QString small = u"one two three"_qs;
     const QList<Line> packed =
-        lines({segment("a", s1, 0, 1, small), segment("b", s1, 1, 2, small), segment("c", s1, 2, 3, small)}, {},
+        lines({lineSegment("a", s1, 0, 1, small), lineSegment("b", s1, 1, 2, small), lineSegment("c", s1, 2, 3, small)}, {},
               u"en"_qs, 10);
     ASSERT_EQ(packed.size(), 2);
     EXPECT_EQ(packed[0].parts.size(), 2);
     EXPECT_EQ(packed[1].parts.size(), 1);
-    EXPECT_EQ(lines({segment("a", s1, 0, 1, small), segment("b", s1, 1, 2, small)}, {}, u"en"_qs, 5).size(), 2);
+    EXPECT_EQ(lines({lineSegment("a", s1, 0, 1, small), lineSegment("b", s1, 1, 2, small)}, {}, u"en"_qs, 5).size(), 2);
 }
 
 TEST(NotesLines, SplitCutsAtTheLastWhiteSpaceWithinTheByteBudget)

@@ -11,10 +11,10 @@ using korvel::test::ScriptedNotesModel;
 
 namespace {
 
-const QString header = u"Meeting title: Sync\n"_qs;
+const QString kMeetingHeader = u"Meeting title: Sync\n"_qs;
 
 // Lines 1 to 40, each one segment "s-<n>" starting at n × 10 s.
-LineMap meeting()
+LineMap markedMeeting()
 {
     LineMap lines;
     for (int number = 1; number <= 40; ++number)
@@ -48,8 +48,8 @@ Line wordLine(int count, QList<qsizetype> partStarts, QList<double> partTimes)
 TEST(NotesMarkedMoments, CoveredMarksNeedNoSection)
 {
     ScriptedNotesModel model;
-    const LineMap lines = meeting();
-    EXPECT_EQ(markedMoments({}, {}, lines, header, u"English"_qs, u"en"_qs, model, {}), std::nullopt);
+    const LineMap lines = markedMeeting();
+    EXPECT_EQ(markedMoments({}, {}, lines, kMeetingHeader, u"English"_qs, u"en"_qs, model, {}), std::nullopt);
 
     MeetingSummary summary;
     summary.sections = {{u"S"_qs, u"Rollout"_qs, {{u"P"_qs, u"Point"_qs, {u"s-3"_qs}}}}};
@@ -61,7 +61,7 @@ TEST(NotesMarkedMoments, CoveredMarksNeedNoSection)
     // Line 11 shares one of its two segments with a note.
     LineMap shared = lines;
     shared[11].parts.append({u"s-3"_qs, {0, 0}, 0});
-    EXPECT_EQ(markedMoments({{3, 30}, {5, 50}, {7, 70}, {9, 90}, {11, 110}, {77, 0}}, summary, shared, header,
+    EXPECT_EQ(markedMoments({{3, 30}, {5, 50}, {7, 70}, {9, 90}, {11, 110}, {77, 0}}, summary, shared, kMeetingHeader,
                             u"English"_qs, u"en"_qs, model, {}),
               std::nullopt);
     EXPECT_TRUE(model.calls().isEmpty());
@@ -69,13 +69,13 @@ TEST(NotesMarkedMoments, CoveredMarksNeedNoSection)
 
 TEST(NotesMarkedMoments, OneVerifiedSentencePerUncoveredLine)
 {
-    LineMap lines = meeting();
+    LineMap lines = markedMeeting();
     lines[13].isMarked = true;
     ScriptedNotesModel model;
     model.script(MeetingNotesCall::markedMoment, answer("The rollout waits for QA [12].", "rollout waits for QA"));
     model.script(MeetingNotesCall::markedMoment, answer("Line 31 is about QA.", "Line 31 says the rollout waits"));
     const auto section =
-        markedMoments({{30, 300}, {12, 120}}, {}, lines, header, u"German"_qs, u"en_US"_qs, model, {});
+        markedMoments({{30, 300}, {12, 120}}, {}, lines, kMeetingHeader, u"German"_qs, u"en_US"_qs, model, {});
     ASSERT_TRUE(section);
     EXPECT_EQ(section->title, u"Marked moments"_qs);
     EXPECT_FALSE(section->id.isEmpty());
@@ -89,7 +89,7 @@ TEST(NotesMarkedMoments, OneVerifiedSentencePerUncoveredLine)
     const auto calls = model.calls();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls[0].instructions.contains(u"Write one short sentence in German about"_qs));
-    EXPECT_EQ(calls[0].prompt, header + u"Transcript excerpt:\n[11] Ann: Line 11 says the rollout waits for QA.\n"
+    EXPECT_EQ(calls[0].prompt, kMeetingHeader + u"Transcript excerpt:\n[11] Ann: Line 11 says the rollout waits for QA.\n"
                                         "[12] Ann: Line 12 says the rollout waits for QA.\n"
                                         "[13] ★ Ann: Line 13 says the rollout waits for QA."_qs);
     EXPECT_TRUE(calls[1].prompt.contains(u"[29] "_qs));
@@ -97,25 +97,25 @@ TEST(NotesMarkedMoments, OneVerifiedSentencePerUncoveredLine)
 
 TEST(NotesMarkedMoments, FailuresQuoteTheLineAndCancellationPassesThrough)
 {
-    const LineMap lines = meeting();
+    const LineMap lines = markedMeeting();
     ScriptedNotesModel model;
     model.script(MeetingNotesCall::markedMoment, MeetingNotesError::decodingFailure);
-    const auto section = markedMoments({{1, 10}}, {}, lines, header, u"English"_qs, u"en"_qs, model, {});
+    const auto section = markedMoments({{1, 10}}, {}, lines, kMeetingHeader, u"English"_qs, u"en"_qs, model, {});
     ASSERT_TRUE(section);
     EXPECT_EQ(section->points.size(), 1);
-    EXPECT_EQ(model.calls()[0].prompt, header + u"Transcript excerpt:\n[1] Ann: Line 1 says the rollout waits for QA.\n"
+    EXPECT_EQ(model.calls()[0].prompt, kMeetingHeader + u"Transcript excerpt:\n[1] Ann: Line 1 says the rollout waits for QA.\n"
                                                 "[2] Ann: Line 2 says the rollout waits for QA."_qs);
 
     ScriptedNotesModel cancelled;
     cancelled.script(MeetingNotesCall::markedMoment, answer("Fine.", "Line 1 says the rollout"));
     cancelled.script(MeetingNotesCall::markedMoment, std::make_exception_ptr(Cancelled()));
-    EXPECT_THROW(markedMoments({{1, 10}, {2, 20}}, {}, lines, header, u"English"_qs, u"en"_qs, cancelled, {}),
+    EXPECT_THROW(markedMoments({{1, 10}, {2, 20}}, {}, lines, kMeetingHeader, u"English"_qs, u"en"_qs, cancelled, {}),
                  Cancelled);
 
     CancellationSource source;
     source.cancel();
     ScriptedNotesModel unused;
-    EXPECT_THROW(markedMoments({{1, 10}}, {}, lines, header, u"English"_qs, u"en"_qs, unused, source.token()),
+    EXPECT_THROW(markedMoments({{1, 10}}, {}, lines, kMeetingHeader, u"English"_qs, u"en"_qs, unused, source.token()),
                  Cancelled);
     EXPECT_TRUE(unused.calls().isEmpty());
 }

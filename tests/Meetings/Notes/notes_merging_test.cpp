@@ -31,7 +31,7 @@ struct Make {
     operator Candidate() const { return candidate; }
 };
 
-Candidate make(const char* task) { return Make(task); }
+Candidate makeCandidate(const char* task) { return Make(task); }
 
 } // namespace
 
@@ -59,8 +59,8 @@ TEST(NotesMerging, SimilarityOfTextsAndTasks)
     EXPECT_DOUBLE_EQ(similarity(u"Send slides"_qs, u"the"_qs), 0.0);
     EXPECT_DOUBLE_EQ(similarity(u"Send the slides"_qs, u"Send the budget"_qs), 1.0 / 3.0);
     // Made only of the owner's and the due text's words: no task words at all.
-    EXPECT_DOUBLE_EQ(taskSimilarity(Make("Tova friday").owner(u"Tova"_qs).due(u"friday"_qs), make("Tova friday")), 0.0);
-    EXPECT_DOUBLE_EQ(taskSimilarity(Make("Send slides to Tova").owner(u"Tova"_qs), make("Send slides")), 1.0);
+    EXPECT_DOUBLE_EQ(taskSimilarity(Make("Tova friday").owner(u"Tova"_qs).due(u"friday"_qs), makeCandidate("Tova friday")), 0.0);
+    EXPECT_DOUBLE_EQ(taskSimilarity(Make("Send slides to Tova").owner(u"Tova"_qs), makeCandidate("Send slides")), 1.0);
 }
 
 TEST(NotesMerging, MergeRulesInOrder)
@@ -74,7 +74,7 @@ TEST(NotesMerging, MergeRulesInOrder)
         bool merge;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"no content words on either side", make("do it"), make("the"), true},
+             {"no content words on either side", makeCandidate("do it"), makeCandidate("the"), true},
              {"1: same wording, different speakers", Make("Send the budget slides").speaker(u"you"_qs),
               Make("send budget slides").speaker(u"speaker-1"_qs), true},
              {"2: close wording on the same line", Make("Send budget slides").line(4),
@@ -148,11 +148,11 @@ TEST(NotesMerging, MergedKeepsTheBaseAndFillsGaps)
     const Candidate heavier = merged(Make("Send deck").segments({u"a"_qs}), review);
     EXPECT_EQ(heavier.task, review.task);
     EXPECT_EQ(heavier.segmentIDs, (QStringList{u"b"_qs, u"a"_qs}));
-    Candidate bothReviewed = make("x");
+    Candidate bothReviewed = makeCandidate("x");
     bothReviewed.fromReview = true;
     EXPECT_TRUE(merged(bothReviewed, bothReviewed).fromReview);
     // On equal weight the existing one stays.
-    EXPECT_EQ(merged(make("Book room"), make("Book hall")).task, u"Book room"_qs);
+    EXPECT_EQ(merged(makeCandidate("Book room"), makeCandidate("Book hall")).task, u"Book room"_qs);
 }
 
 TEST(NotesMerging, EachCandidateJoinsTheFirstMatchingEntryOnly)

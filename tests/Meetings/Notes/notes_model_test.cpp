@@ -22,10 +22,10 @@ using Reply = LoopbackModelServer::Reply;
 
 namespace {
 
-const QByteArray kChat = "/v1/chat/completions";
+using korvel::test::kChat;
 
 // One notes run against the loopback server, its calls made on a worker as in the app.
-struct NotesRun {
+struct SystemModelRun {
     LoopbackModelServer server;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("language-model.json"));
@@ -33,7 +33,7 @@ struct NotesRun {
     std::shared_ptr<HttpLanguageModelClient> client;
     std::unique_ptr<MeetingSystemNotesModel> model;
 
-    explicit NotesRun(double timeoutSeconds = 30, std::optional<std::string> endpoint = std::nullopt)
+    explicit SystemModelRun(double timeoutSeconds = 30, std::optional<std::string> endpoint = std::nullopt)
     {
         test::writeFile(path, serializeJson(Json{{"endpoint", endpoint.value_or(server.endpoint().toStdString())},
                                                  {"timeoutSeconds", timeoutSeconds}}));
@@ -63,7 +63,7 @@ struct NotesRun {
     }
 };
 
-void chunk(MeetingSystemNotesModel& model) { model.chunkNotes(QStringLiteral("Take notes."), QStringLiteral("1 Ann: Hi")); }
+void chunkOnce(MeetingSystemNotesModel& model) { model.chunkNotes(QStringLiteral("Take notes."), QStringLiteral("1 Ann: Hi")); }
 
 Json chunkAnswer(Json action)
 {
@@ -134,7 +134,7 @@ TEST(MeetingSystemNotesModel, EachCallAsksOnceUnderItsSchemaAndConvertsTheAnswer
              EXPECT_EQ(m.titles(i, p), QList<MeetingNotesRewrite>({{3, "Budget planning"}}));
          }},
     };
-    NotesRun run;
+    SystemModelRun run;
     for (const Case& c : cases) {
         const std::string name = callName(c.call).toStdString();
         const QString instructions = QStringLiteral("Instructions for ") + callName(c.call);
@@ -208,42 +208,42 @@ TEST(MeetingSystemNotesModel, FailuresArriveAsKindsCallersCanTellApart)
         {"no choices", Reply::json(Json{{"choices", Json::array()}}), MeetingNotesError::decodingFailure},
     };
     for (const Case& c : cases) {
-        NotesRun run;
+        SystemModelRun run;
         run.server.script(kChat, {c.reply});
-        EXPECT_EQ(run.failureOf(chunk), c.expected) << c.name;
+        EXPECT_EQ(run.failureOf(chunkOnce), c.expected) << c.name;
     }
-    NotesRun accepted;
+    SystemModelRun accepted;
     accepted.server.script(kChat, {Reply::answer(chunkAnswer(chunkAction("alreadyDone")))});
-    EXPECT_EQ(accepted.failureOf(chunk), std::nullopt);
+    EXPECT_EQ(accepted.failureOf(chunkOnce), std::nullopt);
 }
 
 TEST(MeetingSystemNotesModel, AnUnreachableServerFailsAsUnavailable)
 {
-    NotesRun refused(30, "http://127.0.0.1:" + std::to_string(LoopbackModelServer::unusedPort()) + "/v1");
-    EXPECT_EQ(refused.failureOf(chunk), MeetingNotesError::unavailable);
+    SystemModelRun refused(30, "http://127.0.0.1:" + std::to_string(LoopbackModelServer::unusedPort()) + "/v1");
+    EXPECT_EQ(refused.failureOf(chunkOnce), MeetingNotesError::unavailable);
 
-    NotesRun stalled(1);
+    SystemModelRun stalled(1);
     stalled.server.script(kChat, {Reply::stalled()});
-    EXPECT_EQ(stalled.failureOf(chunk), MeetingNotesError::unavailable) << "ended by the time limit";
+    EXPECT_EQ(stalled.failureOf(chunkOnce), MeetingNotesError::unavailable) << "ended by the time limit";
     EXPECT_TRUE(stalled.server.waitForAbandonedConnections(1)) << "the stalled connection is closed";
 }
 
 TEST(MeetingSystemNotesModel, ARedirectIsNotFollowed)
 {
     LoopbackModelServer elsewhere;
-    NotesRun run;
+    SystemModelRun run;
     Reply redirect = Reply::json(Json::object(), 307);
     redirect.headers = {"Location: " + elsewhere.endpoint().toUtf8() + "/chat/completions"};
     run.server.script(kChat, {redirect});
-    EXPECT_EQ(run.failureOf(chunk), MeetingNotesError::other);
+    EXPECT_EQ(run.failureOf(chunkOnce), MeetingNotesError::other);
     EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the prompt went to another server";
 }
 
 TEST(MeetingSystemNotesModel, AfterOneTimedOutCallTheRunsNextCallsFailAtOnce)
 {
-    NotesRun run(1);
+    SystemModelRun run(1);
     run.server.script(kChat, {Reply::stalled()});
-    EXPECT_EQ(run.failureOf(chunk), MeetingNotesError::unavailable);
+    EXPECT_EQ(run.failureOf(chunkOnce), MeetingNotesError::unavailable);
     run.server.script(kChat, {Reply::answer(Json{{"indices", {1}}})});
     EXPECT_EQ(run.failureOf([](MeetingSystemNotesModel& m) { m.selection({}, {}); }), MeetingNotesError::unavailable);
     EXPECT_EQ(run.server.requests(kChat).size(), 1);
@@ -254,9 +254,9 @@ TEST(MeetingSystemNotesModel, AfterOneTimedOutCallTheRunsNextCallsFailAtOnce)
 
 TEST(MeetingSystemNotesModel, CancellationAbortsTheCallAndClosesItsConnection)
 {
-    NotesRun run;
+    SystemModelRun run;
     run.server.script(kChat, {Reply::stalled()});
-    auto call = run.onWorker([](MeetingSystemNotesModel& m) { chunk(m); return 0; });
+    auto call = run.onWorker([](MeetingSystemNotesModel& m) { chunkOnce(m); return 0; });
     ASSERT_TRUE(test::pumpUntil([&] { return !run.server.requests(kChat).isEmpty(); }));
     run.cancellation.cancel();
     EXPECT_THROW(call.get(), Cancelled);
@@ -266,7 +266,7 @@ TEST(MeetingSystemNotesModel, CancellationAbortsTheCallAndClosesItsConnection)
 
 TEST(MeetingSystemNotesModel, TokenEstimatesWhereTheServerCannotCount)
 {
-    NotesRun run;
+    SystemModelRun run;
     const auto onWorker = [&](std::function<int(MeetingSystemNotesModel&)> work) { return run.onWorker(work).get(); };
     const QString instructions(330, QLatin1Char('i'));
     EXPECT_EQ(onWorker([](MeetingSystemNotesModel& m) { return m.tokenCount({}); }), 2);
@@ -276,7 +276,7 @@ TEST(MeetingSystemNotesModel, TokenEstimatesWhereTheServerCannotCount)
     // "ä" is two UTF-8 bytes: 33 bytes, 12 tokens.
     EXPECT_EQ(onWorker([](MeetingSystemNotesModel& m) { return m.tokenCount(QString(16, QChar(0xE4)) + 'a'); }), 12);
 
-    NotesRun failing;
+    SystemModelRun failing;
     failing.server.script("/tokenize", {Reply::json(Json{{"error", "broken"}}, 500)});
     EXPECT_EQ(failing.onWorker([](MeetingSystemNotesModel& m) { return m.tokenCount(QString(33, 'a')); }).get(), 12)
         << "a count that fails falls back to the estimate";
@@ -284,7 +284,7 @@ TEST(MeetingSystemNotesModel, TokenEstimatesWhereTheServerCannotCount)
 
 TEST(MeetingSystemNotesModel, CountedTokensAddAQuarterToTheSchema)
 {
-    NotesRun run;
+    SystemModelRun run;
     const auto tokens = [](int n) { return Reply::json(Json{{"tokens", Json(std::vector<int>(std::size_t(n), 7))}}); };
     run.server.script("/tokenize", {tokens(300), tokens(401), tokens(55)});
     EXPECT_EQ(run.onWorker([](MeetingSystemNotesModel& m) { return m.fixedTokens(MeetingNotesCall::titles, QStringLiteral("Title these.")); }).get(),
@@ -298,10 +298,10 @@ TEST(MeetingSystemNotesModel, CountedTokensAddAQuarterToTheSchema)
 
 TEST(MeetingSystemNotesModel, ContextSizeForARunComesFromTheServerOr4096)
 {
-    NotesRun run;
+    SystemModelRun run;
     EXPECT_EQ(std::async(std::launch::async, [&] { return MeetingSystemNotesModel::forRun(run.client)->contextSize(); }).get(),
               4096);
-    NotesRun llama;
+    SystemModelRun llama;
     llama.server.script("/props", {Reply::json(Json{{"default_generation_settings", {{"n_ctx", 8192}}}})});
     EXPECT_EQ(std::async(std::launch::async, [&] { return MeetingSystemNotesModel::forRun(llama.client)->contextSize(); }).get(),
               8192);

@@ -6,6 +6,7 @@
 #include "Meetings/Notes/MeetingNotesError.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 
+#include "tests/Meetings/Notes/InsightTexts.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 #include "tests/support/LoopbackModelServer.h"
 #include "tests/support/ScriptedNotesModel.h"
@@ -103,13 +104,7 @@ Answer promisesAnswered(const ScriptedNotesModel::Call& call)
     return draft;
 }
 
-QStringList texts(const QList<MeetingInsight>& insights)
-{
-    QStringList result;
-    for (const MeetingInsight& insight : insights)
-        result.append(insight.text);
-    return result;
-}
+using korvel::test::texts;
 
 struct NotesRun {
     std::optional<MeetingNotesOutcome> outcome;

@@ -1,6 +1,7 @@
 #include "Meetings/Notes/MeetingNotesReduction.h"
 
 #include "Core/Uuid.h"
+#include "tests/Meetings/Notes/EnglishCommitments.h"
 #include "tests/Meetings/Notes/NotesTestLines.h"
 #include "tests/support/ScriptedNotesModel.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using Answer = ScriptedNotesModel::Answer;
 
-const MeetingCommitmentLanguage english(u"en_US"_qs);
+using korvel::test::english;
 
 Candidate make(const char* task, int quoteLine = 0, QList<int> lines = {}, IndexRange quote = {})
 {

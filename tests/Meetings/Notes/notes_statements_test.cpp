@@ -1,6 +1,8 @@
 #include "Meetings/Notes/MeetingNotesStatements.h"
 
+#include "tests/Meetings/Notes/EnglishCommitments.h"
 #include "tests/Meetings/Notes/NotesTestLines.h"
+#include "tests/Meetings/Transcript/SpeakerIDs.h"
 #include "tests/support/ScriptedNotesModel.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +15,9 @@ namespace {
 
 using Verdict = MeetingNotesStatementReview::Verdict;
 
-const std::optional<QString> s1 = u"speaker-1"_qs;
-const std::optional<QString> s2 = u"speaker-2"_qs;
-const MeetingCommitmentLanguage english(u"en_US"_qs);
+using korvel::test::s1;
+using korvel::test::s2;
+using korvel::test::english;
 
 QList<Line> numbered(std::initializer_list<std::pair<std::optional<QString>, const char*>> spoken)
 {

@@ -1,6 +1,7 @@
 #include "Meetings/Notes/MeetingNotesResemblance.h"
 #include "Meetings/Notes/MeetingNotesTopics.h"
 
+#include "tests/Meetings/Notes/InsightTexts.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 #include "tests/support/ScriptedNotesModel.h"
 
@@ -26,13 +27,7 @@ QList<MeetingInsight> points(int count, const QString& prefix)
     return result;
 }
 
-QStringList texts(const QList<MeetingInsight>& insights)
-{
-    QStringList result;
-    for (const MeetingInsight& insight : insights)
-        result.append(insight.text);
-    return result;
-}
+using korvel::test::texts;
 
 QStringList titles(const QList<MeetingNoteSection>& sections)
 {

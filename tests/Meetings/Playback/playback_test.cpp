@@ -15,7 +15,7 @@ using namespace korvel::test;
 
 namespace {
 
-constexpr double kRate = 1000; // files and output, so frames count milliseconds
+constexpr double kPlaybackRate = 1000; // files and output, so frames count milliseconds
 constexpr size_t kLeadFrames = 50;
 
 // Frame i of a numbered track holds i + 1; a silent track holds 0.
@@ -31,10 +31,10 @@ class MeetingPlaybackTest : public ::testing::Test {
 protected:
     MeetingPlaybackTest()
     {
-        writeTrack(path("microphone"), kRate, numbered(60000));
-        writeTrack(path("microphone-silent"), kRate, std::vector<float>(60000, 0.0f));
-        writeTrack(path("system"), kRate, numbered(50000));
-        writeTrack(path("system-silent"), kRate, std::vector<float>(50000, 0.0f));
+        writeTrack(path("microphone"), kPlaybackRate, numbered(60000));
+        writeTrack(path("microphone-silent"), kPlaybackRate, std::vector<float>(60000, 0.0f));
+        writeTrack(path("system"), kPlaybackRate, numbered(50000));
+        writeTrack(path("system-silent"), kPlaybackRate, std::vector<float>(50000, 0.0f));
     }
     QString path(const QString& name) const { return m_dir.filePath(name + ".caf"); }
 
@@ -52,7 +52,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FakePlaybackOutput output{kRate};
+    FakePlaybackOutput output{kPlaybackRate};
     ManualHostClock clock;
     MeetingPlayback playback{output, clock};
 };
@@ -139,7 +139,7 @@ TEST_F(MeetingPlaybackTest, TimeFollowsTheHostClockAndStopsAtTheDuration)
 TEST_F(MeetingPlaybackTest, UnusableTracksAreSkippedWithAWarningAndNoneLeftIsAFailure)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    writeTrack(path("empty"), kRate, {});
+    writeTrack(path("empty"), kPlaybackRate, {});
     ASSERT_TRUE(prepare({{path("missing"), 0}, {path("system"), 2.5}}).ok());
     EXPECT_EQ(playback.warningMessage(), meetingPlaybackUnavailableTracksWarning());
     EXPECT_EQ(playback.duration(), 52.5);

@@ -9,6 +9,7 @@
 namespace korvel::test {
 
 inline constexpr const char* kPricingMeetingID = "6F1C2B3A-0D4E-4F5A-9B8C-7D6E5F4A3B2C";
+inline constexpr const char* kOtherMeetingID = "0D1E2F30-4152-4637-8899-AABBCCDDEEFF";
 
 // A meeting with notes and a transcript: a duplicate segment id ("system-1" at 13 s and at
 // 5 s), a turn of fillers only ("system-2"), an unknown speaker ("speaker-7"), a dismissed,

@@ -17,7 +17,7 @@
 namespace korvel {
 namespace {
 
-using State = MeetingAskModel::State;
+using AskState = MeetingAskModel::State;
 
 // The answer card in a window on the offscreen platform, over an ask model whose answers
 // the test scripts.
@@ -36,7 +36,7 @@ protected:
     {
         answerer->release(u"Who sends the memo?"_qs, answer);
         model.ask(u"Who sends the memo?"_qs, {test::pricingMeeting()}, u"en_US"_qs);
-        ASSERT_TRUE(test::pumpUntil([&] { return model.state() == State::answered; }));
+        ASSERT_TRUE(test::pumpUntil([&] { return model.state() == AskState::answered; }));
         QTest::qWait(20);
     }
     QList<QQuickItem*> named(const char* name) const { return test::namedItems(card, QString::fromLatin1(name)); }
@@ -92,7 +92,7 @@ TEST_F(AnswerCard, ThreeSourcesOpenTheirOwnPassageAndCloseClears)
     EXPECT_EQ(model.source(index), second);
 
     QTest::mouseClick(&window, Qt::LeftButton, {}, one("closeAnswer")->mapToScene(QPointF(11, 11)).toPoint());
-    EXPECT_EQ(model.state(), State::idle);
+    EXPECT_EQ(model.state(), AskState::idle);
     QTest::qWait(20);
     EXPECT_FALSE(card->isVisible());
     EXPECT_EQ(card->implicitHeight(), 0);

@@ -8,7 +8,7 @@
 
 using namespace korvel;
 using namespace korvel::MeetingAnswerValidation;
-using Kind = MeetingQuestionPassage::Kind;
+using PassageKind = MeetingQuestionPassage::Kind;
 using test::answerPassage;
 
 TEST(MeetingAnswerValidation, CleanedAnswerDropsCitationMarkers)
@@ -70,7 +70,7 @@ TEST(MeetingAnswerValidation, ValidatedKeepsOnlyVerifiedDistinctCitations)
 {
     const MeetingQuestionPassage prices = answerPassage(u"s1"_qs, u"We raise prices by ten percent in June."_qs);
     const MeetingQuestionPassage memo =
-        answerPassage(u"a1"_qs, u"Send the pricing memo to Ana on Friday."_qs, Kind::action, u"Action item · Ana"_qs);
+        answerPassage(u"a1"_qs, u"Send the pricing memo to Ana on Friday."_qs, PassageKind::action, u"Action item · Ana"_qs);
     const QList<MeetingQuestionPassage> passages{prices, memo};
     const QString question = u"When do prices go up?"_qs;
     const auto answered = [](QString text, QList<MeetingQuestionPassage> citations) {
@@ -118,11 +118,11 @@ TEST(MeetingAnswerValidation, CheckNumbersBecomeDistinctPositionsInOrder)
 TEST(MeetingAnswerValidation, SourceLabelsNameTheMeetingDateAndSpeaker)
 {
     test::UsEnglishDates dates;
-    MeetingQuestionPassage note = answerPassage(u"p1"_qs, u"Prices rise."_qs, Kind::note, u"Notes"_qs);
+    MeetingQuestionPassage note = answerPassage(u"p1"_qs, u"Prices rise."_qs, PassageKind::note, u"Notes"_qs);
     note.meetingTitle = u"Zephyr\nsync\r\n\nweekly"_qs;
-    MeetingQuestionPassage owned = answerPassage(u"a1"_qs, u"Send it"_qs, Kind::action, u"Action item · Ana"_qs);
+    MeetingQuestionPassage owned = answerPassage(u"a1"_qs, u"Send it"_qs, PassageKind::action, u"Action item · Ana"_qs);
     owned.owner = u"Ana"_qs;
-    MeetingQuestionPassage unowned = answerPassage(u"a2"_qs, u"Book a room"_qs, Kind::action, u"Action item"_qs);
+    MeetingQuestionPassage unowned = answerPassage(u"a2"_qs, u"Book a room"_qs, PassageKind::action, u"Action item"_qs);
     MeetingQuestionPassage long_ = answerPassage(u"s1"_qs, u"Hi"_qs);
     long_.meetingTitle = QString(90, u'x');
     EXPECT_EQ(source(note), u"Zephyr sync weekly, Mar 5, 2025, Notes"_qs);
@@ -134,10 +134,10 @@ TEST(MeetingAnswerValidation, SourceLabelsNameTheMeetingDateAndSpeaker)
 TEST(MeetingAskModel, SourceTitleShowsOnlyWhatThePassageHas)
 {
     test::UsEnglishDates dates;
-    MeetingQuestionPassage untitled = answerPassage(u"s1"_qs, u"Hi"_qs, Kind::transcript, u"You"_qs);
+    MeetingQuestionPassage untitled = answerPassage(u"s1"_qs, u"Hi"_qs, PassageKind::transcript, u"You"_qs);
     untitled.meetingTitle.clear();
     untitled.start = 125.7;
-    MeetingQuestionPassage bare = answerPassage(u"d1"_qs, u"Raise prices"_qs, Kind::decision, QString());
+    MeetingQuestionPassage bare = answerPassage(u"d1"_qs, u"Raise prices"_qs, PassageKind::decision, QString());
     EXPECT_EQ(MeetingAskModel::sourceTitle(untitled), u"Meeting · Mar 5, 2025 · 2:05 · You"_qs);
     EXPECT_EQ(MeetingAskModel::sourceTitle(bare), u"Zephyr sync · Mar 5, 2025"_qs);
 }
@@ -148,9 +148,9 @@ TEST(MeetingPassageSearchHit, MapsEveryField)
     turn.segmentIDs = {u"system-1"_qs, u"system-2"_qs};
     turn.start = 13;
     MeetingQuestionPassage action =
-        answerPassage(u"a1"_qs, u"Send the memo (Friday)"_qs, Kind::action, u"Action item · Ana"_qs);
+        answerPassage(u"a1"_qs, u"Send the memo (Friday)"_qs, PassageKind::action, u"Action item · Ana"_qs);
     action.owner = u"Ana"_qs;
-    MeetingQuestionPassage note = answerPassage(u"p1"_qs, u"Prices rise."_qs, Kind::note, QString());
+    MeetingQuestionPassage note = answerPassage(u"p1"_qs, u"Prices rise."_qs, PassageKind::note, QString());
     MeetingQuestionPassage bareTurn = answerPassage(u"system-3"_qs, u"Flat."_qs);
     bareTurn.segmentIDs.clear();
 

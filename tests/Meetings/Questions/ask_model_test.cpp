@@ -16,7 +16,7 @@
 #include <future>
 
 using namespace korvel;
-using State = MeetingAskModel::State;
+using AskModelState = MeetingAskModel::State;
 
 namespace {
 
@@ -59,22 +59,22 @@ TEST(MeetingAskModel, ANewQuestionSupersedesTheRunningOne)
 {
     AskRun run;
     run.ask(u"  When do prices rise?\n"_qs);
-    EXPECT_EQ(run.model->state(), State::answering);
+    EXPECT_EQ(run.model->state(), AskModelState::answering);
     EXPECT_EQ(run.model->question(), u"When do prices rise?"_qs);
     ASSERT_TRUE(run.answerer->waitUntilAsked(1));
 
     run.ask(u"Who sends the memo?"_qs);
-    EXPECT_EQ(run.model->state(), State::answering) << "the second question shows at once";
+    EXPECT_EQ(run.model->state(), AskModelState::answering) << "the second question shows at once";
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
     run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
     ASSERT_TRUE(run.answerer->waitUntilAsked(2));
     QTest::qWait(50);
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs) << "the late answer is dropped";
-    EXPECT_EQ(run.model->state(), State::answering);
+    EXPECT_EQ(run.model->state(), AskModelState::answering);
 
     const MeetingAnswer memo = answerCiting("Ana sends it.", u"a1"_qs);
     run.answerer->release(u"Who sends the memo?"_qs, memo);
-    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::answered; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == AskModelState::answered; }));
     EXPECT_EQ(run.model->answer(), memo);
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
     QAbstractItemModelTester tester(run.model->sources(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -90,7 +90,7 @@ TEST(MeetingAskModel, ANewQuestionSupersedesTheRunningOne)
     // A failure of the answerer reaches the card as its sentence.
     run.ask(u"Who decided?"_qs);
     run.answerer->release(u"Who decided?"_qs, u"The local language model is unavailable. Search still finds your meetings."_qs);
-    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::failed; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == AskModelState::failed; }));
     EXPECT_EQ(run.model->sources()->count(), 0) << "a new question drops the last answer's sources";
     EXPECT_EQ(run.model->message(), u"The local language model is unavailable. Search still finds your meetings."_qs);
     EXPECT_EQ(run.model->question(), u"Who decided?"_qs);
@@ -111,12 +111,12 @@ TEST(MeetingAskModel, ClearingDuringRetrievalNeverCallsTheAnswerer)
     ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
 
     run.model->clear();
-    EXPECT_EQ(run.model->state(), State::idle);
+    EXPECT_EQ(run.model->state(), AskModelState::idle);
     EXPECT_EQ(run.model->question(), QString());
     gate.set_value();
     AskRun::settle();
     EXPECT_TRUE(run.answerer->asked().isEmpty());
-    EXPECT_EQ(run.model->state(), State::idle);
+    EXPECT_EQ(run.model->state(), AskModelState::idle);
 }
 
 TEST(MeetingAskModel, AnUnavailableModelFailsAtOnceWithoutRanking)
@@ -128,14 +128,14 @@ TEST(MeetingAskModel, AnUnavailableModelFailsAtOnceWithoutRanking)
 
     run.answerer->state = MeetingIntelligence::modelNotReady;
     run.ask(u" Who sends the memo? "_qs);
-    EXPECT_EQ(run.model->state(), State::failed);
+    EXPECT_EQ(run.model->state(), AskModelState::failed);
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
     EXPECT_EQ(run.model->message(),
               u"The local language model is still getting ready. Try asking again later; search still works."_qs);
     EXPECT_FALSE(run.model->showsSettingsLink()) << "only a model that is off is mended in the settings";
     run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
     AskRun::settle();
-    EXPECT_EQ(run.model->state(), State::failed) << "the cancelled request publishes nothing";
+    EXPECT_EQ(run.model->state(), AskModelState::failed) << "the cancelled request publishes nothing";
     EXPECT_EQ(run.languages->calls(), ranked);
 
     run.answerer->state = MeetingIntelligence::notEnabled;
@@ -152,7 +152,7 @@ TEST(MeetingAskModel, ALaterQuestionReusesTheMeetingsUntilOneChanges)
         run.answerer->release(question, answerCiting("In June.", u"s1"_qs));
         run.ask(question);
         return test::pumpUntil(
-            [&] { return run.model->state() == State::answered && run.model->question() == question; });
+            [&] { return run.model->state() == AskModelState::answered && run.model->question() == question; });
     };
     ASSERT_TRUE(answered(u"When do prices rise?"_qs));
     const int prepared = run.languages->calls();
@@ -213,7 +213,7 @@ TEST(MeetingAskModel, ABlankQuestionChangesNothing)
     const MeetingAnswer june = answerCiting("In June.", u"s1"_qs);
     run.answerer->release(u"When do prices rise?"_qs, june);
     run.ask(u"When do prices rise?"_qs);
-    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == State::answered; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == AskModelState::answered; }));
     QSignalSpy changes(run.model.get(), &MeetingAskModel::stateChanged);
 
     run.ask(u" \n\t "_qs);

@@ -13,7 +13,7 @@ using namespace korvel;
 
 namespace {
 
-constexpr const char* kOtherMeetingID = "0D1E2F30-4152-4637-8899-AABBCCDDEEFF";
+using korvel::test::kOtherMeetingID;
 constexpr const char* kEmptyMeetingID = "11111111-2222-4333-8444-555555555555";
 
 // The same records as new lists that share no data with the fixtures, as after a reload.

@@ -18,12 +18,12 @@
 using namespace korvel;
 using korvel::test::LoopbackModelServer;
 using Reply = LoopbackModelServer::Reply;
-using Kind = MeetingQuestionPassage::Kind;
+using PassageKind = MeetingQuestionPassage::Kind;
 using test::answerPassage;
 
 namespace {
 
-const QByteArray kChat = "/v1/chat/completions";
+using korvel::test::kChat;
 
 // An answerer on the loopback server, asked on a worker as the ask model does.
 struct AnswererRun {
@@ -84,7 +84,7 @@ TEST(MeetingQuestionAnswerer, RequestBodiesOfTheAnswerAndTheCheck)
     AnswererRun run;
     const QString long_ = QStringLiteral("Prices rise in June. ").repeated(40);
     MeetingQuestionPassage memo =
-        answerPassage(u"a1"_qs, u"Send the pricing memo (Friday)"_qs, Kind::action, u"Action item · Ana"_qs);
+        answerPassage(u"a1"_qs, u"Send the pricing memo (Friday)"_qs, PassageKind::action, u"Action item · Ana"_qs);
     memo.owner = u"Ana"_qs;
     run.server.script(kChat, {answerReply(Json::array({quote(2, "Send the pricing memo")}),
                                           "Ana sends the pricing memo on Friday [2]."),
@@ -194,7 +194,7 @@ TEST(MeetingQuestionAnswerer, FailureTable)
     const MeetingQuestionPassage prices = answerPassage(
         u"s1"_qs, u"We raise prices by ten percent in June. "_qs + u"Details follow here. "_qs.repeated(25));
     MeetingQuestionPassage memo =
-        answerPassage(u"a1"_qs, u"Send the pricing memo to Ana on Friday."_qs, Kind::action, u"Action item · Ana"_qs);
+        answerPassage(u"a1"_qs, u"Send the pricing memo to Ana on Friday."_qs, PassageKind::action, u"Action item · Ana"_qs);
     memo.owner = u"Ana"_qs;
     const QList<MeetingQuestionPassage> both{prices, memo};
     const QString question = u"Who books the room?"_qs;

@@ -11,7 +11,7 @@ using namespace korvel;
 
 namespace {
 
-constexpr const char* kOtherMeetingID = "0D1E2F30-4152-4637-8899-AABBCCDDEEFF";
+using korvel::test::kOtherMeetingID;
 
 QStringList idsOf(const QList<MeetingQuestionPassage>& passages)
 {

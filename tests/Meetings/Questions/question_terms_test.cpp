@@ -1,6 +1,7 @@
 #include "Meetings/Questions/MeetingQuestionIntent.h"
 #include "Meetings/Questions/MeetingQuestionTerms.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using namespace korvel::MeetingQuestionRetrieval;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
 QStringList list(std::initializer_list<const char*> items)
 {

@@ -3,18 +3,19 @@
 #include "tests/Meetings/Questions/FakeLanguageIdentifier.h"
 #include "tests/Meetings/Questions/QuestionFixtures.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvel;
 using namespace korvel::MeetingQuestionRetrieval;
-using Kind = MeetingQuestionPassage::Kind;
+using PassageKind = MeetingQuestionPassage::Kind;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using korvel::test::u;
 
-MeetingTranscriptSegment segment(QString id, QString text, double start)
+MeetingTranscriptSegment passageSegment(QString id, QString text, double start)
 {
     return {std::move(id), std::nullopt, std::move(text), start, start + 1, MeetingAudioTrack::microphone};
 }
@@ -23,7 +24,7 @@ MeetingRecord recordWithTranscript(const QStringList& texts)
 {
     MeetingRecord record = test::emptyMeeting("00000000-0000-4000-8000-000000000001", "Sample", 0);
     for (qsizetype i = 0; i < texts.size(); ++i)
-        record.transcript.append(segment(QStringLiteral("microphone-%1").arg(i), texts[i], double(i) * 30));
+        record.transcript.append(passageSegment(QStringLiteral("microphone-%1").arg(i), texts[i], double(i) * 30));
     return record;
 }
 
@@ -37,7 +38,7 @@ TEST(MeetingRecordPassages, IdsOrderLabelsAndStarts)
 
     struct Expected {
         const char* itemID;
-        Kind kind;
+        PassageKind kind;
         const char* speaker;
         const char* text;
         std::optional<double> start;
@@ -46,19 +47,19 @@ TEST(MeetingRecordPassages, IdsOrderLabelsAndStarts)
     };
     const Expected expected[] = {
         // Overview, then section points; the overview point takes the smaller start of the duplicate id.
-        {"o1", Kind::note, "Notes", "Prices rise.", 5, {}, {u"system-1"_qs}},
+        {"o1", PassageKind::note, "Notes", "Prices rise.", 5, {}, {u"system-1"_qs}},
         // The filler-only turn gives no passage, but its segment is still cited.
-        {"p1", Kind::note, "Notes", "Budget flat.", 40, {}, {u"system-2"_qs}},
-        {"d1", Kind::decision, "Decision", "Raise prices", std::nullopt, {}, {u"nowhere"_qs}},
+        {"p1", PassageKind::note, "Notes", "Budget flat.", 40, {}, {u"system-2"_qs}},
+        {"d1", PassageKind::decision, "Decision", "Raise prices", std::nullopt, {}, {u"nowhere"_qs}},
         // The dismissed a2 is left out; the completed a3 is kept with its speaker as owner.
-        {"a1", Kind::action, "Action item · Ana", "Send the memo (Friday)", 20, u"Ana"_qs, {u"microphone-1"_qs}},
-        {"a3", Kind::action, "Action item · Ben", "Check the numbers", 40, u"Ben"_qs, {u"system-3"_qs, u"system-2"_qs}},
-        {"a4", Kind::action, "Action item", "Book a room", std::nullopt, {}, {}},
-        {"system-1", Kind::transcript, "Ben", "We raise prices by ten percent. Starting in May.", 13, {},
+        {"a1", PassageKind::action, "Action item · Ana", "Send the memo (Friday)", 20, u"Ana"_qs, {u"microphone-1"_qs}},
+        {"a3", PassageKind::action, "Action item · Ben", "Check the numbers", 40, u"Ben"_qs, {u"system-3"_qs, u"system-2"_qs}},
+        {"a4", PassageKind::action, "Action item", "Book a room", std::nullopt, {}, {}},
+        {"system-1", PassageKind::transcript, "Ben", "We raise prices by ten percent. Starting in May.", 13, {},
          {u"system-1"_qs, u"system-1"_qs}},
-        {"microphone-1", Kind::transcript, "You", "Agreed, Ana sends the memo.", 20, {}, {u"microphone-1"_qs}},
+        {"microphone-1", PassageKind::transcript, "You", "Agreed, Ana sends the memo.", 20, {}, {u"microphone-1"_qs}},
         // An unknown speaker id reads as "Speaker".
-        {"system-3", Kind::transcript, "Speaker", "The budget stays flat.", 60, {}, {u"system-3"_qs}},
+        {"system-3", PassageKind::transcript, "Speaker", "The budget stays flat.", 60, {}, {u"system-3"_qs}},
     };
     ASSERT_EQ(passages.size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < passages.size(); ++i) {
@@ -96,7 +97,7 @@ TEST(MeetingRecordPassages, NotesOnlyOrTranscriptOnly)
     const auto turns = MeetingQuestionRetrieval::passages(transcriptOnly, languages);
     ASSERT_EQ(turns.size(), 3);
     for (const MeetingQuestionPassage& p : turns)
-        EXPECT_EQ(p.kind, Kind::transcript);
+        EXPECT_EQ(p.kind, PassageKind::transcript);
 }
 
 TEST(MeetingRecordPassages, TurnsAreCleanedInTheDetectedLanguage)

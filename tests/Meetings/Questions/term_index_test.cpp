@@ -8,14 +8,14 @@ using namespace korvel;
 
 namespace {
 
-QStringList words(const char* text) { return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts); }
+QStringList termWords(const char* text) { return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts); }
 
 MeetingTermIndex index(const QSet<QString>& query, const QList<const char*>& documents,
                        MeetingTermIndex::Matching matching = MeetingTermIndex::Matching::wholeTerms)
 {
     MeetingTermIndex out(query, matching);
     for (const char* document : documents)
-        out.addDocument(words(document));
+        out.addDocument(termWords(document));
     return out;
 }
 

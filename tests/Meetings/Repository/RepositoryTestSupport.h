@@ -59,7 +59,7 @@ inline Outcome<MeetingRecord> trashAudio(MeetingRepository& repository, const Me
 template <typename T>
 QString failureMessage(const Outcome<T>& outcome)
 {
-    return outcome.ok() ? QString() : messageOf(outcome.error(), QStringLiteral("unknown failure"));
+    return outcome.ok() ? QString() : korvel::messageOf(outcome.error(), QStringLiteral("unknown failure"));
 }
 
 } // namespace korvel::test

@@ -20,7 +20,7 @@ using test::meeting;
 namespace {
 
 // A mono CAF track of `frames` silent frames at `rate`, made by sox.
-void writeTrack(const QString& path, int frames, int rate)
+void writeSilentTrack(const QString& path, int frames, int rate)
 {
     const int status = QProcess::execute(QStringLiteral("sox"),
                                          {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate),
@@ -89,8 +89,8 @@ TEST(MeetingRepositoryLoad, RepairsCutOffMeetingsFromTheirTrackLengths)
     recording.systemFile = QStringLiteral("system.caf");
     recording.systemOffset = 0.5;
     writeRecord(root, recording, recording.id);
-    writeTrack(meetingAudioPath(root, recording.microphoneFile, recording.id).value(), 48000, 48000);
-    writeTrack(meetingAudioPath(root, recording.systemFile, recording.id).value(), 96000, 48000);
+    writeSilentTrack(meetingAudioPath(root, recording.microphoneFile, recording.id).value(), 48000, 48000);
+    writeSilentTrack(meetingAudioPath(root, recording.systemFile, recording.id).value(), 96000, 48000);
 
     MeetingRecord summarizing = meeting(QStringLiteral("Summarizing"), 200);
     summarizing.status = MeetingStatus::summarizing;
@@ -138,7 +138,7 @@ TEST(MeetingRepositoryLoad, FinishesTracksThatWereCutOffWhileBeingWritten)
     const QString microphone = meetingAudioPath(root, record.microphoneFile, record.id).value();
     const QString system = meetingAudioPath(root, record.systemFile, record.id).value();
     writeUnfinishedTrack(microphone, 24000, 48000);
-    writeTrack(system, 36000, 48000);
+    writeSilentTrack(system, 36000, 48000);
     const QByteArray finishedBytes = test::readFile(system);
     ASSERT_EQ(framesOf(microphone), 0) << "the header of a cut-off track counts no frames";
 

@@ -6,7 +6,7 @@ using namespace korvel;
 
 namespace {
 
-const ReferenceDate kNow{800000000.25};
+const ReferenceDate kPlannerNow{800000000.25};
 
 // An identified occurrence starting `start` seconds from now and lasting `length` seconds.
 MeetingScheduledEvent event(const char* name, double start, double length = 1800, bool link = true,
@@ -17,9 +17,9 @@ MeetingScheduledEvent event(const char* name, double start, double length = 1800
     e.context.calendarItemIdentifier = QStringLiteral("work/%1.ics").arg(QLatin1String(name));
     e.context.externalIdentifier = QString::fromLatin1(name);
     e.context.calendarIdentifier = QStringLiteral("work");
-    e.context.occurrenceStart = kNow.addingSeconds(start);
-    e.startsAt = kNow.addingSeconds(start);
-    e.endsAt = kNow.addingSeconds(start + length);
+    e.context.occurrenceStart = kPlannerNow.addingSeconds(start);
+    e.startsAt = kPlannerNow.addingSeconds(start);
+    e.endsAt = kPlannerNow.addingSeconds(start + length);
     e.hasConferenceLink = link;
     e.hasAttendees = attendees;
     return e;
@@ -78,18 +78,18 @@ TEST_F(PlannerTest, DecidesDueBlockedMissedAndTheNextCheck)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MeetingScheduledRecordingPlanner fresh;
-        const MeetingScheduledRecordingDecision d = fresh.decide(c.events, kNow, preferences, {}, c.canStart);
+        const MeetingScheduledRecordingDecision d = fresh.decide(c.events, kPlannerNow, preferences, {}, c.canStart);
         EXPECT_EQ(title(d.due), c.expected.due);
         EXPECT_EQ(title(d.blocked), c.expected.blocked);
         EXPECT_EQ(title(d.missed), c.expected.missed);
-        EXPECT_EQ(d.nextCheck.secondsSince(kNow), c.expected.nextCheck);
-        EXPECT_GT(d.nextCheck, kNow);
+        EXPECT_EQ(d.nextCheck.secondsSince(kPlannerNow), c.expected.nextCheck);
+        EXPECT_GT(d.nextCheck, kPlannerNow);
     }
 
     // An override to record includes an event with automatic recording off.
     preferences.setAutomaticallyRecordMeetings(false);
     preferences.setOverride(true, chosen.context);
-    EXPECT_EQ(title(planner.decide({chosen, event("b", -5)}, kNow, preferences, {}, true).due), "chosen");
+    EXPECT_EQ(title(planner.decide({chosen, event("b", -5)}, kPlannerNow, preferences, {}, true).due), "chosen");
 }
 
 TEST_F(PlannerTest, RecordedOccurrencesArePassedOver)
@@ -98,7 +98,7 @@ TEST_F(PlannerTest, RecordedOccurrencesArePassedOver)
     const MeetingScheduledEvent a = event("a", -10);
     MeetingEventContext recorded = a.context;
     recorded.calendarItemIdentifier = QStringLiteral("work/moved.ics"); // same UID and calendar
-    const auto d = planner.decide({a}, kNow, preferences, {recorded}, true);
+    const auto d = planner.decide({a}, kPlannerNow, preferences, {recorded}, true);
     EXPECT_FALSE(d.due || d.blocked || d.missed);
 }
 
@@ -110,16 +110,16 @@ TEST_F(PlannerTest, AnAttemptedOccurrenceIsSkippedUntilItsWindowPassedThenReport
     planner.markAttempted(a);
     EXPECT_EQ(planner.attempted().size(), 1u);
 
-    auto d = planner.decide({a}, kNow, preferences, {}, true);
+    auto d = planner.decide({a}, kPlannerNow, preferences, {}, true);
     EXPECT_FALSE(d.due || d.blocked || d.missed);
     EXPECT_EQ(planner.attempted().size(), 1u);
 
     // Exactly 300 s after its start it is still remembered (and its window has closed).
-    d = planner.decide({a}, kNow.addingSeconds(290), preferences, {}, true);
+    d = planner.decide({a}, kPlannerNow.addingSeconds(290), preferences, {}, true);
     EXPECT_FALSE(d.missed);
     EXPECT_EQ(planner.attempted().size(), 1u);
 
-    d = planner.decide({a}, kNow.addingSeconds(291), preferences, {}, true);
+    d = planner.decide({a}, kPlannerNow.addingSeconds(291), preferences, {}, true);
     EXPECT_TRUE(planner.attempted().empty());
     EXPECT_EQ(title(d.missed), "a");
 }
@@ -150,6 +150,6 @@ TEST(PlannerOngoingEvent, FindsTheOneCallWithinTheLead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(title(MeetingScheduledRecordingPlanner::ongoingEvent(c.events, kNow, 300)), c.expected);
+        EXPECT_EQ(title(MeetingScheduledRecordingPlanner::ongoingEvent(c.events, kPlannerNow, 300)), c.expected);
     }
 }

@@ -68,7 +68,7 @@ protected:
 };
 
 // An occurrence start with a fraction that a millisecond type would round.
-constexpr double kStart = 794000000.1234567;
+constexpr double kStartSeconds = 794000000.1234567;
 
 } // namespace
 
@@ -126,7 +126,7 @@ TEST_F(RecordingPreferencesTest, AnOverrideIsKeptPerOccurrenceAndReplacedOrRemov
     MeetingRecordingPreferences& prefs = open();
     int notified = 0;
     QObject::connect(&prefs, &MeetingRecordingPreferences::overridesChanged, [&] { ++notified; });
-    const MeetingEventContext event = occurrence("work/sync.ics", "uid-1", "work", kStart);
+    const MeetingEventContext event = occurrence("work/sync.ics", "uid-1", "work", kStartSeconds);
 
     prefs.setOverride(true, event);
     EXPECT_TRUE(prefs.hasAutomaticRecordingConsent());
@@ -136,7 +136,7 @@ TEST_F(RecordingPreferencesTest, AnOverrideIsKeptPerOccurrenceAndReplacedOrRemov
     const Json stored = storedOverrides();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["value"], false);
-    EXPECT_EQ(stored[0]["occurrenceStart"].get<double>(), kStart); // exact, not rounded
+    EXPECT_EQ(stored[0]["occurrenceStart"].get<double>(), kStartSeconds); // exact, not rounded
     EXPECT_EQ(stored[0]["calendarIdentifier"], "work");
 
     // Read back by the next run.
@@ -154,18 +154,18 @@ TEST_F(RecordingPreferencesTest, AnOverrideIsKeptPerOccurrenceAndReplacedOrRemov
 TEST_F(RecordingPreferencesTest, OverridesMatchByEitherIdentityWithinTheCalendarAndOccurrence)
 {
     MeetingRecordingPreferences& prefs = open();
-    prefs.setOverride(true, occurrence("work/sync.ics", "uid-1", "work", kStart));
+    prefs.setOverride(true, occurrence("work/sync.ics", "uid-1", "work", kStartSeconds));
 
     const struct {
         const char* name;
         MeetingEventContext event;
         std::optional<bool> expected;
     } cases[] = {
-        {"item identifier changed", occurrence("work/renamed.ics", "uid-1", "work", kStart), true},
-        {"external identifier lost", occurrence("work/sync.ics", std::nullopt, "work", kStart), true},
-        {"another calendar", occurrence("home/sync.ics", "uid-1", "home", kStart), std::nullopt},
-        {"another occurrence", occurrence("work/sync.ics", "uid-1", "work", kStart + 7 * 86400), std::nullopt},
-        {"a millisecond apart", occurrence("work/sync.ics", "uid-1", "work", kStart + 0.001), std::nullopt},
+        {"item identifier changed", occurrence("work/renamed.ics", "uid-1", "work", kStartSeconds), true},
+        {"external identifier lost", occurrence("work/sync.ics", std::nullopt, "work", kStartSeconds), true},
+        {"another calendar", occurrence("home/sync.ics", "uid-1", "home", kStartSeconds), std::nullopt},
+        {"another occurrence", occurrence("work/sync.ics", "uid-1", "work", kStartSeconds + 7 * 86400), std::nullopt},
+        {"a millisecond apart", occurrence("work/sync.ics", "uid-1", "work", kStartSeconds + 0.001), std::nullopt},
         {"no occurrence start", occurrence("work/sync.ics", "uid-1", "work", std::nullopt), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(RecordingPreferencesTest, AnOverrideWithoutOccurrenceOrIdentityIsNotStore
 {
     MeetingRecordingPreferences& prefs = open();
     prefs.setOverride(true, occurrence("work/sync.ics", "uid-1", "work", std::nullopt));
-    prefs.setOverride(true, occurrence(std::nullopt, std::nullopt, "work", kStart));
+    prefs.setOverride(true, occurrence(std::nullopt, std::nullopt, "work", kStartSeconds));
     EXPECT_FALSE(prefs.hasAutomaticRecordingConsent());
     EXPECT_EQ(onDisk(), Json::object());
 }
@@ -200,7 +200,7 @@ TEST_F(RecordingPreferencesTest, ConsentComesFromTheSettingOrAnyOverrideToRecord
         MeetingRecordingPreferences prefs(*(defaults = std::make_unique<JsonFileUserDefaults>(path())));
         prefs.setAutomaticallyRecordMeetings(c.automatic);
         for (std::size_t i = 0; i < c.overrides.size(); ++i)
-            prefs.setOverride(c.overrides[i], occurrence("work/sync.ics", "uid", "work", kStart + double(i)));
+            prefs.setOverride(c.overrides[i], occurrence("work/sync.ics", "uid", "work", kStartSeconds + double(i)));
         EXPECT_EQ(prefs.hasAutomaticRecordingConsent(), c.expected) << c.automatic << c.overrides.size();
         defaults->remove(kOverrides);
         defaults->remove(kAutomatic);

@@ -9,18 +9,18 @@ using namespace korvel::test;
 
 namespace {
 
-const ReferenceDate kNow{800000000};
+const ReferenceDate kControllerNow{800000000};
 
-MeetingScheduledEvent event(const char* name, double start, double length = 1800)
+MeetingScheduledEvent calendarEvent(const char* name, double start, double length = 1800)
 {
     MeetingScheduledEvent e;
     e.context.title = QString::fromLatin1(name);
     e.context.calendarItemIdentifier = QStringLiteral("work/%1.ics").arg(QLatin1String(name));
     e.context.externalIdentifier = QString::fromLatin1(name);
     e.context.calendarIdentifier = QStringLiteral("work");
-    e.context.occurrenceStart = kNow.addingSeconds(start);
-    e.startsAt = kNow.addingSeconds(start);
-    e.endsAt = kNow.addingSeconds(start + length);
+    e.context.occurrenceStart = kControllerNow.addingSeconds(start);
+    e.startsAt = kControllerNow.addingSeconds(start);
+    e.endsAt = kControllerNow.addingSeconds(start + length);
     e.hasConferenceLink = true;
     return e;
 }
@@ -89,7 +89,7 @@ protected:
     }
     QString status() const { return controller->statusMessage().value_or(QString()); }
 
-    ManualClock clock{kNow};
+    ManualClock clock{kControllerNow};
     ManualScheduler scheduler{clock};
     MemoryUserDefaults defaults;
     MeetingRecordingPreferences preferences{defaults};
@@ -119,7 +119,7 @@ TEST_F(ControllerTest, StartsOnceStopsCleanlyAndStartsAgain)
     c.stop();
     c.stop();
     trigger();
-    preferences.setOverride(true, event("x", 0).context);
+    preferences.setOverride(true, calendarEvent("x", 0).context);
     store.setError(QStringLiteral("boom"));
     settle();
     EXPECT_EQ(loader->loads, 2);
@@ -135,7 +135,7 @@ TEST_F(ControllerTest, StartsOnceStopsCleanlyAndStartsAgain)
 
 TEST_F(ControllerTest, ConsentOffClearsTheWorkingStateAndOnLoadsAgain)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     store.setCanStartRecording([] { return false; });
     ScheduledRecordingController& c = make();
     c.start();
@@ -159,7 +159,7 @@ TEST_F(ControllerTest, ConsentOffClearsTheWorkingStateAndOnLoadsAgain)
 
 TEST_F(ControllerTest, ArmsOneTimerNeverShorterThanATenthOfASecond)
 {
-    loader->events = {event("a", 600)};
+    loader->events = {calendarEvent("a", 600)};
     make().start();
     settle();
     EXPECT_EQ(scheduler.pendingCount(), 1);
@@ -174,7 +174,7 @@ TEST_F(ControllerTest, ArmsOneTimerNeverShorterThanATenthOfASecond)
 TEST_F(ControllerTest, ANextCheckCloserThanATenthOfASecondWaitsATenth)
 {
     // Blocked, with its start window closing 0.05 s from now.
-    loader->events = {event("a", -299.95)};
+    loader->events = {calendarEvent("a", -299.95)};
     store.setCanStartRecording([] { return false; });
     make().start();
     settle();
@@ -188,7 +188,7 @@ TEST_F(ControllerTest, ANextCheckCloserThanATenthOfASecondWaitsATenth)
 
 TEST_F(ControllerTest, HandsADueEventOverOnceAndClearsTheMessage)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     loader->access = false;
     ScheduledRecordingController& c = make();
     c.start();
@@ -214,7 +214,7 @@ TEST_F(ControllerTest, HandsADueEventOverOnceAndClearsTheMessage)
 
 TEST_F(ControllerTest, ARefusedStartIsNotMarkedAttempted)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     store.quitting = true;
     ScheduledRecordingController& c = make();
     c.start();
@@ -230,7 +230,7 @@ TEST_F(ControllerTest, ARefusedStartIsNotMarkedAttempted)
 
 TEST_F(ControllerTest, ABlockedEventIsDroppedWhenDeletedAndReportedWhenItsWindowCloses)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     store.setCanStartRecording([] { return false; });
     ScheduledRecordingController& c = make();
     c.start();
@@ -244,7 +244,7 @@ TEST_F(ControllerTest, ABlockedEventIsDroppedWhenDeletedAndReportedWhenItsWindow
     EXPECT_EQ(c.statusMessage(), std::nullopt);
 
     // Staying blocked until its window closes.
-    loader->events = {event("b", 0, 290)};
+    loader->events = {calendarEvent("b", 0, 290)};
     trigger();
     settle();
     EXPECT_EQ(status(), "Scheduled recording for b is waiting for the current recording to finish.");
@@ -255,7 +255,7 @@ TEST_F(ControllerTest, ABlockedEventIsDroppedWhenDeletedAndReportedWhenItsWindow
 
 TEST_F(ControllerTest, WithoutTheMicrophoneTheBlockedEventSaysSoUntilItMayStart)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     microphone = false;
     make().start();
     settle();
@@ -268,7 +268,7 @@ TEST_F(ControllerTest, WithoutTheMicrophoneTheBlockedEventSaysSoUntilItMayStart)
 
 TEST_F(ControllerTest, ARecordingBeingStartedMakesABlockedEventWaitForAvailability)
 {
-    loader->events = {event("a", -20), event("b", -10)};
+    loader->events = {calendarEvent("a", -20), calendarEvent("b", -10)};
     make().start();
     settle();
     EXPECT_EQ(status(), "Scheduled recording for b is waiting for recording to become available.");
@@ -276,35 +276,35 @@ TEST_F(ControllerTest, ARecordingBeingStartedMakesABlockedEventWaitForAvailabili
 
 TEST_F(ControllerTest, APendingStartFromTwoMinutesAheadUntilHandedOver)
 {
-    loader->events = {event("a", 120), event("later", 121)};
+    loader->events = {calendarEvent("a", 120), calendarEvent("later", 121)};
     ScheduledRecordingController& c = make();
-    EXPECT_FALSE(c.hasPendingStart(kNow)); // stopped
+    EXPECT_FALSE(c.hasPendingStart(kControllerNow)); // stopped
     c.start();
     settle();
-    EXPECT_TRUE(c.hasPendingStart(kNow));
-    loader->events = {event("later", 121)};
+    EXPECT_TRUE(c.hasPendingStart(kControllerNow));
+    loader->events = {calendarEvent("later", 121)};
     trigger();
     settle();
-    EXPECT_FALSE(c.hasPendingStart(kNow));
+    EXPECT_FALSE(c.hasPendingStart(kControllerNow));
 
-    MeetingScheduledEvent unplaced = event("u", 0);
+    MeetingScheduledEvent unplaced = calendarEvent("u", 0);
     unplaced.context.occurrenceStart.reset();
     loader->events = {unplaced};
     trigger();
     settle();
-    EXPECT_FALSE(c.hasPendingStart(kNow));
+    EXPECT_FALSE(c.hasPendingStart(kControllerNow));
 
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     trigger();
     settle();
     EXPECT_TRUE(store.starting);
-    EXPECT_FALSE(c.hasPendingStart(kNow)); // handed over
+    EXPECT_FALSE(c.hasPendingStart(kControllerNow)); // handed over
 }
 
 TEST_F(ControllerTest, StaleAndCancelledLoadsChangeNothing)
 {
     loader->holds = true;
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     ScheduledRecordingController& c = make();
     c.start();
     settle();
@@ -324,7 +324,7 @@ TEST_F(ControllerTest, StaleAndCancelledLoadsChangeNothing)
 
 TEST_F(ControllerTest, AStoreErrorAfterAHandOffStaysUntilTheNextHandOffOrAMissedReport)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     ScheduledRecordingController& c = make();
     c.start();
     settle();
@@ -349,26 +349,26 @@ TEST_F(ControllerTest, AStoreErrorAfterAHandOffStaysUntilTheNextHandOffOrAMissed
 
 TEST_F(ControllerTest, TheReCheckLoadsAfreshAndRefusesAClosedWindowOrARecordedOccurrence)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     ScheduledRecordingController& c = make();
     c.start();
     settle();
     ASSERT_TRUE(store.pendingStart);
 
     // The window closed between the decision and the check.
-    clock.setNow(kNow.addingSeconds(300));
+    clock.setNow(kControllerNow.addingSeconds(300));
     store.runStart();
     settle();
     EXPECT_EQ(status(), "Scheduled recording for a failed: This meeting is no longer scheduled to start recording.");
 
     // Recorded meanwhile.
-    clock.setNow(kNow.addingSeconds(10));
-    loader->events = {event("b", 0)};
+    clock.setNow(kControllerNow.addingSeconds(10));
+    loader->events = {calendarEvent("b", 0)};
     trigger();
     settle();
     ASSERT_TRUE(store.pendingStart);
     MeetingRecord recorded;
-    recorded.event = event("b", 0).context;
+    recorded.event = calendarEvent("b", 0).context;
     store.library.append(recorded);
     store.runStart();
     EXPECT_FALSE(store.starting);
@@ -378,14 +378,14 @@ TEST_F(ControllerTest, TheReCheckLoadsAfreshAndRefusesAClosedWindowOrARecordedOc
 
 TEST_F(ControllerTest, EndDateAnswersWhileStoppedAndStatusNotifiesEveryAssignment)
 {
-    loader->events = {event("a", -60, 900)};
+    loader->events = {calendarEvent("a", -60, 900)};
     preferences.setAutomaticallyRecordMeetings(false);
     ScheduledRecordingController& c = make();
     std::optional<ReferenceDate> end;
-    c.endDate(event("a", -60).context, &c, [&](std::optional<ReferenceDate> date) { end = date; });
-    EXPECT_EQ(end, kNow.addingSeconds(840));
+    c.endDate(calendarEvent("a", -60).context, &c, [&](std::optional<ReferenceDate> date) { end = date; });
+    EXPECT_EQ(end, kControllerNow.addingSeconds(840));
     bool answered = false;
-    c.endDate(event("elsewhere", 0).context, &c, [&](std::optional<ReferenceDate> date) {
+    c.endDate(calendarEvent("elsewhere", 0).context, &c, [&](std::optional<ReferenceDate> date) {
         answered = true;
         end = date;
     });
@@ -402,7 +402,7 @@ TEST_F(ControllerTest, EndDateAnswersWhileStoppedAndStatusNotifiesEveryAssignmen
 
 TEST_F(ControllerTest, TheReCheckRefusesOnceTheControllerIsGone)
 {
-    loader->events = {event("a", 0)};
+    loader->events = {calendarEvent("a", 0)};
     make().start();
     settle();
     ASSERT_TRUE(store.pendingStart);

@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace korvel::test {
+
+inline const QTimeZone kBerlin("Europe/Berlin");
 
 inline QUuid searchUuid(int n)
 {

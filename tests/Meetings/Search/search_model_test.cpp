@@ -13,7 +13,7 @@ namespace {
 
 using test::searchMeeting;
 
-const QTimeZone kBerlin("Europe/Berlin");
+using korvel::test::kBerlin;
 
 MeetingRecord meetingWith(int n, const QString& startedAtUtc, const QString& word, int segments)
 {

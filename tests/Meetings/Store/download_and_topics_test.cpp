@@ -11,7 +11,7 @@ namespace {
 
 using A = MeetingModelAvailability;
 using Phase = MeetingAnalysisProgress::Phase;
-using Kind = MeetingSpeakerModelState::Kind;
+using SpeakerModelKind = MeetingSpeakerModelState::Kind;
 
 class DownloadTest : public ProcessingTest {
 protected:
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(DownloadTest, OneDownloadShowsItsStepsThenTheAvailability)
 {
-    ASSERT_EQ(store->processing().speakerModelState().kind, Kind::notInstalled);
+    ASSERT_EQ(store->processing().speakerModelState().kind, SpeakerModelKind::notInstalled);
     store->recording().setErrorMessage(QStringLiteral("Earlier failure"));
     availability->holdInstall = true;
     availability->installReports = {{Phase::downloadingSpeech, std::nullopt},
@@ -38,7 +38,7 @@ TEST_F(DownloadTest, OneDownloadShowsItsStepsThenTheAvailability)
     store->processing().downloadSpeakerModel();
     settle();
     EXPECT_EQ(availability->installed, QStringList{QStringLiteral("en_US")});
-    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::downloading);
+    EXPECT_EQ(store->processing().speakerModelState().kind, SpeakerModelKind::downloading);
     EXPECT_FALSE(store->recording().errorMessage());
 
     availability->answer = {A::ready(), A::ready(), std::nullopt};
@@ -51,7 +51,7 @@ TEST_F(DownloadTest, OneDownloadShowsItsStepsThenTheAvailability)
         {QStringLiteral("Downloading speaker model"), 0.5},
     };
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::ready);
+    EXPECT_EQ(store->processing().speakerModelState().kind, SpeakerModelKind::ready);
 
     store->processing().downloadSpeakerModel(); // ready: nothing starts
     settle();
@@ -71,7 +71,7 @@ TEST_F(DownloadTest, AFailedDownloadSaysWhyAndTheNextCallStartsOver)
     store->processing().downloadSpeakerModel();
     settle();
     EXPECT_EQ(availability->installed.size(), 2);
-    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::notInstalled); // what the availability still says
+    EXPECT_EQ(store->processing().speakerModelState().kind, SpeakerModelKind::notInstalled); // what the availability still says
 }
 
 TEST_F(DownloadTest, ALanguageChangeWhileTheAvailabilityIsAskedAppliesTheNewLanguage)
@@ -91,14 +91,14 @@ TEST_F(DownloadTest, ALanguageChangeWhileTheAvailabilityIsAskedAppliesTheNewLang
     for (size_t i = 0; i < asked; ++i)
         availability->held[i]();
     settle();
-    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::downloading);
+    EXPECT_EQ(store->processing().speakerModelState().kind, SpeakerModelKind::downloading);
     EXPECT_EQ(availability->asked.last(), QStringLiteral("fr_FR"));
 
     availability->answer = {A::ready(), A::ready(), std::nullopt};
     for (size_t i = asked; i < availability->held.size(); ++i)
         availability->held[i]();
     settle();
-    EXPECT_EQ(store->processing().speakerModelState().kind, Kind::ready);
+    EXPECT_EQ(store->processing().speakerModelState().kind, SpeakerModelKind::ready);
 }
 
 // MARK: topic suggestions

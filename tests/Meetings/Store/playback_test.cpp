@@ -12,12 +12,12 @@ using namespace korvel::test;
 
 namespace {
 
-constexpr double kRate = 1000;
+constexpr double kStorePlaybackRate = 1000;
 
 // The fake output, counting the streams it opens: one per preparation.
 class CountingOutput final : public AudioPlaybackOutput {
 public:
-    FakePlaybackOutput output{kRate};
+    FakePlaybackOutput output{kStorePlaybackRate};
     int opened = 0;
     double outputRate() override { return output.outputRate(); }
     std::unique_ptr<AudioPlaybackStream> open(double rate, int channels, AudioPlaybackSource& source) override
@@ -46,9 +46,9 @@ protected:
 
     void writeTracks(const MeetingRecord& r, double seconds)
     {
-        const std::vector<float> samples(size_t(seconds * kRate), 0.25f);
-        writeTrack(meetingFolderPath(root(), r.id) + QStringLiteral("/microphone.caf"), kRate, samples);
-        writeTrack(meetingFolderPath(root(), r.id) + QStringLiteral("/system.caf"), kRate, samples);
+        const std::vector<float> samples(size_t(seconds * kStorePlaybackRate), 0.25f);
+        writeTrack(meetingFolderPath(root(), r.id) + QStringLiteral("/microphone.caf"), kStorePlaybackRate, samples);
+        writeTrack(meetingFolderPath(root(), r.id) + QStringLiteral("/system.caf"), kStorePlaybackRate, samples);
     }
 
     double playhead() { return store->playback().playbackClock().time(); }

@@ -17,7 +17,7 @@ void PrintTo(const Fix& fix, std::ostream* out)
 
 namespace {
 
-MeetingTranscriptSegment segment(const char* id, const char* text)
+MeetingTranscriptSegment vocabularySegment(const char* id, const char* text)
 {
     return {QString::fromLatin1(id), u"speaker-1"_qs, QString::fromUtf8(text), 1, 2, MeetingAudioTrack::system};
 }
@@ -42,9 +42,9 @@ TEST(VocabularyCorrection, FindsWholeWordsIgnoringCase)
     for (const Case& c : cases)
         EXPECT_EQ(occurrences(c.term, c.text), c.expected) << c.term.toStdString() << " in " << c.text.toStdString();
 
-    EXPECT_EQ(words(u"Hello, world! It's 3.5 km — ok?"_qs),
+    EXPECT_EQ(MeetingVocabularyCorrection::words(u"Hello, world! It's 3.5 km — ok?"_qs),
               (QStringList{u"Hello"_qs, u"world"_qs, u"It's"_qs, u"3.5"_qs, u"km"_qs, u"ok"_qs}));
-    EXPECT_TRUE(words(u" … "_qs).isEmpty());
+    EXPECT_TRUE(MeetingVocabularyCorrection::words(u" … "_qs).isEmpty());
 }
 
 TEST(VocabularyCorrection, ReplacesInTextsSegmentsAndSummaries)
@@ -68,7 +68,7 @@ TEST(VocabularyCorrection, ReplacesInTextsSegmentsAndSummaries)
     expected.sections[0].points[0].text = u"Asked John."_qs;
     EXPECT_EQ(replacing(u"jon"_qs, u"John"_qs, summary), expected);
 
-    const QList<MeetingTranscriptSegment> segments{segment("s0", "jon and acme"), segment("s1", "jon again")};
+    const QList<MeetingTranscriptSegment> segments{vocabularySegment("s0", "jon and acme"), vocabularySegment("s1", "jon again")};
     const QList<Fix> fixes{{u"s0"_qs, u"acme"_qs, u"Acme"_qs}, {u"s0"_qs, u"jon"_qs, u"John"_qs},
                            {u"s9"_qs, u"again"_qs, u"once"_qs}};
     QList<MeetingTranscriptSegment> applied = segments;
@@ -78,8 +78,8 @@ TEST(VocabularyCorrection, ReplacesInTextsSegmentsAndSummaries)
 
 TEST(VocabularyCorrection, ProposesFixesFromTheLearnedVocabulary)
 {
-    const QList<MeetingTranscriptSegment> segments{segment("s0", "Jon joined"), segment("s1", "no one"),
-                                                   segment("s2", "ask jon and Acmee")};
+    const QList<MeetingTranscriptSegment> segments{vocabularySegment("s0", "Jon joined"), vocabularySegment("s1", "no one"),
+                                                   vocabularySegment("s2", "ask jon and Acmee")};
     const MeetingVocabulary vocabulary{{{u"jon"_qs, u"John"_qs}, {u"acmee"_qs, u"Acme"_qs}, {QString(), u"x"_qs}}};
     EXPECT_EQ(learnedCandidates(segments, vocabulary),
               (QList<Fix>{{u"s0"_qs, u"jon"_qs, u"John"_qs},

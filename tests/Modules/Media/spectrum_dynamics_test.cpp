@@ -9,7 +9,7 @@ using namespace korvel;
 
 namespace {
 
-constexpr float kBlock = 2048.0f / 48000.0f; // 0.0427 s at 48 kHz
+constexpr float kBlockSeconds = 2048.0f / 48000.0f; // 0.0427 s at 48 kHz
 
 std::array<float, 8> only(int band, float magnitude)
 {
@@ -27,7 +27,7 @@ TEST(MediaSpectrumDynamics, SilenceReleasesBandsImpulsesAndGain)
     struct Case {
         float band, impulse, reference, dt;
     };
-    for (const Case c : {Case{0.8f, 0.6f, 0.5f, kBlock}, Case{0.3f, 1.0f, 0.02f, kBlock}, Case{0.5f, 0.2f, 0.1f, 0.1f}}) {
+    for (const Case c : {Case{0.8f, 0.6f, 0.5f, kBlockSeconds}, Case{0.3f, 1.0f, 0.02f, kBlockSeconds}, Case{0.5f, 0.2f, 0.1f, 0.1f}}) {
         MediaSpectrumDynamics dynamics;
         dynamics.frame.bands.fill(c.band);
         dynamics.frame.impulses.fill(c.impulse);
@@ -45,7 +45,7 @@ TEST(MediaSpectrumDynamics, SilenceReleasesBandsImpulsesAndGain)
     dynamics.frame.bands.fill(0.9f);
     dynamics.frame.impulses.fill(1.0f);
     for (int block = 0; block < 50; ++block) // about two seconds
-        dynamics.update(std::array<float, 8>{}, kBlock);
+        dynamics.update(std::array<float, 8>{}, kBlockSeconds);
     for (int i = 0; i < 8; ++i) {
         EXPECT_LT(dynamics.frame.bands[std::size_t(i)], 1e-6f);
         EXPECT_LT(dynamics.frame.impulses[std::size_t(i)], 1e-6f);
@@ -67,7 +67,7 @@ TEST(MediaSpectrumDynamics, OnsetsSaturateAgainstTheBaseline)
         dynamics.baseline[2] = c.baseline;
         dynamics.previousMagnitudes[2] = c.previous;
         // The noise floor of 0.0001 comes off the magnitude before it is compared.
-        const MediaSpectrumFrame frame = dynamics.update(only(2, c.previous + c.rise + 0.0001f), kBlock);
+        const MediaSpectrumFrame frame = dynamics.update(only(2, c.previous + c.rise + 0.0001f), kBlockSeconds);
         EXPECT_NEAR(frame.impulses[2], c.impulse, 1e-4) << c.baseline << " " << c.rise;
         EXPECT_EQ(frame.impulses[1], 0.0f);
         EXPECT_NEAR(dynamics.previousMagnitudes[2], c.previous + c.rise, 1e-6);
@@ -84,7 +84,7 @@ TEST(MediaSpectrumDynamics, AutoGainSettlesSteadyTonesAtOneLevel)
     for (const Case c : {Case{0.5f, 0.575f, 0.35575f}, Case{0.05f, 0.0575f, 0.35529f}, Case{0.005f, 0.02f, 0.11140f}}) {
         MediaSpectrumDynamics dynamics;
         for (int block = 0; block < 400; ++block)
-            dynamics.update(only(5, c.magnitude), kBlock);
+            dynamics.update(only(5, c.magnitude), kBlockSeconds);
         EXPECT_NEAR(dynamics.reference, c.reference, 1e-4) << c.magnitude;
         EXPECT_NEAR(dynamics.frame.bands[5], c.level, 1e-4) << c.magnitude;
         EXPECT_EQ(dynamics.frame.bands[4], 0.0f);
@@ -93,7 +93,7 @@ TEST(MediaSpectrumDynamics, AutoGainSettlesSteadyTonesAtOneLevel)
 
     // The attack (0.02 s) is much faster than the release (0.105 s).
     MediaSpectrumDynamics dynamics;
-    dynamics.update(only(0, 0.5f), kBlock);
+    dynamics.update(only(0, 0.5f), kBlockSeconds);
     EXPECT_NEAR(dynamics.frame.bands[0], 0.7652f, 1e-3) << "the release would give 0.29";
 }
 
@@ -104,7 +104,7 @@ TEST(MediaSpectrumDynamics, NonFiniteMagnitudesCountAsSilence)
     std::array<float, 8> magnitudes = only(3, 0.2f);
     magnitudes[0] = std::numeric_limits<float>::quiet_NaN();
     magnitudes[1] = std::numeric_limits<float>::infinity();
-    const MediaSpectrumFrame frame = dynamics.update(magnitudes, kBlock);
+    const MediaSpectrumFrame frame = dynamics.update(magnitudes, kBlockSeconds);
     EXPECT_TRUE(std::isfinite(dynamics.reference));
     EXPECT_EQ(frame.bands[0], 0.0f);
     EXPECT_EQ(frame.bands[1], 0.0f);

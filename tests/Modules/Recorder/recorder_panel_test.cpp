@@ -18,7 +18,7 @@
 
 using namespace korvel;
 using namespace korvel::test;
-using State = RecorderSpeechModelState;
+using SpeechModelState = RecorderSpeechModelState;
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
                 RecorderSpeech{speech, QStringLiteral("en_US")});
             m_store->configure(QStringLiteral("auto"), false);
             EXPECT_TRUE(pumpUntil([&] {
-                return !m_store->isLoading() && m_store->speechModelState().kind != State::Kind::checking;
+                return !m_store->isLoading() && m_store->speechModelState().kind != SpeechModelState::Kind::checking;
             }));
             panel.setStore(m_store.get());
             panel.setClipboardWriter(&clipboard);
@@ -115,25 +115,25 @@ TEST(RecorderPanelRules, StatusAndHint)
 TEST(RecorderPanelRules, ModelContentForEveryState)
 {
     const struct {
-        State state;
+        SpeechModelState state;
         std::optional<bool> detailHasTranscript;
         const char *kind, *text;
     } cases[] = {
-        {State::ready(QStringLiteral("en_US")), std::nullopt, "", ""},
-        {State::ready(QStringLiteral("en_US")), false, "button", "Transcribe recording"},
-        {State::ready(QStringLiteral("en_US")), true, "button", "Re-transcribe for timestamps"},
-        {State::downloadRequired(QStringLiteral("en_US")), std::nullopt, "download", "On-device transcription"},
-        {State::downloading(QStringLiteral("en_US")), true, "progress", "Downloading speech model…"},
-        {State::failed(QStringLiteral("Disk full.")), true, "failure", "Disk full."},
-        {State::unavailable(), true, "note", "On-device transcription is unavailable on this computer."},
-        {State::checking(), std::nullopt, "note", "Checking speech model…"},
+        {SpeechModelState::ready(QStringLiteral("en_US")), std::nullopt, "", ""},
+        {SpeechModelState::ready(QStringLiteral("en_US")), false, "button", "Transcribe recording"},
+        {SpeechModelState::ready(QStringLiteral("en_US")), true, "button", "Re-transcribe for timestamps"},
+        {SpeechModelState::downloadRequired(QStringLiteral("en_US")), std::nullopt, "download", "On-device transcription"},
+        {SpeechModelState::downloading(QStringLiteral("en_US")), true, "progress", "Downloading speech model…"},
+        {SpeechModelState::failed(QStringLiteral("Disk full.")), true, "failure", "Disk full."},
+        {SpeechModelState::unavailable(), true, "note", "On-device transcription is unavailable on this computer."},
+        {SpeechModelState::checking(), std::nullopt, "note", "Checking speech model…"},
     };
     for (const auto& c : cases) {
         const RecorderModelContent content = recorderModelContent(c.state, c.detailHasTranscript);
         EXPECT_EQ(content.kind, QString::fromUtf8(c.kind)) << c.text;
         EXPECT_EQ(content.text, QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(recorderModelContent(State::downloadRequired(QStringLiteral("en_US")), std::nullopt).detail,
+    EXPECT_EQ(recorderModelContent(SpeechModelState::downloadRequired(QStringLiteral("en_US")), std::nullopt).detail,
               QStringLiteral("English (United States)"));
     EXPECT_EQ(recorderLocaleDisplayName(QStringLiteral("zz")), QStringLiteral("zz"));
 }

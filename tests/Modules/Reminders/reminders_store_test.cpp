@@ -95,10 +95,7 @@ TodoScan scanAsOrdinaryUser(const QString& root, const QTimeZone& zone)
     return scanTodos(root, zone);
 }
 
-QByteArray todo(const QByteArray& uid, const QByteArray& lines)
-{
-    return "BEGIN:VTODO\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "END:VTODO\n";
-}
+using korvel::test::todo;
 
 class RemindersStoreTest : public ::testing::Test {
 protected:

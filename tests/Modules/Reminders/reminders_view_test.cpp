@@ -180,10 +180,7 @@ public:
     std::optional<QString> answer;
 };
 
-QByteArray todo(const QByteArray& uid, const QByteArray& lines)
-{
-    return "BEGIN:VTODO\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "END:VTODO\n";
-}
+using korvel::test::todo;
 
 // The store on a temporary folder: "errands" writable, "archive" read-only.
 class RemindersViewTest : public ::testing::Test {

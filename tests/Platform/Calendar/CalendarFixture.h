@@ -22,6 +22,12 @@ inline ReferenceDate berlinTime(int year, int month, int day, int hour = 0, int 
     return ReferenceDate::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), berlin()));
 }
 
+// A UTC time as a reference date.
+inline ReferenceDate utcTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return ReferenceDate::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc()));
+}
+
 inline void writeCalendar(const QString& root, const QString& calendar, const QString& title = {},
                           const QString& color = {})
 {
@@ -30,6 +36,12 @@ inline void writeCalendar(const QString& root, const QString& calendar, const QS
         writeFile(root + u'/' + calendar + QStringLiteral("/displayname"), title.toUtf8());
     if (!color.isEmpty())
         writeFile(root + u'/' + calendar + QStringLiteral("/color"), color.toUtf8() + "\n");
+}
+
+// A VTODO block with `lines` (each ending in a newline) after its UID and stamp.
+inline QByteArray todo(const QByteArray& uid, const QByteArray& lines)
+{
+    return "BEGIN:VTODO\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "END:VTODO\n";
 }
 
 // Writes `components` (one or more VEVENT blocks, VTIMEZONEs) as one item.

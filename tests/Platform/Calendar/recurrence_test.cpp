@@ -10,12 +10,6 @@ using namespace korvel::test;
 
 namespace {
 
-ReferenceDate utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    const QDateTime time(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
-    return ReferenceDate::fromDateTime(time);
-}
-
 // The starts of `rule` in [from, to), walked by libical from the first start with no shortcut;
 // an empty zone name makes the first start floating, read in Berlin.
 std::vector<ReferenceDate> walkedStarts(const char* zoneName, const char* firstStart, const char* rule,
@@ -87,10 +81,10 @@ TEST(VdirSourceRecurrence, ARuleShowsTheSameOccurrencesInAWindowHoweverLongAgoIt
          berlinTime(2026, 4, 10)},
         {"Europe/Berlin", "20180115T100000", "FREQ=MONTHLY;INTERVAL=5", berlinTime(2025, 6, 1),
          berlinTime(2027, 6, 1)},
-        {nullptr, "20010704T160000Z", "FREQ=YEARLY;INTERVAL=3", utc(2025, 1, 1), utc(2032, 1, 1)},
+        {nullptr, "20010704T160000Z", "FREQ=YEARLY;INTERVAL=3", utcTime(2025, 1, 1), utcTime(2032, 1, 1)},
         {"Europe/Berlin", "20000326T023000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", berlinTime(2026, 3, 1),
          berlinTime(2026, 4, 1)},
-        {nullptr, "20100101T120000Z", "FREQ=YEARLY", utc(2025, 12, 31), utc(2026, 1, 2)},
+        {nullptr, "20100101T120000Z", "FREQ=YEARLY", utcTime(2025, 12, 31), utcTime(2026, 1, 2)},
     };
     TemporaryHome home;
     const QString root = home.path() + QStringLiteral("/calendars");
@@ -132,6 +126,6 @@ TEST(VdirSourceRecurrence, APerSecondRuleFillsTheAgendasQueriesFromTheirStart)
     const ReferenceDate now = berlinTime(2026, 3, 10, 13, 7);
     checkRun(now, now.addingSeconds(86400));
     checkRun(berlinTime(2026, 3, 9), berlinTime(2026, 3, 10));
-    EXPECT_EQ(startsOf(source, QStringLiteral("Every second"), utc(2026, 3, 8, 9, 14, 58), utc(2026, 3, 8, 9, 15, 2)),
-              (std::vector<ReferenceDate>{utc(2026, 3, 8, 9, 15, 0), utc(2026, 3, 8, 9, 15, 1)}));
+    EXPECT_EQ(startsOf(source, QStringLiteral("Every second"), utcTime(2026, 3, 8, 9, 14, 58), utcTime(2026, 3, 8, 9, 15, 2)),
+              (std::vector<ReferenceDate>{utcTime(2026, 3, 8, 9, 15, 0), utcTime(2026, 3, 8, 9, 15, 1)}));
 }

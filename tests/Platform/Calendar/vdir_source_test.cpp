@@ -42,11 +42,6 @@ protected:
     VdirCalendarSource source;
 };
 
-ReferenceDate utc(int year, int month, int day, int hour, int minute = 0)
-{
-    return ReferenceDate::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc()));
-}
-
 } // namespace
 
 TEST_F(VdirSourceTest, ExpandsTheWeeklySeriesWithItsExclusionOverrideAndSummerTime)
@@ -56,7 +51,7 @@ TEST_F(VdirSourceTest, ExpandsTheWeeklySeriesWithItsExclusionOverrideAndSummerTi
     for (const CalendarEvent& event : weekly)
         starts.push_back(event.start);
     // 9 March moved away, 16 March excluded; 30 March is in summer time.
-    EXPECT_EQ(starts, (std::vector<ReferenceDate>{utc(2026, 3, 2, 8), utc(2026, 3, 23, 8), utc(2026, 3, 30, 7)}));
+    EXPECT_EQ(starts, (std::vector<ReferenceDate>{utcTime(2026, 3, 2, 8), utcTime(2026, 3, 23, 8), utcTime(2026, 3, 30, 7)}));
     for (const CalendarEvent& event : weekly) {
         EXPECT_EQ(event.end.secondsSince(event.start), 1800);
         EXPECT_EQ(event.itemIdentifier, QStringLiteral("work/weekly.ics"));
@@ -78,15 +73,15 @@ TEST_F(VdirSourceTest, ReadsZonesFloatingTimesDatesAndDurations)
 {
     const auto newYork = day(3, 9, QStringLiteral("New York call"));
     ASSERT_EQ(newYork.size(), 1u);
-    EXPECT_EQ(newYork[0].start, utc(2026, 3, 9, 14)); // New York already on summer time
-    EXPECT_EQ(newYork[0].end, utc(2026, 3, 9, 14, 45));
+    EXPECT_EQ(newYork[0].start, utcTime(2026, 3, 9, 14)); // New York already on summer time
+    EXPECT_EQ(newYork[0].end, utcTime(2026, 3, 9, 14, 45));
 
     const auto lunch = day(3, 10, QStringLiteral("Lunch"));
     ASSERT_EQ(lunch.size(), 1u);
     EXPECT_EQ(lunch[0].start, berlinTime(2026, 3, 10, 12)); // floating: read in the asked zone
-    const auto lunchInTokyo = source.events(utc(2026, 3, 10, 0), utc(2026, 3, 11, 0), QTimeZone("Asia/Tokyo"));
+    const auto lunchInTokyo = source.events(utcTime(2026, 3, 10, 0), utcTime(2026, 3, 11, 0), QTimeZone("Asia/Tokyo"));
     EXPECT_TRUE(std::any_of(lunchInTokyo.begin(), lunchInTokyo.end(), [](const CalendarEvent& event) {
-        return event.title == QStringLiteral("Lunch") && event.start == utc(2026, 3, 10, 3);
+        return event.title == QStringLiteral("Lunch") && event.start == utcTime(2026, 3, 10, 3);
     }));
 
     for (int dayOfMonth : {11, 12, 13}) {
@@ -150,7 +145,7 @@ TEST_F(VdirSourceTest, EveryOtherWeekBegunYearsAgoKeepsItsRhythm)
                                            "RRULE:FREQ=WEEKLY;INTERVAL=2\n"));
     const auto occurrences = titled(QStringLiteral("Fortnightly"), berlinTime(2026, 3, 1), berlinTime(2026, 4, 1));
     ASSERT_FALSE(occurrences.empty());
-    const ReferenceDate first = utc(2019, 1, 7, 8);
+    const ReferenceDate first = utcTime(2019, 1, 7, 8);
     for (const CalendarEvent& event : occurrences) {
         const double weeks = event.start.secondsSince(first) / (7 * 86400.0);
         EXPECT_EQ(std::fmod(weeks, 2.0), 0.0) << event.start.seconds;

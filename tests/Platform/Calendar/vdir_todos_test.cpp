@@ -19,10 +19,7 @@ using namespace korvel::test;
 
 namespace {
 
-QByteArray todo(const QByteArray& uid, const QByteArray& lines)
-{
-    return "BEGIN:VTODO\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "END:VTODO\n";
-}
+using korvel::test::todo;
 
 const TodoItem* item(const TodoScan& scan, const QString& identifier)
 {

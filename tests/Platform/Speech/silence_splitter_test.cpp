@@ -8,16 +8,16 @@ using namespace korvel;
 
 namespace {
 
-constexpr int kRate = 16000;
+constexpr int kSplitterRate = 16000;
 
 // Stretches of a tone (speech) and of silence, in seconds.
 std::vector<std::int16_t> signal(std::initializer_list<std::pair<bool, double>> parts)
 {
     std::vector<std::int16_t> samples;
     for (const auto& [tone, seconds] : parts) {
-        const auto count = size_t(std::lround(seconds * kRate));
+        const auto count = size_t(std::lround(seconds * kSplitterRate));
         for (size_t i = 0; i < count; ++i)
-            samples.push_back(tone ? std::int16_t(8000 * std::sin(2 * M_PI * 220 * double(samples.size()) / kRate)) : 0);
+            samples.push_back(tone ? std::int16_t(8000 * std::sin(2 * M_PI * 220 * double(samples.size()) / kSplitterRate)) : 0);
     }
     return samples;
 }
@@ -32,7 +32,7 @@ std::vector<SpeechStretch> split(const std::vector<std::int16_t>& samples, size_
     return stretches;
 }
 
-double seconds(std::int64_t samples) { return double(samples) / kRate; }
+double seconds(std::int64_t samples) { return double(samples) / kSplitterRate; }
 
 } // namespace
 

@@ -102,6 +102,12 @@ QByteArray Ed25519KeyPair::sign(const QByteArray& message) const
     return signature;
 }
 
+QByteArray readFileOrEmpty(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray makeTarArchive(const std::vector<TarEntry>& entries)
 {
     QByteArray out(16 << 20, '\0');

@@ -76,6 +76,9 @@ struct TarEntry {
     static TarEntry special(const QString& path, Kind kind) { return {path, kind, {}, {}, 0644}; }
 };
 
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray readFileOrEmpty(const QString& path);
+
 // A gzip-compressed tar archive of `entries`.
 QByteArray makeTarArchive(const std::vector<TarEntry>& entries);
 // The entries of a small release: its program, a library and a link between them.

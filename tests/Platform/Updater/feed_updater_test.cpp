@@ -15,6 +15,7 @@
 namespace korvel {
 namespace {
 
+using test::readFileOrEmpty;
 using test::TarEntry;
 
 // Offers the item with the highest build and lets every relaunch go at once.
@@ -38,12 +39,6 @@ public:
     int relaunchRequests = 0;
     QStringList aborts;
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FeedUpdaterTest : public ::testing::Test {
 protected:
@@ -123,8 +118,8 @@ TEST_F(FeedUpdaterTest, InstallAndRelaunchUnpacksTheReleaseAndStartsTheStableLau
 
     installOffer();
     const QString release = copy.layout().releasePath(QStringLiteral("58"));
-    EXPECT_EQ(readFile(release + QStringLiteral("/bin/korvel")), program);
-    EXPECT_EQ(readFile(release + QStringLiteral("/lib/korvel/libKorvelMedia.so")), QByteArray(70000, 'm'));
+    EXPECT_EQ(readFileOrEmpty(release + QStringLiteral("/bin/korvel")), program);
+    EXPECT_EQ(readFileOrEmpty(release + QStringLiteral("/lib/korvel/libKorvelMedia.so")), QByteArray(70000, 'm'));
     EXPECT_EQ(copy.layout().currentBuild(), QStringLiteral("58"));
     EXPECT_EQ(relaunches, QStringList{copy.layout().stableLauncherPath()});
     EXPECT_EQ(delegate.relaunchRequests, 1);
@@ -152,7 +147,7 @@ TEST_F(FeedUpdaterTest, AnAutomaticDownloadBecomesCurrentAtQuit)
 
     updater->installOnQuit();
     EXPECT_EQ(copy.layout().currentBuild(), QStringLiteral("58"));
-    EXPECT_EQ(readFile(copy.layout().stableLauncherPath()), program);
+    EXPECT_EQ(readFileOrEmpty(copy.layout().stableLauncherPath()), program);
     EXPECT_TRUE(relaunches.isEmpty());
 }
 

@@ -17,6 +17,7 @@
 namespace korvel {
 namespace {
 
+using test::readFileOrEmpty;
 using test::TarEntry;
 using Kind = TarEntry::Kind;
 
@@ -26,12 +27,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ReleaseLayoutTest : public ::testing::Test {
@@ -56,17 +51,17 @@ TEST_F(ReleaseLayoutTest, AGoodArchiveUnpacksByteForByteAndBecomesCurrent)
     const QByteArray program = "#!/bin/sh\necho korvel 58\n";
     ASSERT_EQ(layout.unpack(archive(test::sampleReleaseEntries(program)), QStringLiteral("58")), std::nullopt);
     const QString release = layout.releasePath(QStringLiteral("58"));
-    EXPECT_EQ(readFile(release + QStringLiteral("/bin/korvel")), program);
+    EXPECT_EQ(readFileOrEmpty(release + QStringLiteral("/bin/korvel")), program);
     EXPECT_TRUE(QFileInfo(release + QStringLiteral("/bin/korvel")).isExecutable());
-    EXPECT_EQ(readFile(release + QStringLiteral("/lib/korvel/libKorvelMedia.so")), QByteArray(70000, 'm'));
-    EXPECT_EQ(readFile(release + QStringLiteral("/share/korvel/media.so")), QByteArray(70000, 'm'));
+    EXPECT_EQ(readFileOrEmpty(release + QStringLiteral("/lib/korvel/libKorvelMedia.so")), QByteArray(70000, 'm'));
+    EXPECT_EQ(readFileOrEmpty(release + QStringLiteral("/share/korvel/media.so")), QByteArray(70000, 'm'));
     EXPECT_EQ(releases(), QStringList{QStringLiteral("58")});
 
     EXPECT_FALSE(layout.currentBuild());
     ASSERT_TRUE(layout.activate(QStringLiteral("58")));
     EXPECT_EQ(layout.currentBuild(), QStringLiteral("58"));
     EXPECT_EQ(QFileInfo(layout.currentPath()).symLinkTarget(), QFileInfo(release).canonicalFilePath());
-    EXPECT_EQ(readFile(layout.stableLauncherPath()), program);
+    EXPECT_EQ(readFileOrEmpty(layout.stableLauncherPath()), program);
     EXPECT_FALSE(QFileInfo::exists(layout.currentPath() + QStringLiteral(".new")));
     EXPECT_FALSE(layout.activate(QStringLiteral("99"))) << "a release that is not there never becomes current";
     EXPECT_EQ(layout.currentBuild(), QStringLiteral("58"));
@@ -142,7 +137,7 @@ TEST_F(ReleaseLayoutTest, LinksThatStayInsideAreKept)
             << path.toStdString();
     EXPECT_EQ(QFileInfo(release + QStringLiteral("/share/top")).canonicalFilePath(),
               QFileInfo(release).canonicalFilePath());
-    EXPECT_EQ(readFile(release + QStringLiteral("/a/b/c/d/e/lib/libKorvelMedia.so")), QByteArray(70000, 'm'));
+    EXPECT_EQ(readFileOrEmpty(release + QStringLiteral("/a/b/c/d/e/lib/libKorvelMedia.so")), QByteArray(70000, 'm'));
 }
 
 TEST_F(ReleaseLayoutTest, StartCleansCrashLeftoversAndPrunesOtherReleases)

@@ -14,7 +14,7 @@
 namespace korvel {
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
+using korvel::test::kBerlin;
 
 // The local language model is off: every question fails at once, without a worker.
 class OffAnswerer final : public MeetingQuestionAnswering {

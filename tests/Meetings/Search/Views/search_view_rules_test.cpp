@@ -8,7 +8,7 @@
 namespace korvel {
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
+using korvel::test::kBerlin;
 
 MeetingSearchHit hit(int meeting, const QString& startedAtUtc, MeetingSearchHitKind kind, const QString& item)
 {
