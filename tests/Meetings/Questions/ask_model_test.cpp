@@ -175,7 +175,7 @@ TEST(MeetingAskModel, MeetingsPreparedAheadServeTheFirstQuestionOnce)
         run.answerer->release(question, answerCiting("In June.", u"s1"_qs));
         run.ask(question);
         return test::pumpUntil(
-            [&] { return run.model->state() == State::answered && run.model->question() == question; });
+            [&] { return run.model->state() == AskModelState::answered && run.model->question() == question; });
     };
 
     AskRun ahead;
@@ -196,7 +196,7 @@ TEST(MeetingAskModel, MeetingsPreparedAheadServeTheFirstQuestionOnce)
     during.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
     during.ask(u"When do prices rise?"_qs);
     gate.set_value();
-    ASSERT_TRUE(test::pumpUntil([&] { return during.model->state() == State::answered; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return during.model->state() == AskModelState::answered; }));
     EXPECT_EQ(during.languages->calls(), oneRound);
 
     // Nothing is prepared for questions the local language model cannot answer.
