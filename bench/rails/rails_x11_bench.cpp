@@ -4,8 +4,9 @@
 // - a running Korvel while the pointer moves at 100 Hz for 60 s: processor share of one core
 //   (target under 0.5 %) and resident memory at the end (target under 80 MB);
 // - a running Korvel: the pointer put on the right edge to the first changed pixel of the
-//   rail on screen, read back from the X server (target under 100 ms). Run it on a composited
-//   desktop to count the compositor's frame too.
+//   rail on screen, read back from the X server (target under 100 ms; the clock includes
+//   xdotool's own run, a few milliseconds). Run it on a composited desktop to count the
+//   compositor's frame too.
 
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "bench/BenchResident.h"
@@ -20,14 +21,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,54 +123,41 @@ struct RunningKorvel {
     }
 };
 
-// The pixels of `area` of the root window, as the X server holds them.
-QByteArray rootPixels(Display* display, const QRect& area)
+// The pixels of `area` of the screen, as the X server holds them.
+QImage screenPixels(QScreen& screen, const QRect& area)
 {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
-                              unsigned(area.height()), AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    QByteArray pixels(image->data, image->bytes_per_line * image->height);
-    XDestroyImage(image);
-    return pixels;
+    return screen.grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
 void edgeToFirstRailPixels(benchmark::State& state)
 {
-    Display* display = XOpenDisplay(nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
-        state.SkipWithError("needs an X server with XTEST");
+    application();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        state.SkipWithError("needs an X server and xdotool");
         return;
     }
     RunningKorvel korvel;
     if (!korvel.start()) {
         state.SkipWithError("Korvel did not start");
-        XCloseDisplay(display);
         return;
     }
-    const int width = DisplayWidth(display, DefaultScreen(display));
-    const int height = DisplayHeight(display, DefaultScreen(display));
+    const QRect frame = screen->geometry();
     // The glyph column of the rail, where a revealed rail draws and a hidden one does not.
-    const QRect rail(width - 60, height / 2 - 120, 50, 240);
-    const auto movePointer = [&](int x, int y) {
-        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
-        XFlush(display);
-    };
+    const QRect rail(frame.right() - 60, frame.center().y() - 120, 50, 240);
     QThread::sleep(4);
     std::vector<double> delays;
     for (auto _ : state) {
-        movePointer(width / 2, height / 2 + int(delays.size() % 7));
+        pointerTo(frame.center().x(), frame.center().y() + int(delays.size() % 7));
         QThread::msleep(1500); // hidden again, its animation over
-        const QByteArray hidden = rootPixels(display, rail);
+        const QImage hidden = screenPixels(*screen, rail);
         QElapsedTimer timer;
         timer.start();
-        movePointer(width - 1, height / 2);
-        while (rootPixels(display, rail) == hidden && timer.elapsed() < 3000)
+        pointerTo(frame.right(), frame.center().y());
+        while (screenPixels(*screen, rail) == hidden && timer.elapsed() < 3000)
             QThread::usleep(500);
         delays.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    XCloseDisplay(display);
     std::sort(delays.begin(), delays.end());
     state.counters["median_ms"] = delays[delays.size() / 2];
     state.counters["max_ms"] = delays.back();

@@ -80,6 +80,11 @@ struct KorvelViewFixture : SpectrumSource, test::RailsFixture {
                 walk(child);
         };
         walk(window->contentItem());
+        // A hidden rail's panels and strip are out of the window; they stay children of the view.
+        if (QQuickItem* root = window->rootItem())
+            for (QQuickItem* item : root->findChildren<QQuickItem*>(Qt::FindDirectChildrenOnly))
+                if (!item->parentItem())
+                    walk(item);
         return out;
     }
     ~KorvelViewFixture() { rail("A").presentation().attach(nullptr); }
