@@ -16,6 +16,17 @@
 
 namespace korvel {
 
+namespace {
+
+// Newest first; equal dates keep their order.
+void sortNewestFirst(std::vector<RecorderRecording>& recordings)
+{
+    std::stable_sort(recordings.begin(), recordings.end(),
+                     [](const auto& a, const auto& b) { return a.date.seconds > b.date.seconds; });
+}
+
+} // namespace
+
 void makeRecordingsDirectory(const QString& directory)
 {
     std::error_code error;
@@ -55,8 +66,7 @@ std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
         recording.segments = std::move(stored.segments);
         recordings.push_back(std::move(recording));
     }
-    std::stable_sort(recordings.begin(), recordings.end(),
-                     [](const auto& a, const auto& b) { return a.date.seconds > b.date.seconds; });
+    sortNewestFirst(recordings);
     return recordings;
 }
 
@@ -71,8 +81,7 @@ std::vector<RecorderRecording> mergeLoadedRecordings(std::vector<RecorderRecordi
             listed.insert(recording.id);
             current.push_back(std::move(recording));
         }
-    std::stable_sort(current.begin(), current.end(),
-                     [](const auto& a, const auto& b) { return a.date.seconds > b.date.seconds; });
+    sortNewestFirst(current);
     return current;
 }
 

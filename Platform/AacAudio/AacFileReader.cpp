@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -67,12 +68,6 @@ struct Demuxer {
     }
 };
 
-std::uint32_t bigEndian32(const char* bytes)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
-}
-
 // The file ends with a fragment index ("mfra" closed by its "mfro" box), which the writer
 // adds only when it completes the file: every fragment before it is whole.
 bool endsWithFragmentIndex(const QString& path)
@@ -85,14 +80,14 @@ bool endsWithFragmentIndex(const QString& path)
     if (size < kOffsetBoxSize + 8 || !file.seek(size - kOffsetBoxSize))
         return false;
     const QByteArray offsetBox = file.read(kOffsetBoxSize);
-    if (offsetBox.size() != kOffsetBoxSize || bigEndian32(offsetBox.constData()) != kOffsetBoxSize
+    if (offsetBox.size() != kOffsetBoxSize || qFromBigEndian<quint32>(offsetBox.constData()) != kOffsetBoxSize
         || offsetBox.mid(4, 4) != "mfro")
         return false;
-    const qint64 indexSize = bigEndian32(offsetBox.constData() + 12);
+    const qint64 indexSize = qFromBigEndian<quint32>(offsetBox.constData() + 12);
     if (indexSize < 8 + kOffsetBoxSize || indexSize > size || !file.seek(size - indexSize))
         return false;
     const QByteArray indexHeader = file.read(8);
-    return indexHeader.size() == 8 && bigEndian32(indexHeader.constData()) == indexSize && indexHeader.mid(4, 4) == "mfra";
+    return indexHeader.size() == 8 && qFromBigEndian<quint32>(indexHeader.constData()) == indexSize && indexHeader.mid(4, 4) == "mfra";
 }
 
 } // namespace
