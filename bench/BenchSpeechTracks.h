@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,8 +42,10 @@ inline double durationOf(const QString& path)
 }
 
 // A 48 kHz float CAF of the voices taking turns, 0.6 s apart; `turns` gets who speaks when.
+// The turns of a voice in `silentVoices` are silence of the same length, as one track of a
+// meeting holds silence while someone on the other speaks.
 inline QString makeTrack(const QTemporaryDir& dir, const QString& name, const QStringList& voices, int turnCount,
-                  std::vector<Turn>& turns)
+                  std::vector<Turn>& turns, const std::vector<int>& silentVoices = {})
 {
     QStringList parts;
     double elapsed = 0;
@@ -50,11 +53,12 @@ inline QString makeTrack(const QTemporaryDir& dir, const QString& name, const QS
         const int voice = i % int(voices.size());
         const QString spoken = dir.filePath(QStringLiteral("%1-%2-v.wav").arg(name).arg(i));
         const QString part = dir.filePath(QStringLiteral("%1-%2.wav").arg(name).arg(i));
+        QStringList conversion{spoken, "-r", "48000", "-c", "1", part, "pad", "0.6", "0"};
+        if (std::find(silentVoices.begin(), silentVoices.end(), voice) != silentVoices.end())
+            conversion << "vol" << "0";
         if (!run(QStringLiteral("flite"), {QStringLiteral("-voice"), voices[voice], QStringLiteral("-t"),
                                            QString::fromLatin1(kSentences[i % 6]), QStringLiteral("-o"), spoken})
-            || !run(QStringLiteral("sox"), {spoken, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                                            QStringLiteral("1"), part, QStringLiteral("pad"), QStringLiteral("0.6"),
-                                            QStringLiteral("0")}))
+            || !run(QStringLiteral("sox"), conversion))
             return {};
         const double length = durationOf(spoken);
         turns.push_back({voice, elapsed + 0.6, elapsed + 0.6 + length});

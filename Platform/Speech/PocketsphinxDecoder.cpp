@@ -106,7 +106,8 @@ struct PocketsphinxDecoder::Handle {
     }
 };
 
-PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model) : m_handle(std::make_unique<Handle>())
+PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Search search)
+    : m_handle(std::make_unique<Handle>())
 {
     silenceLibraryLog();
     const QByteArray acoustic = QFile::encodeName(model.acousticModel());
@@ -114,9 +115,10 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model) : m_han
     const QByteArray dictionary = QFile::encodeName(model.dictionary());
     // The decoder's own silence removal would shift the frame numbers, and its voice
     // detection misfires on near-digital silence.
-    m_handle->configuration =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm", language.constData(), "-dict",
-                    dictionary.constData(), "-remove_silence", "no", nullptr);
+    const char* secondPasses = search == Search::thorough ? "yes" : "no";
+    m_handle->configuration = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm",
+                                          language.constData(), "-dict", dictionary.constData(), "-remove_silence",
+                                          "no", "-fwdflat", secondPasses, "-bestpath", secondPasses, nullptr);
     if (!m_handle->configuration)
         fail("configuration");
     m_handle->decoder = ps_init(m_handle->configuration);

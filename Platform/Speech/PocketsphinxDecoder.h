@@ -14,8 +14,13 @@ namespace korvel {
 
 class PocketsphinxDecoder {
 public:
+    // How much search a result gets. A file's transcript rescores the tree search's words
+    // with the flat and best-path passes; a live line takes the tree search alone, which
+    // costs about a fifth less processor time and ends each utterance sooner.
+    enum class Search { thorough, treeOnly };
+
     // Loads the model; throws KorvelError when it cannot.
-    explicit PocketsphinxDecoder(const PocketsphinxModel& model);
+    explicit PocketsphinxDecoder(const PocketsphinxModel& model, Search search = Search::thorough);
     ~PocketsphinxDecoder();
     PocketsphinxDecoder(const PocketsphinxDecoder&) = delete;
     PocketsphinxDecoder& operator=(const PocketsphinxDecoder&) = delete;

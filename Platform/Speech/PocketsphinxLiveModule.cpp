@@ -30,7 +30,7 @@ void PocketsphinxLiveModule::analyze(std::span<const std::int16_t> samples)
         return;
     try {
         if (!m_decoder)
-            m_decoder = std::make_unique<PocketsphinxDecoder>(m_model);
+            m_decoder = std::make_unique<PocketsphinxDecoder>(m_model, PocketsphinxDecoder::Search::treeOnly);
         // A tenth of a second at a time, so a pause inside a long buffer still ends its
         // utterance where it is.
         constexpr size_t kStep = kSampleRate / 10;

@@ -1,5 +1,6 @@
 // The whole meeting analysis without a language model on a 30-minute two-track meeting of
-// flite speech: the user on the microphone, two other voices taking turns on the system track.
+// flite speech taking turns: the user on the microphone, two other voices on the system track,
+// each track silent while the other side speaks.
 // Reports how many times faster than real time, and the seconds of each stage. Needs flite
 // and sox. Pin it to two cores: `taskset -c 2,3 build/bench/analysis/analysis_pipeline_bench`.
 
@@ -46,10 +47,11 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
     static char* argv[] = {name};
     static QCoreApplication application(argc, argv);
     QTemporaryDir dir;
+    // One turn in three is the user's; the other track is silent while one side speaks.
+    const QStringList voices{QStringLiteral("slt"), QStringLiteral("awb"), QStringLiteral("rms")};
     std::vector<Turn> userTurns, otherTurns;
-    const QString user = makeTrack(dir, QStringLiteral("user"), {QStringLiteral("slt")}, 6, userTurns);
-    const QString others = makeTrack(dir, QStringLiteral("others"), {QStringLiteral("awb"), QStringLiteral("rms")}, 12,
-                                     otherTurns);
+    const QString user = makeTrack(dir, QStringLiteral("user"), voices, 18, userTurns, {1, 2});
+    const QString others = makeTrack(dir, QStringLiteral("others"), voices, 18, otherTurns, {0});
     const QString microphone =
         user.isEmpty() ? QString() : repeatedTrack(dir, user, QStringLiteral("microphone"), kMeetingSeconds);
     const QString system =

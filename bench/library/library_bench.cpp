@@ -19,16 +19,6 @@
 namespace korvel {
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "library_bench";
-    static char* argv[] = {name};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 QList<MeetingRecord> library(int count)
 {
     QList<MeetingRecord> records;
@@ -56,7 +46,6 @@ double residentMegabytes()
 
 void buildRowModels(benchmark::State& state)
 {
-    application();
     QStringList log;
     test::FakeMeetingStore store{log};
     store.setRecords(library(1000));
@@ -79,7 +68,6 @@ BENCHMARK(buildRowModels)->Unit(benchmark::kMillisecond);
 
 void scrollLazyList(benchmark::State& state)
 {
-    application();
     QStringList log;
     test::FakeMeetingStore store{log};
     store.setRecords(library(1000));
@@ -114,3 +102,14 @@ BENCHMARK(scrollLazyList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvel
+
+// The application outlives every benchmark and goes before the statics do.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -30,7 +31,8 @@ struct Phase {
     double cpuShare = 0;
 };
 
-// Runs the event loop for `seconds`, counting the frames the window draws meanwhile.
+// Runs the event loop for `seconds`, counting the frames the window draws meanwhile. The loop
+// sleeps while nothing happens, so the share is the view's own.
 Phase measure(QQuickWindow& window, double seconds)
 {
     Phase phase;
@@ -38,8 +40,9 @@ Phase measure(QQuickWindow& window, double seconds)
     const double cpuBefore = cpuSeconds(std::to_string(getpid()));
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     phase.cpuShare = (cpuSeconds(std::to_string(getpid())) - cpuBefore) / (wall.elapsed() / 1000.0);
     QObject::disconnect(connection);
     return phase;
@@ -47,10 +50,6 @@ Phase measure(QQuickWindow& window, double seconds)
 
 void SpectrumViewFrames(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "spectrum_view_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
     for (auto _ : state) {
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -96,3 +95,13 @@ void SpectrumViewFrames(benchmark::State& state)
 BENCHMARK(SpectrumViewFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
+
+// The application outlives every benchmark and goes before the statics do.
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

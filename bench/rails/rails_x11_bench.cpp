@@ -1,8 +1,9 @@
 // The rails on a real X server (run inside scripts/with-test-services.sh, which starts Xvfb):
 // - edge contact to reveal start: xdotool puts the pointer on the right edge, the clock runs
 //   until the rail is revealed (the 65 ms reveal delay included; target under 100 ms);
-// - a running Korvel while the pointer moves at 100 Hz for 60 s: processor share of one core
-//   (target under 0.5 %) and resident memory at the end (target under 80 MB);
+// - a running Korvel past the welcome guide while the pointer sweeps the right part of the
+//   screen and its edge at 100 Hz for 60 s, so the rail reveals and hides again and again:
+//   processor share of one core and resident memory at the end;
 // - a running Korvel: the pointer put on the right edge to the first changed pixel of the
 //   rail on screen, read back from the X server (target under 100 ms; the clock includes
 //   xdotool's own run, a few milliseconds). Run it on a composited desktop to count the
@@ -36,15 +37,6 @@
 namespace korvel {
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 3;
-    static char name[] = "rails_x11_bench", platform[] = "-platform", xcb[] = "xcb";
-    static char* argv[] = {name, platform, xcb};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 bool waitFor(const std::function<bool()>& condition, int milliseconds)
 {
     QElapsedTimer timer;
@@ -61,7 +53,6 @@ void pointerTo(int x, int y)
 
 void edgeToReveal(benchmark::State& state)
 {
-    application();
     const auto server = X11DisplayServer::open();
     if (!server || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
         state.SkipWithError("needs an X server and xdotool");
@@ -131,7 +122,6 @@ QImage screenPixels(QScreen& screen, const QRect& area)
 
 void edgeToFirstRailPixels(benchmark::State& state)
 {
-    application();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
         state.SkipWithError("needs an X server and xdotool");
@@ -176,23 +166,16 @@ long long cpuTicks(qint64 pid)
 
 void runningKorvelWithMovingPointer(benchmark::State& state)
 {
-    application();
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
         state.SkipWithError("needs xdotool");
         return;
     }
-    QTemporaryDir home;
-    QProcess korvel;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    korvel.setProcessEnvironment(environment);
-    korvel.start(qEnvironmentVariable("KORVEL_BINARY", QStringLiteral(KORVEL_BINARY)), {});
-    if (!korvel.waitForStarted()) {
+    RunningKorvel running;
+    if (!running.start()) {
         state.SkipWithError("Korvel did not start");
         return;
     }
+    const QProcess& korvel = running.process;
     QThread::sleep(3);
     // 6,000 moves 10 ms apart, in one xdotool run, sweeping across the screen and its right edge.
     QStringList moves;
@@ -210,10 +193,19 @@ void runningKorvelWithMovingPointer(benchmark::State& state)
         state.counters["seconds"] = elapsed;
         state.counters["rss_mb"] = bench::residentMegabytes(korvel.processId());
     }
-    korvel.terminate();
-    korvel.waitForFinished(5000);
 }
 BENCHMARK(runningKorvelWithMovingPointer)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace korvel
+
+// The application outlives every benchmark and goes before the statics do.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
