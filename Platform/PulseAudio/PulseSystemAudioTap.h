@@ -1,7 +1,8 @@
 #pragma once
 // SystemAudioTap on PulseAudio (and PipeWire's PulseAudio server): a record stream on the
-// monitor of the default sink, 32-bit float stereo at 48 kHz in fragments of about 1,024
-// frames, on a connection and loop of its own. Monitors neither record nor mute the output.
+// monitor of the default sink, 32-bit float stereo at 48 kHz in fragments of about 2,048
+// frames (one spectrum block each, so the loop wakes once per frame drawn), on a connection
+// and loop of its own. Monitors neither record nor mute the output.
 
 #include "Platform/AudioCapture/SystemAudioTap.h"
 
@@ -15,7 +16,7 @@ public:
 
     static constexpr double kSampleRate = 48000;
     static constexpr int kChannels = 2;
-    static constexpr int kFragmentFrames = 1024;
+    static constexpr int kFragmentFrames = 2048;
 
 private:
     QString m_server;
