@@ -4,6 +4,7 @@
 
 #include "Meetings/Views/MeetingLibrarySectionModel.h"
 #include "Meetings/Views/MeetingRowModel.h"
+#include "bench/BenchMain.h"
 #include "tests/support/FakeMeetingStore.h"
 
 #include <benchmark/benchmark.h>
@@ -103,13 +104,8 @@ BENCHMARK(scrollLazyList)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace korvel
 
-// The application outlives every benchmark and goes before the statics do.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,9 +1,10 @@
 // The media store's main-thread cost of one snapshot with a large cover (the decode and the
 // palette run on the store's worker), and one palette extraction.
-#include "TestDoubles/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
 #include "Rendering/Media/MediaArtworkPalette.h"
+#include "TestDoubles/FakeMediaConnection.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,8 +82,5 @@ BENCHMARK(paletteOfCover)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 // no frame should be drawn.
 
 #include "bench/BenchCpu.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,12 +97,7 @@ BENCHMARK(SpectrumViewFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-// The application outlives every benchmark and goes before the statics do.
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

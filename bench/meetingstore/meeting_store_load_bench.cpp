@@ -3,6 +3,7 @@
 // loop.
 
 #include "Meetings/Store/MeetingHub.h"
+#include "bench/BenchMain.h"
 #include "bench/MeetingLibraryFixture.h"
 #include "bench/meetingstore/NoCapture.h"
 
@@ -55,9 +56,5 @@ BENCHMARK(constructUntilLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // action items merged, the warnings merged and sorted, the record updated and its save queued.
 
 #include "Meetings/Store/MeetingHub.h"
+#include "bench/BenchMain.h"
 #include "bench/MeetingLibraryFixture.h"
 #include "bench/meetingstore/NoCapture.h"
 
@@ -123,9 +124,5 @@ BENCHMARK(writeFinishedRun)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

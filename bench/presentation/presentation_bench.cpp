@@ -5,6 +5,7 @@
 #include "Rendering/Presentation/DockGeometry.h"
 #include "Rendering/Presentation/DockPresentation.h"
 #include "TestDoubles/ManualFrameDriver.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,9 +95,5 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

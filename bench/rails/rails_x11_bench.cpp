@@ -10,10 +10,11 @@
 //   compositor's frame too.
 
 #include "App/Preferences/KorvelDisplayPreferences.h"
-#include "bench/BenchResident.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchResident.h"
 #include "tests/App/Model/ModelFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -199,13 +200,8 @@ BENCHMARK(runningKorvelWithMovingPointer)->Iterations(1)->Unit(benchmark::kSecon
 } // namespace
 } // namespace korvel
 
-// The application outlives every benchmark and goes before the statics do.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

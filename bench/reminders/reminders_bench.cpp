@@ -2,6 +2,7 @@
 // store's reload from start to the sorted list on the main thread.
 
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,8 +80,5 @@ BENCHMARK(storeReload)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,9 +86,5 @@ BENCHMARK(buildSettingsView)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

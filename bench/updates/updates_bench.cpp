@@ -7,6 +7,7 @@
 #include "Platform/Updater/ReleaseLayout.h"
 #include "Platform/Updater/UpdatePrompt.h"
 #include "Platform/Updater/UpdateVerification.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchResident.h"
 
 #include <QCoreApplication>
@@ -219,9 +220,5 @@ BENCHMARK(BM_Download100MBResidentGrowth)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }
