@@ -13,6 +13,9 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "bench/BenchCounters.h"
+#include "bench/BenchCpu.h"
+#include "bench/BenchKorvel.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchResident.h"
 #include "tests/App/Model/ModelFixture.h"
@@ -20,20 +23,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
-
-#include <unistd.h>
-
-#include <algorithm>
 
 namespace korvel {
 namespace {
@@ -77,43 +73,9 @@ void edgeToReveal(benchmark::State& state)
         waitFor([&] { return rail.state().isRevealed(); }, 2000);
         delays.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(delays.begin(), delays.end());
-    state.counters["median_ms"] = delays[delays.size() / 2];
-    state.counters["max_ms"] = delays.back();
+    bench::reportMedianAndMax(state, std::move(delays));
 }
 BENCHMARK(edgeToReveal)->Iterations(20)->Unit(benchmark::kMillisecond);
-
-// A Korvel of its own past the welcome guide, started with a home of its own.
-struct RunningKorvel {
-    QTemporaryDir home;
-    QProcess process;
-
-    bool start()
-    {
-        QDir(home.path()).mkpath(QStringLiteral("config/korvel"));
-        QFile defaults(home.filePath(QStringLiteral("config/korvel/defaults.json")));
-        if (!defaults.open(QIODevice::WriteOnly))
-            return false;
-        defaults.write(R"({"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true,
-                           "korvel.loginItem.initialized": true})");
-        defaults.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process.setProcessEnvironment(environment);
-        // KORVEL_BINARY in the environment measures another build beside this one.
-        process.start(qEnvironmentVariable("KORVEL_BINARY", QStringLiteral(KORVEL_BINARY)), {});
-        return process.waitForStarted();
-    }
-    ~RunningKorvel()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
 
 // The pixels of `area` of the screen, as the X server holds them.
 QImage screenPixels(QScreen& screen, const QRect& area)
@@ -128,8 +90,8 @@ void edgeToFirstRailPixels(benchmark::State& state)
         state.SkipWithError("needs an X server and xdotool");
         return;
     }
-    RunningKorvel korvel;
-    if (!korvel.start()) {
+    bench::KorvelProcess korvel;
+    if (!korvel.start({.pastGuide = true})) {
         state.SkipWithError("Korvel did not start");
         return;
     }
@@ -149,21 +111,9 @@ void edgeToFirstRailPixels(benchmark::State& state)
             QThread::usleep(500);
         delays.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(delays.begin(), delays.end());
-    state.counters["median_ms"] = delays[delays.size() / 2];
-    state.counters["max_ms"] = delays.back();
+    bench::reportMedianAndMax(state, std::move(delays));
 }
 BENCHMARK(edgeToFirstRailPixels)->Iterations(20)->Unit(benchmark::kMillisecond);
-
-// User plus system time of a process, in clock ticks.
-long long cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
 
 void runningKorvelWithMovingPointer(benchmark::State& state)
 {
@@ -171,8 +121,8 @@ void runningKorvelWithMovingPointer(benchmark::State& state)
         state.SkipWithError("needs xdotool");
         return;
     }
-    RunningKorvel running;
-    if (!running.start()) {
+    bench::KorvelProcess running;
+    if (!running.start({.pastGuide = true})) {
         state.SkipWithError("Korvel did not start");
         return;
     }
@@ -184,13 +134,13 @@ void runningKorvelWithMovingPointer(benchmark::State& state)
         moves << "mousemove" << QString::number(1000 + (i * 7) % 920) << QString::number(200 + (i * 3) % 600)
               << "sleep" << "0.01";
     for (auto _ : state) {
-        const long long before = cpuTicks(korvel.processId());
+        const std::string id = std::to_string(korvel.processId());
+        const double before = bench::cpuSeconds(id);
         QElapsedTimer timer;
         timer.start();
         QProcess::execute(QStringLiteral("xdotool"), moves);
         const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-        const long long after = cpuTicks(korvel.processId());
-        state.counters["cpu_percent"] = 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / elapsed;
+        state.counters["cpu_percent"] = 100.0 * (bench::cpuSeconds(id) - before) / elapsed;
         state.counters["seconds"] = elapsed;
         state.counters["rss_mb"] = bench::residentMegabytes(korvel.processId());
     }

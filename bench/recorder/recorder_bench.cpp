@@ -113,26 +113,22 @@ void startUpWithThousandClips(benchmark::State& state)
 }
 BENCHMARK(startUpWithThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Of which: the lengths from the files' packets alone.
-void lengthsOfThousandClips(benchmark::State& state)
+// Every clip's length, read by `length`.
+void lengthsOfEveryClip(benchmark::State& state, double (*length)(const QString&))
 {
     const QString& folder = libraryFolder();
     const auto files = QDir(folder).entryList({QStringLiteral("*.m4a")});
     for (auto _ : state)
         for (const QString& name : files)
-            benchmark::DoNotOptimize(audioPacketDuration(folder + QLatin1Char('/') + name));
+            benchmark::DoNotOptimize(length(folder + QLatin1Char('/') + name));
 }
+
+// Of which: the lengths from the files' packets alone.
+void lengthsOfThousandClips(benchmark::State& state) { lengthsOfEveryClip(state, audioPacketDuration); }
 BENCHMARK(lengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The lengths the store reads: the container's own, as every clip here was completed.
-void containerLengthsOfThousandClips(benchmark::State& state)
-{
-    const QString& folder = libraryFolder();
-    const auto files = QDir(folder).entryList({QStringLiteral("*.m4a")});
-    for (auto _ : state)
-        for (const QString& name : files)
-            benchmark::DoNotOptimize(audioFileDuration(folder + QLatin1Char('/') + name));
-}
+void containerLengthsOfThousandClips(benchmark::State& state) { lengthsOfEveryClip(state, audioFileDuration); }
 BENCHMARK(containerLengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
