@@ -14,13 +14,13 @@ build=${KORVEL_BUILD_DIR:-$root/build}
 "$here/install-packages.sh" packages-build.txt
 
 # Views as byte code: compiled to C++, Korvel started and revealed the rail no faster
-# (bench/README.md). The debug information goes into .dwo files
-# beside the objects (which shrink to about a third), so the archiver and lld copy far less.
+# (bench/README.md). Debug information is line tables only (-g1): backtraces keep their files
+# and lines, and the library batches compile in about 30 % less time than with full -g.
 # The build runs in a process group of its own that gets the signals this script gets; a
 # SIGTERM to this script alone would otherwise leave cmake and ninja building.
 set -m
 "$here/build.sh" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF -DKORVEL_QML_TO_CPP=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -gsplit-dwarf -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -gsplit-dwarf -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld &
 builder=$!
 set +m
