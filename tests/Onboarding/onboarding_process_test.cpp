@@ -2,6 +2,7 @@
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "tests/Onboarding/OnboardingGateKey.h"
+#include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ namespace korvel {
 namespace {
 
 using korvel::test::kGateKey;
+
+// Set in the child that runs the Escape test on its own desktop.
+constexpr char kGuideDesktopVariable[] = "KORVEL_GUIDE_DESKTOP_CHILD";
 
 // The stored gate value as the settings file holds it now.
 QString storedGate()
@@ -38,10 +42,17 @@ QString guideWindow()
     return xdotool({"search", "--onlyvisible", "--name", "^Welcome to Korvel$"}).section(QLatin1Char('\n'), 0, 0);
 }
 
-// Korvel started in a fresh home (the fixture's TemporaryHome), its guide on screen.
-class FirstLaunch : public testing::Test {
-protected:
-    void SetUp() override
+// Korvel started in a fresh home, its guide on screen.
+class LaunchedGuide {
+public:
+    ~LaunchedGuide()
+    {
+        if (korvel.state() != QProcess::NotRunning) {
+            korvel.kill();
+            korvel.waitForFinished(5000);
+        }
+    }
+    void launch()
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs the test X server";
@@ -54,13 +65,6 @@ protected:
         ASSERT_TRUE(korvel.waitForStarted(10000));
         ASSERT_TRUE(test::pumpUntil([&] { return !guideWindow().isEmpty(); }, 20000)) << "the guide opens after launch";
     }
-    void TearDown() override
-    {
-        if (korvel.state() != QProcess::NotRunning) {
-            korvel.kill();
-            korvel.waitForFinished(5000);
-        }
-    }
     void terminate()
     {
         ::kill(pid_t(korvel.processId()), SIGTERM);
@@ -69,38 +73,59 @@ protected:
         EXPECT_EQ(korvel.exitCode(), 0);
     }
 
+private:
     test::TemporaryHome home;
     QProcess korvel;
 };
 
 // Seeded before the stores made the data folder, so the fresh install is "pending"; a quit
 // closes the guide without counting as a dismissal, and the next launch opens it again.
-TEST_F(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
+TEST(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
 {
+    LaunchedGuide guide;
+    ASSERT_NO_FATAL_FAILURE(guide.launch());
+    if (testing::Test::IsSkipped())
+        return;
     // The stores make the data folder as they load, which may end after the guide shows.
     EXPECT_TRUE(test::pumpUntil([] { return QFileInfo(applicationSupportPath()).isDir(); }, 10000));
     ASSERT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("pending"); }, 5000)) << storedGate().toStdString();
-    terminate();
+    guide.terminate();
     EXPECT_EQ(storedGate(), QStringLiteral("pending"));
 }
 
-TEST_F(FirstLaunch, EscapeDismissesTheGuide)
+void pressEscapeOnTheGuide()
 {
+    LaunchedGuide guide;
+    ASSERT_NO_FATAL_FAILURE(guide.launch());
     const QString window = guideWindow();
-    // Windows of parallel tests may take the focus between the two steps, and a loaded
-    // machine may show the window before its content takes keys: try again for a while.
+    // A loaded machine may show the window before its content takes keys: try again for a while.
     bool skipped = false;
     QElapsedTimer trying;
     trying.start();
-    while (!skipped && trying.elapsed() < 60000) {
+    while (!skipped && trying.elapsed() < 30000) {
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "Escape"});
         skipped = test::pumpUntil([] { return storedGate() == QLatin1String("skipped"); }, 2000);
     }
     EXPECT_TRUE(skipped) << storedGate().toStdString();
     EXPECT_TRUE(test::pumpUntil([] { return guideWindow().isEmpty(); }, 5000));
-    terminate();
+    guide.terminate();
     EXPECT_EQ(storedGate(), QStringLiteral("skipped"));
+}
+
+// Keys go to the focused window, and on the suite's shared X server the windows of parallel
+// tests take the focus at will; so this runs in a child on a private X server with openbox.
+TEST(FirstLaunch, EscapeDismissesTheGuide)
+{
+    if (qEnvironmentVariableIsSet(kGuideDesktopVariable)) {
+        pressEscapeOnTheGuide();
+        return;
+    }
+    if (const std::optional<QString> unavailable = test::privateDesktopUnavailable({QStringLiteral("xdotool")}))
+        GTEST_SKIP() << unavailable->toStdString();
+    const test::PrivateDesktopRun run =
+        test::runOnPrivateDesktop(QStringLiteral("FirstLaunch.EscapeDismissesTheGuide"), kGuideDesktopVariable);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
 }
 
 } // namespace
