@@ -253,9 +253,16 @@ function(korvel_qml_module library)
                     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path} OUTPUT_TARGETS helpers)
   # The module's resource, byte-code and plugin-loading targets hold no Qt class: automoc would
   # only scan them and compile an empty file.
+  # The plugin, its loader and the byte code parse Qt's headers like any library file (3 to 5 s
+  # each for a few generated lines), so they take the shared compiled header too.
   foreach(helper ${helpers})
     if(helper MATCHES "_resources_[0-9]+$|_qmlcache$|plugin_init$")
       set_target_properties(${helper} PROPERTIES AUTOMOC OFF)
+    endif()
+    if(helper MATCHES "_qmlcache$|plugin$|plugin_init$")
+      korvel_precompile_headers(${helper} korvel_pch)
+      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${helper}_autogen/mocs_compilation.cpp
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
   target_link_libraries(${library} PUBLIC Qt6::Qml Qt6::Quick)
