@@ -95,7 +95,7 @@ struct X11DisplayServer::Connection {
     std::unique_ptr<QSocketNotifier> notifier;
     std::function<void(PointerEventType)> handler;
     std::array<bool, kDeliveryOrder.size()> pending{};
-    bool flushQueued = false;
+    bool drainQueued = false;
     // The pointer as one query saw it while that turn's events are delivered: the handlers'
     // own questions about the pointer then cost no further round trip.
     std::optional<PointerState> delivered;
@@ -108,15 +108,24 @@ struct X11DisplayServer::Connection {
             XCloseDisplay(display);
     }
 
-    PointerState pointer() const { return delivered ? *delivered : query(); }
+    PointerState pointer() { return delivered ? *delivered : query(); }
 
-    PointerState query() const
+    PointerState query()
     {
         Window rootReturn = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
         XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+        afterRoundTrip();
         return {QPoint(rootX, rootY), mask};
+    }
+
+    // Events that arrived before a reply wait in Xlib's queue, where the notifier never sees
+    // them: they make the next turn.
+    void afterRoundTrip()
+    {
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            queueDrain();
     }
 
     void mark(PointerEventType type)
@@ -150,10 +159,19 @@ struct X11DisplayServer::Connection {
         }
     }
 
+    // Reads the socket once and delivers what came in the same event-loop turn.
     void drain()
     {
+        if (XEventsQueued(display, QueuedAfterReading) > 0 && takeQueued())
+            flush();
+    }
+
+    // Marks the XInput events Xlib already holds, reading nothing more from the socket;
+    // whether there was any.
+    bool takeQueued()
+    {
         bool any = false;
-        while (XPending(display) > 0) {
+        while (XEventsQueued(display, QueuedAlready) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             XGenericEventCookie& cookie = event.xcookie;
@@ -163,15 +181,11 @@ struct X11DisplayServer::Connection {
             XFreeEventData(display, &cookie);
             any = true;
         }
-        if (any && !flushQueued) {
-            flushQueued = true;
-            QTimer::singleShot(0, &context, [this] { flush(); });
-        }
+        return any;
     }
 
     void flush()
     {
-        flushQueued = false;
         const auto due = pending;
         pending = {};
         delivered = query();
@@ -189,7 +203,17 @@ struct X11DisplayServer::Connection {
             handler(type);
         }
         delivered.reset();
-        drain(); // queries may have read events into the queue without waking the notifier
+    }
+
+    void queueDrain()
+    {
+        if (drainQueued)
+            return;
+        drainQueued = true;
+        QTimer::singleShot(0, &context, [this] {
+            drainQueued = false;
+            drain();
+        });
     }
 };
 
@@ -227,7 +251,7 @@ std::unique_ptr<X11DisplayServer> X11DisplayServer::open()
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, &connection->context,
                          [raw] { raw->drain(); });
         // XSync may have read events into Xlib's queue, where the notifier never sees them.
-        QTimer::singleShot(0, &connection->context, [raw] { raw->drain(); });
+        raw->queueDrain();
     }
     connection->hasScreenSaver = XScreenSaverQueryExtension(display, &event, &error);
     connection->hasDpms = DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
@@ -333,6 +357,7 @@ std::optional<Duration> X11DisplayServer::inputIdleTime() const
     if (XScreenSaverQueryInfo(m_connection->display, m_connection->root, info))
         idle = std::chrono::milliseconds(info->idle);
     XFree(info);
+    m_connection->afterRoundTrip();
     return idle;
 }
 
@@ -343,7 +368,9 @@ bool X11DisplayServer::isDisplayAsleep(const QString&) const
         return false;
     CARD16 level = DPMSModeOn;
     BOOL enabled = False;
-    if (!DPMSInfo(m_connection->display, &level, &enabled))
+    const bool known = DPMSInfo(m_connection->display, &level, &enabled);
+    m_connection->afterRoundTrip();
+    if (!known)
         return false;
     return enabled && level != DPMSModeOn;
 }
@@ -376,6 +403,7 @@ QString X11DisplayServer::keyOf(const QScreen& screen) const
             }
             XRRFreeScreenResources(resources);
         }
+        m_connection->afterRoundTrip();
         const QString key = displayKeyFromEdid(edid, screen.name());
         if (!key.isEmpty())
             return key;

@@ -59,4 +59,20 @@ QStringList netWmState(const QWindow& window)
     return result;
 }
 
+std::shared_ptr<void> grabPointerAsAnotherClient()
+{
+    Display* other = XOpenDisplay(nullptr);
+    if (!other)
+        return nullptr;
+    const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    if (XGrabPointer(other, DefaultRootWindow(other), False, events, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime)
+        != GrabSuccess) {
+        XCloseDisplay(other);
+        return nullptr;
+    }
+    XSync(other, False);
+    return std::shared_ptr<void>(other, [](void* display) { XCloseDisplay(static_cast<Display*>(display)); });
+}
+
 } // namespace korvel::test

@@ -1,9 +1,12 @@
 #pragma once
-// Reads back what the X server holds for a window, for tests of the X11 backend and the panel.
+// Reads back what the X server holds for a window, and stands in for another X client, for
+// tests of the X11 backend and the panel.
 
 #include <QRect>
 #include <QStringList>
 #include <QWindow>
+
+#include <memory>
 
 namespace korvel::test {
 
@@ -11,5 +14,8 @@ namespace korvel::test {
 QList<QRect> inputShape(const QWindow& window);
 // The atom names of the window's _NET_WM_STATE.
 QStringList netWmState(const QWindow& window);
+// An active grab of the pointer by another client, as a file manager holds while it drags,
+// released with the handle; null when the server refuses it.
+std::shared_ptr<void> grabPointerAsAnotherClient();
 
 } // namespace korvel::test

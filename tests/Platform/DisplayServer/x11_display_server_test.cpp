@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace korvel {
 namespace {
 
@@ -82,6 +84,53 @@ TEST(X11DisplayServer, PointerMovesArriveFromTheRoot)
     EXPECT_TRUE(server->isMouseButtonPressed());
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
     EXPECT_TRUE(test::pumpUntil([&server] { return !server->isMouseButtonPressed(); }, 3000));
+    // The release came in ahead of a query's reply, yet it is delivered.
+    const auto delivered = [&events](PointerEventType type) { return std::ranges::count(events, type) > 0; };
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+
+    // Press and release reach the server together; the press is delivered first.
+    events.clear();
+    ASSERT_EQ(QProcess::execute(xdotool, {"click", "1"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+    const auto press = std::ranges::find(events, PointerEventType::leftMouseDown);
+    EXPECT_LT(press, std::ranges::find(events, PointerEventType::leftMouseUp));
+}
+
+// While another client holds the pointer grab (a file manager dragging a file), the root
+// sees no ordinary pointer events; the moves, the press and the drag of a pointing device
+// (XTEST's, as `mousemove_relative` drives it; `mousemove` warps) still arrive.
+TEST(X11DisplayServer, PointerEventsArriveDuringAnotherClientsGrab)
+{
+    if (!onX11())
+        GTEST_SKIP() << "needs an X server";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "needs xdotool";
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    std::vector<PointerEventType> events;
+    server->setPointerHandler([&events](PointerEventType type) { events.push_back(type); });
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "300", "300"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&events] { return !events.empty(); }, 3000));
+    const auto grab = test::grabPointerAsAnotherClient();
+    ASSERT_TRUE(grab);
+
+    const struct {
+        QStringList arguments;
+        PointerEventType expected;
+    } steps[] = {
+        {{"mousemove_relative", "20", "30"}, PointerEventType::mouseMoved},
+        {{"mousedown", "1"}, PointerEventType::leftMouseDown},
+        {{"mousemove_relative", "80", "10"}, PointerEventType::leftMouseDragged},
+        {{"mouseup", "1"}, PointerEventType::leftMouseUp},
+    };
+    for (const auto& step : steps) {
+        events.clear();
+        ASSERT_EQ(QProcess::execute(xdotool, step.arguments), 0);
+        EXPECT_TRUE(test::pumpUntil([&] { return std::ranges::count(events, step.expected) > 0; }, 3000))
+            << step.arguments.join(' ').toStdString();
+    }
+    EXPECT_GT(server->pointerLocation().x(), 300) << "moved by the device, as acceleration makes it";
 }
 
 } // namespace
