@@ -36,7 +36,7 @@ void makeRecordingsDirectory(const QString& directory)
 }
 
 std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
-                                                   const std::function<double(const QString&)>& duration,
+                                                   const std::function<double(const QFileInfo&)>& duration,
                                                    const Clock& clock)
 {
     makeRecordingsDirectory(directory);
@@ -59,7 +59,7 @@ std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
         recording.date = born.isValid()       ? ReferenceDate::fromDateTime(born)
                          : modified.isValid() ? ReferenceDate::fromDateTime(modified)
                                               : clock.now();
-        recording.duration = duration(recording.path);
+        recording.duration = duration(file);
         StoredRecorderTranscript stored = readRecorderTranscript(recording.path);
         if (!stored.transcript.isEmpty())
             recording.transcript = stored.transcript;

@@ -4,6 +4,7 @@
 
 #include "Modules/Recorder/RecorderRecording.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QString>
 #include <QTimeZone>
@@ -21,10 +22,10 @@ void makeRecordingsDirectory(const QString& directory);
 
 // Every "<UUID>.m4a" in `directory` (either letter case in the name and the extension),
 // newest first. Sidecars without audio and other names are skipped. The date is the file's
-// birth time, else its modification time, else now; `duration` reads an audio file's
+// birth time, else its modification time, else now; `duration` gives an audio file's
 // length. Throws KorvelError when the folder cannot be made or listed.
 std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,
-                                                   const std::function<double(const QString&)>& duration,
+                                                   const std::function<double(const QFileInfo&)>& duration,
                                                    const Clock& clock);
 
 // The list once the library read at start arrives: `current`, what was recorded since (kept

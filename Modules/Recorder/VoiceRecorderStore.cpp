@@ -3,6 +3,7 @@
 #include "Core/KorvelError.h"
 #include "Core/MainThread.h"
 #include "Core/Uuid.h"
+#include "Modules/Recorder/RecorderClipLengths.h"
 #include "Modules/Recorder/RecorderLevels.h"
 #include "Modules/Recorder/RecorderLibrary.h"
 #include "Core/AtomicFile.h"
@@ -82,6 +83,7 @@ VoiceRecorderStore::~VoiceRecorderStore()
 
 struct VoiceRecorderStore::LoadedLibrary {
     std::vector<RecorderRecording> recordings;
+    std::optional<RecorderClipLengths> newLengths; // to keep, when a clip was read or one is gone
     std::shared_ptr<HistoryDatabase> database;
     QString error; // the last failure, as the library error shows it
 };
@@ -96,13 +98,18 @@ void VoiceRecorderStore::startLoading(OpenDatabase openDatabase)
             try {
                 if (directory.isEmpty())
                     throw Failure<RecorderError>(RecorderError::directoryUnavailable);
+                RecorderClipLengths lengths(directory);
                 loaded.recordings = loadRecorderLibrary(
                     directory,
-                    [&](const QString& path) {
-                        token.throwIfCancelled();
-                        return audio->fileDuration(path);
+                    [&](const QFileInfo& file) {
+                        return lengths.length(file, [&](const QString& path) {
+                            token.throwIfCancelled();
+                            return audio->fileDuration(path);
+                        });
                     },
                     clock);
+                if (lengths.changed())
+                    loaded.newLengths = std::move(lengths);
             } catch (const KorvelError& error) {
                 loaded.error = kLoadFailed + error.message();
             }
@@ -151,6 +158,15 @@ void VoiceRecorderStore::libraryLoaded(LoadedLibrary& loaded)
 {
     m_database = std::move(loaded.database);
     m_isLoading = false;
+    // Written on the worker, not on the way to the list; if the write fails, the next start
+    // reads the lengths again.
+    if (loaded.newLengths)
+        m_libraryWorker.post([lengths = std::move(*loaded.newLengths)] {
+            try {
+                lengths.save();
+            } catch (const KorvelError&) {
+            }
+        });
     if (!loaded.error.isEmpty())
         setLibraryError(loaded.error);
     auto pending = std::move(m_pendingIndexChanges);

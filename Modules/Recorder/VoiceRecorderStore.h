@@ -4,7 +4,8 @@
 // step. Every state change happens on the main thread; the recorder's and player's events
 // hop there and are dropped when they come from one the store no longer holds. The library
 // is read, and the database opened, on a worker; until they arrive the list holds only what
-// was recorded since, and index changes wait for the database.
+// was recorded since, and index changes wait for the database. The clips' lengths read at
+// one start are kept for the next (RecorderClipLengths).
 
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderRecording.h"

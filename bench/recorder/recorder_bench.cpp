@@ -1,9 +1,11 @@
-// Start-up of the recorder store with 1,000 transcribed clips: listing, reading every
-// clip's length and its transcript sidecars, and writing the index rows, on the store's
-// worker; the constructor on the main thread, the time until the list is published and the
-// longest stretch the main thread spent without returning to its event loop meanwhile.
+// Start-up of the recorder store with 1,000 transcribed clips: listing, every clip's length
+// (kept from the start before, or read at the first) and its transcript sidecars, and
+// writing the index rows, on the store's worker; the constructor on the main thread, the
+// time until the list is published and the longest stretch the main thread spent without
+// returning to its event loop meanwhile.
 
 #include "Core/Uuid.h"
+#include "Modules/Recorder/RecorderClipLengths.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/AacAudio/AacFileReader.h"
@@ -17,8 +19,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -82,24 +86,52 @@ const QString& libraryFolder()
     return folder;
 }
 
-void startUpWithThousandClips(benchmark::State& state)
+// A start that keeps the clips' lengths for the next; false when they were not written.
+bool keepLengths(const std::shared_ptr<VoiceAudio>& audio, const QString& folder)
+{
+    QFile::remove(recorderClipLengthsPath(folder));
+    VoiceRecorderStore store(audio, folder, [] { return std::make_unique<HistoryDatabase>(); });
+    QElapsedTimer waited;
+    waited.start();
+    while (store.isLoading() || !QFileInfo::exists(recorderClipLengthsPath(folder))) {
+        if (waited.elapsed() > 30'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// `keptLengths`: the lengths a start before kept are there, as at every start but the
+// first; without, they are removed before each start, which then reads every clip.
+void startUpWithThousandClips(benchmark::State& state, bool keptLengths)
 {
     application();
     const QString& folder = libraryFolder();
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
     auto audio = std::make_shared<PulseVoiceAudio>(capture, output);
+    if (keptLengths && !keepLengths(audio, folder)) {
+        state.SkipWithError("the lengths were not kept");
+        return;
+    }
     double longestStall = 0;
     std::vector<double> untilLoaded;
     for (auto _ : state) {
+        if (!keptLengths)
+            QFile::remove(recorderClipLengthsPath(folder));
         QElapsedTimer sinceStart;
         sinceStart.start();
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
         VoiceRecorderStore store(audio, folder, [] { return std::make_unique<HistoryDatabase>(); });
         state.SetIterationTime(double(sinceStart.nsecsElapsed()) / 1e9); // the constructor alone
+        // The main thread sleeps between events, as in the application's event loop, and the
+        // timer wakes it every millisecond: a turn longer than that was spent in an event.
+        QTimer turns;
+        turns.setTimerType(Qt::PreciseTimer);
+        turns.start(1);
         while (store.isLoading()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             longestStall = std::max(longestStall, double(sinceLastTurn.nsecsElapsed()) / 1e6);
             sinceLastTurn.restart();
         }
@@ -111,7 +143,14 @@ void startUpWithThousandClips(benchmark::State& state)
     state.counters["until_loaded_ms"] = untilLoaded.empty() ? 0 : untilLoaded[untilLoaded.size() / 2]; // the median
     state.counters["longest_stall_ms"] = longestStall;
 }
-BENCHMARK(startUpWithThousandClips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(startUpWithThousandClips, kept_lengths, true)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(startUpWithThousandClips, first_start, false)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // Every clip's length, read by `length`.
 void lengthsOfEveryClip(benchmark::State& state, double (*length)(const QString&))

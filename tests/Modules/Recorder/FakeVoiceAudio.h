@@ -70,6 +70,7 @@ public:
     // Runs on the store's worker while it loads the library.
     double fileDuration(const QString& path) override
     {
+        ++fileReads;
         {
             std::unique_lock lock(m_gateMutex);
             if (m_held) {
@@ -101,6 +102,7 @@ public:
     std::vector<std::shared_ptr<FakeRecorderState>> recorders;
     std::vector<std::shared_ptr<FakePlayerState>> players;
     std::map<QString, double> durations; // by path; playable length of a recorded file
+    std::atomic<int> fileReads = 0; // calls of fileDuration()
     bool failFirstRecord = false;
     bool failPlayerCreation = false;
 

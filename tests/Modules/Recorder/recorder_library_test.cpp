@@ -32,7 +32,7 @@ protected:
     }
     std::vector<RecorderRecording> load()
     {
-        return loadRecorderLibrary(folder(), [](const QString&) { return 1.5; }, SystemClock::shared());
+        return loadRecorderLibrary(folder(), [](const QFileInfo&) { return 1.5; }, SystemClock::shared());
     }
     std::unique_ptr<VoiceRecorderStore> makeStore()
     {
