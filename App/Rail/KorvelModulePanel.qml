@@ -25,6 +25,16 @@ Item {
     readonly property alias scrollY: scroll.contentY
     Korvlet.accent: module.accent
 
+    // The content and the accessory are made when the panel first shows, not at start: a
+    // panel the user never opens costs neither memory nor start-up time.
+    property bool hasShown: false
+    onVisibleChanged: if (visible) hasShown = true
+    Component.onCompleted: if (visible) hasShown = true
+    onHasShownChanged: {
+        content.load()
+        accessory.load()
+    }
+
     // The card's rounded shape; scrolled content fades out over the top of the scroll view
     // instead of being cut off right under the title.
     readonly property real topFade: Math.max(0, Math.min(16, scroll.contentY))
@@ -123,7 +133,7 @@ Item {
         Loader {
             id: content
             width: scroll.width
-            Component.onCompleted: {
+            function load() {
                 if (root.contentUrl.length === 0)
                     return
                 const properties = { store: root.view.store(root.moduleID) }
@@ -283,7 +293,7 @@ Item {
         anchors.bottom: parent.bottom
         width: root.width
         height: item && item.visible ? item.implicitHeight : 0
-        Component.onCompleted: {
+        function load() {
             const url = root.view.accessoryUrl(root.moduleID)
             if (url.length > 0)
                 setSource(url, { store: root.view.accessoryStore(root.moduleID) })

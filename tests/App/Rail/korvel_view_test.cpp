@@ -155,6 +155,9 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(notes->isEnabled());
     EXPECT_TRUE(notes->property("hasContent").toBool());
     EXPECT_EQ(strip->property("tooltipText").toString(), QString());
+    // A panel's view is made when the panel first shows: the others have none yet.
+    for (QQuickItem* panel : panels)
+        EXPECT_EQ(panel->property("hasContent").toBool(), panel == notes) << panel->property("moduleID").toString().toStdString();
 
     // Every module's panel loads its own view; the back button closes the panel and
     // leaves the rail revealed.
