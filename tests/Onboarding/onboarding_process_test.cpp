@@ -117,15 +117,7 @@ void pressEscapeOnTheGuide()
 // tests take the focus at will; so this runs in a child on a private X server with openbox.
 TEST(FirstLaunch, EscapeDismissesTheGuide)
 {
-    if (qEnvironmentVariableIsSet(kGuideDesktopVariable)) {
-        pressEscapeOnTheGuide();
-        return;
-    }
-    if (const std::optional<QString> unavailable = test::privateDesktopUnavailable({QStringLiteral("xdotool")}))
-        GTEST_SKIP() << unavailable->toStdString();
-    const test::PrivateDesktopRun run =
-        test::runOnPrivateDesktop(QStringLiteral("FirstLaunch.EscapeDismissesTheGuide"), kGuideDesktopVariable);
-    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    test::testOnPrivateDesktop(kGuideDesktopVariable, pressEscapeOnTheGuide, {QStringLiteral("xdotool")});
 }
 
 } // namespace

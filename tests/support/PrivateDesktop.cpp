@@ -2,6 +2,8 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -81,6 +83,21 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
     stopProcess(windowManager);
     stopProcess(xserver);
     return run;
+}
+
+void testOnPrivateDesktop(const char* variable, const std::function<void()>& body, const QStringList& programs,
+                          const QStringList& compositor)
+{
+    if (qEnvironmentVariableIsSet(variable)) {
+        body();
+        return;
+    }
+    if (const std::optional<QString> unavailable = privateDesktopUnavailable(programs))
+        GTEST_SKIP() << unavailable->toStdString();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
+    const PrivateDesktopRun run = runOnPrivateDesktop(name, variable, compositor);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
 }
 
 } // namespace korvel::test

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korvel::test {
@@ -25,5 +26,11 @@ std::optional<QString> privateDesktopUnavailable(const QStringList& programs);
 // Runs the test `testName` ("Suite.Name") in a child with `variable` set to 1, on a fresh
 // 1920x1080 Xvfb with openbox and, when not empty, the `compositor` command line running.
 PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* variable, const QStringList& compositor = {});
+
+// The whole of a test that needs a private desktop: in the child (`variable` set) it runs
+// `body`; otherwise it runs the current test again in a child on a fresh desktop and expects
+// it to pass, or skips when the desktop or one of `programs` is missing here.
+void testOnPrivateDesktop(const char* variable, const std::function<void()>& body, const QStringList& programs,
+                          const QStringList& compositor = {});
 
 } // namespace korvel::test

@@ -151,15 +151,7 @@ void typeIntoTheRailThroughTheWindowManager()
 // openbox: the suite's shared X server has none, and one there would manage other tests' windows.
 TEST(KorvelPanelFocus, ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack)
 {
-    if (qEnvironmentVariableIsSet(kFocusDesktopVariable)) {
-        typeIntoTheRailThroughTheWindowManager();
-        return;
-    }
-    if (const std::optional<QString> unavailable = test::privateDesktopUnavailable({QStringLiteral("xdotool")}))
-        GTEST_SKIP() << unavailable->toStdString();
-    const test::PrivateDesktopRun run = test::runOnPrivateDesktop(
-        QStringLiteral("KorvelPanelFocus.ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack"), kFocusDesktopVariable);
-    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoTheRailThroughTheWindowManager, {QStringLiteral("xdotool")});
 }
 
 } // namespace

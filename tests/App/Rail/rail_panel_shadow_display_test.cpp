@@ -38,16 +38,8 @@ void showTheEmptyRailOverTheDesktop()
 // Runs in a child on a private X server with openbox and xcompmgr drawing its shadows.
 TEST(KorvelPanelShadow, TheTransparentPartDarkensNothingBehindIt)
 {
-    if (qEnvironmentVariableIsSet(kShadowDesktopVariable)) {
-        showTheEmptyRailOverTheDesktop();
-        return;
-    }
-    if (const std::optional<QString> unavailable = test::privateDesktopUnavailable({QStringLiteral("xcompmgr")}))
-        GTEST_SKIP() << unavailable->toStdString();
-    const test::PrivateDesktopRun run =
-        test::runOnPrivateDesktop(QStringLiteral("KorvelPanelShadow.TheTransparentPartDarkensNothingBehindIt"),
-                                  kShadowDesktopVariable, {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
-    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    test::testOnPrivateDesktop(kShadowDesktopVariable, showTheEmptyRailOverTheDesktop, {QStringLiteral("xcompmgr")},
+                               {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
 }
 
 } // namespace

@@ -59,33 +59,44 @@ TEST(X11DisplayServer, ScreensWindowsAndIdle)
     EXPECT_FALSE(server->isDisplayAsleep(screens.first().key));
 }
 
-TEST(X11DisplayServer, PointerMovesArriveFromTheRoot)
-{
-    if (!onX11())
-        GTEST_SKIP() << "needs an X server";
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
-        GTEST_SKIP() << "needs xdotool";
-    const auto server = X11DisplayServer::open();
-    ASSERT_TRUE(server);
+// A tracker on the test X server that records the pointer events it delivers.
+class X11Pointer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onX11())
+            GTEST_SKIP() << "needs an X server";
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        server = X11DisplayServer::open();
+        ASSERT_TRUE(server);
+        server->setPointerHandler([this](PointerEventType type) { events.push_back(type); });
+    }
+
+    QString xdotool;
+    std::unique_ptr<X11DisplayServer> server;
     std::vector<PointerEventType> events;
-    server->setPointerHandler([&events](PointerEventType type) { events.push_back(type); });
+};
+
+TEST_F(X11Pointer, MovesArriveFromTheRoot)
+{
 
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "120"}), 0);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "110", "130", "mousemove", "120", "140"}), 0);
-    ASSERT_TRUE(test::pumpUntil([&events] { return !events.empty(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
     EXPECT_EQ(events.front(), PointerEventType::mouseMoved);
     EXPECT_EQ(server->pointerLocation(), QPointF(120, 140));
 
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
-    test::pumpUntil([&events] { return !events.empty(); }, 3000);
+    test::pumpUntil([this] { return !events.empty(); }, 3000);
     EXPECT_EQ(events, std::vector{PointerEventType::leftMouseDown});
     EXPECT_TRUE(server->isMouseButtonPressed());
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
-    EXPECT_TRUE(test::pumpUntil([&server] { return !server->isMouseButtonPressed(); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([this] { return !server->isMouseButtonPressed(); }, 3000));
     // The release came in ahead of a query's reply, yet it is delivered.
-    const auto delivered = [&events](PointerEventType type) { return std::ranges::count(events, type) > 0; };
+    const auto delivered = [this](PointerEventType type) { return std::ranges::count(events, type) > 0; };
     EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
 
     // Press and release reach the server together; the press is delivered first.
@@ -99,19 +110,10 @@ TEST(X11DisplayServer, PointerMovesArriveFromTheRoot)
 // While another client holds the pointer grab (a file manager dragging a file), the root
 // sees no ordinary pointer events; the moves, the press and the drag of a pointing device
 // (XTEST's, as `mousemove_relative` drives it; `mousemove` warps) still arrive.
-TEST(X11DisplayServer, PointerEventsArriveDuringAnotherClientsGrab)
+TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
 {
-    if (!onX11())
-        GTEST_SKIP() << "needs an X server";
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
-        GTEST_SKIP() << "needs xdotool";
-    const auto server = X11DisplayServer::open();
-    ASSERT_TRUE(server);
-    std::vector<PointerEventType> events;
-    server->setPointerHandler([&events](PointerEventType type) { events.push_back(type); });
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "300", "300"}), 0);
-    ASSERT_TRUE(test::pumpUntil([&events] { return !events.empty(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
     const auto grab = test::grabPointerAsAnotherClient();
     ASSERT_TRUE(grab);
 
