@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace korvel::test {
 
@@ -24,8 +27,15 @@ void stopProcess(QProcess& process)
     process.waitForFinished(1000);
 }
 
-} // namespace
+struct PrivateDesktopRun {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray output;
+    // The child ran to the end and its one test passed.
+    bool passed() const { return finished && exitCode == 0 && output.contains("[  PASSED  ] 1 test"); }
+};
 
+// Why the private desktop cannot run here (not on xcb, a program missing); nullopt when it can.
 std::optional<QString> privateDesktopUnavailable(const QStringList& programs)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -37,6 +47,7 @@ std::optional<QString> privateDesktopUnavailable(const QStringList& programs)
     return std::nullopt;
 }
 
+// Runs the test `testName` ("Suite.Name") in a child with `variable` set to 1.
 PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* variable, const QStringList& compositor)
 {
     PrivateDesktopRun run;
@@ -84,6 +95,8 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
     stopProcess(xserver);
     return run;
 }
+
+} // namespace
 
 void testOnPrivateDesktop(const char* variable, const std::function<void()>& body, const QStringList& programs,
                           const QStringList& compositor)
