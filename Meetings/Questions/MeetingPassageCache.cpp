@@ -1,8 +1,12 @@
 #include "Meetings/Questions/MeetingPassageCache.h"
 
+#include "Core/ParallelFor.h"
+#include "Meetings/Questions/MeetingRecordPassages.h"
+
 #include <QSet>
 
 #include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -60,26 +64,54 @@ std::shared_ptr<const MeetingPassageCache::Entry> MeetingPassageCache::keep(cons
 QList<std::shared_ptr<const MeetingPreparedRecord>> MeetingPassageCache::prepared(const QList<MeetingRecord>& records,
                                                                                   const CancellationToken& cancellation)
 {
-    QList<std::shared_ptr<const MeetingPreparedRecord>> out;
-    out.reserve(records.size());
+    // One record after the other: the kept ones are found and the transcript languages of the
+    // others read. The others are then prepared at once, and all are kept in record order.
+    struct Slot {
+        Entry::Inputs inputs;
+        std::shared_ptr<const MeetingPreparedRecord> ready;
+        QString language; // of a record to prepare
+    };
+    std::vector<Slot> rows;
+    rows.reserve(size_t(records.size()));
+    std::vector<size_t> toPrepare;
     for (const MeetingRecord& record : records) {
         if (cancellation.isCancelled())
-            return {};
-        Entry::Inputs inputs(record);
+            break;
+        Slot slot{Entry::Inputs(record), nullptr, {}};
         // Compared outside the lock: an entry never changes, it is only replaced.
-        std::shared_ptr<const MeetingPreparedRecord> ready;
-        if (const std::shared_ptr<const Entry> kept = entry(record.id); kept && kept->inputs == inputs)
-            ready = kept->prepared;
-        else
-            ready = std::make_shared<const MeetingPreparedRecord>(
-                MeetingQuestionRetrieval::prepared(record, *m_languages));
-        out.append(ready);
-        // Kept with the inputs just given, also when equal, so the entry shares the caller's
-        // data rather than an older copy of it. The replaced entry is freed outside the lock.
-        keep(record.id, std::make_shared<const Entry>(Entry{std::move(inputs), std::move(ready)}));
+        if (const std::shared_ptr<const Entry> kept = entry(record.id); kept && kept->inputs == slot.inputs) {
+            slot.ready = kept->prepared;
+        } else {
+            slot.language = MeetingQuestionRetrieval::transcriptLanguage(record, *m_languages);
+            toPrepare.push_back(rows.size());
+        }
+        rows.push_back(std::move(slot));
     }
+    // Kept with the inputs just given, also when equal, so the entry shares the caller's data
+    // rather than an older copy of it. A replaced entry is freed outside the lock.
+    const auto keepReady = [&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].ready)
+                keep(records[qsizetype(i)].id,
+                     std::make_shared<const Entry>(Entry{std::move(rows[i].inputs), rows[i].ready}));
+    };
+    try {
+        parallelFor(qsizetype(toPrepare.size()), [&](qsizetype k) {
+            Slot& slot = rows[toPrepare[size_t(k)]];
+            slot.ready = std::make_shared<const MeetingPreparedRecord>(
+                MeetingQuestionRetrieval::prepared(records[qsizetype(toPrepare[size_t(k)])], slot.language));
+        });
+    } catch (...) {
+        keepReady();
+        throw;
+    }
+    keepReady();
     if (cancellation.isCancelled())
         return {};
+    QList<std::shared_ptr<const MeetingPreparedRecord>> out;
+    out.reserve(records.size());
+    for (const Slot& slot : rows)
+        out.append(slot.ready);
 
     QSet<QUuid> given;
     for (const MeetingRecord& record : records)

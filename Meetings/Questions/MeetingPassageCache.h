@@ -22,9 +22,10 @@ public:
     explicit MeetingPassageCache(std::shared_ptr<const LanguageIdentifier> languages);
     ~MeetingPassageCache();
 
-    // Each of `records` prepared, in order: unchanged ones as kept, the others prepared now
-    // and kept as each is ready. A call that completes drops the meetings it was not given.
-    // Empty once `cancellation` is cancelled (checked before each record).
+    // Each of `records` prepared, in order: unchanged ones as kept, the others prepared now,
+    // at once on the global pool's threads, and kept. A call that completes drops the meetings
+    // it was not given. Empty once `cancellation` is cancelled (checked before each record);
+    // the records reached before it are still prepared and kept.
     QList<std::shared_ptr<const MeetingPreparedRecord>> prepared(const QList<MeetingRecord>& records,
                                                                   const CancellationToken& cancellation = {});
 

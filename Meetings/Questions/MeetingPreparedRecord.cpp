@@ -32,10 +32,15 @@ private:
 
 MeetingPreparedRecord prepared(const MeetingRecord& record, const LanguageIdentifier& languages)
 {
+    return prepared(record, transcriptLanguage(record, languages));
+}
+
+MeetingPreparedRecord prepared(const MeetingRecord& record, const QString& language)
+{
     TermPool pool;
     MeetingPreparedRecord out;
     out.meetingTerms = pool.shared(terms(meetingNamingText(record)));
-    out.passages = passages(record, languages);
+    out.passages = passages(record, language);
     out.passageTerms.reserve(out.passages.size());
     // The speaker label is indexed with the text.
     for (const MeetingQuestionPassage& passage : out.passages)

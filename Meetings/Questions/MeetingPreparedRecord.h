@@ -24,6 +24,8 @@ namespace MeetingQuestionRetrieval {
 // `record` cut into passages and terms. Reads the id, title, attendees, start, speakers,
 // topics, transcript and notes of `record`, nothing else (MeetingPassageCache relies on it).
 MeetingPreparedRecord prepared(const MeetingRecord& record, const LanguageIdentifier& languages);
+// The same with the transcript cleaned in `language`, as transcriptLanguage() gives it.
+MeetingPreparedRecord prepared(const MeetingRecord& record, const QString& language);
 
 } // namespace MeetingQuestionRetrieval
 

@@ -1,8 +1,10 @@
 #include "Meetings/Questions/MeetingQuestionRetrieval.h"
 
+#include "Core/ParallelFor.h"
 #include "Meetings/Questions/MeetingPassageRanking.h"
 #include "Meetings/Questions/MeetingQuestionIntent.h"
 #include "Meetings/Questions/MeetingQuestionTerms.h"
+#include "Meetings/Questions/MeetingRecordPassages.h"
 #include "Meetings/Questions/MeetingTermIndex.h"
 
 #include <QSet>
@@ -101,13 +103,22 @@ QList<MeetingQuestionPassage> passages(const QString& question, const QList<Meet
 {
     if (!hasSearchTerms(question) || limit < 1)
         return {};
-    QList<std::shared_ptr<const MeetingPreparedRecord>> ready;
-    ready.reserve(records.size());
+    // The transcript languages one record after the other, then the records prepared at once.
+    QStringList transcriptLanguages;
+    transcriptLanguages.reserve(records.size());
     for (const MeetingRecord& record : records) {
         if (cancellation.isCancelled())
             return {};
-        ready.append(std::make_shared<const MeetingPreparedRecord>(prepared(record, languages)));
+        transcriptLanguages.append(transcriptLanguage(record, languages));
     }
+    QList<std::shared_ptr<const MeetingPreparedRecord>> ready(records.size());
+    std::shared_ptr<const MeetingPreparedRecord>* const readyData = ready.data();
+    parallelFor(records.size(), [&](qsizetype i) {
+        if (!cancellation.isCancelled())
+            readyData[i] = std::make_shared<const MeetingPreparedRecord>(prepared(records[i], transcriptLanguages[i]));
+    });
+    if (cancellation.isCancelled())
+        return {};
     return passages(question, ready, limit, cancellation);
 }
 

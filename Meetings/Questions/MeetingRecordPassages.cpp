@@ -46,6 +46,11 @@ std::optional<QString> actionOwner(const MeetingRecord& record, const MeetingAct
 
 QList<MeetingQuestionPassage> passages(const MeetingRecord& record, const LanguageIdentifier& languages)
 {
+    return passages(record, transcriptLanguage(record, languages));
+}
+
+QList<MeetingQuestionPassage> passages(const MeetingRecord& record, const QString& language)
+{
     using Kind = MeetingQuestionPassage::Kind;
     QList<MeetingQuestionPassage> out;
     const QString meetingID = uuidString(record.id);
@@ -92,7 +97,6 @@ QList<MeetingQuestionPassage> passages(const MeetingRecord& record, const Langua
 
     if (record.transcript.isEmpty())
         return out;
-    const QString language = transcriptLanguage(record, languages);
     const QList<MeetingTranscriptTurn> turns = MeetingTranscriptText::turns(
         MeetingTranscriptText::removingEcho(record.transcript), kMeetingTurnMaximumGap, kMeetingTurnMaximumDuration);
     for (const MeetingTranscriptTurn& turn : turns) {

@@ -14,6 +14,8 @@ namespace korvel::MeetingQuestionRetrieval {
 // All passages of `record`: overview points, section points, decisions, action items that
 // are not dismissed, then transcript turns. Turns are cleaned in the transcript's language.
 QList<MeetingQuestionPassage> passages(const MeetingRecord& record, const LanguageIdentifier& languages);
+// The same with the turns cleaned in `language`, as transcriptLanguage() gives it.
+QList<MeetingQuestionPassage> passages(const MeetingRecord& record, const QString& language);
 
 // The lower-case ISO 639-1 code of the language of the start of the transcript, or ""
 // when no language is found with enough confidence.

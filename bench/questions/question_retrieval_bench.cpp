@@ -94,10 +94,12 @@ void BM_Question(benchmark::State& state)
 {
     const Cld2LanguageIdentifier languages;
     const QString question = QStringLiteral("What did we decide about the launch budget?");
+    const QList<MeetingRecord>& records = library(); // made before the clock runs
     for (auto _ : state)
-        benchmark::DoNotOptimize(MeetingQuestionRetrieval::passages(question, library(), 12, languages));
+        benchmark::DoNotOptimize(MeetingQuestionRetrieval::passages(question, records, 12, languages));
 }
-BENCHMARK(BM_Question)->Unit(benchmark::kMillisecond);
+// Wall time: the records are prepared on the global pool's threads.
+BENCHMARK(BM_Question)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A second question: the first one prepared the meetings, the cache hands them back.
 // `readAnew` passes records read again (equal, but sharing no data with the kept ones, as
