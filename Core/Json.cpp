@@ -1,6 +1,6 @@
 #include "Core/Json.h"
 
-#include <simdjson.h>
+#include "Core/SimdjsonJson.h"
 
 #include <cmath>
 #include <limits>
@@ -9,45 +9,7 @@ namespace korvel {
 
 namespace {
 
-// Thrown while reading a document nested deeper than kMaxJsonDepth.
-struct TooDeep {};
-
-static_assert(kMaxJsonDepth < int(simdjson::DEFAULT_MAX_DEPTH), "simdjson must reach the limit");
-
-// `depth` counts the arrays and objects around `element`.
-Json fromSimdjson(simdjson::dom::element element, int depth)
-{
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-    case Type::ARRAY: {
-        if (depth >= kMaxJsonDepth)
-            throw TooDeep();
-        const simdjson::dom::array source(element);
-        Json array = Json::array();
-        array.get_ref<Json::array_t&>().reserve(source.size());
-        for (simdjson::dom::element child : source)
-            array.push_back(fromSimdjson(child, depth + 1));
-        return array;
-    }
-    case Type::OBJECT: {
-        if (depth >= kMaxJsonDepth)
-            throw TooDeep();
-        const simdjson::dom::object source(element);
-        Json object = Json::object();
-        object.get_ref<Json::object_t&>().reserve(source.size());
-        for (simdjson::dom::key_value_pair field : source)
-            object[std::string(field.key)] = fromSimdjson(field.value, depth + 1); // a repeated key: the last wins
-        return object;
-    }
-    case Type::INT64: return Json(std::int64_t(element));
-    case Type::UINT64: return Json(std::uint64_t(element));
-    case Type::DOUBLE: return Json(double(element));
-    case Type::STRING: return Json(std::string(std::string_view(element)));
-    case Type::BOOL: return Json(bool(element));
-    case Type::NULL_VALUE: return Json(nullptr);
-    }
-    return Json();
-}
+using simdjson_json::TooDeep;
 
 // nlohmann's parser passes the number of arrays and objects around each one it opens.
 bool refuseTooDeep(int depth, Json::parse_event_t event, Json&)
@@ -72,7 +34,7 @@ std::optional<Json> parseJson(const QByteArray& text)
         const simdjson::error_code error
             = parser.parse(text.constData(), size_t(text.size()), /*realloc_if_needed=*/true).get(root);
         if (error == simdjson::SUCCESS)
-            return fromSimdjson(root, 0);
+            return simdjson_json::toJson(root, 0);
         if (error == simdjson::DEPTH_ERROR) // beyond simdjson's own limit, so beyond ours
             return std::nullopt;
         Json value = Json::parse(text.constBegin(), text.constEnd(), refuseTooDeep, /*allow_exceptions=*/false);

@@ -1,6 +1,7 @@
 #include "Meetings/Model/MeetingRecord.h"
 
 #include "Core/Json.h"
+#include "Core/JsonView.h"
 #include "Core/Uuid.h"
 
 #include <QCoreApplication>
@@ -137,8 +138,40 @@ QByteArray encodeMeetingRecord(const MeetingRecord& record)
     }
 }
 
+std::optional<MeetingRecord> meetingRecordFromJsonView(const JsonView& root)
+{
+    if (root.type() != JsonView::Type::object)
+        return std::nullopt;
+    Json object = Json::object();
+    std::optional<JsonView> transcript;
+    root.forEachField([&](std::string_view key, const JsonView& value) {
+        if (key == "transcript") {
+            transcript = value;
+            object["transcript"] = Json::array(); // holds the key's place; replaced below
+        } else {
+            object[std::string(key)] = value.toJson(); // a repeated key: the last wins
+        }
+    });
+    if (!transcript)
+        return std::nullopt;
+    auto segments = transcriptFromJsonView(*transcript);
+    if (!segments)
+        return std::nullopt;
+    try {
+        MeetingRecord record = meetingRecordFromJson(object);
+        record.transcript = *std::move(segments);
+        return record;
+    } catch (const JsonDecodeError&) {
+        return std::nullopt;
+    }
+}
+
 MeetingRecord decodeMeetingRecord(const QByteArray& data)
 {
+    thread_local JsonViewParser parser;
+    if (const auto root = parser.parse(data))
+        if (auto record = meetingRecordFromJsonView(*root))
+            return *std::move(record);
     const auto object = parseJson(data);
     if (!object)
         throw JsonDecodeError({}, "the meeting file is not valid JSON");

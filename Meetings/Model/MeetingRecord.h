@@ -2,6 +2,7 @@
 // The unit of persistence of a meeting, saved as "meeting.json" in the meeting's folder.
 
 #include "Core/Json.h"
+#include "Core/JsonView.h"
 #include "Core/KorvelError.h"
 #include "Core/ReferenceDate.h"
 #include "Meetings/Model/MeetingAudioTrack.h"
@@ -82,7 +83,14 @@ MeetingRecord meetingRecordFromJson(const Json& object);
 // The compact text of "meeting.json". Throws Failure<MeetingRecordCodingError> when a
 // number in the record is not finite, which JSON cannot hold; nothing is produced then.
 QByteArray encodeMeetingRecord(const MeetingRecord& record);
-// Throws JsonDecodeError for text that is no JSON or no valid record.
+// Throws JsonDecodeError for text that is no JSON or no valid record. Reads through
+// meetingRecordFromJsonView where it can, else through Json and meetingRecordFromJson.
 MeetingRecord decodeMeetingRecord(const QByteArray& data);
+// The record read straight from parsed text: the transcript, nearly all of a long
+// meeting's file, from the parser's values, every other key through Json and
+// meetingRecordFromJson. Equal to meetingRecordFromJson of the same text read as Json;
+// nullopt for a record that does not read this way or is rejected, whose error
+// meetingRecordFromJson then gives.
+std::optional<MeetingRecord> meetingRecordFromJsonView(const JsonView& root);
 
 } // namespace korvel

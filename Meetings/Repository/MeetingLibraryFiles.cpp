@@ -3,6 +3,7 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
+#include "Core/ParallelFor.h"
 #include "Core/RegularFile.h"
 #include "Core/Uuid.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
@@ -22,6 +23,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 KORVEL_DECLARE_LOG(lcMeetingLibrary)
 KORVEL_DEFINE_LOG(lcMeetingLibrary, "MeetingRepository")
@@ -245,26 +247,37 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
     MeetingLibraryLoadResult result;
     if (!exists(m_directory))
         return result;
-    int unreadable = 0;
-    int unsavedRepairs = 0;
+    struct Listed {
+        QUuid id;
+        QString recordPath;
+        std::optional<MeetingRecord> record; // nullopt when unreadable
+    };
+    std::vector<Listed> listed;
     for (const QString& child : listFolder(m_directory)) {
         const auto id = parseUuid(child);
         if (!id || m_deletedIDs.contains(*id))
             continue;
-        const QString recordPath = meetingRecordPath(m_directory, *id);
-        if (!exists(recordPath))
-            continue;
-        MeetingRecord record;
+        QString recordPath = meetingRecordPath(m_directory, *id);
+        if (exists(recordPath))
+            listed.push_back({*id, std::move(recordPath), std::nullopt});
+    }
+    // Each file is read and decoded apart from the others, so several at once.
+    parallelFor(qsizetype(listed.size()), [&](qsizetype i) {
         try {
-            record = decodeMeetingRecord(readWholeFile(recordPath));
-        } catch (const std::exception&) {
+            listed[size_t(i)].record = decodeMeetingRecord(readWholeFile(listed[size_t(i)].recordPath));
+        } catch (const std::exception&) { // counted as unreadable below
+        }
+    });
+    int unreadable = 0;
+    int unsavedRepairs = 0;
+    result.records.reserve(qsizetype(listed.size()));
+    for (Listed& entry : listed) {
+        if (!entry.record || entry.record->id != entry.id || !hasValidTimes(*entry.record)) {
             ++unreadable;
             continue;
         }
-        if (record.id != *id || !hasValidTimes(record)) {
-            ++unreadable;
-            continue;
-        }
+        MeetingRecord& record = *entry.record;
+        const QString& recordPath = entry.recordPath;
         if (wasCutOff(record.status)) {
             repair(record);
             try {

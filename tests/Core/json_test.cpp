@@ -1,4 +1,5 @@
 #include "Core/Json.h"
+#include "Core/JsonView.h"
 #include "Core/ReferenceDate.h"
 #include "Core/Uuid.h"
 
@@ -201,6 +202,8 @@ TEST(Json, RefusesDocumentsNestedDeeperThanTheLimit)
             << "the document no longer reaches the reader it is meant for";
         const auto value = parseJson(c.text);
         EXPECT_EQ(value.has_value(), c.accepted);
+        JsonViewParser viewParser;
+        EXPECT_EQ(viewParser.parse(c.text).has_value(), c.simdjsonAccepts && c.accepted);
         if (!value || !c.accepted)
             continue;
         const Json* inner = &*value;
@@ -211,4 +214,54 @@ TEST(Json, RefusesDocumentsNestedDeeperThanTheLimit)
         }
         EXPECT_EQ(depth + (inner->is_structured() ? 1 : 0), kMaxJsonDepth);
     }
+}
+
+// A view reads every kind of value as parseJson does, repeated keys included, whether
+// simdjson reads the text in place (spare bytes after it) or from its own copy.
+TEST(JsonView, ReadsValuesAsParseJsonDoes)
+{
+    const QByteArray text = R"({"i":-3,"u":18446744073709551615,"d":0.30000000000000004,"s":"\u00e9\n\"","b":false,)"
+                            R"("n":null,"a":[1,[2],{"x":[]}],"k":1,"k":2})";
+    QByteArray spare = text + QByteArray(200, ']');
+    spare.truncate(text.size()); // keeps the allocation: the text is followed by stray bytes
+    ASSERT_GE(spare.capacity() - spare.size(), 64);
+    QByteArray exact(text.constData(), text.size());
+    exact.squeeze();
+    const auto expected = parseJson(text);
+    ASSERT_TRUE(expected);
+
+    for (const QByteArray* input : {&spare, &exact}) {
+        SCOPED_TRACE(input == &spare ? "read in place" : "copied");
+        JsonViewParser parser;
+        const auto root = parser.parse(*input);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->toJson(), *expected);
+
+        std::vector<std::string> keys;
+        std::vector<JsonView::Type> types;
+        std::vector<double> numbers;
+        root->forEachField([&](std::string_view key, const JsonView& value) {
+            keys.emplace_back(key);
+            types.push_back(value.type());
+            if (value.isNumber())
+                numbers.push_back(value.number());
+            if (value.isString()) {
+                EXPECT_EQ(value.string(), "\u00e9\n\"");
+            }
+            if (key == "a") {
+                EXPECT_EQ(value.sizeHint(), 3u);
+                std::vector<Json> elements;
+                value.forEachElement([&](const JsonView& element) { elements.push_back(element.toJson()); });
+                EXPECT_EQ(elements, (std::vector<Json>{1, Json::array({2}), (*expected)["a"][2]}));
+            }
+        });
+        using T = JsonView::Type;
+        EXPECT_EQ(keys, (std::vector<std::string>{"i", "u", "d", "s", "b", "n", "a", "k", "k"}));
+        EXPECT_EQ(types, (std::vector<T>{T::signedInteger, T::unsignedInteger, T::floating, T::string, T::boolean, T::null,
+                                         T::array, T::signedInteger, T::signedInteger}));
+        EXPECT_EQ(numbers, (std::vector<double>{(*expected)["i"].get<double>(), (*expected)["u"].get<double>(), 0.1 + 0.2, 1, 2}));
+    }
+    JsonViewParser parser;
+    EXPECT_FALSE(parser.parse("[1, 2] trailing"));
+    EXPECT_FALSE(parser.parse("[123456789012345678901234567890]")) << "simdjson refuses it; parseJson reads it otherwise";
 }

@@ -1,3 +1,4 @@
+#include "Core/Uuid.h"
 #include "Meetings/Repository/MeetingLibraryFiles.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "Meetings/Repository/MeetingRepositoryError.h"
@@ -312,4 +313,49 @@ TEST(MeetingRepositoryLoad, FailsWhenTheLibraryCannotBeListed)
     const auto outcome =
         test::awaitOutcome<MeetingRepository::LoadResult>([&](QObject* context, auto done) { repository.load(context, done); });
     EXPECT_EQ(test::failureMessage(outcome), QStringLiteral("Couldn't open the meetings folder. Not a directory"));
+}
+
+// Files are decoded several at a time; the list must still be what reading them one by one
+// in listing order gives: the same records in the same order, the same unreadable count.
+TEST(MeetingRepositoryLoad, ReadsManyFilesAsReadingThemOneByOneWould)
+{
+    QTemporaryDir library;
+    const QString root = library.path();
+    for (int i = 0; i < 60; ++i) {
+        MeetingRecord record = meeting(QStringLiteral("Meeting %1").arg(i), 700000000 + (i % 4) * 60);
+        for (int s = 0; s < i % 5; ++s)
+            record.transcript.append({QStringLiteral("system-%1").arg(s), QStringLiteral("speaker-1"), QStringLiteral("Zoë sagt „hallo“"),
+                                      s * 2.0, s * 2.0 + 1, MeetingAudioTrack::system});
+        QByteArray bytes = encodeMeetingRecord(record);
+        if (i % 7 == 3)
+            bytes.chop(bytes.size() / 2); // cut off while written
+        else if (i % 11 == 5)
+            bytes.replace("\"track\":\"system\"", "\"track\":\"speaker\"");
+        test::writeFile(meetingRecordPath(root, i % 13 == 8 ? QUuid::createUuid() : record.id), bytes);
+    }
+
+    QList<MeetingRecord> expected;
+    int unreadable = 0;
+    for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                    QDir::Unsorted)) {
+        const auto object = parseJson(test::readFile(meetingRecordPath(root, QUuid::fromString(name))));
+        try {
+            if (!object)
+                throw JsonDecodeError({}, "not JSON");
+            const MeetingRecord record = meetingRecordFromJson(*object);
+            if (uuidString(record.id).compare(name, Qt::CaseInsensitive) != 0)
+                throw JsonDecodeError("id", "another meeting's");
+            expected.append(record);
+        } catch (const JsonDecodeError&) {
+            ++unreadable;
+        }
+    }
+    ASSERT_GT(unreadable, 5);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const MeetingRecord& a, const MeetingRecord& b) { return a.startedAt > b.startedAt; });
+
+    MeetingLibraryFiles files(root, [](const QString&) {});
+    const MeetingLibraryLoadResult result = files.load();
+    EXPECT_EQ(result.records, expected);
+    EXPECT_EQ(result.messages, QStringList{unreadableMeetingsMessage(unreadable)});
 }
