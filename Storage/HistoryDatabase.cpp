@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -142,20 +143,46 @@ std::vector<ClipboardEntry> readEntries(SqliteStatement& statement)
     return entries;
 }
 
+// Columns: recording_id, audio_url, recorded_at, duration, transcript. Nothing for a row that
+// is not a recording.
+std::optional<TranscriptSearchResult> readTranscript(const SqliteStatement& row)
+{
+    const auto recordingID = row.text(0);
+    const auto id = recordingID ? parseUuid(*recordingID) : std::nullopt;
+    const auto audio = row.text(1);
+    const QUrl url = audio ? QUrl(*audio, QUrl::StrictMode) : QUrl();
+    const auto transcript = row.text(4);
+    if (!id || !url.isValid() || url.isEmpty() || !transcript)
+        return std::nullopt;
+    return TranscriptSearchResult{*id, url, ReferenceDate::fromUnixSeconds(row.real(2)), row.real(3), *transcript};
+}
+
 std::vector<TranscriptSearchResult> readTranscripts(SqliteStatement& statement)
 {
     std::vector<TranscriptSearchResult> results;
-    while (statement.step()) {
-        const auto recordingID = statement.text(0);
-        const auto id = recordingID ? parseUuid(*recordingID) : std::nullopt;
-        const auto audio = statement.text(1);
-        const QUrl url = audio ? QUrl(*audio, QUrl::StrictMode) : QUrl();
-        const auto transcript = statement.text(4);
-        if (!id || !url.isValid() || url.isEmpty() || !transcript)
-            continue;
-        results.push_back({*id, url, ReferenceDate::fromUnixSeconds(statement.real(2)), statement.real(3), *transcript});
-    }
+    while (statement.step())
+        if (auto result = readTranscript(statement))
+            results.push_back(std::move(*result));
     return results;
+}
+
+// Runs `read` on one snapshot of the database, so that its statements see the same rows; it
+// nests inside a transaction of the caller's.
+template <typename Read>
+auto onOneSnapshot(sqlite3* db, Read&& read)
+{
+    SqliteStatement(db, "SAVEPOINT snapshot").run();
+    try {
+        auto result = read();
+        SqliteStatement(db, "RELEASE snapshot").run();
+        return result;
+    } catch (...) {
+        try {
+            SqliteStatement(db, "RELEASE snapshot").run();
+        } catch (const KorvelError&) {
+        }
+        throw;
+    }
 }
 
 void collectPaths(SqliteStatement& statement, QStringList& paths)
@@ -439,22 +466,37 @@ std::vector<ClipboardEntry> HistoryDatabase::clipboardEntries(const QString& que
         return readEntries(statement);
     }
     if (containsIndexableText(trimmed)) {
+        // Best bm25 first, then newest. Every match is scored without its row; only the rows
+        // scored within the best `limit` scores (ties at the cut included) are joined for their
+        // date and text. CROSS JOIN keeps the full-text scan outermost: otherwise SQLite may run
+        // the whole match once per favourite.
         SqliteStatement statement(
             m_db, favouritesOnly
-                      ? "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                      ? "WITH scored AS MATERIALIZED (\n"
+                        "    SELECT clipboard_entries_fts.rowid AS id, bm25(clipboard_entries_fts) AS score\n"
+                        "    FROM clipboard_entries_fts\n"
+                        "    CROSS JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
+                        "    WHERE clipboard_entries_fts MATCH ?1 AND entry.is_favourite = 1\n"
+                        "),\n"
+                        "threshold AS (SELECT max(score) AS score FROM (SELECT score FROM scored ORDER BY score LIMIT ?2))\n"
+                        "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
                         "entry.created_at, entry.is_favourite\n"
-                        "FROM clipboard_entries_fts\n"
-                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
-                        "WHERE clipboard_entries_fts MATCH ? AND entry.is_favourite = 1\n"
-                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
-                        "LIMIT ?"
-                      : "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                        "FROM scored JOIN clipboard_entries AS entry ON entry.id = scored.id\n"
+                        "WHERE scored.score <= (SELECT score FROM threshold)\n"
+                        "ORDER BY scored.score, entry.created_at DESC\n"
+                        "LIMIT ?2"
+                      : "WITH scored AS MATERIALIZED (\n"
+                        "    SELECT clipboard_entries_fts.rowid AS id, bm25(clipboard_entries_fts) AS score\n"
+                        "    FROM clipboard_entries_fts\n"
+                        "    WHERE clipboard_entries_fts MATCH ?1\n"
+                        "),\n"
+                        "threshold AS (SELECT max(score) AS score FROM (SELECT score FROM scored ORDER BY score LIMIT ?2))\n"
+                        "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
                         "entry.created_at, entry.is_favourite\n"
-                        "FROM clipboard_entries_fts\n"
-                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
-                        "WHERE clipboard_entries_fts MATCH ? AND 1\n"
-                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
-                        "LIMIT ?");
+                        "FROM scored JOIN clipboard_entries AS entry ON entry.id = scored.id\n"
+                        "WHERE scored.score <= (SELECT score FROM threshold)\n"
+                        "ORDER BY scored.score, entry.created_at DESC\n"
+                        "LIMIT ?2");
         statement.bind(1, fullTextQuery(trimmed));
         statement.bind(2, limit);
         return readEntries(statement);
@@ -522,17 +564,36 @@ std::vector<TranscriptSearchResult> HistoryDatabase::searchTranscripts(const QSt
         return readTranscripts(statement);
     }
     if (containsIndexableText(trimmed)) {
-        SqliteStatement statement(
-            m_db, "SELECT transcript.recording_id, transcript.audio_url, transcript.recorded_at,\n"
-                  "       transcript.duration, transcript.transcript\n"
-                  "FROM transcripts_fts\n"
-                  "JOIN transcripts AS transcript ON transcript.id = transcripts_fts.rowid\n"
-                  "WHERE transcripts_fts MATCH ?\n"
-                  "ORDER BY bm25(transcripts_fts), transcript.recorded_at DESC\n"
-                  "LIMIT ?");
-        statement.bind(1, fullTextQuery(trimmed));
-        statement.bind(2, limit);
-        return readTranscripts(statement);
+        // Ranked by row id alone, so the sort does not carry every transcript's text; the
+        // texts are read for the rows kept.
+        return onOneSnapshot(m_db, [&] {
+            SqliteStatement ranked(m_db, "SELECT transcript.id\n"
+                                         "FROM transcripts_fts\n"
+                                         "JOIN transcripts AS transcript ON transcript.id = transcripts_fts.rowid\n"
+                                         "WHERE transcripts_fts MATCH ?\n"
+                                         "ORDER BY bm25(transcripts_fts), transcript.recorded_at DESC\n"
+                                         "LIMIT ?");
+            ranked.bind(1, fullTextQuery(trimmed));
+            ranked.bind(2, limit);
+            QHash<qint64, qsizetype> positions;
+            QStringList ids;
+            while (ranked.step()) {
+                positions.insert(ranked.int64(0), ids.size());
+                ids.append(QString::number(ranked.int64(0)));
+            }
+            SqliteStatement rows(m_db, "SELECT recording_id, audio_url, recorded_at, duration, transcript, id\n"
+                                       "FROM transcripts\n"
+                                       "WHERE id IN (SELECT value FROM json_each(?))");
+            rows.bind(1, QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'));
+            std::vector<std::optional<TranscriptSearchResult>> inOrder(size_t(ids.size()));
+            while (rows.step())
+                inOrder[size_t(positions.value(rows.int64(5)))] = readTranscript(rows);
+            std::vector<TranscriptSearchResult> results;
+            for (auto& result : inOrder)
+                if (result)
+                    results.push_back(std::move(*result));
+            return results;
+        });
     }
     SqliteStatement statement(m_db, "SELECT recording_id, audio_url, recorded_at, duration, transcript\n"
                                     "FROM transcripts\n"
