@@ -115,10 +115,17 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Search 
     const QByteArray dictionary = QFile::encodeName(model.dictionary());
     // The decoder's own silence removal would shift the frame numbers, and its voice
     // detection misfires on near-digital silence.
-    const char* secondPasses = search == Search::thorough ? "yes" : "no";
+    const bool thorough = search == Search::thorough;
+    const char* secondPasses = thorough ? "yes" : "no";
+    // A live line's tree search keeps at most 3,000 active HMMs a frame and prunes word
+    // exits at 1e-20 instead of the library's 30,000 and 7e-29: on flite's four voices that
+    // halves the search's time per second of speech at the same word error rate.
+    const char* maxStates = thorough ? "30000" : "3000";
+    const char* wordBeam = thorough ? "7e-29" : "1e-20";
     m_handle->configuration = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm",
                                           language.constData(), "-dict", dictionary.constData(), "-remove_silence",
-                                          "no", "-fwdflat", secondPasses, "-bestpath", secondPasses, nullptr);
+                                          "no", "-fwdflat", secondPasses, "-bestpath", secondPasses, "-maxhmmpf",
+                                          maxStates, "-wbeam", wordBeam, nullptr);
     if (!m_handle->configuration)
         fail("configuration");
     m_handle->decoder = ps_init(m_handle->configuration);
