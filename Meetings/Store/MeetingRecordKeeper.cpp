@@ -1,10 +1,13 @@
 #include "Meetings/Store/MeetingRecordKeeper.h"
 
+#include "Core/ParallelFor.h"
 #include "Core/Text/CodePointOrder.h"
 #include "Meetings/Model/MeetingSpeakerNames.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -40,19 +43,25 @@ struct CompletedSpeakers {
 };
 
 // Speaker names completed from the attendees and talk time, for the ready meetings whose
-// names change. Reads every transcript, so it runs off the main thread.
+// names change, in the records' order. Reads every transcript, so it runs off the main
+// thread, several records at once.
 QList<CompletedSpeakers> completedSpeakers(const QList<MeetingRecord>& records, const QString& accountName)
 {
-    QList<CompletedSpeakers> changes;
-    for (const MeetingRecord& record : records) {
+    std::vector<std::optional<CompletedSpeakers>> completions(size_t(records.size()));
+    parallelFor(records.size(), [&](qsizetype i) {
+        const MeetingRecord& record = records[i];
         if (record.status != MeetingStatus::ready)
-            continue;
+            return;
         QList<MeetingSpeaker> completed = MeetingSpeakerNames::completingNames(
             record.speakers, record.event.expectedAttendees(), ownNames(record, accountName),
             MeetingSpeakerNames::talkTime(record.transcript));
         if (completed != record.speakers)
-            changes.append({record.id, record.speakers, std::move(completed)});
-    }
+            completions[size_t(i)] = CompletedSpeakers{record.id, record.speakers, std::move(completed)};
+    });
+    QList<CompletedSpeakers> changes;
+    for (std::optional<CompletedSpeakers>& completion : completions)
+        if (completion)
+            changes.append(*std::move(completion));
     return changes;
 }
 
