@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 
 namespace korvel {
 namespace {
@@ -90,10 +91,10 @@ QString caseFolded(const QString& text)
     return out;
 }
 
-QString foldedText(const QString& text, TextFolds folds)
+namespace {
+
+QString generallyFolded(const QString& text, TextFolds folds)
 {
-    if (isAscii(text))
-        return asciiFolded(text, folds);
     QString out = text;
     // Width first, so that half-width voicing marks become combining marks before they are dropped.
     if (folds.testFlag(TextFold::Width))
@@ -103,6 +104,39 @@ QString foldedText(const QString& text, TextFolds folds)
     if (folds.testFlag(TextFold::Case))
         out = caseFolded(out);
     return out.normalized(QString::NormalizationForm_C);
+}
+
+// Text below U+0100 folds one character at a time: no such character is a combining mark,
+// has a width form or folds to one, so each folds alike alone and in any text.
+bool isLatin1(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+QString latin1FoldedCaseAndDiacritics(const QString& text)
+{
+    static const std::array<QString, 0x100> folds = [] {
+        std::array<QString, 0x100> table;
+        for (char16_t c = 0; c < 0x100; ++c)
+            table[c] = generallyFolded(QString(QChar(c)), kCaseAndDiacritics);
+        return table;
+    }();
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        out.append(folds[c.unicode()]);
+    return out;
+}
+
+} // namespace
+
+QString foldedText(const QString& text, TextFolds folds)
+{
+    if (isAscii(text))
+        return asciiFolded(text, folds);
+    if (folds.testFlags(kCaseAndDiacritics) && isLatin1(text))
+        return latin1FoldedCaseAndDiacritics(text);
+    return generallyFolded(text, folds);
 }
 
 bool equalIgnoringCaseAndDiacritics(const QString& a, const QString& b)

@@ -57,27 +57,57 @@ QString Token::rendered() const
     return lead + core + trail;
 }
 
-Token tokenize(const QString& word, const std::optional<QLocale>& locale)
+CoreSpan coreSpan(QStringView word)
 {
-    qsizetype first = -1;
-    qsizetype last = -1; // end offset of the last letter or number
-    forEachGrapheme(word, [&](QStringView character, qsizetype offset) {
-        if (isLetterOrNumber(character)) {
-            if (first < 0)
-                first = offset;
-            last = offset + character.size();
+    CoreSpan span;
+    const auto visit = [&](bool letterOrNumber, qsizetype offset, qsizetype length) {
+        if (!letterOrNumber)
+            return;
+        if (span.begin < 0)
+            span.begin = offset;
+        span.end = offset + length;
+    };
+    if (eachUnitIsACharacter(word)) {
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t unit = word[i].unicode();
+            visit(unit < 0x80 ? (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
+                        || (unit >= u'0' && unit <= u'9')
+                              : isLetterOrNumber(word.mid(i, 1)),
+                  i, 1);
         }
+        return span;
+    }
+    forEachGrapheme(word, [&](QStringView character, qsizetype offset) {
+        visit(isLetterOrNumber(character), offset, character.size());
         return true;
     });
+    return span;
+}
+
+QString comparisonKey(QStringView core, const std::optional<QLocale>& locale)
+{
+    if (!locale && std::all_of(core.begin(), core.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString key = core.toString();
+        for (QChar& c : key)
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        return key;
+    }
+    return composed(lowercased(core.toString(), locale));
+}
+
+Token tokenize(const QString& word, const std::optional<QLocale>& locale)
+{
+    const CoreSpan span = coreSpan(word);
     Token token;
-    if (first < 0) {
+    if (span.begin < 0) {
         token.lead = word;
         return token;
     }
-    token.lead = word.left(first);
-    token.core = word.mid(first, last - first);
-    token.trail = word.mid(last);
-    token.key = composed(lowercased(token.core, locale));
+    token.lead = word.left(span.begin);
+    token.core = word.mid(span.begin, span.end - span.begin);
+    token.trail = word.mid(span.end);
+    token.key = comparisonKey(token.core, locale);
     return token;
 }
 

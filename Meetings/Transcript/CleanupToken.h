@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -31,5 +32,16 @@ bool isTerminalCharacter(QChar c);
 
 // Splits `word`; `locale` is used for the key only (capitalize stays false, locale none).
 Token tokenize(const QString& word, const std::optional<QLocale>& locale);
+
+// The UTF-16 offsets of `word` where its first letter or number starts and its last one
+// ends; begin is -1 when it has none.
+struct CoreSpan {
+    qsizetype begin = -1;
+    qsizetype end = -1;
+};
+CoreSpan coreSpan(QStringView word);
+
+// The comparison key of a token's core: lower-cased with `locale`, in NFC.
+QString comparisonKey(QStringView core, const std::optional<QLocale>& locale);
 
 } // namespace korvel::MeetingTranscriptText

@@ -13,35 +13,35 @@ namespace {
 
 constexpr double kSearchMargin = 1.5;       // seconds around the microphone segment
 constexpr double kAlignmentTolerance = 0.6; // seconds, short segments
-constexpr qsizetype kShortSegmentTokens = 3;
+constexpr size_t kShortSegmentTokens = 3;
 constexpr double kLongWordShare = 0.65;
 constexpr double kIntervalWidening = 0.5; // seconds on each side
 constexpr double kShortCoverageNeeded = 0.8;
 constexpr double kLongCoverageNeeded = 0.5;
 constexpr double kInstantSpan = 0.01; // seconds
 
+using Words = std::vector<QStringView>;
+
 struct SystemSpeech {
     const MeetingTranscriptSegment* segment;
-    QStringList tokens;
+    TokenViews tokens;
 };
 
 using Interval = std::pair<double, double>;
 
 // Longest common subsequence of two token lists, two table rows at a time.
-qsizetype commonSubsequenceLength(const QStringList& a, const QStringList& b)
+size_t commonSubsequenceLength(const Words& a, const Words& b)
 {
-    if (a.isEmpty() || b.isEmpty())
+    if (a.empty() || b.empty())
         return 0;
-    std::vector<qsizetype> previous(size_t(b.size()) + 1, 0);
-    std::vector<qsizetype> current(size_t(b.size()) + 1, 0);
-    for (const QString& word : a) {
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            current[size_t(j)] = word == b[j - 1] ? previous[size_t(j - 1)] + 1
-                                                  : std::max(previous[size_t(j)], current[size_t(j - 1)]);
-        }
+    std::vector<size_t> previous(b.size() + 1, 0);
+    std::vector<size_t> current(b.size() + 1, 0);
+    for (const QStringView word : a) {
+        for (size_t j = 1; j <= b.size(); ++j)
+            current[j] = word == b[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
         std::swap(previous, current);
     }
-    return previous[size_t(b.size())];
+    return previous[b.size()];
 }
 
 // Share of (start, end) covered by the union of the intervals, from 0 to 1; a span of at
@@ -70,26 +70,27 @@ double coverage(double start, double end, std::vector<Interval> intervals)
 
 // The system words at some position of `speech` equal `words` and are estimated to have been
 // said within the alignment tolerance of `start`.
-bool isAlignedWithin(const SystemSpeech& speech, const QStringList& words, double start)
+bool isAlignedWithin(const SystemSpeech& speech, const Words& words, double start)
 {
-    const qsizetype n = speech.tokens.size();
-    const qsizetype q = words.size();
+    const Words& system = speech.tokens.words;
+    const size_t n = system.size();
+    const size_t q = words.size();
     if (n < q)
         return false;
     const MeetingTranscriptSegment& s = *speech.segment;
     const double duration = std::max(0.0, s.end - s.start);
-    for (qsizetype z = 0; z + q <= n; ++z) {
-        if (std::equal(words.begin(), words.end(), speech.tokens.begin() + z)
+    for (size_t z = 0; z + q <= n; ++z) {
+        if (std::equal(words.begin(), words.end(), system.begin() + qsizetype(z))
             && std::abs(s.start + duration * double(z) / double(n) - start) <= kAlignmentTolerance)
             return true;
     }
     return false;
 }
 
-bool isEcho(const MeetingTranscriptSegment& microphone, const QStringList& words,
+bool isEcho(const MeetingTranscriptSegment& microphone, const Words& words,
             const std::vector<const SystemSpeech*>& nearby)
 {
-    const qsizetype q = words.size();
+    const size_t q = words.size();
     const bool isShort = q <= kShortSegmentTokens;
     if (isShort) {
         for (const SystemSpeech* speech : nearby) {
@@ -99,9 +100,9 @@ bool isEcho(const MeetingTranscriptSegment& microphone, const QStringList& words
         if (q == 1)
             return false;
     }
-    QStringList nearbyWords;
+    Words nearbyWords;
     for (const SystemSpeech* speech : nearby)
-        nearbyWords.append(speech->tokens);
+        nearbyWords.insert(nearbyWords.end(), speech->tokens.words.begin(), speech->tokens.words.end());
     const double needed = isShort ? double(q) : kLongWordShare * double(q);
     if (double(commonSubsequenceLength(words, nearbyWords)) < needed)
         return false;
@@ -128,7 +129,7 @@ QSet<QString> echoSegmentIDs(const QList<MeetingTranscriptSegment>& segments)
     });
     double longest = 0;
     for (SystemSpeech& speech : system) {
-        speech.tokens = tokens(speech.segment->text);
+        speech.tokens = tokenViews(speech.segment->text);
         longest = std::max(longest, speech.segment->end - speech.segment->start);
     }
 
@@ -139,8 +140,9 @@ QSet<QString> echoSegmentIDs(const QList<MeetingTranscriptSegment>& segments)
     for (const MeetingTranscriptSegment& microphone : segments) {
         if (microphone.track != MeetingAudioTrack::microphone)
             continue;
-        const QStringList words = tokens(microphone.text);
-        if (words.isEmpty())
+        const TokenViews microphoneTokens = tokenViews(microphone.text);
+        const Words& words = microphoneTokens.words;
+        if (words.empty())
             continue;
         const double earliest = microphone.start - kSearchMargin;
         const double latest = microphone.end + kSearchMargin;

@@ -19,13 +19,21 @@ QStringList MeetingTranscriptTurn::segmentIDs() const
 
 QString MeetingTranscriptTurn::cleanedText(const QString& localeIdentifier) const
 {
-    QStringList parts;
-    for (const MeetingTranscriptSegment& segment : segments) {
-        QString text = MeetingTranscriptText::cleaned(segment.text, localeIdentifier);
-        if (!text.isEmpty())
-            parts.append(std::move(text));
+    if (segments.size() == 1) {
+        QString text = MeetingTranscriptText::cleaned(segments.front().text, localeIdentifier);
+        return text.isEmpty() ? QString() : text;
     }
-    return parts.join(u' ');
+    QString out;
+    for (const MeetingTranscriptSegment& segment : segments) {
+        const QString text = MeetingTranscriptText::cleaned(segment.text, localeIdentifier);
+        if (text.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out.append(u' ');
+        out.append(text);
+    }
+    out.squeeze();
+    return out;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Meetings/Transcript/CleanupToken.h"
 #include "Meetings/Transcript/TranscriptLanguage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace korvel::MeetingTranscriptText {
@@ -28,25 +29,135 @@ QString languageCode(const QString& localeIdentifier)
     return {};
 }
 
-std::vector<QString> whitespaceSeparatedWords(const QString& text)
+// Calls `visit(word)` with each whitespace-separated word of `text`.
+template <typename Visit>
+void forEachSpacedWord(QStringView text, Visit&& visit)
 {
-    std::vector<QString> words;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool space = i == text.size() || text.at(i).isSpace();
+        const bool space = i == text.size() || text[i].isSpace();
         if (space && start >= 0) {
-            words.push_back(text.mid(start, i - start));
+            visit(text.mid(start, i - start));
             start = -1;
         } else if (!space && start < 0) {
             start = i;
         }
     }
-    return words;
+}
+
+// Part of a word: a view into the text being cleaned until it is changed, then a string of its own.
+class Piece {
+public:
+    Piece() = default;
+    explicit Piece(QStringView view) : m_view(view) {}
+
+    QStringView view() const { return m_owned ? QStringView(m_text) : m_view; }
+    QString& edit()
+    {
+        if (!m_owned) {
+            m_text = m_view.toString();
+            m_owned = true;
+        }
+        return m_text;
+    }
+
+private:
+    QStringView m_view;
+    QString m_text;
+    bool m_owned = false;
+};
+
+// A token (see CleanupToken.h) whose parts are views into the text being cleaned.
+struct Word {
+    Piece lead;
+    QStringView core; // never changes
+    Piece trail;
+    QString key;
+    bool capitalize = false;
+
+    Word(QStringView word, const std::optional<QLocale>& locale)
+    {
+        const CoreSpan span = coreSpan(word);
+        if (span.begin < 0) {
+            lead = Piece(word);
+            return;
+        }
+        lead = Piece(word.left(span.begin));
+        core = word.mid(span.begin, span.end - span.begin);
+        trail = Piece(word.mid(span.end));
+        key = !locale && isLowerCaseAscii(core) ? QString::fromRawData(core.data(), core.size())
+                                                : comparisonKey(core, locale);
+    }
+
+    bool hasTerminal() const
+    {
+        const QStringView t = trail.view();
+        return std::any_of(t.begin(), t.end(), isTerminalCharacter);
+    }
+    bool hasDigits() const
+    {
+        bool found = false;
+        forEachGrapheme(core, [&](QStringView character, qsizetype) {
+            found = isNumberCharacter(character);
+            return !found;
+        });
+        return found;
+    }
+    // As Token::rendered(), appended to `out`.
+    void render(QString& out, const std::optional<QLocale>& locale) const
+    {
+        out.append(lead.view());
+        if (capitalize && capitalizes())
+            out.append(uppercasingFirstCharacter(core.toString(), locale));
+        else
+            out.append(core);
+        out.append(trail.view());
+    }
+
+private:
+    // No ASCII capital letter and nothing else.
+    static bool isLowerCaseAscii(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); });
+    }
+    // The core starts with a lower-case character and holds no upper-case one after it.
+    bool capitalizes() const
+    {
+        if (core.isEmpty())
+            return false;
+        bool first = true;
+        bool firstIsLower = false;
+        bool laterUpper = false;
+        forEachGrapheme(core, [&](QStringView character, qsizetype) {
+            if (first) {
+                firstIsLower = isLowercaseCharacter(character);
+                first = false;
+                return firstIsLower;
+            }
+            laterUpper = isUppercaseCharacter(character);
+            return !laterUpper;
+        });
+        return firstIsLower && !laterUpper;
+    }
+};
+
+// Whether `key` holds a run of three equal characters, which squeezed() cuts.
+bool needsSqueezing(const QString& key)
+{
+    if (!eachUnitIsACharacter(key))
+        return true;
+    for (qsizetype i = 2; i < key.size(); ++i)
+        if (key[i] == key[i - 1] && key[i] == key[i - 2])
+            return true;
+    return false;
 }
 
 // Cuts every run of one repeated character longer than 2 to 2: "ummmm" → "umm".
 QString squeezed(const QString& key)
 {
+    if (!needsSqueezing(key))
+        return key;
     QString result;
     result.reserve(key.size());
     QStringView previous;
@@ -61,14 +172,14 @@ QString squeezed(const QString& key)
     return result;
 }
 
-bool isFiller(const Token& token, const Language& language, bool sentenceStart)
+bool isFiller(const Word& word, const Language& language, bool sentenceStart)
 {
-    if (token.core.isEmpty())
+    if (word.core.isEmpty())
         return false;
     qsizetype length = 0;
     bool allLetters = true;
     bool allUpper = true;
-    forEachGrapheme(token.core, [&](QStringView character, qsizetype) {
+    forEachGrapheme(word.core, [&](QStringView character, qsizetype) {
         ++length;
         allLetters = isLetterCharacter(character);
         allUpper = allUpper && isUppercaseCharacter(character);
@@ -76,113 +187,114 @@ bool isFiller(const Token& token, const Language& language, bool sentenceStart)
     });
     if (!allLetters || length > kLongestFiller)
         return false;
-    if (language.guardedFillers.contains(token.key)) {
+    if (language.guardedFillers.contains(word.key)) {
         if (sentenceStart)
             return true;
-        return token.trail.contains(u',') || token.trail.contains(QChar(0xFF0C))
-            || token.trail.contains(QChar(0x2026)) || token.trail.startsWith(u"...");
+        const QStringView trail = word.trail.view();
+        return trail.contains(u',') || trail.contains(QChar(0xFF0C)) || trail.contains(QChar(0x2026))
+            || trail.startsWith(u"...");
     }
     if (length >= 2 && allUpper)
         return false; // an acronym such as "UM"
-    return language.fillers.contains(squeezed(token.key));
+    return language.fillers.contains(squeezed(word.key));
 }
 
 // Phase 1: drops fillers, moving their sentence punctuation to the previous word and their
 // leading punctuation to the next one.
-std::vector<Token> withoutFillers(const QString& text, const Language& language)
+std::vector<Word> withoutFillers(QStringView text, const Language& language)
 {
-    std::vector<Token> kept;
+    std::vector<Word> kept;
+    kept.reserve(size_t(text.size() / 4 + 1));
     QString pendingLead;
     bool capitalizeNext = false;
-    for (const QString& word : whitespaceSeparatedWords(text)) {
-        Token token = tokenize(word, language.locale);
+    forEachSpacedWord(text, [&](QStringView spaced) {
+        Word word(spaced, language.locale);
         const bool sentenceStart = kept.empty() || kept.back().hasTerminal();
-        if (isFiller(token, language, sentenceStart)) {
-            if (language.guardedFillers.contains(token.key)) {
-                token.trail.remove(QStringLiteral("..."));
-                token.trail.remove(QChar(0x2026));
+        if (isFiller(word, language, sentenceStart)) {
+            QString trail = word.trail.view().toString();
+            if (language.guardedFillers.contains(word.key)) {
+                trail.remove(QStringLiteral("..."));
+                trail.remove(QChar(0x2026));
             }
-            if (token.hasTerminal() && !kept.empty() && !kept.back().hasTerminal()) {
-                Token& last = kept.back();
-                last.trail.remove(u',');
-                last.trail.remove(u';');
-                last.trail.remove(u':');
-                for (QChar c : token.trail) {
+            if (std::any_of(trail.cbegin(), trail.cend(), isTerminalCharacter) && !kept.empty()
+                && !kept.back().hasTerminal()) {
+                QString& last = kept.back().trail.edit();
+                last.remove(u',');
+                last.remove(u';');
+                last.remove(u':');
+                for (QChar c : trail) {
                     if (isTerminalCharacter(c))
-                        last.trail.append(c);
+                        last.append(c);
                 }
             }
-            if (sentenceStart && isUppercaseCharacter(QStringView(token.core).left(firstGraphemeLength(token.core))))
+            if (sentenceStart && isUppercaseCharacter(word.core.left(firstGraphemeLength(word.core))))
                 capitalizeNext = true;
-            pendingLead += token.lead;
-            continue;
+            pendingLead += word.lead.view();
+            return;
         }
-        if (capitalizeNext) {
-            token.capitalize = true;
-            token.locale = language.locale;
-        }
+        word.capitalize = capitalizeNext;
         if (!pendingLead.isEmpty()) {
-            token.lead.prepend(pendingLead);
+            word.lead.edit().prepend(pendingLead);
             pendingLead.clear();
         }
-        kept.push_back(std::move(token));
+        kept.push_back(std::move(word));
         capitalizeNext = false;
-    }
+    });
     return kept;
 }
 
 // The phrase of `size` words at `j` is said again right after it.
-bool isRepeatedPhrase(const std::vector<Token>& tokens, size_t j, size_t size)
+bool isRepeatedPhrase(const std::vector<Word>& words, size_t j, size_t size)
 {
     bool varied = false; // at least two different words; one word said over and over is a word repeat
     for (size_t i = 0; i < size; ++i) {
-        const Token& first = tokens[j + i];
-        const Token& second = tokens[j + size + i];
+        const Word& first = words[j + i];
+        const Word& second = words[j + size + i];
         if (first.key.isEmpty() || first.key != second.key || first.hasDigits())
             return false;
         if (i + 1 < size && (first.hasTerminal() || second.hasTerminal()))
             return false;
-        varied = varied || first.key != tokens[j].key;
+        varied = varied || first.key != words[j].key;
     }
     if (!varied)
         return false;
-    return !tokens[j + size - 1].hasTerminal() || tokens[j + 2 * size - 1].hasTerminal();
+    return !words[j + size - 1].hasTerminal() || words[j + 2 * size - 1].hasTerminal();
 }
 
 // `next` repeats `previous` in a way that may be collapsed.
-bool continuesRepeat(const Token& previous, const Token& next)
+bool continuesRepeat(const Word& previous, const Word& next)
 {
     return !previous.key.isEmpty() && next.key == previous.key && !previous.hasDigits()
         && !(previous.hasTerminal() && !next.hasTerminal());
 }
 
 // Phase 2: collapses repeated phrases and stuttered words.
-void collapseRepeats(std::vector<Token>& tokens, const Language& language)
+void collapseRepeats(std::vector<Word>& words, const Language& language)
 {
     size_t j = 0;
-    while (j < tokens.size()) {
+    while (j < words.size()) {
         bool phraseMatched = false;
         for (size_t size = kLongestRepeatPhrase; size >= 2; --size) {
-            if (tokens.size() >= j + 2 * size && isRepeatedPhrase(tokens, j, size)) {
-                tokens[j + size - 1].trail = tokens[j + 2 * size - 1].trail;
-                tokens.erase(tokens.begin() + qsizetype(j + size), tokens.begin() + qsizetype(j + 2 * size));
+            if (words.size() >= j + 2 * size && isRepeatedPhrase(words, j, size)) {
+                words[j + size - 1].trail = words[j + 2 * size - 1].trail;
+                words.erase(words.begin() + qsizetype(j + size), words.begin() + qsizetype(j + 2 * size));
                 phraseMatched = true;
                 break;
             }
         }
         if (phraseMatched)
             continue;
-        if (j + 1 >= tokens.size())
+        if (j + 1 >= words.size())
             return;
-        const Token& a = tokens[j];
-        if (continuesRepeat(a, tokens[j + 1]) && !language.keepRepeated.contains(a.key)) {
+        const Word& a = words[j];
+        if (continuesRepeat(a, words[j + 1]) && !language.keepRepeated.contains(a.key)) {
             size_t last = j + 1;
-            while (last + 1 < tokens.size() && continuesRepeat(tokens[last], tokens[last + 1]))
+            while (last + 1 < words.size() && continuesRepeat(words[last], words[last + 1]))
                 ++last;
             const size_t length = last - j + 1;
             if (language.functionWords.contains(a.key) || (length >= 3 && !language.reduplicating)) {
-                tokens[j].trail = tokens[last].trail;
-                tokens.erase(tokens.begin() + qsizetype(j + 1), tokens.begin() + qsizetype(last + 1));
+                words[j].trail = words[last].trail;
+                words.erase(words.begin() + qsizetype(j + 1), words.begin() + qsizetype(last + 1));
                 continue;
             }
         }
@@ -192,13 +304,14 @@ void collapseRepeats(std::vector<Token>& tokens, const Language& language)
 
 QString cleanPass(const QString& text, const Language& language)
 {
-    std::vector<Token> tokens = withoutFillers(text, language);
-    collapseRepeats(tokens, language);
+    std::vector<Word> words = withoutFillers(text, language);
+    collapseRepeats(words, language);
     QString result;
-    for (const Token& token : tokens) {
+    result.reserve(text.size());
+    for (const Word& word : words) {
         if (!result.isEmpty())
             result.append(u' ');
-        result.append(token.rendered());
+        word.render(result, language.locale);
     }
     return result;
 }

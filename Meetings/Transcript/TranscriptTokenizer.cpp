@@ -5,36 +5,78 @@
 
 namespace korvel::MeetingTranscriptText {
 
-QStringList tokens(const QString& text)
-{
-    QString folded = foldedCaseDiacriticsAndWidth(text);
-    folded.replace(QChar(0x2019), QLatin1Char('\''));
+namespace {
 
-    QStringList result;
+// Whether an ASCII unit belongs to a word: letters, digits and the apostrophe.
+constexpr bool isAsciiWordUnit(char16_t unit)
+{
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9')
+        || unit == u'\'';
+}
+
+template <typename Visit>
+void forEachWord(QStringView folded, Visit&& visit)
+{
     qsizetype runStart = -1;
     const auto closeRun = [&](qsizetype end) {
         if (runStart < 0)
             return;
-        QStringView run = QStringView(folded).mid(runStart, end - runStart);
+        QStringView run = folded.mid(runStart, end - runStart);
         while (!run.isEmpty() && run.front() == u'\'')
             run = run.mid(1);
         while (!run.isEmpty() && run.back() == u'\'')
             run.chop(1);
         if (!run.isEmpty())
-            result.append(run.toString());
+            visit(run);
         runStart = -1;
     };
-    forEachGrapheme(folded, [&](QStringView character, qsizetype offset) {
-        const bool apostrophe = character.size() == 1 && character[0] == u'\'';
-        const bool inRun = apostrophe || isLetterCharacter(character) || isNumberCharacter(character);
+    const auto step = [&](bool inRun, qsizetype offset) {
         if (inRun && runStart < 0)
             runStart = offset;
         else if (!inRun)
             closeRun(offset);
-        return true;
-    });
+    };
+    if (eachUnitIsACharacter(folded)) {
+        for (qsizetype i = 0; i < folded.size(); ++i) {
+            const char16_t unit = folded[i].unicode();
+            step(unit < 0x80 ? isAsciiWordUnit(unit)
+                             : isLetterCharacter(folded.mid(i, 1)) || isNumberCharacter(folded.mid(i, 1)),
+                 i);
+        }
+    } else {
+        forEachGrapheme(folded, [&](QStringView character, qsizetype offset) {
+            const bool apostrophe = character.size() == 1 && character[0] == u'\'';
+            step(apostrophe || isLetterCharacter(character) || isNumberCharacter(character), offset);
+            return true;
+        });
+    }
     closeRun(folded.size());
+}
+
+QString foldedForWords(const QString& text)
+{
+    QString folded = foldedCaseDiacriticsAndWidth(text);
+    folded.replace(QChar(0x2019), QLatin1Char('\''));
+    return folded;
+}
+
+} // namespace
+
+QStringList tokens(const QString& text)
+{
+    const QString folded = foldedForWords(text);
+    QStringList result;
+    result.reserve(folded.size() / 4 + 1);
+    forEachWord(folded, [&](QStringView word) { result.append(word.toString()); });
     return result;
+}
+
+TokenViews tokenViews(const QString& text)
+{
+    TokenViews out{foldedForWords(text), {}};
+    out.words.reserve(size_t(out.folded.size() / 4 + 1));
+    forEachWord(out.folded, [&](QStringView word) { out.words.push_back(word); });
+    return out;
 }
 
 } // namespace korvel::MeetingTranscriptText

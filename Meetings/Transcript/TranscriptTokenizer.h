@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 namespace korvel::MeetingTranscriptText {
 
@@ -10,5 +13,12 @@ namespace korvel::MeetingTranscriptText {
 // runs of letters, numbers and apostrophes, trimmed of apostrophes, in text order.
 // Every word comparison goes through this.
 QStringList tokens(const QString& text);
+
+// The words of tokens() as views into `folded`, the folded text they are cut from.
+struct TokenViews {
+    QString folded;
+    std::vector<QStringView> words;
+};
+TokenViews tokenViews(const QString& text);
 
 } // namespace korvel::MeetingTranscriptText

@@ -50,6 +50,21 @@ TEST(TextFolding, FoldsCaseDiacriticsAndWidth)
     EXPECT_EQ(foldedText(u("Élan"), TextFold::Case), u("élan"));
 }
 
+TEST(TextFolding, TextBelowU0100FoldsAsInsideOtherText)
+{
+    // Text of characters below U+0100 takes a shorter way; followed by "Ā" it takes the
+    // general one, which folds "Ā" to "a" after the rest.
+    for (const TextFolds folds : {kCaseAndDiacritics, kCaseDiacriticsAndWidth}) {
+        for (char16_t a = 0x80; a < 0x100; ++a) {
+            for (char16_t b = 0; b < 0x100; ++b) {
+                const QString pair = QString(QChar(a)) + QChar(b);
+                ASSERT_EQ(foldedText(pair, folds) + u'a', foldedText(pair + QChar(0x100), folds))
+                    << int(a) << " " << int(b) << " folds " << folds.toInt();
+            }
+        }
+    }
+}
+
 TEST(Graphemes, TreatsClustersAsOneCharacter)
 {
     const QString decomposed = u("e\u0301lan");
