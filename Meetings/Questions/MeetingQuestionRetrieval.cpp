@@ -56,22 +56,33 @@ QList<MeetingQuestionPassage> passages(const QString& question,
         stemmedQuery.insert(fiveCharacterStem(term));
     const MeetingQuestionIntent intent(question);
 
-    // The three indexes: passage terms, their stems, and one meeting document per record.
+    // The three indexes: passage terms, their stems, and one meeting document per record. The
+    // passages of each record are indexed at once on the pool's threads, then joined in order.
     MeetingTermIndex passageIndex(query);
     MeetingTermIndex stemIndex(stemmedQuery, MeetingTermIndex::Matching::fiveCharacterStems);
     MeetingTermIndex meetingIndex(stemmedQuery, MeetingTermIndex::Matching::fiveCharacterStems);
+    std::vector<MeetingTermIndex> passageParts(size_t(records.size()), passageIndex);
+    std::vector<MeetingTermIndex> stemParts(size_t(records.size()), stemIndex);
+    parallelFor(records.size(), [&](qsizetype m) {
+        if (cancellation.isCancelled())
+            return;
+        const MeetingPreparedRecord& record = *records[m];
+        for (qsizetype p = 0; p < record.passages.size(); ++p) {
+            passageParts[size_t(m)].addDocument(record.passageTerms[p]);
+            stemParts[size_t(m)].addDocument(record.passageTerms[p]);
+        }
+    });
+    if (cancellation.isCancelled())
+        return {};
     // Passages stay in their records until they rank: (record, passage) per indexed passage.
     std::vector<std::pair<qsizetype, qsizetype>> found;
     for (qsizetype m = 0; m < records.size(); ++m) {
-        if (cancellation.isCancelled())
-            return {};
         const MeetingPreparedRecord& record = *records[m];
         meetingIndex.addDocument(record.meetingTerms);
-        for (qsizetype p = 0; p < record.passages.size(); ++p) {
-            passageIndex.addDocument(record.passageTerms[p]);
-            stemIndex.addDocument(record.passageTerms[p]);
+        passageIndex.append(passageParts[size_t(m)]);
+        stemIndex.append(stemParts[size_t(m)]);
+        for (qsizetype p = 0; p < record.passages.size(); ++p)
             found.emplace_back(m, p);
-        }
     }
     if (found.empty() || cancellation.isCancelled())
         return {};
@@ -117,9 +128,12 @@ QList<MeetingQuestionPassage> passages(const QString& question, const QList<Meet
         if (!cancellation.isCancelled())
             readyData[i] = std::make_shared<const MeetingPreparedRecord>(prepared(records[i], transcriptLanguages[i]));
     });
-    if (cancellation.isCancelled())
-        return {};
-    return passages(question, ready, limit, cancellation);
+    QList<MeetingQuestionPassage> best;
+    if (!cancellation.isCancelled())
+        best = passages(question, ready, limit, cancellation);
+    // The prepared records are freed at once as well.
+    parallelFor(ready.size(), [&](qsizetype i) { readyData[i].reset(); });
+    return best;
 }
 
 } // namespace korvel::MeetingQuestionRetrieval

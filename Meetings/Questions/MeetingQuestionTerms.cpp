@@ -45,14 +45,12 @@ public:
 
     // The terms of one token: its stretches of other characters as words, its CJK runs as
     // character pairs.
-    void add(QString&& whole)
+    void add(QStringView token)
     {
-        if (!containsCjk(whole)) { // the whole token is one word
-            if (hasAtLeastTwoCharacters(whole))
-                keep(std::move(whole));
+        if (!containsCjk(token)) { // the whole token is one word
+            keepWord(token);
             return;
         }
-        const QStringView token = whole;
         qsizetype wordStart = -1;
         qsizetype wordEnd = -1;
         QList<QStringView> run;
@@ -103,10 +101,12 @@ private:
 
 QStringList terms(const QString& text)
 {
+    const MeetingTranscriptText::TokenViews tokens = MeetingTranscriptText::tokenViews(text);
     QStringList out;
+    out.reserve(qsizetype(tokens.words.size())); // stopwords aside, a term per token
     TermWriter writer(out);
-    for (QString& token : MeetingTranscriptText::tokens(text))
-        writer.add(std::move(token));
+    for (const QStringView token : tokens.words)
+        writer.add(token);
     return out;
 }
 

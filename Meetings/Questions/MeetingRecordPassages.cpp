@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+#include <vector>
+
 namespace korvel::MeetingQuestionRetrieval {
 
 namespace {
@@ -99,12 +102,22 @@ QList<MeetingQuestionPassage> passages(const MeetingRecord& record, const QStrin
         return out;
     const QList<MeetingTranscriptTurn> turns = MeetingTranscriptText::turns(
         MeetingTranscriptText::removingEcho(record.transcript), kMeetingTurnMaximumGap, kMeetingTurnMaximumDuration);
+    out.reserve(out.size() + turns.size());
+    // Each speaker's name is looked up once and shared by the speaker's passages.
+    std::vector<std::pair<std::optional<QString>, QString>> speakerNames;
+    const auto speakerName = [&](const std::optional<QString>& speakerID) {
+        for (const auto& [id, name] : speakerNames)
+            if (id == speakerID)
+                return name;
+        speakerNames.emplace_back(speakerID, record.speakerName(speakerID));
+        return speakerNames.back().second;
+    };
     for (const MeetingTranscriptTurn& turn : turns) {
         QString text = turn.cleanedText(language);
         if (text.isEmpty())
             continue;
         MeetingQuestionPassage p = passage(Kind::transcript, turn.id, turn.segmentIDs());
-        p.speaker = record.speakerName(turn.speakerID);
+        p.speaker = speakerName(turn.speakerID);
         p.text = std::move(text);
         p.start = turn.start;
         out.append(std::move(p));

@@ -15,6 +15,14 @@ constexpr double kK1PlusOne = 2.2;
 constexpr double kOneMinusB = 0.25;
 constexpr double kB = 0.75;
 
+// QString::startsWith, with the first unit compared before the call.
+bool startsWith(const QString& term, const QString& prefix)
+{
+    if (prefix.isEmpty())
+        return true;
+    return term.size() >= prefix.size() && term.front() == prefix.front() && term.startsWith(prefix);
+}
+
 } // namespace
 
 MeetingTermIndex::MeetingTermIndex(const QSet<QString>& query, Matching matching)
@@ -37,7 +45,7 @@ void MeetingTermIndex::addDocument(const QStringList& terms)
             // term needs no stem.
             const bool match = m_matching == Matching::wholeTerms
                 ? term == queryTerm
-                : term.startsWith(queryTerm) && MeetingQuestionRetrieval::fiveCharacterStem(term) == queryTerm;
+                : startsWith(term, queryTerm) && MeetingQuestionRetrieval::fiveCharacterStem(term) == queryTerm;
             if (!match)
                 continue;
             if (frequencies.empty())
@@ -51,6 +59,17 @@ void MeetingTermIndex::addDocument(const QStringList& terms)
     for (size_t q = 0; q < frequencies.size(); ++q)
         m_documentFrequencies[q] += frequencies[q] > 0 ? 1 : 0;
     m_matches.push_back({document, std::move(frequencies)});
+}
+
+void MeetingTermIndex::append(const MeetingTermIndex& part)
+{
+    const qsizetype offset = qsizetype(m_lengths.size());
+    m_lengths.insert(m_lengths.end(), part.m_lengths.begin(), part.m_lengths.end());
+    m_totalLength += part.m_totalLength;
+    for (size_t q = 0; q < m_documentFrequencies.size(); ++q)
+        m_documentFrequencies[q] += part.m_documentFrequencies[q];
+    for (const Counts& counts : part.m_matches)
+        m_matches.push_back({counts.document + offset, counts.frequencies});
 }
 
 double MeetingTermIndex::averageLength() const

@@ -23,6 +23,9 @@ public:
 
     // Adds the next document: its terms in text order with repeats.
     void addDocument(const QStringList& terms);
+    // Adds the documents of `part`, an index made with the same query and matching, in its
+    // order; the scores are those of adding each of its documents here.
+    void append(const MeetingTermIndex& part);
 
     // One score per document, in the order added; 0 for a document with no query term.
     QList<double> scores() const;

@@ -75,3 +75,22 @@ TEST(MeetingTermIndex, EdgeSizes)
     for (const double score : index({u"a"_qs}, {"a", "a", "a", "a"}).scores())
         EXPECT_GT(score, 0.0);
 }
+
+TEST(MeetingTermIndex, PartsJoinedInOrderScoreAsOneIndex)
+{
+    const QList<const char*> documents{"budget plan budget", "plan", "", "review team", "decisions budget",
+                                       "decis plan plan", "other"};
+    for (const auto matching : {MeetingTermIndex::Matching::wholeTerms, MeetingTermIndex::Matching::fiveCharacterStems}) {
+        const QSet<QString> query{u"budget"_qs, u"plan"_qs, u"decis"_qs};
+        const MeetingTermIndex whole = index(query, documents, matching);
+        MeetingTermIndex joined(query, matching);
+        joined.append(index(query, documents.mid(0, 2), matching));
+        joined.append(index(query, {}, matching));
+        joined.append(index(query, documents.mid(2, 4), matching));
+        joined.append(index(query, documents.mid(6), matching));
+        EXPECT_EQ(joined.scores(), whole.scores());
+        EXPECT_EQ(joined.averageLength(), whole.averageLength());
+        for (const QString& term : query)
+            EXPECT_EQ(joined.documentFrequency(term), whole.documentFrequency(term)) << term.toStdString();
+    }
+}
