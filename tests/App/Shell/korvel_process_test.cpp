@@ -59,5 +59,26 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// The codec libraries load when audio is first read or written, not at every start.
+TEST(KorvelProcess, StartsWithoutTheCodecLibraries)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the test X server";
+    KorvelProcess korvel;
+    QProcess process;
+    korvel.start(process);
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "Korvel started";
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Core")) << "the map is read";
+    for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswresample"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(15000));
+}
+
 } // namespace
 } // namespace korvel
