@@ -92,6 +92,9 @@ AacFileWriter::AacFileWriter(const QString& path) : m_backend(std::make_unique<B
         b.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* encoderOptions = nullptr;
     av_dict_set(&encoderOptions, "aac_coder", "fast", 0); // a fraction of the default's CPU for speech
+    // Temporal noise shaping costs about a tenth of the encoding time and, at this bit rate
+    // for one voice, does not raise the decoded signal's fidelity.
+    av_dict_set(&encoderOptions, "aac_tns", "0", 0);
     const int opened = avcodec_open2(b.codec, encoder, &encoderOptions);
     av_dict_free(&encoderOptions);
     checkFfmpeg(opened, "The audio encoder could not be started");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -57,6 +58,51 @@ double rms(const float* samples, std::size_t count)
     return count ? std::sqrt(sum / count) : 0;
 }
 
+// Syllable-like bursts: a 180 Hz voice with harmonics that starts at full strength and fades,
+// four times a second, silent in between. The silences show noise the encoder spreads ahead
+// of an onset.
+constexpr std::size_t kBurstPeriod = kRate / 4;
+constexpr std::size_t kBurstLength = kRate * 3 / 25;
+
+std::vector<float> bursts(double seconds)
+{
+    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::size_t into = i % kBurstPeriod;
+        if (into >= kBurstLength)
+            continue;
+        const double t = double(into) / kRate;
+        double voice = 0;
+        for (int harmonic = 1; harmonic <= 12; ++harmonic)
+            voice += std::sin(2 * std::numbers::pi * 180 * harmonic * t) / harmonic;
+        samples[i] = static_cast<float>(0.3 * voice * std::exp(-t / 0.05));
+    }
+    return samples;
+}
+
+// Decoded samples start where the input started, give or take the encoder's delay: the
+// offset into `decoded` at which it matches `input` best.
+std::size_t alignment(const std::vector<float>& input, const std::vector<float>& decoded)
+{
+    std::size_t best = 0;
+    double bestError = std::numeric_limits<double>::max();
+    for (std::size_t lag = 0; lag <= 2048 && lag + kRate < decoded.size(); ++lag) {
+        double error = 0;
+        for (std::size_t i = kRate / 2; i < kRate; ++i)
+            error += std::pow(double(decoded[i + lag]) - input[i], 2);
+        if (error < bestError) {
+            bestError = error;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+double decibels(double power, double reference)
+{
+    return 10 * std::log10(std::max(power, 1e-20) / reference);
+}
+
 QJsonObject probeStream(const QString& path)
 {
     QProcess probe;
@@ -100,6 +146,56 @@ TEST(AacFile, RoundTripKeepsFormatLengthAndSignal)
     EXPECT_NEAR(double(readAll(reader).size()) / kRate, 3.0, 0.05);
     reader.seek(99);
     EXPECT_LT(readAll(reader).size(), std::size_t(kRate / 20));
+}
+
+TEST(AacFile, DecodedSignalFollowsTheInput)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> samples;
+        double minimumSnr;     // dB over the whole signal
+        double maximumPreEcho; // dB of the burst in the silence before each onset; 0: no onsets
+    };
+    const Case cases[] = {
+        {"steady tone", tone(4.0, 440, 0.25f), 50, 0},
+        {"bursts", bursts(4.0), 35, -45},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(QStringLiteral("fidelity.m4a"));
+        {
+            AacFileWriter writer(path);
+            writeInPieces(writer, c.samples);
+            writer.finish();
+        }
+        AacFileReader reader(path);
+        const auto decoded = readAll(reader);
+        EXPECT_NEAR(double(decoded.size()) / kRate, double(c.samples.size()) / kRate, 0.05) << c.name;
+        const std::size_t lag = alignment(c.samples, decoded);
+        ASSERT_LT(lag, std::size_t(2048)) << c.name;
+
+        // The first and last half second hold the encoder's start and end.
+        double signal = 0;
+        double error = 0;
+        for (std::size_t i = kRate / 2; i + kRate / 2 < c.samples.size() && i + lag < decoded.size(); ++i) {
+            signal += double(c.samples[i]) * c.samples[i];
+            error += std::pow(double(decoded[i + lag]) - c.samples[i], 2);
+        }
+        const double snr = decibels(signal, error);
+        EXPECT_GE(snr, c.minimumSnr) << c.name;
+
+        if (c.maximumPreEcho < 0) {
+            // 20 ms of silence before each onset against the burst's own power.
+            double worst = -200;
+            for (std::size_t onset = kBurstPeriod; onset + kBurstPeriod < c.samples.size(); onset += kBurstPeriod) {
+                const std::size_t before = onset - kRate / 50;
+                const double silence = rms(decoded.data() + before + lag, onset - before);
+                const double burst = rms(c.samples.data() + onset, kBurstLength);
+                worst = std::max(worst, decibels(silence * silence, burst * burst));
+            }
+            EXPECT_LE(worst, c.maximumPreEcho) << c.name;
+        }
+    }
 }
 
 TEST(AacFile, FileCutOffByACrashListsItsLengthAndDecodes)
