@@ -21,12 +21,9 @@ bool isTerminalCharacter(QChar c)
     return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026';
 }
 
-bool Token::hasTerminal() const
-{
-    return std::any_of(trail.cbegin(), trail.cend(), isTerminalCharacter);
-}
+bool holdsTerminal(QStringView trail) { return std::any_of(trail.begin(), trail.end(), isTerminalCharacter); }
 
-bool Token::hasDigits() const
+bool holdsDigits(QStringView core)
 {
     bool found = false;
     forEachGrapheme(core, [&](QStringView character, qsizetype) {
@@ -36,24 +33,33 @@ bool Token::hasDigits() const
     return found;
 }
 
+bool capitalizes(QStringView core)
+{
+    if (core.isEmpty())
+        return false;
+    bool first = true;
+    bool firstIsLower = false;
+    bool laterUpper = false;
+    forEachGrapheme(core, [&](QStringView character, qsizetype) {
+        if (first) {
+            firstIsLower = isLowercaseCharacter(character);
+            first = false;
+            return firstIsLower;
+        }
+        laterUpper = isUppercaseCharacter(character);
+        return !laterUpper;
+    });
+    return firstIsLower && !laterUpper;
+}
+
+bool Token::hasTerminal() const { return holdsTerminal(trail); }
+
+bool Token::hasDigits() const { return holdsDigits(core); }
+
 QString Token::rendered() const
 {
-    if (capitalize && !core.isEmpty()) {
-        bool first = true;
-        bool firstIsLower = false;
-        bool laterUpper = false;
-        forEachGrapheme(core, [&](QStringView character, qsizetype) {
-            if (first) {
-                firstIsLower = isLowercaseCharacter(character);
-                first = false;
-                return firstIsLower;
-            }
-            laterUpper = isUppercaseCharacter(character);
-            return !laterUpper;
-        });
-        if (firstIsLower && !laterUpper)
-            return lead + uppercasingFirstCharacter(core, locale) + trail;
-    }
+    if (capitalize && capitalizes(core))
+        return lead + uppercasingFirstCharacter(core, locale) + trail;
     return lead + core + trail;
 }
 

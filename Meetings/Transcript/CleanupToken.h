@@ -29,6 +29,12 @@ struct Token {
 
 // ".", "?", "!" or "…": a character that ends a sentence.
 bool isTerminalCharacter(QChar c);
+// `trail` holds a character that ends a sentence.
+bool holdsTerminal(QStringView trail);
+// `core` holds a number character.
+bool holdsDigits(QStringView core);
+// `core` starts with a lower-case character and holds no upper-case one after it.
+bool capitalizes(QStringView core);
 
 // Splits `word`; `locale` is used for the key only (capitalize stays false, locale none).
 Token tokenize(const QString& word, const std::optional<QLocale>& locale);

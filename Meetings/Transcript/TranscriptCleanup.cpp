@@ -89,25 +89,13 @@ struct Word {
                                                 : comparisonKey(core, locale);
     }
 
-    bool hasTerminal() const
-    {
-        const QStringView t = trail.view();
-        return std::any_of(t.begin(), t.end(), isTerminalCharacter);
-    }
-    bool hasDigits() const
-    {
-        bool found = false;
-        forEachGrapheme(core, [&](QStringView character, qsizetype) {
-            found = isNumberCharacter(character);
-            return !found;
-        });
-        return found;
-    }
+    bool hasTerminal() const { return holdsTerminal(trail.view()); }
+    bool hasDigits() const { return holdsDigits(core); }
     // As Token::rendered(), appended to `out`.
     void render(QString& out, const std::optional<QLocale>& locale) const
     {
         out.append(lead.view());
-        if (capitalize && capitalizes())
+        if (capitalize && capitalizes(core))
             out.append(uppercasingFirstCharacter(core.toString(), locale));
         else
             out.append(core);
@@ -120,25 +108,6 @@ private:
     {
         return std::all_of(text.begin(), text.end(),
                            [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); });
-    }
-    // The core starts with a lower-case character and holds no upper-case one after it.
-    bool capitalizes() const
-    {
-        if (core.isEmpty())
-            return false;
-        bool first = true;
-        bool firstIsLower = false;
-        bool laterUpper = false;
-        forEachGrapheme(core, [&](QStringView character, qsizetype) {
-            if (first) {
-                firstIsLower = isLowercaseCharacter(character);
-                first = false;
-                return firstIsLower;
-            }
-            laterUpper = isUppercaseCharacter(character);
-            return !laterUpper;
-        });
-        return firstIsLower && !laterUpper;
     }
 };
 
