@@ -466,37 +466,22 @@ std::vector<ClipboardEntry> HistoryDatabase::clipboardEntries(const QString& que
         return readEntries(statement);
     }
     if (containsIndexableText(trimmed)) {
-        // Best bm25 first, then newest. Every match is scored without its row; only the rows
-        // scored within the best `limit` scores (ties at the cut included) are joined for their
-        // date and text. CROSS JOIN keeps the full-text scan outermost: otherwise SQLite may run
-        // the whole match once per favourite.
         SqliteStatement statement(
             m_db, favouritesOnly
-                      ? "WITH scored AS MATERIALIZED (\n"
-                        "    SELECT clipboard_entries_fts.rowid AS id, bm25(clipboard_entries_fts) AS score\n"
-                        "    FROM clipboard_entries_fts\n"
-                        "    CROSS JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
-                        "    WHERE clipboard_entries_fts MATCH ?1 AND entry.is_favourite = 1\n"
-                        "),\n"
-                        "threshold AS (SELECT max(score) AS score FROM (SELECT score FROM scored ORDER BY score LIMIT ?2))\n"
-                        "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                      ? "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
                         "entry.created_at, entry.is_favourite\n"
-                        "FROM scored JOIN clipboard_entries AS entry ON entry.id = scored.id\n"
-                        "WHERE scored.score <= (SELECT score FROM threshold)\n"
-                        "ORDER BY scored.score, entry.created_at DESC\n"
-                        "LIMIT ?2"
-                      : "WITH scored AS MATERIALIZED (\n"
-                        "    SELECT clipboard_entries_fts.rowid AS id, bm25(clipboard_entries_fts) AS score\n"
-                        "    FROM clipboard_entries_fts\n"
-                        "    WHERE clipboard_entries_fts MATCH ?1\n"
-                        "),\n"
-                        "threshold AS (SELECT max(score) AS score FROM (SELECT score FROM scored ORDER BY score LIMIT ?2))\n"
-                        "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                        "FROM clipboard_entries_fts\n"
+                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
+                        "WHERE clipboard_entries_fts MATCH ? AND entry.is_favourite = 1\n"
+                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
+                        "LIMIT ?"
+                      : "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
                         "entry.created_at, entry.is_favourite\n"
-                        "FROM scored JOIN clipboard_entries AS entry ON entry.id = scored.id\n"
-                        "WHERE scored.score <= (SELECT score FROM threshold)\n"
-                        "ORDER BY scored.score, entry.created_at DESC\n"
-                        "LIMIT ?2");
+                        "FROM clipboard_entries_fts\n"
+                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
+                        "WHERE clipboard_entries_fts MATCH ? AND 1\n"
+                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
+                        "LIMIT ?");
         statement.bind(1, fullTextQuery(trimmed));
         statement.bind(2, limit);
         return readEntries(statement);
