@@ -12,24 +12,37 @@ Item {
     property bool isHovered: false
 
     MotionValue { id: strength; target: root.isHovered ? 1 : 0 }
+    // The glows' shaders are generated and compiled on the first hover rather than for every
+    // glyph at start. The effect draws the source again over the glyph, so it fades as a
+    // whole and is not drawn at all at rest: a resting glyph is drawn once.
+    property bool hasGlowed: false
+    onIsHoveredChanged: if (isHovered) hasGlowed = true
+    Component.onCompleted: if (isHovered) hasGlowed = true
 
-    Glow {
+    Loader {
         anchors.fill: parent
-        source: root.source
-        radius: 7
-        samples: 15
-        spread: 0
-        color: Tokens.withOpacity(root.secondaryAccent, 0.22 * strength.value)
-        transparentBorder: true
-    }
-    Glow {
-        anchors.fill: parent
-        source: root.source
-        radius: 3
-        samples: 7
-        spread: 0
-        color: Tokens.withOpacity(root.accent, 0.5 * strength.value)
-        transparentBorder: true
+        active: root.hasGlowed
+        opacity: strength.value
+        sourceComponent: Item {
+            Glow {
+                anchors.fill: parent
+                source: root.source
+                radius: 7
+                samples: 15
+                spread: 0
+                color: Tokens.withOpacity(root.secondaryAccent, 0.22)
+                transparentBorder: true
+            }
+            Glow {
+                anchors.fill: parent
+                source: root.source
+                radius: 3
+                samples: 7
+                spread: 0
+                color: Tokens.withOpacity(root.accent, 0.5)
+                transparentBorder: true
+            }
+        }
     }
     enabled: false
     Accessible.ignored: true
