@@ -118,14 +118,18 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Search 
     const bool thorough = search == Search::thorough;
     const char* secondPasses = thorough ? "yes" : "no";
     // A live line's tree search keeps at most 3,000 active HMMs a frame and prunes word
-    // exits at 1e-20 instead of the library's 30,000 and 7e-29: on flite's four voices that
-    // halves the search's time per second of speech at the same word error rate.
+    // exits at 1e-20, last phones at 1e-30 and single-phone words at 1e-20, instead of the
+    // library's 30,000, 7e-29, 1e-40 and 7e-29: on flite's four voices that halves the
+    // search's time per second of speech at the same word error rate.
     const char* maxStates = thorough ? "30000" : "3000";
     const char* wordBeam = thorough ? "7e-29" : "1e-20";
+    const char* lastPhoneBeam = thorough ? "1e-40" : "1e-30";
+    const char* lastPhoneOnlyBeam = thorough ? "7e-29" : "1e-20";
     m_handle->configuration = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm",
                                           language.constData(), "-dict", dictionary.constData(), "-remove_silence",
                                           "no", "-fwdflat", secondPasses, "-bestpath", secondPasses, "-maxhmmpf",
-                                          maxStates, "-wbeam", wordBeam, nullptr);
+                                          maxStates, "-wbeam", wordBeam, "-lpbeam", lastPhoneBeam, "-lponlybeam",
+                                          lastPhoneOnlyBeam, nullptr);
     if (!m_handle->configuration)
         fail("configuration");
     m_handle->decoder = ps_init(m_handle->configuration);
