@@ -126,6 +126,14 @@ void typeIntoTheRailThroughTheWindowManager()
         return item->objectName() == QLatin1String("expressionField") && item->isVisible();
     });
     ASSERT_TRUE(field);
+    // The panel may still be sliding in on a busy machine: click where the field comes to rest.
+    QPointF fieldAt = field->mapToGlobal(QPointF(0, 0));
+    for (int settled = 0, turns = 0; settled < 3 && turns < 50; ++turns) {
+        test::pumpFor(100);
+        const QPointF now = field->mapToGlobal(QPointF(0, 0));
+        settled = now == fieldAt ? settled + 1 : 0;
+        fieldAt = now;
+    }
     clickAt(field->mapToGlobal(QPointF(field->width() / 2, field->height() / 2)));
     ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
         << "a click into the field activates the panel; focus on "
