@@ -51,8 +51,6 @@ QString graphemePrefix(QStringView text, qsizetype count)
     return text.left(end).toString();
 }
 
-bool isLetterCharacter(QStringView character) { return !character.isEmpty() && QChar::isLetter(firstCodePoint(character)); }
-bool isNumberCharacter(QStringView character) { return !character.isEmpty() && QChar::isNumber(firstCodePoint(character)); }
 bool isWhitespaceCharacter(QStringView character) { return !character.isEmpty() && QChar::isSpace(firstCodePoint(character)); }
 
 bool isLowercaseCharacter(QStringView character)

@@ -2,6 +2,8 @@
 // User-perceived characters (extended grapheme clusters) and the character tests and
 // case changes made on them: "é" written as "e" plus a combining accent is one character.
 
+#include "Core/Text/UnicodeProperties.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -52,9 +54,20 @@ QString graphemePrefix(QStringView text, qsizetype count);
 // Length in UTF-16 units of the first character; 0 for an empty text.
 qsizetype firstGraphemeLength(QStringView text);
 
-// Character tests, by the Unicode properties of the character's first code point.
-bool isLetterCharacter(QStringView character);
-bool isNumberCharacter(QStringView character);
+// Character tests, by the Unicode properties of the character's first code point. The
+// letter and number tests are inline: ASCII is answered without a call.
+inline bool isLetterCharacter(QStringView character)
+{
+    return !character.isEmpty() && QChar::isLetter(firstCodePoint(character));
+}
+inline bool isNumberCharacter(QStringView character)
+{
+    return !character.isEmpty() && QChar::isNumber(firstCodePoint(character));
+}
+inline bool isLetterOrNumberCharacter(QStringView character)
+{
+    return !character.isEmpty() && QChar::isLetterOrNumber(firstCodePoint(character));
+}
 bool isWhitespaceCharacter(QStringView character);
 // Cased characters only: "a" is lower-case, "A" upper-case, "1" and "中" neither.
 bool isLowercaseCharacter(QStringView character);

@@ -7,15 +7,6 @@
 
 namespace korvel::MeetingTranscriptText {
 
-namespace {
-
-bool isLetterOrNumber(QStringView character)
-{
-    return isLetterCharacter(character) || isNumberCharacter(character);
-}
-
-} // namespace
-
 bool isTerminalCharacter(QChar c)
 {
     return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026';
@@ -66,25 +57,12 @@ QString Token::rendered() const
 CoreSpan coreSpan(QStringView word)
 {
     CoreSpan span;
-    const auto visit = [&](bool letterOrNumber, qsizetype offset, qsizetype length) {
-        if (!letterOrNumber)
-            return;
-        if (span.begin < 0)
-            span.begin = offset;
-        span.end = offset + length;
-    };
-    if (eachUnitIsACharacter(word)) {
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            const char16_t unit = word[i].unicode();
-            visit(unit < 0x80 ? (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
-                        || (unit >= u'0' && unit <= u'9')
-                              : isLetterOrNumber(word.mid(i, 1)),
-                  i, 1);
-        }
-        return span;
-    }
     forEachGrapheme(word, [&](QStringView character, qsizetype offset) {
-        visit(isLetterOrNumber(character), offset, character.size());
+        if (isLetterOrNumberCharacter(character)) {
+            if (span.begin < 0)
+                span.begin = offset;
+            span.end = offset + character.size();
+        }
         return true;
     });
     return span;

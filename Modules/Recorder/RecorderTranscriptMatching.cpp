@@ -35,13 +35,11 @@ const UnitFolds& unitFolds()
     return folds;
 }
 
-bool isLetterOrNumber(QStringView character) { return isLetterCharacter(character) || isNumberCharacter(character); }
-
 bool hasLetterOrNumber(QStringView text)
 {
     bool found = false;
     forEachGrapheme(text, [&](QStringView character, qsizetype) {
-        found = isLetterOrNumber(character);
+        found = isLetterOrNumberCharacter(character);
         return !found;
     });
     return found;
@@ -53,7 +51,7 @@ QStringView trimmedToLettersAndNumbers(QStringView text)
     qsizetype first = -1;
     qsizetype last = -1;
     forEachGrapheme(text, [&](QStringView character, qsizetype offset) {
-        if (isLetterOrNumber(character)) {
+        if (isLetterOrNumberCharacter(character)) {
             if (first < 0)
                 first = offset;
             last = offset + character.size();
@@ -155,7 +153,7 @@ bool FoldedSearchText::beginsWord(qsizetype grapheme) const
     if (grapheme == 0)
         return true;
     const qsizetype start = originalStart(grapheme - 1);
-    return !isLetterOrNumber(m_text.mid(start, originalStart(grapheme) - start));
+    return !isLetterOrNumberCharacter(m_text.mid(start, originalStart(grapheme) - start));
 }
 
 std::optional<TextRange> FoldedSearchText::find(const TranscriptSearchQuery& query) const
