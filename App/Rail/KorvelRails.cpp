@@ -242,8 +242,34 @@ void KorvelRails::updatePointer(std::optional<PointerEventType> eventType, std::
         const KorvelRailState& state = entry.second->state();
         return entry.second->panel().isExposed() && state.isRevealed() && state.selectedID() == ModuleID::media;
     }));
+    m_server.setPointerQuietRegion(pointerQuietRegion(isFileDrag));
 
     m_isUpdatingPointer = false;
+}
+
+QRegion KorvelRails::pointerQuietRegion(bool isFileDrag) const
+{
+    if (isFileDrag || m_trackingMenus > 0)
+        return {};
+    QRegion quiet;
+    for (const auto& [key, screen] : m_screens)
+        quiet += screen.frame;
+    for (const auto& [key, controller] : m_rails) {
+        const KorvelRailState& state = controller->state();
+        if (state.isRevealed() || state.isPinPullActive() || state.isDropTarget() || state.isFileDragApproaching()
+            || controller->mouseDownInPanel() || controller->hasPointerInside())
+            return {};
+        const auto screen = m_screens.find(key);
+        if (screen == m_screens.end())
+            continue;
+        const QRect display = screen->second.frame;
+        const QRect panel = controller->panel().frame();
+        const int right = panel.isValid() ? panel.x() + panel.width() : display.x() + display.width();
+        // A pixel more than the zones reach, so a move onto their border is never dropped.
+        const int reach = int(kHiddenRailReach) + 2;
+        quiet -= QRect(right - reach, display.y(), reach, display.height());
+    }
+    return quiet;
 }
 
 bool KorvelRails::hasGlobalInteraction() const

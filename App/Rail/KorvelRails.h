@@ -64,6 +64,10 @@ public:
     // A pointer or key event in a rail's panel; answers true when it was consumed (Escape).
     bool panelEvent(const QString& railID, PointerEventType type, int key);
     bool hasGlobalInteraction() const;
+    // Where the pointer can move unseen: every display but the edge strips the hidden rails'
+    // zones reach; nowhere while a rail is revealed or being interacted with, a file is
+    // dragged or a menu is open.
+    QRegion pointerQuietRegion(bool isFileDrag) const;
 
     std::optional<QString> pointerDisplayID() const;
     // The rail for something that belongs to the display the user works on.

@@ -30,7 +30,7 @@ RailZones railZones(const RailZoneInput& in)
     z.verticalOffset = c;
     z.stripHeight = h;
     const auto within = [g](double low, double high) { return g >= low && g <= high; };
-    z.approach = in.isFileDrag && within(0, 116) && c <= std::max(h / 2 + 20, 70.0);
+    z.approach = in.isFileDrag && within(0, kHiddenRailReach) && c <= std::max(h / 2 + 20, 70.0);
     z.edgeTab = within(0, 12) && c <= 70;
     z.collapsedPeek = !in.isRevealed && in.hasActivityPeek && within(0, 73) && c <= 56;
     z.revealedStrip = in.isRevealed && within(0, 77) && c <= revealedHeight / 2 + 20;

@@ -38,6 +38,9 @@ struct RailZones {
 
 RailZones railZones(const RailZoneInput& input);
 
+// How far from the panel's right edge the zones of a hidden rail reach (A, the widest).
+inline constexpr double kHiddenRailReach = 116;
+
 // Whether `p` lies in `frame`, its right and bottom edges excluded.
 bool frameContains(const QRect& frame, QPointF p);
 

@@ -49,6 +49,10 @@ public:
     // event and event-loop turn (moves coalesce); never called where the pointer cannot be
     // watched globally.
     virtual void setPointerHandler(std::function<void(PointerEventType)> handler) = 0;
+    // Moves inside `region` (global coordinates) need not reach the handler once one that ended
+    // inside it has: the pointer then moves where nothing watches it. Presses, releases and
+    // moves with a button held always do; an empty region lets every move through.
+    virtual void setPointerQuietRegion(const QRegion& region) = 0;
     // Calls `handler` once, queued, after any number of screen changes (added, removed,
     // primary, geometry).
     virtual void setScreensChangedHandler(std::function<void()> handler) = 0;

@@ -20,6 +20,7 @@ public:
 
     QStringList missingCapabilities() const override;
     void setPointerHandler(std::function<void(PointerEventType)>) override {}
+    void setPointerQuietRegion(const QRegion&) override {}
     void setScreensChangedHandler(std::function<void()> handler) override;
     QPointF pointerLocation() const override;
     bool isMouseButtonPressed() const override;

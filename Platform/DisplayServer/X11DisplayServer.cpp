@@ -1,11 +1,10 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 
 #include "Platform/DisplayServer/DisplayKey.h"
+#include "Platform/DisplayServer/X11PointerWatch.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -15,7 +14,6 @@ constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
@@ -73,147 +71,57 @@ private:
     WId m_resetID = 0; // the native window already reset
 };
 
-// The order in which one turn's events are delivered: presses first, releases last.
-constexpr std::array kDeliveryOrder{PointerEventType::leftMouseDown,    PointerEventType::rightMouseDown,
-                                    PointerEventType::mouseMoved,       PointerEventType::leftMouseUp,
-                                    PointerEventType::rightMouseUp};
-
 } // namespace
 
 struct X11DisplayServer::Connection {
-    struct PointerState {
-        QPoint root;
-        unsigned int buttons = 0; // Xlib's button mask
-    };
-
-    Display* display = nullptr;
+    Display* display = nullptr; // for questions asked on the main thread
     Window root = 0;
-    int xinputOpcode = -1;
     bool hasScreenSaver = false;
     bool hasDpms = false;
     bool hasRandr = false;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<X11PointerWatch> watch;
     std::function<void(PointerEventType)> handler;
-    std::array<bool, kDeliveryOrder.size()> pending{};
-    bool drainQueued = false;
-    // The pointer as one query saw it while that turn's events are delivered: the handlers'
-    // own questions about the pointer then cost no further round trip.
-    std::optional<PointerState> delivered;
-    QObject context;
+    // The pointer as the watch saw it while that turn's events are delivered: the handlers'
+    // own questions about the pointer then cost no round trip.
+    std::optional<PointerTurn> delivered;
 
     ~Connection()
     {
-        notifier.reset();
+        watch.reset();
         if (display)
             XCloseDisplay(display);
     }
 
-    PointerState pointer() { return delivered ? *delivered : query(); }
+    PointerTurn pointer() const { return delivered ? *delivered : query(); }
 
-    PointerState query()
+    PointerTurn query() const
     {
         Window rootReturn = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
         XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-        afterRoundTrip();
-        return {QPoint(rootX, rootY), mask};
+        PointerTurn turn;
+        turn.root = QPoint(rootX, rootY);
+        turn.buttons = mask;
+        return turn;
     }
 
-    // Events that arrived before a reply wait in Xlib's queue, where the notifier never sees
-    // them: they make the next turn.
-    void afterRoundTrip()
+    void deliver(const PointerTurn& turn)
     {
-        if (XEventsQueued(display, QueuedAlready) > 0)
-            queueDrain();
-    }
-
-    void mark(PointerEventType type)
-    {
-        for (std::size_t i = 0; i < kDeliveryOrder.size(); ++i) {
-            if (kDeliveryOrder[i] == type)
-                pending[i] = true;
-        }
-    }
-
-    void take(XGenericEventCookie& cookie)
-    {
-        const bool raw = cookie.evtype == XI_RawButtonPress || cookie.evtype == XI_RawButtonRelease;
-        switch (cookie.evtype) {
-        case XI_Motion:
-        case XI_RawMotion: mark(PointerEventType::mouseMoved); return;
-        case XI_ButtonPress:
-        case XI_ButtonRelease:
-        case XI_RawButtonPress:
-        case XI_RawButtonRelease: {
-            const int button = raw ? static_cast<XIRawEvent*>(cookie.data)->detail
-                                   : static_cast<XIDeviceEvent*>(cookie.data)->detail;
-            const bool press = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_RawButtonPress;
-            if (button == Button1)
-                mark(press ? PointerEventType::leftMouseDown : PointerEventType::leftMouseUp);
-            else if (button == Button3)
-                mark(press ? PointerEventType::rightMouseDown : PointerEventType::rightMouseUp);
-            return;
-        }
-        default: return;
-        }
-    }
-
-    // Reads the socket once and delivers what came in the same event-loop turn.
-    void drain()
-    {
-        if (XEventsQueued(display, QueuedAfterReading) > 0 && takeQueued())
-            flush();
-    }
-
-    // Marks the XInput events Xlib already holds, reading nothing more from the socket;
-    // whether there was any.
-    bool takeQueued()
-    {
-        bool any = false;
-        while (XEventsQueued(display, QueuedAlready) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            XGenericEventCookie& cookie = event.xcookie;
-            if (cookie.type != GenericEvent || cookie.extension != xinputOpcode || !XGetEventData(display, &cookie))
+        delivered = turn;
+        for (std::size_t i = 0; i < kPointerDeliveryOrder.size(); ++i) {
+            if (!turn.kinds[i] || !handler)
                 continue;
-            take(cookie);
-            XFreeEventData(display, &cookie);
-            any = true;
-        }
-        return any;
-    }
-
-    void flush()
-    {
-        const auto due = pending;
-        pending = {};
-        delivered = query();
-        const unsigned int mask = delivered->buttons;
-        for (std::size_t i = 0; i < kDeliveryOrder.size(); ++i) {
-            if (!due[i] || !handler)
-                continue;
-            PointerEventType type = kDeliveryOrder[i];
+            PointerEventType type = kPointerDeliveryOrder[i];
             if (type == PointerEventType::mouseMoved) {
-                if (mask & Button1Mask)
+                if (turn.buttons & Button1Mask)
                     type = PointerEventType::leftMouseDragged;
-                else if (mask & Button3Mask)
+                else if (turn.buttons & Button3Mask)
                     type = PointerEventType::rightMouseDragged;
             }
             handler(type);
         }
         delivered.reset();
-    }
-
-    void queueDrain()
-    {
-        if (drainQueued)
-            return;
-        drainQueued = true;
-        QTimer::singleShot(0, &context, [this] {
-            drainQueued = false;
-            drain();
-        });
     }
 };
 
@@ -228,31 +136,9 @@ std::unique_ptr<X11DisplayServer> X11DisplayServer::open()
     Display* display = connection->display;
     connection->root = DefaultRootWindow(display);
 
+    Connection* raw = connection.get();
+    connection->watch = X11PointerWatch::start([raw](const PointerTurn& turn) { raw->deliver(turn); });
     int event = 0, error = 0;
-    if (XQueryExtension(display, "XInputExtension", &connection->xinputOpcode, &event, &error)) {
-        int major = 2, minor = 2;
-        if (XIQueryVersion(display, &major, &minor) != Success || major < 2)
-            connection->xinputOpcode = -1;
-    } else {
-        connection->xinputOpcode = -1;
-    }
-    if (connection->xinputOpcode >= 0) {
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        for (int type : {XI_Motion, XI_ButtonPress, XI_ButtonRelease, XI_RawMotion, XI_RawButtonPress,
-                         XI_RawButtonRelease})
-            XISetMask(bits, type);
-        XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
-        XISelectEvents(display, connection->root, &mask, 1);
-        // Wait until the server applies the selection, so a move made right after open() is seen.
-        XSync(display, False);
-        Connection* raw = connection.get();
-        connection->notifier =
-            std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
-        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, &connection->context,
-                         [raw] { raw->drain(); });
-        // XSync may have read events into Xlib's queue, where the notifier never sees them.
-        raw->queueDrain();
-    }
     connection->hasScreenSaver = XScreenSaverQueryExtension(display, &event, &error);
     connection->hasDpms = DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
     connection->hasRandr = XRRQueryExtension(display, &event, &error);
@@ -266,7 +152,7 @@ X11DisplayServer::~X11DisplayServer() = default;
 QStringList X11DisplayServer::missingCapabilities() const
 {
     QStringList missing;
-    if (m_connection->xinputOpcode < 0)
+    if (!m_connection->watch)
         missing << QStringLiteral("global pointer (XInput2)");
     if (!m_connection->hasScreenSaver)
         missing << QStringLiteral("input idle time (XScreenSaver)");
@@ -276,6 +162,17 @@ QStringList X11DisplayServer::missingCapabilities() const
 void X11DisplayServer::setPointerHandler(std::function<void(PointerEventType)> handler)
 {
     m_connection->handler = std::move(handler);
+}
+
+void X11DisplayServer::setPointerQuietRegion(const QRegion& region)
+{
+    if (!m_connection->watch)
+        return;
+    // The watch compares root coordinates, which are the global ones only while no screen scales.
+    const auto screens = QGuiApplication::screens();
+    const bool unscaled = std::all_of(screens.cbegin(), screens.cend(),
+                                      [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
+    m_connection->watch->setQuietRegion(unscaled ? region : QRegion());
 }
 
 bool X11DisplayServer::isMouseButtonPressed() const
@@ -357,7 +254,6 @@ std::optional<Duration> X11DisplayServer::inputIdleTime() const
     if (XScreenSaverQueryInfo(m_connection->display, m_connection->root, info))
         idle = std::chrono::milliseconds(info->idle);
     XFree(info);
-    m_connection->afterRoundTrip();
     return idle;
 }
 
@@ -369,7 +265,6 @@ bool X11DisplayServer::isDisplayAsleep(const QString&) const
     CARD16 level = DPMSModeOn;
     BOOL enabled = False;
     const bool known = DPMSInfo(m_connection->display, &level, &enabled);
-    m_connection->afterRoundTrip();
     if (!known)
         return false;
     return enabled && level != DPMSModeOn;
@@ -403,8 +298,7 @@ QString X11DisplayServer::keyOf(const QScreen& screen) const
             }
             XRRFreeScreenResources(resources);
         }
-        m_connection->afterRoundTrip();
-        const QString key = displayKeyFromEdid(edid, screen.name());
+            const QString key = displayKeyFromEdid(edid, screen.name());
         if (!key.isEmpty())
             return key;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The display server on X11: XInput2 pointer events selected on the root window (on a
-// connection of its own), EDID-based display keys from RandR, window hints and XShape input
+// The display server on X11: XInput2 pointer events selected on the root window (read on a
+// thread and connection of their own, X11PointerWatch), EDID-based display keys from RandR, window hints and XShape input
 // regions, XScreenSaver idle time and DPMS power.
 
 #include "Platform/DisplayServer/QtDisplayServer.h"
@@ -17,6 +17,7 @@ public:
 
     QStringList missingCapabilities() const override;
     void setPointerHandler(std::function<void(PointerEventType)> handler) override;
+    void setPointerQuietRegion(const QRegion& region) override;
     QPointF pointerLocation() const override;
     bool isMouseButtonPressed() const override;
     void prepareRailWindow(QWindow& window) override;

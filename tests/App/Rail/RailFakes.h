@@ -15,6 +15,7 @@ class FakeDisplayServer final : public DisplayServer {
 public:
     QStringList missingCapabilities() const override { return {}; }
     void setPointerHandler(std::function<void(PointerEventType)> handler) override { pointerHandler = std::move(handler); }
+    void setPointerQuietRegion(const QRegion& region) override { quietRegion = region; }
     void setScreensChangedHandler(std::function<void()> handler) override { screensChanged = std::move(handler); }
     QPointF pointerLocation() const override { return pointer; }
     bool isMouseButtonPressed() const override { return buttonPressed; }
@@ -36,6 +37,7 @@ public:
     QSet<QString> asleep;
     mutable int screenReads = 0;
     std::function<void(PointerEventType)> pointerHandler;
+    QRegion quietRegion;
     std::function<void()> screensChanged;
 };
 

@@ -208,6 +208,35 @@ TEST(KorvelRails, TheSpectrumRunsWhileAShownRailHasTheMediaPanelOpen)
     EXPECT_FALSE(visible) << "the rail hidden";
 }
 
+// While every rail is hidden, moves away from the displays' right edges need not wake the
+// rails: the server is told where the pointer may move unseen.
+TEST(KorvelRails, ThePointerMovesUnseenOnlyAwayFromHiddenRails)
+{
+    TwoDisplays f;
+    f.enableBoth();
+    f.moveTo(kOnA);
+    const QRegion& quiet = f.server.quietRegion;
+    ASSERT_FALSE(f.rail("A").state().isRevealed());
+    EXPECT_TRUE(quiet.contains(kOnA.toPoint()));
+    EXPECT_TRUE(quiet.contains(kOnB.toPoint()));
+    for (const QPoint edge : {QPoint(1512 - 117, 500), QPoint(1511, 0), QPoint(3431, 900), QPoint(3432 - 117, -98)})
+        EXPECT_FALSE(quiet.contains(edge)) << "within the zones' reach of a right edge";
+
+    f.moveTo(QPointF(1511, 491)); // the edge tab
+    EXPECT_TRUE(quiet.isEmpty()) << "the pointer is in a rail's zone";
+    f.advance(1);
+    ASSERT_TRUE(f.rail("A").state().isRevealed());
+    f.moveTo(kOnB);
+    EXPECT_TRUE(quiet.isEmpty()) << "a rail is revealed";
+    f.rail("A").state().dismiss();
+    f.rails->updatePointer();
+    EXPECT_TRUE(quiet.contains(kOnB.toPoint())) << "every rail hidden again";
+
+    f.fileDrag = true;
+    f.moveTo(kOnA);
+    EXPECT_TRUE(quiet.isEmpty()) << "a file is dragged";
+}
+
 TEST(KorvelRails, ReminderPeekGate)
 {
     using Change = std::function<void(TwoDisplays&)>;

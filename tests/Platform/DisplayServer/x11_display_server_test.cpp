@@ -107,6 +107,47 @@ TEST_F(X11Pointer, MovesArriveFromTheRoot)
     EXPECT_LT(press, std::ranges::find(events, PointerEventType::leftMouseUp));
 }
 
+// Moves from one quiet place to another stay on the watch's thread; a move out, a press and
+// a drag inside still arrive.
+TEST_F(X11Pointer, MovesInsideTheQuietRegionStayUnseen)
+{
+    const auto delivered = [this](PointerEventType type) { return std::ranges::count(events, type) > 0; };
+    const auto move = [this](int x, int y) {
+        return QProcess::execute(xdotool, {"mousemove", QString::number(x), QString::number(y)});
+    };
+    server->setPointerQuietRegion(QRegion(0, 0, 600, 600));
+    ASSERT_EQ(move(100, 100), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000))
+        << "the first move inside is seen";
+
+    events.clear();
+    ASSERT_EQ(move(200, 220), 0);
+    ASSERT_EQ(move(300, 330), 0);
+    test::pumpUntil([&] { return !events.empty(); }, 500);
+    EXPECT_TRUE(events.empty()) << "moves inside after one inside";
+    EXPECT_EQ(server->pointerLocation(), QPointF(300, 330)) << "asking still answers";
+
+    ASSERT_EQ(move(700, 300), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+    EXPECT_EQ(server->pointerLocation(), QPointF(700, 300));
+
+    ASSERT_EQ(move(250, 250), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+    events.clear();
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
+    ASSERT_EQ(move(260, 270), 0);
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDragged); }, 3000));
+    EXPECT_TRUE(delivered(PointerEventType::leftMouseDown));
+    ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+
+    server->setPointerQuietRegion(QRegion());
+    events.clear();
+    ASSERT_EQ(move(280, 280), 0);
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000))
+        << "without a quiet region every move is seen";
+}
+
 // While another client holds the pointer grab (a file manager dragging a file), the root
 // sees no ordinary pointer events; the moves, the press and the drag of a pointing device
 // (XTEST's, as `mousemove_relative` drives it; `mousemove` warps) still arrive.

@@ -1,0 +1,64 @@
+#pragma once
+// The pointer's XInput2 events from the root window, read on a thread of its own over a
+// connection of its own. A turn's events reach the main thread only when they may matter:
+// moves from one place to another inside the quiet region are dropped there, so a pointer
+// moving where nothing watches it wakes no more than this thread.
+
+#include "Platform/DisplayServer/DisplayServer.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRegion>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace korvel {
+
+// The order in which one turn's events are delivered: presses first, releases last.
+inline constexpr std::array kPointerDeliveryOrder{PointerEventType::leftMouseDown, PointerEventType::rightMouseDown,
+                                                  PointerEventType::mouseMoved, PointerEventType::leftMouseUp,
+                                                  PointerEventType::rightMouseUp};
+
+// The events of one or more turns and the pointer as a query saw it after the last of them.
+struct PointerTurn {
+    std::array<bool, kPointerDeliveryOrder.size()> kinds{}; // by kPointerDeliveryOrder
+    QPoint root;
+    unsigned int buttons = 0; // Xlib's button mask
+};
+
+// Whether a turn reaches the main thread: presses, releases and moves with a button held
+// always do; a move only when it ends outside `quiet` or the last reported turn ended
+// outside it.
+bool reportsPointerTurn(const PointerTurn& turn, const QRegion& quiet, bool lastReportedQuiet);
+
+class X11PointerWatch {
+public:
+    // Starts watching; `deliver` runs on the main thread (the caller's) for the turns that
+    // are reported, coalesced while one waits there. Null when the X server cannot be reached
+    // or lacks XInput 2.2.
+    static std::unique_ptr<X11PointerWatch> start(std::function<void(const PointerTurn&)> deliver);
+    ~X11PointerWatch();
+
+    // Moves inside `region` (root coordinates) after a reported turn inside it are dropped;
+    // empty reports every move.
+    void setQuietRegion(const QRegion& region);
+
+private:
+    struct Shared;
+    X11PointerWatch() = default;
+    void run();
+    void deliverPending();
+
+    std::unique_ptr<Shared> m_shared;
+    QObject m_context; // the main thread's end of the queued deliveries
+    std::function<void(const PointerTurn&)> m_deliver;
+    QRegion m_quiet; // the main thread's copy, to skip unchanged updates
+    std::thread m_thread;
+};
+
+} // namespace korvel

@@ -1,0 +1,50 @@
+#include "Platform/DisplayServer/X11PointerWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/X.h>
+
+namespace korvel {
+namespace {
+
+PointerTurn turnOf(std::initializer_list<PointerEventType> kinds, QPoint at, unsigned int buttons = 0)
+{
+    PointerTurn turn;
+    for (PointerEventType kind : kinds) {
+        for (std::size_t i = 0; i < kPointerDeliveryOrder.size(); ++i)
+            turn.kinds[i] = turn.kinds[i] || kPointerDeliveryOrder[i] == kind;
+    }
+    turn.root = at;
+    turn.buttons = buttons;
+    return turn;
+}
+
+TEST(PointerTurn, OnlyMovesBetweenQuietPlacesAreDropped)
+{
+    const QRegion quiet(0, 0, 1800, 1080);
+    const QPoint inside(400, 500);
+    const QPoint edge(1900, 500);
+    using enum PointerEventType;
+    const struct {
+        const char* name;
+        PointerTurn turn;
+        QRegion quiet;
+        bool lastReportedQuiet;
+        bool reported;
+    } cases[] = {
+        {"a move inside after one inside", turnOf({mouseMoved}, inside), quiet, true, false},
+        {"the first move inside", turnOf({mouseMoved}, inside), quiet, false, true},
+        {"a move out of the quiet region", turnOf({mouseMoved}, edge), quiet, true, true},
+        {"no quiet region", turnOf({mouseMoved}, inside), QRegion(), true, true},
+        {"a press inside", turnOf({leftMouseDown}, inside), quiet, true, true},
+        {"a release with a move", turnOf({mouseMoved, rightMouseUp}, inside), quiet, true, true},
+        {"a drag inside", turnOf({mouseMoved}, inside, Button1Mask), quiet, true, true},
+        {"a move with the middle button held", turnOf({mouseMoved}, inside, Button2Mask), quiet, true, true},
+        {"a modifier held", turnOf({mouseMoved}, inside, ShiftMask), quiet, true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reportsPointerTurn(c.turn, c.quiet, c.lastReportedQuiet), c.reported) << c.name;
+}
+
+} // namespace
+} // namespace korvel
