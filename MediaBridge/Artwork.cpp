@@ -60,57 +60,59 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-std::optional<std::string> readRegularFile(const std::string& path)
+// Appends the Base64 text of a regular file of at most the limit to `text`, reading it a
+// piece at a time so that no copy of the whole file is made.
+bool appendRegularFileBase64(const std::string& path, std::string& text)
 {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> bytes;
+        return false;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
-        && static_cast<std::size_t>(status.st_size) <= kArtworkByteLimit) {
-        // One byte more than the limit shows a file that is, or grew, past it.
-        std::string content(std::min(static_cast<std::size_t>(status.st_size), kArtworkByteLimit) + 1, '\0');
-        std::size_t filled = 0;
-        bool failed = false;
-        for (;;) {
-            if (filled == content.size()) {
-                if (filled > kArtworkByteLimit)
-                    break;
-                content.resize(std::min(content.size() * 2, kArtworkByteLimit + 1));
-            }
-            const ssize_t count = ::read(fd, content.data() + filled, content.size() - filled);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0) {
-                failed = count < 0;
-                break;
-            }
-            filled += static_cast<std::size_t>(count);
+    bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+                    && static_cast<std::size_t>(status.st_size) <= kArtworkByteLimit;
+    if (readable)
+        text.reserve(text.size() + base64Length(static_cast<std::size_t>(status.st_size)));
+    // The size is only a hint: the file may change while it is read, and those of /proc
+    // report none. What the reads give counts, up to the limit.
+    char piece[kArtworkReadBytes];
+    std::size_t filled = 0;
+    std::size_t total = 0;
+    while (readable) {
+        const ssize_t count = ::read(fd, piece + filled, sizeof piece - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        total += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+        if (count < 0 || total > kArtworkByteLimit) {
+            readable = false;
+            break;
         }
-        if (!failed && filled <= kArtworkByteLimit) {
-            content.resize(filled);
-            bytes = std::move(content);
+        filled += static_cast<std::size_t>(count);
+        // Only the last piece may end in a partial group.
+        if (filled == sizeof piece || count == 0) {
+            appendBase64(text, std::string_view(piece, filled));
+            filled = 0;
         }
+        if (count == 0)
+            break;
     }
     ::close(fd);
-    return bytes;
+    return readable;
 }
 
-std::optional<std::string> fileUrlBytes(std::string_view rest)
+bool appendFileUrlBase64(std::string_view rest, std::string& text)
 {
     // "file://" is followed by an optional host, then the absolute path.
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos)
-        return std::nullopt;
+        return false;
     const std::string_view host = rest.substr(0, slash);
     if (!host.empty() && host != "localhost")
-        return std::nullopt;
-    auto path = percentDecode(rest.substr(slash));
+        return false;
+    const auto path = percentDecode(rest.substr(slash));
     if (!path || path->find('\0') != std::string::npos)
-        return std::nullopt;
-    return readRegularFile(*path);
+        return false;
+    return appendRegularFileBase64(*path, text);
 }
 
 std::optional<std::string> dataUrlBytes(std::string_view rest)
@@ -136,14 +138,20 @@ std::optional<std::string> dataUrlBytes(std::string_view rest)
 
 } // namespace
 
-std::string artworkBase64(std::string_view artUrl)
+void readArtworkBase64(std::string_view artUrl, std::string& text)
 {
-    std::optional<std::string> bytes;
-    if (startsWithIgnoringCase(artUrl, "file://"))
-        bytes = fileUrlBytes(artUrl.substr(7));
-    else if (startsWithIgnoringCase(artUrl, "data:"))
-        bytes = dataUrlBytes(artUrl.substr(5));
-    return bytes ? base64Encode(*bytes) : std::string();
+    text.clear();
+    bool read = false;
+    if (startsWithIgnoringCase(artUrl, "file://")) {
+        read = appendFileUrlBase64(artUrl.substr(7), text);
+    } else if (startsWithIgnoringCase(artUrl, "data:")) {
+        const auto bytes = dataUrlBytes(artUrl.substr(5));
+        if (bytes)
+            appendBase64(text, *bytes);
+        read = bytes.has_value();
+    }
+    if (!read)
+        text.clear();
 }
 
 } // namespace korvel::media

@@ -1,5 +1,6 @@
 #include "MediaBridge/Base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,29 +23,40 @@ constexpr std::array<std::int8_t, 256> decodingTable()
 std::string base64Encode(std::string_view bytes)
 {
     std::string text;
-    text.resize((bytes.size() + 2) / 3 * 4);
-    char* out = text.data();
+    appendBase64(text, bytes);
+    return text;
+}
+
+void appendBase64(std::string& text, std::string_view bytes)
+{
+    // Encoded a block at a time and appended, so the text is never zero-filled first.
+    constexpr std::size_t kBlockBytes = 3 * 1024;
+    char block[base64Length(kBlockBytes)];
+    text.reserve(text.size() + base64Length(bytes.size()));
     std::size_t index = 0;
-    for (; index + 3 <= bytes.size(); index += 3) {
-        const std::uint32_t group = static_cast<unsigned char>(bytes[index]) << 16
-                                    | static_cast<unsigned char>(bytes[index + 1]) << 8
-                                    | static_cast<unsigned char>(bytes[index + 2]);
-        *out++ = kAlphabet[group >> 18 & 63];
-        *out++ = kAlphabet[group >> 12 & 63];
-        *out++ = kAlphabet[group >> 6 & 63];
-        *out++ = kAlphabet[group & 63];
+    while (index + 3 <= bytes.size()) {
+        const std::size_t end = std::min(bytes.size() / 3 * 3, index + kBlockBytes);
+        char* out = block;
+        for (; index < end; index += 3) {
+            const std::uint32_t group = static_cast<unsigned char>(bytes[index]) << 16
+                                        | static_cast<unsigned char>(bytes[index + 1]) << 8
+                                        | static_cast<unsigned char>(bytes[index + 2]);
+            *out++ = kAlphabet[group >> 18 & 63];
+            *out++ = kAlphabet[group >> 12 & 63];
+            *out++ = kAlphabet[group >> 6 & 63];
+            *out++ = kAlphabet[group & 63];
+        }
+        text.append(block, static_cast<std::size_t>(out - block));
     }
     const std::size_t rest = bytes.size() - index;
     if (rest > 0) {
         std::uint32_t group = static_cast<unsigned char>(bytes[index]) << 16;
         if (rest == 2)
             group |= static_cast<unsigned char>(bytes[index + 1]) << 8;
-        *out++ = kAlphabet[group >> 18 & 63];
-        *out++ = kAlphabet[group >> 12 & 63];
-        *out++ = rest == 2 ? kAlphabet[group >> 6 & 63] : '=';
-        *out++ = '=';
+        const char last[] = {kAlphabet[group >> 18 & 63], kAlphabet[group >> 12 & 63],
+                             rest == 2 ? kAlphabet[group >> 6 & 63] : '=', '='};
+        text.append(last, 4);
     }
-    return text;
 }
 
 std::optional<std::string> base64Decode(std::string_view text)

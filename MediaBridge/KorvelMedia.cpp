@@ -222,7 +222,7 @@ void KorvelMedia::queryNowPlaying()
 
 void KorvelMedia::finish(const PlayerReading* reading)
 {
-    m_last = buildSnapshot(reading, epochSecondsNow());
+    buildSnapshot(reading, epochSecondsNow(), m_last);
     m_current = reading ? std::optional(reading->busName) : std::nullopt;
     m_trackId = reading ? reading->trackId() : std::nullopt;
     m_writer(m_last);

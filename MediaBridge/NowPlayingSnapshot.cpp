@@ -61,15 +61,7 @@ bool isBase64Text(std::string_view text)
     return plain;
 }
 
-} // namespace
-
-double wireNumber(std::optional<double> value, double fallback)
-{
-    const double number = value.value_or(fallback);
-    return std::isfinite(number) && number >= 0 ? number : 0;
-}
-
-NowPlayingSnapshot buildSnapshot(const PlayerReading* reading, double now)
+NowPlayingSnapshot snapshotWithoutArtwork(const PlayerReading* reading, double now)
 {
     NowPlayingSnapshot snapshot;
     snapshot.timestampEpoch = now;
@@ -93,11 +85,16 @@ NowPlayingSnapshot buildSnapshot(const PlayerReading* reading, double now)
     snapshot.bundleIdentifier = stringOr(reading->root, "DesktopEntry");
     if (snapshot.bundleIdentifier.empty() && reading->busName.starts_with(mpris::kNamePrefix))
         snapshot.bundleIdentifier = reading->busName.substr(mpris::kNamePrefix.size());
-    snapshot.artwork = artworkBase64(stringOr(metadata, "mpris:artUrl"));
     return snapshot;
 }
 
-std::string snapshotJson(const NowPlayingSnapshot& snapshot)
+// What follows a plain artwork to the end of the line.
+constexpr std::string_view kLineTail = "\"}";
+
+// The line, or when the artwork is plain Base64 the line up to it: a cover's text needs no
+// escaping, so it goes in as it is rather than through the serialiser character by
+// character (megabytes for a large cover).
+std::string lineHead(const NowPlayingSnapshot& snapshot, bool plainArtwork)
 {
     nlohmann::json object = {
         {"title", snapshot.title},
@@ -111,28 +108,61 @@ std::string snapshotJson(const NowPlayingSnapshot& snapshot)
         {"sourceName", snapshot.sourceName},
         {"bundleIdentifier", snapshot.bundleIdentifier},
     };
-    // A cover's Base64 text needs no escaping, so it is appended as it is rather than run
-    // through the serialiser character by character (megabytes for a large cover).
-    const bool plainArtwork = isBase64Text(snapshot.artwork);
     if (!plainArtwork)
         object["artwork"] = snapshot.artwork;
     // D-Bus strings are valid UTF-8; replacing keeps a line going out should one not be.
-    std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string head = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (plainArtwork) {
-        line.pop_back(); // the closing brace
-        line.reserve(line.size() + snapshot.artwork.size() + 14);
-        line += R"(,"artwork":")";
+        head.pop_back(); // the closing brace
+        head += R"(,"artwork":")";
+    }
+    return head;
+}
+
+} // namespace
+
+double wireNumber(std::optional<double> value, double fallback)
+{
+    const double number = value.value_or(fallback);
+    return std::isfinite(number) && number >= 0 ? number : 0;
+}
+
+void buildSnapshot(const PlayerReading* reading, double now, NowPlayingSnapshot& snapshot)
+{
+    std::string artwork = std::move(snapshot.artwork);
+    snapshot = snapshotWithoutArtwork(reading, now);
+    readArtworkBase64(reading ? stringOr(reading->metadata(), "mpris:artUrl") : std::string(), artwork);
+    snapshot.artwork = std::move(artwork);
+}
+
+NowPlayingSnapshot buildSnapshot(const PlayerReading* reading, double now)
+{
+    NowPlayingSnapshot snapshot;
+    buildSnapshot(reading, now, snapshot);
+    return snapshot;
+}
+
+std::string snapshotJson(const NowPlayingSnapshot& snapshot)
+{
+    const bool plainArtwork = isBase64Text(snapshot.artwork);
+    std::string line = lineHead(snapshot, plainArtwork);
+    if (plainArtwork) {
+        line.reserve(line.size() + snapshot.artwork.size() + kLineTail.size());
         line += snapshot.artwork;
-        line += "\"}";
+        line += kLineTail;
     }
     return line;
 }
 
 bool writeSnapshotLine(std::FILE* stream, const NowPlayingSnapshot& snapshot)
 {
-    const std::string json = snapshotJson(snapshot);
-    return std::fwrite(json.data(), 1, json.size(), stream) == json.size() && std::fputc('\n', stream) != EOF
-           && std::fflush(stream) == 0;
+    const bool plainArtwork = isBase64Text(snapshot.artwork);
+    const std::string head = lineHead(snapshot, plainArtwork);
+    const auto put = [stream](std::string_view text) {
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    };
+    return put(head) && (!plainArtwork || (put(snapshot.artwork) && put(kLineTail)))
+           && std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
 }
 
 } // namespace korvel::media

@@ -27,14 +27,18 @@ struct NowPlayingSnapshot {
 // negative, infinite or not a number.
 double wireNumber(std::optional<double> value, double fallback);
 
-// The snapshot of a reading, or of "nothing playing" when `reading` is null. `now` stands
-// in for the time Position was read when it was not.
+// Makes `snapshot` that of a reading, or of "nothing playing" when `reading` is null. `now`
+// stands in for the time Position was read when it was not. The artwork keeps its buffer,
+// so a cover no larger than the last one's takes no fresh memory.
+void buildSnapshot(const PlayerReading* reading, double now, NowPlayingSnapshot& snapshot);
+// The same, in a snapshot of its own.
 NowPlayingSnapshot buildSnapshot(const PlayerReading* reading, double now);
 
 // The snapshot as one compact JSON object, without the line feed.
 std::string snapshotJson(const NowPlayingSnapshot& snapshot);
 
-// Writes the snapshot's line and flushes it; false when the stream took it only in part.
+// Writes the snapshot's line, the same as snapshotJson's with a line feed, without a copy
+// of the artwork, and flushes it; false when the stream took it only in part.
 bool writeSnapshotLine(std::FILE* stream, const NowPlayingSnapshot& snapshot);
 
 } // namespace korvel::media

@@ -46,11 +46,13 @@ PlayerReading readingWithArt(const std::string& artUrl)
     return reading;
 }
 
+// Each snapshot is built over the last one, which the bridge keeps.
 void run(benchmark::State& state, const PlayerReading& reading)
 {
     std::FILE* sink = std::fopen("/dev/null", "w");
+    NowPlayingSnapshot snapshot;
     for (auto _ : state) {
-        const auto snapshot = buildSnapshot(&reading, 1'797'000'000.5);
+        buildSnapshot(&reading, 1'797'000'000.5, snapshot);
         if (!writeSnapshotLine(sink, snapshot))
             state.SkipWithError("write failed");
     }

@@ -10,11 +10,19 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace korvel::media {
 namespace {
 
 const std::string kCover("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\x00", 18);
+
+std::string artworkBase64(std::string_view url)
+{
+    std::string text;
+    readArtworkBase64(url, text);
+    return text;
+}
 
 class Artwork : public ::testing::Test {
 protected:
@@ -77,6 +85,45 @@ TEST_F(Artwork, ReadsNothingButRegularFilesUpToTheLimit)
     EXPECT_EQ(artworkBase64("file://" + over), "");
     const std::string overInline(kArtworkByteLimit + 3, 'a');
     EXPECT_EQ(artworkBase64("data:," + overInline), "");
+}
+
+TEST_F(Artwork, FilesReadInPiecesGiveTheWholeFilesText)
+{
+    std::string bytes(2 * kArtworkReadBytes + 2, '\0');
+    for (std::size_t index = 0; index < bytes.size(); ++index)
+        bytes[index] = static_cast<char>(index * 7 + index / 251);
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, kArtworkReadBytes - 1,
+                                   kArtworkReadBytes, kArtworkReadBytes + 1, 2 * kArtworkReadBytes + 2}) {
+        const std::string cover = bytes.substr(0, size);
+        const std::string text = artworkBase64("file://" + write("cover.bin", cover));
+        EXPECT_EQ(text.size(), base64Length(size)) << size;
+        EXPECT_EQ(base64Decode(text), cover) << size;
+    }
+
+    // Files of /proc report a size of 0 and have more: the reads count, not the size.
+    std::ifstream stream("/proc/self/cmdline", std::ios::binary);
+    const std::string commandLine{std::istreambuf_iterator<char>(stream), {}};
+    ASSERT_FALSE(commandLine.empty());
+    EXPECT_EQ(artworkBase64("file:///proc/self/cmdline"), base64Encode(commandLine));
+}
+
+TEST_F(Artwork, TextKeepsItsBufferAndNothingOfTheCoverBefore)
+{
+    const std::string large = write("large.png", std::string(300 * 1024, 'L'));
+    const std::string small = write("small.png", kCover);
+    std::string text;
+    readArtworkBase64("file://" + large, text);
+    const std::size_t capacity = text.capacity();
+    ASSERT_EQ(text.size(), base64Length(300 * 1024));
+    readArtworkBase64("file://" + path("missing.png"), text);
+    EXPECT_EQ(text, "");
+    readArtworkBase64("file://" + small, text);
+    EXPECT_EQ(text, base64Encode(kCover));
+    readArtworkBase64("data:," + std::string(3, 'L'), text);
+    EXPECT_EQ(text, "TExM");
+    readArtworkBase64("https://example.org/cover.png", text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(text.capacity(), capacity) << "a later cover reuses the buffer";
 }
 
 TEST(Base64, RoundTripsEveryLength)

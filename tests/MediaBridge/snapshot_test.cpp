@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QTemporaryDir>
+
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -165,6 +168,44 @@ TEST(NowPlayingSnapshot, LineCarriesAllKeysWithTheirTypes)
     EXPECT_EQ(object.at("title"), snapshot.title);
     EXPECT_EQ(object.at("elapsedTime").get<double>(), 0.1);
     EXPECT_EQ(object.at("timestampEpoch").get<double>(), snapshot.timestampEpoch);
+}
+
+TEST(NowPlayingSnapshot, BuiltOverTheLastItIsTheSameAsBuiltAnew)
+{
+    QTemporaryDir folder;
+    const std::string coverPath = folder.filePath("cover.png").toStdString();
+    std::ofstream(coverPath, std::ios::binary) << std::string(40'000, 'c');
+    auto covered = reading("Playing", {{"xesam:title", text("Covered")}, {"mpris:artUrl", text("file://" + coverPath)}});
+    covered.root["Identity"] = text("Music Player");
+    covered.position = signedNumber('x', 2'000'000);
+    covered.positionReadAt = 300;
+    const auto bare = reading("Paused", {{"xesam:title", text("Bare")}});
+    const auto inlined = reading("Paused", {{"mpris:artUrl", text("data:,tiny")}});
+    const PlayerReading* const sequence[] = {&covered, &bare, &covered, nullptr, &covered, &inlined};
+    NowPlayingSnapshot last;
+    for (std::size_t step = 0; step < std::size(sequence); ++step) {
+        buildSnapshot(sequence[step], 500, last);
+        EXPECT_EQ(snapshotJson(last), snapshotJson(buildSnapshot(sequence[step], 500))) << "step " << step;
+    }
+}
+
+TEST(NowPlayingSnapshot, WrittenLineIsTheJsonAndALineFeed)
+{
+    NowPlayingSnapshot snapshot;
+    snapshot.title = "T\u00eftle";
+    snapshot.playing = true;
+    for (const char* artwork : {"", "iVBORw0KGgo=", "not \"Base64\"\n"}) {
+        snapshot.artwork = artwork;
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(writeSnapshotLine(file, snapshot));
+        std::string written(static_cast<std::size_t>(std::ftell(file)), '\0');
+        std::rewind(file);
+        ASSERT_EQ(std::fread(written.data(), 1, written.size(), file), written.size());
+        std::fclose(file);
+        EXPECT_EQ(written, snapshotJson(snapshot) + "\n") << artwork;
+        EXPECT_EQ(nlohmann::json::parse(written).at("artwork"), artwork);
+    }
 }
 
 TEST(NowPlayingSnapshot, WritingToAClosedReaderFails)
