@@ -41,6 +41,9 @@ class KorvelRailView final : public QObject {
     Q_PROPERTY(QPainterPath panelClip READ panelClip NOTIFY frameChanged)
     Q_PROPERTY(QString railClipSvg READ railClipSvg NOTIFY frameChanged)
     Q_PROPERTY(QString panelClipSvg READ panelClipSvg NOTIFY frameChanged)
+    // The canvas areas the strip's and the panels' layers take: their clips' bounds.
+    Q_PROPERTY(QRect railLayerRect READ railLayerRect NOTIFY frameChanged)
+    Q_PROPERTY(QRect panelLayerRect READ panelLayerRect NOTIFY frameChanged)
     Q_PROPERTY(QRectF panelRect READ panelRect NOTIFY frameChanged)
     Q_PROPERTY(QRectF railRect READ railRect NOTIFY frameChanged)
     Q_PROPERTY(double railOpacity READ railOpacity NOTIFY frameChanged)
@@ -81,6 +84,8 @@ public:
     QPainterPath panelClip() const { return m_composition.panelClip; }
     QString railClipSvg() const { return railview::svgPathData(m_composition.railClip); }
     QString panelClipSvg() const { return railview::svgPathData(m_composition.panelClip); }
+    QRect railLayerRect() const { return railview::layerBounds(m_composition.railClip); }
+    QRect panelLayerRect() const { return railview::layerBounds(m_composition.panelClip); }
     QRectF panelRect() const { return m_composition.panelRect; }
     QRectF railRect() const { return m_composition.railRect; }
     double railOpacity() const { return m_composition.railOpacity; }

@@ -29,15 +29,20 @@ Item {
     // window while the rail is hidden and nothing of them shows: an item that changes makes
     // its window draw a frame even while it is hidden or clear (a live transcript, a running
     // clock).
+    // Each clipped layer covers only its clip's bounds, so a frame renders and masks that
+    // much rather than the whole canvas; its content keeps canvas coordinates.
     Item {
         id: panels
         objectName: "railPanels"
+        readonly property rect area: root.view.panelLayerRect
         parent: root.rail.isRevealed || root.view.showsPanels ? root : null
-        width: root.width
-        height: root.height
+        x: area.x
+        y: area.y
+        width: Math.max(1, area.width)
+        height: Math.max(1, area.height)
         z: 1
         layer.enabled: root.view.layerIDs.length > 0
-        layer.effect: OpacityMask { maskSource: PathMask { width: 548; height: 720; pathData: root.view.panelClipSvg } }
+        layer.effect: OpacityMask { maskSource: CanvasPathMask { area: panels.area; pathData: root.view.panelClipSvg } }
         visible: root.view.layerIDs.length > 0
         Repeater {
             model: root.view.modules
@@ -49,8 +54,8 @@ Item {
                 enabled: root.rail.isRevealed && root.rail.selectedID === panel.moduleID
                 Accessible.ignored: !enabled
                 z: layerIndex
-                x: root.view.panelRect.x
-                y: root.view.panelRect.y + (layerIndex >= 0 ? root.view.layerOffsets[layerIndex] : 0)
+                x: root.view.panelRect.x - panels.area.x
+                y: root.view.panelRect.y - panels.area.y + (layerIndex >= 0 ? root.view.layerOffsets[layerIndex] : 0)
                 width: root.view.panelRect.width
                 height: root.view.panelRect.height
                 opacity: layerIndex >= 0 ? root.view.layerOpacities[layerIndex] : 0
@@ -60,20 +65,24 @@ Item {
 
     // The strip and the peek, clipped to the rail outline.
     Item {
+        id: stripLayer
         objectName: "railStripLayer"
+        readonly property rect area: root.view.railLayerRect
         parent: root.rail.isRevealed || root.view.showsStrip ? root : null
-        width: root.width
-        height: root.height
+        x: area.x
+        y: area.y
+        width: Math.max(1, area.width)
+        height: Math.max(1, area.height)
         z: 2
         layer.enabled: true
-        layer.effect: OpacityMask { maskSource: PathMask { width: 548; height: 720; pathData: root.view.railClipSvg } }
+        layer.effect: OpacityMask { maskSource: CanvasPathMask { area: stripLayer.area; pathData: root.view.railClipSvg } }
 
         Item {
             id: strip
             objectName: "railStrip"
             readonly property string tooltipText: root.view.stripTooltip
-            x: root.view.railRect.x
-            y: root.view.railRect.y
+            x: root.view.railRect.x - stripLayer.area.x
+            y: root.view.railRect.y - stripLayer.area.y
             width: root.view.railRect.width
             height: root.view.railRect.height
             opacity: root.view.railOpacity
@@ -137,8 +146,8 @@ Item {
             id: peek
             readonly property bool takesInput: !root.rail.isRevealed && root.rail.activityPeekID.length > 0
             property Item front: peekA
-            x: root.view.peekRect.x
-            y: root.view.peekRect.y
+            x: root.view.peekRect.x - stripLayer.area.x
+            y: root.view.peekRect.y - stripLayer.area.y
             width: root.view.peekRect.width
             height: root.view.peekRect.height
             opacity: root.view.peekOpacity
@@ -160,6 +169,24 @@ Item {
     // One module's peek in the peek slot; `phase` 1 is 10 pt below and clear, 0 in place,
     // −1 10 pt above and clear. It moves on the new-peek curve: the settle spring, or linear
     // under reduced motion.
+    // The part `area` of a canvas-sized path mask, as a layer of that area masks with it.
+    component CanvasPathMask: Item {
+        id: canvasMask
+        property rect area
+        property alias pathData: path.pathData
+        width: Math.max(1, area.width)
+        height: Math.max(1, area.height)
+        visible: false
+        PathMask {
+            id: path
+            x: -canvasMask.area.x
+            y: -canvasMask.area.y
+            width: 548
+            height: 720
+            visible: true
+        }
+    }
+
     component PeekLayer: Item {
         id: peekLayer
         objectName: "peekLayer"

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvel::railview {
 
@@ -86,6 +87,18 @@ double pullOffset(const DockFrame& frame, double railHeight, double sourceY)
         return 0;
     const DockGeometry geometry(frame, railHeight, canvasSize);
     return -pullFollow * frame.pull * geometry.pullInfluence(sourceY + canvasHeight / 2).value;
+}
+
+QRect layerBounds(const QPainterPath& clip)
+{
+    const QRectF bounds = clip.boundingRect();
+    if (bounds.isEmpty())
+        return {};
+    const auto down = [](double v) { return int(std::floor(v / layerGrid)) * layerGrid; };
+    const auto up = [](double v) { return int(std::ceil(v / layerGrid)) * layerGrid; };
+    const QRect grown(QPoint(down(bounds.left()), down(bounds.top())),
+                      QPoint(up(bounds.right()) - 1, up(bounds.bottom()) - 1));
+    return grown.intersected(QRect(0, 0, int(canvasWidth), int(canvasHeight)));
 }
 
 QString svgPathData(const QPainterPath& path)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -66,6 +67,12 @@ double pullOffset(const DockFrame& frame, double railHeight, double sourceY);
 
 // The path as SVG path data (absolute M, L, C, Z), as Qt Quick's PathSvg reads it.
 QString svgPathData(const QPainterPath& path);
+
+// The canvas area a layer clipped to `clip` needs: the clip's bounds grown to whole multiples of
+// `layerGrid` points (so the layer keeps its size while the clip moves a little) and kept on the
+// canvas; empty for an empty clip.
+inline constexpr int layerGrid = 16;
+QRect layerBounds(const QPainterPath& clip);
 
 // The QML file of a module's content or accessory view; empty for a name that is neither.
 QString contentViewUrl(const QString& viewName);

@@ -136,6 +136,27 @@ TEST(KorvelViewRules, SvgPathData)
     EXPECT_TRUE(contentViewUrl(QStringLiteral("NoSuchView")).isEmpty());
 }
 
+TEST(KorvelViewRules, LayerBoundsCoverTheClipOnTheGrid)
+{
+    const auto rect = [](QRectF r) {
+        QPainterPath path;
+        path.addRect(r);
+        return path;
+    };
+    const struct {
+        const char* name;
+        QPainterPath clip;
+        QRect bounds;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"on the grid", rect({32, 64, 48, 96}), {32, 64, 48, 96}},
+        {"between grid lines", rect({10.5, 20.2, 30, 40}), {0, 16, 48, 48}},
+        {"off the canvas", rect({470, -30, 100, 800}), {464, 0, 84, 720}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layerBounds(c.clip), c.bounds) << c.name;
+}
+
 TEST(KorvelViewRules, Texts)
 {
     EXPECT_EQ(stripTooltip(true, false), "Pull left to unpin");
