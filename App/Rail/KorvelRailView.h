@@ -43,6 +43,9 @@ class KorvelRailView final : public QObject {
     Q_PROPERTY(QString panelClipSvg READ panelClipSvg NOTIFY frameChanged)
     // The canvas areas the strip's and the panels' layers take: their clips' bounds.
     Q_PROPERTY(QRect railLayerRect READ railLayerRect NOTIFY frameChanged)
+    // The glass surface's area, and its outline in that area's coordinates.
+    Q_PROPERTY(QRect shellRect READ shellRect NOTIFY frameChanged)
+    Q_PROPERTY(QPainterPath shellInRect READ shellInRect NOTIFY frameChanged)
     Q_PROPERTY(QRect panelLayerRect READ panelLayerRect NOTIFY frameChanged)
     Q_PROPERTY(QRectF panelRect READ panelRect NOTIFY frameChanged)
     Q_PROPERTY(QRectF railRect READ railRect NOTIFY frameChanged)
@@ -85,6 +88,8 @@ public:
     QString railClipSvg() const { return railview::svgPathData(m_composition.railClip); }
     QString panelClipSvg() const { return railview::svgPathData(m_composition.panelClip); }
     QRect railLayerRect() const { return railview::layerBounds(m_composition.railClip); }
+    QRect shellRect() const { return railview::layerBounds(m_composition.shell); }
+    QPainterPath shellInRect() const { return m_composition.shell.translated(-shellRect().topLeft()); }
     QRect panelLayerRect() const { return railview::layerBounds(m_composition.panelClip); }
     QRectF panelRect() const { return m_composition.panelRect; }
     QRectF railRect() const { return m_composition.railRect; }

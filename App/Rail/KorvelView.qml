@@ -19,9 +19,15 @@ Item {
     Korvlet.usesColor: view.usesColor
     Keys.onEscapePressed: view.closeModule()
 
+    // Painted over the shell's bounds only: each frame of a reveal repaints and uploads that much.
     LiquidGlassSurface {
-        anchors.fill: parent
-        outline: root.view.shell
+        readonly property rect area: root.view.shellRect
+        x: area.x
+        y: area.y
+        width: area.width
+        height: area.height
+        visible: area.width > 0
+        outline: root.view.shellInRect
         isGlass: root.view.isGlass
     }
 
