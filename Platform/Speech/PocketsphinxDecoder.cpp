@@ -120,16 +120,19 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Search 
     // A live line's tree search keeps at most 3,000 active HMMs a frame and prunes word
     // exits at 1e-20, last phones at 1e-30 and single-phone words at 1e-20, instead of the
     // library's 30,000, 7e-29, 1e-40 and 7e-29: on flite's four voices that halves the
-    // search's time per second of speech at the same word error rate.
+    // search's time per second of speech at the same word error rate. It also weighs the
+    // phone lookahead's penalties at 5 instead of 3, so fewer words enter the tree: a sixth
+    // less time again, at a slightly lower word error rate on those voices.
     const char* maxStates = thorough ? "30000" : "3000";
     const char* wordBeam = thorough ? "7e-29" : "1e-20";
     const char* lastPhoneBeam = thorough ? "1e-40" : "1e-30";
     const char* lastPhoneOnlyBeam = thorough ? "7e-29" : "1e-20";
+    const char* lookaheadWeight = thorough ? "3.0" : "5.0";
     m_handle->configuration = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm",
                                           language.constData(), "-dict", dictionary.constData(), "-remove_silence",
                                           "no", "-fwdflat", secondPasses, "-bestpath", secondPasses, "-maxhmmpf",
                                           maxStates, "-wbeam", wordBeam, "-lpbeam", lastPhoneBeam, "-lponlybeam",
-                                          lastPhoneOnlyBeam, nullptr);
+                                          lastPhoneOnlyBeam, "-pl_weight", lookaheadWeight, nullptr);
     if (!m_handle->configuration)
         fail("configuration");
     m_handle->decoder = ps_init(m_handle->configuration);

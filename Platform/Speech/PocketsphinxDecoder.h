@@ -16,7 +16,7 @@ class PocketsphinxDecoder {
 public:
     // How much search a result gets. A file's transcript rescores the tree search's words
     // with the flat and best-path passes; a live line takes a narrower tree search alone,
-    // which costs about half the processor time and ends each utterance sooner.
+    // which costs well under half the processor time and ends each utterance sooner.
     enum class Search { thorough, treeOnly };
 
     // Loads the model; throws KorvelError when it cannot.
