@@ -15,16 +15,21 @@ struct KorvelProcess {
         bool pastGuide = false;  // settings that say the welcome guide was seen
         bool ownRuntime = false; // a runtime folder (XDG_RUNTIME_DIR) of its own
         int core = -1;           // pinned to this core with taskset when not negative
+        // A home an earlier start used (its settings and caches kept); empty for a new one.
+        QString home = {};
     };
 
-    QTemporaryDir home;
+    QTemporaryDir ownHome;
+    QDir home{ownHome.path()};
     QProcess process;
 
     // False when Korvel did not start.
     bool start(const Options& options)
     {
+        if (!options.home.isEmpty())
+            home.setPath(options.home);
         for (const char* folder : {"config/korvel", "data", "cache"})
-            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+            home.mkpath(QString::fromLatin1(folder));
         if (options.pastGuide) {
             QFile defaults(home.filePath(QStringLiteral("config/korvel/defaults.json")));
             if (!defaults.open(QIODevice::WriteOnly))
@@ -38,7 +43,7 @@ struct KorvelProcess {
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         if (options.ownRuntime) {
-            QDir(home.path()).mkpath(QStringLiteral("runtime"));
+            home.mkpath(QStringLiteral("runtime"));
             QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));

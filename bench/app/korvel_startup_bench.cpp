@@ -1,5 +1,7 @@
 // Korvel itself on a real X server (run inside scripts/with-test-services.sh, which starts Xvfb):
-// - start on one core until the first rail window is mapped (target under 1 s);
+// - start on one core until the first rail window is mapped (target under 0.5 s): the first
+//   start in a new home, and a start in a home an earlier start used, past the welcome guide,
+//   with the shader caches it left, as every start after the first is;
 // - resident memory after 60 s idle (target under 80 MB).
 // Each run gets a home of its own, so no earlier instance or settings are met.
 
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <vector>
@@ -33,26 +36,61 @@ bool canRun(benchmark::State& state)
     return true;
 }
 
+// Milliseconds from the start until a window of Korvel is visible; negative when it did not start.
+double startUntilVisible(const bench::KorvelProcess::Options& options)
+{
+    bench::KorvelProcess korvel;
+    QElapsedTimer timer;
+    timer.start();
+    if (!korvel.start(options))
+        return -1;
+    while (!korvel.hasVisibleWindow() && timer.elapsed() < 20000)
+        QThread::msleep(10);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 void startUntilFirstRail(benchmark::State& state)
 {
     if (!canRun(state))
         return;
     std::vector<double> times;
     for (auto _ : state) {
-        bench::KorvelProcess korvel;
-        QElapsedTimer timer;
-        timer.start();
-        if (!korvel.start({.ownRuntime = true, .core = 0})) {
+        times.push_back(startUntilVisible({.ownRuntime = true, .core = 0}));
+        if (times.back() < 0) {
             state.SkipWithError("Korvel did not start");
             return;
         }
-        while (!korvel.hasVisibleWindow() && timer.elapsed() < 20000)
-            QThread::msleep(10);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     bench::reportMedianAndMax(state, std::move(times));
 }
 BENCHMARK(startUntilFirstRail)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void startAgainUntilFirstRail(benchmark::State& state)
+{
+    if (!canRun(state))
+        return;
+    QTemporaryDir home;
+    const bench::KorvelProcess::Options options{.pastGuide = true, .ownRuntime = true, .core = 0, .home = home.path()};
+    {
+        // The first start fills the caches; it is left running a while so they are written.
+        bench::KorvelProcess first;
+        if (!first.start(options)) {
+            state.SkipWithError("Korvel did not start");
+            return;
+        }
+        QThread::sleep(8);
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(startUntilVisible(options));
+        if (times.back() < 0) {
+            state.SkipWithError("Korvel did not start");
+            return;
+        }
+    }
+    bench::reportMedianAndMax(state, std::move(times));
+}
+BENCHMARK(startAgainUntilFirstRail)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void residentAfterOneMinuteIdle(benchmark::State& state)
 {
