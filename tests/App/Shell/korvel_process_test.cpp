@@ -59,8 +59,9 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
-// The codec libraries load when audio is first read or written, not at every start.
-TEST(KorvelProcess, StartsWithoutTheCodecLibraries)
+// The codec libraries load when audio is first read or written, and OpenCV with the first
+// speaker network, not at every start.
+TEST(KorvelProcess, StartsWithoutTheLibrariesLoadedOnFirstUse)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs the test X server";
@@ -73,7 +74,7 @@ TEST(KorvelProcess, StartsWithoutTheCodecLibraries)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("libQt6Core")) << "the map is read";
-    for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswresample"})
+    for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswresample", "libopencv", "libKorvelOnnx"})
         EXPECT_FALSE(mapped.contains(library)) << library;
 
     ::kill(pid_t(process.processId()), SIGTERM);
