@@ -92,19 +92,7 @@ struct X11DisplayServer::Connection {
             XCloseDisplay(display);
     }
 
-    PointerTurn pointer() const { return delivered ? *delivered : query(); }
-
-    PointerTurn query() const
-    {
-        Window rootReturn = 0, child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-        PointerTurn turn;
-        turn.root = QPoint(rootX, rootY);
-        turn.buttons = mask;
-        return turn;
-    }
+    PointerTurn pointer() const { return delivered ? *delivered : queryPointer(display, root); }
 
     void deliver(const PointerTurn& turn)
     {

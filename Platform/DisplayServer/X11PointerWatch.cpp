@@ -28,6 +28,18 @@ const std::size_t kMoveSlot = slotOf(PointerEventType::mouseMoved);
 
 } // namespace
 
+PointerTurn queryPointer(Display* display, Window root)
+{
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    PointerTurn turn;
+    turn.root = QPoint(rootX, rootY);
+    turn.buttons = mask;
+    return turn;
+}
+
 bool reportsPointerTurn(const PointerTurn& turn, const QRegion& quiet, bool lastReportedQuiet)
 {
     for (std::size_t i = 0; i < turn.kinds.size(); ++i) {
@@ -108,15 +120,6 @@ struct X11PointerWatch::Shared {
         return any;
     }
 
-    void query(PointerTurn& turn) const
-    {
-        Window rootReturn = 0, child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-        turn.root = QPoint(rootX, rootY);
-        turn.buttons = mask;
-    }
 };
 
 std::unique_ptr<X11PointerWatch> X11PointerWatch::start(std::function<void(const PointerTurn&)> deliver)
@@ -196,7 +199,9 @@ void X11PointerWatch::run()
                 || !shared.takeQueued(turn))
                 continue;
         }
-        shared.query(turn);
+        const PointerTurn now = queryPointer(shared.display, shared.root);
+        turn.root = now.root;
+        turn.buttons = now.buttons;
         {
             std::lock_guard lock(shared.mutex);
             if (shared.quietChanged) {

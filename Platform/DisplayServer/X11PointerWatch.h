@@ -17,6 +17,8 @@
 #include <mutex>
 #include <thread>
 
+struct _XDisplay; // Xlib's Display
+
 namespace korvel {
 
 // The order in which one turn's events are delivered: presses first, releases last.
@@ -30,6 +32,9 @@ struct PointerTurn {
     QPoint root;
     unsigned int buttons = 0; // Xlib's button mask
 };
+
+// The pointer's root position and Xlib button mask now, asked of `display` (a round trip).
+PointerTurn queryPointer(_XDisplay* display, unsigned long root);
 
 // Whether a turn reaches the main thread: presses, releases and moves with a button held
 // always do; a move only when it ends outside `quiet` or the last reported turn ended
