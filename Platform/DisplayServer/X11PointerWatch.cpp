@@ -119,7 +119,6 @@ struct X11PointerWatch::Shared {
         }
         return any;
     }
-
 };
 
 std::unique_ptr<X11PointerWatch> X11PointerWatch::start(std::function<void(const PointerTurn&)> deliver)
