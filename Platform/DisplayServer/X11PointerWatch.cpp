@@ -181,10 +181,14 @@ void X11PointerWatch::run()
     QRegion quiet;
     bool lastReportedQuiet = false;
     while (!shared.stopping) {
-        // Events a reply was read behind wait in Xlib's queue; the socket is read only when
-        // that is empty and poll says it holds more.
+        // Events a reply was read behind wait in Xlib's queue. Otherwise, once poll says the
+        // socket holds data, the pointer query goes out at once: reading its reply reads the
+        // waiting events too, which saves reading them on their own.
         PointerTurn turn;
-        if (!shared.takeQueued(turn)) {
+        PointerTurn now;
+        if (shared.takeQueued(turn)) {
+            now = queryPointer(shared.display, shared.root);
+        } else {
             pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 && errno != EINTR)
                 return;
@@ -194,11 +198,12 @@ void X11PointerWatch::run()
             }
             if (fds[0].revents & (POLLERR | POLLHUP))
                 return;
-            if (!(fds[0].revents & POLLIN) || XEventsQueued(shared.display, QueuedAfterReading) == 0
-                || !shared.takeQueued(turn))
+            if (!(fds[0].revents & POLLIN))
+                continue;
+            now = queryPointer(shared.display, shared.root);
+            if (!shared.takeQueued(turn))
                 continue;
         }
-        const PointerTurn now = queryPointer(shared.display, shared.root);
         turn.root = now.root;
         turn.buttons = now.buttons;
         {
