@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace korvel {
 
 namespace {
 
 constexpr unsigned int kButtonsMask = Button1Mask | Button2Mask | Button3Mask;
+constexpr auto kQuietReadInterval = std::chrono::milliseconds(16);
 
 std::size_t slotOf(PointerEventType type)
 {
@@ -180,7 +182,23 @@ void X11PointerWatch::run()
     const int socket = ConnectionNumber(shared.display);
     QRegion quiet;
     bool lastReportedQuiet = false;
+    bool lastHeldButtons = false;
+    auto lastQuery = std::chrono::steady_clock::time_point();
     while (!shared.stopping) {
+        // While the pointer moves where nothing watches it, a pointing device's hundreds of
+        // events a second are read a frame's time apart, a batch at a time.
+        if (lastReportedQuiet && !lastHeldButtons) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+                lastQuery + kQuietReadInterval - std::chrono::steady_clock::now());
+            if (wait.count() > 0) {
+                pollfd wake{shared.wakeFd, POLLIN, 0};
+                if (::poll(&wake, 1, int(wait.count())) > 0) {
+                    std::uint64_t count = 0;
+                    [[maybe_unused]] const auto read = ::read(shared.wakeFd, &count, sizeof count);
+                }
+                continue;
+            }
+        }
         // Events a reply was read behind wait in Xlib's queue. Otherwise, once poll says the
         // socket holds data, the pointer query goes out at once: reading its reply reads the
         // waiting events too, which saves reading them on their own.
@@ -206,6 +224,8 @@ void X11PointerWatch::run()
         }
         turn.root = now.root;
         turn.buttons = now.buttons;
+        lastQuery = std::chrono::steady_clock::now();
+        lastHeldButtons = (now.buttons & kButtonsMask) != 0;
         {
             std::lock_guard lock(shared.mutex);
             if (shared.quietChanged) {
