@@ -20,7 +20,6 @@ constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -165,7 +164,7 @@ void X11DisplayServer::setPointerQuietRegion(const QRegion& region)
 
 bool X11DisplayServer::isMouseButtonPressed() const
 {
-    return (m_connection->pointer().buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    return m_connection->pointer().holdsButton();
 }
 
 // Root coordinates are Qt's global ones while no screen scales; otherwise Qt maps them.
@@ -286,7 +285,7 @@ QString X11DisplayServer::keyOf(const QScreen& screen) const
             }
             XRRFreeScreenResources(resources);
         }
-            const QString key = displayKeyFromEdid(edid, screen.name());
+        const QString key = displayKeyFromEdid(edid, screen.name());
         if (!key.isEmpty())
             return key;
     }

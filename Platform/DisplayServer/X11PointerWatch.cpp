@@ -14,7 +14,6 @@ namespace korvel {
 
 namespace {
 
-constexpr unsigned int kButtonsMask = Button1Mask | Button2Mask | Button3Mask;
 constexpr auto kQuietReadInterval = std::chrono::milliseconds(16);
 
 std::size_t slotOf(PointerEventType type)
@@ -29,6 +28,11 @@ std::size_t slotOf(PointerEventType type)
 const std::size_t kMoveSlot = slotOf(PointerEventType::mouseMoved);
 
 } // namespace
+
+bool PointerTurn::holdsButton() const
+{
+    return (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
 
 PointerTurn queryPointer(Display* display, Window root)
 {
@@ -48,7 +52,7 @@ bool reportsPointerTurn(const PointerTurn& turn, const QRegion& quiet, bool last
         if (turn.kinds[i] && i != kMoveSlot)
             return true;
     }
-    if ((turn.buttons & kButtonsMask) != 0)
+    if (turn.holdsButton())
         return true;
     return !(lastReportedQuiet && quiet.contains(turn.root));
 }
@@ -78,6 +82,12 @@ struct X11PointerWatch::Shared {
     {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+    }
+
+    void clearWake() const
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
     }
 
     // Marks what one XInput event adds to a turn.
@@ -192,10 +202,8 @@ void X11PointerWatch::run()
                 lastQuery + kQuietReadInterval - std::chrono::steady_clock::now());
             if (wait.count() > 0) {
                 pollfd wake{shared.wakeFd, POLLIN, 0};
-                if (::poll(&wake, 1, int(wait.count())) > 0) {
-                    std::uint64_t count = 0;
-                    [[maybe_unused]] const auto read = ::read(shared.wakeFd, &count, sizeof count);
-                }
+                if (::poll(&wake, 1, int(wait.count())) > 0)
+                    shared.clearWake();
                 continue;
             }
         }
@@ -210,10 +218,8 @@ void X11PointerWatch::run()
             pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 && errno != EINTR)
                 return;
-            if (fds[1].revents) {
-                std::uint64_t count = 0;
-                [[maybe_unused]] const auto read = ::read(shared.wakeFd, &count, sizeof count);
-            }
+            if (fds[1].revents)
+                shared.clearWake();
             if (fds[0].revents & (POLLERR | POLLHUP))
                 return;
             if (!(fds[0].revents & POLLIN))
@@ -225,7 +231,7 @@ void X11PointerWatch::run()
         turn.root = now.root;
         turn.buttons = now.buttons;
         lastQuery = std::chrono::steady_clock::now();
-        lastHeldButtons = (now.buttons & kButtonsMask) != 0;
+        lastHeldButtons = now.holdsButton();
         {
             std::lock_guard lock(shared.mutex);
             if (shared.quietChanged) {

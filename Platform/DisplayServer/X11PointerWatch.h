@@ -31,6 +31,9 @@ struct PointerTurn {
     std::array<bool, kPointerDeliveryOrder.size()> kinds{}; // by kPointerDeliveryOrder
     QPoint root;
     unsigned int buttons = 0; // Xlib's button mask
+
+    // Whether the left, middle or right button is held.
+    bool holdsButton() const;
 };
 
 // The pointer's root position and Xlib button mask now, asked of `display` (a round trip).
