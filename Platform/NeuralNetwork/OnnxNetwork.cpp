@@ -38,14 +38,18 @@ const Module& module()
 {
     static const Module loaded = [] {
         Module result;
-        void* handle = dlopen(QFile::encodeName(modulePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        const QString path = modulePath();
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (handle) {
             result.load = reinterpret_cast<KorvelOnnxLoad>(dlsym(handle, onnxmodule::kLoad));
             result.run = reinterpret_cast<KorvelOnnxRun>(dlsym(handle, onnxmodule::kRun));
             result.free = reinterpret_cast<KorvelOnnxFree>(dlsym(handle, onnxmodule::kFree));
         }
-        if (!result.load || !result.run || !result.free)
-            result.failure = QString::fromLocal8Bit(dlerror());
+        if (!result.load || !result.run || !result.free) {
+            const char* error = dlerror();
+            // A found symbol whose value is null leaves no error behind.
+            result.failure = error ? QString::fromLocal8Bit(error) : QStringLiteral("%1 lacks its functions.").arg(path);
+        }
         return result;
     }();
     return loaded;
