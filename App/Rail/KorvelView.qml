@@ -35,20 +35,14 @@ Item {
     // window while the rail is hidden and nothing of them shows: an item that changes makes
     // its window draw a frame even while it is hidden or clear (a live transcript, a running
     // clock).
-    // Each clipped layer covers only its clip's bounds, so a frame renders and masks that
-    // much rather than the whole canvas; its content keeps canvas coordinates.
-    Item {
+    ClippedLayer {
         id: panels
         objectName: "railPanels"
-        readonly property rect area: root.view.panelLayerRect
+        area: root.view.panelLayerRect
+        clipPathData: root.view.panelClipSvg
         parent: root.rail.isRevealed || root.view.showsPanels ? root : null
-        x: area.x
-        y: area.y
-        width: Math.max(1, area.width)
-        height: Math.max(1, area.height)
         z: 1
         layer.enabled: root.view.layerIDs.length > 0
-        layer.effect: OpacityMask { maskSource: CanvasPathMask { area: panels.area; pathData: root.view.panelClipSvg } }
         visible: root.view.layerIDs.length > 0
         Repeater {
             model: root.view.modules
@@ -70,18 +64,14 @@ Item {
     }
 
     // The strip and the peek, clipped to the rail outline.
-    Item {
+    ClippedLayer {
         id: stripLayer
         objectName: "railStripLayer"
-        readonly property rect area: root.view.railLayerRect
+        area: root.view.railLayerRect
+        clipPathData: root.view.railClipSvg
         parent: root.rail.isRevealed || root.view.showsStrip ? root : null
-        x: area.x
-        y: area.y
-        width: Math.max(1, area.width)
-        height: Math.max(1, area.height)
         z: 2
         layer.enabled: true
-        layer.effect: OpacityMask { maskSource: CanvasPathMask { area: stripLayer.area; pathData: root.view.railClipSvg } }
 
         Item {
             id: strip
@@ -172,27 +162,37 @@ Item {
         }
     }
 
-    // One module's peek in the peek slot; `phase` 1 is 10 pt below and clear, 0 in place,
-    // −1 10 pt above and clear. It moves on the new-peek curve: the settle spring, or linear
-    // under reduced motion.
-    // The part `area` of a canvas-sized path mask, as a layer of that area masks with it.
-    component CanvasPathMask: Item {
-        id: canvasMask
+    // The canvas's `area`, masked by the canvas-sized outline `clipPathData` when its layer is
+    // on: a frame renders and masks only that area rather than the whole canvas. Its content
+    // is placed in canvas coordinates less the area's origin.
+    component ClippedLayer: Item {
+        id: clipped
         property rect area
-        property alias pathData: path.pathData
+        property string clipPathData
+        x: area.x
+        y: area.y
         width: Math.max(1, area.width)
         height: Math.max(1, area.height)
-        visible: false
-        PathMask {
-            id: path
-            x: -canvasMask.area.x
-            y: -canvasMask.area.y
-            width: 548
-            height: 720
-            visible: true
+        layer.effect: OpacityMask {
+            maskSource: Item {
+                width: clipped.width
+                height: clipped.height
+                visible: false
+                PathMask {
+                    x: -clipped.area.x
+                    y: -clipped.area.y
+                    width: 548
+                    height: 720
+                    visible: true
+                    pathData: clipped.clipPathData
+                }
+            }
         }
     }
 
+    // One module's peek in the peek slot; `phase` 1 is 10 pt below and clear, 0 in place,
+    // −1 10 pt above and clear. It moves on the new-peek curve: the settle spring, or linear
+    // under reduced motion.
     component PeekLayer: Item {
         id: peekLayer
         objectName: "peekLayer"
