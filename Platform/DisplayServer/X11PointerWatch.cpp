@@ -57,6 +57,20 @@ bool reportsPointerTurn(const PointerTurn& turn, const QRegion& quiet, bool last
     return !(lastReportedQuiet && quiet.contains(turn.root));
 }
 
+void queuePointerTurn(std::vector<PointerTurn>& pending, const PointerTurn& turn)
+{
+    bool movesOnly = true;
+    for (std::size_t i = 0; i < turn.kinds.size(); ++i)
+        movesOnly = movesOnly && (!turn.kinds[i] || i == kMoveSlot);
+    if (movesOnly && !pending.empty() && pending.back().buttons == turn.buttons) {
+        PointerTurn& last = pending.back();
+        last.kinds[kMoveSlot] = last.kinds[kMoveSlot] || turn.kinds[kMoveSlot];
+        last.root = turn.root;
+        return;
+    }
+    pending.push_back(turn);
+}
+
 struct X11PointerWatch::Shared {
     Display* display = nullptr;
     Window root = 0;
@@ -67,7 +81,7 @@ struct X11PointerWatch::Shared {
     std::mutex mutex; // guards what follows
     QRegion quiet;
     bool quietChanged = false;
-    PointerTurn pending;
+    std::vector<PointerTurn> pending;
     bool posted = false;
 
     ~Shared()
@@ -88,6 +102,19 @@ struct X11PointerWatch::Shared {
     {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
+    }
+
+    bool isButtonEvent(const XGenericEventCookie& cookie) const
+    {
+        if (cookie.type != GenericEvent || cookie.extension != xinputOpcode)
+            return false;
+        switch (cookie.evtype) {
+        case XI_ButtonPress:
+        case XI_ButtonRelease:
+        case XI_RawButtonPress:
+        case XI_RawButtonRelease: return true;
+        default: return false;
+        }
     }
 
     // Marks what one XInput event adds to a turn.
@@ -115,12 +142,19 @@ struct X11PointerWatch::Shared {
     }
 
     // Takes the events Xlib already holds, reading nothing from the socket; whether any was
-    // XInput's.
-    bool takeQueued(PointerTurn& turn) const
+    // XInput's. A press or release that follows a move is left for the next turn, so the move
+    // is reported with the buttons held before it, not as a drag; `endedAtButton` says so.
+    bool takeQueued(PointerTurn& turn, bool& endedAtButton) const
     {
         bool any = false;
+        endedAtButton = false;
         while (XEventsQueued(display, QueuedAlready) > 0) {
             XEvent event;
+            XPeekEvent(display, &event);
+            if (turn.kinds[kMoveSlot] && isButtonEvent(event.xcookie)) {
+                endedAtButton = true;
+                break;
+            }
             XNextEvent(display, &event);
             XGenericEventCookie& cookie = event.xcookie;
             if (cookie.type != GenericEvent || cookie.extension != xinputOpcode || !XGetEventData(display, &cookie))
@@ -192,12 +226,12 @@ void X11PointerWatch::run()
     const int socket = ConnectionNumber(shared.display);
     QRegion quiet;
     bool lastReportedQuiet = false;
-    bool lastHeldButtons = false;
+    PointerTurn last; // the last turn taken, reported or not
     auto lastQuery = std::chrono::steady_clock::time_point();
     while (!shared.stopping) {
         // While the pointer moves where nothing watches it, a pointing device's hundreds of
         // events a second are read a frame's time apart, a batch at a time.
-        if (lastReportedQuiet && !lastHeldButtons) {
+        if (lastReportedQuiet && !last.holdsButton()) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
                 lastQuery + kQuietReadInterval - std::chrono::steady_clock::now());
             if (wait.count() > 0) {
@@ -212,7 +246,8 @@ void X11PointerWatch::run()
         // waiting events too, which saves reading them on their own.
         PointerTurn turn;
         PointerTurn now;
-        if (shared.takeQueued(turn)) {
+        bool endedAtButton = false;
+        if (shared.takeQueued(turn, endedAtButton)) {
             now = queryPointer(shared.display, shared.root);
         } else {
             pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
@@ -225,13 +260,13 @@ void X11PointerWatch::run()
             if (!(fds[0].revents & POLLIN))
                 continue;
             now = queryPointer(shared.display, shared.root);
-            if (!shared.takeQueued(turn))
+            if (!shared.takeQueued(turn, endedAtButton))
                 continue;
         }
         turn.root = now.root;
-        turn.buttons = now.buttons;
+        turn.buttons = endedAtButton ? last.buttons : now.buttons;
         lastQuery = std::chrono::steady_clock::now();
-        lastHeldButtons = now.holdsButton();
+        last = turn;
         {
             std::lock_guard lock(shared.mutex);
             if (shared.quietChanged) {
@@ -244,10 +279,7 @@ void X11PointerWatch::run()
             continue;
         lastReportedQuiet = quiet.contains(turn.root);
         std::lock_guard lock(shared.mutex);
-        for (std::size_t i = 0; i < turn.kinds.size(); ++i)
-            shared.pending.kinds[i] = shared.pending.kinds[i] || turn.kinds[i];
-        shared.pending.root = turn.root;
-        shared.pending.buttons = turn.buttons;
+        queuePointerTurn(shared.pending, turn);
         if (!shared.posted) {
             shared.posted = true;
             QMetaObject::invokeMethod(&m_context, [this] { deliverPending(); }, Qt::QueuedConnection);
@@ -257,15 +289,16 @@ void X11PointerWatch::run()
 
 void X11PointerWatch::deliverPending()
 {
-    PointerTurn turn;
+    std::vector<PointerTurn> turns;
     {
         std::lock_guard lock(m_shared->mutex);
-        turn = m_shared->pending;
-        m_shared->pending = {};
+        turns.swap(m_shared->pending);
         m_shared->posted = false;
     }
-    if (m_deliver)
-        m_deliver(turn);
+    for (const PointerTurn& turn : turns) {
+        if (m_deliver)
+            m_deliver(turn);
+    }
 }
 
 } // namespace korvel

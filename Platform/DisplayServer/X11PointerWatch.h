@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct _XDisplay; // Xlib's Display
 
@@ -44,10 +45,15 @@ PointerTurn queryPointer(_XDisplay* display, unsigned long root);
 // outside it.
 bool reportsPointerTurn(const PointerTurn& turn, const QRegion& quiet, bool lastReportedQuiet);
 
+// Adds a reported turn to those waiting for the main thread. A turn of moves alone joins the
+// last one when the buttons held are the same; otherwise it waits behind it, so a move made
+// before a press is not delivered as a drag.
+void queuePointerTurn(std::vector<PointerTurn>& pending, const PointerTurn& turn);
+
 class X11PointerWatch {
 public:
     // Starts watching; `deliver` runs on the main thread (the caller's) for the turns that
-    // are reported, coalesced while one waits there. Null when the X server cannot be reached
+    // are reported, coalesced by queuePointerTurn while they wait there. Null when the X server cannot be reached
     // or lacks XInput 2.2.
     static std::unique_ptr<X11PointerWatch> start(std::function<void(const PointerTurn&)> deliver);
     ~X11PointerWatch();

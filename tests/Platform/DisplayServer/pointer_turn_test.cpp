@@ -46,5 +46,37 @@ TEST(PointerTurn, OnlyMovesBetweenQuietPlacesAreDropped)
         EXPECT_EQ(reportsPointerTurn(c.turn, c.quiet, c.lastReportedQuiet), c.reported) << c.name;
 }
 
+// Waiting turns: moves coalesce while the buttons stay as they were; a press, a release or
+// a change of buttons keeps its place in line.
+TEST(PointerTurn, WaitingMovesJoinOnlyTurnsWithTheSameButtons)
+{
+    using enum PointerEventType;
+    const auto kindsOf = [](const PointerTurn& turn) {
+        std::vector<PointerEventType> kinds;
+        for (std::size_t i = 0; i < kPointerDeliveryOrder.size(); ++i) {
+            if (turn.kinds[i])
+                kinds.push_back(kPointerDeliveryOrder[i]);
+        }
+        return kinds;
+    };
+    std::vector<PointerTurn> pending;
+    queuePointerTurn(pending, turnOf({mouseMoved}, {10, 10}));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {20, 20}));
+    queuePointerTurn(pending, turnOf({leftMouseDown}, {20, 20}, Button1Mask));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {30, 30}, Button1Mask));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {40, 40}, Button1Mask));
+    queuePointerTurn(pending, turnOf({leftMouseUp}, {40, 40}));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {50, 50}, Button3Mask));
+
+    ASSERT_EQ(pending.size(), 4u);
+    EXPECT_EQ(kindsOf(pending[0]), std::vector{mouseMoved});
+    EXPECT_EQ(pending[0].root, QPoint(20, 20)) << "the later move's place";
+    EXPECT_EQ(pending[0].buttons, 0u) << "the move before the press is no drag";
+    EXPECT_EQ(kindsOf(pending[1]), (std::vector{leftMouseDown, mouseMoved})) << "the drag joins its press";
+    EXPECT_EQ(pending[1].root, QPoint(40, 40));
+    EXPECT_EQ(kindsOf(pending[2]), std::vector{leftMouseUp});
+    EXPECT_EQ(pending[3].buttons, unsigned(Button3Mask));
+}
+
 } // namespace
 } // namespace korvel

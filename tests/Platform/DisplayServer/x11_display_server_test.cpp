@@ -81,12 +81,12 @@ protected:
 
 TEST_F(X11Pointer, MovesArriveFromTheRoot)
 {
-
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "120"}), 0);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "110", "130", "mousemove", "120", "140"}), 0);
     ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
     EXPECT_EQ(events.front(), PointerEventType::mouseMoved);
     EXPECT_EQ(server->pointerLocation(), QPointF(120, 140));
+    test::pumpFor(100); // the last moves' turns
 
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
@@ -146,6 +146,28 @@ TEST_F(X11Pointer, MovesInsideTheQuietRegionStayUnseen)
     ASSERT_EQ(move(280, 280), 0);
     EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000))
         << "without a quiet region every move is seen";
+}
+
+// A move and a press that the watch reads in one batch (a quiet region makes it read a
+// frame's events at a time): the move happened before the press, so it is no drag.
+TEST_F(X11Pointer, AMoveJustBeforeAPressIsNoDrag)
+{
+    for (const QRegion& quiet : {QRegion(0, 0, 600, 600), QRegion()}) {
+        server->setPointerQuietRegion(quiet);
+        ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "100"}), 0);
+        ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
+        test::pumpFor(100);
+
+        events.clear();
+        ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "150", "160", "mousedown", "1"}), 0);
+        EXPECT_TRUE(test::pumpUntil([&] { return std::ranges::count(events, PointerEventType::leftMouseDown) > 0; },
+                                    3000));
+        test::pumpFor(100);
+        EXPECT_EQ(std::ranges::count(events, PointerEventType::leftMouseDragged), 0) << "quiet: " << !quiet.isEmpty();
+        ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
+        ASSERT_TRUE(test::pumpUntil([&] { return std::ranges::count(events, PointerEventType::leftMouseUp) > 0; },
+                                    3000));
+    }
 }
 
 // While another client holds the pointer grab (a file manager dragging a file), the root
