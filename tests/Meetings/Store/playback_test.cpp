@@ -5,6 +5,7 @@
 #include "tests/Meetings/Playback/FakePlaybackOutput.h"
 #include "tests/Meetings/Store/ProcessingFixture.h"
 
+#include <atomic>
 #include <limits>
 
 using namespace korvel;
@@ -14,11 +15,12 @@ namespace {
 
 constexpr double kStorePlaybackRate = 1000;
 
-// The fake output, counting the streams it opens: one per preparation.
+// The fake output, counting the streams it opens: one per preparation, counted on the
+// playback's worker before the preparation reaches the player.
 class CountingOutput final : public AudioPlaybackOutput {
 public:
     FakePlaybackOutput output{kStorePlaybackRate};
-    int opened = 0;
+    std::atomic<int> opened = 0;
     double outputRate() override { return output.outputRate(); }
     std::unique_ptr<AudioPlaybackStream> open(double rate, int channels, AudioPlaybackSource& source) override
     {
@@ -186,9 +188,12 @@ TEST_F(PlaybackTest, AMeetingOfNoLengthStopsOnTheFirstTick)
 
 TEST_F(PlaybackTest, APreparedMeetingIsPreparedAgainOnlyAfterAStop)
 {
-    store->playback().seek(meeting, 1, false);
-    ASSERT_TRUE(pumpUntil([&] { return sound->opened == 1; }));
-    settle();
+    // The output sounds only once the preparation has reached the player; a seek made before
+    // that replaces the preparation under way.
+    store->playback().seek(meeting, 1, true);
+    ASSERT_TRUE(sounding());
+    store->playback().play(meeting);
+    ASSERT_FALSE(sound->output.active());
     store->playback().seek(meeting, 2, true);
     ASSERT_TRUE(sounding());
     EXPECT_EQ(sound->opened, 1);
@@ -199,9 +204,9 @@ TEST_F(PlaybackTest, APreparedMeetingIsPreparedAgainOnlyAfterAStop)
     EXPECT_EQ(focus(), std::nullopt);
     EXPECT_FALSE(sound->output.hasStream());
 
-    store->playback().seek(meeting, 2, true);
-    ASSERT_TRUE(sounding());
-    EXPECT_EQ(sound->opened, 2);
+    // A seek that does not play prepares as well.
+    store->playback().seek(meeting, 2, false);
+    ASSERT_TRUE(pumpUntil([&] { return sound->opened == 2; }));
 }
 
 TEST_F(PlaybackTest, WithoutASoundOutputNothingPlaysAndTheUserIsTold)
