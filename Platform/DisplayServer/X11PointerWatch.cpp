@@ -1,5 +1,7 @@
 #include "Platform/DisplayServer/X11PointerWatch.h"
 
+#include "Platform/DisplayServer/PointerReach.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -7,8 +9,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 namespace korvel {
 
@@ -78,6 +82,8 @@ struct X11PointerWatch::Shared {
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
 
+    std::vector<int> relativeDevices; // the pointing devices whose x and y move relatively
+
     std::mutex mutex; // guards what follows
     QRegion quiet;
     bool quietChanged = false;
@@ -117,13 +123,67 @@ struct X11PointerWatch::Shared {
         }
     }
 
-    // Marks what one XInput event adds to a turn.
-    void take(const XGenericEventCookie& cookie, PointerTurn& turn) const
+    // Asks which devices move the pointer relatively (a round trip).
+    void readDevices()
+    {
+        relativeDevices.clear();
+        int count = 0;
+        XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+        for (int i = 0; i < count; ++i) {
+            int relativeAxes = 0;
+            for (int c = 0; c < devices[i].num_classes; ++c) {
+                const auto* valuator = reinterpret_cast<const XIValuatorClassInfo*>(devices[i].classes[c]);
+                if (valuator->type == XIValuatorClass && valuator->number <= 1 && valuator->mode == XIModeRelative)
+                    ++relativeAxes;
+            }
+            if (relativeAxes == 2)
+                relativeDevices.push_back(devices[i].deviceid);
+        }
+        XIFreeDeviceInfo(devices);
+    }
+
+    // A raw move's x and y, when its device moves relatively.
+    void follow(const XIRawEvent& event, PointerReach& reach) const
+    {
+        if (std::ranges::find(relativeDevices, event.sourceid) == relativeDevices.end()) {
+            reach.lose();
+            return;
+        }
+        double delta[2] = {0, 0};
+        int value = 0;
+        for (int axis = 0; axis < event.valuators.mask_len * 8; ++axis) {
+            if (!XIMaskIsSet(event.valuators.mask, axis))
+                continue;
+            if (axis < 2)
+                delta[axis] = event.valuators.values[value];
+            ++value;
+        }
+        reach.add(delta[0], delta[1]);
+    }
+
+    // Marks what one XInput event adds to a turn, and follows the pointer's place.
+    void take(const XGenericEventCookie& cookie, PointerTurn& turn, PointerReach& reach)
     {
         const bool raw = cookie.evtype == XI_RawButtonPress || cookie.evtype == XI_RawButtonRelease;
         switch (cookie.evtype) {
-        case XI_Motion:
-        case XI_RawMotion: turn.kinds[kMoveSlot] = true; return;
+        case XI_Motion: {
+            const auto* event = static_cast<const XIDeviceEvent*>(cookie.data);
+            reach.place(QPoint(int(std::floor(event->root_x)), int(std::floor(event->root_y))));
+            turn.kinds[kMoveSlot] = true;
+            return;
+        }
+        case XI_RawMotion:
+            follow(*static_cast<const XIRawEvent*>(cookie.data), reach);
+            turn.kinds[kMoveSlot] = true;
+            return;
+        case XI_DeviceChanged:
+            if (static_cast<const XIDeviceChangedEvent*>(cookie.data)->reason == XISlaveSwitch)
+                return;
+            [[fallthrough]];
+        case XI_HierarchyChanged:
+            readDevices();
+            reach.lose();
+            return;
         case XI_ButtonPress:
         case XI_ButtonRelease:
         case XI_RawButtonPress:
@@ -144,7 +204,7 @@ struct X11PointerWatch::Shared {
     // Takes the events Xlib already holds, reading nothing from the socket; whether any was
     // XInput's. A press or release that follows a move is left for the next turn, so the move
     // is reported with the buttons held before it, not as a drag; `endedAtButton` says so.
-    bool takeQueued(PointerTurn& turn, bool& endedAtButton) const
+    bool takeQueued(PointerTurn& turn, bool& endedAtButton, PointerReach& reach)
     {
         bool any = false;
         endedAtButton = false;
@@ -159,7 +219,7 @@ struct X11PointerWatch::Shared {
             XGenericEventCookie& cookie = event.xcookie;
             if (cookie.type != GenericEvent || cookie.extension != xinputOpcode || !XGetEventData(display, &cookie))
                 continue;
-            take(cookie, turn);
+            take(cookie, turn, reach);
             XFreeEventData(display, &cookie);
             any = true;
         }
@@ -189,8 +249,13 @@ std::unique_ptr<X11PointerWatch> X11PointerWatch::start(std::function<void(const
     for (int type :
          {XI_Motion, XI_ButtonPress, XI_ButtonRelease, XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease})
         XISetMask(bits, type);
-    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
-    XISelectEvents(display, shared->root, &mask, 1);
+    unsigned char deviceBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(deviceBits, XI_HierarchyChanged);
+    XISetMask(deviceBits, XI_DeviceChanged);
+    XIEventMask masks[] = {{XIAllMasterDevices, int(sizeof bits), bits},
+                           {XIAllDevices, int(sizeof deviceBits), deviceBits}};
+    XISelectEvents(display, shared->root, masks, 2);
+    shared->readDevices();
     // Wait until the server applies the selection, so a move made right after start() is seen.
     XSync(display, False);
 
@@ -227,13 +292,17 @@ void X11PointerWatch::run()
     QRegion quiet;
     bool lastReportedQuiet = false;
     PointerTurn last; // the last turn taken, reported or not
-    auto lastQuery = std::chrono::steady_clock::time_point();
+    PointerReach reach;
+    auto lastRead = std::chrono::steady_clock::time_point();
+    auto readBefore = lastRead;
     while (!shared.stopping) {
+        const bool unseen = lastReportedQuiet && !last.holdsButton();
         // While the pointer moves where nothing watches it, a pointing device's hundreds of
-        // events a second are read a frame's time apart, a batch at a time.
-        if (lastReportedQuiet && !last.holdsButton()) {
+        // events a second are read a frame's time apart, a batch at a time. Events that come
+        // slower than that are read as they come, which saves the timed wake-up.
+        if (unseen && lastRead - readBefore < kQuietReadInterval) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-                lastQuery + kQuietReadInterval - std::chrono::steady_clock::now());
+                lastRead + kQuietReadInterval - std::chrono::steady_clock::now());
             if (wait.count() > 0) {
                 pollfd wake{shared.wakeFd, POLLIN, 0};
                 if (::poll(&wake, 1, int(wait.count())) > 0)
@@ -241,15 +310,12 @@ void X11PointerWatch::run()
                 continue;
             }
         }
-        // Events a reply was read behind wait in Xlib's queue. Otherwise, once poll says the
-        // socket holds data, the pointer query goes out at once: reading its reply reads the
-        // waiting events too, which saves reading them on their own.
+        // Events a reply was read behind wait in Xlib's queue. Otherwise poll for the socket.
         PointerTurn turn;
-        PointerTurn now;
         bool endedAtButton = false;
-        if (shared.takeQueued(turn, endedAtButton)) {
-            now = queryPointer(shared.display, shared.root);
-        } else {
+        bool taken = shared.takeQueued(turn, endedAtButton, reach);
+        std::optional<PointerTurn> now;
+        if (!taken) {
             pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 && errno != EINTR)
                 return;
@@ -259,14 +325,21 @@ void X11PointerWatch::run()
                 return;
             if (!(fds[0].revents & POLLIN))
                 continue;
-            now = queryPointer(shared.display, shared.root);
-            if (!shared.takeQueued(turn, endedAtButton))
+            // While the pointer is where nothing watches it, the events alone may show it is
+            // still there. Otherwise the query goes out at once: reading its reply reads the
+            // waiting events too, which saves reading them on their own.
+            if (unseen && reach.known()) {
+                XEventsQueued(shared.display, QueuedAfterReading);
+            } else {
+                now = queryPointer(shared.display, shared.root);
+                reach.place(now->root);
+            }
+            taken = shared.takeQueued(turn, endedAtButton, reach);
+            if (!taken)
                 continue;
         }
-        turn.root = now.root;
-        turn.buttons = endedAtButton ? last.buttons : now.buttons;
-        lastQuery = std::chrono::steady_clock::now();
-        last = turn;
+        readBefore = lastRead;
+        lastRead = std::chrono::steady_clock::now();
         {
             std::lock_guard lock(shared.mutex);
             if (shared.quietChanged) {
@@ -275,6 +348,16 @@ void X11PointerWatch::run()
                 lastReportedQuiet = false;
             }
         }
+        const bool movesOnly = std::ranges::count(turn.kinds, true) == 1 && turn.kinds[kMoveSlot];
+        if (lastReportedQuiet && movesOnly && !last.holdsButton() && !now && reach.within(quiet))
+            continue; // a move from one quiet place to another, told by the events alone
+        if (!now) {
+            now = queryPointer(shared.display, shared.root);
+            reach.place(now->root);
+        }
+        turn.root = now->root;
+        turn.buttons = endedAtButton ? last.buttons : now->buttons;
+        last = turn;
         if (!reportsPointerTurn(turn, quiet, lastReportedQuiet))
             continue;
         lastReportedQuiet = quiet.contains(turn.root);
@@ -302,3 +385,4 @@ void X11PointerWatch::deliverPending()
 }
 
 } // namespace korvel
+

@@ -198,5 +198,29 @@ TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
     EXPECT_GT(server->pointerLocation().x(), 300) << "moved by the device, as acceleration makes it";
 }
 
+// Under another client's grab only raw events, which carry no place, reach the root: small
+// moves inside the quiet region are told apart from a move out by their deltas.
+TEST_F(X11Pointer, RawMovesInsideTheQuietRegionStayUnseen)
+{
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "100"}), 0);
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
+    const auto grab = test::grabPointerAsAnotherClient();
+    ASSERT_TRUE(grab);
+    server->setPointerQuietRegion(QRegion(0, 0, 600, 600));
+    events.clear();
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "5", "5"}), 0);
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000)) << "the first move inside is seen";
+
+    events.clear();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "--", "4", "-3"}), 0);
+    test::pumpFor(300);
+    EXPECT_TRUE(events.empty()) << "small moves inside";
+
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "700", "0"}), 0);
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000)) << "a move out";
+    EXPECT_GT(server->pointerLocation().x(), 600);
+}
+
 } // namespace
 } // namespace korvel
