@@ -299,8 +299,9 @@ void X11PointerWatch::run()
         const bool unseen = lastReportedQuiet && !last.holdsButton();
         // While the pointer moves where nothing watches it, a pointing device's hundreds of
         // events a second are read a frame's time apart, a batch at a time. Events that come
-        // slower than that are read as they come, which saves the timed wake-up.
-        if (unseen && lastRead - readBefore < kQuietReadInterval) {
+        // slower than that are read as they come, which saves the timed wake-up. (Throttled
+        // reads are a little over a frame apart, hence the two frames here.)
+        if (unseen && lastRead - readBefore < 2 * kQuietReadInterval) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
                 lastRead + kQuietReadInterval - std::chrono::steady_clock::now());
             if (wait.count() > 0) {
