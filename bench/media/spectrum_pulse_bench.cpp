@@ -1,7 +1,8 @@
 // A running system-audio spectrum on a PulseAudio server (run it inside
 // scripts/with-test-services.sh) while paplay plays a tone into the default sink. Reports
 // the CPU share of the spectrum's threads (tap loop, analysis, control) and the C++
-// allocations made on the tap's thread. KORVEL_SPECTRUM_BENCH_SECONDS sets the length (60).
+// allocations made on the tap's thread, then, as the peer, the share of a parecord recording
+// the same monitor for as long. KORVEL_SPECTRUM_BENCH_SECONDS sets each length (60).
 
 #include "Modules/Media/SystemAudioSpectrumCapture.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
@@ -95,6 +96,27 @@ void runningCapture(benchmark::State& state)
         std::promise<void> stopped;
         capture.stop([&] { stopped.set_value(); });
         stopped.get_future().wait();
+
+        // The peer: parecord recording the same monitor in the same format and fragment size.
+        QProcess reference;
+        reference.start(QStringLiteral("parecord"),
+                        {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--rate=48000"),
+                         QStringLiteral("--channels=2"), QStringLiteral("--format=float32le"),
+                         QStringLiteral("--file-format=wav"),
+                         QStringLiteral("--latency=%1").arg(PulseSystemAudioTapProvider::kFragmentFrames * 2 * 4),
+                         dir.filePath(QStringLiteral("reference.wav"))});
+        if (reference.waitForStarted()) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const std::string pid = std::to_string(reference.processId());
+            const double referenceBefore = cpuSeconds(pid);
+            const auto referenceFrom = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            const double referenceWall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - referenceFrom).count();
+            state.counters["parecord_percent_of_core"] = 100.0 * (cpuSeconds(pid) - referenceBefore) / referenceWall;
+            reference.terminate();
+            reference.waitForFinished();
+        }
         player.kill();
         player.waitForFinished();
     }
