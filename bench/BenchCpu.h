@@ -1,34 +1,30 @@
 #pragma once
-// CPU time of a process or one of its threads, read from /proc.
+// CPU time of a process or one of its threads, as the scheduler counts it (nanoseconds of run
+// time, not the timer ticks of /proc/<pid>/stat, which sample short, frequent wake-ups badly).
 
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace korvel::bench {
 
-// CPU seconds (user and system) used so far by a process, or a thread given as
+// CPU seconds used so far by a process (its ended threads included), or a thread given as
 // "<pid>/task/<tid>".
 inline double cpuSeconds(const std::string& id)
 {
-    std::ifstream stat("/proc/" + id + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14 || index == 15)
-            ticks += std::stod(field);
-        if (index == 15)
-            break;
+    if (id.find('/') != std::string::npos) {
+        std::ifstream schedstat("/proc/" + id + "/schedstat");
+        double nanoseconds = 0;
+        schedstat >> nanoseconds;
+        return nanoseconds / 1e9;
     }
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(pid_t(std::stol(id)), &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return 0;
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
 } // namespace korvel::bench
