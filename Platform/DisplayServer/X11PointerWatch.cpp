@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 namespace korvel {
@@ -142,7 +143,8 @@ struct X11PointerWatch::Shared {
         XIFreeDeviceInfo(devices);
     }
 
-    // A raw move's x and y, when its device moves relatively.
+    // Adds a raw move's x and y to the travel; the move of a device not known to be relative
+    // makes the place unknown.
     void follow(const XIRawEvent& event, PointerReach& reach) const
     {
         if (std::ranges::find(relativeDevices, event.sourceid) == relativeDevices.end()) {
