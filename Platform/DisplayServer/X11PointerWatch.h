@@ -2,7 +2,8 @@
 // The pointer's XInput2 events from the root window, read on a thread of its own over a
 // connection of its own. A turn's events reach the main thread only when they may matter:
 // moves from one place to another inside the quiet region are dropped there, so a pointer
-// moving where nothing watches it wakes no more than this thread.
+// moving where nothing watches it wakes no more than this thread, which asks the X server
+// where the pointer is only when the events cannot tell that it stayed there (PointerReach).
 
 #include "Platform/DisplayServer/DisplayServer.h"
 
