@@ -39,6 +39,15 @@ bool PointerTurn::holdsButton() const
     return (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
 }
 
+bool PointerTurn::hasPressOrRelease() const
+{
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] && i != kMoveSlot)
+            return true;
+    }
+    return false;
+}
+
 PointerTurn queryPointer(Display* display, Window root)
 {
     Window rootReturn = 0, child = 0;
@@ -53,21 +62,14 @@ PointerTurn queryPointer(Display* display, Window root)
 
 bool reportsPointerTurn(const PointerTurn& turn, const QRegion& quiet, bool lastReportedQuiet)
 {
-    for (std::size_t i = 0; i < turn.kinds.size(); ++i) {
-        if (turn.kinds[i] && i != kMoveSlot)
-            return true;
-    }
-    if (turn.holdsButton())
+    if (turn.hasPressOrRelease() || turn.holdsButton())
         return true;
     return !(lastReportedQuiet && quiet.contains(turn.root));
 }
 
 void queuePointerTurn(std::vector<PointerTurn>& pending, const PointerTurn& turn)
 {
-    bool movesOnly = true;
-    for (std::size_t i = 0; i < turn.kinds.size(); ++i)
-        movesOnly = movesOnly && (!turn.kinds[i] || i == kMoveSlot);
-    if (movesOnly && !pending.empty() && pending.back().buttons == turn.buttons) {
+    if (!turn.hasPressOrRelease() && !pending.empty() && pending.back().buttons == turn.buttons) {
         PointerTurn& last = pending.back();
         last.kinds[kMoveSlot] = last.kinds[kMoveSlot] || turn.kinds[kMoveSlot];
         last.root = turn.root;
@@ -351,7 +353,7 @@ void X11PointerWatch::run()
                 lastReportedQuiet = false;
             }
         }
-        const bool movesOnly = std::ranges::count(turn.kinds, true) == 1 && turn.kinds[kMoveSlot];
+        const bool movesOnly = turn.kinds[kMoveSlot] && !turn.hasPressOrRelease();
         if (lastReportedQuiet && movesOnly && !last.holdsButton() && !now && reach.within(quiet))
             continue; // a move from one quiet place to another, told by the events alone
         if (!now) {

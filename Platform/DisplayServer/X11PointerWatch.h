@@ -36,6 +36,8 @@ struct PointerTurn {
 
     // Whether the left, middle or right button is held.
     bool holdsButton() const;
+    // Whether the turn holds a press or a release, not moves alone.
+    bool hasPressOrRelease() const;
 };
 
 // The pointer's root position and Xlib button mask now, asked of `display` (a round trip).
@@ -54,8 +56,8 @@ void queuePointerTurn(std::vector<PointerTurn>& pending, const PointerTurn& turn
 class X11PointerWatch {
 public:
     // Starts watching; `deliver` runs on the main thread (the caller's) for the turns that
-    // are reported, coalesced by queuePointerTurn while they wait there. Null when the X server cannot be reached
-    // or lacks XInput 2.2.
+    // are reported, coalesced by queuePointerTurn while they wait there. Null when the X
+    // server cannot be reached or lacks XInput 2.2.
     static std::unique_ptr<X11PointerWatch> start(std::function<void(const PointerTurn&)> deliver);
     ~X11PointerWatch();
 

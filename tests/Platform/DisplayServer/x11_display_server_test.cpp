@@ -74,6 +74,8 @@ protected:
         server->setPointerHandler([this](PointerEventType type) { events.push_back(type); });
     }
 
+    bool delivered(PointerEventType type) const { return std::ranges::count(events, type) > 0; }
+
     QString xdotool;
     std::unique_ptr<X11DisplayServer> server;
     std::vector<PointerEventType> events;
@@ -96,7 +98,6 @@ TEST_F(X11Pointer, MovesArriveFromTheRoot)
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
     EXPECT_TRUE(test::pumpUntil([this] { return !server->isMouseButtonPressed(); }, 3000));
     // The release came in ahead of a query's reply, yet it is delivered.
-    const auto delivered = [this](PointerEventType type) { return std::ranges::count(events, type) > 0; };
     EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
 
     // Press and release reach the server together; the press is delivered first.
@@ -111,7 +112,6 @@ TEST_F(X11Pointer, MovesArriveFromTheRoot)
 // a drag inside still arrive.
 TEST_F(X11Pointer, MovesInsideTheQuietRegionStayUnseen)
 {
-    const auto delivered = [this](PointerEventType type) { return std::ranges::count(events, type) > 0; };
     const auto move = [this](int x, int y) {
         return QProcess::execute(xdotool, {"mousemove", QString::number(x), QString::number(y)});
     };
@@ -160,13 +160,11 @@ TEST_F(X11Pointer, AMoveJustBeforeAPressIsNoDrag)
 
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "150", "160", "mousedown", "1"}), 0);
-        EXPECT_TRUE(test::pumpUntil([&] { return std::ranges::count(events, PointerEventType::leftMouseDown) > 0; },
-                                    3000));
+        EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 3000));
         test::pumpFor(100);
-        EXPECT_EQ(std::ranges::count(events, PointerEventType::leftMouseDragged), 0) << "quiet: " << !quiet.isEmpty();
+        EXPECT_FALSE(delivered(PointerEventType::leftMouseDragged)) << "quiet: " << !quiet.isEmpty();
         ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
-        ASSERT_TRUE(test::pumpUntil([&] { return std::ranges::count(events, PointerEventType::leftMouseUp) > 0; },
-                                    3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
     }
 }
 
@@ -192,7 +190,7 @@ TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
     for (const auto& step : steps) {
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, step.arguments), 0);
-        EXPECT_TRUE(test::pumpUntil([&] { return std::ranges::count(events, step.expected) > 0; }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return delivered(step.expected); }, 3000))
             << step.arguments.join(' ').toStdString();
     }
     EXPECT_GT(server->pointerLocation().x(), 300) << "moved by the device, as acceleration makes it";
