@@ -9,11 +9,13 @@
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelVersion.h"
 #include "Platform/ApplicationIdentity.h"
+#include "Platform/GraphicsDevice.h"
 #include "Platform/JournalLog.h"
 #include "Platform/UnixSignals.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QQuickWindow>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -29,6 +31,17 @@ void perform(KorvelAppDelegate& delegate, KorvelLaunchRequest request)
     case KorvelLaunchRequest::welcomeGuide: return delegate.showOnboarding();
     case KorvelLaunchRequest::quit: return delegate.requestQuit(false);
     }
+}
+
+// Without a graphics processor, OpenGL is drawn on the processor by Mesa's driver, which costs
+// more memory and start-up time than Qt Quick's software scene graph. Qt's own variables still
+// choose when set.
+void chooseSceneGraph()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
+    if (!hasRenderNode())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 } // namespace
 
@@ -60,6 +73,7 @@ int KorvelLauncher::main(int argc, char** argv)
     if (request == KorvelLaunchRequest::quit)
         return 0; // nothing runs, so nothing to quit
     instance.listen();
+    chooseSceneGraph();
 
     const std::unique_ptr<UserDefaults> standardDefaults = PlatformServices::standardUserDefaults();
     LanguageOverride::apply(*standardDefaults);

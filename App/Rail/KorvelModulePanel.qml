@@ -36,9 +36,11 @@ Item {
     }
 
     // The card's rounded shape; scrolled content fades out over the top of the scroll view
-    // instead of being cut off right under the title.
+    // instead of being cut off right under the title. The software scene graph draws no
+    // masks: there the card clips square and the content is cut off.
     readonly property real topFade: Math.max(0, Math.min(16, scroll.contentY))
-    layer.enabled: true
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+    clip: !layer.enabled
     layer.effect: OpacityMask {
         maskSource: Item {
             width: root.width

@@ -42,7 +42,7 @@ Item {
         clipPathData: root.view.panelClipSvg
         parent: root.rail.isRevealed || root.view.showsPanels ? root : null
         z: 1
-        layer.enabled: root.view.layerIDs.length > 0
+        layer.enabled: masks && root.view.layerIDs.length > 0
         visible: root.view.layerIDs.length > 0
         Repeater {
             model: root.view.modules
@@ -71,7 +71,7 @@ Item {
         clipPathData: root.view.railClipSvg
         parent: root.rail.isRevealed || root.view.showsStrip ? root : null
         z: 2
-        layer.enabled: true
+        layer.enabled: masks
 
         Item {
             id: strip
@@ -164,11 +164,14 @@ Item {
 
     // The canvas's `area`, masked by the canvas-sized outline `clipPathData` when its layer is
     // on: a frame renders and masks only that area rather than the whole canvas. Its content
-    // is placed in canvas coordinates less the area's origin.
+    // is placed in canvas coordinates less the area's origin. The software scene graph draws
+    // no masks: there the area clips.
     component ClippedLayer: Item {
         id: clipped
         property rect area
         property string clipPathData
+        readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
+        clip: !masks
         x: area.x
         y: area.y
         width: Math.max(1, area.width)

@@ -17,6 +17,8 @@ Item {
 
     readonly property bool isPlaying: store ? store.isPlaying : false
     readonly property bool hasTitle: store ? store.trackTitle.length > 0 : false
+    // The software scene graph draws no shader effects, so no shadows.
+    readonly property bool drawsShadows: GraphicsInfo.api !== GraphicsInfo.Software
 
     implicitWidth: 360
     implicitHeight: stack.implicitHeight + 2 * stack.padding
@@ -43,7 +45,7 @@ Item {
                     GradientStop { position: 0; color: Qt.rgba(0.15, 0.15, 0.15, 1) }
                     GradientStop { position: 1; color: Qt.rgba(0.045, 0.045, 0.045, 1) }
                 }
-                layer.enabled: true
+                layer.enabled: root.drawsShadows
                 layer.effect: Effects.DropShadow {
                     color: Qt.rgba(0, 0, 0, 0.4); radius: 5; samples: 11
                     verticalOffset: 3; transparentBorder: true
@@ -91,13 +93,14 @@ Item {
             implicitHeight: 48
             Item {
                 anchors.fill: parent
-                layer.enabled: true
+                layer.enabled: root.drawsShadows
                 layer.effect: Effects.DropShadow {
                     color: Qt.rgba(0, 0, 0, 0.6); radius: 8; samples: 17
                     verticalOffset: 5; transparentBorder: true
                 }
                 // The faint light above the button.
                 Effects.RectangularGlow {
+                    visible: root.drawsShadows
                     anchors.fill: parent
                     anchors.topMargin: -2
                     anchors.bottomMargin: 2
@@ -168,7 +171,7 @@ Item {
                     width: 180; height: 180
                     radius: 9
                     image: root.store ? root.store.artwork : undefined
-                    layer.enabled: visible
+                    layer.enabled: visible && root.drawsShadows
                     layer.effect: Effects.DropShadow {
                         color: Qt.rgba(0, 0, 0, 0.5); radius: 16; samples: 33
                         verticalOffset: 8; transparentBorder: true

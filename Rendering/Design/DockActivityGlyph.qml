@@ -205,8 +205,8 @@ Item {
                 anchors.fill: parent
                 source: root.mediaArtwork
                 fillMode: Image.PreserveAspectCrop
-                // Clipped to a rounded square of corner radius 0.18 × its side.
-                layer.enabled: visible
+                // Clipped to a rounded square of corner radius 0.18 × its side, where masks are drawn.
+                layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: OpacityMask {
                     maskSource: Rectangle {
                         width: artwork.width; height: artwork.height

@@ -1,9 +1,11 @@
 import QtQuick
 import Korvel.Rendering.Design
+import QtQuick.Shapes as Shapes
 import Qt5Compat.GraphicalEffects
 
 // A soft two-layer glow around `source` while hovered, fading in and out; the glow draws
-// outside the item and leaves its size alone. Place it where the source is, over it.
+// outside the item and leaves its size alone. Place it where the source is, over it. The
+// software scene graph draws no shader effects: there a round halo of the accents stands in.
 Item {
     id: root
     required property Item source
@@ -23,7 +25,11 @@ Item {
         anchors.fill: parent
         active: root.hasGlowed
         opacity: strength.value
-        sourceComponent: Item {
+        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? halo : glows
+    }
+    Component {
+        id: glows
+        Item {
             Glow {
                 anchors.fill: parent
                 source: root.source
@@ -41,6 +47,29 @@ Item {
                 spread: 0
                 color: Tokens.withOpacity(root.accent, 0.5)
                 transparentBorder: true
+            }
+        }
+    }
+    Component {
+        id: halo
+        Shapes.Shape {
+            id: haloShape
+            readonly property real reach: Math.max(width, height) / 2 + 7
+            Shapes.ShapePath {
+                strokeWidth: -1
+                fillGradient: Shapes.RadialGradient {
+                    centerX: haloShape.width / 2; centerY: haloShape.height / 2
+                    focalX: centerX; focalY: centerY
+                    centerRadius: haloShape.reach; focalRadius: 0
+                    GradientStop { position: 0; color: Tokens.withOpacity(root.accent, 0.3) }
+                    GradientStop { position: 0.55; color: Tokens.withOpacity(root.secondaryAccent, 0.16) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+                PathAngleArc {
+                    centerX: haloShape.width / 2; centerY: haloShape.height / 2
+                    radiusX: haloShape.reach; radiusY: haloShape.reach
+                    startAngle: 0; sweepAngle: 360
+                }
             }
         }
     }

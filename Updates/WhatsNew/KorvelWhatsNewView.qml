@@ -128,7 +128,8 @@ Item {
                 smooth: true
                 mipmap: true
                 Accessible.name: qsTr("A meeting recording with a live transcript next to an answer from your meetings")
-                layer.enabled: true
+                // Rounded where masks are drawn; square on the software scene graph.
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: Effects.OpacityMask {
                     maskSource: Rectangle {
                         width: picture.width
