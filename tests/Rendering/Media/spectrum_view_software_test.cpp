@@ -1,0 +1,78 @@
+#include "Rendering/Media/MediaSpectrumPainting.h"
+#include "tests/support/QuickView.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSGRendererInterface>
+
+#include <mutex>
+
+namespace korvel {
+namespace {
+
+std::mutex g_softwareSpectrumMutex;
+QStringList g_softwareSpectrumWarnings;
+
+void collectSoftwareSpectrumWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        std::lock_guard lock(g_softwareSpectrumMutex);
+        g_softwareSpectrumWarnings << message;
+    }
+}
+
+// The mean colour of the row at `fromBottom` (a fraction of the height).
+QColor softwareSpectrumRow(const QImage& image, double fromBottom)
+{
+    const int y = std::clamp(int(image.height() * (1 - fromBottom)), 0, image.height() - 1);
+    double r = 0, g = 0, b = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        r += c.redF(), g += c.greenF(), b += c.blueF();
+    }
+    const int n = image.width();
+    return QColor::fromRgbF(float(r / n), float(g / n), float(b / n));
+}
+
+// On the software scene graph (QT_QUICK_BACKEND=software), where shaders draw nothing, the
+// view paints the field instead, and makes no shader effect that would complain.
+TEST(SpectrumViewSoftware, PaintsTheFieldAndRisesWithTheBands)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(collectSoftwareSpectrumWarnings);
+    test::QuickView view;
+    view.window.setColor(Qt::black);
+    QQuickItem* spectrum = view.show("import Korvel.Rendering.Media\nMediaSpectrumView { width: 240; height: 160 }",
+                                     {{QStringLiteral("palette"), QVariant::fromValue(QList<QColor>(4, QColor(255, 40, 20)))}},
+                                     QSize(240, 160));
+    ASSERT_TRUE(spectrum) << view.warnings.join('\n').toStdString();
+    ASSERT_EQ(view.window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    EXPECT_NE(spectrum->findChild<MediaSpectrumPainting*>(), nullptr);
+    for (const QQuickItem* item : spectrum->findChildren<QQuickItem*>())
+        EXPECT_STRNE(item->metaObject()->className(), "QQuickShaderEffect");
+
+    test::pumpFor(200);
+    const QImage idle = view.window.grabWindow();
+    const QColor idleFloor = softwareSpectrumRow(idle, 0.02);
+    EXPECT_GT(idleFloor.redF(), 0.05) << "the glow at rest";
+    EXPECT_GT(idleFloor.redF(), 3 * idleFloor.blueF());
+    EXPECT_LT(softwareSpectrumRow(idle, 0.5).redF(), 0.05);
+
+    spectrum->setProperty("bands", QVariant::fromValue(QList<qreal>(8, 0.8)));
+    spectrum->setProperty("isActive", true);
+    test::pumpFor(400);
+    const QImage active = view.window.grabWindow();
+    active.save(QDir::temp().filePath(QStringLiteral("korvel-spectrum-software-active.png")));
+    EXPECT_GT(softwareSpectrumRow(active, 0.02).redF(), idleFloor.redF());
+    EXPECT_GT(softwareSpectrumRow(active, 0.5).redF(), 0.2) << "the body has risen";
+    EXPECT_LT(softwareSpectrumRow(active, 0.98).redF(), softwareSpectrumRow(active, 0.5).redF());
+
+    qInstallMessageHandler(previous);
+    std::lock_guard lock(g_softwareSpectrumMutex);
+    EXPECT_TRUE(g_softwareSpectrumWarnings.isEmpty()) << g_softwareSpectrumWarnings.join('\n').toStdString();
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace korvel
