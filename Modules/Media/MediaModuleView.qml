@@ -17,8 +17,9 @@ Item {
 
     readonly property bool isPlaying: store ? store.isPlaying : false
     readonly property bool hasTitle: store ? store.trackTitle.length > 0 : false
-    // The software scene graph draws no shader effects, so no shadows.
-    readonly property bool drawsShadows: GraphicsInfo.api !== GraphicsInfo.Software
+    // The software scene graph draws no shader effects (the shadows and the glow) and smooths
+    // shapes' edges without a multisampled layer.
+    readonly property bool drawsSoftware: GraphicsInfo.api === GraphicsInfo.Software
 
     implicitWidth: 360
     implicitHeight: stack.implicitHeight + 2 * stack.padding
@@ -45,7 +46,7 @@ Item {
                     GradientStop { position: 0; color: Qt.rgba(0.15, 0.15, 0.15, 1) }
                     GradientStop { position: 1; color: Qt.rgba(0.045, 0.045, 0.045, 1) }
                 }
-                layer.enabled: root.drawsShadows
+                layer.enabled: !root.drawsSoftware
                 layer.effect: Effects.DropShadow {
                     color: Qt.rgba(0, 0, 0, 0.4); radius: 5; samples: 11
                     verticalOffset: 3; transparentBorder: true
@@ -65,7 +66,7 @@ Item {
     component DiagonalDisc: Shape {
         id: discShape
         property var stops: [0, 0, 0]
-        layer.enabled: true
+        layer.enabled: !root.drawsSoftware
         layer.samples: 4
         ShapePath {
             strokeWidth: -1
@@ -93,14 +94,14 @@ Item {
             implicitHeight: 48
             Item {
                 anchors.fill: parent
-                layer.enabled: root.drawsShadows
+                layer.enabled: !root.drawsSoftware
                 layer.effect: Effects.DropShadow {
                     color: Qt.rgba(0, 0, 0, 0.6); radius: 8; samples: 17
                     verticalOffset: 5; transparentBorder: true
                 }
                 // The faint light above the button.
                 Effects.RectangularGlow {
-                    visible: root.drawsShadows
+                    visible: !root.drawsSoftware
                     anchors.fill: parent
                     anchors.topMargin: -2
                     anchors.bottomMargin: 2
@@ -171,7 +172,7 @@ Item {
                     width: 180; height: 180
                     radius: 9
                     image: root.store ? root.store.artwork : undefined
-                    layer.enabled: visible && root.drawsShadows
+                    layer.enabled: visible && !root.drawsSoftware
                     layer.effect: Effects.DropShadow {
                         color: Qt.rgba(0, 0, 0, 0.5); radius: 16; samples: 33
                         verticalOffset: 8; transparentBorder: true

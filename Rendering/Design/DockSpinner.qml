@@ -14,7 +14,8 @@ Item {
     Shape {
         id: ring
         anchors.fill: parent
-        layer.enabled: true
+        // Multisampled where OpenGL draws it; the software scene graph smooths its edges itself.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         readonly property real stroke: Math.max(1.5, Math.min(root.width, root.height) / 8)
         ShapePath {
