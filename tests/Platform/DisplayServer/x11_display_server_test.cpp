@@ -88,12 +88,15 @@ TEST_F(X11Pointer, MovesArriveFromTheRoot)
     ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
     EXPECT_EQ(events.front(), PointerEventType::mouseMoved);
     EXPECT_EQ(server->pointerLocation(), QPointF(120, 140));
-    test::pumpFor(100); // the last moves' turns
 
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
-    test::pumpUntil([this] { return !events.empty(); }, 3000);
-    EXPECT_EQ(events, std::vector{PointerEventType::leftMouseDown});
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 3000));
+    // The last moves' turns may still arrive ahead of the press, as moves and never as a drag.
+    const auto afterMoves = std::ranges::find_if(events, [](PointerEventType type) {
+        return type != PointerEventType::mouseMoved;
+    });
+    EXPECT_EQ(std::vector(afterMoves, events.end()), std::vector{PointerEventType::leftMouseDown});
     EXPECT_TRUE(server->isMouseButtonPressed());
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
     EXPECT_TRUE(test::pumpUntil([this] { return !server->isMouseButtonPressed(); }, 3000));
