@@ -63,25 +63,28 @@ Item {
     }
 
     // A circle filled with a gradient from the top-leading to the bottom-trailing corner.
-    component DiagonalDisc: Shape {
-        id: discShape
+    component DiagonalDisc: WindowShapeLoader {
+        id: disc
         property var stops: [0, 0, 0]
-        layer.enabled: !root.drawsSoftware
-        layer.samples: 4
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0; x2: discShape.width; y2: discShape.height
-                stops: [
-                    GradientStop { position: 0; color: Qt.rgba(discShape.stops[0], discShape.stops[0], discShape.stops[0], 1) },
-                    GradientStop { position: 0.5; color: Qt.rgba(discShape.stops[1], discShape.stops[1], discShape.stops[1], 1) },
-                    GradientStop { position: 1; color: Qt.rgba(discShape.stops[2], discShape.stops[2], discShape.stops[2], 1) }
-                ]
-            }
-            PathAngleArc {
-                centerX: discShape.width / 2; centerY: discShape.height / 2
-                radiusX: discShape.width / 2; radiusY: discShape.height / 2
-                startAngle: 0; sweepAngle: 360
+        sourceComponent: Shape {
+            id: discShape
+            layer.enabled: !root.drawsSoftware
+            layer.samples: 4
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: discShape.width; y2: discShape.height
+                    stops: [
+                        GradientStop { position: 0; color: Qt.rgba(disc.stops[0], disc.stops[0], disc.stops[0], 1) },
+                        GradientStop { position: 0.5; color: Qt.rgba(disc.stops[1], disc.stops[1], disc.stops[1], 1) },
+                        GradientStop { position: 1; color: Qt.rgba(disc.stops[2], disc.stops[2], disc.stops[2], 1) }
+                    ]
+                }
+                PathAngleArc {
+                    centerX: discShape.width / 2; centerY: discShape.height / 2
+                    radiusX: discShape.width / 2; radiusY: discShape.height / 2
+                    startAngle: 0; sweepAngle: 360
+                }
             }
         }
     }

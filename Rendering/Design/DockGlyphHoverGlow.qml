@@ -52,23 +52,25 @@ Item {
     }
     Component {
         id: halo
-        Shapes.Shape {
-            id: haloShape
-            readonly property real reach: Math.max(width, height) / 2 + 7
-            Shapes.ShapePath {
-                strokeWidth: -1
-                fillGradient: Shapes.RadialGradient {
-                    centerX: haloShape.width / 2; centerY: haloShape.height / 2
-                    focalX: centerX; focalY: centerY
-                    centerRadius: haloShape.reach; focalRadius: 0
-                    GradientStop { position: 0; color: Tokens.withOpacity(root.accent, 0.3) }
-                    GradientStop { position: 0.55; color: Tokens.withOpacity(root.secondaryAccent, 0.16) }
-                    GradientStop { position: 1; color: "transparent" }
-                }
-                PathAngleArc {
-                    centerX: haloShape.width / 2; centerY: haloShape.height / 2
-                    radiusX: haloShape.reach; radiusY: haloShape.reach
-                    startAngle: 0; sweepAngle: 360
+        WindowShapeLoader {
+            sourceComponent: Shapes.Shape {
+                id: haloShape
+                readonly property real reach: Math.max(width, height) / 2 + 7
+                Shapes.ShapePath {
+                    strokeWidth: -1
+                    fillGradient: Shapes.RadialGradient {
+                        centerX: haloShape.width / 2; centerY: haloShape.height / 2
+                        focalX: centerX; focalY: centerY
+                        centerRadius: haloShape.reach; focalRadius: 0
+                        GradientStop { position: 0; color: Tokens.withOpacity(root.accent, 0.3) }
+                        GradientStop { position: 0.55; color: Tokens.withOpacity(root.secondaryAccent, 0.16) }
+                        GradientStop { position: 1; color: "transparent" }
+                    }
+                    PathAngleArc {
+                        centerX: haloShape.width / 2; centerY: haloShape.height / 2
+                        radiusX: haloShape.reach; radiusY: haloShape.reach
+                        startAngle: 0; sweepAngle: 360
+                    }
                 }
             }
         }

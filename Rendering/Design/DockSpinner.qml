@@ -11,33 +11,35 @@ Item {
     implicitWidth: 14
     implicitHeight: 14
 
-    Shape {
-        id: ring
+    WindowShapeLoader {
         anchors.fill: parent
-        // Multisampled where OpenGL draws it; the software scene graph smooths its edges itself.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.samples: 4
-        readonly property real stroke: Math.max(1.5, Math.min(root.width, root.height) / 8)
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: ring.stroke
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: ring.width / 2
-                centerY: ring.height / 2
-                radiusX: Math.max(0, Math.min(ring.width, ring.height) / 2 - ring.stroke)
-                radiusY: radiusX
-                startAngle: 0
-                sweepAngle: 270
+        sourceComponent: Shape {
+            id: ring
+            // Multisampled where OpenGL draws it; the software scene graph smooths its edges itself.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.samples: 4
+            readonly property real stroke: Math.max(1.5, Math.min(root.width, root.height) / 8)
+            ShapePath {
+                strokeColor: root.color
+                strokeWidth: ring.stroke
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathAngleArc {
+                    centerX: ring.width / 2
+                    centerY: ring.height / 2
+                    radiusX: Math.max(0, Math.min(ring.width, ring.height) / 2 - ring.stroke)
+                    radiusY: radiusX
+                    startAngle: 0
+                    sweepAngle: 270
+                }
             }
-        }
-        RotationAnimator on rotation {
-            from: 0
-            to: 360
-            duration: 900
-            loops: Animation.Infinite
-            running: root.running && root.visible
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+                running: root.running && root.visible
+            }
         }
     }
 }
