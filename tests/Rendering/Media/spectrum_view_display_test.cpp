@@ -1,3 +1,4 @@
+#include "tests/Rendering/Media/SpectrumRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,18 +43,6 @@ protected:
         test::pumpFor(400);
         return m_view.grabWindow();
     }
-    // The mean colour of a horizontal strip, as a fraction of the height from the bottom.
-    static QColor meanAt(const QImage& image, double fromBottom)
-    {
-        const int y = std::clamp(int(image.height() * (1 - fromBottom)), 0, image.height() - 1);
-        double r = 0, g = 0, b = 0;
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            r += c.redF(), g += c.greenF(), b += c.blueF();
-        }
-        const int n = image.width();
-        return QColor::fromRgbF(float(r / n), float(g / n), float(b / n));
-    }
 
     QQmlEngine m_engine;
     QQuickWindow m_view;
@@ -66,7 +55,7 @@ TEST_F(SpectrumViewDisplay, DrawsThePaletteAndRisesWithTheBands)
     setPalette(QColor(255, 40, 20));
     const QImage idle = settled();
     idle.save(QDir::temp().filePath(QStringLiteral("korvel-spectrum-idle.png")));
-    const QColor idleFloor = meanAt(idle, 0.02);
+    const QColor idleFloor = test::spectrumRowColour(idle, 0.02);
     EXPECT_GT(idleFloor.redF(), 0.05) << "the idle glow is drawn";
     EXPECT_GT(idleFloor.redF(), 3 * idleFloor.blueF());
 
@@ -76,17 +65,17 @@ TEST_F(SpectrumViewDisplay, DrawsThePaletteAndRisesWithTheBands)
     EXPECT_NE(active, idle);
     EXPECT_TRUE(spectrum->property("isRendering").toBool());
     // Half way up, the idle view is dark and the active one full of the palette.
-    EXPECT_LT(meanAt(idle, 0.5).redF(), 0.05);
-    EXPECT_GT(meanAt(active, 0.5).redF(), 0.2);
+    EXPECT_LT(test::spectrumRowColour(idle, 0.5).redF(), 0.05);
+    EXPECT_GT(test::spectrumRowColour(active, 0.5).redF(), 0.2);
 
     setPalette(QColor(20, 60, 255));
-    const QColor blue = meanAt(settled(), 0.3);
+    const QColor blue = test::spectrumRowColour(settled(), 0.3);
     EXPECT_GT(blue.blueF(), 3 * blue.redF()) << "the new palette has faded in";
 
     // Silence: the clock stops once the levels have settled.
     setLevels(0);
     EXPECT_TRUE(test::pumpUntil([&] { return !spectrum->property("isRendering").toBool(); }, 3000));
-    EXPECT_LT(meanAt(settled(), 0.5).blueF(), 0.05);
+    EXPECT_LT(test::spectrumRowColour(settled(), 0.5).blueF(), 0.05);
 }
 
 } // namespace

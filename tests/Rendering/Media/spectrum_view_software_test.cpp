@@ -1,4 +1,5 @@
 #include "Rendering/Media/MediaSpectrumPainting.h"
+#include "tests/Rendering/Media/SpectrumRows.h"
 #include "tests/support/QuickView.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,19 +24,6 @@ void collectSoftwareSpectrumWarnings(QtMsgType type, const QMessageLogContext&, 
     }
 }
 
-// The mean colour of the row at `fromBottom` (a fraction of the height).
-QColor softwareSpectrumRow(const QImage& image, double fromBottom)
-{
-    const int y = std::clamp(int(image.height() * (1 - fromBottom)), 0, image.height() - 1);
-    double r = 0, g = 0, b = 0;
-    for (int x = 0; x < image.width(); ++x) {
-        const QColor c = image.pixelColor(x, y);
-        r += c.redF(), g += c.greenF(), b += c.blueF();
-    }
-    const int n = image.width();
-    return QColor::fromRgbF(float(r / n), float(g / n), float(b / n));
-}
-
 // On the software scene graph (QT_QUICK_BACKEND=software), where shaders draw nothing, the
 // view paints the field instead, and makes no shader effect that would complain.
 TEST(SpectrumViewSoftware, PaintsTheFieldAndRisesWithTheBands)
@@ -54,19 +42,19 @@ TEST(SpectrumViewSoftware, PaintsTheFieldAndRisesWithTheBands)
 
     test::pumpFor(200);
     const QImage idle = view.window.grabWindow();
-    const QColor idleFloor = softwareSpectrumRow(idle, 0.02);
+    const QColor idleFloor = test::spectrumRowColour(idle, 0.02);
     EXPECT_GT(idleFloor.redF(), 0.05) << "the glow at rest";
     EXPECT_GT(idleFloor.redF(), 3 * idleFloor.blueF());
-    EXPECT_LT(softwareSpectrumRow(idle, 0.5).redF(), 0.05);
+    EXPECT_LT(test::spectrumRowColour(idle, 0.5).redF(), 0.05);
 
     spectrum->setProperty("bands", QVariant::fromValue(QList<qreal>(8, 0.8)));
     spectrum->setProperty("isActive", true);
     test::pumpFor(400);
     const QImage active = view.window.grabWindow();
     active.save(QDir::temp().filePath(QStringLiteral("korvel-spectrum-software-active.png")));
-    EXPECT_GT(softwareSpectrumRow(active, 0.02).redF(), idleFloor.redF());
-    EXPECT_GT(softwareSpectrumRow(active, 0.5).redF(), 0.2) << "the body has risen";
-    EXPECT_LT(softwareSpectrumRow(active, 0.98).redF(), softwareSpectrumRow(active, 0.5).redF());
+    EXPECT_GT(test::spectrumRowColour(active, 0.02).redF(), idleFloor.redF());
+    EXPECT_GT(test::spectrumRowColour(active, 0.5).redF(), 0.2) << "the body has risen";
+    EXPECT_LT(test::spectrumRowColour(active, 0.98).redF(), test::spectrumRowColour(active, 0.5).redF());
 
     qInstallMessageHandler(previous);
     std::lock_guard lock(g_softwareSpectrumMutex);
