@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QThread>
 
 #include <stdexcept>
@@ -82,6 +83,11 @@ void writeFile(const QString& path, const QByteArray& data)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 } // namespace korvel::test

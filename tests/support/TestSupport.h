@@ -38,4 +38,7 @@ inline QString u(const char* text) { return QString::fromUtf8(text); }
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 
+// True when the application runs on an X server (the xcb platform), as the display tests need.
+bool onX11();
+
 } // namespace korvel::test

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRegion>
 #include <QStandardPaths>
@@ -15,14 +14,9 @@
 namespace korvel {
 namespace {
 
-bool onX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
 TEST(X11DisplayServer, ScreensWindowsAndIdle)
 {
-    if (!onX11())
+    if (!test::onX11())
         GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
     const auto server = X11DisplayServer::open();
     ASSERT_TRUE(server);
@@ -64,7 +58,7 @@ class X11Pointer : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!onX11())
+        if (!test::onX11())
             GTEST_SKIP() << "needs an X server";
         xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())

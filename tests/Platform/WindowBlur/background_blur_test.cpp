@@ -1,5 +1,7 @@
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -11,11 +13,6 @@
 
 namespace korvel {
 namespace {
-
-bool onX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 // Puts up or takes down a blurring compositor's announcement: KWin sets an empty property
 // of the effect's atom on the root window.
@@ -37,7 +34,7 @@ void announceBlur(bool offered)
 
 TEST(KWinBackgroundBlur, WritesAndRemovesTheBlurRegionOnX11)
 {
-    if (!onX11())
+    if (!test::onX11())
         GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
     QWindow window;
     window.resize(100, 200);
@@ -51,7 +48,7 @@ TEST(KWinBackgroundBlur, WritesAndRemovesTheBlurRegionOnX11)
 
 TEST(KWinBackgroundBlur, IsAvailableWhileTheCompositorAnnouncesIt)
 {
-    if (!onX11())
+    if (!test::onX11())
         GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
     KWinBackgroundBlur blur;
     EXPECT_FALSE(blur.isAvailable()) << "a bare X server blurs nothing";
