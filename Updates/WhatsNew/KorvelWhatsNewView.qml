@@ -140,7 +140,7 @@ Item {
             }
             Rectangle {
                 anchors.fill: picture
-                radius: 16
+                radius: picture.layer.enabled ? 16 : 0 // square as the picture where it is not masked
                 color: "transparent"
                 border.color: Qt.rgba(1, 1, 1, 0.1)
                 border.width: 0.75
