@@ -19,6 +19,12 @@ struct MediaPaletteColor {
     bool operator==(const MediaPaletteColor&) const = default;
 };
 
+// The colour `t` of the way from `a` to `b` (t from 0 to 1), channel by channel.
+inline MediaPaletteColor mixed(const MediaPaletteColor& a, const MediaPaletteColor& b, float t)
+{
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t};
+}
+
 using MediaSpectrumPalette = std::array<MediaPaletteColor, 4>;
 
 namespace MediaArtworkPalette {

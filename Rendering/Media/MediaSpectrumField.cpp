@@ -7,13 +7,6 @@ namespace korvel::MediaSpectrumField {
 
 namespace {
 
-float mix(float a, float b, float t) { return a + (b - a) * t; }
-
-MediaPaletteColor mix(const MediaPaletteColor& a, const MediaPaletteColor& b, float t)
-{
-    return {mix(a.red, b.red, t), mix(a.green, b.green, t), mix(a.blue, b.blue, t)};
-}
-
 float smoothstep(float edge0, float edge1, float x)
 {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -28,17 +21,17 @@ float curve(const MediaSpectrumMotion::Lanes& lanes, float x)
     const float p = std::clamp(x * MediaSpectrumMotion::kLaneCount - 0.5f, 0.0f, last);
     const float i = std::floor(p);
     const float j = std::min(i + 1, last);
-    return mix(lanes[size_t(i)], lanes[size_t(j)], smoothstep(0, 1, p - i));
+    return std::lerp(lanes[size_t(i)], lanes[size_t(j)], smoothstep(0, 1, p - i));
 }
 
 MediaPaletteColor paletteAt(const MediaSpectrumPalette& palette, float x)
 {
     const float p = std::clamp(x, 0.0f, 1.0f) * 3;
     if (p < 1)
-        return mix(palette[0], palette[1], p);
+        return mixed(palette[0], palette[1], p);
     if (p < 2)
-        return mix(palette[1], palette[2], p - 1);
-    return mix(palette[2], palette[3], p - 2);
+        return mixed(palette[1], palette[2], p - 1);
+    return mixed(palette[2], palette[3], p - 2);
 }
 
 Column column(const MediaSpectrumMotion::Display& display, float width, float x)
@@ -63,7 +56,7 @@ Pixel pixel(const MediaSpectrumMotion::Display& display, const Column& column, f
     const float crest = std::exp(-std::abs(y - height) * 16) * (0.15f + column.level);
 
     MediaPaletteColor colour = paletteAt(display.palette, column.x + 0.1f * std::sin(display.time * 0.35f + y * 2.5f));
-    colour = mix(colour, MediaPaletteColor{1, 1, 1}, 0.4f * column.onset * body);
+    colour = mixed(colour, MediaPaletteColor{1, 1, 1}, 0.4f * column.onset * body);
     const float alpha =
         std::clamp(body * (0.2f + 0.5f * column.level + 0.3f * column.onset) + crest * 0.35f, 0.0f, 1.0f);
     return {colour.red * alpha, colour.green * alpha, colour.blue * alpha, alpha};

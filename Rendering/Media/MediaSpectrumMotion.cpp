@@ -139,11 +139,8 @@ std::vector<MediaPaletteColor> MediaSpectrumMotion::samplePalette(ReferenceDate 
     const float e = float(p * p * (3 - 2 * p));
     std::vector<MediaPaletteColor> blend;
     const std::size_t count = std::min(m_previousPalette.size(), m_targetPalette.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const MediaPaletteColor& a = m_previousPalette[i];
-        const MediaPaletteColor& b = m_targetPalette[i];
-        blend.push_back({a.red + (b.red - a.red) * e, a.green + (b.green - a.green) * e, a.blue + (b.blue - a.blue) * e});
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        blend.push_back(mixed(m_previousPalette[i], m_targetPalette[i], e));
     return blend;
 }
 
