@@ -299,6 +299,12 @@ void X11PointerWatch::run()
     PointerReach reach;
     auto lastRead = std::chrono::steady_clock::time_point();
     auto readBefore = lastRead;
+    // Where the pointer is, asked of the X server; the travel since starts from there.
+    const auto ask = [&] {
+        const PointerTurn at = queryPointer(shared.display, shared.root);
+        reach.place(at.root);
+        return at;
+    };
     while (!shared.stopping) {
         const bool unseen = lastReportedQuiet && !last.holdsButton();
         // While the pointer moves where nothing watches it, a pointing device's hundreds of
@@ -336,8 +342,7 @@ void X11PointerWatch::run()
             if (unseen && reach.known()) {
                 XEventsQueued(shared.display, QueuedAfterReading);
             } else {
-                now = queryPointer(shared.display, shared.root);
-                reach.place(now->root);
+                now = ask();
             }
             taken = shared.takeQueued(turn, endedAtButton, reach);
             if (!taken)
@@ -356,10 +361,8 @@ void X11PointerWatch::run()
         const bool movesOnly = turn.kinds[kMoveSlot] && !turn.hasPressOrRelease();
         if (lastReportedQuiet && movesOnly && !last.holdsButton() && !now && reach.within(quiet))
             continue; // a move from one quiet place to another, told by the events alone
-        if (!now) {
-            now = queryPointer(shared.display, shared.root);
-            reach.place(now->root);
-        }
+        if (!now)
+            now = ask();
         turn.root = now->root;
         turn.buttons = endedAtButton ? last.buttons : now->buttons;
         last = turn;
@@ -390,4 +393,3 @@ void X11PointerWatch::deliverPending()
 }
 
 } // namespace korvel
-
