@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Rendering.Media
 import Korvel.Meetings.Views
@@ -40,8 +39,9 @@ Item {
     // masks: there the card clips square and the content is cut off.
     readonly property real topFade: Math.max(0, Math.min(16, scroll.contentY))
     layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+    layer.smooth: true
     clip: !layer.enabled
-    layer.effect: OpacityMask {
+    layer.effect: LayerMask {
         maskSource: Item {
             width: root.width
             height: root.height

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.App.Rail
 
@@ -176,7 +175,8 @@ Item {
         y: area.y
         width: Math.max(1, area.width)
         height: Math.max(1, area.height)
-        layer.effect: OpacityMask {
+        layer.smooth: true
+        layer.effect: LayerMask {
             maskSource: Item {
                 width: clipped.width
                 height: clipped.height

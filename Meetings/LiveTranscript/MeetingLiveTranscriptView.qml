@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Meetings.LiveTranscript
 
@@ -117,7 +116,8 @@ Item {
                 clip: true
                 // The software renderer draws no shader effects: it shows the area without the fade.
                 layer.enabled: area.fade > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: OpacityMask {
+                layer.smooth: true
+                layer.effect: LayerMask {
                     maskSource: Column {
                         width: flick.width; height: flick.height
                         Rectangle {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects as Effects
 import Korvel.Rendering.Design
 import Korvel.Modules.Media
 
@@ -20,6 +19,13 @@ Item {
     // The software scene graph draws no shader effects (the shadows and the glow) and smooths
     // shapes' edges without a multisampled layer.
     readonly property bool drawsSoftware: GraphicsInfo.api === GraphicsInfo.Software
+    // The shadows and the light above the play button, where shader effects are drawn.
+    readonly property Item shadows: shadowsLoader.item
+    Loader {
+        id: shadowsLoader
+        active: GraphicsInfo.api !== GraphicsInfo.Unknown && !root.drawsSoftware
+        source: Qt.resolvedUrl("MediaShadows.qml")
+    }
 
     implicitWidth: 360
     implicitHeight: stack.implicitHeight + 2 * stack.padding
@@ -46,11 +52,8 @@ Item {
                     GradientStop { position: 0; color: Qt.rgba(0.15, 0.15, 0.15, 1) }
                     GradientStop { position: 1; color: Qt.rgba(0.045, 0.045, 0.045, 1) }
                 }
-                layer.enabled: !root.drawsSoftware
-                layer.effect: Effects.DropShadow {
-                    color: Qt.rgba(0, 0, 0, 0.4); radius: 5; samples: 11
-                    verticalOffset: 3; transparentBorder: true
-                }
+                layer.enabled: root.shadows !== null
+                layer.effect: root.shadows?.controlShadow ?? null
             }
             SymbolIcon {
                 anchors.centerIn: parent
@@ -97,22 +100,10 @@ Item {
             implicitHeight: 48
             Item {
                 anchors.fill: parent
-                layer.enabled: !root.drawsSoftware
-                layer.effect: Effects.DropShadow {
-                    color: Qt.rgba(0, 0, 0, 0.6); radius: 8; samples: 17
-                    verticalOffset: 5; transparentBorder: true
-                }
+                layer.enabled: root.shadows !== null
+                layer.effect: root.shadows?.playShadow ?? null
                 // The faint light above the button.
-                Effects.RectangularGlow {
-                    visible: !root.drawsSoftware
-                    anchors.fill: parent
-                    anchors.topMargin: -2
-                    anchors.bottomMargin: 2
-                    glowRadius: 5
-                    spread: 0
-                    cornerRadius: width / 2 + glowRadius
-                    color: Qt.rgba(1, 1, 1, 0.12)
-                }
+                Loader { anchors.fill: parent; sourceComponent: root.shadows?.playLight ?? null }
                 DiagonalDisc { anchors.fill: parent; stops: [0.99, 0.52, 0.83] }
             }
             DiagonalDisc { anchors.fill: parent; anchors.margins: 2; stops: [0.87, 1.0, 0.68] }
@@ -175,11 +166,8 @@ Item {
                     width: 180; height: 180
                     radius: 9
                     image: root.store ? root.store.artwork : undefined
-                    layer.enabled: visible && !root.drawsSoftware
-                    layer.effect: Effects.DropShadow {
-                        color: Qt.rgba(0, 0, 0, 0.5); radius: 16; samples: 33
-                        verticalOffset: 8; transparentBorder: true
-                    }
+                    layer.enabled: visible && root.shadows !== null
+                    layer.effect: root.shadows?.artworkShadow ?? null
                 }
                 DockGlyph {
                     visible: !(root.store !== null && root.store.hasArtwork)

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 
 // One module's live activity in the rail (48 pt cell) or in a peek (64 pt): the countdown
@@ -207,7 +206,8 @@ Item {
                 fillMode: Image.PreserveAspectCrop
                 // Clipped to a rounded square of corner radius 0.18 × its side, where masks are drawn.
                 layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: OpacityMask {
+                layer.smooth: true
+                layer.effect: LayerMask {
                     maskSource: Rectangle {
                         width: artwork.width; height: artwork.height
                         radius: 0.18 * root.mediaArtworkSize

@@ -1,7 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import QtQuick.Shapes as Shapes
-import Qt5Compat.GraphicalEffects
 
 // A soft two-layer glow around `source` while hovered, fading in and out; the glow draws
 // outside the item and leaves its size alone. Place it where the source is, over it. The
@@ -25,55 +23,13 @@ Item {
         anchors.fill: parent
         active: root.hasGlowed
         opacity: strength.value
-        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? halo : glows
-    }
-    Component {
-        id: glows
-        Item {
-            Glow {
-                anchors.fill: parent
-                source: root.source
-                radius: 7
-                samples: 15
-                spread: 0
-                color: Tokens.withOpacity(root.secondaryAccent, 0.22)
-                transparentBorder: true
-            }
-            Glow {
-                anchors.fill: parent
-                source: root.source
-                radius: 3
-                samples: 7
-                spread: 0
-                color: Tokens.withOpacity(root.accent, 0.5)
-                transparentBorder: true
-            }
-        }
-    }
-    Component {
-        id: halo
-        WindowShapeLoader {
-            sourceComponent: Shapes.Shape {
-                id: haloShape
-                readonly property real reach: Math.max(width, height) / 2 + 7
-                Shapes.ShapePath {
-                    strokeWidth: -1
-                    fillGradient: Shapes.RadialGradient {
-                        centerX: haloShape.width / 2; centerY: haloShape.height / 2
-                        focalX: centerX; focalY: centerY
-                        centerRadius: haloShape.reach; focalRadius: 0
-                        GradientStop { position: 0; color: Tokens.withOpacity(root.accent, 0.3) }
-                        GradientStop { position: 0.55; color: Tokens.withOpacity(root.secondaryAccent, 0.16) }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
-                    PathAngleArc {
-                        centerX: haloShape.width / 2; centerY: haloShape.height / 2
-                        radiusX: haloShape.reach; radiusY: haloShape.reach
-                        startAngle: 0; sweepAngle: 360
-                    }
-                }
-            }
-        }
+        readonly property Item glowSource: root.source
+        readonly property color accent: root.accent
+        readonly property color secondaryAccent: root.secondaryAccent
+        // Nothing until the window tells which scene graph draws it.
+        source: GraphicsInfo.api === GraphicsInfo.Unknown ? ""
+              : GraphicsInfo.api === GraphicsInfo.Software ? Qt.resolvedUrl("DockGlyphHalo.qml")
+              : Qt.resolvedUrl("DockGlyphGlows.qml")
     }
     enabled: false
     Accessible.ignored: true

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Korvel.Rendering.Design
 import Korvel.Settings
 import Korvel.Settings.Korvlets
@@ -67,15 +66,12 @@ FocusScope {
                 yScale: row.liftScaleY
             }
 
-            RectangularGlow {
+            Loader {
                 anchors.fill: background
                 anchors.topMargin: 5
                 anchors.bottomMargin: -5
-                visible: row.dragged
-                glowRadius: 12
-                spread: 0
-                cornerRadius: 10 + glowRadius
-                color: Qt.rgba(0, 0, 0, 0.35)
+                active: row.dragged && GraphicsInfo.api !== GraphicsInfo.Unknown && GraphicsInfo.api !== GraphicsInfo.Software
+                source: Qt.resolvedUrl("KorvletDragShadow.qml")
             }
             Rectangle {
                 id: background

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Korvel.Rendering.Design
 
 // The what's-new announcement: the header with the mark and the close button, the hero
@@ -130,7 +129,8 @@ Item {
                 Accessible.name: qsTr("A meeting recording with a live transcript next to an answer from your meetings")
                 // Rounded where masks are drawn; square on the software scene graph.
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: Effects.OpacityMask {
+                layer.smooth: true
+                layer.effect: LayerMask {
                     maskSource: Rectangle {
                         width: picture.width
                         height: picture.height

@@ -2,7 +2,8 @@
 // - start on one core until the first rail window is mapped (target under 0.5 s): the first
 //   start in a new home, and a start in a home an earlier start used, past the welcome guide,
 //   with the shader caches it left, as every start after the first is;
-// - resident memory after 60 s idle (target under 80 MB).
+// - resident memory after 60 s idle (target under 80 MB): after a first start, with the welcome
+//   guide open, and after a start past it, the rail alone (pastGuide/1).
 // Each run gets a home of its own, so no earlier instance or settings are met.
 
 #include "bench/BenchCounters.h"
@@ -98,7 +99,7 @@ void residentAfterOneMinuteIdle(benchmark::State& state)
         return;
     for (auto _ : state) {
         bench::KorvelProcess korvel;
-        if (!korvel.start({.ownRuntime = true, .core = 0})) {
+        if (!korvel.start({.pastGuide = state.range(0) == 1, .ownRuntime = true, .core = 0})) {
             state.SkipWithError("Korvel did not start");
             return;
         }
@@ -106,7 +107,7 @@ void residentAfterOneMinuteIdle(benchmark::State& state)
         state.counters["rss_mb"] = bench::residentMegabytes(korvel.process.processId());
     }
 }
-BENCHMARK(residentAfterOneMinuteIdle)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(residentAfterOneMinuteIdle)->ArgName("pastGuide")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace korvel

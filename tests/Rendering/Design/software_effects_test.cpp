@@ -1,0 +1,53 @@
+#include "tests/support/QuickView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QFile>
+#include <QQuickItem>
+#include <QSGRendererInterface>
+
+namespace korvel {
+namespace {
+
+bool mapped(const QByteArray& library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// The graphical effects' module loads a shader compiler that holds 8 MB once loaded. Where
+// nothing draws shader effects, the design's masks and glows must not bring it in.
+TEST(SoftwareEffects, MasksAndGlowsLoadNoShaderCompiler)
+{
+    test::QuickView view;
+    QQuickItem* root = view.show(R"(import QtQuick
+import Korvel.Rendering.Design
+Item {
+    width: 80; height: 40
+    Rectangle {
+        id: glyph
+        width: 20; height: 20; color: "white"
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: LayerMask { maskSource: Rectangle { width: 20; height: 20; radius: 4 } }
+    }
+    DockGlyphHoverGlow { objectName: "glow"; width: 20; height: 20; source: glyph; accent: "red"; isHovered: true }
+})",
+                                 {}, QSize(80, 40));
+    ASSERT_TRUE(root) << view.warnings.join('\n').toStdString();
+    ASSERT_EQ(view.window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    view.window.grabWindow();
+
+    auto* glow = root->findChild<QQuickItem*>(QStringLiteral("glow"));
+    ASSERT_TRUE(glow);
+    const auto children = glow->findChildren<QQuickItem*>();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](QQuickItem* item) { return item->inherits("QQuickShape"); }))
+        << "the halo stands in for the glows";
+    EXPECT_FALSE(mapped("libQt6ShaderTools"));
+    EXPECT_FALSE(mapped("qtgraphicaleffects"));
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace korvel
