@@ -3,6 +3,8 @@
 // X server of the environment. The binary is KORVEL_BINARY from the environment, else the
 // build's own (the bench's KORVEL_BINARY definition), so another build can be measured beside it.
 
+#include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,7 +14,7 @@ namespace korvel::bench {
 
 struct KorvelProcess {
     struct Options {
-        bool pastGuide = false;  // settings that say the welcome guide was seen
+        bool pastGuide = false;  // settings that say the welcome guide and the what's new were seen
         bool ownRuntime = false; // a runtime folder (XDG_RUNTIME_DIR) of its own
         int core = -1;           // pinned to this core with taskset when not negative
         // A home an earlier start used (its settings and caches kept); empty for a new one.
@@ -34,8 +36,11 @@ struct KorvelProcess {
             QFile defaults(home.filePath(QStringLiteral("config/korvel/defaults.json")));
             if (!defaults.open(QIODevice::WriteOnly))
                 return false;
-            defaults.write(R"({"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true,
-                               "korvel.loginItem.initialized": true})");
+            defaults.write(QStringLiteral(R"({"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true,
+                               "korvel.loginItem.initialized": true, "%1": "%2"})")
+                               .arg(QLatin1String(KorvelWhatsNewVersionGate::kSeenFeatureVersionKey),
+                                    QLatin1String(KorvelWhatsNewVersionGate::kFeatureVersion))
+                               .toUtf8());
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());

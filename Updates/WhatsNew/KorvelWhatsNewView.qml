@@ -119,10 +119,12 @@ Item {
             Image {
                 id: picture
                 anchors.centerIn: parent
-                readonly property real aspect: sourceSize.height > 0 ? sourceSize.width / sourceSize.height : 1
+                readonly property real aspect: implicitHeight > 0 ? implicitWidth / implicitHeight : 1
                 width: Math.min(parent.width, parent.height * aspect)
                 height: width / aspect
                 source: root.hero
+                // Decoded no wider than it can show, not at the picture's own size.
+                sourceSize.width: Math.ceil(parent.width * Screen.devicePixelRatio)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
