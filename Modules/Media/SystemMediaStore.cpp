@@ -67,12 +67,13 @@ SystemMediaStore::SystemMediaStore(std::unique_ptr<MediaHelperConnection> connec
 {
     m_connection->setCallbacks([this](const MediaSnapshot& snapshot) { apply(snapshot); },
                                [this](const QString& message) { fail(message); });
-    m_connection->start();
+    m_helperStart = m_scheduler.after(seconds(kHelperStartDelaySeconds), [this] { m_connection->start(); });
 }
 
 SystemMediaStore::~SystemMediaStore()
 {
     m_progressTimer.cancel();
+    m_helperStart.cancel();
     m_connection->stop();
 }
 

@@ -33,8 +33,11 @@ class SystemMediaStore final : public MediaStore {
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
 public:
     static constexpr double kProgressIntervalSeconds = 0.5;
+    // The helper (an interpreter loading the bridge library) starts this long after the store,
+    // so that it does not compete with Korvel's own start for the processor.
+    static constexpr double kHelperStartDelaySeconds = 1;
 
-    // Starts the helper through `connection` at once; `spectrum` is started and stopped
+    // Starts the helper through `connection` after kHelperStartDelaySeconds; `spectrum` is started and stopped
     // only by this store.
     SystemMediaStore(std::unique_ptr<MediaHelperConnection> connection, std::unique_ptr<MediaSpectrumStore> spectrum,
                      Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
@@ -109,6 +112,7 @@ private:
     double m_playbackRate = 0;
     bool m_isSpectrumVisible = false;
     TimerHandle m_progressTimer;
+    TimerHandle m_helperStart;
     // Decodes artwork and extracts its palette.
     SerialWorker m_artworkWorker{QStringLiteral("app.korvel.media-artwork")};
 };

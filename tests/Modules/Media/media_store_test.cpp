@@ -61,6 +61,9 @@ protected:
     }
     // Gives a decode that shouldn't happen time to show.
     void settle() { pumpFor(100); }
+
+    // The helper starts a moment after the store.
+    void SetUp() override { scheduler.advance(seconds(SystemMediaStore::kHelperStartDelaySeconds)); }
 };
 
 TEST_F(MediaStoreTest, StartsTheHelperAndWaits)
@@ -69,6 +72,14 @@ TEST_F(MediaStoreTest, StartsTheHelperAndWaits)
     EXPECT_EQ(store.statusMessage(), "Play something and it will appear here.");
     EXPECT_EQ(store.palette(), MediaArtworkPalette::neutral);
     EXPECT_EQ(scheduler.pendingCount(), 0) << "no progress timer while nothing plays";
+
+    auto* later = new FakeMediaConnection;
+    SystemMediaStore second{std::unique_ptr<MediaHelperConnection>(later),
+                            std::make_unique<MediaSpectrumStore>([] { return std::make_unique<CountingCapture>(); }),
+                            clock, scheduler};
+    EXPECT_EQ(later->starts, 0) << "not while Korvel starts";
+    scheduler.advance(seconds(SystemMediaStore::kHelperStartDelaySeconds));
+    EXPECT_EQ(later->starts, 1);
 }
 
 TEST_F(MediaStoreTest, ExtrapolatesTheSnapshotsPosition)
