@@ -3,10 +3,6 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Rendering.Media
-import Korvel.Meetings.Views
-import Korvel.Meetings.Brief
-import Korvel.Meetings.Detail
-import Korvel.Meetings.LiveTranscript
 import Korvel.App.Rail
 
 // One module's panel: a header with the title and the way back to the rail, the module's
@@ -27,6 +23,15 @@ Item {
     // The content and the accessory are made when the panel first shows, not at start: a
     // panel the user never opens costs neither memory nor start-up time.
     property bool hasShown: false
+    // The meeting views of the capture and agenda panels (MeetingPanelViews.qml), made by
+    // address when such a panel first shows: a type named here would compile them, and all
+    // they use, while Korvel starts.
+    property QtObject panelMeetingViews: null
+    function meetingViews() {
+        if (!panelMeetingViews)
+            panelMeetingViews = Qt.createComponent(Qt.resolvedUrl("MeetingPanelViews.qml")).createObject(root, { view: root.view })
+        return panelMeetingViews
+    }
     onVisibleChanged: if (visible) hasShown = true
     Component.onCompleted: if (visible) hasShown = true
     onHasShownChanged: {
@@ -140,11 +145,11 @@ Item {
                     return
                 const properties = { store: root.view.store(root.moduleID) }
                 if (root.moduleID === "recorder")
-                    properties.meetingContent = meetingsTab
+                    properties.meetingContent = root.meetingViews().meetingsTab
                 if (root.moduleID === "calendar") {
                     const hooks = root.view.agendaHooks()
-                    properties.meetingContent = agendaMeetingContent
-                    properties.featuredMeetingContent = agendaFeaturedContent
+                    properties.meetingContent = root.meetingViews().agendaMeetingContent
+                    properties.featuredMeetingContent = root.meetingViews().agendaFeaturedContent
                     properties.joinMeeting = (identity, url) => hooks.join(identity, url)
                     properties.openLink = url => hooks.openLink(url)
                     properties.searchMeetings = () => hooks.searchMeetings()
@@ -213,78 +218,6 @@ Item {
             scrollMotion.start()
         } else {
             scroll.contentY = target
-        }
-    }
-
-    // The capture module's Meetings tab; an expanded meeting shows its detail view.
-    Component {
-        id: meetingsTab
-        MeetingLibrarySection {
-            store: root.view.meetingStore()
-            detailView: meetingDetail
-            liveTranscript: liveTranscriptView
-        }
-    }
-
-    // The live transcript under a recording's strip; it shows lines while the setting is on.
-    Component {
-        id: liveTranscriptView
-        MeetingLiveTranscriptView { feed: root.view.liveTranscriptFeed() }
-    }
-
-    // An expanded meeting's detail view, in the Meetings tab and the agenda's meetings card,
-    // with the options menu at the end of its playback row.
-    Component {
-        id: meetingDetail
-        MeetingDetailView {
-            defaults: root.view.meetingDefaults()
-            availability: root.view.meetingNotesAvailability()
-            services: root.view.meetingDetailServices()
-            optionsMenu: Component { MeetingOptionsMenu {} }
-        }
-    }
-
-    // The agenda's meetings card under an open event.
-    Component {
-        id: agendaMeetingContent
-        Item {
-            property string eventIdentity
-            property bool canJoinMeeting: false
-            readonly property QtObject hooks: root.view.agendaHooks()
-            // The revision is read in the condition, so the binding follows it when compiled.
-            readonly property var content: hooks.revision >= 0 ? hooks.meetingContent(eventIdentity, canJoinMeeting)
-                                                               : undefined
-            implicitHeight: card.visible ? card.implicitHeight : 0
-            MeetingEventSection {
-                id: card
-                visible: parent.content.store !== undefined
-                width: parent.width
-                store: parent.content.store ?? null
-                event: parent.content.event
-                calendarEvents: parent.content.calendarEvents
-                recordingPreferences: parent.content.recordingPreferences ?? null
-                canJoinMeeting: parent.content.canJoinMeeting ?? false
-                activity: parent.content.activity ?? null
-                detailView: meetingDetail
-                liveTranscript: liveTranscriptView
-            }
-        }
-    }
-    // The brief hint under the agenda's featured event, when its series met before.
-    Component {
-        id: agendaFeaturedContent
-        Item {
-            property string eventIdentity
-            readonly property QtObject hooks: root.view.agendaHooks()
-            readonly property var brief: hooks.revision >= 0 ? hooks.featuredBrief(eventIdentity) : undefined
-            readonly property bool hasContent: brief !== undefined
-            implicitHeight: hasContent ? hint.implicitHeight : 0
-            MeetingBriefHint {
-                id: hint
-                visible: parent.hasContent
-                width: parent.width
-                brief: parent.brief
-            }
         }
     }
 
