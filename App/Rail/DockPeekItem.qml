@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.App.Rail
@@ -23,9 +22,9 @@ Item {
         anchors.fill: parent
         focusPolicy: Qt.NoFocus
         Accessible.name: root.view.peekOpenLabel(root.module.id)
-        ToolTip.text: root.view.peekOpenLabel(root.module.id)
-        ToolTip.visible: root.isHovered
-        ToolTip.delay: Tokens.helpDelayMilliseconds
+        T.ToolTip.text: root.view.peekOpenLabel(root.module.id)
+        T.ToolTip.visible: root.isHovered
+        T.ToolTip.delay: Tokens.helpDelayMilliseconds
         onClicked: root.view.openPeek(root.module.id)
     }
     ModuleGlyph {
@@ -45,8 +44,8 @@ Item {
         opacity: root.isHovered ? 1 : 0
         enabled: root.isHovered
         Accessible.name: root.hideLabel
-        ToolTip.text: root.hideLabel
-        ToolTip.visible: hovered
+        T.ToolTip.text: root.hideLabel
+        T.ToolTip.visible: hovered
         contentItem: SymbolIcon {
             name: "xmark"
             pointSize: 8

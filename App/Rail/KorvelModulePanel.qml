@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Rendering.Media
@@ -106,9 +105,9 @@ Item {
             height: 25
             focusPolicy: Qt.NoFocus
             Accessible.name: qsTr("Back to Korvel")
-            ToolTip.text: qsTr("Back to Korvel")
-            ToolTip.visible: hovered
-            ToolTip.delay: Tokens.helpDelayMilliseconds
+            T.ToolTip.text: qsTr("Back to Korvel")
+            T.ToolTip.visible: hovered
+            T.ToolTip.delay: Tokens.helpDelayMilliseconds
             hoverEnabled: true
             contentItem: SymbolIcon {
                 name: "chevron.right"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.App.Rail
@@ -87,9 +86,9 @@ Item {
             Accessible.name: qsTr("Korvel")
             Accessible.description: root.view.stripAccessibilityValue
             Accessible.onPressAction: root.view.togglePinFromAccessibility()
-            ToolTip.text: root.view.stripTooltip
-            ToolTip.visible: stripHover.hovered && root.view.stripTooltip.length > 0
-            ToolTip.delay: Tokens.helpDelayMilliseconds
+            T.ToolTip.text: root.view.stripTooltip
+            T.ToolTip.visible: stripHover.hovered && root.view.stripTooltip.length > 0
+            T.ToolTip.delay: Tokens.helpDelayMilliseconds
 
             HoverHandler { id: stripHover }
             Column {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.App.Rail
@@ -23,9 +22,9 @@ Item {
         focusPolicy: Qt.NoFocus
         Accessible.name: root.module.title
         Accessible.selected: root.isSelected
-        ToolTip.text: root.module.title
-        ToolTip.visible: hovered && !root.isSelected
-        ToolTip.delay: Tokens.helpDelayMilliseconds
+        T.ToolTip.text: root.module.title
+        T.ToolTip.visible: hovered && !root.isSelected
+        T.ToolTip.delay: Tokens.helpDelayMilliseconds
         onClicked: root.view.openModule(root.module.id)
     }
     ModuleGlyph {

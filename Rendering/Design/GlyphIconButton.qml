@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import QtQuick.Controls
 import QtQuick.Templates as T
 
 // A symbol button of the activity glyphs: 24 pt wide, the whole frame clickable, its label
@@ -20,9 +19,9 @@ T.AbstractButton {
     focusPolicy: Qt.NoFocus
     Accessible.name: label
     Accessible.description: hint
-    ToolTip.text: label
-    ToolTip.visible: hovered && label.length > 0
-    ToolTip.delay: Tokens.helpDelayMilliseconds
+    T.ToolTip.text: label
+    T.ToolTip.visible: hovered && label.length > 0
+    T.ToolTip.delay: Tokens.helpDelayMilliseconds
 
     contentItem: SymbolIcon {
         name: control.symbol
