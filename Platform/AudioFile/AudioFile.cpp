@@ -129,9 +129,6 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const QString& path, int&
             status = SF_ERR_SYSTEM;
         return nullptr;
     }
-    // Keep the header's frame count current after every write, so a track cut off by a
-    // crash still reads to its last written frame.
-    sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     status = 0;
     auto handle = std::make_unique<Handle>();
     handle->file = file;
