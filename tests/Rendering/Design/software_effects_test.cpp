@@ -1,21 +1,15 @@
 #include "tests/support/QuickView.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <QFile>
 #include <QQuickItem>
 #include <QSGRendererInterface>
 
 namespace korvel {
 namespace {
-
-bool mapped(const QByteArray& library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
 
 // The graphical effects' module loads a shader compiler that holds 8 MB once loaded. Where
 // nothing draws shader effects, the design's masks and glows must not bring it in.
@@ -44,8 +38,10 @@ Item {
     const auto children = glow->findChildren<QQuickItem*>();
     EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](QQuickItem* item) { return item->inherits("QQuickShape"); }))
         << "the halo stands in for the glows";
-    EXPECT_FALSE(mapped("libQt6ShaderTools"));
-    EXPECT_FALSE(mapped("qtgraphicaleffects"));
+    const QByteArray mapped = test::readFile(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(mapped.contains("libQt6Quick")) << "the map is read";
+    EXPECT_FALSE(mapped.contains("libQt6ShaderTools"));
+    EXPECT_FALSE(mapped.contains("qtgraphicaleffects"));
     EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
 }
 
