@@ -11,6 +11,7 @@
 #include "Platform/ApplicationIdentity.h"
 #include "Platform/GraphicsDevice.h"
 #include "Platform/JournalLog.h"
+#include "Platform/ProcessMemory.h"
 #include "Platform/UnixSignals.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ void chooseSceneGraph()
 
 int KorvelLauncher::main(int argc, char** argv)
 {
+    setAllocatorToReturnMemory();
     installJournalLogHandler();
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
