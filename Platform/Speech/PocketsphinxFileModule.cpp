@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/PocketsphinxDecoder.h"
 #include "Platform/Speech/SilenceSplitter.h"
+#include "Platform/ProcessMemory.h"
 
 #include <condition_variable>
 #include <deque>
@@ -83,11 +84,12 @@ struct PocketsphinxFileModule::Work : std::enable_shared_from_this<Work> {
         try {
             decoder = std::make_unique<PocketsphinxDecoder>(model);
         } catch (...) {
-            std::lock_guard lock(mutex);
-            if (!error)
-                error = std::current_exception();
-            --running;
-            changed.notify_all();
+            {
+                std::lock_guard lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+            }
+            workerEnded();
             return;
         }
         std::unique_lock lock(mutex);
@@ -115,6 +117,25 @@ struct PocketsphinxFileModule::Work : std::enable_shared_from_this<Work> {
             done.emplace(number, std::move(result));
             deliverLocked();
         }
+        lock.unlock();
+        decoder.reset();
+        workerEnded();
+    }
+
+    // A worker ends only with the file, so the last one to end, its decoder already freed,
+    // hands the decoders' memory back before the file counts as done.
+    void workerEnded()
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (running > 1) {
+                --running;
+                changed.notify_all();
+                return;
+            }
+        }
+        releaseFreeMemory();
+        std::lock_guard lock(mutex);
         --running;
         changed.notify_all();
     }

@@ -3,6 +3,7 @@
 #include "Platform/Speech/PocketsphinxFileModule.h"
 #include "Platform/Speech/PocketsphinxLiveModule.h"
 #include "Platform/Speech/SpeechLocale.h"
+#include "Platform/ProcessMemory.h"
 
 #include <algorithm>
 #include <thread>
@@ -25,8 +26,16 @@ int usableCores()
 
 } // namespace
 
+int pocketsphinxFileDecoders(int cores, std::optional<std::int64_t> availableBytes)
+{
+    std::int64_t budget = kPocketsphinxFileDecodersBytes;
+    if (availableBytes)
+        budget = std::min(budget, *availableBytes / 2);
+    return int(std::max<std::int64_t>(1, std::min<std::int64_t>(cores, budget / kPocketsphinxDecoderBytes)));
+}
+
 PocketsphinxSpeechFramework::PocketsphinxSpeechFramework(PocketsphinxModel model, int workerCount)
-    : m_model(std::move(model)), m_workerCount(workerCount > 0 ? workerCount : usableCores())
+    : m_model(std::move(model)), m_workerCount(std::max(0, workerCount))
 {
 }
 
@@ -52,7 +61,9 @@ std::unique_ptr<SpeechModule> PocketsphinxSpeechFramework::makeModule(const Spee
 {
     if (configuration.purpose == SpeechPurpose::live)
         return std::make_unique<PocketsphinxLiveModule>(configuration, m_model);
-    return std::make_unique<PocketsphinxFileModule>(configuration, m_model, m_workerCount);
+    const int workers =
+        m_workerCount > 0 ? m_workerCount : pocketsphinxFileDecoders(usableCores(), availableMemoryBytes());
+    return std::make_unique<PocketsphinxFileModule>(configuration, m_model, workers);
 }
 
 SpeechAssetStatus PocketsphinxSpeechFramework::assetStatus(const SpeechModule& module) const

@@ -2,8 +2,10 @@
 #include "Meetings/Analysis/MeetingAnalyzer.h"
 #include "Meetings/Analysis/MeetingFileTranscription.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
+#include "Platform/ProcessMemory.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "tests/support/SpeechFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +113,43 @@ TEST(MeetingFileTranscription, CancellingALongFileEndsPromptly)
     const auto took = std::chrono::steady_clock::now() - cancelledAt;
     std::cerr << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms after the cancellation\n";
     EXPECT_LT(took, std::chrono::seconds(4));
+}
+
+namespace {
+
+// Megabytes of this process's resident set.
+double residentMegabytes()
+{
+    for (const QByteArray& line : test::readFile(QStringLiteral("/proc/self/status")).split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    ADD_FAILURE() << "no VmRSS in /proc/self/status";
+    return 0;
+}
+
+} // namespace
+
+// Each file loads four decoders of about 90 MB each on threads of their own; with the allocator
+// set as Korvel sets it, what they held is back with the system once the file is done, the
+// second and third time too (by default glibc keeps it in the threads' arenas from the second on).
+TEST(MeetingFileTranscription, TheDecodersMemoryComesBackAfterEveryFile)
+{
+    setAllocatorToReturnMemory();
+    QTemporaryDir dir;
+    const QString spoken =
+        test::makeSpeechTrack(dir.path(), QStringLiteral("spoken"),
+                              {{0.5, kBudget}, {0.7, kThanks}, {0.6, kBudget}, {0.8, kThanks}, {0.6, kBudget}, {0.7, kThanks}});
+    // At the recogniser's rate, so no resampler loads on the way.
+    const QString track = dir.filePath(QStringLiteral("track.caf"));
+    ASSERT_TRUE(test::runTool(QStringLiteral("sox"), {spoken, QStringLiteral("-r"), QStringLiteral("16000"), track}));
+    const auto speech =
+        std::make_shared<PocketsphinxSpeechFramework>(PocketsphinxModel{PocketsphinxModel::defaultDirectory()}, 4);
+
+    const double before = residentMegabytes();
+    for (int file = 1; file <= 3; ++file) {
+        const auto texts = transcribeMeetingTrack(*speech, track, QStringLiteral("en_US"), {}, {});
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_LT(residentMegabytes() - before, 25) << "after file " << file << ", from " << before << " MB";
+    }
 }

@@ -184,6 +184,36 @@ TEST(PocketsphinxSpeechFramework, ServesUsEnglishOnlyWhenTheWholeModelIsThere)
     EXPECT_EQ(partial.assetStatus(*partialModule), SpeechAssetStatus::installed);
 }
 
+TEST(PocketsphinxSpeechFramework, FileDecodersAreBoundedByCoresAndMemory)
+{
+    constexpr std::int64_t kMiB = std::int64_t(1) << 20;
+    constexpr std::int64_t kGiB = std::int64_t(1) << 30;
+    const struct {
+        int cores;
+        std::optional<std::int64_t> available;
+        int decoders;
+    } cases[] = {
+        {1, 16 * kGiB, 1},
+        {2, 16 * kGiB, 2},
+        {2, std::nullopt, 2},
+        // Eight cores load no more models than the budget holds.
+        {8, 16 * kGiB, 4},
+        {8, std::nullopt, 4},
+        {64, 16 * kGiB, 4},
+        // Half the memory the system can give, not more.
+        {8, 600 * kMiB, 3},
+        {2, 300 * kMiB, 1},
+        // One decoder even when memory is short.
+        {8, 120 * kMiB, 1},
+        {8, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const int decoders = pocketsphinxFileDecoders(c.cores, c.available);
+        EXPECT_EQ(decoders, c.decoders) << c.cores << " cores, " << (c.available ? *c.available / kMiB : -1) << " MiB";
+        EXPECT_LE(decoders * kPocketsphinxDecoderBytes, std::max(kPocketsphinxDecoderBytes, kPocketsphinxFileDecodersBytes));
+    }
+}
+
 TEST(PocketsphinxDecoder, WordTextDropsFillersAndPronunciationVariants)
 {
     const struct {
