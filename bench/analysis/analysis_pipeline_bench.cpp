@@ -8,6 +8,7 @@
 #include "Meetings/Analysis/MeetingAnalysisPipeline.h"
 #include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
+#include "Platform/ProcessMemory.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "bench/BenchSpeechTracks.h"
 
@@ -46,6 +47,8 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
     static char name[] = "analysis_pipeline_bench";
     static char* argv[] = {name};
     static QCoreApplication application(argc, argv);
+    // The allocator as Korvel sets it at start.
+    setAllocatorToReturnMemory();
     QTemporaryDir dir;
     // One turn in three is the user's; the other track is silent while one side speaks.
     const QStringList voices{QStringLiteral("slt"), QStringLiteral("awb"), QStringLiteral("rms")};
