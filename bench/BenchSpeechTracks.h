@@ -84,4 +84,24 @@ inline QString repeatedTrack(const QTemporaryDir& dir, const QString& track, con
     return path;
 }
 
+struct MeetingTracks {
+    QString microphone;
+    QString system;
+};
+
+// A meeting's two tracks of at least `seconds`, named after `name`: the user on the microphone,
+// two other voices on the system track, one turn in three the user's, each track silent while
+// the other side speaks. Empty paths when flite or sox failed.
+inline MeetingTracks turnTakingMeeting(const QTemporaryDir& dir, const QString& name, double seconds)
+{
+    const QStringList voices{QStringLiteral("slt"), QStringLiteral("awb"), QStringLiteral("rms")};
+    std::vector<Turn> userTurns, otherTurns;
+    const QString user = makeTrack(dir, name + QStringLiteral("-user"), voices, 18, userTurns, {1, 2});
+    const QString others = makeTrack(dir, name + QStringLiteral("-others"), voices, 18, otherTurns, {0});
+    if (user.isEmpty() || others.isEmpty())
+        return {};
+    return {repeatedTrack(dir, user, name + QStringLiteral("-microphone"), seconds),
+            repeatedTrack(dir, others, name + QStringLiteral("-system"), seconds)};
+}
+
 } // namespace korvel::bench

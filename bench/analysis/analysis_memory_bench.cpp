@@ -28,6 +28,7 @@
 namespace korvel {
 namespace {
 
+using bench::MeetingTracks;
 using bench::residentMegabytes;
 
 constexpr double kLongMeetingSeconds = 30 * 60;
@@ -35,25 +36,6 @@ constexpr double kShortMeetingSeconds = 60;
 constexpr int kShortMeetings = 20;
 constexpr int kSettleMilliseconds = 60000;
 constexpr int kSampleMilliseconds = 100;
-
-struct MeetingTracks {
-    QString microphone;
-    QString system;
-};
-
-// The user on the microphone, two other voices on the system track, each track silent while
-// the other side speaks; repeated to `seconds`.
-MeetingTracks turnTakingTracks(const QTemporaryDir& dir, const QString& name, double seconds)
-{
-    const QStringList voices{QStringLiteral("slt"), QStringLiteral("awb"), QStringLiteral("rms")};
-    std::vector<bench::Turn> userTurns, otherTurns;
-    const QString user = bench::makeTrack(dir, name + QStringLiteral("-user"), voices, 18, userTurns, {1, 2});
-    const QString others = bench::makeTrack(dir, name + QStringLiteral("-others"), voices, 18, otherTurns, {0});
-    if (user.isEmpty() || others.isEmpty())
-        return {};
-    return {bench::repeatedTrack(dir, user, name + QStringLiteral("-microphone"), seconds),
-            bench::repeatedTrack(dir, others, name + QStringLiteral("-system"), seconds)};
-}
 
 // A meeting that was recorded and waits for its analysis; false when it could not be written.
 bool addRecordedMeeting(const QString& library, const QString& title, double seconds, const MeetingTracks& tracks,
@@ -104,8 +86,8 @@ void BM_MeetingsAnalysedOneAfterAnother(benchmark::State& state)
         return;
     }
     QTemporaryDir dir;
-    const MeetingTracks longTracks = turnTakingTracks(dir, QStringLiteral("long"), kLongMeetingSeconds);
-    const MeetingTracks shortTracks = turnTakingTracks(dir, QStringLiteral("short"), kShortMeetingSeconds);
+    const MeetingTracks longTracks = bench::turnTakingMeeting(dir, QStringLiteral("long"), kLongMeetingSeconds);
+    const MeetingTracks shortTracks = bench::turnTakingMeeting(dir, QStringLiteral("short"), kShortMeetingSeconds);
     if (longTracks.microphone.isEmpty() || longTracks.system.isEmpty() || shortTracks.microphone.isEmpty()
         || shortTracks.system.isEmpty()) {
         state.SkipWithError("flite or sox failed");

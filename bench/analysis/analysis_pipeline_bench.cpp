@@ -50,15 +50,7 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
     // The allocator as Korvel sets it at start.
     setAllocatorToReturnMemory();
     QTemporaryDir dir;
-    // One turn in three is the user's; the other track is silent while one side speaks.
-    const QStringList voices{QStringLiteral("slt"), QStringLiteral("awb"), QStringLiteral("rms")};
-    std::vector<Turn> userTurns, otherTurns;
-    const QString user = makeTrack(dir, QStringLiteral("user"), voices, 18, userTurns, {1, 2});
-    const QString others = makeTrack(dir, QStringLiteral("others"), voices, 18, otherTurns, {0});
-    const QString microphone =
-        user.isEmpty() ? QString() : repeatedTrack(dir, user, QStringLiteral("microphone"), kMeetingSeconds);
-    const QString system =
-        others.isEmpty() ? QString() : repeatedTrack(dir, others, QStringLiteral("system"), kMeetingSeconds);
+    const auto [microphone, system] = turnTakingMeeting(dir, QStringLiteral("meeting"), kMeetingSeconds);
     if (microphone.isEmpty() || system.isEmpty()) {
         state.SkipWithError("flite or sox failed");
         return;
