@@ -4,6 +4,7 @@
 #include "tests/Onboarding/OnboardingGateKey.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ public:
     void launch()
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs the test X server";
+            KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
         // Korvel itself on the test X server, whatever platform this test process runs on.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -1,6 +1,7 @@
 #include "tests/support/PrivateDesktop.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ void testOnPrivateDesktop(const char* variable, const std::function<void()>& bod
         return;
     }
     if (const std::optional<QString> unavailable = privateDesktopUnavailable(programs))
-        GTEST_SKIP() << unavailable->toStdString();
+        KORVEL_SKIP_WITHOUT_SERVICE(unavailable->toStdString());
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     const QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
     const PrivateDesktopRun run = runOnPrivateDesktop(name, variable, compositor);

@@ -8,6 +8,7 @@
 
 #include "tests/support/OfferedBlur.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,10 @@ constexpr int kSettleMs = 15000;
 TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())
-        GTEST_SKIP() << "needs xdotool";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs xdotool");
     const auto move = [&xdotool](int x, int y) {
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(x), QString::number(y)}), 0);
     };
@@ -118,10 +119,10 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
 TEST(KorvelPanel, APinnedRailTakesAClickTheMomentThePointerArrives)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())
-        GTEST_SKIP() << "needs xdotool";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs xdotool");
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "500", "500"}), 0);
 
     test::ModelFixture fixture;
@@ -162,7 +163,7 @@ TEST(KorvelPanel, APinnedRailTakesAClickTheMomentThePointerArrives)
 TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "not offered");
         test::ModelFixture fixture;

@@ -3,6 +3,7 @@
 #include "tests/Platform/Logind/FakeLogind.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(KorvelRails, WakeFromLogindRefreshesTheRails)
 {
     test::FakeLogind logind;
     if (!logind.running())
-        GTEST_SKIP() << "needs the private session bus of scripts/with-test-services.sh";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the private session bus of scripts/with-test-services.sh");
     LogindSessionPresence presence(true);
     test::RailsFixture f;
     f.server.connected = {test::screen("A", QRect(0, 0, 1512, 982), true)};

@@ -1,6 +1,7 @@
 #include "App/Shell/GlassWindowBlur.h"
 #include "tests/support/OfferedBlur.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 TEST(GlassWindowBlur, TranslucentAndBlurredBehindWhereTheCompositorOffersBlur)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     const QColor opaque = QColor::fromRgbF(0.035f, 0.03f, 0.029f);
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "not offered");
@@ -42,7 +43,7 @@ TEST(GlassWindowBlur, TranslucentAndBlurredBehindWhereTheCompositorOffersBlur)
 TEST(GlassWindowBlur, LeavesAWindowAlreadyMadeOpaque)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     test::OfferedBlur blur(true);
     QQuickWindow window;
     window.setColor(Qt::black);

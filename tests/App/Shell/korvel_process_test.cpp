@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct KorvelProcess {
 TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs the test X server";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
     KorvelProcess korvel;
     QProcess first;
     korvel.start(first);
@@ -64,7 +65,7 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
 TEST(KorvelProcess, StartsWithoutTheLibrariesLoadedOnFirstUse)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs the test X server";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
     KorvelProcess korvel;
     QProcess process;
     korvel.start(process);

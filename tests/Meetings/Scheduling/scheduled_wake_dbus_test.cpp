@@ -4,6 +4,7 @@
 #include "tests/Platform/Logind/FakeScreenSaver.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(ScheduledRecordingWake, WakeAndTheScreenSaverEndingEachReloadOnce)
     FakeLogind logind;
     FakeScreenSaver screenSaver;
     if (!logind.running() || !screenSaver.running())
-        GTEST_SKIP() << "needs the private session bus of scripts/with-test-services.sh";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the private session bus of scripts/with-test-services.sh");
     LogindSessionPresence presence(true);
 
     ManualClock clock{ReferenceDate{800000000}};

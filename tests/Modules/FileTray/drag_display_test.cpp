@@ -6,6 +6,7 @@
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
 #include "App/Rail/FileDrag/FileDragDetector.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,10 @@ TEST_P(DetectorOnX11, SourceProcess)
 
 TEST_P(DetectorOnX11, FollowsARealDrag)
 {
-    if (!canDrive())
-        GTEST_SKIP() << "needs an X server and xdotool (scripts/with-test-services.sh)";
     if (!qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
         GTEST_SKIP();
+    if (!canDrive())
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server and xdotool (scripts/with-test-services.sh)");
     // The drags of files and images still miss now and then under Xvfb (about one run in
     // six): they run only when asked, never in ctest.
     if (GetParam().isFileDrag && qEnvironmentVariableIsEmpty("KORVEL_FILE_DRAG_CASES"))
@@ -259,8 +260,10 @@ QStringList dragFromTheRow(int distance)
 
 TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
 {
-    if (!canDrive() || !qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
-        GTEST_SKIP() << "needs an X server and xdotool (scripts/with-test-services.sh)";
+    if (!qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
+        GTEST_SKIP();
+    if (!canDrive())
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server and xdotool (scripts/with-test-services.sh)");
     QJSEngine engine;
     HostWindow host;
     host.setGeometry(50, 400, 300, 80);
@@ -294,8 +297,10 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
 
 TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
 {
-    if (!canDrive() || !qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
-        GTEST_SKIP() << "needs an X server and xdotool (scripts/with-test-services.sh)";
+    if (!qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
+        GTEST_SKIP();
+    if (!canDrive())
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server and xdotool (scripts/with-test-services.sh)");
     QJSEngine engine;
     HostWindow host;
     host.setGeometry(50, 400, 300, 80);

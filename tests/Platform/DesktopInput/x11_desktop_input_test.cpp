@@ -5,6 +5,7 @@
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ private:
     do {                                                                                                           \
         const QString why = (display).start(withWindowManager);                                                    \
         if (!why.isEmpty())                                                                                        \
-            GTEST_SKIP() << why.toStdString();                                                                     \
+            KORVEL_SKIP_WITHOUT_SERVICE(why.toStdString());                                                            \
     } while (false)
 
 TEST(X11GlobalHotKeys, GrabsConflictsRepeatAndLockKeys)

@@ -1,6 +1,7 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 TEST(X11DisplayServer, ScreensWindowsAndIdle)
 {
     if (!test::onX11())
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     const auto server = X11DisplayServer::open();
     ASSERT_TRUE(server);
     EXPECT_FALSE(server->missingCapabilities().join(' ').contains(QLatin1String("pointer")));
@@ -59,10 +60,10 @@ protected:
     void SetUp() override
     {
         if (!test::onX11())
-            GTEST_SKIP() << "needs an X server";
+            KORVEL_SKIP_WITHOUT_SERVICE("needs an X server");
         xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())
-            GTEST_SKIP() << "needs xdotool";
+            KORVEL_SKIP_WITHOUT_SERVICE("needs xdotool");
         server = X11DisplayServer::open();
         ASSERT_TRUE(server);
         server->setPointerHandler([this](PointerEventType type) { events.push_back(type); });

@@ -1,5 +1,6 @@
 #include "Platform/FileManager/FileManager.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "needs a session bus (scripts/with-test-services.sh)";
+            KORVEL_SKIP_WITHOUT_SERVICE("needs a session bus (scripts/with-test-services.sh)");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }

@@ -1,5 +1,6 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ Window makeWindow(Display* display, QRect frame, unsigned long pid, bool normal)
 TEST(SystemSettingsWindow, FoundByItsProcessWithAndWithoutAWindowManager)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "needs Xvfb";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs Xvfb");
     const QByteArray previousDisplay = qgetenv("DISPLAY");
     QProcess server;
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),

@@ -1,6 +1,7 @@
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ void announceBlur(bool offered)
 TEST(KWinBackgroundBlur, WritesAndRemovesTheBlurRegionOnX11)
 {
     if (!test::onX11())
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     QWindow window;
     window.resize(100, 200);
     window.create();
@@ -49,7 +50,7 @@ TEST(KWinBackgroundBlur, WritesAndRemovesTheBlurRegionOnX11)
 TEST(KWinBackgroundBlur, IsAvailableWhileTheCompositorAnnouncesIt)
 {
     if (!test::onX11())
-        GTEST_SKIP() << "needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     KWinBackgroundBlur blur;
     EXPECT_FALSE(blur.isAvailable()) << "a bare X server blurs nothing";
     announceBlur(true);

@@ -3,6 +3,7 @@
 #include "Updates/KorvelUpdateKeys.h"
 #include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ std::optional<Json> storedSeen()
 TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs the test X server";
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
     for (const bool ranBefore : {false, true}) {
         SCOPED_TRACE(ranBefore ? "ran before" : "new install");
         test::TemporaryHome home;
