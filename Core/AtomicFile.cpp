@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvel {
@@ -35,7 +36,7 @@ bool writeAll(int descriptor, const QByteArray& data)
 
 } // namespace
 
-void writeFileAtomically(const QString& path, const QByteArray& data)
+void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access)
 {
     const QString name = QFileInfo(path).fileName();
     const auto fail = [&](const QString& reason) {
@@ -48,6 +49,10 @@ void writeFileAtomically(const QString& path, const QByteArray& data)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
+    if (access == FileAccess::ownerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        fail(systemErrorDescription(error));
+    }
     // QSaveFile's own buffered write loses the error of its final flush and ignores a failed
     // sync, then renames the cut-short file over the original. The data goes to the
     // descriptor here instead, and any failure leaves the temporary file to the destructor,

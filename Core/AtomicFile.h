@@ -11,9 +11,13 @@
 
 namespace korvel {
 
+// Who may read the written file: as the file it replaces and the process's file mode mask
+// allow (`usual`), or its owner alone (`ownerOnly`, mode 0600), whatever it was before.
+enum class FileAccess { usual, ownerOnly };
+
 // Throws KorvelError ("Couldn't save <name>." followed by the system's reason); the file
 // is then as it was before, a full disk or a file-size limit included.
-void writeFileAtomically(const QString& path, const QByteArray& data);
+void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access = FileAccess::usual);
 
 // A JSON data file that is never overwritten in a run whose load failed, so a file
 // this version cannot read survives for the version that can.

@@ -12,7 +12,6 @@
 #include "Meetings/Repository/UnfinishedTrackFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +19,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +60,76 @@ QByteArray readWholeFile(const QString& path)
             QCoreApplication::translate("MeetingRepository", "Couldn't read %1.").arg(QFileInfo(path).fileName()),
             reason));
     return *std::move(bytes);
+}
+
+// Meeting folders and their files are the owner's alone, so a copied or moved folder stays private.
+constexpr mode_t kPrivateFolderMode = S_IRWXU;
+
+void writeRecordFile(const QString& path, const QByteArray& bytes)
+{
+    writeFileAtomically(path, bytes, FileAccess::ownerOnly);
+}
+
+bool isFolder(const QByteArray& path)
+{
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the folder, and any missing folder above it, private; false with errno set on failure.
+bool makePrivateFolders(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (::mkdir(name.constData(), kPrivateFolderMode) == 0)
+        return true;
+    if (errno == EEXIST) {
+        if (isFolder(name))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    const QString parent = QFileInfo(path).path();
+    if (errno != ENOENT || parent == path || !makePrivateFolders(parent))
+        return false;
+    return ::mkdir(name.constData(), kPrivateFolderMode) == 0 || (errno == EEXIST && isFolder(name));
+}
+
+// Takes group and other access from an entry an earlier version made; a private one is left alone.
+void makePrivate(int at, const char* name)
+{
+    const int entry = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (entry < 0)
+        return;
+    struct stat info {};
+    if (::fstat(entry, &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0
+        && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        && ::fchmod(entry, info.st_mode & S_IRWXU) != 0)
+        qCWarning(lcMeetingLibrary) << "Could not make" << QFile::decodeName(name) << "private:"
+                                    << systemErrorDescription(errno);
+    ::close(entry);
+}
+
+// The same for a meeting folder and the entries in it, the folder last, so one left open
+// half-way is looked at again at the next load.
+void makeMeetingFolderPrivate(const QString& folderPath)
+{
+    const int folder = ::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    struct stat info {};
+    if (::fstat(folder, &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+        ::close(folder);
+        return;
+    }
+    if (DIR* entries = ::fdopendir(::dup(folder))) {
+        while (const dirent* entry = ::readdir(entries)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                makePrivate(folder, entry->d_name);
+        }
+        ::closedir(entries);
+    }
+    makePrivate(folder, ".");
+    ::close(folder);
 }
 
 bool hasValidTimes(const MeetingRecord& record)
@@ -117,7 +188,7 @@ QString MeetingLibraryFiles::prepare(const QUuid& id)
         throw Failure(MeetingRepositoryError::noSuchMeeting);
     const QString folderPath = meetingFolderPath(m_directory, id);
     errno = 0;
-    if (!QDir().mkpath(folderPath)) {
+    if (!makePrivateFolders(folderPath)) {
         const int error = errno;
         const QString sentence = QCoreApplication::translate("MeetingRepository", "Couldn't create the meeting's folder.");
         throw KorvelError(error != 0 ? messageWithSystemError(sentence, systemErrorDescription(error)) : sentence);
@@ -130,7 +201,7 @@ void MeetingLibraryFiles::save(const MeetingRecord& record, qint64 revision)
     if (m_deletedIDs.contains(record.id) || isStale(record.id, revision))
         return;
     prepare(record.id);
-    writeFileAtomically(meetingRecordPath(m_directory, record.id), encodeMeetingRecord(record));
+    writeRecordFile(meetingRecordPath(m_directory, record.id), encodeMeetingRecord(record));
     m_revisions.insert(record.id, revision);
 }
 
@@ -172,7 +243,7 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
 
     const QString holding = meetingFolderPath(m_directory, record.id) + QLatin1Char('/')
         + kRecordingHoldingFolderPrefix + newUuidString();
-    if (::mkdir(native(holding).constData(), 0777) != 0) {
+    if (::mkdir(native(holding).constData(), kPrivateFolderMode) != 0) {
         const int error = errno;
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't prepare the recording for the Trash."),
@@ -196,7 +267,7 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
         }
         if (recordRewritten) {
             try {
-                writeFileAtomically(recordPath, previousBytes);
+                writeRecordFile(recordPath, previousBytes);
             } catch (const KorvelError& error) {
                 qCWarning(lcMeetingLibrary) << "Could not restore" << recordPath << ":" << error.message();
             }
@@ -214,7 +285,7 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
             moveFile(source, moved);
             moves.append({source, moved});
         }
-        writeFileAtomically(recordPath, updatedBytes);
+        writeRecordFile(recordPath, updatedBytes);
         recordRewritten = true;
         m_trashItem(holding);
     } catch (...) {
@@ -252,6 +323,7 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
         QString recordPath;
         std::optional<MeetingRecord> record; // nullopt when unreadable
     };
+    makePrivate(AT_FDCWD, native(m_directory).constData());
     std::vector<Listed> listed;
     for (const QString& child : listFolder(m_directory)) {
         const auto id = parseUuid(child);
@@ -261,10 +333,12 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
         if (exists(recordPath))
             listed.push_back({*id, std::move(recordPath), std::nullopt});
     }
-    // Each file is read and decoded apart from the others, so several at once.
+    // Each meeting is read and decoded apart from the others, so several at once.
     parallelFor(qsizetype(listed.size()), [&](qsizetype i) {
+        Listed& entry = listed[size_t(i)];
+        makeMeetingFolderPrivate(meetingFolderPath(m_directory, entry.id));
         try {
-            listed[size_t(i)].record = decodeMeetingRecord(readWholeFile(listed[size_t(i)].recordPath));
+            entry.record = decodeMeetingRecord(readWholeFile(entry.recordPath));
         } catch (const std::exception&) { // counted as unreadable below
         }
     });
@@ -281,7 +355,7 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
         if (wasCutOff(record.status)) {
             repair(record);
             try {
-                writeFileAtomically(recordPath, encodeMeetingRecord(record));
+                writeRecordFile(recordPath, encodeMeetingRecord(record));
             } catch (const std::exception&) {
                 ++unsavedRepairs;
             }

@@ -29,11 +29,13 @@ public:
 
     const QString& directory() const { return m_directory; }
 
-    // Creates the meeting's folder (and the library's) and returns its path. Throws
-    // Failure<MeetingRepositoryError>::noSuchMeeting for a trashed meeting.
+    // Creates the meeting's folder (and the library's), readable by the owner alone, and
+    // returns its path. Throws Failure<MeetingRepositoryError>::noSuchMeeting for a trashed
+    // meeting.
     QString prepare(const QUuid& id);
     // Reads every meeting, turning the ones that were recording or processing into
-    // interrupted ones. Throws only when the library folder cannot be listed.
+    // interrupted ones, and takes group and other access from folders and files an earlier
+    // version made. Throws only when the library folder cannot be listed.
     MeetingLibraryLoadResult load();
     // Writes the record unless the meeting was trashed or a newer revision was written.
     void save(const MeetingRecord& record, qint64 revision);

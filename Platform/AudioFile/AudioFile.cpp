@@ -47,7 +47,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const QString& path, co
         return nullptr;
     }
     const QByteArray name = nativePath(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         status = -errno;
         return nullptr;

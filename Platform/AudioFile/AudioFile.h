@@ -27,8 +27,8 @@ AudioFileSettings cafFloatSettings(double sampleRate, int channels = 1);
 
 class AudioFileWriter {
 public:
-    // Creates a new file; fails (with -EEXIST) when one of that name already exists, and
-    // leaves no half-made file behind. `status` receives the failure.
+    // Creates a new file that only its owner may read; fails (with -EEXIST) when one of that
+    // name already exists, and leaves no half-made file behind. `status` receives the failure.
     static std::unique_ptr<AudioFileWriter> create(const QString& path, const AudioFileSettings& settings, int& status);
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter&) = delete;
