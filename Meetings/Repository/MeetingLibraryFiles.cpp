@@ -322,6 +322,7 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
         QUuid id;
         QString recordPath;
         std::optional<MeetingRecord> record; // nullopt when unreadable
+        QString failure;                     // why it is unreadable
     };
     makePrivate(AT_FDCWD, native(m_directory).constData());
     std::vector<Listed> listed;
@@ -331,7 +332,7 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
             continue;
         QString recordPath = meetingRecordPath(m_directory, *id);
         if (exists(recordPath))
-            listed.push_back({*id, std::move(recordPath), std::nullopt});
+            listed.push_back({*id, std::move(recordPath), std::nullopt, {}});
     }
     // Each meeting is read and decoded apart from the others, so several at once.
     parallelFor(qsizetype(listed.size()), [&](qsizetype i) {
@@ -339,14 +340,24 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
         makeMeetingFolderPrivate(meetingFolderPath(m_directory, entry.id));
         try {
             entry.record = decodeMeetingRecord(readWholeFile(entry.recordPath));
-        } catch (const std::exception&) { // counted as unreadable below
+        } catch (const std::exception& error) { // counted as unreadable below
+            entry.failure = QString::fromUtf8(error.what());
+            return;
         }
+        if (entry.record->id != entry.id)
+            entry.failure = QStringLiteral("the record is the one of meeting ") + uuidString(entry.record->id);
+        else if (!hasValidTimes(*entry.record))
+            entry.failure = QStringLiteral("its duration or a track's offset is negative or not a number");
+        if (!entry.failure.isEmpty())
+            entry.record.reset();
     });
     int unreadable = 0;
     int unsavedRepairs = 0;
     result.records.reserve(qsizetype(listed.size()));
     for (Listed& entry : listed) {
-        if (!entry.record || entry.record->id != entry.id || !hasValidTimes(*entry.record)) {
+        if (!entry.record) {
+            qCWarning(lcMeetingLibrary) << "Could not open the meeting in" << meetingFolderPath(m_directory, entry.id)
+                                        << ":" << entry.failure;
             ++unreadable;
             continue;
         }
@@ -356,7 +367,9 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
             repair(record);
             try {
                 writeRecordFile(recordPath, encodeMeetingRecord(record));
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                qCWarning(lcMeetingLibrary) << "Could not save the recovered meeting in"
+                                            << meetingFolderPath(m_directory, entry.id) << ":" << error.what();
                 ++unsavedRepairs;
             }
         }

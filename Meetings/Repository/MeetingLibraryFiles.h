@@ -34,8 +34,9 @@ public:
     // meeting.
     QString prepare(const QUuid& id);
     // Reads every meeting, turning the ones that were recording or processing into
-    // interrupted ones, and takes group and other access from folders and files an earlier
-    // version made. Throws only when the library folder cannot be listed.
+    // interrupted ones; logs each it cannot open with its folder and why, and takes group
+    // and other access from folders and files an earlier version made. Throws only when
+    // the library folder cannot be listed.
     MeetingLibraryLoadResult load();
     // Writes the record unless the meeting was trashed or a newer revision was written.
     void save(const MeetingRecord& record, qint64 revision);

@@ -8,7 +8,10 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace korvel::test {
 
@@ -88,6 +91,42 @@ void writeFile(const QString& path, const QByteArray& data)
 bool onX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+namespace {
+
+std::mutex g_logMutex;
+const char* g_loggedCategory = nullptr;
+QStringList g_loggedWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        std::lock_guard lock(g_logMutex);
+        if (type == QtWarningMsg && context.category && std::strcmp(context.category, g_loggedCategory) == 0) {
+            g_loggedWarnings.append(message);
+            return;
+        }
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+QStringList loggedWarnings(const char* category, const std::function<void()>& run)
+{
+    {
+        std::lock_guard lock(g_logMutex);
+        g_loggedCategory = category;
+        g_loggedWarnings.clear();
+    }
+    g_previousHandler = qInstallMessageHandler(keepWarning);
+    run();
+    qInstallMessageHandler(g_previousHandler);
+    std::lock_guard lock(g_logMutex);
+    return std::exchange(g_loggedWarnings, {});
 }
 
 } // namespace korvel::test

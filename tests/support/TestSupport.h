@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -37,6 +38,10 @@ inline QString u(const char* text) { return QString::fromUtf8(text); }
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
+
+// The warnings of the logging category `category` (its full name) that `run` writes, from
+// any thread; other messages go on to the handler installed before.
+QStringList loggedWarnings(const char* category, const std::function<void()>& run);
 
 // True when the application runs on an X server (the xcb platform), as the display tests need.
 bool onX11();

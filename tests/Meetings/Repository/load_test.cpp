@@ -201,6 +201,38 @@ TEST(MeetingRepositoryLoad, KeepsUnreadableMeetingsOnDiskAndCountsThem)
     EXPECT_EQ(test::readFile(meetingRecordPath(root, malformed)), "{\"id\":");
 }
 
+// Each meeting that cannot be opened is logged with its folder and the reason.
+TEST(MeetingRepositoryLoad, LogsEachUnreadableMeetingWithItsFolderAndReason)
+{
+    QTemporaryDir library;
+    const QString root = library.path();
+    MeetingRecord otherID = meeting(QStringLiteral("Other id"));
+    MeetingRecord negative = meeting(QStringLiteral("Negative"));
+    negative.microphoneOffset = -2;
+    const struct {
+        QUuid folder;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {QUuid::createUuid(), "{\"id\":", "not valid JSON"},
+        {QUuid::createUuid(), encodeMeetingRecord(otherID), "the record is the one of meeting"},
+        {negative.id, encodeMeetingRecord(negative), "negative or not a number"},
+        {QUuid::createUuid(), "{}", "id"},
+    };
+    for (const auto& c : cases)
+        test::writeFile(meetingRecordPath(root, c.folder), c.bytes);
+
+    MeetingLibraryFiles files(root, [](const QString&) {});
+    const QStringList logged = test::loggedWarnings("app.korvel.mac.MeetingRepository", [&] { files.load(); });
+    ASSERT_EQ(logged.size(), std::size(cases)) << logged.join(QLatin1Char('\n')).toStdString();
+    for (const auto& c : cases) {
+        const QString folder = meetingFolderPath(root, c.folder);
+        const auto line = std::find_if(logged.begin(), logged.end(), [&](const QString& l) { return l.contains(folder); });
+        ASSERT_NE(line, logged.end()) << folder.toStdString();
+        EXPECT_TRUE(line->contains(QString::fromUtf8(c.reason))) << line->toStdString();
+    }
+}
+
 TEST(MeetingRepositoryLoad, TheUnreadableCountReadsRightForOneAndMany)
 {
     const struct {
