@@ -31,7 +31,7 @@ QString meetingStatusText(MeetingStatus status)
     case MeetingStatus::recording:
         return QCoreApplication::translate("MeetingTexts", "Recording", "Meeting status");
     case MeetingStatus::recorded:
-        return text(QT_TRANSLATE_NOOP("MeetingTexts", "Recording saved"));
+        return text(QT_TRANSLATE_NOOP("MeetingTexts", "Waiting for analysis"));
     case MeetingStatus::interrupted:
         return text(QT_TRANSLATE_NOOP("MeetingTexts", "Recording recovered"));
     case MeetingStatus::transcribing:

@@ -16,7 +16,7 @@ QString untitledMeetingTitle();
 // conversion to whole seconds stays defined. Not localised.
 QString meetingDurationText(double seconds);
 
-// The short status of a meeting ("Recording saved", "Transcribing on this computer…"), in
+// The short status of a meeting ("Waiting for analysis", "Transcribing on this computer…"), in
 // the current language.
 QString meetingStatusText(MeetingStatus status);
 

@@ -297,8 +297,15 @@ MeetingRecord MeetingLibraryFiles::trashAudio(const MeetingRecord& record, qint6
 
 void MeetingLibraryFiles::repair(MeetingRecord& record) const
 {
-    record.status = MeetingStatus::interrupted;
-    record.errorMessage = interruptedMeetingMessage();
+    if (record.status == MeetingStatus::recording) {
+        record.status = MeetingStatus::interrupted;
+        record.errorMessage = interruptedMeetingMessage();
+    } else {
+        // The recording was complete: it waits for its analysis again, or keeps the notes
+        // the cut-off analysis was replacing.
+        record.status = record.summary ? MeetingStatus::ready : MeetingStatus::recorded;
+        record.errorMessage.reset();
+    }
     const std::pair<std::optional<QString>, double> tracks[] = {{record.microphoneFile, record.microphoneOffset},
                                                                 {record.systemFile, record.systemOffset}};
     for (const auto& [name, offset] : tracks) {

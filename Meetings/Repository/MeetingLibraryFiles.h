@@ -33,10 +33,11 @@ public:
     // returns its path. Throws Failure<MeetingRepositoryError>::noSuchMeeting for a trashed
     // meeting.
     QString prepare(const QUuid& id);
-    // Reads every meeting, turning the ones that were recording or processing into
-    // interrupted ones; logs each it cannot open with its folder and why, and takes group
-    // and other access from folders and files an earlier version made. Throws only when
-    // the library folder cannot be listed.
+    // Reads every meeting, turning the ones that were recording into interrupted ones and
+    // the ones whose analysis was cut off into recorded ones (ready when they kept notes);
+    // logs each it cannot open with its folder and why, and takes group and other access
+    // from folders and files an earlier version made. Throws only when the library folder
+    // cannot be listed.
     MeetingLibraryLoadResult load();
     // Writes the record unless the meeting was trashed or a newer revision was written.
     void save(const MeetingRecord& record, qint64 revision);

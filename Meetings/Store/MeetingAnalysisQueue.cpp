@@ -416,6 +416,10 @@ void MeetingAnalysisQueue::analysisFailed(const AnalysisRun& run, std::exception
                                        : std::optional<QString>(
                                              meetingStoreText("New notes couldn’t be written. Your earlier notes are kept. %1")
                                                  .arg(describeMeetingStoreError(error)));
+        } else if (cancelled && m_records.isQuitting()) {
+            // Stopped by the quit alone: the next start queues it again.
+            r.status = MeetingStatus::recorded;
+            r.errorMessage.reset();
         } else if (cancelled) {
             r.status = MeetingStatus::interrupted;
             r.errorMessage = meetingStoreText("Processing was stopped. You can try again.");

@@ -79,6 +79,8 @@ private:
 
 } // namespace
 
+// A recording cut off takes the length of its tracks; a meeting whose analysis was cut off
+// had its whole recording and waits for the analysis again.
 TEST(MeetingRepositoryLoad, RepairsCutOffMeetingsFromTheirTrackLengths)
 {
     test::TemporaryHome home;
@@ -118,9 +120,9 @@ TEST(MeetingRepositoryLoad, RepairsCutOffMeetingsFromTheirTrackLengths)
     EXPECT_EQ(decodeMeetingRecord(test::readFile(meetingRecordPath(root, recording.id))), expected);
 
     expected = summarizing;
-    expected.status = MeetingStatus::interrupted;
-    expected.errorMessage = QStringLiteral("This meeting was interrupted. Your saved audio is still here.");
-    EXPECT_EQ(result.records[1], expected) << "missing tracks leave the duration as it was";
+    expected.status = MeetingStatus::recorded;
+    EXPECT_EQ(result.records[1], expected) << "a complete recording waits for its analysis again, as long as it was";
+    EXPECT_EQ(decodeMeetingRecord(test::readFile(meetingRecordPath(root, summarizing.id))), expected);
 
     EXPECT_EQ(result.records[2], recorded) << "a stopped meeting waits for processing as it is";
     EXPECT_EQ(test::readFile(meetingRecordPath(root, recorded.id)), recordedBytes);
@@ -265,7 +267,7 @@ TEST(MeetingRepositoryLoad, ReportsRepairsThatCouldNotBeSaved)
     EXPECT_EQ(result.messages,
               QStringList{QStringLiteral("Recovered recordings are available, but their updated status could not be saved.")});
     ASSERT_EQ(result.records.size(), 1);
-    EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
+    EXPECT_EQ(result.records[0].status, MeetingStatus::recorded);
     EXPECT_EQ(test::readFile(meetingRecordPath(root, record.id)), bytes);
 }
 

@@ -1,6 +1,7 @@
 // The processing queue: order, skips, cancellation, missing models and track files,
 // notes-only runs, the result written into the record, and notes regeneration.
 
+#include "Meetings/Model/MeetingTexts.h"
 #include "tests/Meetings/Store/ProcessingFixture.h"
 
 #include <QSignalSpy>
@@ -400,6 +401,51 @@ TEST_F(ProcessingTest, ASpellingFixDuringANotesOnlyRunReachesItsResult)
     settle();
     EXPECT_EQ(current(r.id).transcript.first().text, QStringLiteral("Hal will send the budget. Also Hal."));
     EXPECT_EQ(current(r.id).summary->overview.first().text, QStringLiteral("Hal owns it."));
+}
+
+// An analysis cut off by the end of the process, or by a quit, leaves a complete recording:
+// it waits for its analysis again and is queued at the next start. A cut-off regeneration
+// keeps the notes it was replacing.
+TEST_F(ProcessingTest, AnAnalysisCutOffByTheEndOfKorvelRunsAgainAtTheNextStart)
+{
+    MeetingRecord transcribing = recorded(QStringLiteral("Transcribing"), 0);
+    transcribing.status = MeetingStatus::transcribing;
+    MeetingRecord separating = recorded(QStringLiteral("Separating"), 10);
+    separating.status = MeetingStatus::identifyingSpeakers;
+    MeetingRecord summarizing = recorded(QStringLiteral("Summarizing"), 20);
+    summarizing.status = MeetingStatus::summarizing;
+    summarizing.transcript = {segment(QStringLiteral("system-1"), QStringLiteral("Al will send the budget."))};
+    MeetingRecord regenerating = ready(QStringLiteral("Regenerating"), notes(QStringLiteral("Earlier")), 30);
+    regenerating.status = MeetingStatus::summarizing;
+    seed({transcribing, separating, summarizing, regenerating});
+    setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
+    makeStore();
+
+    ASSERT_EQ(store->processing().analyzingMeetingID(), transcribing.id);
+    EXPECT_EQ(store->processing().pendingAnalysis(), (QList<QUuid>{separating.id, summarizing.id}));
+    for (const MeetingRecord& waiting : {separating, summarizing}) {
+        EXPECT_EQ(current(waiting.id).status, MeetingStatus::recorded) << waiting.event.title.toStdString();
+        EXPECT_EQ(meetingStatusText(current(waiting.id).status), QStringLiteral("Waiting for analysis"));
+        EXPECT_FALSE(current(waiting.id).errorMessage);
+        EXPECT_EQ(current(waiting.id).duration, waiting.duration);
+    }
+    EXPECT_EQ(current(regenerating.id).status, MeetingStatus::ready);
+    EXPECT_EQ(current(regenerating.id).summary, regenerating.summary);
+
+    // A quit stops the running analysis; the next start runs it again.
+    bool quit = false;
+    store->prepareToQuit([&] { quit = true; });
+    availability->releaseCancelled();
+    ASSERT_TRUE(pumpUntil([&] { return quit; }));
+    EXPECT_EQ(current(transcribing.id).status, MeetingStatus::recorded);
+    EXPECT_FALSE(current(transcribing.id).errorMessage);
+    EXPECT_EQ(saved(transcribing.id).status, MeetingStatus::recorded);
+    store.reset();
+
+    makeStore();
+    EXPECT_EQ(store->processing().analyzingMeetingID(), transcribing.id);
+    ASSERT_EQ(availability->runs.size(), 1u);
+    EXPECT_EQ(availability->runs[0]->input.title, QStringLiteral("Transcribing"));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(MeetingStatusText, OneTextPerStatus)
 {
     const std::pair<MeetingStatus, const char*> cases[] = {
         {MeetingStatus::recording, "Recording"},
-        {MeetingStatus::recorded, "Recording saved"},
+        {MeetingStatus::recorded, "Waiting for analysis"},
         {MeetingStatus::interrupted, "Recording recovered"},
         {MeetingStatus::transcribing, "Transcribing on this computer…"},
         {MeetingStatus::identifyingSpeakers, "Separating speakers…"},
@@ -66,7 +66,7 @@ TEST(MeetingLibraryRow, TileAndStatusLine)
         {recording, recording.id, false, {"record.circle", MeetingTone::coral}, QStringLiteral("Recording")},
         // The store's pause belongs to another meeting.
         {meeting(MeetingStatus::recorded, true), recording.id, true, {"waveform", MeetingTone::accent},
-         QStringLiteral("Recording saved")},
+         QStringLiteral("Waiting for analysis")},
         {meeting(MeetingStatus::ready, true), std::nullopt, false, {"waveform", MeetingTone::accent}, std::nullopt},
         {meeting(MeetingStatus::ready, false), std::nullopt, false, {"text.alignleft", MeetingTone::accent}, std::nullopt},
         {meeting(MeetingStatus::interrupted, true), std::nullopt, false, {"waveform", MeetingTone::accent},
