@@ -15,6 +15,9 @@ struct MeetingAudioCaptureStatus {
     bool isRecording = false;   // the sources are running
     bool isPaused = false;
     std::optional<QString> interruptionMessage; // why the recording stopped by itself
+    // Recording time of each track's first sample; nullopt until the track received one.
+    std::optional<double> microphoneOffset;
+    std::optional<double> systemOffset;
 
     friend bool operator==(const MeetingAudioCaptureStatus&, const MeetingAudioCaptureStatus&) = default;
 };

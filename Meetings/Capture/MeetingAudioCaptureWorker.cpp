@@ -584,6 +584,12 @@ MeetingAudioCaptureStatus MeetingAudioCaptureWorker::Recorder::status() const
     }
     status.isRecording = m_isRecording;
     status.interruptionMessage = m_interruptionMessage;
+    const auto offset = [](const Source& source) {
+        return source.writer && source.writer->frameCount() > 0 ? std::optional<double>(source.writer->offset())
+                                                                : std::nullopt;
+    };
+    status.microphoneOffset = offset(m_microphone);
+    status.systemOffset = offset(m_system);
     return status;
 }
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <utility>
 
 namespace korvel {
 
@@ -360,6 +361,7 @@ void MeetingRecorder::observationPass(const TaskHandle& task, const QUuid& id)
             setElapsed(status.elapsed);
             setIsPaused(status.isPaused);
         }
+        saveTrackOffsets(id, status);
         if (status.interruptionMessage) {
             setErrorMessage(*status.interruptionMessage);
             stop(std::nullopt);
@@ -372,6 +374,25 @@ void MeetingRecorder::observationPass(const TaskHandle& task, const QUuid& id)
                 observationPass(next, id);
         });
     });
+}
+
+void MeetingRecorder::saveTrackOffsets(const QUuid& id, const MeetingAudioCaptureStatus& status)
+{
+    MeetingRecord* r = m_records.record(id);
+    if (!r || m_isStopping || m_records.isDeleting(id))
+        return;
+    bool changed = false;
+    for (const auto& [known, stored] : {std::pair{status.microphoneOffset, &r->microphoneOffset},
+                                        std::pair{status.systemOffset, &r->systemOffset}}) {
+        if (known && *known != *stored) {
+            *stored = *known;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_records.announceChange();
+    m_records.persist(*r);
 }
 
 // MARK: pause, stop, quit

@@ -125,6 +125,9 @@ private:
     void startSucceeded(const TaskHandle& task, MeetingRecord record);
     void observeRecording(const QUuid& id);
     void observationPass(const TaskHandle& task, const QUuid& id);
+    // Writes the tracks' start offsets once the capture knows them, so a recording cut off
+    // with the process plays in step when it is recovered.
+    void saveTrackOffsets(const QUuid& id, const MeetingAudioCaptureStatus& status);
     void finishStop(const TaskHandle& task, const QUuid& id, const std::optional<MeetingAutoStopCountdown>& countdown,
                     Outcome<MeetingCapturedAudio> outcome);
     void trimmed(const MeetingCapturedAudio& audio, double cutoff, std::function<void(MeetingCapturedAudio)> done);

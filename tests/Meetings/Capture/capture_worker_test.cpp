@@ -345,3 +345,24 @@ TEST_F(CaptureWorkerTest, AStallOfFiveAndAHalfSecondsIsARebuildNotAnInterruption
         worker = std::make_unique<MeetingAudioCaptureWorker>(audio, sleep, clock);
     }
 }
+
+// The status reports each track's start offset once the track has its first sample, the
+// offset the stop then hands back, so the store can write it while the recording runs.
+TEST_F(CaptureWorkerTest, TheStatusReportsEachTracksOffsetOnceItIsKnown)
+{
+    ASSERT_EQ(messageOf(start()), "ok");
+    EXPECT_FALSE(status().microphoneOffset);
+    feed(0.5, {{kMicrophone, 0.25f}});
+    const MeetingAudioCaptureStatus microphoneOnly = status();
+    ASSERT_TRUE(microphoneOnly.microphoneOffset);
+    EXPECT_FALSE(microphoneOnly.systemOffset) << "no system audio yet";
+    feed(0.5, {{kMicrophone, 0.25f}, {kMonitor, 0.5f}});
+    const MeetingAudioCaptureStatus both = status();
+    ASSERT_TRUE(both.systemOffset);
+    EXPECT_NEAR(*both.systemOffset, 0.5, 0.011);
+
+    auto result = stop();
+    ASSERT_TRUE(result.ok()) << messageOf(result).toStdString();
+    EXPECT_EQ(result.get().microphoneOffset, *both.microphoneOffset);
+    EXPECT_EQ(result.get().systemOffset, *both.systemOffset);
+}

@@ -34,7 +34,7 @@ public:
     std::optional<std::exception_ptr> stopError;
     // Files written into the folder at start: both tracks as empty placeholders.
     QString directory;
-    MeetingAudioCaptureStatus current{0, 0, 0, false, false, std::nullopt};
+    MeetingAudioCaptureStatus current;
     std::optional<MeetingCapturedAudio> captured; // what stop() answers; both tracks by default
     int starts = 0, cancels = 0, stops = 0, statusReads = 0;
     bool holdStatus = false;
@@ -48,7 +48,8 @@ public:
                 if (startError)
                     return completion(Outcome<void>::failure(*startError));
                 directory = folder;
-                current = {0, 0, 0, true, false, std::nullopt};
+                current = {};
+                current.isRecording = true;
                 completion(Outcome<void>::success());
             });
         };

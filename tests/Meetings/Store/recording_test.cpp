@@ -147,6 +147,33 @@ TEST_F(StoreTest, TheLoopCopiesStatusAndStopsOnAnInterruption)
     EXPECT_EQ(store->list().records().first().id, id);
 }
 
+// Korvel ended while recording, as by SIGKILL: the record on disk already holds the offsets the
+// capture reported, so the recovered meeting's tracks play in step and it lasts as long as they do.
+TEST_F(StoreTest, ARecordingCutOffAfterItsOffsetsWereKnownIsRecoveredWithThem)
+{
+    makeStore();
+    const QUuid id = startRecording(event());
+    advance(1.1);
+    capture->current.microphoneOffset = 0.25;
+    advance(1.1);
+    capture->current.systemOffset = 0.625;
+    advance(1.1);
+    ASSERT_TRUE(pumpUntil([&] { return onDisk(id) && onDisk(id)->systemOffset == 0.625; }));
+    EXPECT_EQ(onDisk(id)->microphoneOffset, 0.25);
+    EXPECT_EQ(onDisk(id)->status, MeetingStatus::recording);
+
+    writeTrack(capture->directory + QStringLiteral("/microphone.caf"), 8000, ramp(8000 * 3));
+    writeTrack(capture->directory + QStringLiteral("/system.caf"), 8000, ramp(8000 * 2));
+    store.reset(); // nothing more reaches the disk
+    makeStore();
+    ASSERT_EQ(store->list().records().size(), 1);
+    const MeetingRecord& recovered = store->list().records().first();
+    EXPECT_EQ(recovered.status, MeetingStatus::interrupted);
+    EXPECT_EQ(recovered.microphoneOffset, 0.25);
+    EXPECT_EQ(recovered.systemOffset, 0.625);
+    EXPECT_EQ(recovered.duration, 3.25); // the microphone track: 0.25 s + 3 s
+}
+
 TEST_F(StoreTest, APauseDropsTheSampleTakenAcrossIt)
 {
     makeStore();
