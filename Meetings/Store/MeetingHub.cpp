@@ -21,7 +21,7 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent) : MeetingStore(
 {
     m_records = std::make_unique<MeetingRecordKeeper>(
         parts.directory, std::move(parts.trashItem),
-        parts.accountName ? std::move(parts.accountName) : std::function<QString()>(accountFullName));
+        parts.accountName ? std::move(parts.accountName) : std::function<QString()>(accountFullName), parts.scheduler);
     m_processing = std::make_unique<MeetingAnalysisQueue>(MeetingAnalysisQueueParts{
         *m_records, std::move(parts.analyzer), [this] { return m_recording->activeMeetingID(); },
         parts.systemLocale ? std::move(parts.systemLocale)
@@ -86,6 +86,8 @@ void MeetingHub::prepareToQuit(std::function<void()> done)
             self->m_list->whenDeleted([self, done] {
                 if (!self)
                     return done();
+                // The last chance for records whose saves failed.
+                self->m_records->saveUnsavedAgain();
                 self->m_records->whenSaved([self, done] {
                     if (self)
                         self->m_player->stopPlayback();

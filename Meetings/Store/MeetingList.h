@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <optional>
+
 namespace korvel {
 
 class MeetingList : public QObject {
@@ -30,6 +32,8 @@ public:
 
     // Ids of the meetings whose deletion is under way.
     virtual const QSet<QUuid>& deletingIDs() const = 0;
+    // Why the meeting's changes are not on disk yet; nullopt once they are.
+    virtual std::optional<QString> saveFailure(const QUuid& meetingID) const = 0;
     // The meeting can be moved to the Trash now.
     virtual bool canDelete(const MeetingRecord& meeting) const = 0;
     // Its audio alone can be moved to the Trash now, keeping transcript and notes.
@@ -55,6 +59,8 @@ signals:
     void isLoadingChanged();
     // An id joined or left deletingIDs().
     void deletingIDsChanged();
+    // A meeting's saveFailure() changed.
+    void saveFailuresChanged();
 };
 
 } // namespace korvel

@@ -12,8 +12,11 @@
 namespace korvel {
 
 MeetingRecordKeeper::MeetingRecordKeeper(const QString& directory, MeetingRepository::TrashItem trashItem,
-                                         std::function<QString()> accountName, QObject* parent)
-    : QObject(parent), m_accountName(std::move(accountName)), m_repository(directory, std::move(trashItem))
+                                         std::function<QString()> accountName, Scheduler& scheduler, QObject* parent)
+    : QObject(parent),
+      m_accountName(std::move(accountName)),
+      m_scheduler(scheduler),
+      m_repository(directory, std::move(trashItem))
 {
 }
 
@@ -115,25 +118,106 @@ MeetingRecord* MeetingRecordKeeper::record(const QUuid& id)
 
 void MeetingRecordKeeper::persist(const MeetingRecord& record)
 {
+    save(record);
+    emit recordsStored();
+}
+
+void MeetingRecordKeeper::save(const MeetingRecord& record)
+{
+    const QUuid id = record.id;
     const qint64 revision = nextRevision();
+    m_lastSaveRevisions[id] = revision;
     const QUuid token = QUuid::createUuid();
     MeetingStoreTaskHandle task = std::make_shared<MeetingStoreTask>();
     m_saveTasks[token] = task;
     emit busyMayHaveChanged();
     // While new notes are pending, the file keeps the notes they replace until they arrive.
     MeetingRecord saved = record;
-    if (const auto aside = m_setAsideSummaries.find(record.id); !saved.summary && aside != m_setAsideSummaries.end())
+    if (const auto aside = m_setAsideSummaries.find(id); !saved.summary && aside != m_setAsideSummaries.end())
         saved.summary = aside->second;
-    m_repository.save(saved, revision, this, [this, token, task](Outcome<void> outcome) {
-        if (!outcome.ok())
-            setErrorMessage(meetingStoreText("Meeting changes could not be saved. ")
-                            + describeMeetingStoreError(outcome.error()));
+    m_repository.save(saved, revision, this, [this, token, task, id, revision](Outcome<void> outcome) {
+        saveEnded(id, revision, outcome.ok() ? std::nullopt
+                                             : std::optional<QString>(describeMeetingStoreError(outcome.error())));
         m_saveTasks.erase(token);
         MeetingStoreTaskHandle none;
         finishMeetingStoreTask(none, task);
         emit busyMayHaveChanged();
     });
-    emit recordsStored();
+}
+
+void MeetingRecordKeeper::saveEnded(const QUuid& id, qint64 revision, const std::optional<QString>& failure)
+{
+    if (failure) {
+        m_saveErrorMessage = meetingStoreText("Meeting changes could not be saved. ") + *failure;
+        setErrorMessage(m_saveErrorMessage);
+    }
+    // Each save writes the whole record, so only the newest save of a meeting tells whether it is on disk.
+    const auto last = m_lastSaveRevisions.find(id);
+    if (last == m_lastSaveRevisions.end() || last->second != revision)
+        return;
+    m_lastSaveRevisions.erase(last);
+    if (failure) {
+        m_saveFailures[id] = *failure;
+        emit saveFailuresChanged();
+        scheduleRetry();
+        return;
+    }
+    if (m_saveFailures.erase(id) > 0)
+        emit saveFailuresChanged();
+    if (!m_saveFailures.empty())
+        return;
+    m_retryTimer.cancel();
+    m_retryDelay = kFirstRetryDelay;
+    if (m_saveErrorMessage && m_errorMessage == m_saveErrorMessage)
+        setErrorMessage(std::nullopt);
+    m_saveErrorMessage.reset();
+}
+
+void MeetingRecordKeeper::scheduleRetry()
+{
+    if (m_isQuitting || m_retryTimer.isActive())
+        return;
+    m_retryTimer = m_scheduler.after(seconds(m_retryDelay), [this] {
+        m_retryDelay = std::min(2 * m_retryDelay, kLongestRetryDelay);
+        saveUnsavedAgain();
+    });
+}
+
+void MeetingRecordKeeper::saveUnsavedAgain()
+{
+    m_retryTimer.cancel();
+    bool forgotten = false;
+    bool waiting = false;
+    for (auto failed = m_saveFailures.begin(); failed != m_saveFailures.end();) {
+        const QUuid id = failed->first;
+        const MeetingRecord* r = record(id);
+        if (!r) {
+            failed = m_saveFailures.erase(failed);
+            forgotten = true;
+            continue;
+        }
+        ++failed;
+        if (m_deletingIDs.contains(id))
+            waiting = true; // kept while its deletion may still fail
+        else if (!m_lastSaveRevisions.count(id))
+            save(*r);
+    }
+    if (forgotten)
+        emit saveFailuresChanged();
+    if (waiting)
+        scheduleRetry();
+}
+
+std::optional<QString> MeetingRecordKeeper::saveFailure(const QUuid& id) const
+{
+    const auto failed = m_saveFailures.find(id);
+    return failed != m_saveFailures.end() ? std::optional<QString>(failed->second) : std::nullopt;
+}
+
+void MeetingRecordKeeper::setQuitting()
+{
+    m_isQuitting = true;
+    m_retryTimer.cancel();
 }
 
 void MeetingRecordKeeper::updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change)
@@ -159,6 +243,9 @@ void MeetingRecordKeeper::forget(const QUuid& id)
 {
     if (m_records.removeIf([&](const MeetingRecord& r) { return r.id == id; }) > 0)
         emit recordsChanged();
+    m_lastSaveRevisions.erase(id);
+    if (m_saveFailures.erase(id) > 0)
+        emit saveFailuresChanged();
     emit recordsStored();
 }
 

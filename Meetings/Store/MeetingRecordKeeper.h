@@ -2,8 +2,10 @@
 // The meetings every part of the store shares: the records in list order, their load at
 // start, their saves and the revision that orders them, the ids being deleted, notes set
 // aside for a regeneration, the last failure and the quitting flag every part obeys.
-// Main thread only.
+// A record whose last save failed is saved again at its next change, after a delay that
+// grows while the saves keep failing, and at quit. Main thread only.
 
+#include "Core/Clock.h"
 #include "Core/SerialWorker.h"
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/Repository/MeetingRepository.h"
@@ -25,9 +27,13 @@ namespace korvel {
 class MeetingRecordKeeper final : public QObject, public MeetingRecordEditing {
     Q_OBJECT
 public:
-    // `accountName`: the user's account name for speaker naming.
+    // Seconds before the first retry of a failed save; each failed retry doubles it, up to the last.
+    static constexpr double kFirstRetryDelay = 5;
+    static constexpr double kLongestRetryDelay = 60;
+
+    // `accountName`: the user's account name for speaker naming; `scheduler` times the retries.
     MeetingRecordKeeper(const QString& directory, MeetingRepository::TrashItem trashItem,
-                        std::function<QString()> accountName, QObject* parent = nullptr);
+                        std::function<QString()> accountName, Scheduler& scheduler, QObject* parent = nullptr);
 
     // Reads the library. The records are announced as soon as they are read; loaded() follows,
     // with isLoading() false, once their speaker names were completed off the main thread.
@@ -41,6 +47,10 @@ public:
     void announceChange() { emit recordsChanged(); }
     // Saves the record in the background; isBusy() until the save ended.
     void persist(const MeetingRecord& record);
+    // Why the meeting's last save failed; nullopt once it is on disk as it stands.
+    std::optional<QString> saveFailure(const QUuid& id) const;
+    // Saves every record whose last save failed now, without waiting for the next retry.
+    void saveUnsavedAgain();
     // Changes the record in place and saves it, unless it is being deleted or is gone.
     void updateRecord(const QUuid& id, const std::function<void(MeetingRecord&)>& change);
     // Puts `record` first and saves it.
@@ -76,9 +86,9 @@ public:
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     void setErrorMessage(const std::optional<QString>& message);
 
-    // The store is quitting: nothing new starts.
+    // The store is quitting: nothing new starts, and no retry is timed any more.
     bool isQuitting() const { return m_isQuitting; }
-    void setQuitting() { m_isQuitting = true; }
+    void setQuitting();
 
     // A save is under way.
     bool isBusy() const { return !m_saveTasks.empty(); }
@@ -101,10 +111,15 @@ signals:
     // Records were loaded, saved or taken out: the reminders they link to may differ.
     void recordsStored();
     void busyMayHaveChanged();
+    // A meeting's save failed, or a meeting that was not saved is on disk again.
+    void saveFailuresChanged();
 
 private:
     void libraryLoaded(Outcome<MeetingRepository::LoadResult> outcome);
     void finishLoading();
+    void save(const MeetingRecord& record);
+    void saveEnded(const QUuid& id, qint64 revision, const std::optional<QString>& failure);
+    void scheduleRetry();
 
     QList<MeetingRecord> m_records;
     bool m_isLoading = true;
@@ -115,6 +130,12 @@ private:
     std::map<QUuid, MeetingStoreTaskHandle> m_saveTasks;
     bool m_isQuitting = false;
     std::function<QString()> m_accountName;
+    Scheduler& m_scheduler;
+    std::map<QUuid, qint64> m_lastSaveRevisions; // of the newest save asked for, per meeting
+    std::map<QUuid, QString> m_saveFailures;     // why each unsaved meeting's newest save failed
+    std::optional<QString> m_saveErrorMessage;   // the error line a failed save set
+    TimerHandle m_retryTimer;
+    double m_retryDelay = kFirstRetryDelay;
 
     SerialWorker m_fileWorker{QStringLiteral("meeting-store-files")};
     MeetingRepository m_repository; // last: its queued saves finish before the keeper goes

@@ -22,6 +22,7 @@ SavedMeetingList::SavedMeetingList(MeetingRecordKeeper& records, const MeetingRe
 {
     connect(&m_records, &MeetingRecordKeeper::recordsChanged, this, &MeetingList::recordsChanged);
     connect(&m_records, &MeetingRecordKeeper::isLoadingChanged, this, &MeetingList::isLoadingChanged);
+    connect(&m_records, &MeetingRecordKeeper::saveFailuresChanged, this, &MeetingList::saveFailuresChanged);
 }
 
 bool SavedMeetingList::canDelete(const MeetingRecord& meeting) const
@@ -222,6 +223,10 @@ void SavedMeetingList::setCategories(const QUuid& meetingID, const QStringList& 
 const QList<MeetingRecord>& SavedMeetingList::records() const { return m_records.records(); }
 bool SavedMeetingList::isLoading() const { return m_records.isLoading(); }
 const QSet<QUuid>& SavedMeetingList::deletingIDs() const { return m_records.deletingIDs(); }
+std::optional<QString> SavedMeetingList::saveFailure(const QUuid& meetingID) const
+{
+    return m_records.saveFailure(meetingID);
+}
 
 void SavedMeetingList::whenDeleted(std::function<void()> done) const
 {

@@ -32,6 +32,7 @@ public:
     const QList<MeetingRecord>& records() const override;
     bool isLoading() const override;
     const QSet<QUuid>& deletingIDs() const override;
+    std::optional<QString> saveFailure(const QUuid& meetingID) const override;
     bool canDelete(const MeetingRecord& meeting) const override;
     bool canDeleteRecording(const MeetingRecord& meeting) const override;
     void deleteMeeting(const MeetingRecord& meeting) override;

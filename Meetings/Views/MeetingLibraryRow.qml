@@ -4,9 +4,9 @@ import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Meetings.Views
 
-// One saved meeting in a meetings list: kind tile, title, start and length, status and the
-// chevron, one button that runs `open`; the trash button at its end. The host draws the
-// expanded content below it.
+// One saved meeting in a meetings list: kind tile, title, start and length, status, the
+// changes not saved yet and the chevron, one button that runs `open`; the trash button at
+// its end. The host draws the expanded content below it.
 MeetingDeletionRow {
     id: root
     property bool isExpanded: false
@@ -77,6 +77,18 @@ MeetingDeletionRow {
                         elide: Text.ElideRight
                         font.pixelSize: 10; font.weight: Font.Medium
                         color: root.accent
+                    }
+                    Text {
+                        objectName: "meetingSaveFailure"
+                        visible: rowModel.saveFailureText.length > 0
+                        width: parent.width
+                        text: rowModel.saveFailureText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                        font.pixelSize: 10; font.weight: Font.Medium
+                        color: Tokens.dockCoral
                     }
                 }
                 Item {

@@ -61,6 +61,14 @@ std::optional<QString> meetingRowStatusLine(const MeetingRecord& meeting, bool i
     return meetingStatusText(meeting.status);
 }
 
+std::optional<QString> meetingRowSaveFailureLine(const std::optional<QString>& saveFailure)
+{
+    if (!saveFailure)
+        return std::nullopt;
+    return libraryText("Not saved yet. Korvel keeps trying. %1", "%1 is why the meeting could not be saved")
+        .arg(*saveFailure);
+}
+
 QString meetingRowDetailLine(const MeetingRecord& meeting, const QLocale& locale)
 {
     return libraryText("%1 · %2", "A meeting's start and its length")

@@ -38,6 +38,8 @@ MeetingSymbol meetingRowTile(const MeetingRecord& meeting, const std::optional<Q
                              bool storeIsPaused);
 // "Paused" or the status text; nullopt for a ready meeting.
 std::optional<QString> meetingRowStatusLine(const MeetingRecord& meeting, bool isPaused);
+// That the meeting's changes are not on disk yet and why; nullopt once they are.
+std::optional<QString> meetingRowSaveFailureLine(const std::optional<QString>& saveFailure);
 // The start in the locale's medium date and short time, " · ", the duration.
 QString meetingRowDetailLine(const MeetingRecord& meeting, const QLocale& locale = QLocale());
 // "Open meeting notes for …" while collapsed, "Close meeting notes for …" while expanded.

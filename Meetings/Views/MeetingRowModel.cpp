@@ -33,6 +33,13 @@ QString MeetingRowModel::statusText() const
         .value_or(QString());
 }
 
+QString MeetingRowModel::saveFailureText() const
+{
+    if (!meeting())
+        return {};
+    return meetingRowSaveFailureLine(store()->list().saveFailure(id())).value_or(QString());
+}
+
 MeetingSymbol MeetingRowModel::tile() const
 {
     const MeetingRecord* found = meeting();

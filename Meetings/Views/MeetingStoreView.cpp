@@ -25,7 +25,8 @@ void MeetingStoreView::setStore(QObject* object)
                             &MeetingRecordingControl::stopsWhenCallEndsChanged, &MeetingRecordingControl::markedMomentChanged})
             m_connections.append(connect(recording, signal, this, relay));
         MeetingList* list = &store->list();
-        for (auto signal : {&MeetingList::recordsChanged, &MeetingList::deletingIDsChanged, &MeetingList::isLoadingChanged})
+        for (auto signal : {&MeetingList::recordsChanged, &MeetingList::deletingIDsChanged, &MeetingList::isLoadingChanged,
+                            &MeetingList::saveFailuresChanged})
             m_connections.append(connect(list, signal, this, relay));
         MeetingProcessing* processing = &store->processing();
         for (auto signal : {&MeetingProcessing::speakerModelStateChanged, &MeetingProcessing::modelDownloadTextChanged,

@@ -5,6 +5,7 @@
 #include "Meetings/Store/MeetingStore.h"
 #include "tests/support/FakeMeetingPlayback.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,6 +87,11 @@ public:
         const QList<MeetingRecord>& records() const override { return m.library; }
         bool isLoading() const override { return m.loading; }
         const QSet<QUuid>& deletingIDs() const override { return m.deleting; }
+        std::optional<QString> saveFailure(const QUuid& id) const override
+        {
+            const auto failed = m.saveFailures.constFind(id);
+            return failed != m.saveFailures.constEnd() ? std::optional<QString>(*failed) : std::nullopt;
+        }
         // The store's rules, with `analyzing` as the meeting under analysis.
         bool canDelete(const MeetingRecord& meeting) const override
         {
@@ -305,6 +311,10 @@ public:
         assign(&m_processing, unavailableReason, std::move(reason), &MeetingProcessing::summaryUnavailableReasonChanged);
     }
     void setDeleting(QSet<QUuid> ids) { assign(&m_list, deleting, std::move(ids), &MeetingList::deletingIDsChanged); }
+    void setSaveFailures(QHash<QUuid, QString> failures)
+    {
+        assign(&m_list, saveFailures, std::move(failures), &MeetingList::saveFailuresChanged);
+    }
     void setPlaying(std::optional<QUuid> id, bool sounding) { player.setPlaying(id, sounding); }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
@@ -318,6 +328,7 @@ public:
 
     RemindersStore* remindersGiven = nullptr;
     QList<MeetingRecord> library;
+    QHash<QUuid, QString> saveFailures; // why each meeting's changes are not saved
     std::optional<QUuid> active;
     double seconds = 0;
     bool loading = false;

@@ -143,6 +143,8 @@ SampleMeetingStore::SampleMeetingStore(const QString& kind, ReferenceDate now, Q
         m_active = std::nullopt;
         m_offer = MeetingDetectedCall{QStringLiteral("Jitsi Meet"), QStringLiteral("org.jitsi.jitsi-meet"), ago(0.01)};
         m_error = QStringLiteral("Finish your voice recording before starting a meeting.");
+        m_unsavedID = m_records[2].id;
+        m_saveFailure = QStringLiteral("Couldn't save meeting.json. No space left on device");
     }
     if (kind == QLatin1String("strip")) {
         m_records = {sampleMeeting("Weekly design sync", ago(0.3), 1102, MeetingStatus::recording, true)};

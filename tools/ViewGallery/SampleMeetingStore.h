@@ -44,7 +44,7 @@ private:
 class SampleMeetingStore final : public MeetingStore {
 public:
     // "library" (a recording in progress above saved meetings), "empty", "offer" (a call
-    // offer, a pending automatic stop and a marked moment, while paused), "downloading",
+    // offer with an error, and a meeting whose changes could not be saved), "downloading",
     // "downloadingUnknown", "failed", "ready", "notInstalled", "detail" (meetings with notes,
     // being summarised and waiting for notes, for the detail view), "playback" (a paused
     // meeting with chapters, speakers and marks owning the playhead), "event" (two meetings of
@@ -98,6 +98,10 @@ public:
         const QList<MeetingRecord>& records() const override { return m.m_records; }
         bool isLoading() const override { return false; }
         const QSet<QUuid>& deletingIDs() const override { return m_none; }
+        std::optional<QString> saveFailure(const QUuid& id) const override
+        {
+            return m.m_unsavedID == id ? m.m_saveFailure : std::nullopt;
+        }
         bool canDelete(const MeetingRecord& meeting) const override { return m.m_active != meeting.id; }
         bool canDeleteRecording(const MeetingRecord& meeting) const override
         {
@@ -157,6 +161,8 @@ private:
     std::optional<MeetingDetectedCall> m_offer;
     std::optional<MeetingAutoStopCountdown> m_countdown;
     std::optional<QString> m_error;
+    std::optional<QUuid> m_unsavedID;
+    std::optional<QString> m_saveFailure;
     std::optional<MeetingBookmark> m_marked;
     MeetingSpeakerModelState m_modelState{MeetingSpeakerModelState::Kind::ready, {}};
     QString m_downloadText;

@@ -187,6 +187,34 @@ TEST_F(LibraryView, RecordStartStopAndDeleteMoveTheExpansion)
     EXPECT_TRUE(expanded().isEmpty());
 }
 
+// A meeting whose changes are not on disk says so in its own row, inside the row's height,
+// until a save takes them.
+TEST_F(LibraryView, AMeetingNotSavedYetSaysSoInItsRow)
+{
+    const MeetingRecord unsaved = savedMeeting("Budget review", MeetingStatus::ready, true, true);
+    store.setRecords({savedMeeting("Standup", MeetingStatus::ready, true, true), unsaved});
+    show();
+    QQuickItem* line = inRow(QStringLiteral("Budget review"), "meetingSaveFailure");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->isVisible());
+
+    store.setSaveFailures({{unsaved.id, QStringLiteral("Couldn't save meeting.json. No space left on device")}});
+    settle();
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("text").toString(),
+              QStringLiteral("Not saved yet. Korvel keeps trying. Couldn't save meeting.json. No space left on device"));
+    QQuickItem* unsavedRow = row(QStringLiteral("Budget review"));
+    const QRectF inside = line->mapRectToItem(unsavedRow, QRectF(0, 0, line->width(), line->height()));
+    EXPECT_LE(inside.bottom(), unsavedRow->height());
+    EXPECT_GT(line->height(), 0);
+    EXPECT_FALSE(inRow(QStringLiteral("Standup"), "meetingSaveFailure")->isVisible());
+    EXPECT_FALSE(find("libraryError")->isVisible());
+
+    store.setSaveFailures({});
+    settle();
+    EXPECT_FALSE(line->isVisible());
+}
+
 TEST_F(LibraryView, FirstDisplayWhileRecordingOpensTheRecording)
 {
     const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);

@@ -80,6 +80,13 @@ TEST(MeetingLibraryRow, TileAndStatusLine)
     }
 }
 
+TEST(MeetingLibraryRow, SaveFailureLine)
+{
+    EXPECT_EQ(meetingRowSaveFailureLine(std::nullopt), std::nullopt);
+    EXPECT_EQ(meetingRowSaveFailureLine(QStringLiteral("Couldn't save meeting.json. No space left on device")),
+              QStringLiteral("Not saved yet. Korvel keeps trying. Couldn't save meeting.json. No space left on device"));
+}
+
 TEST(MeetingLibraryRow, DetailLineAndOpenLabels)
 {
     MeetingRecord record = meeting(MeetingStatus::ready, true);

@@ -6,7 +6,7 @@ import Korvel.Modules.Recorder
 import ".."
 
 GallerySheet {
-    title: "Meetings tab: a recording expanded into its strip and live transcript, a call offer with an error, the empty library, in the recorder panel"
+    title: "Meetings tab: a recording expanded into its strip and live transcript, a call offer with an error and a meeting not saved yet, the empty library, in the recorder panel"
     Row {
         spacing: 16
         Repeater {
