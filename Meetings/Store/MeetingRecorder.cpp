@@ -511,8 +511,16 @@ void MeetingRecorder::endStop(const TaskHandle& task, const QUuid& id, bool queu
     setActiveMeetingID(std::nullopt);
     setIsPaused(false);
     setIsStopping(false);
-    if (queue && m_records.record(id))
-        m_processing.process(id);
+    if (queue) {
+        // The analysis's decoders load only once the live transcript's are freed, so the two
+        // never hold memory together. A quit before then leaves the meeting recorded, and the
+        // queue takes it up at the next start.
+        QPointer<MeetingRecorder> self(this);
+        live().whenCleanedUp([self, id] {
+            if (self && self->m_records.record(id))
+                self->m_processing.process(id);
+        });
+    }
     finishMeetingStoreTask(m_stopTask, task);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one meeting recording from its start to its stop: pause, marked moments, the live
 // transcript, the automatic stop, and call offers from call detection. A stopped meeting
-// goes to the analysis queue. Main thread only; every completion from the repository or
-// the capture re-checks the state it depends on before it writes.
+// goes to the analysis queue once the live transcript has let go of its decoders. Main thread
+// only; every completion from the repository or the capture re-checks the state it depends on
+// before it writes.
 
 #include "Core/Clock.h"
 #include "Meetings/CallDetection/MeetingAutoStopMonitor.h"

@@ -122,6 +122,43 @@ private:
     }
 };
 
+// The live transcript: records its sessions; a stop's cleanup ends at once or, while
+// `holdCleanup`, when the test releases it.
+class FakeLiveTranscript final : public MeetingLiveTranscript {
+public:
+    bool running = false;
+    bool holdCleanup = false;
+    std::vector<std::function<void()>> waiting; // for the held cleanup
+
+    void start(const QString&, const QStringList&) override
+    {
+        running = true;
+        m_cleanedUp = false;
+    }
+    void setPaused(bool) override {}
+    void stop() override
+    {
+        running = false;
+        if (!holdCleanup)
+            releaseCleanup();
+    }
+    void whenCleanedUp(std::function<void()> done) override
+    {
+        if (m_cleanedUp)
+            return done();
+        waiting.push_back(std::move(done));
+    }
+    void releaseCleanup()
+    {
+        m_cleanedUp = true;
+        for (auto& done : std::exchange(waiting, {}))
+            done();
+    }
+
+private:
+    bool m_cleanedUp = true;
+};
+
 // The analyzer: answers the availability at once or holds it; analyses answer from a script
 // or wait for the test (a slow run); installations and topic requests likewise.
 class FakeAnalyzer final : public MeetingAnalysisService {
@@ -267,6 +304,7 @@ protected:
     ManualScheduler scheduler{clock};
     FakeCapture* capture = nullptr;
     FakeAnalyzer* availability = nullptr; // the analyzer, named for what most tests ask of it
+    FakeLiveTranscript* live = nullptr;   // made with the recording's first use of it
     bool trashRefuses = false;
     bool desktopTrash = false; // the Trash of $XDG_DATA_HOME instead of the scripted one
     QStringList trashed;
@@ -303,6 +341,11 @@ protected:
                 },
             .clock = clock,
             .scheduler = scheduler,
+            .makeLive = [this](MeetingCaptureControl&, MeetingLiveTranscript::Publish) {
+                auto fake = std::make_unique<FakeLiveTranscript>();
+                live = fake.get();
+                return fake;
+            },
             .accountName = [this] { return accountName; },
             .systemLocale = [] { return QStringLiteral("en_US"); },
             .defaults = defaults,

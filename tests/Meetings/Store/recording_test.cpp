@@ -265,6 +265,45 @@ TEST_F(StopTest, AUserStopRecordsAndQueuesTheMeeting)
     EXPECT_EQ(onDisk(id), record);
 }
 
+TEST_F(StopTest, TheAnalysisWaitsUntilTheLiveTranscriptHasLetGoOfItsDecoders)
+{
+    const QUuid id = recordTenSeconds();
+    ASSERT_TRUE(live && live->running);
+    live->holdCleanup = true;
+    stopAndWait();
+    EXPECT_FALSE(live->running);
+    EXPECT_EQ(onDisk(id)->status, MeetingStatus::recorded);
+    EXPECT_FALSE(store->processing().analyzingMeetingID());
+    EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty());
+
+    live->releaseCleanup();
+    settle();
+    EXPECT_EQ(store->processing().analyzingMeetingID(), id);
+}
+
+TEST_F(StopTest, AQuitBeforeTheLiveTranscriptLetsGoLeavesTheMeetingForTheNextStart)
+{
+    const QUuid id = recordTenSeconds();
+    live->holdCleanup = true;
+    stopAndWait();
+    bool done = false;
+    store->prepareToQuit([&] { done = true; });
+    settle();
+    EXPECT_FALSE(done); // the quit waits for the live transcript too
+    live->releaseCleanup();
+    for (const auto& reply : std::exchange(availability->held, {}))
+        reply(); // the model check the recording's start asked for
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_FALSE(store->processing().analyzingMeetingID());
+    EXPECT_EQ(onDisk(id)->status, MeetingStatus::recorded);
+
+    store.reset();
+    makeStore();
+    for (const auto& reply : std::exchange(availability->held, {}))
+        reply(); // the availability the load asks before it queues what waits
+    EXPECT_TRUE(pumpUntil([&] { return store->processing().analyzingMeetingID() == id; }));
+}
+
 TEST_F(StopTest, AnAutomaticStopCutsBothTracksAtTheCutoff)
 {
     const QUuid id = recordTenSeconds();
