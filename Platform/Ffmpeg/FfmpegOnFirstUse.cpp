@@ -1,7 +1,9 @@
 // FFmpeg's functions as Korvel calls them, each forwarding to the library loaded on first
 // use. Linked directly, FFmpeg's four libraries bring about 90 shared libraries with them
 // (codecs, network and image libraries), which every start would load and relocate though
-// most sessions never read or write an AAC file.
+// most sessions never read or write an AAC file. Each library loads with the ones it needs
+// on the first call into it, so resampling, which every meeting does, maps only libavutil and
+// libswresample and none of the codecs' libraries.
 
 #include "Core/KorvelError.h"
 
@@ -32,33 +34,36 @@ constexpr std::array<const char*, 4> kSonames{
     "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)};
 
 struct Loaded {
-    std::array<void*, kSonames.size()> handles{};
-    QString failure; // empty once all four are loaded
+    void* handle = nullptr;
+    QString failure; // empty once it and the libraries before it are loaded
 };
 
-// All four at once, so a missing one fails the first call, before anything is allocated.
-const Loaded& loaded()
+// The library, after the ones before it, so a missing one fails the first call that needs it,
+// before that call allocates anything; loaded once, and a failure stays the answer.
+const Loaded& loaded(Library library)
 {
-    static const Loaded libraries = [] {
-        Loaded result;
-        for (std::size_t i = 0; i < kSonames.size(); ++i) {
-            result.handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
-            if (!result.handles[i]) {
-                result.failure = QString::fromLocal8Bit(dlerror());
-                break;
-            }
+    static std::array<Loaded, kSonames.size()> libraries;
+    static std::array<std::once_flag, kSonames.size()> once;
+    std::call_once(once[library], [library] {
+        Loaded& result = libraries[library];
+        if (library > avutil) {
+            result.failure = loaded(Library(library - 1)).failure;
+            if (!result.failure.isEmpty())
+                return;
         }
-        return result;
-    }();
-    return libraries;
+        result.handle = dlopen(kSonames[library], RTLD_NOW | RTLD_LOCAL);
+        if (!result.handle)
+            result.failure = QString::fromLocal8Bit(dlerror());
+    });
+    return libraries[library];
 }
 
 void* symbol(Library library, const char* name)
 {
-    const Loaded& libraries = loaded();
-    if (!libraries.failure.isEmpty())
-        throw KorvelError(QStringLiteral("The audio codec libraries could not be loaded: %1").arg(libraries.failure));
-    void* address = dlsym(libraries.handles[library], name);
+    const Loaded& lib = loaded(library);
+    if (!lib.failure.isEmpty())
+        throw KorvelError(QStringLiteral("The audio codec libraries could not be loaded: %1").arg(lib.failure));
+    void* address = dlsym(lib.handle, name);
     if (!address)
         throw KorvelError(QStringLiteral("The audio codec libraries lack %1.").arg(QLatin1String(name)));
     return address;
