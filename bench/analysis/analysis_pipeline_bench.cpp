@@ -3,6 +3,7 @@
 // each track silent while the other side speaks.
 // Reports how many times faster than real time, and the seconds of each stage. Needs flite
 // and sox. Pin it to two cores: `taskset -c 2,3 build/bench/analysis/analysis_pipeline_bench`.
+// KORVEL_BENCH_MEETING_MINUTES=10 analyses a meeting of that length instead.
 
 #include "Meetings/Analysis/DspDiarizationEngine.h"
 #include "Meetings/Analysis/MeetingAnalysisPipeline.h"
@@ -24,7 +25,13 @@ using namespace korvel::bench;
 
 namespace {
 
-constexpr double kMeetingSeconds = 30 * 60;
+// 30 minutes, or KORVEL_BENCH_MEETING_MINUTES (shorter runs to repeat).
+double meetingSeconds()
+{
+    bool ok = false;
+    const double minutes = qEnvironmentVariable("KORVEL_BENCH_MEETING_MINUTES").toDouble(&ok);
+    return ok && minutes > 0 ? minutes * 60 : 30 * 60;
+}
 
 const char* phaseName(MeetingAnalysisProgress::Phase phase)
 {
@@ -50,7 +57,7 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
     // The allocator as Korvel sets it at start.
     setAllocatorToReturnMemory();
     QTemporaryDir dir;
-    const auto [microphone, system] = turnTakingMeeting(dir, QStringLiteral("meeting"), kMeetingSeconds);
+    const auto [microphone, system] = turnTakingMeeting(dir, QStringLiteral("meeting"), meetingSeconds());
     if (microphone.isEmpty() || system.isEmpty()) {
         state.SkipWithError("flite or sox failed");
         return;
