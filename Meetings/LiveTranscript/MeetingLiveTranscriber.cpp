@@ -2,6 +2,7 @@
 
 #include "Meetings/Capture/MeetingLiveAudioQueue.h"
 #include "Meetings/LiveTranscript/MeetingLiveLane.h"
+#include "Platform/ProcessMemory.h"
 #include "Platform/Speech/SpeechModule.h"
 
 #include <cmath>
@@ -260,8 +261,13 @@ void MeetingLiveTranscriber::stopNow()
         lane->finishInput();
     for (const auto& lane : lanes)
         lane->cancelAndFinishNow();
+    const bool hadDecoders = !lanes.empty();
     lanes.clear(); // joins each lane's threads
     m_buffer = {};
+    // The decoders' freed blocks stay resident in their threads' arenas, beside the decoders of
+    // the meeting's analysis, which starts once this session has ended.
+    if (hadDecoders)
+        releaseFreeMemory();
 }
 
 std::array<int, 2> MeetingLiveTranscriber::droppedInputs()
