@@ -5,8 +5,8 @@
 // allocates nothing. The store holds kHeldSeconds of audio at the source's rate, so a drain
 // that stalls that long loses nothing. When the store or the slots are full, the producer
 // drops what does not fit and marks the next slot it fills as following a gap, which the
-// writer turns into silence. A slot is handed over by its `ready` flag and never written
-// while it is set.
+// writer turns into silence; so it does after audio the source lost. A slot is handed over
+// by its `ready` flag and never written while it is set.
 
 #include "Meetings/Capture/MeetingAudioStreamFormat.h"
 #include "Platform/HostClock/HostClock.h"
@@ -33,7 +33,7 @@ public:
         float* samples = nullptr; // `count` floats inside the ring's store
         int count = 0;
         HostTime hostTime = 0;    // host time of the first sample
-        bool followsGap = false;  // audio before this slot was dropped because the ring was full
+        bool followsGap = false;  // audio before this slot was dropped or lost
     };
 
     // Accepts 32-bit float linear PCM with a rate above 0 and 1 to 32 channels; throws
@@ -51,6 +51,8 @@ public:
 
     // Producer (real-time thread). `hostTime` 0 means the buffer carried no time stamp.
     void consume(MeetingAudioBufferList buffers, HostTime hostTime) noexcept;
+    // Producer: the source lost audio before the next buffer.
+    void markGap() noexcept { m_dropping = true; }
 
     // Consumer: the slot at an index (modulo the slot count), and giving a taken slot back.
     // Slots are given back in the order they were filled.
@@ -75,7 +77,7 @@ private:
     std::array<Slot, kSlotCount> m_slots;
     int m_writeIndex = 0;                     // producer only
     std::uint64_t m_writtenFrames = 0;        // producer only: frames stored so far
-    bool m_dropping = false;                  // producer only: the last buffer did not fit
+    bool m_dropping = false;                  // producer only: audio before the next buffer is missing
     std::atomic<std::uint64_t> m_releasedFrames{0};
     std::atomic<std::int64_t> m_droppedFrames{0};
     std::atomic<HostTime> m_newestHostTime{0};

@@ -211,9 +211,9 @@ TEST_F(CaptureWorkerTest, DeviceAndStreamEventsRebuildOnlyTheSourceThatChanged)
     audio.sendStreamEvent(kMonitor, AudioStreamEvent::moved);
     status();
     EXPECT_EQ(audio.recordCalls(kMonitor), 4);
-    audio.breakStream(kMonitor); // lost audio: rebuilt before the next drain
+    audio.breakStream(kMonitor); // lost audio is a gap in the stream, not a reason to rebuild it
     drain();
-    EXPECT_EQ(audio.recordCalls(kMonitor), 5);
+    EXPECT_EQ(audio.recordCalls(kMonitor), 4);
     EXPECT_EQ(audio.recordCalls(QStringLiteral("headset")), 1);
     EXPECT_TRUE(status().isRecording);
 }
