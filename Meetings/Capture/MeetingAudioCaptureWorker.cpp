@@ -26,6 +26,9 @@ namespace {
 constexpr double kHealthCheckSeconds = 1.0;
 constexpr double kRetrySeconds = 1.0;
 constexpr double kStreamSettleSeconds = 1.0;
+// Drains this far apart mean the capture itself stood still (the process was stopped, the
+// machine swapped).
+constexpr double kHeldUpSeconds = 1.0;
 
 const QString kMicrophoneFileName = QStringLiteral("microphone.caf");
 const QString kSystemFileName = QStringLiteral("system.caf");
@@ -171,6 +174,7 @@ private:
     bool m_isRecording = false;
     QStringList m_createdPaths;
     HostTime m_healthCheckAt = 0;
+    HostTime m_drainedAt = 0; // when the last drain while recording began
     std::uint64_t m_streamGeneration = 0;
     bool m_diskFull = false; // a write found the disk full
     std::function<void()> m_beforeFileWrite;
@@ -206,6 +210,7 @@ void MeetingAudioCaptureWorker::Recorder::startSynchronously(const QString& dire
     m_interruptionMessage.reset();
     m_diskFull = false;
     m_healthCheckAt = 0;
+    m_drainedAt = 0;
     m_microphone.retryAt = 0;
     m_system.retryAt = 0;
 
@@ -288,6 +293,11 @@ void MeetingAudioCaptureWorker::Recorder::drainTracks()
     // so its next slot follows a restart rather than an unexplained gap.
     if (m_isRecording) {
         const HostTime now = m_clock.now();
+        // While the capture stood still the server kept what the microphone recorded, and
+        // its stream hands it over once it runs again: its time to deliver starts anew.
+        if (m_drainedAt != 0 && now - m_drainedAt > hostTimeForSeconds(kHeldUpSeconds) && m_timeline)
+            m_timeline->setLastResumeAt(now);
+        m_drainedAt = now;
         for (Which which : {Which::microphone, Which::system}) {
             const Source& source = this->source(which);
             if (source.stream && (source.feed->broken() || (source.rebuildDue && settled(source, now))))

@@ -6,7 +6,9 @@
 // While recording, device changes, stalled or broken streams and the system going to sleep
 // are handled on that queue too: a source is rebuilt on its own and retried every second
 // until it runs again, and sleep interrupts the recording after writing out what arrived.
-// A logind "delay" lock keeps the system from sleeping or shutting down before that.
+// A logind "delay" lock keeps the system from sleeping or shutting down before that. The
+// capture itself standing still (the process stopped) rebuilds nothing: the streams hand
+// over what the server held meanwhile, stamped with when it was recorded.
 
 #include "Core/Outcome.h"
 #include "Core/SerialWorker.h"

@@ -34,7 +34,7 @@ public:
 
     void pause(HostTime at);
     void resume(HostTime at);
-    // Also set when the microphone restarts.
+    // Also set when the microphone restarts, and when the capture ran again after standing still.
     void setLastResumeAt(HostTime at) { m_lastResumeAt = at; }
 
     double activeSeconds(HostTime at) const;

@@ -1,5 +1,6 @@
 // A disk that stops answering while both sources go on delivering: the recording rides it
-// out, keeping everything the rings can hold and leaving silence where they could not.
+// out, keeping everything the rings can hold and leaving silence where they could not. And
+// the whole capture standing still while the sound server goes on recording.
 
 #include "tests/Meetings/Capture/CaptureWorkerFixture.h"
 
@@ -62,14 +63,20 @@ protected:
     void feedMoments(double seconds, bool drains)
     {
         for (long long end = m_step + std::llround(seconds / 0.01); m_step < end;) {
-            audio.feed(kMicrophone, std::vector<float>(480, momentLevel(m_step)), clock.now());
-            audio.feed(kMonitor, std::vector<float>(960, momentLevel(m_step)), clock.now());
+            feedMoment(m_step, clock.now());
             clock.advance(0.01);
             if (++m_step % 16 == 0 && drains)
                 drain();
         }
         if (drains)
             drain();
+    }
+
+    // Feeds both sources the buffer of moment `step`, recorded at host time `recorded`.
+    void feedMoment(long long step, HostTime recorded)
+    {
+        audio.feed(kMicrophone, std::vector<float>(480, momentLevel(step)), recorded);
+        audio.feed(kMonitor, std::vector<float>(960, momentLevel(step)), recorded);
     }
 
     // A fresh recording whose file writes pass `gate`, fed for a second; then the gate
@@ -104,6 +111,24 @@ protected:
         return result;
     }
 
+    // Stops the recording: both tracks last `seconds`, every moment in them is in its place,
+    // and they hold `silence` seconds of silence, within `within`.
+    void stopExpectingEveryMomentInPlace(double seconds, double silence, double within)
+    {
+        auto result = stop();
+        ASSERT_TRUE(result.ok()) << messageOf(result).toStdString();
+        EXPECT_EQ(result.get().warnings, QStringList());
+        EXPECT_NEAR(result.get().duration, seconds, 1e-6);
+        for (const QString& url : {result.get().microphoneURL, result.get().systemURL}) {
+            SCOPED_TRACE(QFileInfo(url).fileName().toStdString());
+            const TrackContents track = readTrack(url);
+            EXPECT_EQ(track.samples.size(), size_t(std::llround(seconds * 48000)));
+            const Placement placed = placement(track.samples);
+            EXPECT_EQ(placed.misplaced, 0);
+            EXPECT_NEAR(double(placed.silent) / 48000, silence, within);
+        }
+    }
+
     long long m_step = 0;
 };
 
@@ -134,19 +159,7 @@ TEST_F(CaptureStallTest, AStalledDiskNeverEndsTheRecordingAndTheTracksStayAligne
         EXPECT_TRUE(running.isRecording);
         EXPECT_EQ(running.interruptionMessage, std::nullopt);
         EXPECT_EQ(audio.recordCalls(kMicrophone), microphoneCalls + 1) << "a slow disk is no silent microphone";
-        auto result = stop();
-        ASSERT_TRUE(result.ok()) << messageOf(result).toStdString();
-        EXPECT_EQ(result.get().warnings, QStringList());
-        const double seconds = 2.01 + c.stall;
-        EXPECT_NEAR(result.get().duration, seconds, 1e-6);
-        for (const QString& url : {result.get().microphoneURL, result.get().systemURL}) {
-            SCOPED_TRACE(QFileInfo(url).fileName().toStdString());
-            const TrackContents track = readTrack(url);
-            EXPECT_EQ(track.samples.size(), size_t(std::llround(seconds * 48000)));
-            const Placement placed = placement(track.samples);
-            EXPECT_EQ(placed.misplaced, 0);
-            EXPECT_NEAR(double(placed.silent) / 48000, c.silence, 0.05);
-        }
+        stopExpectingEveryMomentInPlace(2.01 + c.stall, c.silence, 0.05);
     }
 }
 
@@ -200,5 +213,47 @@ TEST_F(CaptureStallTest, EveryWayOfEndingWaitsOutAStalledDisk)
         }
         EXPECT_EQ(audio.openStreams(), 0);
         EXPECT_EQ(sleep.delays(), 0);
+    }
+}
+
+// The whole capture stood still (the process was stopped) while the server went on
+// recording. Once it runs again a drain comes before the streams hand over what the server
+// held, stamped with when it was recorded: nothing is rebuilt and every moment lands in its
+// place. Audio the server dropped, which a stream reports before the audio after it, is
+// silence at the same place in both files.
+TEST_F(CaptureStallTest, AStandstillOfTheCaptureKeepsWhatTheServerHeld)
+{
+    struct Case {
+        const char* name;
+        double held;    // seconds the server held
+        double dropped; // seconds it dropped after those
+    };
+    for (const Case& c : {Case{"8 s held", 8.0, 0.0}, Case{"10 s held, 6 dropped", 10.0, 6.0}}) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        worker = std::make_unique<MeetingAudioCaptureWorker>(audio, sleep, clock);
+        const int microphoneCalls = audio.recordCalls(kMicrophone);
+        const int monitorCalls = audio.recordCalls(kMonitor);
+        m_step = 0;
+        ASSERT_EQ(messageOf(start()), "ok");
+        const HostTime startedAt = clock.now();
+        feedMoments(1.0, true);
+        clock.advance(c.held + c.dropped);
+        drain();
+        for (const long long end = m_step + std::llround(c.held / 0.01); m_step < end; ++m_step)
+            feedMoment(m_step, startedAt + hostTimeForSeconds(double(m_step) * 0.01));
+        if (c.dropped > 0) {
+            audio.breakStream(kMicrophone);
+            audio.breakStream(kMonitor);
+            m_step += std::llround(c.dropped / 0.01);
+        }
+        feedMoments(1.0, true);
+
+        const MeetingAudioCaptureStatus running = status();
+        EXPECT_TRUE(running.isRecording);
+        EXPECT_EQ(running.interruptionMessage, std::nullopt);
+        EXPECT_EQ(audio.recordCalls(kMicrophone), microphoneCalls + 1);
+        EXPECT_EQ(audio.recordCalls(kMonitor), monitorCalls + 1);
+        stopExpectingEveryMomentInPlace(double(m_step) * 0.01, c.dropped, 0.5 / 48000);
     }
 }
