@@ -26,9 +26,11 @@ struct AudioCaptureFormat {
 class AudioCaptureReceiver {
 public:
     virtual ~AudioCaptureReceiver() = default;
-    // `frames` interleaved frames whose first one was captured at host time `arrival`.
-    virtual void receive(const float* samples, std::uint32_t frames, HostTime arrival) noexcept = 0;
-    // The stream lost or skipped audio before whatever it delivers next.
+    // `frames` interleaved frames whose first one was captured at host time `captured`, however
+    // late they are delivered.
+    virtual void receive(const float* samples, std::uint32_t frames, HostTime captured) noexcept = 0;
+    // The stream lost or skipped audio before whatever it delivers next, which is stamped
+    // with the time it was captured, after the gap.
     virtual void discontinuity() noexcept = 0;
 };
 

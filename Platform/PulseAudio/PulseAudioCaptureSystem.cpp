@@ -1,10 +1,11 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 
 #include "Platform/PulseAudio/PulseContext.h"
+#include "Platform/PulseAudio/PulseRecordClock.h"
 
 #include <pulse/pulseaudio.h>
 
-#include <atomic>
+#include <algorithm>
 
 namespace korvel {
 
@@ -94,10 +95,15 @@ AudioSystemFailure missing()
 }
 
 class PulseRecordStream final : public AudioCaptureStream {
+    static constexpr std::uint32_t kMaxReceiveFrames = 1u << 20;
+    // A timing report without a shared clock is stamped half its round trip after it was sent.
+    static constexpr pa_usec_t kUnsharedClockTransport = 50 * PA_USEC_PER_MSEC;
+
 public:
     PulseRecordStream(std::shared_ptr<PulseContext> pulse, const QString& device, const AudioCaptureFormat& format,
                       AudioCaptureReceiver& receiver, std::function<void(AudioStreamEvent)> events)
-        : m_pulse(std::move(pulse)), m_format(format), m_receiver(receiver), m_events(std::move(events))
+        : m_pulse(std::move(pulse)), m_format(format), m_receiver(receiver), m_events(std::move(events)),
+          m_clock(format.sampleRate)
     {
         if (!(format.sampleRate > 0) || format.sampleRate > PA_RATE_MAX || format.channels < 1
             || format.channels > int(PA_CHANNELS_MAX))
@@ -116,6 +122,7 @@ public:
         pa_stream_set_moved_callback(m_stream, &PulseRecordStream::moved, this);
         pa_stream_set_suspended_callback(m_stream, &PulseRecordStream::suspended, this);
         pa_stream_set_overflow_callback(m_stream, &PulseRecordStream::overflowed, this);
+        pa_stream_set_latency_update_callback(m_stream, &PulseRecordStream::timingUpdated, this);
 
         pa_buffer_attr buffer;
         buffer.maxlength = std::uint32_t(-1);
@@ -125,7 +132,7 @@ public:
         buffer.fragsize =
             std::uint32_t(pa_usec_to_bytes(PulseAudioCaptureSystem::kFragmentMilliseconds * PA_USEC_PER_MSEC, &m_spec));
         const QByteArray name = device.toUtf8();
-        const auto flags = PA_STREAM_ADJUST_LATENCY;
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
         int error = 0;
         if (pa_stream_connect_record(m_stream, name.constData(), &buffer, flags) < 0)
             error = pa_context_errno(m_pulse->context());
@@ -158,6 +165,7 @@ private:
         pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
         pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
         pa_stream_set_overflow_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_latency_update_callback(m_stream, nullptr, nullptr);
         if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
             pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
@@ -172,11 +180,8 @@ private:
         self->m_pulse->signal();
     }
 
-    // Runs on the loop's thread: hands every whole fragment on in place, then drops it. The
-    // first frame of a fragment is the oldest of what waits in the stream, so it was captured
-    // that long before now. (The server's own latency figures are left out: early in a
-    // stream they can be off by half a second, and the capture needs stamps it can trust
-    // from the first fragment.)
+    // Runs on the loop's thread: hands every whole fragment on in place, then drops it. A
+    // hole is frames the server skipped: they count, so what follows keeps its time.
     static void readable(pa_stream* stream, size_t, void* data)
     {
         auto* self = static_cast<PulseRecordStream*>(data);
@@ -188,15 +193,78 @@ private:
             size_t size = 0;
             if (pa_stream_peek(stream, &bytes, &size) < 0 || size == 0)
                 return;
+            const auto frames = std::int64_t(size / self->m_frameBytes);
             if (!bytes) {
-                self->m_receiver.discontinuity(); // a hole in the stream
-            } else if (const auto frames = std::uint32_t(size / self->m_frameBytes); frames > 0) {
-                const HostTime now = hostTimeNow();
-                const HostTime age = hostTimeForSeconds(double(queued / self->m_frameBytes) / self->m_format.sampleRate);
-                self->m_receiver.receive(static_cast<const float*>(bytes), frames, age < now ? now - age : 1);
+                self->m_read += frames;
+                self->m_receiver.discontinuity();
+            } else if (frames > 0) {
+                self->handOn(stream, static_cast<const float*>(bytes), frames, queued / self->m_frameBytes);
             }
             pa_stream_drop(stream);
         }
+    }
+
+    // Stamps frames from the stream's count. The first fragment ties the count to the host
+    // clock: its first frame is the oldest of the `queued` frames waiting in the stream, so it
+    // was captured that long before now. (The server's latency figures are left out of that
+    // tie: early in a stream they can be off by half a second.) A fragment split by a gap the
+    // server reported goes out in two, with the discontinuity between them; passing the gap
+    // asks for the report that tells whether the server dropped more after it.
+    void handOn(pa_stream* stream, const float* samples, std::int64_t frames, size_t queued)
+    {
+        const HostTime now = hostTimeNow();
+        if (!m_clock.anchored()) {
+            const HostTime age = hostTimeForSeconds(double(queued) / m_format.sampleRate);
+            m_clock.anchor(m_read, age < now ? now - age : 1);
+        }
+        while (frames > 0) {
+            if (m_clock.passGap(m_read)) {
+                m_receiver.discontinuity();
+                askForTiming(stream);
+            }
+            const std::int64_t count =
+                std::min({frames, m_clock.framesBeforeGap(m_read), std::int64_t(kMaxReceiveFrames)});
+            m_receiver.receive(samples, std::uint32_t(count), std::min(m_clock.timeOf(m_read), now));
+            samples += count * m_format.channels;
+            m_read += count;
+            frames -= count;
+        }
+        // Audio this late was held while the loop stood still: the server is asked at once how
+        // far it wrote, so that audio it dropped meanwhile is found where it went missing.
+        const bool late = now > m_clock.timeOf(m_read) + hostTimeForSeconds(PulseRecordClock::kLossSeconds);
+        if (late && !m_askedWhileLate)
+            askForTiming(stream);
+        m_askedWhileLate = late;
+    }
+
+    static void askForTiming(pa_stream* stream)
+    {
+        if (pa_operation* operation = pa_stream_update_timing_info(stream, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+
+    // On the loop's thread: the server's count of written frames at a time it stamped itself
+    // (or, without a shared clock, one that came back at once) ties the count to the host
+    // clock. The last frame written was captured the source's latency before that time, or,
+    // from a monitor, sounds the sink's latency after it.
+    static void timingUpdated(pa_stream* stream, void* data)
+    {
+        auto* self = static_cast<PulseRecordStream*>(data);
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+        if (!timing || timing->write_index_corrupt || timing->write_index <= 0)
+            return;
+        if (!timing->synchronized_clocks && timing->transport_usec > kUnsharedClockTransport)
+            return;
+        timeval wall{};
+        pa_gettimeofday(&wall);
+        if (pa_timeval_cmp(&timing->timestamp, &wall) > 0)
+            return;
+        const HostTime back = hostTimeForSeconds(double(pa_timeval_diff(&wall, &timing->timestamp) + timing->source_usec)
+                                                 / double(PA_USEC_PER_SEC));
+        const HostTime now = hostTimeNow();
+        if (back < now)
+            self->m_clock.report(timing->write_index / std::int64_t(self->m_frameBytes), now - back,
+                                 hostTimeForSeconds(double(timing->sink_usec) / double(PA_USEC_PER_SEC)));
     }
 
     static void moved(pa_stream*, void* data) { static_cast<PulseRecordStream*>(data)->m_events(AudioStreamEvent::moved); }
@@ -217,6 +285,10 @@ private:
     size_t m_frameBytes = 4;
     pa_stream* m_stream = nullptr;
     bool m_running = false; // guarded by the loop's lock
+    // On the loop's thread:
+    PulseRecordClock m_clock;
+    std::int64_t m_read = 0;      // frames read so far, holes included
+    bool m_askedWhileLate = false; // the server's count was asked for since audio came late
 };
 
 } // namespace

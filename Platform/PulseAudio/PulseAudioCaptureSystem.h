@@ -1,6 +1,8 @@
 #pragma once
 // AudioCaptureSystem on PulseAudio: the default source, the monitor of the default sink,
-// and record streams of 32-bit floats whose read callback hands each fragment on in place.
+// and record streams of 32-bit floats whose read callback hands each fragment on in place,
+// stamped from the stream's own count of frames (PulseRecordClock), so that audio the
+// server held while Korvel stood still keeps the time it was captured.
 
 #include "Platform/AudioCapture/AudioCaptureSystem.h"
 
@@ -28,7 +30,7 @@ public:
                                                std::function<void(AudioStreamEvent)> events) override;
     std::unique_ptr<AudioDeviceWatch> watchDevices(std::function<void(AudioDeviceEvent)> events) override;
 
-    // Record streams deliver fragments of this length, stamped on the monotonic host clock.
+    // Record streams deliver fragments of this length.
     static constexpr int kFragmentMilliseconds = 20;
 
 private:
