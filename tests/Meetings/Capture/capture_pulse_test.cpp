@@ -1,6 +1,7 @@
 // Records through the test services' PulseAudio server: a second null sink stands in for
 // the microphone (its monitor is the default source) and the default sink's monitor is the
-// system track. A tone of its own plays into each sink.
+// system track. A tone of its own plays into each sink. The standstill test records in a
+// process of its own, which it stops.
 
 #include "Meetings/Capture/MeetingAudioCapture.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
@@ -9,12 +10,15 @@
 #include "tests/Meetings/Capture/CaptureFixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <numbers>
 
 using namespace korvel;
@@ -47,20 +51,40 @@ double power(const std::vector<float>& samples, size_t from, size_t count, doubl
     return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
 }
 
-// A sine tone played into a sink by pacat for as long as the object lives.
+std::vector<float> sine(double frequency)
+{
+    std::vector<float> samples(48000 * 20);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.3 * std::sin(2 * std::numbers::pi * frequency * double(i) / 48000));
+    return samples;
+}
+
+// Noise that repeats nowhere, so that two recordings of it line up at one lag only.
+std::vector<float> noise(double seconds)
+{
+    std::vector<float> samples(size_t(48000 * seconds));
+    std::uint32_t state = 2463534242u;
+    for (float& sample : samples) {
+        state = state * 1664525u + 1013904223u;
+        sample = 0.6f * (float(state >> 8) / float(1u << 24) - 0.5f);
+    }
+    return samples;
+}
+
+// 48 kHz mono samples played into a sink by pacat for as long as the object lives; a longer
+// latency rides out a loaded machine without gaps.
 class Tone {
 public:
-    Tone(const QString& sink, double frequency, const QString& folder)
+    Tone(const QString& sink, double frequency, const QString& folder) : Tone(sink, sine(frequency), folder) {}
+    Tone(const QString& sink, const std::vector<float>& samples, const QString& folder, int latencyMs = 50)
     {
         const QString path = QDir(folder).filePath(sink + QStringLiteral(".raw"));
-        std::vector<float> samples(48000 * 20);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = float(0.3 * std::sin(2 * std::numbers::pi * frequency * double(i) / 48000));
         writeFile(path, QByteArray(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 4)));
         m_player.setStandardInputFile(path);
         m_player.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("--device=") + sink,
                                                  QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"),
-                                                 QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
+                                                 QStringLiteral("--channels=1"),
+                                                 QStringLiteral("--latency-msec=%1").arg(latencyMs)});
         m_player.waitForStarted();
     }
     ~Tone()
@@ -147,4 +171,138 @@ TEST_F(CaptureOnPulseTest, RecordsEachToneIntoItsOwnTrackAndFollowsANewDefaultSi
               0.1 * power(system.samples, last(system), second, 1000, 48000));
 }
 
+// The recording process of KORVEL_CAPTURE_CHILD, with its lines.
+class CaptureChild {
+public:
+    explicit CaptureChild(const QString& folder)
+    {
+        m_process.start(QStringLiteral(KORVEL_CAPTURE_CHILD), {folder});
+        m_process.waitForStarted();
+    }
+    ~CaptureChild()
+    {
+        signal(SIGCONT);
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    void say(const QByteArray& line) { m_process.write(line + '\n'); }
+    // The lines up to and including the first that starts with `prefix`; empty when none
+    // comes in time.
+    QStringList linesUntil(const QString& prefix, int timeoutMs)
+    {
+        QStringList lines;
+        const bool found = test::pumpUntil(
+            [&] {
+                while (m_process.canReadLine()) {
+                    lines << QString::fromUtf8(m_process.readLine()).trimmed();
+                    if (lines.last().startsWith(prefix))
+                        return true;
+                }
+                return m_process.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found && !lines.isEmpty() && lines.last().startsWith(prefix) ? lines : QStringList();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The longest run of samples that are exactly 0, in seconds: silence the capture wrote.
+double longestSilence(const TrackContents& track)
+{
+    std::size_t longest = 0, run = 0;
+    for (float sample : track.samples) {
+        run = sample == 0.0f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return double(longest) / track.sampleRate;
+}
+
+// How far `other` lies behind `track` at recording time `at`, in seconds: the lag within
+// 50 ms at which a tenth of a second of the two matches best.
+double lagBetween(const TrackContents& track, double trackOffset, const TrackContents& other, double otherOffset,
+                  double at)
+{
+    const double rate = track.sampleRate;
+    const auto window = std::ptrdiff_t(rate / 10), reach = std::ptrdiff_t(rate / 20);
+    const auto first = std::ptrdiff_t(std::llround((at - trackOffset) * rate));
+    const auto otherFirst = std::ptrdiff_t(std::llround((at - otherOffset) * rate));
+    if (first < 0 || otherFirst < reach || first + window > std::ptrdiff_t(track.samples.size())
+        || otherFirst + reach + window > std::ptrdiff_t(other.samples.size()))
+        return 1.0;
+    double best = -1;
+    std::ptrdiff_t bestLag = 0;
+    for (std::ptrdiff_t lag = -reach; lag <= reach; ++lag) {
+        double sum = 0;
+        for (std::ptrdiff_t i = 0; i < window; ++i)
+            sum += double(track.samples[size_t(first + i)]) * double(other.samples[size_t(otherFirst + lag + i)]);
+        if (sum > best) {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return double(bestLag) / rate;
+}
+
 } // namespace
+
+// The recording process stands still (SIGSTOP, as on a machine that swaps) while noise plays
+// into the default sink, whose monitor both sources record (the services' default source).
+// The server holds what both streams record meanwhile (4 MiB each at the least, twelve
+// seconds of this monitor) and hands it over once the process runs again: both tracks keep all of it, cover
+// the time that passed and stay in step with each other. Beyond what the server holds, the
+// audio it dropped is silence in both, and the tracks are still in step after it.
+TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks)
+{
+    constexpr double kServerQueueBytes = 4 * 1024 * 1024;
+    for (const double standstill : {3.0, 8.0, 20.0}) {
+        SCOPED_TRACE(standstill);
+        QTemporaryDir dir;
+        Tone player(kDefaultSink, noise(standstill + 12), dir.path(), 1000);
+        ASSERT_TRUE(pumpUntil([&] { return !pactl({"list", "short", "sink-inputs"}).isEmpty(); }, 5000));
+        test::pumpFor(500);
+
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("Recording"));
+        CaptureChild child(folder);
+        ASSERT_FALSE(child.linesUntil(QStringLiteral("recording"), 10000).isEmpty());
+        QElapsedTimer wall;
+        wall.start();
+        test::pumpFor(1500);
+        child.signal(SIGSTOP);
+        test::pumpFor(int(standstill * 1000));
+        child.signal(SIGCONT);
+        test::pumpFor(2500);
+        child.say("stop");
+        const QStringList lines = child.linesUntil(QStringLiteral("stopped"), 20000);
+        const double wallSeconds = double(wall.elapsed()) / 1000;
+        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        const QStringList figures = lines.last().split(QLatin1Char(' '));
+        ASSERT_EQ(figures.size(), 4);
+        const double duration = figures[1].toDouble(), microphoneOffset = figures[2].toDouble(),
+                     systemOffset = figures[3].toDouble();
+        EXPECT_NEAR(duration, wallSeconds, 0.3) << "the recording lasts the time that passed";
+
+        const TrackContents microphone = readTrack(QDir(folder).filePath(QStringLiteral("microphone.caf")));
+        const TrackContents system = readTrack(QDir(folder).filePath(QStringLiteral("system.caf")));
+        ASSERT_GT(microphone.sampleRate, 0);
+        ASSERT_EQ(system.sampleRate, microphone.sampleRate);
+        const AudioCaptureFormat monitor = PulseAudioCaptureSystem().deviceFormat(kDefaultSink + ".monitor");
+        const double held = kServerQueueBytes / (4.0 * monitor.channels * monitor.sampleRate);
+        for (const auto& [name, track, offset] : {std::tuple{"microphone", &microphone, microphoneOffset},
+                                                  std::tuple{"system", &system, systemOffset}}) {
+            SCOPED_TRACE(name);
+            const double end = offset + double(track->samples.size()) / track->sampleRate;
+            EXPECT_NEAR(end, duration, 0.05) << "the track covers the recording";
+            EXPECT_LT(longestSilence(*track), std::max(0.05, standstill - held))
+                << "silent only where the server dropped audio";
+        }
+        // In step before the standstill, in what the server held, and at the end.
+        const double first = std::max(microphoneOffset, systemOffset);
+        for (const double at : {first + 0.2, 1.5 + std::min(standstill, held) / 2, duration - 1.0}) {
+            SCOPED_TRACE(at);
+            EXPECT_LE(std::abs(lagBetween(microphone, microphoneOffset, system, systemOffset, at)), 0.005);
+        }
+    }
+}
