@@ -3,14 +3,67 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 #include <pthread.h>
 
 namespace korvel {
 
-SerialWorker::SerialWorker(QString name) : m_name(std::move(name))
+struct SerialWorker::Queue {
+    struct TimedJob {
+        std::chrono::steady_clock::time_point when;
+        std::uint64_t order;
+        std::function<void()> job;
+    };
+    // Orders the timed jobs' heap so that the earliest (and, among equals, the first posted) is on top.
+    static bool later(const TimedJob& a, const TimedJob& b)
+    {
+        return a.when != b.when ? a.when > b.when : a.order > b.order;
+    }
+
+    explicit Queue(QString name) : name(std::move(name)) {}
+
+    // Adds a job unless the worker is stopping.
+    void push(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                return;
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+    void pushAt(std::chrono::steady_clock::time_point when, std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                return;
+            timedJobs.push_back(TimedJob{when, timedOrder++, std::move(job)});
+            std::push_heap(timedJobs.begin(), timedJobs.end(), later);
+        }
+        wake.notify_one();
+    }
+
+    const QString name;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    std::vector<TimedJob> timedJobs; // a heap, earliest first
+    std::uint64_t timedOrder = 0;
+    bool stopping = false;
+};
+
+SerialWorker::SerialWorker(QString name) : m_name(name), m_queue(std::make_shared<Queue>(std::move(name)))
 {
-    m_thread = std::thread([this] { loop(); });
+    m_thread = std::thread([queue = m_queue] { loop(*queue); });
+    m_threadID = m_thread.get_id();
     // Linux thread names hold 15 characters; keep the distinctive tail.
     const QByteArray label = m_name.toUtf8().right(15);
     pthread_setname_np(m_thread.native_handle(), label.constData());
@@ -18,47 +71,36 @@ SerialWorker::SerialWorker(QString name) : m_name(std::move(name))
 
 SerialWorker::~SerialWorker()
 {
+    std::deque<std::function<void()>> dropped;
+    std::vector<Queue::TimedJob> droppedTimed;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_jobs.clear();
-        m_timedJobs.clear();
+        std::lock_guard lock(m_queue->mutex);
+        m_queue->stopping = true;
+        dropped.swap(m_queue->jobs);
+        droppedTimed.swap(m_queue->timedJobs);
     }
-    m_wake.notify_all();
-    if (m_thread.joinable())
+    m_queue->wake.notify_all();
+    // What the dropped jobs hold goes outside the lock: it may post here again.
+    dropped.clear();
+    droppedTimed.clear();
+    if (!m_thread.joinable())
+        return;
+    // Destroyed by one of its own jobs: a join would wait for itself. The job finishes, the
+    // loop sees the stop and the thread ends, still holding the queue it reads.
+    if (std::this_thread::get_id() == m_threadID)
+        m_thread.detach();
+    else
         m_thread.join();
 }
 
 void SerialWorker::post(std::function<void()> job)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return;
-        m_jobs.push_back(std::move(job));
-    }
-    m_wake.notify_one();
+    m_queue->push(std::move(job));
 }
-
-namespace {
-// Orders the timed jobs' heap so that the earliest (and, among equals, the first posted) is on top.
-template <typename T>
-bool later(const T& a, const T& b)
-{
-    return a.when != b.when ? a.when > b.when : a.order > b.order;
-}
-} // namespace
 
 void SerialWorker::postAt(std::chrono::steady_clock::time_point when, std::function<void()> job)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return;
-        m_timedJobs.push_back(TimedJob{when, m_timedOrder++, std::move(job)});
-        std::push_heap(m_timedJobs.begin(), m_timedJobs.end(), later<TimedJob>);
-    }
-    m_wake.notify_one();
+    m_queue->pushAt(when, std::move(job));
 }
 
 TimerHandle SerialWorker::postAfter(Duration delay, std::function<void()> job)
@@ -80,14 +122,15 @@ TimerHandle SerialWorker::postEvery(Duration interval, std::function<void()> job
 {
     auto state = std::make_shared<Repeating>(
         Repeating{std::move(job), std::max<std::chrono::steady_clock::duration>(interval, std::chrono::nanoseconds(1))});
-    postRepeating(*this, state, std::chrono::steady_clock::now() + firstDelay);
+    postRepeating(m_queue, state, std::chrono::steady_clock::now() + firstDelay);
     return TimerHandle(std::move(state));
 }
 
-void SerialWorker::postRepeating(SerialWorker& worker, std::weak_ptr<Repeating> weak,
+// The repetition holds the queue, not the worker: a run may destroy the worker.
+void SerialWorker::postRepeating(const std::shared_ptr<Queue>& queue, std::weak_ptr<Repeating> weak,
                                  std::chrono::steady_clock::time_point when)
 {
-    worker.postAt(when, [&worker, weak, when] {
+    queue->pushAt(when, [weakQueue = std::weak_ptr<Queue>(queue), weak, when] {
         const auto state = weak.lock();
         if (!state)
             return;
@@ -95,7 +138,8 @@ void SerialWorker::postRepeating(SerialWorker& worker, std::weak_ptr<Repeating> 
         auto next = when + state->interval;
         if (const auto now = std::chrono::steady_clock::now(); next < now)
             next = now + state->interval;
-        postRepeating(worker, weak, next);
+        if (const auto queue = weakQueue.lock())
+            postRepeating(queue, weak, next);
     });
 }
 
@@ -116,37 +160,37 @@ void SerialWorker::waitUntilIdle()
     async([] {}).wait();
 }
 
-void SerialWorker::loop()
+void SerialWorker::loop(Queue& queue)
 {
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(m_mutex);
+            std::unique_lock lock(queue.mutex);
             for (;;) {
-                if (m_stopping)
+                if (queue.stopping)
                     return;
                 // A timed job that is due joins the queue behind the jobs already in it.
-                while (!m_timedJobs.empty() && m_timedJobs.front().when <= std::chrono::steady_clock::now()) {
-                    std::pop_heap(m_timedJobs.begin(), m_timedJobs.end(), later<TimedJob>);
-                    m_jobs.push_back(std::move(m_timedJobs.back().job));
-                    m_timedJobs.pop_back();
+                while (!queue.timedJobs.empty() && queue.timedJobs.front().when <= std::chrono::steady_clock::now()) {
+                    std::pop_heap(queue.timedJobs.begin(), queue.timedJobs.end(), Queue::later);
+                    queue.jobs.push_back(std::move(queue.timedJobs.back().job));
+                    queue.timedJobs.pop_back();
                 }
-                if (!m_jobs.empty())
+                if (!queue.jobs.empty())
                     break;
-                if (m_timedJobs.empty())
-                    m_wake.wait(lock);
+                if (queue.timedJobs.empty())
+                    queue.wake.wait(lock);
                 else
-                    m_wake.wait_until(lock, m_timedJobs.front().when);
+                    queue.wake.wait_until(lock, queue.timedJobs.front().when);
             }
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            job = std::move(queue.jobs.front());
+            queue.jobs.pop_front();
         }
         try {
             job();
         } catch (const std::exception& e) {
-            qWarning("%s: a job failed: %s", qPrintable(m_name), e.what());
+            qWarning("%s: a job failed: %s", qPrintable(queue.name), e.what());
         } catch (...) {
-            qWarning("%s: a job failed", qPrintable(m_name));
+            qWarning("%s: a job failed", qPrintable(queue.name));
         }
     }
 }

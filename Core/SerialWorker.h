@@ -11,27 +11,24 @@
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <functional>
 #include <future>
-#include <mutex>
+#include <memory>
 #include <thread>
-#include <vector>
 
 namespace korvel {
 
 class SerialWorker {
 public:
     explicit SerialWorker(QString name);
-    // Lets the running job finish, drops jobs not yet started, joins the thread.
+    // Lets the running job finish, drops jobs not yet started, joins the thread. Called from
+    // a job of its own, it returns at once: that job finishes and the thread then ends.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
 
     const QString& name() const { return m_name; }
-    bool isCurrentThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    bool isCurrentThread() const { return std::this_thread::get_id() == m_threadID; }
 
     void post(std::function<void()> job);
     // Runs `job` once `when` has come, after the jobs already due; jobs at the same time run
@@ -92,24 +89,18 @@ private:
         SerialWorker& m_worker;
     };
     struct Repeating;
-    static void postRepeating(SerialWorker& worker, std::weak_ptr<Repeating> weak,
+    // The jobs and the thread's state; shared with the thread, which may outlive the worker
+    // when a job destroys it.
+    struct Queue;
+    static void postRepeating(const std::shared_ptr<Queue>& queue, std::weak_ptr<Repeating> weak,
                               std::chrono::steady_clock::time_point when);
-    void loop();
+    static void loop(Queue& queue);
 
     QString m_name;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    struct TimedJob {
-        std::chrono::steady_clock::time_point when;
-        std::uint64_t order;
-        std::function<void()> job;
-    };
-    std::vector<TimedJob> m_timedJobs; // a heap, earliest first
-    std::uint64_t m_timedOrder = 0;
-    bool m_stopping = false;
+    std::shared_ptr<Queue> m_queue;
     WorkerScheduler m_scheduler{*this};
     std::thread m_thread;
+    std::thread::id m_threadID;
 };
 
 } // namespace korvel

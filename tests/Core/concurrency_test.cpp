@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -235,6 +237,85 @@ TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
         ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
     EXPECT_EQ(ran.load(), 1);
+}
+
+// How many threads of this process carry `name` (as a worker names its thread).
+int threadsNamed(const QString& name)
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            ++count;
+    }
+    return count;
+}
+
+// A worker destroyed from its own thread (in a job, by the last reference a job's captures
+// held, in a repeating run) lets that job finish, runs nothing after it and ends its thread.
+TEST(SerialWorker, AWorkerDestroyedFromItsOwnJobFinishesThatJobAndEndsItsThread)
+{
+    enum class Way { inTheJob, byTheJobsCaptures, inARepeatingRun };
+    for (const Way way : {Way::inTheJob, Way::byTheJobsCaptures, Way::inARepeatingRun}) {
+        SCOPED_TRACE(int(way));
+        const QString name = QStringLiteral("korvel.self.%1").arg(int(way));
+        std::promise<void> gate;
+        std::promise<void> finished;
+        std::atomic<int> later{0};
+        TimerHandle repeating;
+        switch (way) {
+        case Way::inTheJob: {
+            auto* worker = new SerialWorker(name);
+            worker->post([worker, &finished, open = gate.get_future().share()] {
+                open.wait();
+                delete worker;
+                finished.set_value();
+            });
+            worker->post([&later] { ++later; });
+            break;
+        }
+        case Way::byTheJobsCaptures: {
+            // Destroys the worker when the job that holds it is destroyed, after it ran.
+            struct Owner {
+                std::shared_ptr<SerialWorker> worker;
+                std::promise<void>& gone;
+                ~Owner()
+                {
+                    worker.reset();
+                    gone.set_value();
+                }
+            };
+            auto worker = std::make_shared<SerialWorker>(name);
+            std::shared_ptr<Owner> owner(new Owner{worker, finished});
+            worker->post([owner, open = gate.get_future().share()] { open.wait(); });
+            worker->post([&later] { ++later; });
+            owner.reset();
+            worker.reset();
+            break;
+        }
+        case Way::inARepeatingRun: {
+            auto* worker = new SerialWorker(name);
+            repeating = worker->postEvery(
+                std::chrono::milliseconds(1),
+                [worker, &finished, &later, open = gate.get_future().share()] {
+                    if (later++ > 0)
+                        return;
+                    open.wait();
+                    delete worker;
+                    finished.set_value();
+                },
+                std::chrono::milliseconds(0));
+            break;
+        }
+        }
+        ASSERT_EQ(threadsNamed(name), 1);
+        gate.set_value();
+        ASSERT_EQ(finished.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(test::pumpUntil([&] { return threadsNamed(name) == 0; }, 5000)) << "the thread ended";
+        QThread::msleep(20);
+        EXPECT_EQ(later.load(), way == Way::inARepeatingRun ? 1 : 0) << "nothing ran after the job";
+    }
 }
 
 TEST(Cancellation, LongWorkStopsBetweenStepsAndTheCancelPassesThrough)
