@@ -33,6 +33,9 @@ QString errorMessage(MeetingAudioCaptureError error)
         return QCoreApplication::translate("MeetingAudioCaptureError", "No meeting recording is in progress.");
     case MeetingAudioCaptureError::microphoneDenied:
         return QCoreApplication::translate("MeetingAudioCaptureError", "Allow microphone access in system settings to record a meeting.");
+    case MeetingAudioCaptureError::soundServerUnavailable:
+        return QCoreApplication::translate("MeetingAudioCaptureError",
+                                           "No sound server answers. Start PulseAudio or PipeWire to record a meeting.");
     case MeetingAudioCaptureError::microphoneUnavailable:
         return QCoreApplication::translate("MeetingAudioCaptureError", "Connect a microphone before recording a meeting.");
     case MeetingAudioCaptureError::audioDeviceUnavailable:

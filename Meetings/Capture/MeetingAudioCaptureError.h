@@ -14,6 +14,7 @@ enum class MeetingAudioCaptureError {
     alreadyRecording,
     notRecording,
     microphoneDenied,
+    soundServerUnavailable,
     microphoneUnavailable,
     audioDeviceUnavailable,
     unsupportedFormat,

@@ -48,8 +48,8 @@ constexpr const char* kResumeRecordingOtherApps =
     QT_TRANSLATE_NOOP("MeetingAudioCaptureWorker", "Resume recording other apps");
 
 // Runs one call of the sound server and turns its failure into the capture's error:
-// refused access is `microphoneDenied`, a missing device `whenMissing`, anything else
-// `coreAudio(step, status)`.
+// refused access is `microphoneDenied`, no server `soundServerUnavailable`, a missing device
+// `whenMissing`, anything else `coreAudio(step, status)`.
 template <typename F>
 auto serverStep(const char* step, MeetingAudioCaptureError whenMissing, F&& call)
 {
@@ -59,6 +59,8 @@ auto serverStep(const char* step, MeetingAudioCaptureError whenMissing, F&& call
         switch (failure.kind()) {
         case AudioSystemFailure::Kind::refused:
             throw MeetingAudioCaptureFailure(MeetingAudioCaptureError::microphoneDenied);
+        case AudioSystemFailure::Kind::unreachable:
+            throw MeetingAudioCaptureFailure(MeetingAudioCaptureError::soundServerUnavailable);
         case AudioSystemFailure::Kind::missing:
             throw MeetingAudioCaptureFailure(whenMissing);
         case AudioSystemFailure::Kind::failed:

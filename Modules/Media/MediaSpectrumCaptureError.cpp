@@ -8,7 +8,7 @@ QString errorMessage(MediaSpectrumCaptureError error)
 {
     switch (error) {
     case MediaSpectrumCaptureError::audioSystem:
-        return spectrumAudioSystemMessage(SystemAudioTapFailure::Step::createTap, 0, false);
+        return spectrumAudioSystemMessage(SystemAudioTapFailure::Step::createTap, 0, AudioSystemFailure::Kind::failed);
     case MediaSpectrumCaptureError::unsupportedFormat:
         return QCoreApplication::translate("MediaSpectrumCaptureError", "The system audio mix uses an unsupported format.");
     }
@@ -51,12 +51,20 @@ QString describeAudioStatus(std::int32_t status)
     return QLatin1Char('\'') + QString::fromLatin1(code) + QLatin1Char('\'');
 }
 
-QString spectrumAudioSystemMessage(SystemAudioTapFailure::Step step, std::int32_t status, bool accessDenied)
+QString spectrumAudioSystemMessage(SystemAudioTapFailure::Step step, std::int32_t status, AudioSystemFailure::Kind kind)
 {
-    if (accessDenied)
+    switch (kind) {
+    case AudioSystemFailure::Kind::refused:
         return QCoreApplication::translate(
             "MediaSpectrumCaptureError",
             "Computer audio recording access was denied. Allow Korvel in system settings, then try again.");
+    case AudioSystemFailure::Kind::unreachable:
+        return QCoreApplication::translate("MediaSpectrumCaptureError",
+                                           "No sound server answers. Start PulseAudio or PipeWire to see the spectrum.");
+    case AudioSystemFailure::Kind::missing:
+    case AudioSystemFailure::Kind::failed:
+        break;
+    }
     return audioStepFailure(spectrumStepName(step), describeAudioStatus(status));
 }
 

@@ -22,8 +22,9 @@ QString errorMessage(MediaSpectrumCaptureError error);
 QString spectrumStepName(SystemAudioTapFailure::Step step);
 // A status as a message shows it: four printable bytes as 'abcd', anything else in decimal.
 QString describeAudioStatus(std::int32_t status);
-// "<step> failed (<status>).", or the permission sentence when access was denied.
-QString spectrumAudioSystemMessage(SystemAudioTapFailure::Step step, std::int32_t status, bool accessDenied);
+// "<step> failed (<status>).", the permission sentence when access was refused, or the
+// missing server's sentence when none answered.
+QString spectrumAudioSystemMessage(SystemAudioTapFailure::Step step, std::int32_t status, AudioSystemFailure::Kind kind);
 
 class MediaSpectrumCaptureFailure : public Failure<MediaSpectrumCaptureError> {
 public:
@@ -31,7 +32,7 @@ public:
     // The failure of a tap step.
     explicit MediaSpectrumCaptureFailure(const SystemAudioTapFailure& failure)
         : Failure(MediaSpectrumCaptureError::audioSystem,
-                  spectrumAudioSystemMessage(failure.step(), failure.status(), failure.accessDenied())),
+                  spectrumAudioSystemMessage(failure.step(), failure.status(), failure.kind())),
           m_operation(spectrumStepName(failure.step())), m_status(failure.status())
     {
     }

@@ -7,6 +7,12 @@ namespace korvel {
 QString errorMessage(RecorderError error)
 {
     switch (error) {
+    case RecorderError::microphoneRefused:
+        return QStringLiteral("Microphone access is required to record. Enable it in system settings.");
+    case RecorderError::microphoneUnavailable:
+        return QStringLiteral("Connect a microphone to record.");
+    case RecorderError::soundServerUnavailable:
+        return QStringLiteral("No sound server answers. Start PulseAudio or PipeWire to record.");
     case RecorderError::directoryUnavailable:
         return QStringLiteral("Korvel could not open its recordings folder.");
     case RecorderError::recordingStartFailed:

@@ -7,6 +7,9 @@
 namespace korvel {
 
 enum class RecorderError {
+    microphoneRefused,
+    microphoneUnavailable,
+    soundServerUnavailable,
     directoryUnavailable,
     recordingStartFailed,
     recordingFailed,

@@ -28,8 +28,6 @@ namespace korvel {
 
 namespace {
 
-const QString kMicrophoneRefused =
-    QStringLiteral("Microphone access is required to record. Enable it in system settings.");
 const QString kPlaybackFailed = QStringLiteral("Korvel could not play this recording.");
 const QString kLoadFailed = QStringLiteral("Recordings couldn’t be loaded: ");
 const QString kSearchUnavailable = QStringLiteral("Transcript search is unavailable: ");
@@ -43,6 +41,23 @@ const QString kTranscriptTextNotSaved =
     QStringLiteral("The transcript is saved, but its text copy couldn’t be updated: ");
 const QString kTranscriptNotIndexed = QStringLiteral("The transcript couldn’t be indexed: ");
 const QString kUnknownError = QStringLiteral("An unknown error occurred.");
+
+// The failure a microphone answer other than `granted` reports.
+RecorderError microphoneError(MicrophoneAnswer answer)
+{
+    switch (answer) {
+    case MicrophoneAnswer::refused:
+        return RecorderError::microphoneRefused;
+    case MicrophoneAnswer::noSoundServer:
+        return RecorderError::soundServerUnavailable;
+    case MicrophoneAnswer::noMicrophone:
+        return RecorderError::microphoneUnavailable;
+    case MicrophoneAnswer::granted:
+    case MicrophoneAnswer::failed:
+        break;
+    }
+    return RecorderError::recordingStartFailed;
+}
 
 constexpr int kMeterIntervalMs = 60;
 constexpr int kPlaybackIntervalMs = 100;
@@ -223,14 +238,14 @@ void VoiceRecorderStore::startRecording()
     setErrorMessage({});
     const quint64 generation = ++m_requestGeneration;
     QPointer<VoiceRecorderStore> self(this);
-    m_audio->requestMicrophone([self, generation](bool granted) {
-        postToMainThread([self, generation, granted] {
+    m_audio->requestMicrophone([self, generation](MicrophoneAnswer answer) {
+        postToMainThread([self, generation, answer] {
             if (!self || self->m_requestGeneration != generation || !self->m_isStartingRecording)
                 return;
-            if (granted)
+            if (answer == MicrophoneAnswer::granted)
                 self->beginRecording();
             else
-                self->setErrorMessage(kMicrophoneRefused);
+                self->setErrorMessage(korvel::errorMessage(microphoneError(answer)));
             self->setStarting(false);
         });
     });

@@ -239,15 +239,30 @@ PulseVoiceAudio::PulseVoiceAudio(AudioCaptureSystem& capture, AudioPlaybackOutpu
 
 PulseVoiceAudio::~PulseVoiceAudio() = default;
 
-void PulseVoiceAudio::requestMicrophone(std::function<void(bool granted)> answer)
+void PulseVoiceAudio::requestMicrophone(std::function<void(MicrophoneAnswer)> answer)
 {
     m_worker.post([this, answer = std::move(answer)] {
-        bool granted = false;
+        MicrophoneAnswer found = MicrophoneAnswer::noMicrophone;
         try {
-            granted = !m_capture.defaultInput().isEmpty();
-        } catch (const AudioSystemFailure&) {
+            if (!m_capture.defaultInput().isEmpty())
+                found = MicrophoneAnswer::granted;
+        } catch (const AudioSystemFailure& failure) {
+            switch (failure.kind()) {
+            case AudioSystemFailure::Kind::refused:
+                found = MicrophoneAnswer::refused;
+                break;
+            case AudioSystemFailure::Kind::unreachable:
+                found = MicrophoneAnswer::noSoundServer;
+                break;
+            case AudioSystemFailure::Kind::missing:
+                found = MicrophoneAnswer::noMicrophone;
+                break;
+            case AudioSystemFailure::Kind::failed:
+                found = MicrophoneAnswer::failed;
+                break;
+            }
         }
-        answer(granted);
+        answer(found);
     });
 }
 

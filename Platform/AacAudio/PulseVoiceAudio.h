@@ -18,7 +18,7 @@ public:
     PulseVoiceAudio(AudioCaptureSystem& capture, AudioPlaybackOutput& output);
     ~PulseVoiceAudio() override;
 
-    void requestMicrophone(std::function<void(bool granted)> answer) override;
+    void requestMicrophone(std::function<void(MicrophoneAnswer)> answer) override;
     std::unique_ptr<AudioRecorder> makeRecorder(const QString& path,
                                                 std::function<void(AudioRecorderEvent)> events) override;
     std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) override;

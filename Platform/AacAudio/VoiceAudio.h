@@ -54,11 +54,20 @@ public:
     virtual double duration() const = 0;
 };
 
+// What asking for the microphone found.
+enum class MicrophoneAnswer {
+    granted,
+    refused,       // the sound server turned Korvel away
+    noSoundServer, // no sound server answered
+    noMicrophone,  // the server has no input to record from
+    failed,        // the server failed otherwise
+};
+
 class VoiceAudio {
 public:
     virtual ~VoiceAudio() = default;
     // Asks whether the microphone can be used; `answer` runs on any thread.
-    virtual void requestMicrophone(std::function<void(bool granted)> answer) = 0;
+    virtual void requestMicrophone(std::function<void(MicrophoneAnswer)> answer) = 0;
     // A recorder writing AAC into a new file at `path`. Throws KorvelError.
     virtual std::unique_ptr<AudioRecorder> makeRecorder(const QString& path,
                                                         std::function<void(AudioRecorderEvent)> events) = 0;

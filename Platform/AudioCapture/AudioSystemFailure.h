@@ -11,9 +11,10 @@ namespace korvel {
 class AudioSystemFailure : public std::exception {
 public:
     enum class Kind {
-        refused, // the server turned this application away (no access)
-        missing, // the device asked for does not exist (no default input, no output)
-        failed,  // any other failure; `status` says which
+        refused,     // the server turned this application away (no access)
+        unreachable, // no sound server answered (none running, or the connection broke)
+        missing,     // the device asked for does not exist (no default input, no output)
+        failed,      // any other failure; `status` says which
     };
 
     AudioSystemFailure(Kind kind, int status, QString detail = {});

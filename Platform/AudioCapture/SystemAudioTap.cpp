@@ -2,8 +2,8 @@
 
 namespace korvel {
 
-SystemAudioTapFailure::SystemAudioTapFailure(Step step, int status, bool accessDenied, QString detail)
-    : m_step(step), m_status(status), m_accessDenied(accessDenied), m_detail(std::move(detail)),
+SystemAudioTapFailure::SystemAudioTapFailure(Step step, int status, AudioSystemFailure::Kind kind, QString detail)
+    : m_step(step), m_status(status), m_kind(kind), m_detail(std::move(detail)),
       m_what(QStringLiteral("system audio tap, step %1: %2 (%3)")
                  .arg(int(step))
                  .arg(m_detail)

@@ -2,6 +2,8 @@
 // Listening to the mix of everything this computer plays, without recording or muting it:
 // a tap hands every buffer of that mix to a receiver on its own audio thread.
 
+#include "Platform/AudioCapture/AudioSystemFailure.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -47,11 +49,11 @@ public:
         start,          // starting the record stream
     };
 
-    SystemAudioTapFailure(Step step, int status, bool accessDenied, QString detail = {});
+    SystemAudioTapFailure(Step step, int status, AudioSystemFailure::Kind kind, QString detail = {});
     Step step() const { return m_step; }
     int status() const { return m_status; }
-    // The server refused this application access to the audio.
-    bool accessDenied() const { return m_accessDenied; }
+    // Whether the server refused access, did not answer, or failed otherwise.
+    AudioSystemFailure::Kind kind() const { return m_kind; }
     // The server's description, for logs.
     const QString& detail() const { return m_detail; }
     const char* what() const noexcept override { return m_what.c_str(); }
@@ -59,7 +61,7 @@ public:
 private:
     Step m_step;
     int m_status;
-    bool m_accessDenied;
+    AudioSystemFailure::Kind m_kind;
     QString m_detail;
     std::string m_what;
 };

@@ -28,8 +28,21 @@ PulseContext::Lock::~Lock()
 
 AudioSystemFailure PulseContext::failureFor(int error, AudioSystemFailure::Kind kind)
 {
-    if (error == PA_ERR_ACCESS || error == PA_ERR_CONNECTIONREFUSED || error == PA_ERR_AUTHKEY)
+    switch (error) {
+    case PA_ERR_ACCESS:
+    case PA_ERR_AUTHKEY:
         kind = AudioSystemFailure::Kind::refused;
+        break;
+    // A socket nobody listens on, or none at all, reads as a refused connection.
+    case PA_ERR_CONNECTIONREFUSED:
+    case PA_ERR_CONNECTIONTERMINATED:
+    case PA_ERR_INVALIDSERVER:
+    case PA_ERR_TIMEOUT:
+        kind = AudioSystemFailure::Kind::unreachable;
+        break;
+    default:
+        break;
+    }
     return AudioSystemFailure(kind, error, QString::fromUtf8(pa_strerror(error)));
 }
 

@@ -22,7 +22,8 @@ class PulseContext {
 public:
     // Connects to `server` ("unix:/path"; empty for the default server) and waits until the
     // connection is ready; the loop's thread carries `threadName` (its last 15 bytes) when
-    // given. Throws AudioSystemFailure (Kind::refused when turned away).
+    // given. Throws AudioSystemFailure (Kind::unreachable when no server answers,
+    // Kind::refused when turned away).
     explicit PulseContext(const QString& server = {}, const QString& threadName = {});
     // Disconnects; every stream made on the context must be gone by then.
     ~PulseContext();
@@ -65,7 +66,8 @@ public:
     int addEventHandler(unsigned facilityMask, EventHandler handler);
     void removeEventHandler(int id);
 
-    // The failure for a PulseAudio error code: refused for access and connection errors.
+    // The failure for a PulseAudio error code: refused for access errors, unreachable for a
+    // server that does not answer, else `kind`.
     static AudioSystemFailure failureFor(int error, AudioSystemFailure::Kind kind = AudioSystemFailure::Kind::failed);
 
 private:

@@ -17,7 +17,8 @@ SystemAudioTapFailure failureFor(Step step, int error)
 {
     if (error == PA_OK)
         error = PA_ERR_UNKNOWN;
-    return SystemAudioTapFailure(step, error, error == PA_ERR_ACCESS, QString::fromUtf8(pa_strerror(error)));
+    const AudioSystemFailure failure = PulseContext::failureFor(error);
+    return SystemAudioTapFailure(step, error, failure.kind(), failure.detail());
 }
 
 class PulseSystemAudioTap final : public SystemAudioTap {

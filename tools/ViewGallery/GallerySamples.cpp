@@ -271,7 +271,7 @@ public:
     void start(StartCompletion completion) override
     {
         completion(m_refuses ? std::make_exception_ptr(MediaSpectrumCaptureFailure(
-                                   SystemAudioTapFailure(SystemAudioTapFailure::Step::createTap, -6, false)))
+                                   SystemAudioTapFailure(SystemAudioTapFailure::Step::createTap, -6, AudioSystemFailure::Kind::failed)))
                              : nullptr);
     }
     void stop(std::function<void()> stopped) override
@@ -490,7 +490,7 @@ namespace {
 // No microphone and no player: the views only show the library.
 class SilentVoiceAudio final : public VoiceAudio {
 public:
-    void requestMicrophone(std::function<void(bool)> answer) override { answer(false); }
+    void requestMicrophone(std::function<void(MicrophoneAnswer)> answer) override { answer(MicrophoneAnswer::noMicrophone); }
     std::unique_ptr<AudioRecorder> makeRecorder(const QString&, std::function<void(AudioRecorderEvent)>) override
     {
         throw KorvelError(QStringLiteral("No microphone in the gallery"));

@@ -38,10 +38,12 @@ public:
         if (format)
             m_formats[name] = *format;
     }
-    void refuseConnection(bool refused)
+    // Every call fails as a server that turned Korvel away (refused, with PulseAudio's access
+    // error) or as no server at all (unreachable, with its refused connection); none: calls work.
+    void turnAway(std::optional<AudioSystemFailure::Kind> kind)
     {
         std::lock_guard lock(m_mutex);
-        m_refused = refused;
+        m_turnedAway = kind;
     }
     // The next `count` record calls for `device` fail with status -5.
     void failRecording(const QString& device, int count)
@@ -191,8 +193,8 @@ private:
 
     void checkConnection() const
     {
-        if (m_refused)
-            throw AudioSystemFailure(AudioSystemFailure::Kind::refused, 6);
+        if (m_turnedAway)
+            throw AudioSystemFailure(*m_turnedAway, *m_turnedAway == AudioSystemFailure::Kind::refused ? 1 : 6);
     }
 
     std::recursive_mutex m_mutex;
@@ -201,7 +203,7 @@ private:
     std::map<QString, AudioCaptureFormat> m_formats;
     std::map<QString, int> m_recordFailures;
     std::map<QString, int> m_recordCalls;
-    bool m_refused = false;
+    std::optional<AudioSystemFailure::Kind> m_turnedAway;
     std::vector<Stream*> m_streams;
     std::vector<Watch*> m_watches;
 };

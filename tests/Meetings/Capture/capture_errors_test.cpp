@@ -11,7 +11,7 @@ using namespace korvel;
 TEST(MeetingAudioCaptureError, EveryCaseReadsItsOwnSentence)
 {
     using E = MeetingAudioCaptureError;
-    const E codes[] = {E::alreadyRecording,   E::notRecording,       E::microphoneDenied, E::microphoneUnavailable,
+    const E codes[] = {E::alreadyRecording,   E::notRecording,       E::microphoneDenied, E::soundServerUnavailable, E::microphoneUnavailable,
                        E::audioDeviceUnavailable, E::unsupportedFormat, E::existingRecording, E::noAudio,
                        E::diskFull,           E::systemFormatChanged, E::clockInterrupted};
     QSet<QString> seen;

@@ -66,8 +66,10 @@ TEST_F(CaptureServiceTest, AFailedStartUndoesEverything)
          errorMessage(MeetingAudioCaptureError::existingRecording), {"system.caf"}},
         {"no default source", [](auto& audio, auto&) { audio.setInput({}); },
          errorMessage(MeetingAudioCaptureError::microphoneUnavailable), {}},
-        {"connection refused", [](auto& audio, auto&) { audio.refuseConnection(true); },
+        {"access refused", [](auto& audio, auto&) { audio.turnAway(AudioSystemFailure::Kind::refused); },
          errorMessage(MeetingAudioCaptureError::microphoneDenied), {}},
+        {"no sound server", [](auto& audio, auto&) { audio.turnAway(AudioSystemFailure::Kind::unreachable); },
+         errorMessage(MeetingAudioCaptureError::soundServerUnavailable), {}},
         {"no output", [](auto& audio, auto&) { audio.setMonitor({}); },
          errorMessage(MeetingAudioCaptureError::audioDeviceUnavailable), {}},
         {"system writer fails", [](auto& audio, auto&) {

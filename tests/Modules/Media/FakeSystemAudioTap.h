@@ -33,7 +33,7 @@ class FakeSystemAudioTapProvider final : public SystemAudioTapProvider {
 public:
     std::optional<SystemAudioTapFailure::Step> failAt;
     int status = 6;
-    bool accessDenied = false;
+    AudioSystemFailure::Kind kind = AudioSystemFailure::Kind::failed;
     SystemAudioFormat format{48000, 2, 32, true, true};
     // Runs inside createTap, on the capture's control thread.
     std::function<void()> whileCreating;
@@ -52,7 +52,7 @@ private:
     void fail(SystemAudioTapFailure::Step step) const
     {
         if (failAt == step)
-            throw SystemAudioTapFailure(step, status, accessDenied);
+            throw SystemAudioTapFailure(step, status, kind);
     }
 
     class Tap final : public SystemAudioTap {

@@ -15,24 +15,27 @@ TEST(MediaSpectrumCaptureError, DescribesFourCharacterCodesAndPlainNumbers)
         EXPECT_EQ(describeAudioStatus(c.status), QString::fromLatin1(c.text)) << c.status;
 }
 
-TEST(MediaSpectrumCaptureError, NamesTheFailingStepOrAsksForAccess)
+TEST(MediaSpectrumCaptureError, NamesTheFailingStepAsksForAccessOrSaysNoServerAnswers)
 {
     using Step = SystemAudioTapFailure::Step;
+    using Kind = AudioSystemFailure::Kind;
     struct Case {
         Step step;
         int status;
-        bool accessDenied;
+        Kind kind;
         const char* text;
     };
     const char* denied = "Computer audio recording access was denied. Allow Korvel in system settings, then try again.";
-    for (const Case c : {Case{Step::createTap, 6, false, "Create system audio tap failed (6)."},
-                         Case{Step::readFormat, 5, false, "Read system audio format failed (5)."},
-                         Case{Step::createDevice, 3, false, "Create system audio capture device failed (3)."},
-                         Case{Step::createCallback, 0x6E6F7065, false, "Create system audio callback failed ('nope')."},
-                         Case{Step::start, -50, false, "Start system audio capture failed (-50)."},
-                         Case{Step::createTap, 1, true, denied}, // the permission sentence, whichever step
-                         Case{Step::start, 1, true, denied}}) {
-        const MediaSpectrumCaptureFailure failure(SystemAudioTapFailure(c.step, c.status, c.accessDenied));
+    const char* noServer = "No sound server answers. Start PulseAudio or PipeWire to see the spectrum.";
+    for (const Case c : {Case{Step::createTap, 6, Kind::failed, "Create system audio tap failed (6)."},
+                         Case{Step::readFormat, 5, Kind::missing, "Read system audio format failed (5)."},
+                         Case{Step::createDevice, 3, Kind::failed, "Create system audio capture device failed (3)."},
+                         Case{Step::createCallback, 0x6E6F7065, Kind::failed, "Create system audio callback failed ('nope')."},
+                         Case{Step::start, -50, Kind::failed, "Start system audio capture failed (-50)."},
+                         Case{Step::createTap, 1, Kind::refused, denied}, // the permission sentence, whichever step
+                         Case{Step::start, 1, Kind::refused, denied},
+                         Case{Step::createTap, 6, Kind::unreachable, noServer}}) {
+        const MediaSpectrumCaptureFailure failure(SystemAudioTapFailure(c.step, c.status, c.kind));
         EXPECT_EQ(failure.code(), MediaSpectrumCaptureError::audioSystem);
         EXPECT_EQ(failure.message(), QString::fromUtf8(c.text));
         EXPECT_EQ(failure.status(), c.status);

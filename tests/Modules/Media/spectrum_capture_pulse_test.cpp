@@ -98,14 +98,14 @@ TEST_F(SpectrumOnPulseTest, AToneLightsItsBandAndSilenceLetsEveryBandFall)
     EXPECT_TRUE(pumpUntil([&] { return !sourceOutputs().contains(kStreamName); }, 5000)) << "the stream is gone";
 }
 
-TEST(SpectrumWithoutServer, NamesTheTapStep)
+TEST(SpectrumWithoutServer, SaysNoSoundServerAnswers)
 {
     QTemporaryDir dir;
     PulseSystemAudioTapProvider nowhere(QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
     MediaSpectrumStore store([&] { return std::make_unique<SystemAudioSpectrumCapture>(nowhere); });
     store.start();
     ASSERT_TRUE(pumpUntil([&] { return !store.errorMessage().isEmpty(); }, 10000));
-    EXPECT_TRUE(store.errorMessage().startsWith(QStringLiteral("Create system audio tap failed (")))
-        << store.errorMessage().toStdString();
+    EXPECT_EQ(store.errorMessage(),
+              QStringLiteral("No sound server answers. Start PulseAudio or PipeWire to see the spectrum."));
     EXPECT_FALSE(store.isRunning());
 }

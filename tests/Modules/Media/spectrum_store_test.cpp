@@ -64,7 +64,7 @@ protected:
     std::exception_ptr refused()
     {
         return std::make_exception_ptr(MediaSpectrumCaptureFailure(
-            SystemAudioTapFailure(SystemAudioTapFailure::Step::createTap, 6, false)));
+            SystemAudioTapFailure(SystemAudioTapFailure::Step::createTap, 6, AudioSystemFailure::Kind::failed)));
     }
 };
 

@@ -94,7 +94,7 @@ TEST(SystemAudioSpectrumCapture, AFailedStartReportsTheStepAndLeavesNothingBehin
 
     test::FakeSystemAudioTapProvider taps;
     taps.failAt = Step::start;
-    taps.accessDenied = true;
+    taps.kind = AudioSystemFailure::Kind::refused;
     SystemAudioSpectrumCapture capture(taps);
     EXPECT_EQ(startAndWait(capture),
               QStringLiteral("Computer audio recording access was denied. Allow Korvel in system settings, then try again."));

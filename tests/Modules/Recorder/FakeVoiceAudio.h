@@ -38,7 +38,7 @@ struct FakePlayerState {
 
 class FakeVoiceAudio final : public VoiceAudio {
 public:
-    void requestMicrophone(std::function<void(bool)> answer) override { questions.push_back(std::move(answer)); }
+    void requestMicrophone(std::function<void(MicrophoneAnswer)> answer) override { questions.push_back(std::move(answer)); }
 
     std::unique_ptr<AudioRecorder> makeRecorder(const QString& path, std::function<void(AudioRecorderEvent)> events) override
     {
@@ -98,7 +98,7 @@ public:
     }
     bool isFileReadWaiting() const { return m_waiting; }
 
-    std::vector<std::function<void(bool)>> questions;
+    std::vector<std::function<void(MicrophoneAnswer)>> questions;
     std::vector<std::shared_ptr<FakeRecorderState>> recorders;
     std::vector<std::shared_ptr<FakePlayerState>> players;
     std::map<QString, double> durations; // by path; playable length of a recorded file

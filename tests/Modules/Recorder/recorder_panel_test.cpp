@@ -66,7 +66,7 @@ protected:
     void record()
     {
         store().startRecording();
-        audio->questions.back()(true);
+        audio->questions.back()(MicrophoneAnswer::granted);
         deliverPostedCalls();
     }
 

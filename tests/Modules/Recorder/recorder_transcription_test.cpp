@@ -313,7 +313,7 @@ TEST_F(RecorderTranscriptionTest, ATranscriptFinishedWhileLoadingIsIndexedOnceTh
                                                    RecorderSpeech{speech, QStringLiteral("en_US")});
     ASSERT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
     m_store->startRecording();
-    audio->questions.back()(true);
+    audio->questions.back()(MicrophoneAnswer::granted);
     deliverPostedCalls();
     ASSERT_TRUE(m_store->isRecording());
     const QString path = audio->recorders.back()->path;
@@ -458,7 +458,7 @@ TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAu
 
     // While recording nothing starts; the saved recording is transcribed after its save.
     store().startRecording();
-    audio->questions.back()(true);
+    audio->questions.back()(MicrophoneAnswer::granted);
     deliverPostedCalls();
     ASSERT_TRUE(store().isRecording());
     const QString recordedPath = audio->recorders.back()->path;
@@ -475,7 +475,7 @@ TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAu
     // autoTranscribe off: a saved recording is left alone.
     store().configure(QStringLiteral("auto"), false);
     store().startRecording();
-    audio->questions.back()(true);
+    audio->questions.back()(MicrophoneAnswer::granted);
     deliverPostedCalls();
     store().stopRecording();
     EXPECT_FALSE(store().isTranscribing());

@@ -60,7 +60,7 @@ protected:
     {
         store().startRecording();
         ASSERT_FALSE(audio->questions.empty());
-        audio->questions.back()(true);
+        audio->questions.back()(MicrophoneAnswer::granted);
         deliverPostedCalls();
     }
 
@@ -161,7 +161,7 @@ TEST_F(VoiceRecorderStoreTest, GuardsKeepTheStoreIdle)
     bool meetingRecords = false;
     store().setCanStartRecording([&] { return !meetingRecords; });
     meetingRecords = true;
-    audio->questions.back()(true);
+    audio->questions.back()(MicrophoneAnswer::granted);
     deliverPostedCalls();
     EXPECT_FALSE(store().isRecording());
     EXPECT_FALSE(store().isStartingRecording());
@@ -171,14 +171,26 @@ TEST_F(VoiceRecorderStoreTest, GuardsKeepTheStoreIdle)
     store().startRecording();
     EXPECT_EQ(audio->questions.size(), 1u);
 
-    // A refusal names system settings.
+    // Each answer but a grant says what stands in the way: only a refusal asks for access.
     meetingRecords = false;
-    store().startRecording();
-    audio->questions.back()(false);
-    deliverPostedCalls();
-    EXPECT_EQ(store().errorMessage(),
-              QStringLiteral("Microphone access is required to record. Enable it in system settings."));
-    EXPECT_FALSE(store().isBusyForUpdate());
+    const struct {
+        MicrophoneAnswer answer;
+        const char* message;
+    } answers[] = {
+        {MicrophoneAnswer::refused, "Microphone access is required to record. Enable it in system settings."},
+        {MicrophoneAnswer::noSoundServer, "No sound server answers. Start PulseAudio or PipeWire to record."},
+        {MicrophoneAnswer::noMicrophone, "Connect a microphone to record."},
+        {MicrophoneAnswer::failed, "Korvel could not start recording."},
+    };
+    for (const auto& test : answers) {
+        SCOPED_TRACE(test.message);
+        store().startRecording();
+        audio->questions.back()(test.answer);
+        deliverPostedCalls();
+        EXPECT_EQ(store().errorMessage(), QString::fromUtf8(test.message));
+        EXPECT_FALSE(store().isRecording());
+        EXPECT_FALSE(store().isBusyForUpdate());
+    }
 }
 
 TEST_F(VoiceRecorderStoreTest, PauseResumeAndStopKeepTheDurations)

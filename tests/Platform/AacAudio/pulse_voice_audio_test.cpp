@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -69,7 +71,30 @@ bool waitFor(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+// What `audio` answers when asked for the microphone.
+MicrophoneAnswer microphoneAnswer(VoiceAudio& audio)
+{
+    auto answered = std::make_shared<std::promise<MicrophoneAnswer>>();
+    audio.requestMicrophone([answered](MicrophoneAnswer answer) { answered->set_value(answer); });
+    auto answer = answered->get_future();
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "no answer";
+        return MicrophoneAnswer::failed;
+    }
+    return answer.get();
+}
+
 } // namespace
+
+// Without a sound server the microphone check says so, and asks for no permission.
+TEST(PulseVoiceAudio, AMissingSoundServerIsNotARefusedMicrophone)
+{
+    QTemporaryDir dir;
+    PulseAudioCaptureSystem nowhere(QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+    PulseAudioPlaybackOutput output;
+    PulseVoiceAudio audio(nowhere, output);
+    EXPECT_EQ(microphoneAnswer(audio), MicrophoneAnswer::noSoundServer);
+}
 
 TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
 {
@@ -79,14 +104,7 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     PulseAudioPlaybackOutput output;
     PulseVoiceAudio audio(capture, output);
 
-    std::atomic<int> answers{0};
-    std::atomic<bool> granted{false};
-    audio.requestMicrophone([&](bool answer) {
-        granted = answer;
-        ++answers;
-    });
-    ASSERT_TRUE(waitFor([&] { return answers == 1; }, 5));
-    EXPECT_TRUE(granted);
+    EXPECT_EQ(microphoneAnswer(audio), MicrophoneAnswer::granted);
 
     PulseSoundOutput sound;
     sound.play(tone(5), 1.0);

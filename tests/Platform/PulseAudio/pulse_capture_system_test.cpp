@@ -65,7 +65,7 @@ TEST(PulseAudioCaptureSystem, FindsTheDefaultDevicesAndRecordsFromThem)
     EXPECT_EQ(receiver.frames, received) << "nothing after the stream went";
 }
 
-TEST(PulseAudioCaptureSystem, FailuresSayWhetherADeviceIsMissingOrTheServerRefused)
+TEST(PulseAudioCaptureSystem, FailuresSayWhetherADeviceIsMissingOrNoServerAnswers)
 {
     PulseAudioCaptureSystem audio;
     CountingReceiver receiver;
@@ -78,7 +78,8 @@ TEST(PulseAudioCaptureSystem, FailuresSayWhetherADeviceIsMissingOrTheServerRefus
 
     QTemporaryDir dir;
     PulseAudioCaptureSystem nowhere(QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
-    EXPECT_EQ(failureOf([&] { nowhere.defaultInput(); }), AudioSystemFailure::Kind::refused);
+    EXPECT_EQ(failureOf([&] { nowhere.defaultInput(); }), AudioSystemFailure::Kind::unreachable)
+        << "no server is not a refused permission";
 }
 
 TEST(PulseAudioPlaybackOutput, ReportsTheDefaultSinkRateAndRefusesABadFormat)
