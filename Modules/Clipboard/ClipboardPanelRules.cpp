@@ -28,7 +28,8 @@ QString countText(int loaded, bool hasMore, const QString& query)
         return tr("%1 SHOWN").arg(loaded);
     if (!query.isEmpty())
         return tr("%1 FOUND").arg(loaded);
-    return tr("%1 ITEMS").arg(loaded);
+    // Without a loaded translation there is no plural form, so the singular is its own text.
+    return loaded == 1 ? tr("1 ITEM") : tr("%1 ITEMS").arg(loaded);
 }
 
 EmptyState emptyState(const QString& query, bool favouritesOnly)

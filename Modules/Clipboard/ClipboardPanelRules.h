@@ -11,7 +11,8 @@
 
 namespace korvel::clipboard_panel {
 
-// The loaded number followed by " SHOWN" while more exist, " FOUND" for a search, else " ITEMS".
+// The loaded number followed by " SHOWN" while more exist, " FOUND" for a search, else
+// " ITEMS" (" ITEM" for one).
 QString countText(int loaded, bool hasMore, const QString& query);
 
 struct EmptyState {

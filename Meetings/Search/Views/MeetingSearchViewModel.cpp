@@ -449,7 +449,7 @@ QString MeetingSearchViewModel::footerText() const
     const MeetingSearchResponse& response = m_model->response();
     if (response.hits.size() >= response.totalHitCount)
         return {};
-    return viewText("Showing %1 items. Choose a day or refine your search to see more.").arg(response.hits.size());
+    return meetingSearchListedText(int(response.hits.size()));
 }
 
 MeetingSearchEmptyState MeetingSearchViewModel::emptyState() const

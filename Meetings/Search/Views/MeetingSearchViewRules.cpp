@@ -72,6 +72,12 @@ QString meetingSearchHitCountText(const QString& query, int hits)
     return hits == 1 ? tr("1 match", "Count of search matches") : tr("%n matches", "Count of search matches", hits);
 }
 
+QString meetingSearchListedText(int listed)
+{
+    return listed == 1 ? tr("Showing 1 item. Choose a day or refine your search to see more.")
+                       : tr("Showing %n items. Choose a day or refine your search to see more.", nullptr, listed);
+}
+
 bool meetingSearchShowsHitCount(const QString& query, MeetingSearchScope scope)
 {
     return !isBlank(query) || scope != MeetingSearchScope::all;

@@ -28,6 +28,8 @@ double meetingSearchDetailHeight(double availableHeight); // 32 less, 480 to 660
 // "1 meeting" or "%n meetings"; "%n items" (empty query) or "%n matches", each with its singular.
 QString meetingSearchMeetingCountText(int meetings);
 QString meetingSearchHitCountText(const QString& query, int hits);
+// The footer below a list cut short: "Showing %n items. …", with its singular.
+QString meetingSearchListedText(int listed);
 // The hit count shows beside the meetings while the trimmed query is not empty or the
 // scope is not `all`.
 bool meetingSearchShowsHitCount(const QString& query, MeetingSearchScope scope);

@@ -22,9 +22,19 @@ using namespace clipboard_panel;
 
 TEST(ClipboardPanelRules, CountTextsAndEmptyStates)
 {
-    EXPECT_EQ(countText(100, true, QStringLiteral("abc")), QStringLiteral("100 SHOWN"));
-    EXPECT_EQ(countText(3, false, QStringLiteral("abc")), QStringLiteral("3 FOUND"));
-    EXPECT_EQ(countText(0, false, QString()), QStringLiteral("0 ITEMS"));
+    // Each count reads right for none, one and many.
+    const struct {
+        int loaded;
+        bool hasMore;
+        const char* query;
+        const char* text;
+    } counts[] = {
+        {100, true, "abc", "100 SHOWN"}, {1, true, "", "1 SHOWN"},  {3, false, "abc", "3 FOUND"},
+        {1, false, "abc", "1 FOUND"},     {0, false, "", "0 ITEMS"}, {1, false, "", "1 ITEM"},
+        {2, false, "", "2 ITEMS"},
+    };
+    for (const auto& count : counts)
+        EXPECT_EQ(countText(count.loaded, count.hasMore, QString::fromUtf8(count.query)), QString::fromUtf8(count.text));
 
     const struct {
         QString query;

@@ -60,17 +60,20 @@ TEST(MeetingSearchViewRules, CountsReadRightForOneAndMany)
         const char* meetings;
         const char* items;
         const char* matches;
+        const char* listed;
     } cases[] = {
-        {0, "0 meetings", "0 items", "0 matches"},
-        {1, "1 meeting", "1 item", "1 match"},
-        {2, "2 meetings", "2 items", "2 matches"},
-        {21, "21 meetings", "21 items", "21 matches"},
+        {0, "0 meetings", "0 items", "0 matches", "Showing 0 items."},
+        {1, "1 meeting", "1 item", "1 match", "Showing 1 item."},
+        {2, "2 meetings", "2 items", "2 matches", "Showing 2 items."},
+        {21, "21 meetings", "21 items", "21 matches", "Showing 21 items."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(meetingSearchMeetingCountText(c.count), QString::fromUtf8(c.meetings));
         EXPECT_EQ(meetingSearchHitCountText(QString(), c.count), QString::fromUtf8(c.items));
         EXPECT_EQ(meetingSearchHitCountText(QStringLiteral("budget"), c.count), QString::fromUtf8(c.matches));
+        EXPECT_TRUE(meetingSearchListedText(c.count).startsWith(QString::fromUtf8(c.listed)))
+            << meetingSearchListedText(c.count).toStdString();
     }
 }
 
