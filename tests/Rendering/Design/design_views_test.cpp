@@ -225,11 +225,13 @@ protected:
         ASSERT_TRUE(useKorvelToolTip(m_engine));
     }
 
-    // A window of the rail's width whose button sits at the right edge, as the rail's glyphs do.
-    std::unique_ptr<QQuickWindow> showWindow(const QByteArray& body)
+    // A window holding `body`, 300 × 200 unless given another size.
+    std::unique_ptr<QQuickWindow> showWindow(const QByteArray& body, QSize size = {300, 200})
     {
-        std::unique_ptr<QObject> object = create("import QtQuick.Controls\nimport QtQuick.Window\n"
-                                                 "Window { width: 300; height: 200; color: \"white\"; " + body + " }");
+        std::unique_ptr<QObject> object =
+            create("import QtQuick.Controls\nimport QtQuick.Window\n"
+                   "Window { width: " + QByteArray::number(size.width()) + "; height: " + QByteArray::number(size.height())
+                   + "; color: \"white\"; " + body + " }");
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(object.release()));
         if (window) {
             window->show();
@@ -241,6 +243,7 @@ protected:
 
 TEST_F(DesignPopups, ToolTipShowsBesideTheHoveredItemAndGoesWhenThePointerLeaves)
 {
+    // A button at the window's right edge, as the rail's glyphs sit.
     auto window = showWindow(R"(
         Button { objectName: "glyph"; x: 228; y: 80; width: 72; height: 52; hoverEnabled: true
                  ToolTip.text: "Agenda"; ToolTip.visible: hovered; ToolTip.delay: 0 })");
@@ -264,6 +267,63 @@ TEST_F(DesignPopups, ToolTipShowsBesideTheHoveredItemAndGoesWhenThePointerLeaves
 
     QTest::mouseMove(window.get(), QPoint(20, 20));
     EXPECT_TRUE(test::pumpUntil([&] { return !tip->property("visible").toBool(); })) << "leaving ends it";
+}
+
+// Inside a panel of the rail's window the card sits beside its item without covering the text
+// the user reads around it: a calculator's result below its field, a notes card's title below
+// the topics button with the tabs left of it, a time above.
+TEST_F(DesignPopups, ToolTipCoversNoTextAroundItsItem)
+{
+    const struct {
+        const char* name;
+        const char* panel;
+    } cases[] = {
+        {"calculator", R"(
+            Row { x: 24; y: 4; spacing: 4; Repeater { model: 3; Rectangle { width: 28; height: 28 } } }
+            TextInput { objectName: "described"; x: 24; y: 44; width: 336; height: 26
+                        horizontalAlignment: TextInput.AlignRight; text: "12*3"; font.pixelSize: 17
+                        ToolTip.text: "Type a calculation, such as 12 × 3 or 15 % of 80"; ToolTip.visible: shown
+                        ToolTip.delay: 0 }
+            Text { objectName: "read"; x: 24; y: 75; width: 336; height: 53; horizontalAlignment: Text.AlignRight
+                   text: "1,234,567"; font.pixelSize: 44 }
+            Text { objectName: "read"; x: 24; y: 133; width: 336; horizontalAlignment: Text.AlignRight
+                   text: "Division by zero"; font.pixelSize: 10 })"},
+        {"topics", R"(
+            Text { objectName: "read"; x: 24; y: 0; text: "12:04 / 31:10"; font.pixelSize: 11 }
+            Row { x: 24; y: 40; spacing: 30
+                  Text { objectName: "read"; text: "Summary"; font.pixelSize: 12 }
+                  Text { objectName: "read"; text: "Transcript"; font.pixelSize: 12 } }
+            Rectangle { objectName: "described"; x: 224; y: 34; width: 110; height: 29
+                        ToolTip.text: "Group meetings by project, client, or subject"; ToolTip.visible: shown
+                        ToolTip.delay: 0 }
+            Text { objectName: "read"; x: 24; y: 86; width: 336; text: "Quarterly planning with the design team"
+                   font.pixelSize: 15; wrapMode: Text.Wrap })"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The rail's window, with a panel where the rail places it.
+        auto window = showWindow(QByteArray("property bool shown: false\nItem { x: 90; y: 160; width: 384; height: 400\n")
+                                     + c.panel + "}",
+                                 QSize(548, 720));
+        ASSERT_TRUE(window);
+        window->setProperty("shown", true);
+        auto* tip = m_engine.findChild<QObject*>(QStringLiteral("korvelToolTip"));
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(test::pumpUntil([&] { return tip->property("opened").toBool(); }));
+        auto* described = window->findChild<QQuickItem*>(QStringLiteral("described"));
+        ASSERT_TRUE(described);
+        const QRectF card = described->mapRectToScene(QRectF(tip->property("x").toReal(), tip->property("y").toReal(),
+                                                             tip->property("width").toReal(),
+                                                             tip->property("height").toReal()));
+        const QRectF item = described->mapRectToScene(QRectF(0, 0, described->width(), described->height()));
+        EXPECT_FALSE(card.intersects(item)) << "it covers nothing of what it describes";
+        EXPECT_TRUE(card.adjusted(-10, -10, 10, 10).intersects(item)) << "it sits close beside it";
+        EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(card));
+        for (const QQuickItem* text : window->findChildren<QQuickItem*>(QStringLiteral("read"))) {
+            const QRectF shown = text->mapRectToScene(text->boundingRect());
+            EXPECT_FALSE(card.intersects(shown)) << "over \"" << text->property("text").toString().toStdString() << "\"";
+        }
+    }
 }
 
 TEST_F(DesignPopups, MenuIsADarkCardWhateverThePalette)
