@@ -69,11 +69,13 @@ std::optional<QString> meetingRowSaveFailureLine(const std::optional<QString>& s
         .arg(*saveFailure);
 }
 
-QString meetingRowDetailLine(const MeetingRecord& meeting, const QLocale& locale)
+QString meetingRowDetailLine(const MeetingRecord& meeting, const std::optional<QUuid>& activeMeetingID, double elapsed,
+                             const QLocale& locale)
 {
+    const double duration = activeMeetingID == meeting.id ? elapsed : meeting.duration;
     return libraryText("%1 · %2", "A meeting's start and its length")
         .arg(formatDate(meeting.startedAt, DateStyle::mediumStyle, DateStyle::shortStyle, locale),
-             meetingDurationText(meeting.duration));
+             meetingDurationText(duration));
 }
 
 QString meetingRowOpenLabel(const QString& title, bool isExpanded)

@@ -40,8 +40,10 @@ MeetingSymbol meetingRowTile(const MeetingRecord& meeting, const std::optional<Q
 std::optional<QString> meetingRowStatusLine(const MeetingRecord& meeting, bool isPaused);
 // That the meeting's changes are not on disk yet and why; nullopt once they are.
 std::optional<QString> meetingRowSaveFailureLine(const std::optional<QString>& saveFailure);
-// The start in the locale's medium date and short time, " · ", the duration.
-QString meetingRowDetailLine(const MeetingRecord& meeting, const QLocale& locale = QLocale());
+// The start in the locale's medium date and short time, " · ", the duration: the recording's
+// `elapsed` time while the meeting is the active one, whose record holds no duration yet.
+QString meetingRowDetailLine(const MeetingRecord& meeting, const std::optional<QUuid>& activeMeetingID, double elapsed,
+                             const QLocale& locale = QLocale());
 // "Open meeting notes for …" while collapsed, "Close meeting notes for …" while expanded.
 QString meetingRowOpenLabel(const QString& title, bool isExpanded);
 QString meetingRowChevron(bool isExpanded);

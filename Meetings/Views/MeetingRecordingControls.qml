@@ -169,7 +169,8 @@ Item {
                         objectName: "stripCapture"
                         width: parent.width - captureIcon.width - parent.spacing
                         text: strip.captureText
-                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
                         font.pixelSize: 11
                         color: Tokens.dockSecondary
                     }

@@ -21,7 +21,8 @@ QString MeetingRowModel::title() const
 QString MeetingRowModel::detailText() const
 {
     const MeetingRecord* found = meeting();
-    return found ? meetingRowDetailLine(*found) : QString();
+    return found ? meetingRowDetailLine(*found, store()->recording().activeMeetingID(), store()->recording().elapsed())
+                 : QString();
 }
 
 QString MeetingRowModel::statusText() const

@@ -244,6 +244,38 @@ TEST_F(LibraryView, ANarrowStripKeepsItsButtonsInsideByDroppingTheStopTitle)
     }
 }
 
+// While a meeting records, its row counts with the strip, and the strip's capture line shows
+// whole however narrow the panel.
+TEST_F(LibraryView, TheRecordingsRowCountsAndTheCaptureLineShowsWhole)
+{
+    const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);
+    store.setRecords({recording});
+    store.setActive(recording.id);
+    store.setElapsed(75);
+    show();
+    ASSERT_TRUE(row(QStringLiteral("Standup")));
+    const auto detailLine = [&] {
+        return row(QStringLiteral("Standup"))->property("row").value<QObject*>()->property("detailText").toString();
+    };
+    EXPECT_TRUE(detailLine().endsWith(QStringLiteral(" · 1:15"))) << detailLine().toStdString();
+    EXPECT_EQ(find("stripElapsed")->property("text").toString(), QStringLiteral("1:15"));
+    store.setElapsed(76);
+    EXPECT_TRUE(detailLine().endsWith(QStringLiteral(" · 1:16"))) << detailLine().toStdString();
+
+    for (const bool paused : {false, true}) {
+        store.setPaused(paused);
+        for (const double width : {360.0, 280.0, 220.0}) {
+            SCOPED_TRACE(testing::Message() << width << (paused ? " paused" : ""));
+            view->setWidth(width);
+            settle();
+            QQuickItem* capture = find("stripCapture");
+            ASSERT_TRUE(capture);
+            EXPECT_FALSE(capture->property("truncated").toBool()) << capture->property("text").toString().toStdString();
+            EXPECT_LE(capture->mapToItem(view, QPointF(capture->width(), 0)).x(), width);
+        }
+    }
+}
+
 TEST_F(LibraryView, StripControlsCallTheirOperationAndFollowTheEnableRules)
 {
     const MeetingRecord recording = savedMeeting("Standup", MeetingStatus::recording, true, false);

@@ -92,9 +92,16 @@ TEST(MeetingLibraryRow, DetailLineAndOpenLabels)
     MeetingRecord record = meeting(MeetingStatus::ready, true);
     record.startedAt = ReferenceDate::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(14, 5)));
     record.duration = 3723;
-    const QString line = meetingRowDetailLine(record, QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_TRUE(line.startsWith(QStringLiteral("Mar 4, 2026"))) << line.toStdString();
-    EXPECT_TRUE(line.endsWith(QStringLiteral(" · 1:02:03"))) << line.toStdString();
+    // The active meeting's record holds no duration yet: its line runs with the recording.
+    const struct {
+        std::optional<QUuid> active;
+        const char* duration;
+    } cases[] = {{std::nullopt, " · 1:02:03"}, {QUuid::createUuid(), " · 1:02:03"}, {record.id, " · 1:15"}};
+    for (const auto& c : cases) {
+        const QString line = meetingRowDetailLine(record, c.active, 75, QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Mar 4, 2026"))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.duration))) << line.toStdString();
+    }
     EXPECT_EQ(meetingRowOpenLabel(QStringLiteral("Sync"), false), QStringLiteral("Open meeting notes for Sync"));
     EXPECT_EQ(meetingRowOpenLabel(QStringLiteral("Sync"), true), QStringLiteral("Close meeting notes for Sync"));
     EXPECT_EQ(meetingRowChevron(false), QStringLiteral("chevron.down"));
