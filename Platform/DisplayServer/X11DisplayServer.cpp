@@ -34,11 +34,13 @@ Display* qtDisplay()
     return x11 ? x11->display() : nullptr;
 }
 
-// Resizes the rail window by a pixel and back once it is first on screen. xcompmgr makes a
-// window's shadow when its frame is configured before the first map, while it still takes
-// the frame for opaque, and drops that shadow only when the frame's size changes; after the
-// map it knows the frame is translucent and makes none again. Without this, the shadow of the
-// whole window darkens everything behind its transparent part.
+// Resizes the rail window by a pixel and back each time it comes on screen in a new frame.
+// The window manager frames the window anew at every map (its first, and again when a window
+// manager starts, restarts or is replaced) and sizes that frame before mapping it; xcompmgr
+// makes a shadow at that size, before it has read the frame's visual, takes the frame for
+// opaque, and drops the shadow only when the frame's size changes. After the map it knows the
+// frame is translucent and makes none again. Without this, the shadow of the whole window
+// darkens everything behind its transparent part until the compositor restarts.
 class RailShadowReset final : public QObject {
 public:
     static constexpr char kName[] = "korvelRailShadowReset";
@@ -51,7 +53,14 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != kQtExposeEvent || !m_window.isExposed() || m_window.winId() == m_resetID)
+        if (event->type() != kQtExposeEvent)
+            return false;
+        // Unmapped (as reparenting into a new frame does first): the next exposure is a new frame.
+        if (!m_window.isExposed()) {
+            m_resetID = 0;
+            return false;
+        }
+        if (m_window.winId() == m_resetID)
             return false;
         m_resetID = m_window.winId();
         Display* display = qtDisplay();
@@ -67,7 +76,7 @@ public:
 
 private:
     QWindow& m_window;
-    WId m_resetID = 0; // the native window already reset
+    WId m_resetID = 0; // the native window reset since it last came on screen
 };
 
 } // namespace

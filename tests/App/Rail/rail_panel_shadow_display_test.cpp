@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QWindow>
 
 namespace korvel {
 namespace {
@@ -18,7 +20,8 @@ namespace {
 constexpr char kShadowDesktopVariable[] = "KORVEL_SHADOW_TEST_DESKTOP";
 
 // The body, under a compositor that draws shadows: the rail's window is transparent where it
-// draws nothing, so the desktop behind it shows as it is, neither darkened nor tinted.
+// draws nothing, so the desktop behind it shows as it is, neither darkened nor tinted, in its
+// first frame and in the new frame a restarted window manager puts it in.
 void showTheEmptyRailOverTheDesktop()
 {
     const auto server = X11DisplayServer::open();
@@ -27,12 +30,34 @@ void showTheEmptyRailOverTheDesktop()
     panel.setGeometry(1920 - 548, 180, 548, 720);
     panel.orderFront();
     ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 5000));
-    test::pumpFor(1500);
-
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRgb away = desktop.pixel(400, 540);
-    for (const QPoint inside : {QPoint(1920 - 274, 540), QPoint(1920 - 540, 190), QPoint(1920 - 10, 890)})
-        EXPECT_EQ(QColor(desktop.pixel(inside)), QColor(away)) << "at " << inside.x() << "," << inside.y();
+    const auto expectTheDesktopBehind = [] {
+        test::pumpFor(1500);
+        const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRgb away = desktop.pixel(400, 540);
+        for (const QPoint inside : {QPoint(1920 - 274, 540), QPoint(1920 - 540, 190), QPoint(1920 - 10, 890)})
+            EXPECT_EQ(QColor(desktop.pixel(inside)), QColor(away)) << "at " << inside.x() << "," << inside.y();
+    };
+    {
+        SCOPED_TRACE("first frame");
+        expectTheDesktopBehind();
+    }
+    SCOPED_TRACE("framed anew by a restarted window manager");
+    // Counts the times the window left the screen: a new frame takes it off first.
+    struct Unmaps : QObject {
+        int count = 0;
+        bool eventFilter(QObject* window, QEvent* event) override
+        {
+            if (event->type() == QEvent::Expose && !static_cast<QWindow*>(window)->isExposed())
+                ++count;
+            return false;
+        }
+    } unmaps;
+    panel.installEventFilter(&unmaps);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("openbox"), {QStringLiteral("--restart")}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return unmaps.count > 0 && panel.isExposed(); }, 10000))
+        << "the window manager framed the window again";
+    expectTheDesktopBehind();
+    panel.removeEventFilter(&unmaps);
 }
 
 // Runs in a child on a private X server with openbox and xcompmgr drawing its shadows.
