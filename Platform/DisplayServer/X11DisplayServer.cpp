@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -48,35 +49,60 @@ public:
     explicit RailShadowReset(QWindow& window) : QObject(&window), m_window(window)
     {
         setObjectName(QLatin1String(kName));
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(kRetryMilliseconds);
+        connect(&m_retry, &QTimer::timeout, this, &RailShadowReset::resize);
         window.installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::Resize && m_triesLeft > 0) {
+            m_triesLeft = 0; // the window manager resized the frame
+            m_retry.stop();
+        }
         if (event->type() != kQtExposeEvent)
             return false;
         // Unmapped (as reparenting into a new frame does first): the next exposure is a new frame.
         if (!m_window.isExposed()) {
             m_resetID = 0;
+            m_triesLeft = 0;
+            m_retry.stop();
             return false;
         }
         if (m_window.winId() == m_resetID)
             return false;
         m_resetID = m_window.winId();
-        Display* display = qtDisplay();
-        const QSize size = m_window.size() * m_window.devicePixelRatio();
-        if (!display || size.height() < 2)
-            return false;
-        const Window id = Window(m_resetID);
-        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height() - 1));
-        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height()));
-        XFlush(display);
+        m_triesLeft = kTries;
+        resize();
         return false;
     }
 
 private:
+    static constexpr int kTries = 12;
+    static constexpr int kRetryMilliseconds = 250;
+
+    // A window manager still taking the window over (one that replaced another) drops the
+    // request: it goes again until the window's size changes.
+    void resize()
+    {
+        Display* display = qtDisplay();
+        const QSize size = m_window.size() * m_window.devicePixelRatio();
+        if (!display || size.height() < 2 || m_triesLeft <= 0 || !m_window.isExposed())
+            return;
+        --m_triesLeft;
+        const Window id = Window(m_window.winId());
+        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height() - 1));
+        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height()));
+        XFlush(display);
+        if (m_triesLeft > 0)
+            m_retry.start();
+    }
+
     QWindow& m_window;
-    WId m_resetID = 0; // the native window reset since it last came on screen
+    WId m_resetID = 0;  // the native window reset since it last came on screen
+    int m_triesLeft = 0; // while the reset waits for the window manager to apply it
+    QTimer m_retry;
 };
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <functional>
+
 namespace korvel {
 namespace {
 
@@ -41,7 +43,6 @@ void showTheEmptyRailOverTheDesktop()
         SCOPED_TRACE("first frame");
         expectTheDesktopBehind();
     }
-    SCOPED_TRACE("framed anew by a restarted window manager");
     // Counts the times the window left the screen: a new frame takes it off first.
     struct Unmaps : QObject {
         int count = 0;
@@ -53,10 +54,22 @@ void showTheEmptyRailOverTheDesktop()
         }
     } unmaps;
     panel.installEventFilter(&unmaps);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("openbox"), {QStringLiteral("--restart")}), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return unmaps.count > 0 && panel.isExposed(); }, 10000))
-        << "the window manager framed the window again";
-    expectTheDesktopBehind();
+    const auto expectANewFrame = [&](const std::function<void()>& windowManagerChange) {
+        unmaps.count = 0;
+        windowManagerChange();
+        ASSERT_TRUE(test::pumpUntil([&] { return unmaps.count > 0 && panel.isExposed(); }, 10000))
+            << "the window manager framed the window again";
+        expectTheDesktopBehind();
+    };
+    {
+        SCOPED_TRACE("framed anew by a restarted window manager");
+        expectANewFrame([] { ASSERT_EQ(QProcess::execute(QStringLiteral("openbox"), {QStringLiteral("--restart")}), 0); });
+    }
+    {
+        // The new one takes the window over while the old one lets it go.
+        SCOPED_TRACE("framed by a window manager that replaced the running one");
+        expectANewFrame([] { ASSERT_TRUE(QProcess::startDetached(QStringLiteral("openbox"), {QStringLiteral("--replace")})); });
+    }
     panel.removeEventFilter(&unmaps);
 }
 
