@@ -15,6 +15,9 @@ enum class CalendarAccess { notDetermined = 0, restricted = 1, denied = 2, fullA
 
 class CalendarSource {
 public:
+    // One series gives at most this many occurrences to one query; one cut there has more.
+    static constexpr int kMaxOccurrencesPerSeries = 5000;
+
     virtual ~CalendarSource() = default;
     // The folder holding the calendars; empty until one is chosen.
     virtual QString rootPath() const = 0;

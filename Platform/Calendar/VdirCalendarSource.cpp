@@ -3,6 +3,7 @@
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/IcalTimes.h"
 #include "Platform/Calendar/OccurrenceIndex.h"
+#include "Platform/Calendar/RuleIteration.h"
 #include "Platform/Calendar/VdirFolders.h"
 
 #include <libical/ical.h>
@@ -68,67 +69,6 @@ icaltimetype timeLike(const icaltimetype& like, double seconds, const QTimeZone&
         value.second = local.time().second();
     }
     return value;
-}
-
-// Seconds between the starts of a rule finer than a day; 0 for a day or longer.
-qint64 subDailyStep(const icalrecurrencetype& recurrence)
-{
-    const qint64 interval = std::max<qint64>(recurrence.interval, 1);
-    switch (recurrence.freq) {
-    case ICAL_SECONDLY_RECURRENCE: return interval;
-    case ICAL_MINUTELY_RECURRENCE: return 60 * interval;
-    case ICAL_HOURLY_RECURRENCE: return 3600 * interval;
-    default: return 0;
-    }
-}
-
-bool hasByParts(const icalrecurrencetype& recurrence)
-{
-    for (const short* part : {recurrence.by_second, recurrence.by_minute, recurrence.by_hour, recurrence.by_day,
-                              recurrence.by_month_day, recurrence.by_year_day, recurrence.by_week_no,
-                              recurrence.by_month, recurrence.by_set_pos}) {
-        if (part[0] != ICAL_RECURRENCE_ARRAY_MAX)
-            return true;
-    }
-    return false;
-}
-
-// An iterator over the rule's starts, begun shortly before `seconds` where that keeps every
-// start, else at the first start. libical's set_start keeps the rhythm of a rule of a day or
-// longer but not of a finer one, which is begun afresh from a start on its rhythm, a whole
-// number of its steps after the first start. A finer rule with BY parts, or with steps longer
-// than a second, a minute or an hour in a zone with summer time, begins at its first start:
-// libical steps those differently from a start of their own.
-icalrecur_iterator* iteratorNear(const icalrecurrencetype& recurrence, const icaltimetype& firstStart,
-                                 double firstStartSeconds, double seconds, const QTimeZone& zone)
-{
-    const bool jumps = recurrence.count == 0 && seconds > firstStartSeconds;
-    const qint64 step = subDailyStep(recurrence);
-    const bool zoned = firstStart.zone && !icaltime_is_utc(firstStart);
-    if (!jumps || (step > 0 && (firstStart.is_date || hasByParts(recurrence) || (zoned && recurrence.interval > 1))))
-        return icalrecur_iterator_new(recurrence, firstStart);
-    const icaltimetype target = timeLike(firstStart, seconds, zone);
-    if (step == 0) {
-        icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, firstStart);
-        if (iterator)
-            icalrecur_iterator_set_start(iterator, target);
-        return iterator;
-    }
-    if (icaltime_is_utc(firstStart) || firstStart.zone) {
-        const auto elapsed = qint64(std::floor(seconds - firstStartSeconds));
-        const qint64 onRhythm = elapsed - elapsed % step;
-        return icalrecur_iterator_new(recurrence, timeLike(firstStart, firstStartSeconds + double(onRhythm), zone));
-    }
-    // Local times, compared field by field as the iterator steps them.
-    const auto local = [](icaltimetype value) {
-        value.zone = nullptr;
-        return qint64(icaltime_as_timet(value));
-    };
-    const qint64 elapsed = local(target) - local(firstStart);
-    const qint64 onRhythm = elapsed - elapsed % step;
-    icaltimetype start = firstStart;
-    icaltime_adjust(&start, int(onRhythm / 86400), 0, 0, int(onRhythm % 86400));
-    return icalrecur_iterator_new(recurrence, start);
 }
 
 std::optional<QString> text(icalcomponent* component, icalproperty_kind kind)
@@ -410,8 +350,9 @@ std::pair<double, double> singleTimes(const ParsedItem::Component& component, co
 }
 
 // Every start of the series (rules, dates, exclusions and moved instances applied) whose
-// occurrence overlaps [from, to). A rule looks at most kMaxOccurrencesPerSeries starts before
-// the span and as many inside it; `to` comes back lowered to where it stopped.
+// occurrence overlaps [from, to). A rule looks at most kMaxStartsBeforeWindow starts before the
+// span (those it is walked through from its first start) and kMaxOccurrencesPerSeries inside
+// it; `to` comes back lowered to where it stopped.
 std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Series& series, icalcomponent* root,
                                                           double from, double& to, const QTimeZone& zone)
 {
@@ -452,17 +393,12 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         hasRule = true;
         const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
-        // Without a count the iterator can start just before the span instead of at the first
-        // start, however long ago that was.
         const double earliest = from - length;
-        icalrecur_iterator* iterator =
-            iteratorNear(recurrence, firstStart, firstStartSeconds, earliest - kJumpMargin, zone);
-        if (!iterator)
-            continue;
+        ical::RuleIteration iteration(recurrence, firstStart, timeLike(firstStart, earliest - kJumpMargin, zone));
         int before = 0;
         int inside = 0;
         for (;;) {
-            icaltimetype next = icalrecur_iterator_next(iterator);
+            icaltimetype next = iteration.next();
             if (icaltime_is_null_time(next))
                 break;
             next.zone = firstStart.zone;
@@ -471,7 +407,7 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
             if (seconds >= to)
                 break;
             if (seconds < earliest) {
-                if (++before == VdirCalendarSource::kMaxOccurrencesPerSeries) {
+                if (++before == VdirCalendarSource::kMaxStartsBeforeWindow) {
                     to = from; // never reached the span: all of it stays unknown
                     break;
                 }
@@ -483,7 +419,6 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
             }
             consider(next);
         }
-        icalrecur_iterator_free(iterator);
     }
     if (!hasRule)
         consider(firstStart);

@@ -26,9 +26,9 @@ public:
     std::vector<CalendarEvent> events(ReferenceDate start, ReferenceDate end, const QTimeZone& zone) override;
     QStringList watchedFolders() const override;
 
-    // Starts a rule looks at before a window and inside it, each at most; a rule that yields
-    // more inside one window is cut off there.
-    static constexpr int kMaxOccurrencesPerSeries = 5000;
+    // Starts a rule looks at before a window at most: the bound of a rule that is walked from its
+    // first start (see RuleIteration); past it the window shows none of the rule.
+    static constexpr int kMaxStartsBeforeWindow = 20000;
 
     struct ParsedItem;
 

@@ -129,3 +129,78 @@ TEST(VdirSourceRecurrence, APerSecondRuleFillsTheAgendasQueriesFromTheirStart)
     EXPECT_EQ(startsOf(source, QStringLiteral("Every second"), utcTime(2026, 3, 8, 9, 14, 58), utcTime(2026, 3, 8, 9, 15, 2)),
               (std::vector<ReferenceDate>{utcTime(2026, 3, 8, 9, 15, 0), utcTime(2026, 3, 8, 9, 15, 1)}));
 }
+
+TEST(VdirSourceRecurrence, ARuleOfEveryKindBegunYearsAgoShowsItsStartsInTodaysWindow)
+{
+    struct Row {
+        const char* kind;
+        const char* zone; // null: the first start is in UTC; empty: floating
+        const char* firstStart;
+        const char* rule;
+        ReferenceDate from;
+        ReferenceDate to;
+        // Seconds between starts of a rule checked by arithmetic rather than by walking it from
+        // its first start (too many starts to walk in a test); 0 walks it.
+        int step = 0;
+    };
+    const ReferenceDate day = berlinTime(2026, 3, 10);
+    const ReferenceDate morning = utcTime(2026, 3, 10, 10);
+    // 2024-01-01T00:00:00Z to the window's fifth minute, counted in seconds: the last start.
+    const qint64 toFifthMinute = qint64(morning.addingSeconds(300).secondsSince(utcTime(2024, 1, 1)));
+    const QByteArray endsInside = "FREQ=SECONDLY;COUNT=" + QByteArray::number(toFifthMinute + 1);
+    const std::vector<Row> rows = {
+        {"counted, every second", nullptr, "20240101T000000Z", "FREQ=SECONDLY;COUNT=100000000", morning,
+         morning.addingSeconds(600), 1},
+        {"counted, every second, ending inside", nullptr, "20240101T000000Z", endsInside.constData(), morning,
+         morning.addingSeconds(600), 1},
+        {"counted, daily", "Europe/Berlin", "20150101T090000", "FREQ=DAILY;COUNT=5000", day, day.addingSeconds(86400)},
+        {"counted, daily over the skipped hour", "Europe/Berlin", "20180327T023000", "FREQ=DAILY;COUNT=4000",
+         berlinTime(2026, 3, 27), berlinTime(2026, 4, 2)},
+        {"counted, every other week", "Europe/Berlin", "20100105T090000", "FREQ=WEEKLY;INTERVAL=2;COUNT=1000",
+         berlinTime(2026, 3, 1), berlinTime(2026, 4, 1)},
+        {"counted, monthly on the 31st", "Europe/Berlin", "20010131T090000", "FREQ=MONTHLY;COUNT=500",
+         berlinTime(2026, 1, 1), berlinTime(2026, 6, 1)},
+        {"counted, weekdays", "Europe/Berlin", "20190107T090000", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=2000", day,
+         day.addingSeconds(7 * 86400)},
+        {"counted, finer than a day with BY parts", nullptr, "20190107T091500Z",
+         "FREQ=HOURLY;INTERVAL=3;BYMINUTE=0,30;COUNT=100000", day, day.addingSeconds(86400)},
+        {"counted, finer than a day on weekdays", "", "20190108T090000",
+         "FREQ=MINUTELY;INTERVAL=20;BYHOUR=9,10;BYDAY=TU,TH;COUNT=4500", day, day.addingSeconds(86400)},
+        {"finer than a day with BY parts, in a zone", "Europe/Berlin", "20190301T001000",
+         "FREQ=HOURLY;INTERVAL=2;BYMINUTE=0,30", day, day.addingSeconds(86400)},
+        {"finer than a day by the hour", "", "20190107T091500", "FREQ=HOURLY;BYHOUR=9,17", day,
+         day.addingSeconds(86400)},
+        {"every five hours in a zone", "Europe/Berlin", "20180101T013000", "FREQ=HOURLY;INTERVAL=5",
+         berlinTime(2026, 3, 28), berlinTime(2026, 3, 31)},
+        {"every 13 minutes in a zone", "America/New_York", "20240101T013000", "FREQ=MINUTELY;INTERVAL=13", day,
+         day.addingSeconds(86400)},
+    };
+    TemporaryHome home;
+    const QString root = home.path() + QStringLiteral("/calendars");
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        const QByteArray number = QByteArray::number(qulonglong(index));
+        const QByteArray start = row.zone && *row.zone
+                                     ? QByteArray("DTSTART;TZID=") + row.zone + ":" + row.firstStart
+                                     : QByteArray("DTSTART:") + row.firstStart;
+        writeItem(root, QStringLiteral("kinds"), QString::fromLatin1("kind" + number + ".ics"),
+                  event("kind-" + number, "Kind " + number, start + "\nRRULE:" + row.rule + "\n"));
+    }
+    VdirCalendarSource source(root);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        std::vector<ReferenceDate> expected;
+        if (row.step > 0) {
+            const ReferenceDate first = utcTime(2024, 1, 1);
+            const ReferenceDate last = row.rule == endsInside ? morning.addingSeconds(300) : row.to;
+            for (ReferenceDate at = row.from; at < row.to && at <= last; at = at.addingSeconds(row.step)) {
+                if (at >= first)
+                    expected.push_back(at);
+            }
+        } else {
+            expected = walkedStarts(row.zone, row.firstStart, row.rule, row.from, row.to);
+        }
+        ASSERT_FALSE(expected.empty()) << row.kind;
+        EXPECT_EQ(startsOf(source, QStringLiteral("Kind %1").arg(index), row.from, row.to), expected) << row.kind;
+    }
+}

@@ -134,8 +134,8 @@ TEST_F(VdirSourceTest, BoundsUnlimitedRulesToTheWindow)
     // Begun six years before the window: only the window's minutes are produced.
     const auto minutes = day(3, 10, QStringLiteral("Every minute"));
     EXPECT_EQ(minutes.size(), 1440u);
-    // A counted rule cannot start near the window; its cap ends it long before.
-    EXPECT_TRUE(day(3, 10, QStringLiteral("Counted minutes")).empty());
+    // A counted one begun as long ago, far from its count's end, too.
+    EXPECT_EQ(day(3, 10, QStringLiteral("Counted minutes")).size(), 1440u);
 }
 
 TEST_F(VdirSourceTest, EveryOtherWeekBegunYearsAgoKeepsItsRhythm)
