@@ -11,7 +11,20 @@
 
 namespace korvel {
 
+// The occurrences of one series that a schedule row stands for.
+struct CalendarRepetition {
+    int count = 1;
+    // Seconds between their starts when every one is as far from the next; else 0.
+    double step = 0;
+
+    bool operator==(const CalendarRepetition&) const = default;
+};
+
 struct CalendarAgenda {
+    // A series with more timed occurrences in the day shows as one row: today the occurrence
+    // under way or next (the last once all ended), on other days the first.
+    static constexpr int kMaxRowsPerSeries = 24;
+
     // `events` ascending by start; `selectedDate` and `now` are compared by day in `zone`.
     CalendarAgenda(const std::vector<CalendarEvent>& events, ReferenceDate selectedDate, const QTimeZone& zone,
                    ReferenceDate now);
@@ -19,6 +32,8 @@ struct CalendarAgenda {
     std::optional<CalendarEvent> featuredEvent;
     // All-day events first, then the timed ones, each in list order.
     std::vector<CalendarEvent> scheduleEvents;
+    // For each of `scheduleEvents`, the occurrences it stands for.
+    std::vector<CalendarRepetition> repetitions;
     int allDayCount = 0;
     // The index the "now" row goes before (the count: after the last); none when not drawn.
     std::optional<int> nowPosition;

@@ -2,6 +2,7 @@
 
 #include "Core/Locale/DateFormatting.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
+#include "Platform/Calendar/CalendarSource.h"
 #include "Rendering/Design/DockColors.h"
 
 #include <QCoreApplication>
@@ -125,11 +126,27 @@ TimelineRowColors timelineRowColors(const TimelineRowFlags& flags, const Calenda
     return colors;
 }
 
-QString timelineDetail(const CalendarEvent& event, bool showsProgress)
+QString repetitionText(const CalendarRepetition& repetition)
+{
+    const auto step = qint64(repetition.step);
+    if (step > 0 && double(step) == repetition.step) {
+        if (step % 3600 == 0)
+            return step == 3600 ? tr("Every hour") : tr("Every %n hours", nullptr, int(step / 3600));
+        if (step % 60 == 0)
+            return step == 60 ? tr("Every minute") : tr("Every %n minutes", nullptr, int(step / 60));
+        return step == 1 ? tr("Every second") : tr("Every %n seconds", nullptr, int(step));
+    }
+    if (repetition.count >= CalendarSource::kMaxOccurrencesPerSeries)
+        return tr("At least %n times", nullptr, repetition.count);
+    return tr("%n times", nullptr, repetition.count);
+}
+
+QString timelineDetail(const CalendarEvent& event, bool showsProgress, const CalendarRepetition& repetition)
 {
     if (event.isAllDay)
         return calendarTitle(event);
-    const QString duration = eventDuration(event.end.secondsSince(event.start));
+    const QString duration =
+        repetition.count > 1 ? repetitionText(repetition) : eventDuration(event.end.secondsSince(event.start));
     if (!showsProgress)
         return duration;
     return tr("%1 · In progress", "Event duration followed by a status").arg(duration);

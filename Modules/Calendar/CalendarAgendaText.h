@@ -70,9 +70,12 @@ struct TimelineRowColors {
 };
 TimelineRowColors timelineRowColors(const TimelineRowFlags& flags, const CalendarEvent& event, const QColor& accent);
 
-// The second line of a timeline row: the calendar of an all-day event, else the duration,
-// followed by " · In progress" while it runs.
-QString timelineDetail(const CalendarEvent& event, bool showsProgress);
+// How often a row's series repeats: "Every 15 minutes" when its starts are evenly apart, else
+// "40 times" ("At least 5000 times" where the calendar gave no more).
+QString repetitionText(const CalendarRepetition& repetition);
+// The second line of a timeline row: the calendar of an all-day event, else the duration (how
+// often it repeats, for a row of many occurrences), followed by " · In progress" while it runs.
+QString timelineDetail(const CalendarEvent& event, bool showsProgress, const CalendarRepetition& repetition = {});
 
 // The connection prompt by state.
 QString connectionExplanation(const CalendarConnectionState& state);

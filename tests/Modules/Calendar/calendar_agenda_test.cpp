@@ -1,6 +1,7 @@
 #include "Modules/Calendar/CalendarAgenda.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
+#include "Platform/Calendar/CalendarSource.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,64 @@ TEST(CalendarAgenda, FeaturesTheOngoingOrNextEventAndPlacesNow)
     const CalendarAgenda agenda(day, today, berlin(), berlinTime(2026, 3, 10, 10));
     EXPECT_EQ(titles(agenda.scheduleEvents), (QStringList{"holiday", "early", "long", "late"}));
     EXPECT_EQ(agenda.allDayCount, 1);
+}
+
+// A series repeating more often than the schedule has room for is one row: today the occurrence
+// under way or next, on another day the first, with how often it repeats.
+TEST(CalendarAgenda, AFastRepeatingSeriesIsOneRowOfTheSchedule)
+{
+    // Every 15 minutes from 8:00 (56 starts), every 45 seconds from 9:00 to 9:30 with a gap
+    // (uneven), and a series of a few occurrences that stays rows.
+    std::vector<CalendarEvent> events;
+    const auto series = [&](const char* title, ReferenceDate first, double step, int count, double length) {
+        for (int index = 0; index < count; ++index) {
+            if (QByteArray(title) == "uneven" && index == 10)
+                continue;
+            CalendarEvent event = timedEvent(title, 0, 0, 0, 0);
+            event.externalIdentifier = QString::fromLatin1(title);
+            event.start = first.addingSeconds(step * index);
+            event.end = event.start.addingSeconds(length);
+            events.push_back(event);
+        }
+    };
+    series("quarterly", berlinTime(2026, 3, 10, 8), 900, 56, 300);
+    series("uneven", berlinTime(2026, 3, 10, 9), 45, 41, 0);
+    series("few", berlinTime(2026, 3, 10, 12), 3600, 3, 1800);
+    events.push_back(timedEvent("lunch", 12, 30, 13, 0));
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+
+    const CalendarAgenda today(events, berlinTime(2026, 3, 10), berlin(), berlinTime(2026, 3, 10, 10, 2));
+    EXPECT_EQ(titles(today.scheduleEvents), (QStringList{"uneven", "quarterly", "few", "lunch", "few", "few"}));
+    EXPECT_EQ(today.scheduleEvents[1].start, berlinTime(2026, 3, 10, 10)); // the one under way
+    EXPECT_EQ(today.scheduleEvents[0].start, berlinTime(2026, 3, 10, 9, 30)); // all ended: the last
+    EXPECT_EQ(today.repetitions[0], (CalendarRepetition{40, 0}));
+    EXPECT_EQ(today.repetitions[1], (CalendarRepetition{56, 900}));
+    EXPECT_EQ(today.repetitions[2], CalendarRepetition{});
+    EXPECT_EQ(featured(today), QStringLiteral("quarterly"));
+    EXPECT_EQ(today.nowPosition, 2);
+
+    const CalendarAgenda earlier(events, berlinTime(2026, 3, 10), berlin(), berlinTime(2026, 3, 9, 10));
+    EXPECT_EQ(titles(earlier.scheduleEvents), (QStringList{"quarterly", "uneven", "few", "lunch", "few", "few"}));
+    EXPECT_EQ(earlier.scheduleEvents[0].start, berlinTime(2026, 3, 10, 8));
+    EXPECT_EQ(earlier.repetitions.size(), earlier.scheduleEvents.size());
+}
+
+TEST(CalendarAgendaText, HowOftenARowsSeriesRepeats)
+{
+    const std::vector<std::pair<CalendarRepetition, QString>> rows = {
+        {{86400, 1}, "Every second"},
+        {{3000, 7}, "Every 7 seconds"},
+        {{1440, 60}, "Every minute"},
+        {{96, 900}, "Every 15 minutes"},
+        {{24, 3600}, "Every hour"},
+        {{30, 7200}, "Every 2 hours"},
+        {{40, 0}, "40 times"},
+        {{CalendarSource::kMaxOccurrencesPerSeries, 0}, "At least 5000 times"},
+    };
+    for (const auto& [repetition, text] : rows)
+        EXPECT_EQ(repetitionText(repetition), text) << text.toStdString();
+    CalendarEvent event = timedEvent("ping", 9, 0, 9, 0);
+    EXPECT_EQ(timelineDetail(event, true, {86400, 1}), QStringLiteral("Every second · In progress"));
 }
 
 TEST(CalendarEventPresentation, JudgesWebAndMeetingLinks)
