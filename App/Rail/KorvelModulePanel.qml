@@ -152,6 +152,7 @@ Item {
                     properties.joinMeeting = (identity, url) => hooks.join(identity, url)
                     properties.openLink = url => hooks.openLink(url)
                     properties.searchMeetings = () => hooks.searchMeetings()
+                    properties.viewport = scroll
                 }
                 setSource(root.contentUrl, properties)
             }

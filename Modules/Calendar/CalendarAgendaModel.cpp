@@ -22,7 +22,8 @@ QStringList identitiesOf(const std::vector<CalendarEvent>& events)
 
 CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint())
 {
-    // First, so the lists are current for everything that follows the change.
+    // First, so the day and the lists are current for everything that follows the change.
+    connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::computeDay);
     connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishDays);
     connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishTimeline);
 }
@@ -136,33 +137,25 @@ void CalendarAgendaModel::connectOrOpenSettings()
         m_store->connectCalendar();
 }
 
-std::optional<CalendarAgenda> CalendarAgendaModel::agenda() const
+void CalendarAgendaModel::computeDay()
 {
+    m_day.reset();
+    m_detailEvent.reset();
     if (!m_store)
-        return std::nullopt;
-    return CalendarAgenda(m_store->events(), m_store->selectedDate(), m_store->timeZone(), m_store->now());
+        return;
+    m_day.emplace(m_store->events(), m_store->selectedDate(), m_store->timeZone(), m_store->now());
+    if (m_detailId.isEmpty())
+        return;
+    const int index = m_identities.indexOf(m_detailId);
+    if (index >= 0 && index < int(m_store->events().size()))
+        m_detailEvent = m_store->events()[std::size_t(index)];
 }
 
-std::optional<CalendarEvent> CalendarAgendaModel::detailEvent() const
-{
-    if (!m_store || m_detailId.isEmpty())
-        return std::nullopt;
-    for (const CalendarEvent& event : m_store->events()) {
-        if (eventIdentity(event) == m_detailId)
-            return event;
-    }
-    return std::nullopt;
-}
-
-QString CalendarAgendaModel::detailEventIdentity() const
-{
-    const std::optional<CalendarEvent> event = detailEvent();
-    return event ? eventIdentity(*event) : QString();
-}
+QString CalendarAgendaModel::detailEventIdentity() const { return m_detailEvent ? m_detailId : QString(); }
 
 QVariantMap CalendarAgendaModel::detail() const
 {
-    const std::optional<CalendarEvent> event = detailEvent();
+    const std::optional<CalendarEvent>& event = m_detailEvent;
     if (!event)
         return {};
     const QTimeZone& zone = m_store->timeZone();
@@ -248,7 +241,7 @@ void CalendarAgendaModel::publishDays()
 
 QVariantMap CalendarAgendaModel::featured() const
 {
-    const std::optional<CalendarAgenda> day = agenda();
+    const std::optional<CalendarAgenda>& day = m_day;
     if (!day || !day->featuredEvent)
         return {};
     const CalendarEvent& event = *day->featuredEvent;
@@ -266,7 +259,7 @@ QVariantMap CalendarAgendaModel::featured() const
 
 QString CalendarAgendaModel::emptyDaySentence() const
 {
-    const std::optional<CalendarAgenda> day = agenda();
+    const std::optional<CalendarAgenda>& day = m_day;
     if (!day)
         return {};
     return korvel::emptyDaySentence(day->isFinishedToday, m_store->selectedDate(), m_locale, m_store->timeZone());
@@ -274,13 +267,13 @@ QString CalendarAgendaModel::emptyDaySentence() const
 
 QString CalendarAgendaModel::eventsCountText() const
 {
-    const std::optional<CalendarAgenda> day = agenda();
+    const std::optional<CalendarAgenda>& day = m_day;
     return day ? korvel::eventsCountText(int(day->scheduleEvents.size())) : QString();
 }
 
 void CalendarAgendaModel::publishTimeline()
 {
-    const std::optional<CalendarAgenda> day = agenda();
+    const std::optional<CalendarAgenda>& day = m_day;
     if (!day) {
         m_timeline.setRows({});
         return;
@@ -305,7 +298,7 @@ void CalendarAgendaModel::publishTimeline()
         const TimelineRowColors colors = timelineRowColors(flag, event, m_accent);
         rows.push_back({eventIdentity(event), false,
                         event.isAllDay ? eventTime(event) : shortTime(event.start, m_locale, zone), eventTitle(event),
-                        timelineDetail(event, flag.showsProgress()),
+                        timelineDetail(event, flag.showsProgress(), day->repetitions[std::size_t(index)]),
                         trimmedText(event.location).isEmpty() ? QString() : *event.location,
                         !event.isAllDay && !(flag.first && flag.last), flag.first, flag.last, colors.time,
                         colors.line, colors.dot, colors.title, colors.detail});

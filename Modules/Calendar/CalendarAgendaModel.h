@@ -1,5 +1,6 @@
 #pragma once
-// What the agenda view shows of the calendar store, recomputed on every change of the store:
+// What the agenda view shows of the calendar store, computed once on every change of the store
+// (property reads only read it):
 // the heading, the week strip, the featured card or the empty day, the timeline rows, the
 // connection prompt and the open event's detail. Its only state is `detailId`, the identity
 // of the event whose detail is open; it serves the store's focus requests.
@@ -89,8 +90,7 @@ signals:
 
 private:
     LocalCalendarStore* calendar() const;
-    std::optional<CalendarAgenda> agenda() const;
-    std::optional<CalendarEvent> detailEvent() const;
+    void computeDay();
     void updateFromEvents();
     void publishDays();
     void publishTimeline();
@@ -99,7 +99,9 @@ private:
     QColor m_accent;
     QString m_detailId;
     QLocale m_locale;
-    QStringList m_identities;
+    QStringList m_identities; // of the store's events, in their order
+    std::optional<CalendarAgenda> m_day;
+    std::optional<CalendarEvent> m_detailEvent;
     AgendaDaysModel m_days;
     QString m_dayTextsKey; // the locale and zone the days' texts were formatted in
     AgendaTimelineModel m_timeline;

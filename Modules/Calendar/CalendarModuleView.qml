@@ -21,6 +21,8 @@ Item {
     property var openLink: null
     property Component meetingContent: null
     property Component featuredMeetingContent: null
+    // The Flickable the view scrolls in, if any: the timeline makes only the rows inside it.
+    property Flickable viewport: null
     // The open event's identity: the rail's scroll view goes back to the top whenever it
     // changes (CalendarDetailPreferenceKey).
     readonly property string calendarDetailPreferenceKey: agenda.detailEventIdentity
@@ -456,10 +458,30 @@ Item {
                         color: Tokens.dockSecondary
                     }
                 }
-                Column {
+                // The rows: only those inside the viewport are made. The list is as tall as all
+                // its rows and scrolls with the viewport, its own window kept on the visible part.
+                Item {
+                    id: rows
                     width: parent.width
-                    spacing: 0
-                    Repeater {
+                    height: rowList.contentHeight
+                    ListView {
+                        id: rowList
+                        objectName: "timelineRows"
+                        // The part of `rows` above the viewport's top edge.
+                        readonly property real hidden: {
+                            const viewport = root.viewport
+                            if (!viewport)
+                                return 0
+                            // Read again whenever the viewport scrolls or the rows move in the agenda.
+                            void (viewport.contentY + rows.y + timelineColumn.y + frame.height)
+                            return viewport.contentY - rows.mapToItem(viewport.contentItem, 0, 0).y
+                        }
+                        width: parent.width
+                        height: root.viewport ? Math.min(parent.height, root.viewport.height) : parent.height
+                        y: Math.max(0, Math.min(hidden, parent.height - height))
+                        contentY: originY + y
+                        interactive: false
+                        spacing: 0
                         model: agenda.timeline
                         // The row components read the row's roles from the loader.
                         delegate: Loader {
@@ -477,7 +499,7 @@ Item {
                             required property color dotColor
                             required property color titleColor
                             required property color detailColor
-                            width: parent.width
+                            width: ListView.view.width
                             sourceComponent: isNow ? nowRow : eventRow
                         }
                     }

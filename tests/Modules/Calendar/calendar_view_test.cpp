@@ -379,3 +379,58 @@ TEST_F(CalendarModuleViewTest, TheTimelineKeepsItsRowsAsTimePasses)
     EXPECT_TRUE(sync);
     EXPECT_EQ(sync->property("rowData").value<QObject*>()->property("title").toString(), QStringLiteral("Sync"));
 }
+
+// In a viewport, the timeline makes the rows on screen and those near it, not all of the day's;
+// a series repeating every second is one row.
+TEST_F(CalendarModuleViewTest, TheTimelineMakesOnlyTheRowsInItsViewport)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (int index = 0; index < 80; ++index)
+        write("event" + QByteArray::number(index), "Event " + QByteArray::number(index),
+              berlinTime(2026, 3, 10, 8).addingSeconds(index * 600.0), 10);
+    writeItem(root, QStringLiteral("home"), QStringLiteral("heartbeat.ics"),
+              event("heartbeat", "Heartbeat", "DTSTART:20240101T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"));
+    make(berlinTime(2026, 3, 10, 7));
+
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Korvel.Modules.Calendar\n"
+                      "Flickable { id: scroll; width: 360; height: 700; contentWidth: width\n"
+                      "  contentHeight: agenda.height\n"
+                      "  property alias agenda: agenda\n"
+                      "  CalendarModuleView { id: agenda; width: 360; viewport: scroll } }",
+                      QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    auto* agendaView = view->property("agenda").value<QQuickItem*>();
+    agendaView->setProperty("store", QVariant::fromValue<QObject*>(store.get()));
+    view->setParentItem(window.contentItem());
+    window.resize(360, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto madeRows = [&] {
+        QStringList titles;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("timelineRow"))
+                titles << item->property("rowData").value<QObject*>()->property("title").toString();
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(view.get());
+        return titles;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return madeRows().contains(QStringLiteral("Event 0")); }));
+    // 80 events and the heartbeat's one row (and now's), of which a few screens' worth are made.
+    EXPECT_EQ(model.timeline()->count(), 82);
+    EXPECT_EQ(madeRows().count(QStringLiteral("Heartbeat")), 1);
+    EXPECT_LT(madeRows().size(), 40) << madeRows().size();
+
+    // Scrolled to the end, the last rows are made.
+    view->setProperty("contentY", view->property("contentHeight").toDouble() - 700);
+    EXPECT_TRUE(pumpUntil([&] {
+        view->setProperty("contentY", view->property("contentHeight").toDouble() - 700);
+        return madeRows().contains(QStringLiteral("Event 79"));
+    }));
+    EXPECT_LT(madeRows().size(), 40) << madeRows().size();
+}
