@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -330,8 +331,22 @@ void LocalCalendarStore::reloadSelectedDayEvents()
     CalendarSource* source = m_parts.source.get();
     query(
         m_dayQueries,
-        [source, start, end, zone = m_zone] {
+        [source, start, end, now = m_now, zone = m_zone] {
             std::vector<CalendarEvent> events = source->events(start, end, zone);
+            // A series the source cut off before now is read again from now on, so that today
+            // shows what is under way and next.
+            if (start < now && now < end) {
+                QSet<QString> known;
+                const auto key = [](const CalendarEvent& event) {
+                    return event.itemIdentifier + u' ' + QString::number(event.start.seconds, 'f', 3);
+                };
+                for (const CalendarEvent& event : events)
+                    known.insert(key(event));
+                for (CalendarEvent& event : source->events(now, end, zone)) {
+                    if (!known.contains(key(event)))
+                        events.push_back(std::move(event));
+                }
+            }
             std::stable_sort(events.begin(), events.end(),
                              [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
             return events;

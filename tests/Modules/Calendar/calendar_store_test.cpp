@@ -201,9 +201,10 @@ TEST_F(CalendarStoreTest, ListsEveryKindOfEventOfTheDayInStartOrder)
     make(berlinTime(2026, 3, 10, 8));
     QStringList day = titles();
     day.removeAll(QStringLiteral("Every minute"));
+    day.removeAll(QStringLiteral("Counted minutes"));
     EXPECT_EQ(day, (QStringList{"Lunch", "Team sync (moved)", "Cancelled review", "Declined planning"}));
-    // The moved sync is the next event: cancelled and declined ones never are.
-    EXPECT_EQ(nextTitle(), QStringLiteral("Every minute"));
+    // A series by the minute is the next event: cancelled and declined ones never are.
+    EXPECT_EQ(nextTitle(), QStringLiteral("Counted minutes"));
 }
 
 TEST_F(CalendarStoreTest, NextEventBoundaries)

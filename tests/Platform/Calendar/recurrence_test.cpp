@@ -35,6 +35,16 @@ std::vector<ReferenceDate> walkedStarts(const char* zoneName, const char* firstS
     return starts;
 }
 
+// Writes the series "Rule <index>" of `rule` from `firstStart` (in `zone` as walkedStarts reads it).
+void writeRule(const QString& root, std::size_t index, const char* zone, const char* firstStart, const char* rule)
+{
+    const QByteArray number = QByteArray::number(qulonglong(index));
+    const QByteArray start = zone && *zone ? QByteArray("DTSTART;TZID=") + zone + ":" + firstStart
+                                           : QByteArray("DTSTART:") + firstStart;
+    writeItem(root, QStringLiteral("rules"), QString::fromLatin1("rule" + number + ".ics"),
+              event("rule-" + number, "Rule " + number, start + "\nRRULE:" + rule + "\n"));
+}
+
 std::vector<ReferenceDate> startsOf(VdirCalendarSource& source, const QString& title, ReferenceDate from,
                                     ReferenceDate to)
 {
@@ -88,15 +98,8 @@ TEST(VdirSourceRecurrence, ARuleShowsTheSameOccurrencesInAWindowHoweverLongAgoIt
     };
     TemporaryHome home;
     const QString root = home.path() + QStringLiteral("/calendars");
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        const Row& row = rows[index];
-        const QByteArray number = QByteArray::number(qulonglong(index));
-        const QByteArray start = row.zone && *row.zone
-                                     ? QByteArray("DTSTART;TZID=") + row.zone + ":" + row.firstStart
-                                     : QByteArray("DTSTART:") + row.firstStart;
-        writeItem(root, QStringLiteral("rules"), QString::fromLatin1("rule" + number + ".ics"),
-                  event("rule-" + number, "Rule " + number, start + "\nRRULE:" + row.rule + "\n"));
-    }
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        writeRule(root, index, rows[index].zone, rows[index].firstStart, rows[index].rule);
     VdirCalendarSource source(root);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
@@ -177,15 +180,8 @@ TEST(VdirSourceRecurrence, ARuleOfEveryKindBegunYearsAgoShowsItsStartsInTodaysWi
     };
     TemporaryHome home;
     const QString root = home.path() + QStringLiteral("/calendars");
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        const Row& row = rows[index];
-        const QByteArray number = QByteArray::number(qulonglong(index));
-        const QByteArray start = row.zone && *row.zone
-                                     ? QByteArray("DTSTART;TZID=") + row.zone + ":" + row.firstStart
-                                     : QByteArray("DTSTART:") + row.firstStart;
-        writeItem(root, QStringLiteral("kinds"), QString::fromLatin1("kind" + number + ".ics"),
-                  event("kind-" + number, "Kind " + number, start + "\nRRULE:" + row.rule + "\n"));
-    }
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        writeRule(root, index, rows[index].zone, rows[index].firstStart, rows[index].rule);
     VdirCalendarSource source(root);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
@@ -201,6 +197,6 @@ TEST(VdirSourceRecurrence, ARuleOfEveryKindBegunYearsAgoShowsItsStartsInTodaysWi
             expected = walkedStarts(row.zone, row.firstStart, row.rule, row.from, row.to);
         }
         ASSERT_FALSE(expected.empty()) << row.kind;
-        EXPECT_EQ(startsOf(source, QStringLiteral("Kind %1").arg(index), row.from, row.to), expected) << row.kind;
+        EXPECT_EQ(startsOf(source, QStringLiteral("Rule %1").arg(index), row.from, row.to), expected) << row.kind;
     }
 }
