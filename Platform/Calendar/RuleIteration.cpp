@@ -48,16 +48,62 @@ qint64 realSeconds(const icaltimetype& value)
     return value.zone ? qint64(icaltime_as_timet_with_zone(value, value.zone)) : fieldSeconds(value);
 }
 
+// The zone's offset from UTC at `seconds`, as libical has it.
+int offsetAt(const icaltimezone* zone, qint64 seconds)
+{
+    icaltimetype utc = icaltime_from_timet_with_zone(time_t(seconds), 0, icaltimezone_get_utc_timezone());
+    return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone*>(zone), &utc, nullptr);
+}
+
 // Whether the zone keeps one offset for two hours either side of `seconds`: its local times
 // there are neither skipped nor repeated.
 bool steadyAround(const icaltimezone* zone, qint64 seconds)
 {
-    const auto offsetAt = [&](qint64 at) {
-        icaltimetype utc = icaltime_from_timet_with_zone(time_t(at), 0, icaltimezone_get_utc_timezone());
-        return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone*>(zone), &utc, nullptr);
-    };
-    const int offset = offsetAt(seconds);
-    return offsetAt(seconds - 2 * kHour) == offset && offsetAt(seconds + 2 * kHour) == offset;
+    const int offset = offsetAt(zone, seconds);
+    return offsetAt(zone, seconds - 2 * kHour) == offset && offsetAt(zone, seconds + 2 * kHour) == offset;
+}
+
+bool listHas(const short* part, int value)
+{
+    for (int index = 0; part[index] != ICAL_RECURRENCE_ARRAY_MAX; ++index) {
+        if (part[index] == value)
+            return true;
+    }
+    return false;
+}
+
+// Which field of `value` a start of `rule` cannot have, the largest first; none when it may be
+// one. A rule whose BY parts are not checked here (year days, week numbers, set positions,
+// weekdays by position) never matches.
+enum class Mismatch { none, day, hour, minute, second };
+Mismatch mismatchOf(const icalrecurrencetype& rule, const icaltimetype& value)
+{
+    if (hasData(rule.by_year_day) || hasData(rule.by_week_no) || hasData(rule.by_set_pos))
+        return Mismatch::day;
+    if (hasData(rule.by_month) && !listHas(rule.by_month, value.month))
+        return Mismatch::day;
+    if (hasData(rule.by_month_day)) {
+        const int length = icaltime_days_in_month(value.month, value.year);
+        if (!listHas(rule.by_month_day, value.day) && !listHas(rule.by_month_day, value.day - length - 1))
+            return Mismatch::day;
+    }
+    if (hasData(rule.by_day)) {
+        bool found = false;
+        for (int index = 0; rule.by_day[index] != ICAL_RECURRENCE_ARRAY_MAX; ++index) {
+            if (icalrecurrencetype_day_position(rule.by_day[index]) != 0)
+                return Mismatch::day;
+            found = found || int(icalrecurrencetype_day_day_of_week(rule.by_day[index])) == icaltime_day_of_week(value);
+        }
+        if (!found)
+            return Mismatch::day;
+    }
+    if (hasData(rule.by_hour) && !listHas(rule.by_hour, value.hour))
+        return Mismatch::hour;
+    if (hasData(rule.by_minute) && !listHas(rule.by_minute, value.minute))
+        return Mismatch::minute;
+    if (hasData(rule.by_second) && !listHas(rule.by_second, value.second))
+        return Mismatch::second;
+    return Mismatch::none;
 }
 
 // A rule finer than a month as libical steps it: one unit (a second, minute, hour or day)
@@ -86,7 +132,7 @@ struct Lattice {
     // names that moment alone, with the unit's first values below the unit. On the local
     // calendar the unit before must be such a time too: libical keeps a day's shift over a
     // skipped hour into the next step.
-    std::optional<icaltimetype> beginning(const icaltimetype& like, qint64 index) const
+    bool beginsExactly(const icaltimetype& like, qint64 index) const
     {
         const auto exact = [&](qint64 unitIndex) {
             const icaltimetype value = at(like, begin(unitIndex));
@@ -96,13 +142,38 @@ struct Lattice {
                 return false;
             return seconds(value) == begin(unitIndex) && (below < 0 ? below + unit : below) == offset;
         };
-        if (!exact(index) || (local && !exact(index - 1)))
-            return std::nullopt;
-        return at(like, begin(index));
+        return exact(index) && (!local || exact(index - 1));
+    }
+    // The latest unit at or before `index` that begins exactly with a start of `rule`, a few
+    // thousand units back at most: libical's iteration begun there gives what the one from the
+    // first start gives from there on. One begun at a time that is no start skips to the next
+    // start keeping that time's minutes and seconds, which the iteration from the first start
+    // need not do.
+    std::optional<qint64> startingUnit(const icalrecurrencetype& rule, const icaltimetype& like, qint64 index) const
+    {
+        for (int tries = 0; tries < 20000 && index >= 1; ++tries) {
+            const icaltimetype value = at(like, begin(index));
+            const Mismatch mismatch = mismatchOf(rule, value);
+            if (mismatch == Mismatch::none) {
+                if (beginsExactly(like, index))
+                    return index;
+                --index;
+                continue;
+            }
+            // Back to the unit before the field's current value began.
+            const qint64 into = mismatch == Mismatch::day      ? value.hour * kHour + value.minute * kMinute + value.second
+                                : mismatch == Mismatch::hour   ? value.minute * kMinute + value.second
+                                : mismatch == Mismatch::minute ? value.second
+                                                               : 0;
+            index = std::min(index - 1, floorDiv(begin(index) - into - 1 - firstUnit - offset, step));
+        }
+        return std::nullopt;
     }
     // libical steps elapsed time from the local time it last gave, read as the later of two
     // equal local times: a start that lands in the first pass of an hour a zone repeats moves
-    // to the second, and so does every start after it.
+    // to the second, and so does every start after it. That holds where the zone changes by
+    // whole hours and libical's offsets change where the system's do (they part after 2037,
+    // and where a change falls at the day's end, as in Tehran); elsewhere, false.
     bool followTransitions(const icaltimetype& firstStart, qint64 until)
     {
         if (local || !firstStart.zone || icaltime_is_utc(firstStart))
@@ -114,17 +185,24 @@ struct Lattice {
         const auto transitions = zone.transitions(QDateTime::fromSecsSinceEpoch(firstUnit, Qt::UTC),
                                                   QDateTime::fromSecsSinceEpoch(until, Qt::UTC));
         int before = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(firstUnit - 1, Qt::UTC));
+        qint64 previous = firstUnit - 1;
         for (const QTimeZone::OffsetData& transition : transitions) {
             const qint64 at = transition.atUtc.toSecsSinceEpoch();
+            if (offsetAt(firstStart.zone, previous + (at - previous) / 2) != before
+                || offsetAt(firstStart.zone, at - 1) != before || offsetAt(firstStart.zone, at) != transition.offsetFromUtc)
+                return false;
+            previous = at;
             const qint64 repeated = before - transition.offsetFromUtc;
             before = transition.offsetFromUtc;
+            if (repeated % kHour != 0)
+                return false;
             if (repeated <= 0)
                 continue;
             const qint64 first = firstUnit + offset + floorDiv(at - repeated - firstUnit - offset + step - 1, step) * step;
             if (first < at)
                 firstUnit += repeated;
         }
-        return true;
+        return offsetAt(firstStart.zone, until) == before;
     }
 };
 
@@ -237,62 +315,67 @@ void RuleIteration::begin(const icalrecurrencetype& rule, const icaltimetype& fi
             icalrecur_iterator_set_start(m_iterator, target);
         return;
     }
-    // libical begins an iteration at the first hour of BYHOUR in a rule by the minute or second,
-    // and at the first minute of BYMINUTE in one by the second: a fresh start elsewhere keeps the
-    // rhythm only where those moves are whole steps.
+    // libical moves an iteration finer than a day from a time its BY parts leave out to the next
+    // hour of BYHOUR, minute of BYMINUTE or day they allow, keeping the time below: the starts
+    // stay on the steps counted from the first start only where those moves are whole steps.
     const auto keepsRhythm = [&](const short* part, qint64 span) {
         return !hasData(part) || (span % lattice->step == 0 && ascending(part));
     };
     const bool hoursKeep = rule.freq == ICAL_HOURLY_RECURRENCE || keepsRhythm(rule.by_hour, kHour);
     const bool minutesKeep = rule.freq != ICAL_SECONDLY_RECURRENCE || keepsRhythm(rule.by_minute, kMinute);
-    if (!plain && !(hoursKeep && minutesKeep))
+    const bool daysKeep = !subDaily || kDay % lattice->step == 0
+                          || !(hasData(rule.by_day) || hasData(rule.by_month_day) || hasData(rule.by_month)
+                               || hasData(rule.by_year_day) || hasData(rule.by_week_no));
+    if (!plain && !(hoursKeep && minutesKeep && daysKeep))
         return fromFirstStart();
-    // The last unit whose starts all lie before the target, and one before it where that one
-    // begins at a local time that is repeated (or skipped) by a change of the zone's offset.
-    qint64 index = floorDiv(lattice->seconds(target) - lattice->firstUnit - lattice->unit, lattice->step);
-    std::optional<icaltimetype> start;
-    for (int tries = 0; tries < 3 && index >= 1 && !start; ++tries, --index)
-        start = lattice->beginning(firstStart, index);
-    ++index;
-    if (!start)
+    // The last unit whose starts all lie before the target, or one before it that begins with a
+    // start (not at a local time a change of the zone's offset repeats or skips).
+    const std::optional<qint64> index = lattice->startingUnit(
+        rule, firstStart, floorDiv(lattice->seconds(target) - lattice->firstUnit - lattice->unit, lattice->step));
+    if (!index)
         return fromFirstStart();
+    const icaltimetype start = lattice->at(firstStart, lattice->begin(*index));
     if (rule.count == 0)
-        return beginAt(*start, 0);
+        return beginAt(start, 0);
     if (plain) // one start in every unit
-        return beginAt(*start, index);
+        return beginAt(start, *index);
 
-    // The starts of the first start's unit, then those of one period of the pattern, counted:
-    // only where elapsed and local time keep one distance (UTC and floating times).
+    // Counted, with BY parts: the starts repeat after one period of the pattern (a day, or a week
+    // with plain weekdays), in elapsed time where that keeps one distance to local time (UTC and
+    // floating times). The iteration from the first start is walked through the first start's
+    // unit and one period after it; a start of that period whole periods on has as many more
+    // starts before it.
     const std::optional<qint64> period = periodOf(rule, *lattice);
     if (!period || (firstStart.zone && !icaltime_is_utc(firstStart)))
         return fromFirstStart();
-    const auto countBefore = [&](icalrecur_iterator* iterator, qint64 end) {
-        qint64 count = 0;
-        for (icaltimetype next = icalrecur_iterator_next(iterator);
-             !icaltime_is_null_time(next) && lattice->seconds(next) < end && count <= kMaxPeriodStarts;
-             next = icalrecur_iterator_next(iterator))
-            ++count;
-        icalrecur_iterator_free(iterator);
-        return count;
-    };
     icalrecur_iterator* walk = icalrecur_iterator_new(rule, firstStart);
     if (!walk)
         return;
-    const qint64 inFirstUnit = countBefore(walk, lattice->unitStart(1));
-    const qint64 unitsPerPeriod = *period / lattice->step;
-    const qint64 periods = (index - 1) / unitsPerPeriod;
+    const qint64 periodStart = lattice->unitStart(1);
+    qint64 inFirstUnit = 0;
     qint64 perPeriod = 0;
-    if (periods > 0) {
-        icalrecurrencetype unbounded = rule;
-        unbounded.count = 0;
-        walk = icalrecur_iterator_new(unbounded, lattice->at(firstStart, lattice->begin(1)));
-        if (!walk)
-            return;
-        perPeriod = countBefore(walk, lattice->unitStart(1) + *period);
+    std::optional<qint64> firstInPeriod;
+    bool whole = false;
+    for (icaltimetype next = icalrecur_iterator_next(walk);
+         !icaltime_is_null_time(next) && inFirstUnit + perPeriod <= kMaxPeriodStarts;
+         next = icalrecur_iterator_next(walk)) {
+        const qint64 seconds = lattice->seconds(next);
+        if (seconds >= periodStart + *period) {
+            whole = true;
+            break;
+        }
+        if (seconds < periodStart) {
+            ++inFirstUnit;
+        } else {
+            firstInPeriod = firstInPeriod.value_or(seconds);
+            ++perPeriod;
+        }
     }
-    if (inFirstUnit > kMaxPeriodStarts || perPeriod > kMaxPeriodStarts)
+    icalrecur_iterator_free(walk);
+    const qint64 periods = firstInPeriod ? floorDiv(lattice->seconds(target) - *firstInPeriod, *period) : 0;
+    if (!whole || periods < 1) // the count ran out early, or the target is that near
         return fromFirstStart();
-    beginAt(lattice->at(firstStart, lattice->begin(1 + periods * unitsPerPeriod)), inFirstUnit + periods * perPeriod);
+    beginAt(lattice->at(firstStart, *firstInPeriod + periods * *period), inFirstUnit + periods * perPeriod);
 }
 
 RuleIteration::~RuleIteration()

@@ -351,8 +351,8 @@ std::pair<double, double> singleTimes(const ParsedItem::Component& component, co
 
 // Every start of the series (rules, dates, exclusions and moved instances applied) whose
 // occurrence overlaps [from, to). A rule looks at most kMaxStartsBeforeWindow starts before the
-// span (those it is walked through from its first start) and kMaxOccurrencesPerSeries inside
-// it; `to` comes back lowered to where it stopped.
+// span (those it is walked through from its first start) and keeps kMaxOccurrencesPerSeries
+// inside it; `to` comes back lowered to where it stopped.
 std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Series& series, icalcomponent* root,
                                                           double from, double& to, const QTimeZone& zone)
 {
@@ -384,8 +384,10 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
     std::vector<std::pair<double, icaltimetype>> starts;
     auto consider = [&](const icaltimetype& start) {
         const double seconds = referenceSeconds(start, zone);
-        if (!excluded.count(seconds) && span.overlaps(seconds, seconds + length))
-            starts.emplace_back(seconds, start);
+        if (excluded.count(seconds) || !span.overlaps(seconds, seconds + length))
+            return false;
+        starts.emplace_back(seconds, start);
+        return true;
     };
 
     bool hasRule = false;
@@ -396,7 +398,7 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
         const double earliest = from - length;
         ical::RuleIteration iteration(recurrence, firstStart, timeLike(firstStart, earliest - kJumpMargin, zone));
         int before = 0;
-        int inside = 0;
+        int kept = 0;
         for (;;) {
             icaltimetype next = iteration.next();
             if (icaltime_is_null_time(next))
@@ -413,11 +415,11 @@ std::vector<std::pair<double, icaltimetype>> seriesStarts(const ParsedItem::Seri
                 }
                 continue;
             }
-            if (inside++ == VdirCalendarSource::kMaxOccurrencesPerSeries) {
+            if (kept == VdirCalendarSource::kMaxOccurrencesPerSeries) {
                 to = std::max(from, seconds); // looked far enough: the rest stays unknown
                 break;
             }
-            consider(next);
+            kept += consider(next);
         }
     }
     if (!hasRule)

@@ -131,6 +131,16 @@ TEST(VdirSourceRecurrence, APerSecondRuleFillsTheAgendasQueriesFromTheirStart)
     checkRun(berlinTime(2026, 3, 9), berlinTime(2026, 3, 10));
     EXPECT_EQ(startsOf(source, QStringLiteral("Every second"), utcTime(2026, 3, 8, 9, 14, 58), utcTime(2026, 3, 8, 9, 15, 2)),
               (std::vector<ReferenceDate>{utcTime(2026, 3, 8, 9, 15, 0), utcTime(2026, 3, 8, 9, 15, 1)}));
+
+    // Starts it excludes are not among those it gives: it gives as many, reaching further.
+    writeItem(root, QStringLiteral("rules"), QStringLiteral("skipping.ics"),
+              event("seconds-2", "Every second but two",
+                    "DTSTART:20260308T091500Z\nRRULE:FREQ=SECONDLY\nEXDATE:20260309T230001Z\nEXDATE:20260309T230002Z\n"));
+    const ReferenceDate day = berlinTime(2026, 3, 10);
+    const auto skipping = startsOf(source, QStringLiteral("Every second but two"), day, day.addingSeconds(86400));
+    ASSERT_EQ(skipping.size(), std::size_t(VdirCalendarSource::kMaxOccurrencesPerSeries));
+    EXPECT_EQ(skipping[1], day.addingSeconds(3));
+    EXPECT_EQ(skipping.back(), day.addingSeconds(VdirCalendarSource::kMaxOccurrencesPerSeries + 1));
 }
 
 TEST(VdirSourceRecurrence, ARuleOfEveryKindBegunYearsAgoShowsItsStartsInTodaysWindow)
@@ -177,6 +187,16 @@ TEST(VdirSourceRecurrence, ARuleOfEveryKindBegunYearsAgoShowsItsStartsInTodaysWi
          berlinTime(2026, 3, 28), berlinTime(2026, 3, 31)},
         {"every 13 minutes in a zone", "America/New_York", "20240101T013000", "FREQ=MINUTELY;INTERVAL=13", day,
          day.addingSeconds(86400)},
+        {"every quarter hour of a working day, in a zone", "Europe/Berlin", "20240102T090000",
+         "FREQ=MINUTELY;INTERVAL=15;BYHOUR=9,10,11,12,13,14,15,16;BYDAY=MO,TU,WE,TH,FR", day, day.addingSeconds(86400)},
+        {"every minute of an hour that begins inside the window", nullptr, "20240906T133200Z", "FREQ=MINUTELY;BYHOUR=14",
+         morning, morning.addingSeconds(8 * 3600)},
+        {"counted, by the minute in an hour the first start is not in", "", "20240927T014200",
+         "FREQ=MINUTELY;BYHOUR=18;COUNT=40000", day, day.addingSeconds(86400)},
+        {"every four hours in a zone that changes by half an hour", "Australia/Lord_Howe", "20221115T102700",
+         "FREQ=HOURLY;INTERVAL=4", day, day.addingSeconds(86400)},
+        {"every five hours in a zone libical places its changes elsewhere for", "Asia/Tehran", "20181115T102700",
+         "FREQ=HOURLY;INTERVAL=5", berlinTime(2019, 9, 20), berlinTime(2019, 9, 24)},
     };
     TemporaryHome home;
     const QString root = home.path() + QStringLiteral("/calendars");
