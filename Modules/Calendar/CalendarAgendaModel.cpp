@@ -20,12 +20,15 @@ QStringList identitiesOf(const std::vector<CalendarEvent>& events)
 
 } // namespace
 
-CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint())
+CalendarAgendaModel::CalendarAgendaModel(QObject* parent) : QObject(parent), m_accent(Color::dockMint()) {}
+
+void CalendarAgendaModel::update()
 {
-    // First, so the day and the lists are current for everything that follows the change.
-    connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::computeDay);
-    connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishDays);
-    connect(this, &CalendarAgendaModel::changed, this, &CalendarAgendaModel::publishTimeline);
+    // Before `changed`: a signal notifies QML's bindings ahead of its connections.
+    computeDay();
+    publishDays();
+    publishTimeline();
+    emit changed();
 }
 
 LocalCalendarStore* CalendarAgendaModel::calendar() const { return m_store.data(); }
@@ -41,14 +44,14 @@ void CalendarAgendaModel::setStore(QObject* store)
     if (m_store) {
         // The first appearance takes the identities as they are and closes nothing.
         m_identities = identitiesOf(m_store->events());
-        connect(m_store, &CalendarStore::connectionStateChanged, this, &CalendarAgendaModel::changed);
-        connect(m_store, &LocalCalendarStore::selectedDateChanged, this, &CalendarAgendaModel::changed);
-        connect(m_store, &LocalCalendarStore::nowChanged, this, &CalendarAgendaModel::changed);
+        connect(m_store, &CalendarStore::connectionStateChanged, this, &CalendarAgendaModel::update);
+        connect(m_store, &LocalCalendarStore::selectedDateChanged, this, &CalendarAgendaModel::update);
+        connect(m_store, &LocalCalendarStore::nowChanged, this, &CalendarAgendaModel::update);
         connect(m_store, &LocalCalendarStore::eventsChanged, this, &CalendarAgendaModel::updateFromEvents);
         connect(m_store, &LocalCalendarStore::focusRequestChanged, this, &CalendarAgendaModel::openFocusedEvent);
     }
     emit storeChanged();
-    emit changed();
+    update();
     openFocusedEvent();
 }
 
@@ -58,7 +61,7 @@ void CalendarAgendaModel::setAccent(const QColor& accent)
         return;
     m_accent = accent;
     emit accentChanged();
-    emit changed();
+    update();
 }
 
 void CalendarAgendaModel::setDetailId(const QString& id)
@@ -67,13 +70,13 @@ void CalendarAgendaModel::setDetailId(const QString& id)
         return;
     m_detailId = id;
     emit detailIdChanged();
-    emit changed();
+    update();
 }
 
 void CalendarAgendaModel::setLocale(const QLocale& locale)
 {
     m_locale = locale;
-    emit changed();
+    update();
 }
 
 void CalendarAgendaModel::updateFromEvents()
@@ -86,7 +89,7 @@ void CalendarAgendaModel::updateFromEvents()
             emit detailClosedByChange();
         }
     }
-    emit changed();
+    update();
     openFocusedEvent();
 }
 

@@ -90,6 +90,8 @@ signals:
 
 private:
     LocalCalendarStore* calendar() const;
+    // Computes the day and its lists from the store, then signals `changed`.
+    void update();
     void computeDay();
     void updateFromEvents();
     void publishDays();
