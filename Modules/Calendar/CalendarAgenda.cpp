@@ -4,17 +4,12 @@
 
 namespace korvel {
 
-namespace {
-
-// The series an occurrence repeats; empty for an event that does not count as one.
-QString seriesKey(const CalendarEvent& event)
+QString calendarSeriesKey(const CalendarEvent& event)
 {
     if (event.isAllDay || event.recurrenceDate)
         return {};
     return event.itemIdentifier + u'\n' + event.externalIdentifier.value_or(QString());
 }
-
-} // namespace
 
 CalendarAgenda::CalendarAgenda(const std::vector<CalendarEvent>& events, ReferenceDate selectedDate,
                                const QTimeZone& zone, ReferenceDate now)
@@ -31,7 +26,7 @@ CalendarAgenda::CalendarAgenda(const std::vector<CalendarEvent>& events, Referen
     // Series repeating more often than the schedule shows rows for, by their occurrences' indices.
     QHash<QString, std::vector<std::size_t>> series;
     for (std::size_t index = 0; index < events.size(); ++index) {
-        const QString key = seriesKey(events[index]);
+        const QString key = calendarSeriesKey(events[index]);
         if (!key.isEmpty())
             series[key].push_back(index);
     }
@@ -42,7 +37,6 @@ CalendarAgenda::CalendarAgenda(const std::vector<CalendarEvent>& events, Referen
             continue;
         std::size_t kept = occurrences.front();
         if (today) {
-            kept = occurrences.back();
             for (const std::size_t index : occurrences) {
                 if (now < events[index].end) {
                     kept = index;

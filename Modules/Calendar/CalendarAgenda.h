@@ -20,9 +20,13 @@ struct CalendarRepetition {
     bool operator==(const CalendarRepetition&) const = default;
 };
 
+// The series a timed occurrence repeats, as the agenda folds it; empty for an all-day event and
+// a moved occurrence.
+QString calendarSeriesKey(const CalendarEvent& event);
+
 struct CalendarAgenda {
     // A series with more timed occurrences in the day shows as one row: today the occurrence
-    // under way or next (the last once all ended), on other days the first.
+    // under way or next, else (and on other days) the first.
     static constexpr int kMaxRowsPerSeries = 24;
 
     // `events` ascending by start; `selectedDate` and `now` are compared by day in `zone`.

@@ -1,13 +1,14 @@
 #include "Modules/Calendar/LocalCalendarStore.h"
 
 #include "Core/MainThread.h"
+#include "Modules/Calendar/CalendarAgenda.h"
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/StandardLocations.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 
@@ -48,6 +49,68 @@ QStringList ownAddresses(const UserDefaults& defaults)
     }
     addresses.removeAll(QString());
     return addresses;
+}
+
+// What one read of the selected day gives.
+struct DayRead {
+    std::vector<CalendarEvent> events;
+    // Where it stops knowing a series the source cut; none when it knows the whole day.
+    std::optional<ReferenceDate> knownUntil;
+};
+
+struct SeriesCount {
+    int count = 0;
+    ReferenceDate last; // the latest start
+};
+
+// The occurrences of each series among `events` (ascending by start).
+QHash<QString, SeriesCount> seriesCounts(const std::vector<CalendarEvent>& events)
+{
+    QHash<QString, SeriesCount> counts;
+    for (const CalendarEvent& event : events) {
+        if (const QString key = calendarSeriesKey(event); !key.isEmpty()) {
+            SeriesCount& series = counts[key];
+            ++series.count;
+            series.last = event.start;
+        }
+    }
+    return counts;
+}
+
+bool isCut(const SeriesCount& series) { return series.count >= CalendarSource::kMaxOccurrencesPerSeries; }
+
+// The day's events by start. Today, a series the source cut (it gave as many occurrences as
+// one query gives, from the day's start) is read from now on instead, so that its occurrences
+// under way and next are among them.
+DayRead readDay(CalendarSource& source, ReferenceDate start, ReferenceDate end, ReferenceDate now,
+                const QTimeZone& zone)
+{
+    const auto byStart = [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; };
+    DayRead read{source.events(start, end, zone), std::nullopt};
+    std::stable_sort(read.events.begin(), read.events.end(), byStart);
+    const QHash<QString, SeriesCount> day = seriesCounts(read.events);
+    if (!(start < now && now < end) || std::none_of(day.cbegin(), day.cend(), isCut))
+        return read;
+    std::vector<CalendarEvent> later = source.events(now, end, zone);
+    std::stable_sort(later.begin(), later.end(), byStart);
+    const QHash<QString, SeriesCount> fromNow = seriesCounts(later);
+    const auto readFromNow = [&](const CalendarEvent& event) {
+        const QString key = calendarSeriesKey(event);
+        return fromNow.contains(key) && isCut(day.value(key));
+    };
+    std::erase_if(read.events, readFromNow);
+    for (CalendarEvent& event : later) {
+        if (readFromNow(event))
+            read.events.push_back(std::move(event));
+    }
+    std::stable_sort(read.events.begin(), read.events.end(), byStart);
+    // One cut again from now is known up to its last start read.
+    for (auto series = fromNow.cbegin(); series != fromNow.cend(); ++series) {
+        if (isCut(series.value()) && isCut(day.value(series.key()))
+            && (!read.knownUntil || series.value().last < *read.knownUntil))
+            read.knownUntil = series.value().last;
+    }
+    return read;
 }
 
 } // namespace
@@ -154,6 +217,7 @@ void LocalCalendarStore::clearLists()
     m_dayQueries.advance(); // drops the results of queries still under way
     m_nextQueries.advance();
     m_events.clear();
+    m_dayKnownUntil.reset();
     emit eventsChanged();
     m_next.reset();
     emit nextEventChanged();
@@ -297,6 +361,10 @@ bool LocalCalendarStore::updateCurrentDate(ReferenceDate now)
         setSelectedDate(today);
         return true;
     }
+    if (m_dayKnownUntil && !(now < *m_dayKnownUntil)) {
+        m_dayKnownUntil.reset();
+        reloadSelectedDayEvents();
+    }
     return false;
 }
 
@@ -330,29 +398,10 @@ void LocalCalendarStore::reloadSelectedDayEvents()
     const ReferenceDate end = fromDateTime(next.startOfDay(m_zone));
     CalendarSource* source = m_parts.source.get();
     query(
-        m_dayQueries,
-        [source, start, end, now = m_now, zone = m_zone] {
-            std::vector<CalendarEvent> events = source->events(start, end, zone);
-            // A series the source cut off before now is read again from now on, so that today
-            // shows what is under way and next.
-            if (start < now && now < end) {
-                QSet<QString> known;
-                const auto key = [](const CalendarEvent& event) {
-                    return event.itemIdentifier + u' ' + QString::number(event.start.seconds, 'f', 3);
-                };
-                for (const CalendarEvent& event : events)
-                    known.insert(key(event));
-                for (CalendarEvent& event : source->events(now, end, zone)) {
-                    if (!known.contains(key(event)))
-                        events.push_back(std::move(event));
-                }
-            }
-            std::stable_sort(events.begin(), events.end(),
-                             [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
-            return events;
-        },
-        [this](std::vector<CalendarEvent> events) {
-            m_events = std::move(events);
+        m_dayQueries, [source, start, end, now = m_now, zone = m_zone] { return readDay(*source, start, end, now, zone); },
+        [this](DayRead read) {
+            m_events = std::move(read.events);
+            m_dayKnownUntil = read.knownUntil;
             emit eventsChanged();
             qCInfo(lcCalendar, "Selected-day query completed: %d events", int(m_events.size()));
         });

@@ -72,6 +72,9 @@ public:
     ReferenceDate now() const { return m_now; }
     QDateTime selectedDateTime() const { return m_selectedDate.toDateTime().toTimeZone(m_zone); }
     QDateTime nowDateTime() const { return m_now.toDateTime().toTimeZone(m_zone); }
+    // The selected day's events by start. A series with more occurrences than one query gives
+    // (CalendarSource::kMaxOccurrencesPerSeries) is there from its first on, or today from the
+    // one under way on.
     const std::vector<CalendarEvent>& events() const { return m_events; }
     // A query of the day or of the next event is under way: the lists may still be those of
     // before it, and change when it completes.
@@ -95,6 +98,7 @@ public:
     // The seven days of the calendar week holding the selected day, from its first weekday.
     std::vector<ReferenceDate> daysInSelectedWeek() const;
     void focus(const CalendarEventFocus& event, ReferenceDate now) override;
+    // Also reads the day again once now passes the last occurrence it holds of a series it cut.
     bool updateCurrentDate(ReferenceDate now) override;
     void reloadSelectedDayEvents() override;
     void reloadUpcomingEvent(ReferenceDate now) override;
@@ -139,6 +143,9 @@ private:
     ReferenceDate m_selectedDate;
     bool m_followsToday = true;
     std::vector<CalendarEvent> m_events;
+    // Where the selected day's events stop holding a series the source cut (read from now on
+    // today): the day is read again once now passes it.
+    std::optional<ReferenceDate> m_dayKnownUntil;
     std::optional<CalendarEvent> m_next;
     std::optional<CalendarEventFocus> m_focusRequest;
     VdirWatcher m_watcher;

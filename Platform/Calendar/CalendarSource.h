@@ -15,7 +15,8 @@ enum class CalendarAccess { notDetermined = 0, restricted = 1, denied = 2, fullA
 
 class CalendarSource {
 public:
-    // One series gives at most this many occurrences to one query; one cut there has more.
+    // A series' rule gives at most this many occurrences to one query, the first ones: a series
+    // that gives as many may have more there.
     static constexpr int kMaxOccurrencesPerSeries = 5000;
 
     virtual ~CalendarSource() = default;

@@ -81,7 +81,8 @@ TEST(CalendarAgenda, FeaturesTheOngoingOrNextEventAndPlacesNow)
 }
 
 // A series repeating more often than the schedule has room for is one row: today the occurrence
-// under way or next, on another day the first, with how often it repeats.
+// under way or next (the first once all ended), on another day the first, with how often it
+// repeats.
 TEST(CalendarAgenda, AFastRepeatingSeriesIsOneRowOfTheSchedule)
 {
     // Every 15 minutes from 8:00 (56 starts), every 45 seconds from 9:00 to 9:30 with a gap
@@ -107,7 +108,7 @@ TEST(CalendarAgenda, AFastRepeatingSeriesIsOneRowOfTheSchedule)
     const CalendarAgenda today(events, berlinTime(2026, 3, 10), berlin(), berlinTime(2026, 3, 10, 10, 2));
     EXPECT_EQ(titles(today.scheduleEvents), (QStringList{"uneven", "quarterly", "few", "lunch", "few", "few"}));
     EXPECT_EQ(today.scheduleEvents[1].start, berlinTime(2026, 3, 10, 10)); // the one under way
-    EXPECT_EQ(today.scheduleEvents[0].start, berlinTime(2026, 3, 10, 9, 30)); // all ended: the last
+    EXPECT_EQ(today.scheduleEvents[0].start, berlinTime(2026, 3, 10, 9)); // all ended: the first
     EXPECT_EQ(today.repetitions[0], (CalendarRepetition{40, 0}));
     EXPECT_EQ(today.repetitions[1], (CalendarRepetition{56, 900}));
     EXPECT_EQ(today.repetitions[2], CalendarRepetition{});

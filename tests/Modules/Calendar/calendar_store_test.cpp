@@ -207,6 +207,54 @@ TEST_F(CalendarStoreTest, ListsEveryKindOfEventOfTheDayInStartOrder)
     EXPECT_EQ(nextTitle(), QStringLiteral("Counted minutes"));
 }
 
+// A series with more occurrences in the day than one query gives: today it is held from the one
+// under way on, and read again once the clock passes the last held; on another day, or when it
+// ended before now, from the day's start.
+TEST_F(CalendarStoreTest, ASeriesTooDenseForOneQueryIsHeldFromTheOneUnderWayToday)
+{
+    const std::size_t cap = CalendarSource::kMaxOccurrencesPerSeries;
+    writeItem(root, QStringLiteral("home"), QStringLiteral("heartbeat.ics"),
+              event("heartbeat", "Heartbeat", "DTSTART:20240101T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"));
+    // Every second from the day's start to 05:00.
+    writeItem(root, QStringLiteral("home"), QStringLiteral("night.ics"),
+              event("night", "Night pulse", "DTSTART:20260309T230000Z\nRRULE:FREQ=SECONDLY;COUNT=18000\n"));
+    timed("sync", "Sync", berlinTime(2026, 3, 10, 14), 30);
+    const ReferenceDate day = berlinTime(2026, 3, 10);
+    const ReferenceDate now = berlinTime(2026, 3, 10, 10).addingSeconds(30);
+    make(now);
+    const auto startsOf = [&](const QString& title) {
+        std::vector<ReferenceDate> starts;
+        for (const CalendarEvent& event : store->events()) {
+            if (event.title == title)
+                starts.push_back(event.start);
+        }
+        return starts;
+    };
+    EXPECT_TRUE(titles().contains(QStringLiteral("Sync")));
+    auto heartbeat = startsOf(QStringLiteral("Heartbeat"));
+    ASSERT_EQ(heartbeat.size(), cap);
+    EXPECT_EQ(heartbeat.front(), now);
+    EXPECT_EQ(heartbeat.back(), now.addingSeconds(double(cap - 1)));
+    const auto night = startsOf(QStringLiteral("Night pulse"));
+    ASSERT_EQ(night.size(), cap);
+    EXPECT_EQ(night.front(), day);
+
+    store->updateCurrentDate(heartbeat.back().addingSeconds(-1));
+    EXPECT_FALSE(store->isLoading());
+    const ReferenceDate later = heartbeat.back();
+    store->updateCurrentDate(later);
+    settle();
+    heartbeat = startsOf(QStringLiteral("Heartbeat"));
+    ASSERT_EQ(heartbeat.size(), cap);
+    EXPECT_EQ(heartbeat.front(), later);
+
+    store->selectDay(berlinTime(2026, 3, 11, 9));
+    settle();
+    heartbeat = startsOf(QStringLiteral("Heartbeat"));
+    ASSERT_EQ(heartbeat.size(), cap);
+    EXPECT_EQ(heartbeat.front(), berlinTime(2026, 3, 11));
+}
+
 TEST_F(CalendarStoreTest, NextEventBoundaries)
 {
     const ReferenceDate now = berlinTime(2026, 3, 10, 10);
