@@ -45,6 +45,16 @@ void writeRule(const QString& root, std::size_t index, const char* zone, const c
               event("rule-" + number, "Rule " + number, start + "\nRRULE:" + rule + "\n"));
 }
 
+// Writes the rows' rules into a calendar folder under `home` and returns the folder.
+template <typename Rows>
+QString writeRules(const TemporaryHome& home, const Rows& rows)
+{
+    const QString root = home.path() + QStringLiteral("/calendars");
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        writeRule(root, index, rows[index].zone, rows[index].firstStart, rows[index].rule);
+    return root;
+}
+
 std::vector<ReferenceDate> startsOf(VdirCalendarSource& source, const QString& title, ReferenceDate from,
                                     ReferenceDate to)
 {
@@ -97,10 +107,7 @@ TEST(VdirSourceRecurrence, ARuleShowsTheSameOccurrencesInAWindowHoweverLongAgoIt
         {nullptr, "20100101T120000Z", "FREQ=YEARLY", utcTime(2025, 12, 31), utcTime(2026, 1, 2)},
     };
     TemporaryHome home;
-    const QString root = home.path() + QStringLiteral("/calendars");
-    for (std::size_t index = 0; index < rows.size(); ++index)
-        writeRule(root, index, rows[index].zone, rows[index].firstStart, rows[index].rule);
-    VdirCalendarSource source(root);
+    VdirCalendarSource source(writeRules(home, rows));
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
         const auto expected = walkedStarts(row.zone, row.firstStart, row.rule, row.from, row.to);
@@ -199,10 +206,7 @@ TEST(VdirSourceRecurrence, ARuleOfEveryKindBegunYearsAgoShowsItsStartsInTodaysWi
          "FREQ=HOURLY;INTERVAL=5", berlinTime(2019, 9, 20), berlinTime(2019, 9, 24)},
     };
     TemporaryHome home;
-    const QString root = home.path() + QStringLiteral("/calendars");
-    for (std::size_t index = 0; index < rows.size(); ++index)
-        writeRule(root, index, rows[index].zone, rows[index].firstStart, rows[index].rule);
-    VdirCalendarSource source(root);
+    VdirCalendarSource source(writeRules(home, rows));
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
         std::vector<ReferenceDate> expected;
