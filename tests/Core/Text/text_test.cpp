@@ -1,4 +1,5 @@
 #include "Core/Text/CanonicalEquivalence.h"
+#include "Core/Text/DrawnText.h"
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"
 #include "Core/Text/UnicodeProperties.h"
@@ -114,6 +115,47 @@ TEST(Graphemes, PlainTextTakesTheShortWayWithTheSameResult)
     EXPECT_FALSE(isLowercaseCharacter(u("Q")));
     EXPECT_TRUE(isUppercaseCharacter(u("Q")));
     EXPECT_FALSE(isUppercaseCharacter(u("?")));
+}
+
+TEST(DrawnText, CutsALongTextAtACharacterBoundary)
+{
+    const qsizetype n = kDrawnTextLength;
+    const QString ellipsis = u("\u2026");
+    const QString plain = QString(n - 1, u'a');
+    struct Case {
+        const char* name;
+        QString input;
+        QString drawn;
+    };
+    const Case cases[] = {
+        {"short", u("Weekly sync"), u("Weekly sync")},
+        {"exactly the length", QString(n, u'a'), QString(n, u'a')},
+        {"one unit over", QString(n + 1, u'a'), QString(n, u'a') + ellipsis},
+        // A surrogate pair across the cut stays whole, outside.
+        {"emoji across the cut", plain + u("😀") + u("tail"), plain + ellipsis},
+        // A mark right after the cut belongs to the character before it.
+        {"mark after the cut", plain + u("e\u0301tail"), plain + ellipsis},
+        {"cluster ends at the cut", plain + u("é") + u("tail"), plain + u("é") + ellipsis},
+        // A cluster longer than the cut is cut inside, never inside a surrogate pair.
+        {"one long cluster", u("e") + QString(n + 10, QChar(0x301)), u("e") + QString(n - 1, QChar(0x301)) + ellipsis},
+        {"one long cluster of pairs", u("a") + QString(u("🏽")).repeated(n), u("a") + QString(u("🏽")).repeated((n - 2) / 2) + ellipsis},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(drawnText(c.input), c.drawn) << c.name;
+}
+
+TEST(DrawnText, A50MegabyteTextBecomesAShortOne)
+{
+    QString huge(50 * 1024 * 1024 / 2, u'x');
+    huge[kDrawnTextLength + 1] = QChar(0x301);
+    const QString drawn = drawnText(huge);
+    EXPECT_EQ(drawn.size(), kDrawnTextLength + 1);
+    EXPECT_TRUE(drawn.startsWith(QString(kDrawnTextLength, u'x')));
+
+    const QStringList names{u("Ann"), huge, u("Bo")};
+    EXPECT_EQ(drawnTexts(names), (QStringList{u("Ann"), drawn, u("Bo")}));
+    const QStringList shortNames{u("Ann"), u("Bo")};
+    EXPECT_TRUE(drawnTexts(shortNames).isSharedWith(shortNames));
 }
 
 TEST(UnicodeProperties, ReadsCodePointProperties)
