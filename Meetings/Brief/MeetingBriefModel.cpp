@@ -1,6 +1,7 @@
 #include "Meetings/Brief/MeetingBriefModel.h"
 
 #include "Core/NotificationCenter.h"
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Brief/MeetingBriefTexts.h"
 #include "Meetings/Model/MeetingNotifications.h"
 
@@ -52,11 +53,11 @@ void MeetingBriefModel::refreshRows()
     std::vector<QVariantMap> actions;
     if (m_brief) {
         for (const MeetingInsight& point : m_brief->points)
-            points.push_back({{QStringLiteral("pointId"), point.id}, {QStringLiteral("text"), point.text}});
+            points.push_back({{QStringLiteral("pointId"), point.id}, {QStringLiteral("text"), drawnText(point.text)}});
         for (const MeetingBrief::OpenAction& open : m_brief->openActions)
             actions.push_back({{QStringLiteral("rowKey"), open.meetingID.toString() + open.action.id},
-                               {QStringLiteral("text"), open.action.text},
-                               {QStringLiteral("detail"), meetingBriefActionDetail(open)},
+                               {QStringLiteral("text"), drawnText(open.action.text)},
+                               {QStringLiteral("detail"), drawnText(meetingBriefActionDetail(open))},
                                {QStringLiteral("completeLabel"), meetingBriefCompleteLabel(open)}});
     }
     m_points.setRows(std::move(points));

@@ -2,6 +2,7 @@
 
 #include "Core/Locale/DateFormatting.h"
 #include "Core/Locale/RelativeDateFormatting.h"
+#include "Core/Text/DrawnText.h"
 
 #include <QCoreApplication>
 
@@ -56,7 +57,7 @@ QString meetingBriefActionDetail(const MeetingBrief::OpenAction& openAction)
 QString meetingBriefCompleteLabel(const MeetingBrief::OpenAction& openAction)
 {
     return tr("Complete %1", "Accessibility label of the button that ticks off an action item; %1 is its text")
-        .arg(openAction.action.text);
+        .arg(drawnText(openAction.action.text));
 }
 
 QString meetingBriefHeading() { return tr("Last time", "Heading of the previous meeting's brief"); }

@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingActionItemsModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingActionRules.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingSpeakerColors.h"
@@ -57,16 +58,16 @@ void MeetingActionItemsModel::refreshRows()
         const MeetingReminderStatus status = meetingReminderStatus(item, states);
         rows.push_back(QVariantMap{
             {QStringLiteral("actionId"), item.id},
-            {QStringLiteral("text"), item.text},
+            {QStringLiteral("text"), drawnText(item.text)},
             {QStringLiteral("isCompleted"), item.isCompleted},
             {QStringLiteral("isDismissed"), item.isDismissed},
             {QStringLiteral("checkboxLabel"), meetingActionCheckboxLabel(item)},
-            {QStringLiteral("owner"), owner.value_or(QString())},
+            {QStringLiteral("owner"), drawnText(owner.value_or(QString()))},
             {QStringLiteral("ownerDot"),
              owner ? (secondaryDot ? QStringLiteral("secondary") : QStringLiteral("speaker")) : QString()},
             {QStringLiteral("ownerColor"),
              secondaryDot ? QColor() : meetingSpeakerColor(item.ownerSpeakerID, shown->speakers)},
-            {QStringLiteral("dueText"), meetingActionHasDue(item) ? *item.dueText : QString()},
+            {QStringLiteral("dueText"), meetingActionHasDue(item) ? drawnText(*item.dueText) : QString()},
             {QStringLiteral("segmentIDs"), item.segmentIDs},
             {QStringLiteral("reminderText"), item.isDismissed ? QString() : meetingReminderStatusText(status)},
             {QStringLiteral("reminderOffersAdd"), meetingReminderStatusOffersAdd(status)},

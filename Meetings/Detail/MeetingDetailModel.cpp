@@ -1,6 +1,7 @@
 #include "Meetings/Detail/MeetingDetailModel.h"
 
 #include "Meetings/Detail/MeetingPlaybackRelay.h"
+#include "Core/Text/DrawnText.h"
 #include "Core/UserDefaults.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingSpeakerColors.h"
@@ -223,13 +224,13 @@ QString MeetingDetailModel::stopReasonText() const
 QString MeetingDetailModel::errorText() const
 {
     const MeetingRecord* shown = meeting();
-    return shown ? shown->errorMessage.value_or(QString()) : QString();
+    return shown ? drawnText(shown->errorMessage.value_or(QString())) : QString();
 }
 
 QStringList MeetingDetailModel::warnings() const
 {
     const MeetingRecord* shown = meeting();
-    return shown ? shown->warnings : QStringList();
+    return shown ? drawnTexts(shown->warnings) : QStringList();
 }
 
 bool MeetingDetailModel::showsPrepareNotes() const
@@ -255,7 +256,7 @@ void MeetingDetailModel::appear()
 QStringList MeetingDetailModel::attendeeNames() const
 {
     const MeetingRecord* shown = meeting();
-    return shown ? meetingAttendeeNames(shown->event.attendees) : QStringList();
+    return shown ? drawnTexts(meetingAttendeeNames(shown->event.attendees)) : QStringList();
 }
 
 QString MeetingDetailModel::speakerDisplayName(const QString& speakerID) const
@@ -264,7 +265,7 @@ QString MeetingDetailModel::speakerDisplayName(const QString& speakerID) const
     if (shown) {
         for (const MeetingSpeaker& speaker : shown->speakers) {
             if (speaker.id == speakerID)
-                return speaker.displayName();
+                return drawnText(speaker.displayName());
         }
     }
     return {};

@@ -1,5 +1,7 @@
 #include "Meetings/Detail/MeetingInsightRowsModel.h"
 
+#include "Core/Text/DrawnText.h"
+
 namespace korvel {
 
 std::vector<QVariantMap> meetingInsightRows(const QList<MeetingInsight>& insights)
@@ -8,7 +10,7 @@ std::vector<QVariantMap> meetingInsightRows(const QList<MeetingInsight>& insight
     rows.reserve(size_t(insights.size()));
     for (const MeetingInsight& insight : insights)
         rows.push_back({{QStringLiteral("insightId"), insight.id},
-                        {QStringLiteral("text"), insight.text},
+                        {QStringLiteral("text"), drawnText(insight.text)},
                         {QStringLiteral("segmentIDs"), insight.segmentIDs}});
     return rows;
 }

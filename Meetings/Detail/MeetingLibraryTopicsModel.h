@@ -13,9 +13,10 @@ class MeetingLibraryTopicsModel : public KeyedMapListModel {
     QML_ELEMENT
     QML_UNCREATABLE("The topics menu model owns its rows.")
 public:
-    // isChecked: the meeting has the topic; isEnabled: it can be ticked or unticked.
+    // topicTitle: the name as drawn; isChecked: the meeting has the topic; isEnabled: it can be
+    // ticked or unticked.
     explicit MeetingLibraryTopicsModel(QObject* parent = nullptr)
-        : KeyedMapListModel("topicName", {"topicName", "isChecked", "isEnabled"}, parent)
+        : KeyedMapListModel("topicName", {"topicName", "topicTitle", "isChecked", "isEnabled"}, parent)
     {
     }
 };

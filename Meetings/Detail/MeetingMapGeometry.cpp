@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingMapGeometry.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Model/MeetingTexts.h"
 
 #include <QCoreApplication>
@@ -60,10 +61,10 @@ QString meetingMapMarkTitle(const MeetingTimeline::Mark& mark)
     switch (mark.kind) {
     case MeetingTimeline::MarkKind::decision:
         //: Meeting map mark; first %1 is a time such as 3:12, second the decision
-        return QCoreApplication::translate("MeetingMap", "Decision at %1: %2").arg(time, mark.text);
+        return QCoreApplication::translate("MeetingMap", "Decision at %1: %2").arg(time, drawnText(mark.text));
     case MeetingTimeline::MarkKind::action:
         //: Meeting map mark; first %1 is a time such as 3:12, second the task
-        return QCoreApplication::translate("MeetingMap", "Action item at %1: %2").arg(time, mark.text);
+        return QCoreApplication::translate("MeetingMap", "Action item at %1: %2").arg(time, drawnText(mark.text));
     case MeetingTimeline::MarkKind::bookmark:
         //: Meeting map mark; %1 is a time such as 3:12
         return QCoreApplication::translate("MeetingMap", "Marked moment at %1").arg(time);
@@ -99,7 +100,7 @@ QString meetingMapHoverText(const MeetingTimeline& timeline, double hoverTime)
 {
     QString text = meetingDurationText(hoverTime);
     if (const auto chapter = timeline.chapter(hoverTime))
-        text += QStringLiteral(" \u00B7 ") + chapter->title;
+        text += QStringLiteral(" \u00B7 ") + drawnText(chapter->title);
     return text;
 }
 

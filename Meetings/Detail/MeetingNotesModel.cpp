@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingNotesModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingPeopleTexts.h"
 #include "Meetings/Detail/MeetingSpeakerColors.h"
 
@@ -86,7 +87,7 @@ bool MeetingNotesModel::showsPeople() const
 QStringList MeetingNotesModel::suggestedTopics() const
 {
     const MeetingRecord* shown = meeting();
-    return shown ? shown->suggestedCategories.value_or(QStringList()) : QStringList();
+    return shown ? drawnTexts(shown->suggestedCategories.value_or(QStringList())) : QStringList();
 }
 
 void MeetingNotesModel::refreshRows()
@@ -96,7 +97,7 @@ void MeetingNotesModel::refreshRows()
     if (shown)
         for (const MeetingPeopleChip& chip : meetingPeopleChips(*shown, derived()->timeline))
             chips.push_back({{QStringLiteral("speakerID"), chip.speakerID},
-                             {QStringLiteral("name"), chip.name},
+                             {QStringLiteral("name"), drawnText(chip.name)},
                              {QStringLiteral("shareText"), chip.shareText},
                              {QStringLiteral("help"), chip.help},
                              {QStringLiteral("color"), chip.color}});

@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingPlaybackModels.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingPlaybackRelay.h"
 #include "Meetings/Detail/MeetingPlaybackRules.h"
 #include "Meetings/Model/MeetingTexts.h"
@@ -208,7 +209,7 @@ const MeetingRecord* MeetingNowPlayingModel::meeting() const
 
 QString MeetingNowPlayingModel::meetingId() const { return meeting() ? meetingIDText(meeting()->id) : QString(); }
 
-QString MeetingNowPlayingModel::title() const { return meeting() ? meeting()->event.title : QString(); }
+QString MeetingNowPlayingModel::title() const { return meeting() ? drawnText(meeting()->event.title) : QString(); }
 
 bool MeetingNowPlayingModel::isPlaying() const { return store() && store()->playback().isPlaying(); }
 

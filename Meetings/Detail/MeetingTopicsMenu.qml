@@ -91,9 +91,10 @@ KorvelButton {
                 id: topicItem
                 objectName: "libraryTopicItem"
                 required property string topicName
+                required property string topicTitle
                 required property bool isChecked
                 required property bool isEnabled
-                text: topicName
+                text: topicTitle
                 checkable: true
                 checked: isChecked
                 enabled: isEnabled

@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingTopicsMenuModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingTopicsRules.h"
 
 #include <QCoreApplication>
@@ -17,17 +18,18 @@ QStringList MeetingTopicsMenuModel::topics() const
     return shown ? shown->categories : QStringList();
 }
 
-QString MeetingTopicsMenuModel::title() const { return meetingTopicsTitle(topics()); }
+QString MeetingTopicsMenuModel::title() const { return drawnText(meetingTopicsTitle(topics())); }
 
 QString MeetingTopicsMenuModel::accessibleValue() const
 {
-    return hasTopics() ? topics().join(QStringLiteral(", ")) : QCoreApplication::translate("MeetingTopics", "No topics");
+    return hasTopics() ? drawnTexts(topics()).join(QStringLiteral(", "))
+                       : QCoreApplication::translate("MeetingTopics", "No topics");
 }
 
 QStringList MeetingTopicsMenuModel::suggestions() const
 {
     const MeetingRecord* shown = meeting();
-    return shown ? meetingRemainingSuggestions(*shown) : QStringList();
+    return shown ? drawnTexts(meetingRemainingSuggestions(*shown)) : QStringList();
 }
 
 void MeetingTopicsMenuModel::refreshLibraryTopics()
@@ -37,6 +39,7 @@ void MeetingTopicsMenuModel::refreshLibraryTopics()
     for (const QString& name : store() ? store()->list().categories() : QStringList()) {
         const bool on = current.contains(name);
         rows.push_back({{QStringLiteral("topicName"), name},
+                        {QStringLiteral("topicTitle"), drawnText(name)},
                         {QStringLiteral("isChecked"), on},
                         {QStringLiteral("isEnabled"), meetingTopicCheckable(on, current)}});
     }

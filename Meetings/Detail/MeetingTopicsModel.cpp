@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingTopicsModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingTopicChapters.h"
 
 #include <QVariantMap>
@@ -78,13 +79,13 @@ void MeetingTopicsModel::refreshCards()
         const MeetingTopicCard& card = cards[i];
         QVariantList points;
         for (const MeetingInsight& point : shown[i].points)
-            points.append(QVariantMap{{QStringLiteral("text"), point.text},
+            points.append(QVariantMap{{QStringLiteral("text"), drawnText(point.text)},
                                       {QStringLiteral("segmentIDs"), point.segmentIDs}});
         list.push_back(QVariantMap{{QStringLiteral("sectionID"), card.sectionID},
-                                   {QStringLiteral("title"), card.title},
+                                   {QStringLiteral("title"), drawnText(card.title)},
                                    {QStringLiteral("badge"), QString::fromLatin1(badges[int(card.badge)])},
                                    {QStringLiteral("number"), card.number},
-                                   {QStringLiteral("detail"), card.detail},
+                                   {QStringLiteral("detail"), drawnText(card.detail)},
                                    {QStringLiteral("isOpen"), card.isOpen},
                                    {QStringLiteral("isPlaying"), card.isPlaying},
                                    {QStringLiteral("points"), points}});

@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingTranscriptModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingPlaybackRules.h"
@@ -145,7 +146,7 @@ QVariant MeetingTranscriptModel::data(const QModelIndex& index, int role) const
     case SpeakerIDRole:
         return hasSpeaker ? speaker->id : QString();
     case SpeakerNameRole:
-        return hasSpeaker ? speaker->displayName() : QCoreApplication::translate("MeetingTranscript", "Voice");
+        return hasSpeaker ? drawnText(speaker->displayName()) : QCoreApplication::translate("MeetingTranscript", "Voice");
     case SpeakerColorRole:
         return hasSpeaker ? meetingSpeakerColor(speaker->id, m_source.speakers) : QColor();
     case MarkedRole:
@@ -245,7 +246,7 @@ QStringList MeetingTranscriptModel::suggestions(int row) const
         return {};
     QStringList texts;
     for (const MeetingTranscriptSegment& segment : m_source.turns.at(row).segments)
-        texts.append(segment.text);
+        texts.append(drawnText(segment.text)); // the form lists the words the row shows
     return MeetingSpellingCorrection::words(texts);
 }
 

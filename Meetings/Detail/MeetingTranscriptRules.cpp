@@ -1,5 +1,6 @@
 #include "Meetings/Detail/MeetingTranscriptRules.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingPlaybackRules.h"
 #include "Meetings/Transcript/TranscriptCleanup.h"
 
@@ -23,19 +24,37 @@ QString cssColor(const QColor& color, double opacity)
         .arg(color.alphaF() * opacity, 0, 'g', 3);
 }
 
+// A segment's text as shown: as recognised, or cleaned.
+QString wordingOf(const QString& text, const MeetingTurnTextStyle& style)
+{
+    return style.showsOriginal ? text : MeetingTranscriptText::cleaned(text, style.localeIdentifier);
+}
+
 // Calls `piece(segment, text)` for each segment with a wording, the text led by a space
-// after the first.
+// after the first. With a `length`, the segments' texts are drawn (`drawnText`) before they
+// are cleaned, together at most that long: the one that does not fit is cut and ends in "…",
+// and those after it are left out. True when whole segments were left out after the last
+// piece, which no "…" marks yet.
 template <typename Piece>
-void forEachPiece(const MeetingTranscriptTurn& turn, const MeetingTurnTextStyle& style, Piece&& piece)
+bool forEachPiece(const MeetingTranscriptTurn& turn, const MeetingTurnTextStyle& style,
+                  std::optional<qsizetype> length, Piece&& piece)
 {
     bool first = true;
+    qsizetype room = length.value_or(0);
     for (const MeetingTranscriptSegment& segment : turn.segments) {
-        const QString wording = meetingSegmentWording(segment, style);
-        if (wording.isEmpty())
-            continue;
-        piece(segment, first ? wording : u' ' + wording);
-        first = false;
+        if (length && room <= 0)
+            return true;
+        const bool cut = length && segment.text.size() > room;
+        const QString wording = wordingOf(cut ? drawnText(segment.text, room) : segment.text, style);
+        room -= segment.text.size() + 1;
+        if (!wording.isEmpty()) {
+            piece(segment, first ? wording : u' ' + wording);
+            first = false;
+        }
+        if (cut)
+            return false;
     }
+    return false;
 }
 
 } // namespace
@@ -81,15 +100,10 @@ bool meetingTurnIsActive(const MeetingTranscriptPlayback& playback, const QUuid&
     });
 }
 
-QString meetingSegmentWording(const MeetingTranscriptSegment& segment, const MeetingTurnTextStyle& style)
-{
-    return style.showsOriginal ? segment.text : MeetingTranscriptText::cleaned(segment.text, style.localeIdentifier);
-}
-
 QString meetingTurnPlainText(const MeetingTranscriptTurn& turn, const MeetingTurnTextStyle& style)
 {
     QString text;
-    forEachPiece(turn, style, [&](const MeetingTranscriptSegment&, const QString& piece) { text += piece; });
+    forEachPiece(turn, style, std::nullopt, [&](const MeetingTranscriptSegment&, const QString& piece) { text += piece; });
     return text;
 }
 
@@ -98,7 +112,8 @@ QString meetingTurnText(const MeetingTranscriptTurn& turn, const MeetingTurnText
     const QString linkStyle = QStringLiteral("color:%1;text-decoration:none").arg(cssColor(style.linkColor, 1));
     const QString activeStyle = QStringLiteral("background-color:%1").arg(cssColor(style.accent, 0.22));
     QString html;
-    forEachPiece(turn, style, [&](const MeetingTranscriptSegment& segment, const QString& piece) {
+    const bool leftOut = forEachPiece(turn, style, kDrawnTextLength, [&](const MeetingTranscriptSegment& segment,
+                                                                         const QString& piece) {
         QString part = piece.toHtmlEscaped();
         const QString link = style.hasAudio ? meetingSegmentLink(segment.id) : QString();
         if (!link.isEmpty())
@@ -107,6 +122,8 @@ QString meetingTurnText(const MeetingTranscriptTurn& turn, const MeetingTurnText
             part = QStringLiteral("<span style=\"%1\">%2</span>").arg(activeStyle, part);
         html += part;
     });
+    if (leftOut)
+        html += QChar(0x2026);
     return html;
 }
 

@@ -48,13 +48,12 @@ struct MeetingTurnTextStyle {
     QColor linkColor;
     QColor accent;
 };
-// The segment's text as shown: as recognised, or cleaned.
-QString meetingSegmentWording(const MeetingTranscriptSegment& segment, const MeetingTurnTextStyle& style);
 // The turn's text as plain characters, segments joined by single spaces; empty wordings add nothing.
 QString meetingTurnPlainText(const MeetingTranscriptTurn& turn, const MeetingTurnTextStyle& style);
-// The same text as rich text: every piece HTML-escaped, with audio each one (its leading space
-// included) a link "korvel-segment://" + the percent-encoded segment id, and the active one on
-// the accent at 0.22.
+// The same text as rich text, cut as views draw it (`drawnText`: about kDrawnTextLength units
+// of the segments' texts, "…" where something was left out): every piece HTML-escaped, with
+// audio each one (its leading space included) a link "korvel-segment://" + the
+// percent-encoded segment id, and the active one on the accent at 0.22.
 QString meetingTurnText(const MeetingTranscriptTurn& turn, const MeetingTurnTextStyle& style);
 
 // The link of a segment; empty for an empty id.

@@ -2,6 +2,7 @@
 
 #include "Core/Locale/DateFormatting.h"
 #include "Core/MainThread.h"
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Model/MeetingTexts.h"
 #include "Meetings/Questions/MeetingPassageCache.h"
 #include "Meetings/Questions/MeetingQuestionAnswerer.h"
@@ -47,12 +48,12 @@ QString MeetingAskModel::stateName() const
 
 QString MeetingAskModel::sourceTitle(const MeetingQuestionPassage& passage)
 {
-    QStringList parts{passage.meetingTitle.isEmpty() ? QStringLiteral("Meeting") : passage.meetingTitle,
+    QStringList parts{passage.meetingTitle.isEmpty() ? QStringLiteral("Meeting") : drawnText(passage.meetingTitle),
                       formatDate(passage.date, QStringLiteral("yMMMd"))};
     if (passage.start)
         parts.append(meetingDurationText(*passage.start));
     if (!passage.speaker.isEmpty())
-        parts.append(passage.speaker);
+        parts.append(drawnText(passage.speaker));
     return parts.join(u" · "_qs);
 }
 
@@ -76,7 +77,7 @@ void MeetingAskModel::publish(State state, const QString& question, const QStrin
         rows.push_back({
             {QStringLiteral("number"), QString::number(i + 1)},
             {QStringLiteral("title"), title},
-            {QStringLiteral("quote"), tr("“%1”").arg(m_answer->citations[i].text)},
+            {QStringLiteral("quote"), tr("“%1”").arg(drawnText(m_answer->citations[i].text))},
             {QStringLiteral("accessibleName"), tr("Open source %1: %2").arg(i + 1).arg(title)},
         });
     }

@@ -1,5 +1,6 @@
 #include "Meetings/Views/MeetingDeletionModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Views/MeetingListRules.h"
 
 namespace korvel {
@@ -21,7 +22,7 @@ bool MeetingDeletionModel::isDeleting() const { return store() && store()->list(
 QString MeetingDeletionModel::title() const
 {
     const MeetingRecord* found = meeting();
-    return meetingDeletionTitle(found ? found->event.title : QString());
+    return meetingDeletionTitle(found ? drawnText(found->event.title) : QString());
 }
 
 QString MeetingDeletionModel::message() const { return meetingDeletionMessage(canDeleteRecording()); }
@@ -35,7 +36,7 @@ QString MeetingDeletionModel::buttonHelp() const
 QString MeetingDeletionModel::buttonLabel() const
 {
     const MeetingRecord* found = meeting();
-    return meetingDeleteLabel(found ? found->event.title : QString());
+    return meetingDeleteLabel(found ? drawnText(found->event.title) : QString());
 }
 
 void MeetingDeletionModel::deleteMeeting()

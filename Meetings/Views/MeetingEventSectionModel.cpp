@@ -1,5 +1,6 @@
 #include "Meetings/Views/MeetingEventSectionModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Brief/MeetingBrief.h"
 
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ QString MeetingEventSectionModel::recordHint() const
 
 QString MeetingEventSectionModel::errorText() const
 {
-    return store() ? store()->recording().errorMessage().value_or(QString()) : QString();
+    return store() ? drawnText(store()->recording().errorMessage().value_or(QString())) : QString();
 }
 
 QString MeetingEventSectionModel::selectedId() const

@@ -1,6 +1,7 @@
 #include "Meetings/Views/MeetingLibrarySectionModel.h"
 
 #include "Core/NotificationCenter.h"
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "Meetings/Model/MeetingTexts.h"
 
@@ -78,7 +79,7 @@ bool MeetingLibrarySectionModel::isEmpty() const { return !store() || store()->l
 
 QString MeetingLibrarySectionModel::errorText() const
 {
-    return store() ? store()->recording().errorMessage().value_or(QString()) : QString();
+    return store() ? drawnText(store()->recording().errorMessage().value_or(QString())) : QString();
 }
 
 void MeetingLibrarySectionModel::appeared()

@@ -1,5 +1,6 @@
 #include "Meetings/Views/MeetingRowModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Views/MeetingListRules.h"
 
 namespace korvel {
@@ -15,7 +16,7 @@ void MeetingRowModel::setExpanded(bool expanded)
 QString MeetingRowModel::title() const
 {
     const MeetingRecord* found = meeting();
-    return found ? found->event.title : QString();
+    return found ? drawnText(found->event.title) : QString();
 }
 
 QString MeetingRowModel::detailText() const

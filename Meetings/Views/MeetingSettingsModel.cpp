@@ -1,6 +1,13 @@
 #include "Meetings/Views/MeetingSettingsModel.h"
 
+#include "Core/Text/DrawnText.h"
+
 namespace korvel {
+
+QString MeetingSettingsModel::schedulerMessage() const
+{
+    return m_scheduler ? drawnText(m_scheduler->statusText()) : QString(); // it may name a calendar event
+}
 
 void MeetingSettingsModel::setPreferences(QObject* object)
 {

@@ -45,7 +45,7 @@ public:
     void setScheduler(QObject* scheduler);
 
     QVariantList switches() const;
-    QString schedulerMessage() const { return m_scheduler ? m_scheduler->statusText() : QString(); }
+    QString schedulerMessage() const;
     QString vocabularyTitle() const { return meetingVocabularyTitle(); }
     QString vocabularyDescription() const { return meetingVocabularyDescription(); }
     QString vocabularyEmptyText() const { return meetingVocabularyEmptyText(); }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
 
 namespace korvel::test {
 
@@ -17,6 +18,28 @@ inline QList<QQuickItem*> namedItems(QQuickItem* root, const QString& name)
         out.append(root);
     for (QQuickItem* child : root->childItems())
         out.append(namedItems(child, name));
+    return out;
+}
+
+// The text items below `root` (itself included) whose text is longer than `length` units
+// (an editor's as plain text: its rich text reads back as a whole HTML document):
+// "<object name or class>: <length>" each, in tree order.
+inline QStringList textsLongerThan(QQuickItem* root, qsizetype length)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    const bool editor = root->inherits("QQuickTextEdit") || root->inherits("QQuickTextInput");
+    if (editor || root->inherits("QQuickText")) {
+        const qsizetype size = editor ? root->property("length").toInt() : root->property("text").toString().size();
+        if (size > length)
+            out << QStringLiteral("%1: %2")
+                       .arg(root->objectName().isEmpty() ? QString::fromLatin1(root->metaObject()->className())
+                                                         : root->objectName())
+                       .arg(size);
+    }
+    for (QQuickItem* child : root->childItems())
+        out << textsLongerThan(child, length);
     return out;
 }
 

@@ -1,8 +1,10 @@
 #include "Core/NotificationCenter.h"
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Brief/MeetingBrief.h"
 #include "Meetings/Brief/MeetingBriefModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "tests/Meetings/Brief/BriefFixtures.h"
+#include "tests/Meetings/LongTextMeeting.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
@@ -51,6 +53,21 @@ protected:
     QQuickWindow& window = quick.window;
     QQuickItem* view = nullptr;
 };
+
+// A previous meeting whose notes run to tens of thousands of characters: the brief lays out
+// no more of them than it can show.
+TEST_F(BriefView, LongTextsAreDrawnCut)
+{
+    const MeetingRecord previous = longTextMeeting();
+    MeetingBrief brief;
+    brief.previous = previous;
+    brief.points = previous.summary->overview;
+    const MeetingActionItem& action = previous.summary->actionItems.front();
+    brief.openActions = {MeetingBrief::OpenAction{previous.id, action, action.owner}};
+    show(brief);
+    EXPECT_EQ(visibleTexts("briefActionText").size(), 1);
+    EXPECT_EQ(textsLongerThan(view, kDrawnTextLength + 200), QStringList());
+}
 
 TEST_F(BriefView, OpenNotesPostsOnceAndTickingUsesTheActionsOwnMeeting)
 {

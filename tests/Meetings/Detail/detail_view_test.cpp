@@ -1,4 +1,6 @@
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Detail/MeetingDetailModel.h"
+#include "tests/Meetings/LongTextMeeting.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
@@ -90,6 +92,19 @@ TEST_F(DetailView, TabsSwitchAndPointsShowTheirTextAsWritten)
     EXPECT_FALSE(shown(find("notesTab")));
     click(find("summaryTab"));
     EXPECT_TRUE(shown(find("notesTab")));
+}
+
+// A meeting whose texts run to tens of thousands of characters: neither tab, nor the people,
+// topics, actions and messages, lays out more of them than it can show.
+TEST_F(DetailView, LongTextsAreDrawnCut)
+{
+    show(test::longTextMeeting());
+    EXPECT_TRUE(shown(find("notesTab")));
+    EXPECT_EQ(test::textsLongerThan(view, kDrawnTextLength + 200), QStringList());
+    click(find("transcriptTab"));
+    QTest::qWait(20);
+    ASSERT_TRUE(find("transcriptView"));
+    EXPECT_EQ(test::textsLongerThan(view, kDrawnTextLength + 600), QStringList()) << "rich text: links and styles";
 }
 
 TEST_F(DetailView, OpensOnTheTranscriptWhenAsked)

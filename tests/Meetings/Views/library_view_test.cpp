@@ -3,6 +3,8 @@
 #include "Meetings/Views/MeetingLibrarySectionModel.h"
 #include "Meetings/Views/MeetingRecordingStripModel.h"
 #include "Meetings/Model/MeetingNotifications.h"
+#include "Core/Text/DrawnText.h"
+#include "tests/Meetings/LongTextMeeting.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
@@ -361,6 +363,22 @@ TEST_F(LibraryView, DeletionDialogFollowsTheStoreWhileOpen)
     store.setDeleting({ready.id});
     EXPECT_FALSE(readyRow->isEnabled());
     EXPECT_TRUE(inRow(QStringLiteral("Design review"), "deletingIndicator")->isVisible());
+}
+
+// A meeting whose texts run to tens of thousands of characters: its row and its deletion
+// dialog lay out no more of them than they can show.
+TEST_F(LibraryView, LongTextsAreDrawnCut)
+{
+    store.setRecords({test::longTextMeeting()});
+    show();
+    EXPECT_EQ(test::textsLongerThan(view, kDrawnTextLength + 200), QStringList());
+    QQuickItem* longRow = test::namedItems(view, QStringLiteral("meetingRow")).value(0);
+    ASSERT_TRUE(longRow);
+    click(test::namedItems(longRow, QStringLiteral("meetingDeleteButton")).value(0));
+    auto* dialog = longRow->property("confirmation").value<QObject*>();
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    EXPECT_EQ(test::textsLongerThan(dialog->property("contentItem").value<QQuickItem*>(), kDrawnTextLength + 200),
+              QStringList());
 }
 
 // The peek side of the rail's activity model, answering as set.
