@@ -178,13 +178,17 @@ MeetingRecord decodeMeetingRecord(const QByteArray& data)
     return meetingRecordFromJson(*object);
 }
 
-QString meetingNamingText(const MeetingRecord& record)
+QString meetingNamingText(const MeetingRecord& record, std::optional<qsizetype> partLength)
 {
     QStringList parts{record.event.title};
     parts += record.event.attendees;
     for (const MeetingSpeaker& speaker : record.speakers)
         parts.append(speaker.name);
     parts += record.categories;
+    if (partLength)
+        for (QString& part : parts)
+            if (part.size() > *partLength)
+                part.truncate(*partLength);
     return parts.join(u' ');
 }
 

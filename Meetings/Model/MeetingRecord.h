@@ -70,8 +70,9 @@ struct MeetingRecord {
 inline constexpr qint64 kCurrentNotesRevision = 2;
 
 // The words that name a meeting rather than what was said in it: the title, the attendees,
-// the speakers' stored names and the topics, separated by spaces.
-QString meetingNamingText(const MeetingRecord& record);
+// the speakers' stored names and the topics, separated by spaces; with a `partLength`, each
+// of them cut to at most that many UTF-16 units.
+QString meetingNamingText(const MeetingRecord& record, std::optional<qsizetype> partLength = std::nullopt);
 
 enum class MeetingRecordCodingError { nonFiniteNumber };
 QString errorMessage(MeetingRecordCodingError error);

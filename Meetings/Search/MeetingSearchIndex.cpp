@@ -14,8 +14,9 @@
 namespace korvel {
 namespace {
 
-constexpr qsizetype kSnippetLength = 240;
 constexpr qsizetype kSnippetLead = 80;
+// UTF-16 units of a long text whose folded form is searched at once for the snippet's match.
+constexpr qsizetype kSnippetScanWindow = 4096;
 const QString kEllipsis = QStringLiteral("\u2026");
 const QString kDetailSeparator = QStringLiteral(" \u00B7 ");
 
@@ -111,9 +112,23 @@ const MeetingSpeaker* speakerWithID(const MeetingRecord& record, const std::opti
     return nullptr;
 }
 
+// The part of a text the search looks through.
+QStringView searched(const QString& text) { return QStringView(text).left(kMeetingSearchTextLength); }
+
+// The document text of `a` and `b`, separated by a space, each as far as the search looks.
+QString searchedText(const QString& a, const QString& b = {})
+{
+    QString text = searched(a).toString();
+    if (!b.isEmpty()) {
+        text += u' ';
+        text += searched(b);
+    }
+    return foldedCaseAndDiacritics(text);
+}
+
 QString meetingText(const MeetingRecord& record)
 {
-    return foldedCaseAndDiacritics(meetingNamingText(record));
+    return foldedCaseAndDiacritics(meetingNamingText(record, kMeetingSearchTextLength));
 }
 
 // The user's language order, numbers by value, case ignored; the C locale orders as English,
@@ -275,7 +290,7 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
             const MeetingSummary& summary = *record.summary;
             const auto addInsight = [&](MeetingSearchHitKind kind, const MeetingInsight& insight) {
                 token.throwIfCancelled();
-                addHit(insightHit(record, kind, insight, starts), foldedCaseAndDiacritics(insight.text), std::nullopt);
+                addHit(insightHit(record, kind, insight, starts), searchedText(insight.text), std::nullopt);
             };
             for (const MeetingInsight& insight : summary.overview)
                 addInsight(MeetingSearchHitKind::note, insight);
@@ -289,7 +304,7 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
                 if (item.isDismissed)
                     continue;
                 MeetingSearchHit hit = actionHit(record, item, startOf(starts, item.segmentIDs));
-                const QString text = foldedCaseAndDiacritics(item.text + u' ' + hit.detail.value_or(QString()));
+                const QString text = searchedText(item.text, hit.detail.value_or(QString()));
                 std::optional<QString> person;
                 if (const auto owner = record.actionOwnerName(item); owner && !owner->isEmpty())
                     person = meetingPersonKey(*owner);
@@ -322,8 +337,8 @@ MeetingSearchIndex::MeetingSearchIndex(const QList<MeetingRecord>& records, cons
             token.throwIfCancelled();
             const MeetingTranscriptSegment& segment = record.transcript[i];
             const SpeakerTerms& speaker = termsOf(segment.speakerID);
-            meeting.documents.push_back({MeetingSearchHitKind::transcript, i,
-                                         foldedCaseAndDiacritics(speaker.name + u' ' + segment.text), speaker.person});
+            meeting.documents.push_back(
+                {MeetingSearchHitKind::transcript, i, searchedText(speaker.name, segment.text), speaker.person});
         }
 
         for (const QString& name : people(record, userFullName)) {
@@ -458,24 +473,32 @@ MeetingSearchResponse MeetingSearchIndex::search(const QString& query, MeetingSe
     return response;
 }
 
-QString meetingSearchSnippet(const QString& text, const QStringList& pieces)
+namespace {
+
+// The snippet of `trimmed`; `before` and `after` say whether text around it was left out.
+QString snippetOf(QStringView trimmed, const QStringList& pieces, qsizetype characters, bool before, bool after)
 {
-    const QString trimmed = text.trimmed();
     QList<qsizetype> starts; // UTF-16 offset of each character
     forEachGrapheme(trimmed, [&](QStringView, qsizetype offset) {
         starts.append(offset);
         return true;
     });
     const qsizetype count = starts.size();
-    if (count <= kSnippetLength)
-        return trimmed;
+    if (count <= characters) {
+        QString snippet = trimmed.toString();
+        if (before)
+            snippet.prepend(kEllipsis);
+        if (after)
+            snippet.append(kEllipsis);
+        return snippet;
+    }
 
     // The folded text, with the character each folded unit came from.
     QString folded;
     QList<qsizetype> characterOf;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype end = i + 1 < count ? starts[i + 1] : trimmed.size();
-        const QString piece = foldedCaseAndDiacritics(trimmed.sliced(starts[i], end - starts[i]));
+        const QString piece = foldedCaseAndDiacritics(trimmed.sliced(starts[i], end - starts[i]).toString());
         folded += piece;
         characterOf.insert(characterOf.size(), piece.size(), i);
     }
@@ -488,16 +511,69 @@ QString meetingSearchSnippet(const QString& text, const QStringList& pieces)
         if (at >= 0 && (!first || characterOf[at] < *first))
             first = characterOf[at];
     }
-    const qsizetype x = std::min(count - kSnippetLength, first.value_or(0) - kSnippetLead);
+    const qsizetype x = std::min(count - characters, first.value_or(0) - kSnippetLead);
     const qsizetype begin = std::max<qsizetype>(0, x);
-    const qsizetype endCharacter = begin + kSnippetLength;
+    const qsizetype endCharacter = begin + characters;
     const qsizetype endOffset = endCharacter < count ? starts[endCharacter] : trimmed.size();
-    QString snippet = trimmed.sliced(starts[begin], endOffset - starts[begin]);
-    if (x >= 1)
+    QString snippet = trimmed.sliced(starts[begin], endOffset - starts[begin]).toString();
+    if (x >= 1 || before)
         snippet.prepend(kEllipsis);
-    if (endCharacter < count)
+    if (endCharacter < count || after)
         snippet.append(kEllipsis);
     return snippet;
+}
+
+// Where in a long text the snippet is looked for: around the first window of its searched
+// part whose folded form holds a piece, else at its start. Folding window by window finds the match
+// without the character-by-character work the snippet does, which is kept to the stretch.
+QStringView snippetStretch(QStringView text, const QStringList& pieces, qsizetype characters)
+{
+    // The snippet's characters before and after the match come from the stretch too.
+    const qsizetype lead = 4 * characters;
+    if (text.size() <= kSnippetScanWindow + 2 * lead)
+        return text;
+    QStringList terms;
+    qsizetype longest = 0;
+    for (const QString& piece : pieces) {
+        const QString term = foldedCaseAndDiacritics(piece);
+        if (term.isEmpty())
+            continue;
+        terms.append(term);
+        longest = std::max(longest, piece.size());
+    }
+    // Folding may shorten a match (a letter and its marks fold to one unit): the windows
+    // overlap by more than any match's length.
+    const qsizetype overlap = 4 * longest + 16;
+    qsizetype from = 0;
+    const qsizetype searchedLength = std::min(text.size(), kMeetingSearchTextLength);
+    for (qsizetype start = 0; !terms.isEmpty() && start < searchedLength; start += kSnippetScanWindow) {
+        const QString folded = foldedCaseAndDiacritics(text.mid(start, kSnippetScanWindow + overlap).toString());
+        if (std::any_of(terms.cbegin(), terms.cend(), [&](const QString& term) { return holds(folded, term); })) {
+            from = start;
+            break;
+        }
+    }
+    // The stretch's ends do not split a surrogate pair or part a mark from its letter.
+    const auto joinsBefore = [&](qsizetype i) {
+        return i > 0 && i < text.size() && (text[i].isLowSurrogate() || text[i].isMark());
+    };
+    qsizetype begin = std::max<qsizetype>(0, from - lead);
+    while (joinsBefore(begin))
+        ++begin;
+    qsizetype end = std::min(text.size(), from + kSnippetScanWindow + overlap + lead);
+    while (end > begin && joinsBefore(end))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+QString meetingSearchSnippet(const QString& text, const QStringList& pieces, qsizetype characters)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView stretch = snippetStretch(trimmed, pieces, characters);
+    const qsizetype before = stretch.data() - trimmed.data();
+    return snippetOf(stretch, pieces, characters, before > 0, before + stretch.size() < trimmed.size());
 }
 
 } // namespace korvel

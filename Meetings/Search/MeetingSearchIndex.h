@@ -3,7 +3,8 @@
 // document, note points, decisions, action items and transcript segments. A document
 // matches when it holds every query term, folded for case and diacritics; there is no
 // ranking. Built anew on every change of the records, never stored, shared read-only
-// between threads once built.
+// between threads once built. Of a text longer than kMeetingSearchTextLength the search
+// looks through the beginning, so that a text of tens of megabytes costs the index no more.
 
 #include "Core/Cancellation.h"
 #include "Core/RawEnum.h"
@@ -24,6 +25,9 @@
 namespace korvel {
 
 enum class MeetingSearchScope { all, notes, actions, transcript };
+
+// UTF-16 units of each text (a title, a note, a segment) that the search looks through.
+inline constexpr qsizetype kMeetingSearchTextLength = qsizetype(1) << 20;
 
 template <>
 struct RawValues<MeetingSearchScope> {
@@ -108,10 +112,14 @@ private:
 // The key under which a name counts as one person: its readable form, trimmed and folded.
 QString meetingPersonKey(const QString& name);
 
-// The text of a result row: the trimmed text when it has at most 240 characters, else the
-// 240 characters around the first occurrence of any of `pieces`, with ellipses marking
-// what was cut. Characters are user-perceived ones.
-QString meetingSearchSnippet(const QString& text, const QStringList& pieces);
+inline constexpr qsizetype kMeetingSearchSnippetLength = 240;
+// The text of a result row: the trimmed text when it has at most `characters` characters,
+// else that many characters around the first occurrence of any of `pieces` within the
+// searched part of the text, with ellipses marking what was cut. Characters are
+// user-perceived ones. In a long text the occurrence is looked for window by window, so the
+// work on each character stays near it.
+QString meetingSearchSnippet(const QString& text, const QStringList& pieces,
+                             qsizetype characters = kMeetingSearchSnippetLength);
 
 // The hits of a record's meeting document and of one of its action items, as the index
 // holds them (snippet equal to the text).

@@ -1,6 +1,7 @@
 #include "Meetings/Search/Views/MeetingSearchDetailModel.h"
 
 #include "Core/Locale/DateFormatting.h"
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Model/MeetingTexts.h"
 #include "Meetings/Search/Views/MeetingSearchViewRules.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -63,9 +64,11 @@ QString MeetingSearchDetailModel::meetingId() const
 QString MeetingSearchDetailModel::title() const
 {
     if (const MeetingRecord* record = meeting())
-        return record->event.title;
-    return m_hit ? m_hit->meetingTitle : QString();
+        return drawnText(record->event.title);
+    return m_hit ? drawnText(m_hit->meetingTitle) : QString();
 }
+
+QString MeetingSearchDetailModel::text() const { return m_hit ? meetingSearchDetailText(m_hit->text, m_query) : QString(); }
 
 QString MeetingSearchDetailModel::dateText() const
 {

@@ -56,7 +56,7 @@ public:
     bool showsMatchCard() const;
     QString caption() const;
     QString captionSymbol() const;
-    QString text() const { return m_hit ? m_hit->text : QString(); }
+    QString text() const;
     QString query() const { return m_query; }
     bool showsPlay() const;
     bool playEnabled() const;

@@ -1,6 +1,7 @@
 #include "Meetings/Search/Views/MeetingSearchViewModel.h"
 
 #include "Core/Locale/DateFormatting.h"
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Model/MeetingTexts.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Meetings/Questions/MeetingPassageSearchHit.h"
@@ -245,7 +246,7 @@ int MeetingSearchViewModel::scopeIndex() const
 
 QString MeetingSearchViewModel::topicLabel() const
 {
-    return hasTopic() ? *m_model->category() : viewText("All topics");
+    return hasTopic() ? drawnText(*m_model->category()) : viewText("All topics");
 }
 
 bool MeetingSearchViewModel::hasTopic() const
@@ -267,12 +268,13 @@ QString MeetingSearchViewModel::topicHelp() const
 
 QStringList MeetingSearchViewModel::topicOptions() const
 {
-    return QStringList{viewText("All topics")} + (m_model ? m_model->categories() : QStringList());
+    return QStringList{viewText("All topics")} + (m_model ? drawnTexts(m_model->categories()) : QStringList());
 }
 
 QString MeetingSearchViewModel::personLabel() const
 {
-    return hasPerson() ? *m_model->person() : viewText("Everyone", "Meeting search filter: meetings with anyone");
+    return hasPerson() ? drawnText(*m_model->person())
+                       : viewText("Everyone", "Meeting search filter: meetings with anyone");
 }
 
 bool MeetingSearchViewModel::hasPerson() const
@@ -295,7 +297,7 @@ QString MeetingSearchViewModel::personHelp() const
 QStringList MeetingSearchViewModel::personOptions() const
 {
     return QStringList{viewText("Everyone", "Meeting search filter: meetings with anyone")}
-        + (m_model ? m_model->people() : QStringList());
+        + (m_model ? drawnTexts(m_model->people()) : QStringList());
 }
 
 // Sidebar and calendar.
@@ -420,17 +422,17 @@ void MeetingSearchViewModel::publishDays()
             for (const MeetingSearchHit& hit : group.hits) {
                 if (hit.kind == MeetingSearchHitKind::meeting)
                     continue;
-                items.push_back({hit.id, meetingSearchKindSymbol(hit.kind), hit.snippet,
+                items.push_back({hit.id, meetingSearchKindSymbol(hit.kind), drawnText(hit.snippet),
                                  meetingSearchKindTitle(hit.kind), hit.isCompleted.value_or(false),
-                                 hit.detail.value_or(QString()),
+                                 drawnText(hit.detail.value_or(QString())),
                                  hit.timestamp ? meetingDurationText(*hit.timestamp) : QString(),
-                                 meetingSearchKindOpenLabel(hit.kind, hit.meetingTitle, hit.text)});
+                                 meetingSearchKindOpenLabel(hit.kind, drawnText(hit.meetingTitle), drawnText(hit.text))});
             }
             const std::optional<QString> findings = meetingSearchFindingsLabel(query, int(items.size()));
             const QString startTime = formatted(first.startedAt, QStringLiteral("jmm"), timeZone);
             const bool hasItems = !items.empty();
-            meetings.push_back({idText(group.meetingID), first.meetingTitle,
-                                meetingSearchFactsLine(startTime, findings, first), hasItems,
+            meetings.push_back({idText(group.meetingID), drawnText(first.meetingTitle),
+                                drawnText(meetingSearchFactsLine(startTime, findings, first)), hasItems,
                                 m_collapsed.contains(group.meetingID), first.id, std::move(items)});
         }
         if (meetings.empty())

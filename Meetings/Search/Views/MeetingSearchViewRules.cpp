@@ -1,5 +1,6 @@
 #include "Meetings/Search/Views/MeetingSearchViewRules.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"
 
@@ -357,6 +358,14 @@ QString meetingSearchFactsLine(const QString& startTime, const std::optional<QSt
 QString meetingSearchDetailCaption(MeetingSearchHitKind kind, const QString& query)
 {
     return query.isEmpty() ? meetingSearchKindTitle(kind) : meetingSearchKindMatchingTitle(kind);
+}
+
+QString meetingSearchDetailText(const QString& text, const QString& query)
+{
+    if (text.size() <= kDrawnTextLength)
+        return text;
+    // Characters may take more than one unit each: the excerpt is drawn as well.
+    return drawnText(meetingSearchSnippet(text, terms(query), kDrawnTextLength));
 }
 
 QList<MeetingSearchRange> meetingSearchHighlightRanges(const QString& text, const QString& query)

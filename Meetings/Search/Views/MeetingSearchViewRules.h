@@ -106,6 +106,9 @@ QString meetingSearchFactsLine(const QString& startTime, const std::optional<QSt
                                const MeetingSearchHit& first);
 // The caption of the detail's match card: "Matching …" with a query (as typed), else the kind.
 QString meetingSearchDetailCaption(MeetingSearchHitKind kind, const QString& query);
+// The text of the detail's match card, as drawn: a text longer than a view draws is shown
+// around the first match of `query` (`meetingSearchSnippet`), else from its start.
+QString meetingSearchDetailText(const QString& text, const QString& query);
 
 // The first occurrence of each term of `query` in `text`, case and diacritics ignored, as
 // UTF-16 ranges [start, end) of `text`, in term order; overlaps are kept.

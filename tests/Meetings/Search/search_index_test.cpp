@@ -229,6 +229,34 @@ TEST(MeetingSearchIndex, PeopleLeaveTheUserOut)
     }
 }
 
+// Of a text longer than the search looks through, a title or a segment, a word in its
+// beginning is found, with its snippet around it; one beyond is not.
+TEST(MeetingSearchIndex, ALongTextIsSearchedInItsBeginning)
+{
+    const auto longText = [](const QString& near, const QString& far) {
+        QString text(2 * kMeetingSearchTextLength, u'x');
+        text.replace(kMeetingSearchTextLength / 2, near.size(), near);
+        text.replace(3 * kMeetingSearchTextLength / 2, far.size(), far);
+        return text;
+    };
+    MeetingRecord record = searchMeeting(1, longText(QStringLiteral(" Zephyr "), QStringLiteral(" Quokka ")),
+                                         QStringLiteral("2026-03-10T09:00:00Z"));
+    record.transcript = {segment(QStringLiteral("s1"), QStringLiteral("you"),
+                                 longText(QStringLiteral(" Walrus "), QStringLiteral(" Narwhal ")), 10)};
+    const MeetingSearchIndex index({record}, {});
+    const auto kinds = [&](const char* query) {
+        QStringList out;
+        for (const MeetingSearchHit& hit :
+             index.search(QString::fromLatin1(query), MeetingSearchScope::all, 10, {}, {}, {}).hits)
+            out << rawString(hit.kind) + u' ' + hit.snippet.mid(81, 6);
+        return out;
+    };
+    EXPECT_EQ(kinds("walrus"), QStringList{QStringLiteral("transcript Walrus")});
+    EXPECT_EQ(kinds("zephyr"), (QStringList{QStringLiteral("meeting Zephyr"), QStringLiteral("transcript xxxxxx")}));
+    EXPECT_EQ(kinds("narwhal"), QStringList());
+    EXPECT_EQ(kinds("quokka"), QStringList());
+}
+
 TEST(MeetingSearchIndex, CancellationYieldsNothing)
 {
     CancellationSource source;
@@ -266,6 +294,37 @@ TEST(MeetingSearchSnippet, KeepsTheCharactersAroundTheFirstMatch)
     };
     for (const Case& c : cases)
         EXPECT_EQ(meetingSearchSnippet(c.text, c.pieces), c.expected) << c.pieces.join(u' ').toStdString();
+}
+
+// In a long text the match is looked for window by window: wherever it lies, across the
+// windows' seams or written with a combining mark, the snippet is the same 240 characters
+// around it as the character-by-character way gives; without a match, the text's start.
+TEST(MeetingSearchSnippet, FindsTheMatchAnywhereInALongText)
+{
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype size = 300000;
+    struct Case {
+        const char* name;
+        qsizetype at;     // where the match starts
+        QString written;  // the match as the text holds it
+    };
+    const Case cases[] = {
+        {"far in", 250000, QStringLiteral("Réunion")},
+        {"across a seam", 4096 * 7 - 3, QStringLiteral("Réunion")},
+        {"decomposed, across a seam", 4096 * 9 - 2, QStringLiteral("Re\u0301union")},
+        {"near the end", size - 20, QStringLiteral("Réunion")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text(size, u'x');
+        text.replace(c.at, c.written.size(), c.written);
+        const QString snippet = meetingSearchSnippet(text, {QStringLiteral("REUNION")});
+        const QString expected = ellipsis + text.mid(c.at - 80, c.written == QStringLiteral("Réunion") ? 240 : 241)
+            + (c.at + 160 < size ? ellipsis : QString());
+        EXPECT_EQ(snippet, c.at + 160 < size ? expected : ellipsis + text.right(240));
+    }
+    QString plain(size, u'x');
+    EXPECT_EQ(meetingSearchSnippet(plain, {QStringLiteral("zephyr")}), plain.left(240) + ellipsis);
 }
 
 TEST(MeetingSearchEnums, ReadTheirRawStrings)

@@ -1,3 +1,4 @@
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Search/Views/MeetingSearchViewRules.h"
 #include "tests/Meetings/Search/SearchFixtures.h"
 
@@ -212,6 +213,21 @@ TEST(MeetingSearchViewRules, RowAndDetailTexts)
     EXPECT_EQ(meetingSearchDetailCaption(MeetingSearchHitKind::note, QStringLiteral(" ")), QStringLiteral("Matching note"));
     EXPECT_EQ(meetingSearchKindOpenLabel(MeetingSearchHitKind::action, QStringLiteral("Sync"), QStringLiteral("Send it")),
               QStringLiteral("Open action in Sync: Send it"));
+}
+
+// The match card of a hit in a long text shows the stretch around the match, as long as a
+// view draws; a text that fits shows whole.
+TEST(MeetingSearchViewRules, DetailTextOfALongTextShowsItsMatch)
+{
+    const QString words = QStringLiteral("alpha beta gamma delta ").repeated(20000);
+    const QString text = words + QStringLiteral("Réunion") + words;
+    const QString shown = meetingSearchDetailText(text, QStringLiteral("reunion"));
+    EXPECT_LE(shown.size(), kDrawnTextLength + 1);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("\u2026")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Réunion")));
+    EXPECT_EQ(meetingSearchHighlightRanges(shown, QStringLiteral("reunion")).size(), 1);
+    EXPECT_TRUE(meetingSearchDetailText(text, QString()).startsWith(QStringLiteral("alpha beta")));
+    EXPECT_EQ(meetingSearchDetailText(QStringLiteral("Short"), QStringLiteral("reunion")), QStringLiteral("Short"));
 }
 
 TEST(MeetingSearchViewRules, HighlightMarksTheFirstOccurrenceOfEachTerm)

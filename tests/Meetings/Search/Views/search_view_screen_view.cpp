@@ -1,5 +1,7 @@
+#include "Core/Text/DrawnText.h"
 #include "Meetings/Search/MeetingSearchModel.h"
 #include "Meetings/Search/Views/MeetingSearchViewModel.h"
+#include "tests/Meetings/LongTextMeeting.h"
 #include "tests/Meetings/Search/SearchFixtures.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
@@ -128,6 +130,48 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("meeting-search-view.png"));
     shot.save(path);
     std::cout << "Screenshot: " << path.toStdString() << std::endl;
+}
+
+// A meeting whose texts run to tens of thousands of characters: its results and the sheet of
+// an opened one lay out no more of them than they can show.
+TEST(MeetingSearchViewScreen, LongTextsAreDrawnCut)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the display tests need an X server";
+    QStringList log;
+    test::FakeMeetingStore store(log);
+    store.library = {test::longTextMeeting()};
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    MeetingSearchModel model(scheduler, QString());
+    model.update(store.library);
+    model.setQuery(QStringLiteral("gamma"));
+    const auto settle = [&] {
+        scheduler.advance(seconds(0.13));
+        return test::pumpUntil([&] { return !model.isSearching(); });
+    };
+    ASSERT_TRUE(settle());
+
+    QQuickView window;
+    window.engine()->addImportPath(QStringLiteral("qrc:/"));
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    window.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)},
+                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)}});
+    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.resize(1000, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* root = window.rootObject();
+    ASSERT_TRUE(test::pumpUntil([&] { return child(root, "openMeeting") != nullptr; }));
+    EXPECT_EQ(test::textsLongerThan(window.contentItem(), kDrawnTextLength + 200), QStringList());
+
+    click(window, child(root, "openMeeting"));
+    EXPECT_TRUE(test::pumpUntil([&] {
+        auto* sheet = root->findChild<QObject*>(QStringLiteral("detailSheet"));
+        return sheet && sheet->property("opened").toBool();
+    }));
+    test::pumpFor(100);
+    EXPECT_EQ(test::textsLongerThan(window.contentItem(), kDrawnTextLength + 200), QStringList());
 }
 
 } // namespace
