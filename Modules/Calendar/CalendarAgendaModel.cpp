@@ -1,5 +1,6 @@
 #include "Modules/Calendar/CalendarAgendaModel.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Rendering/Design/DockColors.h"
@@ -173,13 +174,13 @@ QVariantMap CalendarAgendaModel::detail() const
         {QStringLiteral("calendarColor"), calendarColor(*event, Color::dockSecondary())},
         {QStringLiteral("title"), eventTitle(*event)},
         {QStringLiteral("when"), detailDate(*event, m_locale, zone)},
-        {QStringLiteral("where"), trimmedText(event->location)},
+        {QStringLiteral("where"), drawnText(trimmedText(event->location))},
         {QStringLiteral("organizer"), event->organizer ? participantName(*event->organizer) : QString()},
         {QStringLiteral("link"), link ? link->toString(QUrl::FullyEncoded) : QString()},
         {QStringLiteral("isMeetingLink"), link && isMeetingLink(*link)},
         {QStringLiteral("attendees"), attendees},
         {QStringLiteral("attendeeCount"), QString::number(event->attendees.size())},
-        {QStringLiteral("notes"), trimmedText(event->notes)},
+        {QStringLiteral("notes"), drawnText(trimmedText(event->notes))},
     };
 }
 
@@ -256,7 +257,7 @@ QVariantMap CalendarAgendaModel::featured() const
         {QStringLiteral("calendarColor"), calendarColor(event, Color::dockSecondary())},
         {QStringLiteral("title"), eventTitle(event)},
         {QStringLiteral("time"), eventTime(event, m_locale, zone)},
-        {QStringLiteral("location"), trimmedText(event.location).isEmpty() ? QString() : *event.location},
+        {QStringLiteral("location"), eventLocation(event)},
     };
 }
 
@@ -302,7 +303,7 @@ void CalendarAgendaModel::publishTimeline()
         rows.push_back({eventIdentity(event), false,
                         event.isAllDay ? eventTime(event) : shortTime(event.start, m_locale, zone), eventTitle(event),
                         timelineDetail(event, flag.showsProgress(), day->repetitions[std::size_t(index)]),
-                        trimmedText(event.location).isEmpty() ? QString() : *event.location,
+                        eventLocation(event),
                         !event.isAllDay && !(flag.first && flag.last), flag.first, flag.last, colors.time,
                         colors.line, colors.dot, colors.title, colors.detail});
     }

@@ -1,6 +1,7 @@
 #include "Modules/Calendar/CalendarAgendaText.h"
 
 #include "Core/Locale/DateFormatting.h"
+#include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Platform/Calendar/CalendarSource.h"
 #include "Rendering/Design/DockColors.h"
@@ -55,12 +56,17 @@ QString calendarTitle(const CalendarEvent& event)
 {
     if (event.calendar.identifier.isEmpty() && event.calendar.title.isEmpty())
         return tr("Calendar", "Fallback name for an event's calendar");
-    return event.calendar.title.isEmpty() ? event.calendar.identifier : event.calendar.title;
+    return drawnText(event.calendar.title.isEmpty() ? event.calendar.identifier : event.calendar.title);
 }
 
 QString eventTitle(const CalendarEvent& event)
 {
-    return event.title.isEmpty() ? tr("Untitled event") : event.title;
+    return event.title.isEmpty() ? tr("Untitled event") : drawnText(event.title);
+}
+
+QString eventLocation(const CalendarEvent& event)
+{
+    return trimmedText(event.location).isEmpty() ? QString() : drawnText(*event.location);
 }
 
 QString trimmedText(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }

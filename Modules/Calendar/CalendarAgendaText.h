@@ -28,10 +28,13 @@ bool isSameDay(ReferenceDate a, ReferenceDate b, const QTimeZone& zone);
 // "HAPPENING NOW" or "NEXT UP".
 QString featuredLabel(const CalendarEvent& event, ReferenceDate selectedDate, ReferenceDate now,
                       const QTimeZone& zone);
-// The calendar's title, or "Calendar".
+// The calendar's title, or "Calendar". The texts of an event are cut as views draw them
+// (`drawnText`).
 QString calendarTitle(const CalendarEvent& event);
 // The event's title, or "Untitled event".
 QString eventTitle(const CalendarEvent& event);
+// The event's location; empty when it has none or only white space.
+QString eventLocation(const CalendarEvent& event);
 // The text trimmed of whitespace and line breaks; empty when absent.
 QString trimmedText(const std::optional<QString>& text);
 // The calendar's colour, or `fallback` when it names none (or an invalid one).

@@ -1,6 +1,7 @@
 #include "Modules/Calendar/CalendarEventPresentation.h"
 
 #include "Core/Json.h"
+#include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
 #include "Platform/Calendar/MeetingLinks.h"
 
@@ -72,11 +73,11 @@ QString participantName(const CalendarParticipant& participant)
     if (participant.name) {
         const QString trimmed = participant.name->trimmed();
         if (!trimmed.isEmpty())
-            return trimmed;
+            return drawnText(trimmed);
     }
     QString address = participant.url;
     address.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
-    return percentDecoded(address).value_or(presentationText("Attendee"));
+    return drawnText(percentDecoded(address).value_or(presentationText("Attendee")));
 }
 
 bool validWebLink(const QUrl& url)

@@ -18,7 +18,8 @@ QString eventDuration(double seconds);
 // "All day", or "<start>–<end> · <duration>" with the times as `shortTime` writes them.
 QString eventTime(const CalendarEvent& event, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
-// The trimmed name; else the address without "mailto:" and with escapes decoded; else "Attendee".
+// The trimmed name; else the address without "mailto:" and with escapes decoded; else
+// "Attendee". Cut as views draw it.
 QString participantName(const CalendarParticipant& participant);
 // An http or https URL with a host and no user or password.
 bool validWebLink(const QUrl& url);

@@ -1,3 +1,4 @@
+#include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarAgendaModel.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
@@ -6,6 +7,7 @@
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
 #include "tests/support/OpenedUrls.h"
+#include "tests/support/QuickItems.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,23 @@ TEST_F(CalendarModuleViewTest, HeadingStripFeaturedCardDetailAndBack)
     click("backButton");
     EXPECT_TRUE(view->property("calendarDetailPreferenceKey").toString().isEmpty());
     EXPECT_EQ(textOf("dateText"), QStringLiteral("March 10"));
+}
+
+// An event whose texts run to tens of thousands of characters: the agenda and the event's
+// detail lay out no more of them than they can show.
+TEST_F(CalendarModuleViewTest, LongTextsAreDrawnCut)
+{
+    const QByteArray text = QByteArray("alpha beta gamma delta ").repeated(3000);
+    write("long", "Long " + text, berlinTime(2026, 3, 10, 9), 30,
+          "LOCATION:Room " + text + "\nORGANIZER;CN=Ada " + text + ":mailto:ada@example.org\nATTENDEE;CN=Bo " + text
+              + ":mailto:bo@example.org\nDESCRIPTION:Notes " + text + "\n");
+    make(berlinTime(2026, 3, 10, 8));
+    show();
+    ASSERT_TRUE(textOf("featuredTitle").startsWith(QStringLiteral("Long alpha")));
+    EXPECT_EQ(textsLongerThan(view.get(), kDrawnTextLength + 200), QStringList());
+    click("featuredCard");
+    ASSERT_TRUE(textOf("detailTitle").startsWith(QStringLiteral("Long alpha")));
+    EXPECT_EQ(textsLongerThan(view.get(), kDrawnTextLength + 200), QStringList());
 }
 
 TEST_F(CalendarModuleViewTest, ThePromptStandsInWithoutAccessAndAnEmptyDaySaysSo)
