@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +40,44 @@ TEST(UnixSignals, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save reported success";
+}
+
+// A main thread that takes up a termination signal ends the process its own way, also when the
+// signal came before its event loop ran; one that is stuck leaves it to the watchdog, which
+// ends the process after the last words, or without them when they do not finish.
+TEST(UnixSignals, AStuckMainThreadStillEndsOnTermination)
+{
+    struct Case {
+        const char* mode;
+        int exitCode;
+        bool saidLastWords;
+    };
+    const Case cases[] = {
+        {"answering", 0, false},
+        {"slow-start", 0, false},
+        {"stuck", 128 + SIGTERM, true},
+        {"stuck-words", 128 + SIGTERM, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcess child;
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/korvel_termination_child"),
+                    {QString::fromLatin1(c.mode), folder.path()});
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        ASSERT_EQ(child.readLine().trimmed(), "ready");
+        child.terminate();
+        const bool ended = child.waitForFinished(10000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "SIGTERM left the process running";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), c.exitCode);
+        EXPECT_EQ(QFile::exists(folder.filePath(QStringLiteral("last-words"))), c.saidLastWords);
+    }
 }
 
 } // namespace
