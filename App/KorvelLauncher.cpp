@@ -8,6 +8,7 @@
 #include "Core/Log.h"
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelVersion.h"
+#include "Meetings/Capture/MeetingAudioCaptureWorker.h"
 #include "Platform/ApplicationIdentity.h"
 #include "Platform/GraphicsDevice.h"
 #include "Platform/JournalLog.h"
@@ -59,14 +60,22 @@ int KorvelLauncher::main(int argc, char** argv)
     ignoreFileSizeLimitSignal();
     // An accessory application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Installed at once: a signal during start-up is handled once the event loop runs.
+    // Installed at once: a signal during start-up is handled once the event loop runs. When
+    // the main thread is stuck and cannot, the recordings' own threads close their track files
+    // and the process ends without it.
     KorvelAppDelegate* running = nullptr;
-    onTerminationSignals([&running] {
-        if (running)
-            running->requestQuit(false);
-        else
-            QCoreApplication::quit();
-    });
+    UnansweredTermination unanswered;
+    unanswered.lastWords = [deadline = unanswered.lastWordsDeadline] {
+        MeetingAudioCaptureWorker::closeAllTracksBeforeExit(std::chrono::steady_clock::now() + deadline);
+    };
+    onTerminationSignals(
+        [&running] {
+            if (running)
+                running->requestQuit(false);
+            else
+                QCoreApplication::quit();
+        },
+        std::move(unanswered));
     // A later start hands its request to the running Korvel and ends.
     KorvelSingleInstance instance;
     const KorvelLaunchRequest request = launchRequest(application.arguments());

@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -111,6 +114,14 @@ public:
     {
         stopSources();
         closeTracks();
+    }
+    // The files stay whatever comes later: no stop or cancel deletes them.
+    void shutDownForExit()
+    {
+        stopSources();
+        flushRings();
+        closeTracks();
+        m_createdPaths.clear();
     }
 
 private:
@@ -688,16 +699,41 @@ void MeetingAudioCaptureWorker::Recorder::detach(const MeetingLiveAudioFeed& fee
         m_system.writer->setLive(nullptr);
 }
 
+namespace {
+// Every worker alive, for closeAllTracksBeforeExit.
+std::mutex g_workersMutex;
+std::vector<MeetingAudioCaptureWorker*> g_workers;
+} // namespace
+
 MeetingAudioCaptureWorker::MeetingAudioCaptureWorker(AudioCaptureSystem& audio, SystemSleep& sleep,
                                                      const HostClock& clock)
     : m_queue(kMeetingAudioQueueName), m_recorder(std::make_shared<Recorder>(audio, sleep, clock, m_queue))
 {
+    const std::lock_guard lock(g_workersMutex);
+    g_workers.push_back(this);
 }
 
 MeetingAudioCaptureWorker::~MeetingAudioCaptureWorker()
 {
+    {
+        const std::lock_guard lock(g_workersMutex);
+        std::erase(g_workers, this);
+    }
     m_queue.post([recorder = std::move(m_recorder)] { recorder->shutDown(); });
     m_queue.waitUntilIdle();
+}
+
+bool MeetingAudioCaptureWorker::closeAllTracksBeforeExit(std::chrono::steady_clock::time_point deadline)
+{
+    // Held while waiting, so no worker goes meanwhile; its queue runs the close after any
+    // drain under way, which is the only other writer of its files.
+    const std::lock_guard lock(g_workersMutex);
+    std::vector<std::future<void>> closed;
+    for (MeetingAudioCaptureWorker* worker : g_workers)
+        closed.push_back(worker->m_queue.async([recorder = worker->m_recorder] { recorder->shutDownForExit(); }));
+    return std::all_of(closed.begin(), closed.end(), [&](std::future<void>& done) {
+        return done.wait_until(deadline) == std::future_status::ready;
+    });
 }
 
 void MeetingAudioCaptureWorker::start(const QString& directory, QObject* context, Completion<void> completion)

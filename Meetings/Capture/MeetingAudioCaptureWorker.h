@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,13 @@ public:
     void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context, Completion<bool> completion);
     // Detaches the feed's queues where they are still the writers' own (by identity).
     void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context, Completion<void> completion);
+
+    // For a process that ends at once: on every worker's own queue, after the write it may be
+    // making, stops the sources, writes out what they delivered and closes the track files,
+    // which stay. Needs no other thread, the main thread included. Waits until `deadline`;
+    // false when a queue had not finished by then. The recordings end; their workers do
+    // nothing more with their files.
+    static bool closeAllTracksBeforeExit(std::chrono::steady_clock::time_point deadline);
 
     // Runs one drain with its checks now, as the 20 ms ticker does (for tests).
     void drainNow(QObject* context, Completion<void> completion);

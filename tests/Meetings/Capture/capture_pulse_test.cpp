@@ -246,6 +246,33 @@ double lagBetween(const TrackContents& track, double trackOffset, const TrackCon
     return double(bestLag) / rate;
 }
 
+// SIGTERM to a recording process whose main thread is stuck ends it, and the recording's own
+// threads have closed both track files first: they read to their end.
+TEST_F(CaptureOnPulseTest, SigtermToAStuckProcessEndsItWithTheTracksClosed)
+{
+    Tone microphoneTone(kMicrophoneSink, 440, m_dir.path());
+    Tone systemTone(kDefaultSink, 1000, m_dir.path());
+    const QString folder = m_dir.filePath(QStringLiteral("Stuck"));
+    QProcess recorder;
+    recorder.start(QStringLiteral(KORVEL_STUCK_RECORDER), {folder});
+    ASSERT_TRUE(recorder.waitForReadyRead(20000));
+    ASSERT_EQ(recorder.readLine().trimmed(), "ready");
+    recorder.terminate();
+    const bool ended = recorder.waitForFinished(10000);
+    if (!ended) {
+        recorder.kill();
+        recorder.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "SIGTERM left the stuck process running";
+    EXPECT_EQ(recorder.exitCode(), 128 + SIGTERM);
+    for (const QString& name : {QStringLiteral("microphone.caf"), QStringLiteral("system.caf")}) {
+        SCOPED_TRACE(name.toStdString());
+        const TrackContents track = readTrack(QDir(folder).filePath(name));
+        EXPECT_EQ(track.sampleRate, 48000);
+        EXPECT_GE(track.samples.size(), size_t(48000)) << "the header counts what was recorded";
+    }
+}
+
 } // namespace
 
 // The recording process stands still (SIGSTOP, as on a machine that swaps) while noise plays

@@ -163,13 +163,15 @@ TEST_F(CaptureStallTest, AStalledDiskNeverEndsTheRecordingAndTheTracksStayAligne
     }
 }
 
-// A stop, a cancel or the worker's end that comes while the disk does not answer waits for
-// it, then finishes as it would have: the stop with everything recorded, the cancel with no
-// file left, the end with the files kept.
+// A stop, a cancel, the worker's end or the close before the process ends that comes while
+// the disk does not answer waits for it, then finishes as it would have: the stop and the
+// close with everything recorded, the cancel with no file left, the end with the files kept.
+// The close needs no main thread (this one waits for it), and no cancel after it deletes the
+// files it closed.
 TEST_F(CaptureStallTest, EveryWayOfEndingWaitsOutAStalledDisk)
 {
-    enum class End { stop, cancel, destroy };
-    for (const End end : {End::stop, End::cancel, End::destroy}) {
+    enum class End { stop, cancel, destroy, exit };
+    for (const End end : {End::stop, End::cancel, End::destroy, End::exit}) {
         SCOPED_TRACE(int(end));
         const auto gate = std::make_shared<DiskGate>();
         startThenStallTheDisk(gate);
@@ -200,11 +202,25 @@ TEST_F(CaptureStallTest, EveryWayOfEndingWaitsOutAStalledDisk)
             disk.join();
             break;
         }
+        case End::exit: {
+            bool closed = false;
+            std::thread exiting([&] {
+                closed = MeetingAudioCaptureWorker::closeAllTracksBeforeExit(std::chrono::steady_clock::now()
+                                                                             + std::chrono::seconds(10));
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            gate->open();
+            exiting.join();
+            EXPECT_TRUE(closed);
+            worker->cancel(&context, [&](Outcome<void> outcome) { cancelled = std::move(outcome); });
+            ASSERT_TRUE(pumpUntil([&] { return cancelled.has_value(); }, 20000));
+            break;
+        }
         }
         for (const QString& name : {QStringLiteral("microphone.caf"), QStringLiteral("system.caf")}) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(QFileInfo::exists(trackPath(name)), end != End::cancel);
-            if (end != End::stop)
+            if (end != End::stop && end != End::exit)
                 continue;
             const TrackContents track = readTrack(trackPath(name));
             EXPECT_EQ(track.samples.size(), size_t(std::llround(3.01 * 48000)));
