@@ -45,19 +45,47 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
 {
     m_lastChangeCount = m_reader.changeCount();
     connect(&m_reader, &ClipboardReader::changed, this, &ClipboardHistoryStore::captureChange);
-    try {
-        m_database = std::make_unique<HistoryDatabase>(m_environment.clock, m_environment.directory,
-                                                       m_environment.templatePath);
-        if (!m_database->keptAsidePath().isEmpty())
-            m_databaseNotice = keptAsideNotice(m_database->keptAsidePath());
-    } catch (...) {
-        m_errorMessage = errorText(std::current_exception());
-    }
+    ++m_jobsInFlight;
+    m_databaseWorker.run(
+        [this, directory = m_environment.directory, templatePath = m_environment.templatePath] {
+            QString error;
+            try {
+                m_database = std::make_unique<HistoryDatabase>(m_environment.clock, directory, templatePath);
+            } catch (...) {
+                error = errorText(std::current_exception());
+            }
+            return std::pair{m_database ? m_database->keptAsidePath() : QString(), error};
+        },
+        this,
+        [this](Outcome<std::pair<QString, QString>> outcome) {
+            --m_jobsInFlight;
+            const auto [keptAsidePath, error] = outcome.get();
+            opened(keptAsidePath, error);
+        });
     refresh(true, true);
-    startMonitoring();
+    m_isMonitoring = true;
 }
 
-ClipboardHistoryStore::~ClipboardHistoryStore() = default;
+ClipboardHistoryStore::~ClipboardHistoryStore()
+{
+    // Captures and edits already posted are written before the database closes.
+    m_databaseWorker.waitUntilIdle();
+}
+
+void ClipboardHistoryStore::opened(const QString& keptAsidePath, const QString& error)
+{
+    if (!error.isEmpty()) {
+        m_databaseState = DatabaseState::Failed;
+        pauseMonitoring();
+        setErrorMessage(error);
+        return;
+    }
+    m_databaseState = DatabaseState::Open;
+    if (!keptAsidePath.isEmpty()) {
+        m_databaseNotice = keptAsideNotice(keptAsidePath);
+        setErrorMessage(m_databaseNotice);
+    }
+}
 
 void ClipboardHistoryStore::setErrorMessage(const QString& message)
 {
@@ -89,7 +117,7 @@ void ClipboardHistoryStore::setFavouritesOnly(bool favouritesOnly)
 
 void ClipboardHistoryStore::startMonitoring()
 {
-    if (!m_database || m_isMonitoring)
+    if (m_databaseState == DatabaseState::Failed || m_isMonitoring)
         return;
     m_lastChangeCount = m_reader.changeCount();
     m_isMonitoring = true;
@@ -112,7 +140,7 @@ void ClipboardHistoryStore::captureChange()
     if (changeCount == m_lastChangeCount)
         return;
     m_lastChangeCount = changeCount;
-    if (!m_database)
+    if (m_databaseState == DatabaseState::Failed)
         return;
     const QStringList types = m_reader.types();
     for (const QString& marker : markerTypes())
@@ -152,91 +180,148 @@ void ClipboardHistoryStore::storeReadyCaptures()
     while (!m_pendingCaptures.empty() && m_pendingCaptures.front()->isReady) {
         const std::shared_ptr<PendingCapture> capture = m_pendingCaptures.front();
         m_pendingCaptures.pop_front();
-        try {
-            // Each capture counts on its own for the capture revision.
-            if (storeCapture(*capture))
-                refreshAfterCapture();
-        } catch (...) {
-            setErrorMessage(errorText(std::current_exception()));
-        }
+        // Each capture counts on its own for the capture revision.
+        ++m_capturesStoring;
+        JobOptions options;
+        options.includeCount = true;
+        options.countsCapture = true;
+        post([capture](HistoryDatabase& database) { storeCapture(database, *capture); }, options);
     }
 }
 
 // Files win over an image, an image over a link, a link over text. An image that could not
 // be decoded falls back to the link or the text.
-bool ClipboardHistoryStore::storeCapture(const PendingCapture& capture)
+void ClipboardHistoryStore::storeCapture(HistoryDatabase& database, const PendingCapture& capture)
 {
-    if (!m_database)
-        return false;
     if (!capture.files.isEmpty()) {
         for (const QUrl& file : capture.files) {
             const QUrl standardised = file.adjusted(QUrl::NormalizePathSegments);
             const QString hash = clipboardContentHash(ClipboardEntryKind::File, standardised.toEncoded());
-            m_database->addClipboardEntry(ClipboardEntryKind::File, standardised.toLocalFile(), hash, std::nullopt,
-                                          std::nullopt, standardised);
+            database.addClipboardEntry(ClipboardEntryKind::File, standardised.toLocalFile(), hash, std::nullopt,
+                                       std::nullopt, standardised);
         }
-        return true;
+        return;
     }
     if (capture.image) {
-        m_database->addClipboardEntry(ClipboardEntryKind::Image, capture.image->text,
-                                      clipboardContentHash(ClipboardEntryKind::Image, capture.image->png),
-                                      capture.image->png, capture.image->thumbnailPng);
-        return true;
+        database.addClipboardEntry(ClipboardEntryKind::Image, capture.image->text,
+                                   clipboardContentHash(ClipboardEntryKind::Image, capture.image->png),
+                                   capture.image->png, capture.image->thumbnailPng);
+        return;
     }
     if (capture.link) {
         const QString text = QString::fromUtf8(capture.link->toEncoded());
-        m_database->addClipboardEntry(ClipboardEntryKind::Link, text,
-                                      clipboardContentHash(ClipboardEntryKind::Link, text.toUtf8()));
-        return true;
+        database.addClipboardEntry(ClipboardEntryKind::Link, text,
+                                   clipboardContentHash(ClipboardEntryKind::Link, text.toUtf8()));
+        return;
     }
     if (capture.text.isEmpty())
-        return false;
+        return;
     const ClipboardEntryKind kind =
         clipboardLink(capture.text) ? ClipboardEntryKind::Link : ClipboardEntryKind::Text;
-    m_database->addClipboardEntry(kind, capture.text, clipboardContentHash(kind, capture.text.toUtf8()));
-    return true;
+    database.addClipboardEntry(kind, capture.text, clipboardContentHash(kind, capture.text.toUtf8()));
 }
 
-void ClipboardHistoryStore::refreshAfterCapture()
+void ClipboardHistoryStore::post(Edit edit, JobOptions options)
 {
-    const int before = m_count;
-    refresh(true);
-    if (m_count > before) {
+    if (options.reset)
+        setResetPending(true);
+    const quint64 generation = ++m_generation;
+    m_latestGeneration.store(generation);
+    ++m_jobsInFlight;
+    m_databaseWorker.run(
+        [this, edit = std::move(edit), options, generation, query = m_query, favouritesOnly = m_favouritesOnly,
+         limit = m_includeLimit] { return runJob(edit, options, generation, query, favouritesOnly, limit); },
+        this, [this, countsCapture = options.countsCapture](Outcome<JobResult> outcome) {
+            --m_jobsInFlight;
+            if (countsCapture)
+                --m_capturesStoring;
+            apply(outcome.get(), countsCapture);
+        });
+}
+
+// On the database worker.
+ClipboardHistoryStore::JobResult ClipboardHistoryStore::runJob(const Edit& edit, const JobOptions& options,
+                                                              quint64 generation, const QString& query,
+                                                              bool favouritesOnly, int limit)
+{
+    JobResult result;
+    result.generation = generation;
+    if (!m_database) {
+        // Nothing to search: the page and the count are empty.
+        result.rows.emplace();
+        if (options.includeCount)
+            result.count = 0;
+        return result;
+    }
+    // The page is read after a failed edit too: the rows show what is left, and a search
+    // this job overtook still gets its page.
+    qint64 countBefore = -1;
+    if (edit) {
+        try {
+            if (options.countsCapture)
+                countBefore = m_database->countClipboardEntries();
+            edit(*m_database);
+        } catch (...) {
+            result.error = errorText(std::current_exception());
+        }
+    }
+    try {
+        if (options.includeCount) {
+            result.count = int(m_database->countClipboardEntries());
+            result.grew = countBefore >= 0 && *result.count > countBefore;
+        }
+        // A newer request will read the page again: skip this one's search.
+        if (m_latestGeneration.load() != generation)
+            return result;
+        std::vector<ClipboardEntry> rows = m_database->clipboardEntries(query, favouritesOnly, limit + 1);
+        result.hasMore = int(rows.size()) > limit;
+        if (result.hasMore)
+            rows.resize(size_t(limit));
+        result.rows = std::move(rows);
+    } catch (...) {
+        if (result.error.isEmpty())
+            result.error = errorText(std::current_exception());
+        result.pageFailed = true;
+    }
+    return result;
+}
+
+void ClipboardHistoryStore::apply(JobResult result, bool countsCapture)
+{
+    if (result.count && *result.count != m_count) {
+        m_count = *result.count;
+        emit countChanged();
+    }
+    if (countsCapture && result.grew) {
         ++m_captureRevision;
         emit captureRevisionChanged();
     }
+    const bool latest = result.generation == m_generation;
+    if (result.rows && latest) {
+        if (m_resetPending)
+            m_history.resetRows(std::move(*result.rows));
+        else
+            m_history.setRows(std::move(*result.rows));
+        if (result.hasMore != m_hasMore) {
+            m_hasMore = result.hasMore;
+            emit hasMoreChanged();
+        }
+        if (m_databaseState != DatabaseState::Failed && result.error.isEmpty())
+            setErrorMessage(m_databaseNotice);
+    }
+    if (!result.error.isEmpty())
+        setErrorMessage(result.error);
+    // The latest request has been answered, with its page or with its failure.
+    if (latest)
+        setResetPending(false);
 }
 
-void ClipboardHistoryStore::refresh(bool includeCount, bool reset)
+void ClipboardHistoryStore::setResetPending(bool pending)
 {
-    std::vector<ClipboardEntry> rows;
-    int count = m_count;
-    try {
-        if (m_database)
-            rows = m_database->clipboardEntries(m_query, m_favouritesOnly, m_includeLimit + 1);
-        if (includeCount)
-            count = m_database ? int(m_database->countClipboardEntries()) : 0;
-    } catch (...) {
-        setErrorMessage(errorText(std::current_exception()));
+    if (m_resetPending == pending)
         return;
-    }
-    const bool hasMore = int(rows.size()) > m_includeLimit;
-    if (hasMore)
-        rows.resize(size_t(m_includeLimit));
-    if (reset)
-        m_history.resetRows(std::move(rows));
-    else
-        m_history.setRows(std::move(rows));
-    if (hasMore != m_hasMore) {
-        m_hasMore = hasMore;
-        emit hasMoreChanged();
-    }
-    if (count != m_count) {
-        m_count = count;
-        emit countChanged();
-    }
-    if (m_database)
-        setErrorMessage(m_databaseNotice);
+    m_resetPending = pending;
+    emit isSearchingChanged();
 }
 
 bool ClipboardHistoryStore::writeToClipboard(QList<ClipboardRepresentation> representations)
@@ -282,15 +367,7 @@ bool ClipboardHistoryStore::copy(const ClipboardEntry& entry)
         setErrorMessage(tr("Couldn’t copy this item."));
         return false;
     }
-    if (m_database) {
-        try {
-            m_database->touchClipboardEntry(entry.id);
-        } catch (...) {
-            setErrorMessage(errorText(std::current_exception()));
-            return true;
-        }
-    }
-    refresh(false);
+    post([id = entry.id](HistoryDatabase& database) {  database.touchClipboardEntry(id); }, {});
     //: Clipboard status after copying an item
     showStatus(tr("Copied"));
     return true;
@@ -298,18 +375,10 @@ bool ClipboardHistoryStore::copy(const ClipboardEntry& entry)
 
 void ClipboardHistoryStore::clear()
 {
-    if (m_database) {
-        try {
-            m_database->clearClipboardHistory();
-        } catch (...) {
-            // Rows may be gone although an image file stayed: show what is left.
-            const QString message = errorText(std::current_exception());
-            refresh(true);
-            setErrorMessage(message);
-            return;
-        }
-    }
-    refresh(true);
+    // Rows may be gone although an image file stayed: a failure shows what is left.
+    JobOptions options;
+    options.includeCount = true;
+    post([](HistoryDatabase& database) {  database.clearClipboardHistory(); }, options);
     showStatus(tr("History cleared · favourites kept"));
 }
 
@@ -323,31 +392,18 @@ void ClipboardHistoryStore::loadMore()
 
 void ClipboardHistoryStore::toggleFavourite(const ClipboardEntry& entry)
 {
-    if (m_database) {
-        try {
-            m_database->setClipboardFavourite(entry.id, !entry.isFavourite);
-        } catch (...) {
-            setErrorMessage(errorText(std::current_exception()));
-            return;
-        }
-    }
-    refresh(false);
+    post([id = entry.id, favourite = !entry.isFavourite](HistoryDatabase& database) {
+        database.setClipboardFavourite(id, favourite);
+    },
+         {});
 }
 
 void ClipboardHistoryStore::remove(const ClipboardEntry& entry)
 {
-    if (m_database) {
-        try {
-            m_database->removeClipboardEntry(entry.id);
-        } catch (...) {
-            // The row may be gone although its image file stayed: show what is left.
-            const QString message = errorText(std::current_exception());
-            refresh(true);
-            setErrorMessage(message);
-            return;
-        }
-    }
-    refresh(true);
+    // The row may be gone although its image file stayed: a failure shows what is left.
+    JobOptions options;
+    options.includeCount = true;
+    post([id = entry.id](HistoryDatabase& database) {  database.removeClipboardEntry(id); }, options);
 }
 
 std::optional<ClipboardEntry> ClipboardHistoryStore::entry(qint64 id) const

@@ -1,7 +1,10 @@
 #pragma once
 // The clipboard history: follows the clipboard's changes, records new text, links, file
 // lists and images in the history database, and publishes one page of the history, found by
-// the database's search, as the clipboard panel's rows. Main thread only.
+// the database's search, as the clipboard panel's rows. Used on the main thread; the database
+// lives on a worker of its own, which opens it, stores captures, runs every search and edit,
+// and hands back the page to show. A newer search replaces one still waiting, and a page
+// for an older request than the latest is never shown.
 
 #include "Core/Clock.h"
 #include "Core/SerialWorker.h"
@@ -13,7 +16,9 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +36,7 @@ class ClipboardHistoryStore final : public ClipboardStore {
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
 public:
     static constexpr int kPageSize = 100;
     static constexpr Duration kStatusDuration = std::chrono::milliseconds(1400);
@@ -43,11 +49,15 @@ public:
         QString templatePath = HistoryDatabase::bundledTemplatePath();
     };
 
-    // Opens the history database and starts monitoring; content already on the clipboard
-    // is never captured, only what the reader's `changed` announces afterwards. When the database had to be kept aside, the error line says so
-    // for the rest of the run (other failures show over it until the next refresh).
+    // Starts opening the history database on its worker and monitoring; content already on
+    // the clipboard is never captured, only what the reader's `changed` announces afterwards.
+    // When the database cannot be opened, monitoring stops and the error line says why; when it
+    // had to be kept aside, the error line says so for the rest of the run (other failures
+    // show over it until the next page). Copies taken in before the database is open wait
+    // for it.
     ClipboardHistoryStore(ClipboardReader& reader, ClipboardWriter& writer, Environment environment,
                           QObject* parent = nullptr);
+    // Finishes the database work already posted (captures included), then closes it.
     ~ClipboardHistoryStore() override;
 
     int count() const override { return m_count; }
@@ -66,7 +76,10 @@ public:
     bool hasMore() const { return m_hasMore; }
     bool isMonitoring() const { return m_isMonitoring; }
     QString statusMessage() const { return m_statusMessage; }
-    bool hasDatabase() const { return m_database != nullptr; }
+    // A new search or filter is under way: the rows are still those of the one before.
+    bool isSearching() const { return m_resetPending; }
+    // True once the database has opened; false while it opens and when it could not.
+    bool hasDatabase() const { return m_databaseState == DatabaseState::Open; }
 
     // No effect without a database or while monitoring.
     Q_INVOKABLE void startMonitoring();
@@ -87,8 +100,10 @@ public:
     // Takes in a change of the clipboard, as the reader announces it. An image is prepared
     // on a worker; captures are stored in the order they were seen.
     void captureChange();
-    // A capture is still being prepared or waits behind one.
-    bool isCapturing() const { return !m_pendingCaptures.empty(); }
+    // A capture is still being prepared, waits behind one or is being stored.
+    bool isCapturing() const { return !m_pendingCaptures.empty() || m_capturesStoring > 0; }
+    // Nothing is being captured and no database work is waiting or running.
+    bool isIdle() const { return !isCapturing() && m_jobsInFlight == 0; }
 
 signals:
     void queryChanged();
@@ -96,6 +111,7 @@ signals:
     void hasMoreChanged();
     void isMonitoringChanged();
     void statusMessageChanged();
+    void isSearchingChanged();
 
 private:
     // What one clipboard change offered, read at once; the image is prepared later.
@@ -107,12 +123,36 @@ private:
         QString text;
         bool isReady = true;
     };
+    enum class DatabaseState { Opening, Open, Failed };
+    // What the worker hands back from one job: the result of its own edit and, unless a
+    // newer request came in meanwhile, the page to show.
+    struct JobResult {
+        quint64 generation = 0;
+        std::optional<std::vector<ClipboardEntry>> rows;
+        bool hasMore = false;
+        std::optional<int> count;
+        bool grew = false;   // a capture added an entry
+        QString error;       // the edit's or the page's failure
+        bool pageFailed = false;
+    };
+    // An edit of the database, run on its worker; throws on failure.
+    using Edit = std::function<void(HistoryDatabase&)>;
+    struct JobOptions {
+        bool includeCount = false;
+        bool reset = false;         // the page is a new search or filter, not an edit of the rows
+        bool countsCapture = false;
+    };
+
     void storeReadyCaptures();
-    bool storeCapture(const PendingCapture& capture);
-    // Reads the page again from the database; `reset` for a new search or filter, whose
-    // rows are not an edit of the old ones.
-    void refresh(bool includeCount, bool reset = false);
-    void refreshAfterCapture();
+    static void storeCapture(HistoryDatabase& database, const PendingCapture& capture);
+    // Posts `edit` (none for a plain read) and a read of the page after it to the worker.
+    void post(Edit edit, JobOptions options);
+    void refresh(bool includeCount, bool reset = false) { post({}, {includeCount, reset}); }
+    JobResult runJob(const Edit& edit, const JobOptions& options, quint64 generation, const QString& query,
+                     bool favouritesOnly, int limit);
+    void apply(JobResult result, bool countsCapture);
+    void setResetPending(bool pending);
+    void opened(const QString& keptAsidePath, const QString& error);
     void showStatus(const QString& message);
     void setStatusMessage(const QString& message);
     bool writeToClipboard(QList<ClipboardRepresentation> representations);
@@ -120,7 +160,7 @@ private:
     ClipboardReader& m_reader;
     ClipboardWriter& m_writer;
     Environment m_environment;
-    std::unique_ptr<HistoryDatabase> m_database;
+    DatabaseState m_databaseState = DatabaseState::Opening;
     QString m_query;
     bool m_favouritesOnly = false;
     ClipboardHistoryModel m_history;
@@ -135,7 +175,15 @@ private:
     bool m_isMonitoring = false;
     TimerHandle m_statusTimer;
     std::deque<std::shared_ptr<PendingCapture>> m_pendingCaptures;
+    int m_capturesStoring = 0;
+    int m_jobsInFlight = 0;
+    quint64 m_generation = 0;   // of the latest request for a page
+    bool m_resetPending = false; // a new search or filter whose page has not been shown yet
     SerialWorker m_imageWorker{QStringLiteral("clipboard images")};
+    // Only the database worker touches these two; the worker ends before they go.
+    std::unique_ptr<HistoryDatabase> m_database;
+    std::atomic<quint64> m_latestGeneration{0};
+    SerialWorker m_databaseWorker{QStringLiteral("clipboard history")};
 };
 
 } // namespace korvel

@@ -35,7 +35,13 @@ Item {
         else
             root.store.copyEntry(entryId)
     }
+    // Return typed before a new search's rows arrived pastes the first of them once they do.
+    property bool pastesWhenFound: false
     function pasteSelectedEntry() {
+        if (root.store && root.store.isSearching) {
+            root.pastesWhenFound = true
+            return
+        }
         const id = ClipboardPanel.pasteTarget(root.store, root.selectedEntry)
         if (id !== null && id !== undefined)
             root.paste(id)
@@ -75,6 +81,15 @@ Item {
         target: root.store
         function onQueryChanged() { root.selectFirst() }
         function onFavouritesOnlyChanged() { root.selectFirst() }
+        function onIsSearchingChanged() {
+            if (root.store.isSearching)
+                return
+            root.selectFirst()
+            if (root.pastesWhenFound) {
+                root.pastesWhenFound = false
+                root.pasteSelectedEntry()
+            }
+        }
     }
     Timer {
         id: clock

@@ -348,12 +348,14 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
     for (const auto& copy : copies) {
         sample->clock.advance(seconds(1500));
         sample->clipboard.offer(copy);
-        while (store->isCapturing())
+        while (!store->isIdle())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     for (const ClipboardEntry& entry : store->entries())
         if (entry.kind == ClipboardEntryKind::Link)
             store->toggleFavourite(entry);
+    while (!store->isIdle())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return store;
 }
 

@@ -19,15 +19,18 @@ namespace korvel::test {
 
 class ClipboardStoreTest : public ::testing::Test {
 protected:
+    // Made on first use, with its database open.
     ClipboardHistoryStore& store()
     {
-        if (!m_store)
+        if (!m_store) {
             m_store = std::make_unique<ClipboardHistoryStore>(
                 clipboard, clipboard, ClipboardHistoryStore::Environment{clock, scheduler, directory});
+            settle();
+        }
         return *m_store;
     }
-    // Waits for the captures in hand (an image is prepared on a worker).
-    void settle() { EXPECT_TRUE(pumpUntil([&] { return !store().isCapturing(); })); }
+    // Waits for the captures and the database work in hand (both run on workers).
+    void settle() { EXPECT_TRUE(pumpUntil([&] { return m_store->isIdle(); })); }
     // Another application copies text a second after the last copy.
     void copyText(const QString& text)
     {

@@ -93,8 +93,10 @@ TEST_F(ClipboardStoreTest, ArrowKeysPageThroughTheWholeHistory)
     const auto press = [&](int step) {
         const SelectionMove move = moveSelection(ids(), selected, step, store().hasMore());
         selected = move.selected;
-        if (move.loadsMore)
+        if (move.loadsMore) {
             store().loadMore();
+            settle();
+        }
     };
     const auto position = [&] {
         const std::vector<qint64> list = ids();
@@ -119,6 +121,7 @@ TEST_F(ClipboardStoreTest, ClearIsDisabledWhileTheFavouritesFilterShowsNothing)
     copyText(QStringLiteral("unstarred"));
     EXPECT_TRUE(canClear(int(store().entries().size())));
     store().setFavouritesOnly(true);
+    settle();
     EXPECT_FALSE(canClear(int(store().entries().size())));
 }
 
@@ -202,11 +205,13 @@ TEST_F(ClipboardPanelView, ArrowsMoveTheSelectionAndReturnPastesIt)
     key(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(pasted(), QStringList{QStringLiteral("https://example.org/page")});
 
+    // Return right after the keys, before the search's rows arrive, pastes its first row.
     for (const QChar c : QStringLiteral("img"))
         key(c.toUpper().unicode(), QString(c));
-    EXPECT_EQ(store().query(), QStringLiteral("img"));
-    ASSERT_EQ(store().entries().size(), 1u);
     key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(store().query(), QStringLiteral("img"));
+    ASSERT_TRUE(pumpUntil([&] { return pasted().size() == 2; }));
+    ASSERT_EQ(store().entries().size(), 1u);
     EXPECT_EQ(pasted().last(), store().entries()[0].text);
 
     const QImage shot = window->grabWindow();
@@ -227,11 +232,14 @@ TEST_F(ClipboardPanelView, CountAndEmptyStateFollowTheHistoryWhileOpen)
     copyText(QStringLiteral("and one more"));
     EXPECT_EQ(text("countText"), "5 ITEMS");
     store().setQuery(QStringLiteral("img"));
+    settle();
     EXPECT_EQ(text("countText"), "1 FOUND");
     store().setQuery(QStringLiteral("nowhere to be found"));
+    settle();
     EXPECT_EQ(text("emptyTitle"), "Nothing found.");
     store().setQuery(QString());
     store().setFavouritesOnly(true);
+    settle();
     EXPECT_EQ(text("countText"), "0 ITEMS");
     EXPECT_EQ(text("emptyTitle"), "Keep your favourites.");
 }

@@ -1,4 +1,5 @@
 #include "ClipboardFixture.h"
+#include "tests/Storage/HistoryTestSupport.h"
 
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
@@ -143,7 +144,7 @@ TEST(ClipboardHistoryOnQtClipboard, ACopyIsTakenInWhenTheClipboardSignalsIt)
     ClipboardHistoryStore store(reader, writer, {clock, scheduler, home.path()});
 
     desktop.setText(QStringLiteral("copied elsewhere"));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
     ASSERT_EQ(store.count(), 1);
     EXPECT_EQ(store.entries()[0].text, QStringLiteral("copied elsewhere"));
 
@@ -153,12 +154,12 @@ TEST(ClipboardHistoryOnQtClipboard, ACopyIsTakenInWhenTheClipboardSignalsIt)
     desktop.setMimeData(concealed);
     clock.advance(seconds(1));
     desktop.setText(QStringLiteral("the selection"), QClipboard::Selection);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
     EXPECT_EQ(store.count(), 1) << "concealed content and the selection stay out";
 
     clock.advance(seconds(1));
     ASSERT_TRUE(store.copy(store.entries()[0]));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
     EXPECT_EQ(desktop.text(), QStringLiteral("copied elsewhere"));
     EXPECT_EQ(store.count(), 1) << "the store's own write is not a new capture";
     EXPECT_EQ(store.captureRevision(), 1);
@@ -182,21 +183,26 @@ TEST_F(ClipboardStoreTest, TheRowsChangeRowByRowAndStartOverOnlyForANewSearch)
     EXPECT_EQ(first.row(), 2);
 
     store().toggleFavourite(store().entries()[2]);
+    settle();
     EXPECT_TRUE(first.data(ClipboardHistoryModel::IsFavouriteRole).toBool());
     copyText(QStringLiteral("first"));
     EXPECT_EQ(first.row(), 0) << "copied again, the row moves to the top";
     EXPECT_EQ(first.data(ClipboardHistoryModel::TextRole).toString(), QStringLiteral("first"));
     store().remove(store().entries()[1]);
+    settle();
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     store().setQuery(QString());
+    settle();
     EXPECT_TRUE(first.isValid());
     EXPECT_TRUE(resets.isEmpty()) << "the same search again only returns to the first page";
 
     store().setQuery(QStringLiteral("second"));
+    settle();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("second")});
     EXPECT_EQ(resets.size(), 1);
     store().setFavouritesOnly(true);
     store().setQuery(QString());
+    settle();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("first")});
 }
 
@@ -210,8 +216,8 @@ TEST_F(ClipboardStoreTest, OwnWritesAreNotCapturedEvenWhenTheirChangeArrivesLate
     ASSERT_TRUE(store().copy(link));
     EXPECT_EQ(clipboard.data(kUriList), QByteArray("https://example.org/x\r\n"));
     EXPECT_EQ(clipboard.text(), QStringLiteral("https://example.org/x"));
-    EXPECT_EQ(store().entries()[0].id, link.id) << "copying moves the entry to the top";
     settle();
+    EXPECT_EQ(store().entries()[0].id, link.id) << "copying moves the entry to the top";
     clipboard.announceChange();
     settle();
     EXPECT_EQ(store().count(), 2);
@@ -266,13 +272,17 @@ TEST_F(ClipboardStoreTest, PagesOf100GrowByLoadMoreAndReturnToTheFirstOnSearch)
     EXPECT_EQ(store().entries().size(), 100u);
     EXPECT_TRUE(store().hasMore());
     store().loadMore();
+    settle();
     EXPECT_EQ(store().entries().size(), 200u);
     store().loadMore();
+    settle();
     EXPECT_EQ(store().entries().size(), 250u);
     EXPECT_FALSE(store().hasMore());
     store().loadMore();
+    settle();
     EXPECT_EQ(store().entries().size(), 250u);
     store().setQuery(QStringLiteral("entry"));
+    settle();
     EXPECT_EQ(store().entries().size(), 100u);
     EXPECT_TRUE(store().hasMore());
 }
@@ -336,6 +346,7 @@ TEST_F(ClipboardStoreTest, ARemovalThatFailsOnItsImageFileStillShowsTheRowGone)
     ASSERT_TRUE(QDir().mkpath(*image.payloadPath + QStringLiteral("/inside")));
 
     store().remove(image);
+    settle();
     EXPECT_FALSE(store().errorMessage().isEmpty());
     EXPECT_EQ(texts(), QStringList{QStringLiteral("text")});
     EXPECT_EQ(store().count(), 1);
@@ -348,6 +359,7 @@ TEST_F(ClipboardStoreTest, ARemovalThatFailsOnItsImageFileStillShowsTheRowGone)
     ASSERT_TRUE(QDir().mkpath(*second.payloadPath + QStringLiteral("/inside")));
     store().toggleFavourite(store().entries()[1]);
     store().clear();
+    settle();
     EXPECT_FALSE(store().errorMessage().isEmpty());
     EXPECT_EQ(texts(), QStringList{QStringLiteral("text")});
     EXPECT_EQ(store().count(), 1);
@@ -394,6 +406,43 @@ TEST_F(ClipboardStoreTest, AFailedPasteReportedByTheShellShowsInTheErrorLineUnti
     store().setErrorMessage(QStringLiteral("Korvel can't paste here."));
     EXPECT_EQ(store().errorMessage(), QStringLiteral("Korvel can't paste here."));
     copyText(QStringLiteral("next"));
+    EXPECT_TRUE(store().errorMessage().isEmpty());
+}
+
+// Typing fast: a search still waiting is replaced by the newer one and only the page of the
+// text in the field is shown, once; never a page of an earlier text.
+TEST_F(ClipboardStoreTest, OnlyThePageOfTheLatestSearchIsShown)
+{
+    store();
+    for (const char* text : {"apple", "apricot", "banana", "grape"})
+        copyText(QString::fromLatin1(text));
+    QSignalSpy resets(store().history(), &QAbstractItemModel::modelReset);
+    QStringList shown;
+    QObject::connect(store().history(), &QAbstractItemModel::modelReset, [&] { shown = texts(); });
+    for (const char* query : {"a", "ap", "apr"})
+        store().setQuery(QString::fromLatin1(query));
+    settle();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("apricot")});
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("apricot")});
+}
+
+// Another writer holding the database makes a capture wait for SQLite's busy timeout; the
+// wait is the worker's, so the main thread goes on and the capture is stored once the
+// writer lets go.
+TEST_F(ClipboardStoreTest, ACopyWhileAnotherWriterHoldsTheDatabaseWaitsOffTheMainThread)
+{
+    directory = home.path();
+    store();
+    RawDatabase other(home.path() + QStringLiteral("/ClipboardHistory/history.sqlite3"));
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    clock.advance(seconds(1));
+    clipboard.offerText(QStringLiteral("while locked"));
+    EXPECT_TRUE(store().isCapturing()) << "the capture waits on the worker";
+    EXPECT_TRUE(store().errorMessage().isEmpty());
+    other.exec(QStringLiteral("COMMIT"));
+    settle();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("while locked")});
     EXPECT_TRUE(store().errorMessage().isEmpty());
 }
 
