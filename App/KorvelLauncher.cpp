@@ -20,6 +20,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -48,10 +49,21 @@ void chooseSceneGraph()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+// Whether Qt has a display to open: an X or Wayland one, or a platform named for it.
+bool hasDisplay(const QStringList& arguments)
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("--platform"));
+    });
+}
+
 // What needs no display: the usage, the version, a refused command line and a request the
 // running Korvel takes (from a terminal or a remote shell too). The status to end with, or
 // the request this start goes on with as Korvel.
-std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int argc, char** argv)
+std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** argv)
 {
     const QCoreApplication early(argc, argv);
     const KorvelCommandLine line = parseCommandLine(QCoreApplication::arguments());
@@ -74,6 +86,12 @@ std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int argc, char** arg
         const QString notRunning = QCoreApplication::translate("KorvelCommandLine", "Korvel is not running.");
         std::fputs(qPrintable(notRunning + QLatin1Char('\n')), stderr);
         return 0;
+    }
+    if (!hasDisplay(QCoreApplication::arguments())) {
+        const QString noDisplay = QCoreApplication::translate(
+            "KorvelCommandLine", "Korvel is not running, and there is no display to start it on.");
+        std::fputs(qPrintable(QStringLiteral("korvel: ") + noDisplay + QLatin1Char('\n')), stderr);
+        return 1;
     }
     return line.request;
 }

@@ -99,6 +99,10 @@ TEST(KorvelCommandLine, AnswersWithoutADisplayAndStartsNothing)
 
     const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
     EXPECT_EQ(quit.exitCode, 0) << "nothing runs, so nothing to quit: " << quit.errors.toStdString();
+    // A start with nothing to hand over to and nowhere to show says so and ends.
+    const CommandLineRun settings = runWithoutDisplay(korvel, {QStringLiteral("--settings")});
+    EXPECT_EQ(settings.exitCode, 1) << settings.errors.toStdString();
+    EXPECT_TRUE(settings.errors.contains("no display")) << settings.errors.toStdString();
     EXPECT_FALSE(korvel.isListening()) << "none of them started Korvel";
 }
 
