@@ -84,7 +84,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
         if (m_whatsNew)
             m_whatsNew->show();
     });
-    m_onboarding = std::make_unique<KorvelOnboardingFlow>(*m_model, m_onboardingGate, services.backgroundBlur());
+    m_onboarding = std::make_unique<KorvelOnboardingFlow>(*m_model, m_onboardingGate, *m_loginItem,
+                                                          services.backgroundBlur());
     m_meetingSearch = std::make_unique<KorvelMeetingSearch>(*m_model, services.desktopWindows(),
                                                             services.backgroundBlur(), services.languageIdentifier());
     m_trayMenu = std::make_unique<KorvelTrayMenu>(*m_model, *m_hotKeys, *m_updates, services.linkOpener());

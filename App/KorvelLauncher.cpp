@@ -21,6 +21,10 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+#include <variant>
+
 namespace korvel {
 
 namespace {
@@ -45,6 +49,53 @@ void chooseSceneGraph()
     if (!hasRenderNode())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
+
+// Whether Qt has a display to open: an X or Wayland one, or a platform named for it.
+bool hasDisplay(const QStringList& arguments)
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("--platform"));
+    });
+}
+
+// What needs no display: the usage, the version, a refused command line and a request the
+// running Korvel takes (from a terminal or a remote shell too). The status to end with, or
+// the request this start goes on with as Korvel.
+std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** argv)
+{
+    const QCoreApplication early(argc, argv);
+    const KorvelCommandLine line = parseCommandLine(QCoreApplication::arguments());
+    switch (line.action) {
+    case KorvelCommandLine::Action::help:
+        std::fputs(qPrintable(commandLineUsage()), stdout);
+        return 0;
+    case KorvelCommandLine::Action::version:
+        std::fputs(qPrintable(versionLine() + QLatin1Char('\n')), stdout);
+        return 0;
+    case KorvelCommandLine::Action::refuse:
+        std::fputs(qPrintable(QStringLiteral("korvel: %1\n\n%2").arg(line.error, commandLineUsage())), stderr);
+        return 2;
+    case KorvelCommandLine::Action::start: break;
+    }
+    // A later start hands its request to the running Korvel and ends.
+    if (KorvelSingleInstance().sendToRunningInstance(launchMessage(line.request)))
+        return 0;
+    if (line.request == KorvelLaunchRequest::quit) {
+        const QString notRunning = QCoreApplication::translate("KorvelCommandLine", "Korvel is not running.");
+        std::fputs(qPrintable(notRunning + QLatin1Char('\n')), stderr);
+        return 0;
+    }
+    if (!hasDisplay(QCoreApplication::arguments())) {
+        const QString noDisplay = QCoreApplication::translate(
+            "KorvelCommandLine", "Korvel is not running, and there is no display to start it on.");
+        std::fputs(qPrintable(QStringLiteral("korvel: ") + noDisplay + QLatin1Char('\n')), stderr);
+        return 1;
+    }
+    return line.request;
+}
 } // namespace
 
 int KorvelLauncher::main(int argc, char** argv)
@@ -55,6 +106,11 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
     QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
     QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
+    const std::variant<int, KorvelLaunchRequest> answer = answerWithoutDisplay(argc, argv);
+    if (const int* status = std::get_if<int>(&answer))
+        return *status;
+    const KorvelLaunchRequest request = std::get<KorvelLaunchRequest>(answer);
+
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
     ignoreFileSizeLimitSignal();
@@ -76,13 +132,7 @@ int KorvelLauncher::main(int argc, char** argv)
                 QCoreApplication::quit();
         },
         std::move(unanswered));
-    // A later start hands its request to the running Korvel and ends.
     KorvelSingleInstance instance;
-    const KorvelLaunchRequest request = launchRequest(application.arguments());
-    if (instance.sendToRunningInstance(launchMessage(request)))
-        return 0;
-    if (request == KorvelLaunchRequest::quit)
-        return 0; // nothing runs, so nothing to quit
     instance.listen();
     chooseSceneGraph();
 

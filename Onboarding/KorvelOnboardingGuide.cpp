@@ -1,5 +1,6 @@
 #include "Onboarding/KorvelOnboardingGuide.h"
 
+#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Onboarding/KorvelOnboardingPageRules.h"
 
@@ -8,11 +9,14 @@ namespace korvel {
 KorvelOnboardingGuide::KorvelOnboardingGuide(KorvelOnboardingState& state, KorvelOnboardingActions actions,
                                              KorvelOnboardingContent content, QObject* parent)
     : QObject(parent), m_state(state), m_actions(std::move(actions)), m_content(std::move(content)),
-      m_preferences(m_content.preferences)
+      m_preferences(m_content.preferences), m_loginItem(m_content.loginItem)
 {
     connect(&m_state, &KorvelOnboardingState::stepChanged, this, &KorvelOnboardingGuide::stepChanged);
     connect(&m_state, &KorvelOnboardingState::calendarChanged, this, &KorvelOnboardingGuide::calendarChanged);
     refreshCards();
+    if (m_loginItem)
+        connect(m_loginItem.data(), &KorvelLoginItemController::statusChanged, this,
+                &KorvelOnboardingGuide::loginItemChanged);
     if (m_preferences) {
         connect(m_preferences.data(), &KorvelPreferences::valuesChanged, this, [this] {
             ++m_preferencesRevision;
@@ -79,6 +83,11 @@ bool KorvelOnboardingGuide::calendarBusy() const
 bool KorvelOnboardingGuide::calendarControlEnabled() const
 {
     return onboarding_pages::calendarCard(m_state.calendar()).isEnabled;
+}
+
+QString KorvelOnboardingGuide::loginItemLine() const
+{
+    return m_loginItem ? onboarding_pages::loginItemLine(m_loginItem->isEnabled()) : QString();
 }
 
 void KorvelOnboardingGuide::primary()

@@ -18,6 +18,7 @@
 
 namespace korvel {
 
+class KorvelLoginItemController;
 class KorvelPreferences;
 
 // What the guide shows beside its state and actions; the application hands it over.
@@ -31,6 +32,8 @@ struct KorvelOnboardingContent {
     std::function<MeetingIntelligence()> intelligence;
     // Opens the language model's settings.
     std::function<void()> openIntelligenceSettings;
+    // Whether Korvel opens at login; without it the start page leaves that out.
+    KorvelLoginItemController* loginItem = nullptr;
 };
 
 class KorvelOnboardingGuide final : public QObject {
@@ -52,6 +55,8 @@ class KorvelOnboardingGuide final : public QObject {
     Q_PROPERTY(bool calendarConnected READ calendarConnected NOTIFY calendarChanged)
     Q_PROPERTY(bool calendarBusy READ calendarBusy NOTIFY calendarChanged)
     Q_PROPERTY(bool calendarControlEnabled READ calendarControlEnabled NOTIFY calendarChanged)
+    // The start page's line about opening at login; empty without a login item.
+    Q_PROPERTY(QString loginItemLine READ loginItemLine NOTIFY loginItemChanged)
 public:
     KorvelOnboardingGuide(KorvelOnboardingState& state, KorvelOnboardingActions actions,
                           KorvelOnboardingContent content = {}, QObject* parent = nullptr);
@@ -69,6 +74,7 @@ public:
     bool calendarConnected() const;
     bool calendarBusy() const;
     bool calendarControlEnabled() const;
+    QString loginItemLine() const;
 
     Q_INVOKABLE void connectCalendar() { run(m_actions.connectCalendar); }
     Q_INVOKABLE void finish() { run(m_actions.finish); }
@@ -92,6 +98,7 @@ signals:
     void stepChanged();
     void preferencesChanged();
     void calendarChanged();
+    void loginItemChanged();
 
 private:
     static void run(const std::function<void()>& action)
@@ -106,6 +113,7 @@ private:
     KorvelOnboardingActions m_actions;
     KorvelOnboardingContent m_content;
     QPointer<KorvelPreferences> m_preferences;
+    QPointer<KorvelLoginItemController> m_loginItem;
     int m_preferencesRevision = 0;
     KorvelOnboardingCardsModel m_toolCards{this};
     KorvelOnboardingCardsModel m_enabledItems{this};

@@ -1,5 +1,8 @@
 #include "Onboarding/KorvelOnboardingPageRules.h"
 
+#include "Settings/KorvelSettingsController.h"
+#include "Settings/Pages/ActivityPageRules.h"
+
 #include <QCoreApplication>
 #include <QHash>
 
@@ -77,6 +80,20 @@ CalendarCard calendarCard(const CalendarConnectionState& state)
 bool showsIntelligenceLink(MeetingIntelligence state)
 {
     return state == MeetingIntelligence::notEnabled;
+}
+
+QString loginItemLine(bool opensAtLogin)
+{
+    const QString label = settings_activity::openAtLoginLabel();
+    const QString tab = settings_pages::title(settings_pages::Page::behavior);
+    if (opensAtLogin)
+        return tr("Korvel opens when you sign in. To stop that, turn off \u201c%1\u201d in Settings, under %2.",
+                  "%1 is the settings switch, %2 the settings tab it is on")
+            .arg(label, tab);
+    return tr("Korvel doesn\u2019t open when you sign in. To have it ready, turn on \u201c%1\u201d in Settings, "
+              "under %2.",
+              "%1 is the settings switch, %2 the settings tab it is on")
+        .arg(label, tab);
 }
 
 } // namespace korvel::onboarding_pages

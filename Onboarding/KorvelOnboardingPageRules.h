@@ -47,4 +47,8 @@ CalendarCard calendarCard(const CalendarConnectionState& state);
 // The link to the language model's settings shows only while the model is not turned on.
 bool showsIntelligenceLink(MeetingIntelligence state);
 
+// The start page's line about the login item: whether Korvel opens when the user signs in,
+// and the settings switch that changes it, in the settings window's own words.
+QString loginItemLine(bool opensAtLogin);
+
 } // namespace korvel::onboarding_pages

@@ -2,7 +2,8 @@ import QtQuick
 import Korvel.Rendering.Design
 import Korvel.Onboarding
 
-// The last page: everything is ready, and how the rail is put away.
+// The last page: everything is ready, how the rail is put away, and whether Korvel opens at
+// login.
 Column {
     id: page
     required property QtObject guide
@@ -58,5 +59,13 @@ Column {
                 Accessible.ignored: true
             }
         }
+    }
+    Item { width: 1; height: 16; visible: loginItemNote.visible }
+    KorvelOnboardingFootnote {
+        id: loginItemNote
+        objectName: "loginItemLine"
+        visible: text.length > 0
+        symbol: "laptopcomputer"
+        text: page.guide.loginItemLine
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What a start of Korvel asks for on its command line, and the line a running Korvel takes
 // for it: the desktop entry's actions ("Settings", "Welcome Guide", "Quit Korvel") reach the
-// running instance this way, so they need no tray.
+// running instance this way, so they need no tray. The command line is read before any
+// display is opened, so the usage, the version and a hand-over work without one.
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,28 @@ enum class KorvelLaunchRequest {
     quit,         // --quit
 };
 
-// The request of a command line (the program's name first); the first option Korvel knows
-// decides, and a plain start reopens.
-KorvelLaunchRequest launchRequest(const QStringList& arguments);
+// What a command line asks the process to do.
+struct KorvelCommandLine {
+    enum class Action {
+        start,   // hand `request` to the running Korvel, or start with it
+        help,    // print the usage and end
+        version, // print the version and end
+        refuse,  // print `error` and the usage on standard error and end with 2
+    };
+    Action action = Action::start;
+    KorvelLaunchRequest request = KorvelLaunchRequest::reopen;
+    QString error;
+    bool operator==(const KorvelCommandLine&) const = default;
+};
+
+// The command line (the program's name first). The first request option decides; Qt's own
+// options for the display and the style are left to Qt; anything else is refused.
+KorvelCommandLine parseCommandLine(const QStringList& arguments);
+// The usage, listing every option.
+QString commandLineUsage();
+// "Korvel 1.2 (build 57)".
+QString versionLine();
+
 // The line handed to the running instance, and the request it stands for.
 QString launchMessage(KorvelLaunchRequest request);
 std::optional<KorvelLaunchRequest> launchRequestFromMessage(const QString& message);

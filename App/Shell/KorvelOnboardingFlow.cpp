@@ -12,9 +12,9 @@
 
 namespace korvel {
 
-KorvelOnboardingFlow::KorvelOnboardingFlow(KorvelModel& model, const KorvelOnboardingGate& gate, BackgroundBlur& blur,
-                                           QObject* parent)
-    : QObject(parent), m_model(model), m_gate(gate), m_blur(blur)
+KorvelOnboardingFlow::KorvelOnboardingFlow(KorvelModel& model, const KorvelOnboardingGate& gate,
+                                           KorvelLoginItemController& loginItem, BackgroundBlur& blur, QObject* parent)
+    : QObject(parent), m_model(model), m_gate(gate), m_loginItem(loginItem), m_blur(blur)
 {
 }
 
@@ -51,7 +51,8 @@ KorvelOnboardingWindowController& KorvelOnboardingFlow::window()
                 KorvelOnboardingContent{.preferences = &m_model.preferences(),
                                         .catalog = m_model.descriptors(),
                                         .intelligence = [&model] { return model.state(); },
-                                        .openIntelligenceSettings = [&model] { model.openSettings(); }});
+                                        .openIntelligenceSettings = [&model] { model.openSettings(); },
+                                        .loginItem = &m_loginItem});
             blurBehindGlassWindow(*window, m_blur);
             return window;
         },

@@ -11,6 +11,7 @@
 namespace korvel {
 
 class BackgroundBlur;
+class KorvelLoginItemController;
 class KorvelModel;
 class KorvelOnboardingGate;
 class KorvelOnboardingWindowController;
@@ -21,8 +22,8 @@ class KorvelOnboardingFlow : public QObject {
     Q_OBJECT
 public:
     // Everything given outlives the flow.
-    KorvelOnboardingFlow(KorvelModel& model, const KorvelOnboardingGate& gate, BackgroundBlur& blur,
-                         QObject* parent = nullptr);
+    KorvelOnboardingFlow(KorvelModel& model, const KorvelOnboardingGate& gate, KorvelLoginItemController& loginItem,
+                         BackgroundBlur& blur, QObject* parent = nullptr);
     ~KorvelOnboardingFlow() override;
 
     // The rails the guide holds open and shows beside; none until they exist.
@@ -40,6 +41,7 @@ private:
 
     KorvelModel& m_model;
     const KorvelOnboardingGate& m_gate;
+    KorvelLoginItemController& m_loginItem;
     BackgroundBlur& m_blur;
     QPointer<KorvelRails> m_rails;
     std::unique_ptr<KorvelOnboardingWindowController> m_window;

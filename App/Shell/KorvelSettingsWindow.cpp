@@ -92,7 +92,13 @@ void KorvelSettingsWindow::resize(double contentHeight, bool)
     const int chrome = frame.height() - m_window->height();
     const QRect area = screen->availableGeometry();
     m_window->setMaximumHeight(std::max(m_window->minimumHeight(), area.height() - 32 - chrome));
-    if (const auto resized = settings_window::resizedFrame(frame, chrome, contentHeight, area))
+    const auto resized = settings_window::resizedFrame(frame, chrome, contentHeight, m_window->minimumHeight(), area);
+    if (!resized)
+        return;
+    // A size alone where the top stays, so the window manager has no position to place again.
+    if (resized->top() == frame.top())
+        m_window->resize(m_window->width(), resized->height() - chrome);
+    else
         m_window->setGeometry(m_window->x(), resized->y() + (m_window->y() - frame.y()), m_window->width(),
                               resized->height() - chrome);
 }

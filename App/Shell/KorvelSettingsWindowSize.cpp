@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace korvel::settings_window {
 
@@ -15,14 +14,18 @@ InitialSize initialSize(std::optional<int> availableHeight)
     return {height, std::min(height, 360), std::max(height, visible - 32)};
 }
 
-std::optional<QRect> resizedFrame(const QRect& frame, int chrome, double contentHeight, const QRect& availableArea)
+std::optional<QRect> resizedFrame(const QRect& frame, int chrome, double contentHeight, int minimumContentHeight,
+                                  const QRect& availableArea)
 {
     const QRect area = availableArea.adjusted(16, 16, -16, -16);
-    const int target = std::min(area.height(), int(std::ceil(contentHeight + chrome)));
-    if (std::abs(frame.height() - target) < 1)
+    const int areaEnd = area.top() + area.height();
+    const int wanted = int(std::ceil(contentHeight + chrome));
+    const int least = std::min(wanted, minimumContentHeight + chrome);
+    const int top = std::max(area.top(), std::min(frame.top(), areaEnd - least));
+    const int height = std::min(wanted, areaEnd - top);
+    if (top == frame.top() && height == frame.height())
         return std::nullopt;
-    const int top = std::min(area.top() + area.height() - target, std::max(area.top(), frame.top()));
-    return QRect(frame.x(), top, frame.width(), target);
+    return QRect(frame.x(), top, frame.width(), height);
 }
 
 } // namespace korvel::settings_window

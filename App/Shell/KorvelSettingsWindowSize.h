@@ -20,10 +20,13 @@ struct InitialSize {
 // From the height of the screen's available area; none when there is no screen.
 InitialSize initialSize(std::optional<int> availableHeight);
 
-// The frame for a content height of `contentHeight`: the top edge stays where it was,
-// clamped into the screen's available area inset by 16, and the bottom edge never leaves it.
-// `chrome` is the frame's height above the content's. None when it would change by less
-// than one point.
-std::optional<QRect> resizedFrame(const QRect& frame, int chrome, double contentHeight, const QRect& availableArea);
+// The frame for a content height of `contentHeight`. The top edge stays where it is, and
+// moves only to bring the frame back inside the screen's available area inset by 16: below
+// the area's top, and high enough for the least height to end inside it. The frame is as tall
+// as the content asks, or as the room below its top edge allows (the page then scrolls).
+// `chrome` is the frame's height above the content's; `minimumContentHeight` the least
+// content height the window takes. None when nothing would change.
+std::optional<QRect> resizedFrame(const QRect& frame, int chrome, double contentHeight, int minimumContentHeight,
+                                  const QRect& availableArea);
 
 } // namespace korvel::settings_window

@@ -6,6 +6,7 @@
 // libswresample and none of the codecs' libraries.
 
 #include "Core/KorvelError.h"
+#include "Core/Log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,6 +15,7 @@ extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
@@ -21,7 +23,10 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <array>
+#include <cstdarg>
 #include <mutex>
+
+KORVEL_DEFINE_LOG(lcFfmpeg, "Ffmpeg")
 
 namespace korvel::ffmpeg {
 namespace {
@@ -37,6 +42,32 @@ struct Loaded {
     void* handle = nullptr;
     QString failure; // empty once it and the libraries before it are loaded
 };
+
+decltype(&::av_log_format_line2) formatLogLine = nullptr;
+
+// FFmpeg's messages of its warning level and graver go to Korvel's log as warnings; the rest,
+// such as the encoder's statistics after every file, is dropped. Called on any thread.
+void logMessage(void* context, int level, const char* format, va_list arguments)
+{
+    if ((level & 0xff) > AV_LOG_WARNING)
+        return;
+    thread_local int printPrefix = 1;
+    std::array<char, 1024> line{};
+    formatLogLine(context, level, format, arguments, line.data(), int(line.size()), &printPrefix);
+    const QByteArray message = QByteArray(line.data()).trimmed();
+    if (!message.isEmpty())
+        qCWarning(lcFfmpeg, "%s", message.constData());
+}
+
+// Instead of FFmpeg's own printing to standard error, before any other call reaches it.
+void routeLog(void* avutilHandle)
+{
+    formatLogLine = reinterpret_cast<decltype(&::av_log_format_line2)>(dlsym(avutilHandle, "av_log_format_line2"));
+    const auto setCallback =
+        reinterpret_cast<decltype(&::av_log_set_callback)>(dlsym(avutilHandle, "av_log_set_callback"));
+    if (formatLogLine && setCallback)
+        setCallback(logMessage);
+}
 
 // The library, after the ones before it, so a missing one fails the first call that needs it,
 // before that call allocates anything; loaded once, and a failure stays the answer.
@@ -54,6 +85,8 @@ const Loaded& loaded(Library library)
         result.handle = dlopen(kSonames[library], RTLD_NOW | RTLD_LOCAL);
         if (!result.handle)
             result.failure = QString::fromLocal8Bit(dlerror());
+        else if (library == avutil)
+            routeLog(result.handle);
     });
     return libraries[library];
 }

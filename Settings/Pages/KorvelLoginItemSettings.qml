@@ -19,7 +19,7 @@ Item {
         width: parent.width
 
         KorvelSettingsRow {
-            label: qsTr("Open at login")
+            label: KorvelSettingsPageRules.openAtLoginLabel
             KorvelSettingsSwitch {
                 objectName: "loginItemSwitch"
                 anchors.verticalCenter: parent.verticalCenter

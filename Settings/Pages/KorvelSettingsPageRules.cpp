@@ -28,6 +28,8 @@ QVariantList options()
 
 QString KorvelSettingsPageRules::peekRowTooltip() const { return settings_activity::peekRowTooltip(); }
 
+QString KorvelSettingsPageRules::openAtLoginLabel() const { return settings_activity::openAtLoginLabel(); }
+
 QVariantList KorvelSettingsPageRules::peekPolicyOptions() const { return options<PeekPolicy>(); }
 
 QVariantList KorvelSettingsPageRules::chimeOptions() const { return options<Chime>(); }

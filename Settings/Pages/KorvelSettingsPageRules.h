@@ -19,6 +19,7 @@ class KorvelSettingsPageRules : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString peekRowTooltip READ peekRowTooltip CONSTANT)
+    Q_PROPERTY(QString openAtLoginLabel READ openAtLoginLabel CONSTANT)
     // Maps of value and title, in case order.
     Q_PROPERTY(QVariantList peekPolicyOptions READ peekPolicyOptions CONSTANT)
     Q_PROPERTY(QVariantList chimeOptions READ chimeOptions CONSTANT)
@@ -29,6 +30,7 @@ public:
     explicit KorvelSettingsPageRules(QObject* parent = nullptr) : QObject(parent) {}
 
     QString peekRowTooltip() const;
+    QString openAtLoginLabel() const;
     QVariantList peekPolicyOptions() const;
     QVariantList chimeOptions() const;
     KorvelTimingSlidersModel* timingSliders() { return &m_timingSliders; }

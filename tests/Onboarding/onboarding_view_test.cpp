@@ -1,6 +1,8 @@
 // The welcome guide as the application runs it: the window controller with the real window and
 // view on the offscreen platform, the gate and the preferences in a real settings file.
 
+#include "App/LoginItem/AutostartLoginItem.h"
+#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Model/KorvelCatalog.h"
 #include "App/Preferences/KorvelPreferences.h"
 #include "Modules/Calendar/CalendarStore.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,7 +51,8 @@ protected:
                         KorvelOnboardingContent{.preferences = &preferences,
                                                 .catalog = catalog,
                                                 .intelligence = [this] { return intelligence; },
-                                                .openIntelligenceSettings = [this] { ++intelligenceOpenings; }});
+                                                .openIntelligenceSettings = [this] { ++intelligenceOpenings; },
+                                                .loginItem = &loginItem});
                 },
             .clock = SystemClock::shared(),
             .application = &application,
@@ -104,9 +108,12 @@ protected:
         return qobject_cast<KorvelOnboardingRailIllustration*>(named(QStringLiteral("railIllustration"), currentPage()));
     }
 
+    test::TemporaryHome home;
     QTemporaryDir folder;
     JsonFileUserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
     KorvelPreferences preferences{defaults};
+    AutostartLoginItem autostart{home.path() + QStringLiteral("/bin/korvel")};
+    KorvelLoginItemController loginItem{defaults, autostart};
     QStringList calendarLog;
     test::OnboardingFakeCalendar calendar{calendarLog};
     QObject application;
@@ -256,6 +263,24 @@ TEST_F(Guide, TheLanguageModelLinkShowsOnlyWhenTheModelIsOffAsThePageIsMade)
     ASSERT_TRUE(test::pumpUntil([&] { return currentPage()->x() == 0 && currentPage()->opacity() == 1; }));
     click(link);
     EXPECT_EQ(intelligenceOpenings, 1);
+}
+
+// The first start's autostart entry is no surprise: the last page says so, and where it is
+// turned off, and follows the switch.
+TEST_F(Guide, TheStartPageSaysWhetherKorvelOpensAtLogin)
+{
+    loginItem.start();
+    ASSERT_TRUE(QFileInfo::exists(autostart.entryPath()));
+    state().move(3);
+    const auto line = [&] {
+        QQuickItem* note = named(QStringLiteral("loginItemLine"), currentPage());
+        return note && note->isVisible() ? note->property("text").toString() : QString();
+    };
+    EXPECT_EQ(line(), test::u("Korvel opens when you sign in. To stop that, turn off “Open at login” in Settings, "
+                              "under Activity."));
+    loginItem.setEnabled(false);
+    EXPECT_EQ(line(), test::u("Korvel doesn’t open when you sign in. To have it ready, turn on “Open at login” in "
+                              "Settings, under Activity."));
 }
 
 // The picture draws nothing while it cannot be seen and at most 30 frames a second otherwise.

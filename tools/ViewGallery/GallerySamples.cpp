@@ -823,11 +823,14 @@ QObject* GallerySamples::onboardingGuide(int step, const QString& calendar, bool
     for (const KorvelModule& module : korvelCatalog())
         catalog.push_back(KorvletDescriptor::from(module));
     const MeetingIntelligence intelligence = modelOff ? MeetingIntelligence::notEnabled : MeetingIntelligence::available;
+    // As after a first start, which registers the login item.
+    auto* loginItem = new LoginItemSample(LoginItemService::Status::enabled, false, this);
     return new KorvelOnboardingGuide(*state, {},
                                      KorvelOnboardingContent{.preferences = preferences,
                                                              .catalog = std::move(catalog),
                                                              .intelligence = [intelligence] { return intelligence; },
-                                                             .openIntelligenceSettings = {}},
+                                                             .openIntelligenceSettings = {},
+                                                             .loginItem = &loginItem->controller},
                                      this);
 }
 

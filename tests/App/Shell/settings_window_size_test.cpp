@@ -15,15 +15,47 @@ TEST(KorvelSettingsWindowSize, InitialHeightsFromTheScreen)
     EXPECT_EQ(settings_window::initialSize(std::nullopt), (InitialSize{680, 360, 680}));
 }
 
-TEST(KorvelSettingsWindowSize, ResizeKeepsTheTopEdgeInsideTheScreen)
+TEST(KorvelSettingsWindowSize, ResizeKeepsTheTopEdgeAndFitsBelowIt)
 {
+    // On this screen the inset area runs from 16 to 884; 28 of chrome, a least content height of 360.
     const QRect screen(0, 0, 1440, 900);
-    // Content of 1000 with 28 of chrome on a 900 high screen: as high as the inset area allows.
-    EXPECT_EQ(settings_window::resizedFrame(QRect(400, 100, 584, 740), 28, 1000, screen), QRect(400, 16, 584, 868));
-    EXPECT_EQ(settings_window::resizedFrame(QRect(400, 100, 584, 740), 28, 500, screen), QRect(400, 100, 584, 528));
-    // Growing at the bottom of the screen moves the top up, never the bottom past the area.
-    EXPECT_EQ(settings_window::resizedFrame(QRect(400, 500, 584, 300), 28, 600, screen), QRect(400, 256, 584, 628));
-    EXPECT_EQ(settings_window::resizedFrame(QRect(400, 100, 584, 528), 28, 499.5, screen), std::nullopt);
+    const struct {
+        QRect frame;
+        double content;
+        std::optional<QRect> expected;
+        QRect area;
+    } cases[] = {
+        {QRect(400, 100, 584, 740), 500, QRect(400, 100, 584, 528), screen},
+        // Taller than the room below the top: the room there is, and the page scrolls.
+        {QRect(400, 100, 584, 528), 1000, QRect(400, 100, 584, 784), screen},
+        {QRect(400, 480, 584, 400), 600, QRect(400, 480, 584, 404), screen},
+        {QRect(400, 100, 584, 528), 499.5, std::nullopt, screen},
+        // Outside the area: back in, and no further than that.
+        {QRect(400, -40, 584, 528), 500, QRect(400, 16, 584, 528), screen},
+        {QRect(400, 700, 584, 400), 600, QRect(400, 496, 584, 388), screen},
+        {QRect(400, 700, 584, 400), 100, QRect(400, 700, 584, 128), screen},
+        {QRect(400, 860, 584, 400), 100, QRect(400, 756, 584, 128), screen},
+        // An area lower than the least height: all of it.
+        {QRect(400, 100, 584, 400), 600, QRect(400, 16, 584, 284), QRect(0, 0, 1440, 316)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settings_window::resizedFrame(c.frame, 28, c.content, 360, c.area), c.expected)
+            << "top " << c.frame.top() << ", content " << c.content;
+}
+
+// Whatever the pages ask, a window inside the area keeps its top edge and stays inside.
+TEST(KorvelSettingsWindowSize, TabChangesNeverMoveAWindowOnScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    for (int top = 16; top + 388 <= 1064; top += 12) {
+        QRect frame(668, top, 584, 388);
+        for (const double content : {874.0, 928.0, 542.0, 1023.0, 404.0, 360.0, 2400.0}) {
+            if (const auto resized = settings_window::resizedFrame(frame, 28, content, 360, screen))
+                frame = *resized;
+            EXPECT_EQ(frame.top(), top) << content;
+            EXPECT_LE(frame.top() + frame.height(), 1064) << top << " " << content;
+        }
+    }
 }
 
 } // namespace

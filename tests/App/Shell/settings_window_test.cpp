@@ -1,13 +1,7 @@
 #include "App/LoginItem/AutostartLoginItem.h"
 #include "App/LoginItem/KorvelLoginItemController.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "App/Shell/KorvelSettingsWindow.h"
-#include "Core/UserDefaults.h"
-#include "TestDoubles/FakeGlobalHotKeys.h"
-#include "Platform/Updater/NullUpdater.h"
-#include "Settings/HotKeys/ClipboardShortcutController.h"
-#include "Settings/KorvelSettingsController.h"
-#include "Updates/KorvelUpdateController.h"
+#include "tests/App/Shell/SettingsWindowParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +33,9 @@ bool showsText(QQuickItem* item, const QString& text) { return textItem(item, te
 
 int drawnPixelSize(QQuickItem* text) { return QFontInfo(text->property("font").value<QFont>()).pixelSize(); }
 
-// What the settings window shows: preferences, the three hot keys and an updater without a feed.
-struct SettingsParts {
-    MemoryUserDefaults defaults;
-    KorvelPreferences preferences{defaults};
-    KorvelSettingsController controller{&preferences, {}, [] { return true; }};
-    FakeGlobalHotKeys hotKeys;
-    ClipboardShortcutController clipboard{defaults, KorvelShortcutPurpose::clipboard, hotKeys};
-    ClipboardShortcutController search{defaults, KorvelShortcutPurpose::meetingSearch, hotKeys};
-    ClipboardShortcutController mark{defaults, KorvelShortcutPurpose::markMoment, hotKeys};
-    KorvelUpdateController updates{std::make_unique<NullUpdater>(defaults), defaults, nullptr, nullptr};
-};
-
 TEST(KorvelSettingsWindow, LoadsItsPagesAndKeepsItsPlace)
 {
-    SettingsParts parts;
+    test::SettingsParts parts;
     auto& [defaults, preferences, controller, hotKeys, clipboard, search, mark, updates] = parts;
     updates.start();
     int whatsNewRequests = 0;
@@ -87,7 +69,7 @@ TEST(KorvelSettingsWindow, ShowsTheLoginItemAndOutlivesIt)
     test::TemporaryHome home;
     const QString executable = home.path() + QStringLiteral("/bin/korvel");
     test::writeFile(executable, "#!/bin/sh\n");
-    SettingsParts parts;
+    test::SettingsParts parts;
     auto& [defaults, preferences, controller, hotKeys, clipboard, search, mark, updates] = parts;
     AutostartLoginItem service(executable);
     auto login = std::make_unique<KorvelLoginItemController>(defaults, service);

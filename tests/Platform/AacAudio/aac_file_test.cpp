@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -315,4 +318,70 @@ TEST(AacFile, FailuresCarryTheReason)
     } catch (const KorvelError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("No space left"))) << error.message().toStdString();
     }
+}
+
+namespace {
+
+// What reached Korvel's log and what was written straight to standard error while `work` ran.
+struct Heard {
+    QStringList logged; // "category: message"
+    QByteArray errors;
+};
+
+QStringList* heardMessages = nullptr;
+
+Heard listenWhile(const std::function<void()>& work)
+{
+    Heard heard;
+    heardMessages = &heard.logged;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            *heardMessages << QString::fromLatin1(context.category) + QStringLiteral(": ") + message;
+        });
+    QTemporaryDir folder;
+    const QByteArray errorsPath = folder.filePath(QStringLiteral("stderr")).toLocal8Bit();
+    std::fflush(stderr);
+    const int savedErrors = ::dup(STDERR_FILENO);
+    const int errors = ::open(errorsPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(errors, STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    ::dup2(savedErrors, STDERR_FILENO);
+    ::close(savedErrors);
+    ::close(errors);
+    qInstallMessageHandler(previous);
+    heardMessages = nullptr;
+    QFile written(QString::fromLocal8Bit(errorsPath));
+    if (written.open(QIODevice::ReadOnly))
+        heard.errors = written.readAll();
+    return heard;
+}
+
+} // namespace
+
+// FFmpeg prints nothing of its own: its warnings and errors go through Korvel's log, and its
+// chatter (the encoder's statistics after every clip) nowhere.
+TEST(AacFile, FfmpegSpeaksThroughTheLogAndOnlyOfWarnings)
+{
+    QTemporaryDir folder;
+    const Heard encoding = listenWhile([&] {
+        AacFileWriter writer(folder.filePath(QStringLiteral("clip.m4a")));
+        writeInPieces(writer, bursts(2.0));
+        writer.finish();
+    });
+    EXPECT_TRUE(encoding.errors.isEmpty()) << encoding.errors.toStdString();
+    EXPECT_TRUE(encoding.logged.isEmpty()) << encoding.logged.join(QLatin1Char('\n')).toStdString();
+
+    // Garbage that ends like a completed file, so the demuxer reads it and complains.
+    const QString garbage = folder.filePath(QStringLiteral("garbage.m4a"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.write(QByteArray::fromHex("000000186d667261" "000000106d66726f" "0000000000000018")); // "mfra" with its "mfro"
+    file.close();
+    const Heard reading = listenWhile([&] { EXPECT_EQ(containerAudioDuration(garbage), std::nullopt); });
+    EXPECT_TRUE(reading.errors.isEmpty()) << reading.errors.toStdString();
+    const QStringList fromFfmpeg = reading.logged.filter(QStringLiteral("app.korvel.mac.Ffmpeg: "));
+    EXPECT_EQ(fromFfmpeg.filter(QStringLiteral("moov atom not found")).size(), 1)
+        << reading.logged.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,7 +3,7 @@ import Korvel.Onboarding
 import ".."
 
 GallerySheet {
-    title: "Welcome guide: meetings page (connecting, model off), meetings page (failed), start page"
+    title: "Welcome guide: meetings page (connecting, model off), meetings page (failed), start page (Korvel opens at login)"
     Row {
         spacing: 16
         KorvelOnboardingView {
