@@ -629,6 +629,7 @@ public:
     std::optional<int> contextSize() override { return std::nullopt; }
     LanguageModelState state() override { return m_state; }
     LanguageModelState freshState() override { return m_state; }
+    QString probedEndpoint() override { return QStringLiteral("http://127.0.0.1:11434/v1"); }
 
 private:
     LanguageModelState m_state;
@@ -661,6 +662,7 @@ QObject* GallerySamples::meetingIntelligence(const QString& state)
     const LanguageModelState fixed = state == u"available"       ? LanguageModelState::available
                                      : state == u"notEnabled"    ? LanguageModelState::notEnabled
                                      : state == u"modelNotReady" ? LanguageModelState::modelNotReady
+                                     : state == u"noModel"       ? LanguageModelState::noModel
                                                                  : LanguageModelState::unavailable;
     auto* model = new MeetingIntelligenceSettingsModel(std::make_shared<FixedLanguageModel>(fixed), {},
                                                        QtScheduler::shared(), this);
