@@ -510,9 +510,11 @@ struct RecorderSample {
 QObject* GallerySamples::askModel(const QString& kind)
 {
     auto* model = new MeetingAskModel(std::make_shared<SampleAnswerer>(kind), std::make_shared<NoLanguages>(), this);
+    // Without a model the question's words are searched for in the sample meetings.
+    const auto* store = kind == u"off" ? qobject_cast<MeetingStore*>(meetingStore(QStringLiteral("ready"))) : nullptr;
     model->ask(kind == QLatin1String("unanswered") ? QStringLiteral("What did we decide about the offsite?")
                                                     : QStringLiteral("Who sends the pricing memo, and when do prices rise?"),
-               {}, QStringLiteral("en_US"));
+               store ? store->list().records() : QList<MeetingRecord>(), QStringLiteral("en_US"));
     return model;
 }
 
