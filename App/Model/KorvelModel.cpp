@@ -107,8 +107,10 @@ MeetingNotesAvailability& KorvelModel::meetingNotesAvailability()
 
 MeetingDetailServices& KorvelModel::meetingDetailServices()
 {
-    if (!m_meetingDetailServices)
+    if (!m_meetingDetailServices) {
         m_meetingDetailServices = m_factory->makeMeetingDetailServices();
+        m_meetingDetailServices->setNotesAvailability(&meetingNotesAvailability());
+    }
     return *m_meetingDetailServices;
 }
 

@@ -11,11 +11,26 @@ namespace korvel {
 
 // deviceNotEligible and unsupportedLanguage are kept for callers that list every state;
 // a local server gives no grounds for either, so they are never produced.
-enum class MeetingIntelligence { available, notEnabled, modelNotReady, deviceNotEligible, unsupportedLanguage, unavailable };
+// unavailable: no server answered at the configured address; noModel: the server answers
+// without the model notes need.
+enum class MeetingIntelligence {
+    available,
+    notEnabled,
+    modelNotReady,
+    deviceNotEligible,
+    unsupportedLanguage,
+    unavailable,
+    noModel,
+};
 
 // The last probe's verdict; never waits on the network, so any thread may ask. The
 // language does not change the answer.
 MeetingIntelligence meetingIntelligenceState(LanguageModelClient& client, const QString& localeIdentifier);
+
+// How to get notes when no server answered at `address` (unavailable) or the server there
+// has no model (noModel): what notes need, where the address is set and where to read
+// more. Empty for every other state; `address` empty reads as the configured one.
+QString meetingIntelligenceSetupHint(MeetingIntelligence state, const QString& address);
 
 // Where the user sets the model up: the language-model settings file, written with its
 // defaults when missing, for the desktop's default handler to open. Throws KorvelError

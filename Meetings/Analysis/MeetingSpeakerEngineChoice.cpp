@@ -34,7 +34,7 @@ MeetingSpeakerEngineChoice chooseMeetingSpeakerEngine(const QString& engineSetti
                                                       const std::function<bool(const SpeakerEngineKind&)>& isInstalled)
 {
     if (!network)
-        return signalProcessing(translated("The speaker network is unavailable: this build of Korvel names none."));
+        return signalProcessing(translated("No speaker network is available in this build."));
     const QString setting = engineSetting.trimmed();
     if (setting != QLatin1String("onnx"))
         return signalProcessing(std::nullopt);

@@ -25,11 +25,16 @@ std::optional<QString> summaryUnavailableReason(MeetingIntelligence state)
         return QCoreApplication::translate("MeetingAnalyzer",
                                            "The local language model is still getting ready. Your recording and "
                                            "transcript are available; try creating notes later.");
+    case MeetingIntelligence::noModel:
+        return QCoreApplication::translate("MeetingAnalyzer",
+                                           "The language-model server has no model, so no notes were written. Your "
+                                           "recording and transcript are still available.");
     case MeetingIntelligence::unavailable:
         break;
     }
-    return QCoreApplication::translate(
-        "MeetingAnalyzer", "The local language model is unavailable. Your recording and transcript are still available.");
+    return QCoreApplication::translate("MeetingAnalyzer",
+                                       "No language-model server answered, so no notes were written. Your recording "
+                                       "and transcript are still available.");
 }
 
 } // namespace korvel

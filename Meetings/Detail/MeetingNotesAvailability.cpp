@@ -17,6 +17,8 @@ MeetingIntelligence LocalModelNotesAvailability::state() const
     return meetingIntelligenceState(m_client, m_localeIdentifier ? m_localeIdentifier() : QString());
 }
 
+QString LocalModelNotesAvailability::serverAddress() const { return m_client.probedEndpoint(); }
+
 bool LocalModelNotesAvailability::openSettings()
 {
     try {

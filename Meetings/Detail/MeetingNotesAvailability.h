@@ -19,6 +19,8 @@ public:
     using QObject::QObject;
     // The model's state for the meetings' speech language; never waits.
     virtual MeetingIntelligence state() const = 0;
+    // The language-model server's address the last look tried; empty when none is known. Never waits.
+    virtual QString serverAddress() const = 0;
     // Opens the model's settings; false when they could not be opened.
     virtual bool openSettings() = 0;
 };
@@ -30,6 +32,7 @@ public:
     LocalModelNotesAvailability(LanguageModelClient& client, LinkOpener& links, std::function<QString()> localeIdentifier,
                                 QObject* parent = nullptr);
     MeetingIntelligence state() const override;
+    QString serverAddress() const override;
     bool openSettings() override;
 
 private:

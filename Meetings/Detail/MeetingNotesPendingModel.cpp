@@ -17,9 +17,11 @@ void MeetingNotesPendingModel::setAvailability(QObject* object)
 void MeetingNotesPendingModel::refresh()
 {
     const MeetingIntelligence state = m_availability ? m_availability->state() : MeetingIntelligence::unavailable;
-    if (state == m_state)
+    const QString address = m_availability ? m_availability->serverAddress() : QString();
+    if (state == m_state && address == m_address)
         return;
     m_state = state;
+    m_address = address;
     emit changed();
 }
 
@@ -30,7 +32,7 @@ MeetingNotesPendingContent MeetingNotesPendingModel::content() const
         return {};
     // A store change re-reads the model's state too.
     const MeetingIntelligence state = m_availability ? m_availability->state() : MeetingIntelligence::unavailable;
-    return meetingNotesPending(*shown, state);
+    return meetingNotesPending(*shown, state, m_availability ? m_availability->serverAddress() : QString());
 }
 
 QString MeetingNotesPendingModel::action() const

@@ -46,6 +46,7 @@ private:
 
     QPointer<MeetingNotesAvailability> m_availability;
     MeetingIntelligence m_state = MeetingIntelligence::unavailable;
+    QString m_address;
 };
 
 } // namespace korvel

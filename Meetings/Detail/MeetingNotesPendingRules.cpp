@@ -8,24 +8,37 @@ namespace {
 
 QString text(const char* source) { return QCoreApplication::translate("MeetingNotesPending", source); }
 
-QString pendingTitle(MeetingIntelligence state)
+} // namespace
+
+QString meetingNotesStateTitle(MeetingIntelligence state)
 {
     switch (state) {
     case MeetingIntelligence::available:
         return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "Ready to write notes"));
     case MeetingIntelligence::notEnabled:
-        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "Turn on the local language model for meeting notes"));
+        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "Turn on the language model for meeting notes"));
     case MeetingIntelligence::modelNotReady:
-        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "The local language model is getting ready"));
-    case MeetingIntelligence::deviceNotEligible:
-    case MeetingIntelligence::unsupportedLanguage:
+        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "The language model is getting ready"));
     case MeetingIntelligence::unavailable:
+        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "No language-model server answered"));
+    case MeetingIntelligence::noModel:
+        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "The language-model server has no model"));
+    case MeetingIntelligence::unsupportedLanguage:
+        return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "No language model for this meeting’s language"));
+    case MeetingIntelligence::deviceNotEligible:
         break;
     }
     return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "Notes aren’t available"));
 }
 
-QString pendingDetail(MeetingIntelligence state, const MeetingRecord& meeting)
+namespace {
+
+QString stillWorks()
+{
+    return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "Your recording, transcript, speakers and search still work."));
+}
+
+QString pendingDetail(MeetingIntelligence state, const MeetingRecord& meeting, const QString& address)
 {
     switch (state) {
     case MeetingIntelligence::available:
@@ -49,18 +62,18 @@ QString pendingDetail(MeetingIntelligence state, const MeetingRecord& meeting)
                                       "speakers and search still work."));
     case MeetingIntelligence::unsupportedLanguage:
         return text(QT_TRANSLATE_NOOP("MeetingNotesPending",
-                                      "The local language model doesn’t support this meeting’s language yet. Your "
-                                      "recording, transcript, speakers and search still work."));
+                                      "The language model can’t write notes in this meeting’s language. ")) + stillWorks();
     case MeetingIntelligence::unavailable:
+    case MeetingIntelligence::noModel:
         break;
     }
-    return text(QT_TRANSLATE_NOOP("MeetingNotesPending", "The local language model is unavailable right now. Your "
-                                                         "recording, transcript, speakers and search still work."));
+    return meetingIntelligenceSetupHint(state, address) + QLatin1Char(' ') + stillWorks();
 }
 
 } // namespace
 
-MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, MeetingIntelligence state)
+MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, MeetingIntelligence state,
+                                               const QString& address)
 {
     MeetingNotesPendingContent content;
     if (meeting.transcript.isEmpty()) {
@@ -69,8 +82,8 @@ MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, Mee
         return content;
     }
     content.isCard = true;
-    content.title = pendingTitle(state);
-    content.detail = pendingDetail(state, meeting);
+    content.title = meetingNotesStateTitle(state);
+    content.detail = pendingDetail(state, meeting, address);
     if (state == MeetingIntelligence::notEnabled)
         content.action = MeetingNotesPendingAction::openSettings;
     else if (state == MeetingIntelligence::available && meeting.status == MeetingStatus::ready)

@@ -21,6 +21,11 @@ struct MeetingNotesPendingContent {
     bool operator==(const MeetingNotesPendingContent&) const = default;
 };
 
-MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, MeetingIntelligence state);
+// Whether the language model can write notes now, in a few words: the notes card's title.
+QString meetingNotesStateTitle(MeetingIntelligence state);
+
+// `address` is the language-model server's address the last look tried.
+MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, MeetingIntelligence state,
+                                               const QString& address = {});
 
 } // namespace korvel

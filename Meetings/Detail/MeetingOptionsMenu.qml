@@ -74,6 +74,22 @@ KorvelButton {
             objectName: "rewriteMenu"
             title: qsTr("Rewrite notes as")
             enabled: optionsModel.canRewrite
+            // Why notes cannot be written now; the styles below wait for it.
+            KorvelMenuItem {
+                id: blockedItem
+                objectName: "rewriteBlockedItem"
+                visible: optionsModel.rewriteBlockedText.length > 0
+                height: visible ? implicitHeight : 0
+                enabled: false
+                text: optionsModel.rewriteBlockedText
+                contentItem: Text {
+                    text: blockedItem.text
+                    font: blockedItem.font
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Tokens.dockSecondary
+                }
+            }
             Instantiator {
                 model: optionsModel.noteTemplates
                 delegate: KorvelMenuItem {
@@ -82,11 +98,12 @@ KorvelButton {
                     required property string title
                     required property bool isCurrent
                     required property int index
+                    enabled: optionsModel.rewriteBlockedText.length === 0
                     text: title
                     icon.name: isCurrent ? "checkmark" : ""
                     onTriggered: optionsModel.rewrite(templateItem.index)
                 }
-                onObjectAdded: (index, object) => rewriteMenu.insertItem(index, object)
+                onObjectAdded: (index, object) => rewriteMenu.insertItem(index + 1, object)
                 onObjectRemoved: (index, object) => rewriteMenu.removeItem(object)
             }
         }

@@ -2,6 +2,7 @@
 
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingDetailServices.h"
+#include "Meetings/Detail/MeetingNotesPendingRules.h"
 #include "Meetings/Export/MeetingNotesExportFile.h"
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"
@@ -17,7 +18,8 @@ bool attributionFor(const MeetingDetailModel& detail)
 }
 } // namespace
 
-MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, const MeetingStore& store)
+MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, const MeetingStore& store,
+                                                MeetingIntelligence notes)
 {
     const bool hasTranscript = !meeting.transcript.isEmpty();
     MeetingOptionsMenuState state;
@@ -27,6 +29,8 @@ MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, co
     state.canCorrectSpelling = !store.list().deletingIDs().contains(meeting.id);
     state.showsRewrite = hasTranscript;
     state.canRewrite = store.processing().canRegenerateNotes(meeting);
+    if (notes != MeetingIntelligence::available)
+        state.rewriteBlockedText = meetingNotesStateTitle(notes);
     state.canDelete = store.list().canDelete(meeting);
     return state;
 }
@@ -68,7 +72,10 @@ bool MeetingOptionsMenuModel::hasMeeting() const { return meeting() != nullptr; 
 MeetingOptionsMenuState MeetingOptionsMenuModel::state() const
 {
     const MeetingRecord* shown = meeting();
-    return shown ? meetingOptionsMenuState(*shown, *m_detail->store()) : MeetingOptionsMenuState{};
+    if (!shown)
+        return {};
+    const MeetingNotesAvailability* notes = m_detail->services() ? m_detail->services()->notesAvailability() : nullptr;
+    return meetingOptionsMenuState(*shown, *m_detail->store(), notes ? notes->state() : MeetingIntelligence::available);
 }
 
 void MeetingOptionsMenuModel::refreshNoteTemplates()
@@ -133,7 +140,7 @@ void MeetingOptionsMenuModel::rewrite(int index)
 {
     const MeetingRecord* shown = meeting();
     const auto styles = allCases<MeetingNoteTemplate>();
-    if (shown && index >= 0 && index < int(styles.size()) && canRewrite())
+    if (shown && index >= 0 && index < int(styles.size()) && canRewrite() && rewriteBlockedText().isEmpty())
         m_detail->store()->processing().regenerateNotes(shown->id, styles[size_t(index)]);
 }
 

@@ -3,6 +3,7 @@
 // enables, the rewrite styles, and the items' actions on the clipboard, the mail composer, the
 // store and the detail view's state.
 
+#include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/Detail/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingNoteTemplatesModel.h"
 #include "Meetings/Model/MeetingRecord.h"
@@ -14,7 +15,6 @@
 
 namespace korvel {
 
-
 // The menu's items as shown and enabled for the meeting now.
 struct MeetingOptionsMenuState {
     bool showsNotesItems = false;      // "Share notes…" and "Copy notes"
@@ -24,9 +24,12 @@ struct MeetingOptionsMenuState {
     bool showsRewrite = false;         // "Rewrite notes as"
     bool canRewrite = false;
     bool canDelete = false;            // "Delete…"
+    QString rewriteBlockedText;        // why no rewrite style can be chosen now; empty when one can
     bool operator==(const MeetingOptionsMenuState&) const = default;
 };
-MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, const MeetingStore& store);
+// `notes`: whether the language model can write notes now.
+MeetingOptionsMenuState meetingOptionsMenuState(const MeetingRecord& meeting, const MeetingStore& store,
+                                                MeetingIntelligence notes = MeetingIntelligence::available);
 
 // The shared notes' subject: the event's title, else "Meeting notes".
 QString meetingShareSubject(const QString& title);
@@ -44,6 +47,8 @@ class MeetingOptionsMenuModel : public QObject {
     Q_PROPERTY(bool canCorrectSpelling READ canCorrectSpelling NOTIFY changed)
     Q_PROPERTY(bool showsRewrite READ showsRewrite NOTIFY changed)
     Q_PROPERTY(bool canRewrite READ canRewrite NOTIFY changed)
+    // Shown atop the styles, which are disabled, while notes cannot be written.
+    Q_PROPERTY(QString rewriteBlockedText READ rewriteBlockedText NOTIFY changed)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
     // Changed row by row with the meeting.
     Q_PROPERTY(korvel::MeetingNoteTemplatesModel* noteTemplates READ noteTemplates CONSTANT)
@@ -59,6 +64,7 @@ public:
     bool canCorrectSpelling() const { return state().canCorrectSpelling; }
     bool showsRewrite() const { return state().showsRewrite; }
     bool canRewrite() const { return state().canRewrite; }
+    QString rewriteBlockedText() const { return state().rewriteBlockedText; }
     bool canDelete() const { return state().canDelete; }
     MeetingNoteTemplatesModel* noteTemplates() { return &m_noteTemplates; }
 
@@ -70,7 +76,8 @@ public:
     // Asks where to save the notes with the transcript (Markdown, or plain text for ".txt")
     // and hands the chosen file to the store, which reports a failure.
     Q_INVOKABLE void exportNotes();
-    // Writes the notes again in the style at `index` of noteTemplates.
+    // Writes the notes again in the style at `index` of noteTemplates; nothing while notes
+    // cannot be written.
     Q_INVOKABLE void rewrite(int index);
     // Opens the spelling form; its save and its cancel close it.
     Q_INVOKABLE void beginSpelling();

@@ -5,7 +5,7 @@ import Korvel.Meetings.Questions
 
 // The state of a question asked in the meeting search window: nothing while idle, a
 // progress line while answering, the answer with its numbered sources, or why there is
-// none. A source row hands its position to `open`; the close button clears the model.
+// none, with the meetings that hold the question's words when there is no model to answer. A source row hands its position to `open`; the close button clears the model.
 Item {
     id: root
     property QtObject model
@@ -85,7 +85,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Reading your meetings on this computer…")
+                text: qsTr("Reading your meetings…")
                 font.pixelSize: 12
                 color: Tokens.dockSecondary
             }
@@ -93,7 +93,7 @@ Item {
 
         Column {
             objectName: "answerFailure"
-            visible: root.stateName === "failed"
+            visible: root.stateName === "failed" || root.stateName === "searched"
             width: parent.width
             spacing: 10
             Text {
@@ -103,13 +103,13 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
-                color: Tokens.dockCoral
+                color: root.stateName === "failed" ? Tokens.dockCoral : Tokens.dockSecondary
             }
             KorvelButton {
                 objectName: "answerSettingsLink"
                 // Read again whenever the card shows another state or its window comes back; both
                 // are read in the condition, so the binding follows them when compiled.
-                visible: root.stateName === "failed" && Window.active !== undefined && root.model.showsSettingsLink()
+                visible: (root.stateName === "failed" || root.stateName === "searched") && Window.active !== undefined && root.model.showsSettingsLink()
                 contentItem: Text {
                     text: qsTr("Turn on the local language model…")
                     font.pixelSize: 11
@@ -122,11 +122,12 @@ Item {
 
         Column {
             objectName: "answerContent"
-            visible: root.stateName === "answered"
+            visible: root.stateName === "answered" || root.stateName === "searched"
             width: parent.width
             spacing: 12
             TextEdit {
                 objectName: "answerText"
+                visible: text.length > 0
                 width: parent.width
                 readOnly: true
                 selectByMouse: true
@@ -143,7 +144,8 @@ Item {
                 spacing: 6
                 Repeater {
                     id: sourceRows
-                    model: root.model && root.stateName === "answered" ? root.model.sources : null
+                    model: root.model && (root.stateName === "answered" || root.stateName === "searched")
+                           ? root.model.sources : null
                     delegate: KorvelButton {
                         id: row
                         required property string number
@@ -219,8 +221,9 @@ Item {
 
         Text {
             objectName: "answerFootnote"
+            visible: root.stateName === "answered"
             width: parent.width
-            text: qsTr("Answered on this computer from your saved meetings. Check the sources.")
+            text: qsTr("Answered from your saved meetings. Check the sources.")
             wrapMode: Text.Wrap
             font.pixelSize: 10
             color: Tokens.dockSecondary

@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 #include <QVariantMap>
 
@@ -40,6 +41,8 @@ QString MeetingAskModel::stateName() const
         return QStringLiteral("answering");
     case State::answered:
         return QStringLiteral("answered");
+    case State::searched:
+        return QStringLiteral("searched");
     case State::failed:
         break;
     }
@@ -93,6 +96,42 @@ void MeetingAskModel::cancelRequest()
     ++m_requestID;
 }
 
+namespace {
+
+// The passages of `records` ranked for `question`, on the preparation a window started
+// when there is one. Throws Cancelled.
+QList<MeetingQuestionPassage> rankedPassages(const QString& question, const QList<MeetingRecord>& records,
+                                             MeetingPassageCache& passageCache, const std::shared_future<void>& prepared,
+                                             int limit, const CancellationToken& token)
+{
+    if (prepared.valid())
+        prepared.wait();
+    // A question without terms finds nothing, so the meetings need no preparing.
+    const QList<std::shared_ptr<const MeetingPreparedRecord>> preparedRecords =
+        MeetingQuestionRetrieval::hasSearchTerms(question) ? passageCache.prepared(records, token)
+                                                           : QList<std::shared_ptr<const MeetingPreparedRecord>>();
+    QList<MeetingQuestionPassage> passages =
+        MeetingQuestionRetrieval::passages(question, preparedRecords, limit, token);
+    token.throwIfCancelled();
+    return passages;
+}
+
+// The first passage of each meeting, in the passages' order.
+QList<MeetingQuestionPassage> firstOfEachMeeting(const QList<MeetingQuestionPassage>& passages)
+{
+    QList<MeetingQuestionPassage> first;
+    QSet<QUuid> seen;
+    for (const MeetingQuestionPassage& passage : passages) {
+        if (!seen.contains(passage.meetingID)) {
+            seen.insert(passage.meetingID);
+            first.append(passage);
+        }
+    }
+    return first;
+}
+
+} // namespace
+
 void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& records,
                           const QString& localeIdentifier)
 {
@@ -100,31 +139,29 @@ void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& r
     if (trimmed.isEmpty())
         return;
     cancelRequest();
-    if (const auto reason = m_answerer->unavailableReason(localeIdentifier)) {
-        publish(State::failed, trimmed, *reason);
-        return;
-    }
+    const std::optional<QString> unavailable = m_answerer->unavailableReason(localeIdentifier);
     publish(State::answering, trimmed);
     m_request.emplace();
     const CancellationToken token = m_request->token();
     const quint64 id = m_requestID;
     QPointer<MeetingAskModel> self(this);
-    QThreadPool::globalInstance()->start([self, id, token, trimmed, records, localeIdentifier,
+    QThreadPool::globalInstance()->start([self, id, token, trimmed, records, localeIdentifier, unavailable,
                                           answerer = m_answerer, passageCache = m_passageCache,
                                           prepared = m_prepared] {
         std::optional<MeetingAnswer> answer;
         QString message;
         try {
-            if (prepared.valid())
-                prepared.wait();
-            // A question without terms finds nothing, so the meetings need no preparing.
-            const QList<std::shared_ptr<const MeetingPreparedRecord>> prepared =
-                MeetingQuestionRetrieval::hasSearchTerms(trimmed) ? passageCache->prepared(records, token)
-                                                                  : QList<std::shared_ptr<const MeetingPreparedRecord>>();
             const QList<MeetingQuestionPassage> passages =
-                MeetingQuestionRetrieval::passages(trimmed, prepared, kPassageLimit, token);
-            token.throwIfCancelled();
-            answer = answerer->answer(trimmed, passages, localeIdentifier, token);
+                rankedPassages(trimmed, records, *passageCache, prepared,
+                               unavailable ? kSearchedPassageLimit : kPassageLimit, token);
+            if (unavailable) {
+                answer = MeetingAnswer{{}, firstOfEachMeeting(passages), false};
+                message = *unavailable + QLatin1Char(' ')
+                    + (answer->citations.isEmpty() ? tr("No meeting holds the words of your question.")
+                                                   : tr("These meetings hold the words of your question:"));
+            } else {
+                answer = answerer->answer(trimmed, passages, localeIdentifier, token);
+            }
         } catch (const Cancelled&) {
             return;
         } catch (const KorvelError& error) {
@@ -132,13 +169,15 @@ void MeetingAskModel::ask(const QString& question, const QList<MeetingRecord>& r
         } catch (const std::exception&) {
             message = MeetingQuestionAnswerer::generationFailureText();
         }
-        postToMainThread([self, id, token, trimmed, answer = std::move(answer), message] {
+        postToMainThread([self, id, token, trimmed, answer = std::move(answer), message, searched = bool(unavailable)] {
             if (!self || token.isCancelled() || id != self->m_requestID)
                 return;
-            if (answer)
-                self->publish(State::answered, trimmed, {}, answer);
-            else
+            if (!answer)
                 self->publish(State::failed, trimmed, message);
+            else if (searched)
+                self->publish(State::searched, trimmed, message, answer);
+            else
+                self->publish(State::answered, trimmed, {}, answer);
         });
     });
 }
@@ -181,7 +220,7 @@ void MeetingAskModel::releasePreparedMeetings()
 
 bool MeetingAskModel::showsSettingsLink() const
 {
-    return m_state == State::failed
+    return (m_state == State::failed || m_state == State::searched)
         && m_answerer->intelligence(QLocale().name()) == MeetingIntelligence::notEnabled;
 }
 

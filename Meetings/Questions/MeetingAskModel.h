@@ -2,7 +2,8 @@
 // One question-and-answer exchange of the meeting search window (`MeetingAskModel`): the
 // passages are ranked and the answer is written off the main thread, and only the newest
 // question may publish. A newer question or clear() cancels the older request, which
-// also aborts its call to the language model.
+// also aborts its call to the language model. Without a model to answer, the question's
+// words are searched for instead and the meetings holding them are listed as its sources.
 
 #include "Core/Cancellation.h"
 #include "Meetings/Model/MeetingRecord.h"
@@ -25,20 +26,25 @@ class MeetingAskModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The meeting search window creates the ask model")
-    // "idle", "answering", "answered" or "failed".
+    // "idle", "answering", "answered", "searched" (no model: the meetings holding the
+    // question's words) or "failed".
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The trimmed question; empty while idle.
     Q_PROPERTY(QString question READ question NOTIFY stateChanged)
-    // Why the request ended without an answer (failed only).
+    // Why the request ended without an answer (failed and searched).
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QString answerText READ answerText NOTIFY stateChanged)
     Q_PROPERTY(bool isUnanswered READ isUnanswered NOTIFY stateChanged)
-    // The cited passages of the answer; empty unless answered. Each answer replaces the rows.
+    // The cited passages of the answer, or one passage of each meeting found when searched;
+    // empty otherwise. Each answer replaces the rows.
     Q_PROPERTY(korvel::MeetingAnswerSourcesModel* sources READ sources CONSTANT)
 public:
-    enum class State { idle, answering, answered, failed };
+    enum class State { idle, answering, answered, searched, failed };
 
     static constexpr int kPassageLimit = 12;
+    // Passages ranked when searching instead of answering: enough for the meetings beyond
+    // the best one's passages.
+    static constexpr int kSearchedPassageLimit = 60;
 
     // `languages` tells the transcripts' languages, for retrieval. The meetings prepared for
     // one question are kept for the next while they do not change.
@@ -52,14 +58,15 @@ public:
     QString message() const { return m_message; }
     QString answerText() const { return m_answer ? m_answer->text : QString(); }
     bool isUnanswered() const { return m_answer && m_answer->isUnanswered; }
-    // The answer while answered.
+    // The answer while answered; while searched, no text and the meetings found as citations.
     const std::optional<MeetingAnswer>& answer() const { return m_answer; }
     MeetingAnswerSourcesModel* sources() { return &m_sources; }
     // The passage of source row `index`, for the window to open; none outside the rows.
     std::optional<MeetingQuestionPassage> source(int index) const;
 
     // Asks `question` over `records` (every saved meeting). A blank question changes nothing.
-    // When the local language model cannot answer, fails at once and ranks nothing.
+    // When the language model cannot answer, ranks the passages that hold the question's
+    // words and ends searched, with the best passage of each meeting, best first.
     void ask(const QString& question, const QList<MeetingRecord>& records, const QString& localeIdentifier);
     // Abandons any request and goes back to idle.
     Q_INVOKABLE void clear();
@@ -72,7 +79,7 @@ public:
     // and stops a preparation under way; the next question prepares them again.
     void releasePreparedMeetings();
 
-    // True while failed and the local language model is not turned on, read afresh at each call.
+    // True while failed or searched and the language model is not turned on, read afresh at each call.
     Q_INVOKABLE bool showsSettingsLink() const;
     // Asks for the local language model's settings.
     Q_INVOKABLE void openSettings();

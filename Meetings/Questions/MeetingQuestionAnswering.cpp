@@ -11,30 +11,24 @@ std::optional<QString> MeetingQuestionAnswering::unavailableReason(const QString
 
 std::optional<QString> questionsUnavailableReason(MeetingIntelligence state)
 {
+    const auto text = [](const char* source) { return QCoreApplication::translate("MeetingQuestionAnswerer", source); };
     switch (state) {
     case MeetingIntelligence::available:
         return std::nullopt;
     case MeetingIntelligence::unsupportedLanguage:
-        return QCoreApplication::translate("MeetingQuestionAnswerer",
-                                           "Questions are not available for this language. Search still finds your "
-                                           "meetings.");
+        return text("Questions can’t be answered in this language.");
     case MeetingIntelligence::deviceNotEligible:
-        return QCoreApplication::translate("MeetingQuestionAnswerer",
-                                           "Questions need a computer that can run the local language model. Search "
-                                           "still finds your meetings.");
+        return text("Questions can’t be answered here.");
     case MeetingIntelligence::notEnabled:
-        return QCoreApplication::translate("MeetingQuestionAnswerer",
-                                           "Turn on the local language model in Korvel's settings to ask about your "
-                                           "meetings. Search still finds them.");
+        return text("The language model is off, so questions can’t be answered.");
     case MeetingIntelligence::modelNotReady:
-        return QCoreApplication::translate("MeetingQuestionAnswerer",
-                                           "The local language model is still getting ready. Try asking again later; "
-                                           "search still works.");
+        return text("The language model is still getting ready, so questions can’t be answered yet.");
+    case MeetingIntelligence::noModel:
+        return text("The language-model server has no model, so questions can’t be answered.");
     case MeetingIntelligence::unavailable:
         break;
     }
-    return QCoreApplication::translate("MeetingQuestionAnswerer",
-                                       "The local language model is unavailable. Search still finds your meetings.");
+    return text("No language-model server answered, so questions can’t be answered.");
 }
 
 } // namespace korvel

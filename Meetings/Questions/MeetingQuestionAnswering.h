@@ -27,7 +27,7 @@ public:
     std::optional<QString> unavailableReason(const QString& localeIdentifier);
 };
 
-// The sentence for each state of the local language model; none for `available`.
+// The sentence for each state of the language model; none for `available`.
 std::optional<QString> questionsUnavailableReason(MeetingIntelligence state);
 
 } // namespace korvel

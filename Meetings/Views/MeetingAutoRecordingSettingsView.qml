@@ -149,6 +149,8 @@ Column {
             width: parent.width
             store: page.store
             showsReady: true
+            // The language-model row says it, asked afresh while shown.
+            showsReason: page.intelligence === null
         }
     }
 }

@@ -76,9 +76,11 @@ void MeetingIntelligenceSettingsModel::show()
         return;
     const QString locale = m_store ? m_store->processing().localeIdentifier() : QString();
     const MeetingIntelligence state = meetingIntelligenceState(*m_client, locale);
-    if (state == m_state)
+    const QString address = m_client->probedEndpoint();
+    if (state == m_state && address == m_address)
         return;
     m_state = state;
+    m_address = address;
     emit stateChanged();
 }
 

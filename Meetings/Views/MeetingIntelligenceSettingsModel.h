@@ -42,7 +42,7 @@ public:
     QObject* storeObject() const { return m_store; }
     void setStore(QObject* store);
     QString title() const { return meetingIntelligenceTitle(); }
-    QString detailText() const { return meetingIntelligenceRow(m_state).detail; }
+    QString detailText() const { return meetingIntelligenceRow(m_state, m_address).detail; }
     QString trailing() const { return meetingIntelligenceTrailingName(meetingIntelligenceRow(m_state).trailing); }
     QString openSettingsTitle() const;
     QString checkmarkLabel() const;
@@ -67,6 +67,7 @@ private:
     QPointer<MeetingStore> m_store;
     TimerHandle m_timer;
     MeetingIntelligence m_state = MeetingIntelligence::modelNotReady;
+    QString m_address;
     bool m_isAsking = false;
     int m_viewers = 0;
 };

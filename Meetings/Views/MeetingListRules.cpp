@@ -199,7 +199,8 @@ MeetingModelStatusBlock meetingModelStatusBlock(const MeetingModelStatusInputs& 
             block.title = libraryText("Meeting models are ready");
             block.symbol = QStringLiteral("checkmark.circle");
             block.tone = MeetingTone::accent;
-            block.description = libraryText("Speech and speaker models are installed. Your audio is processed on this computer.");
+            block.description = libraryText("Transcription and telling speakers apart are ready. Your audio is "
+                                            "processed locally.");
         }
         break;
     case MeetingSpeakerModelState::Kind::failed:

@@ -5,18 +5,20 @@ import Korvel.Meetings.Views
 
 // The state of the speech and speaker models meeting analysis needs, with the download
 // offer and the retry. With `showsReady` false it takes no room while the models are being
-// looked up or are ready.
+// looked up or are ready. `showsReason` false leaves out why notes are not written, for a
+// view that shows the language model's state itself.
 Column {
     id: root
     property QtObject store
     property bool showsReady: false
+    property bool showsReason: true
     readonly property color accent: Korvlet.accent
     readonly property alias model: status
     function toneColor(tone) {
         return tone === "coral" ? Tokens.dockCoral : tone === "secondary" ? Tokens.dockSecondary : root.accent
     }
 
-    visible: status.kind.length > 0 || status.reason.length > 0
+    visible: status.kind.length > 0 || (root.showsReason && status.reason.length > 0)
     spacing: 8
 
     MeetingModelStatusModel { id: status; store: root.store; showsReady: root.showsReady }
@@ -125,7 +127,7 @@ Column {
     }
     Text {
         objectName: "modelStatusReason"
-        visible: status.reason.length > 0
+        visible: root.showsReason && status.reason.length > 0
         width: root.width
         text: status.reason
         textFormat: Text.PlainText

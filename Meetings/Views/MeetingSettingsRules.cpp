@@ -45,9 +45,9 @@ bool meetingSettingsSwitchValue(const MeetingSettingsSwitchRow& row, const UserD
     return defaults.boolOr(row.key, row.fallback);
 }
 
-QString meetingIntelligenceTitle() { return settingsText("Local language model"); }
+QString meetingIntelligenceTitle() { return settingsText("Language model"); }
 
-MeetingIntelligenceRow meetingIntelligenceRow(MeetingIntelligence state)
+MeetingIntelligenceRow meetingIntelligenceRow(MeetingIntelligence state, const QString& address)
 {
     using T = MeetingIntelligenceRow::Trailing;
     switch (state) {
@@ -59,12 +59,19 @@ MeetingIntelligenceRow meetingIntelligenceRow(MeetingIntelligence state)
                 T::openSettings};
     case MeetingIntelligence::modelNotReady:
         return {settingsText("Getting ready. Notes can be written once it finishes setting up."), T::none};
-    case MeetingIntelligence::deviceNotEligible:
-    case MeetingIntelligence::unsupportedLanguage:
     case MeetingIntelligence::unavailable:
+    case MeetingIntelligence::noModel:
+        return {meetingIntelligenceSetupHint(state, address) + QLatin1Char(' ')
+                    + settingsText("Recordings and transcripts still work."),
+                T::none};
+    case MeetingIntelligence::unsupportedLanguage:
+        return {settingsText("The language model can’t write notes in the meetings’ language. Recordings and transcripts "
+                             "still work."),
+                T::none};
+    case MeetingIntelligence::deviceNotEligible:
         break;
     }
-    return {settingsText("Not available on this computer or for this language. Recordings and transcripts still work."), T::none};
+    return {settingsText("Not available. Recordings and transcripts still work."), T::none};
 }
 
 QString meetingIntelligenceTrailingName(MeetingIntelligenceRow::Trailing trailing)

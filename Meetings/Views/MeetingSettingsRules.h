@@ -37,7 +37,8 @@ struct MeetingIntelligenceRow {
     bool operator==(const MeetingIntelligenceRow&) const = default;
 };
 QString meetingIntelligenceTitle();
-MeetingIntelligenceRow meetingIntelligenceRow(MeetingIntelligence state);
+// `address`: the language-model server's address the last look tried.
+MeetingIntelligenceRow meetingIntelligenceRow(MeetingIntelligence state, const QString& address = {});
 // "none", "checkmark", "openSettings".
 QString meetingIntelligenceTrailingName(MeetingIntelligenceRow::Trailing trailing);
 

@@ -51,6 +51,8 @@ const char* stateName(LanguageModelState state)
         return "still loading";
     case LanguageModelState::unavailable:
         return "unavailable";
+    case LanguageModelState::noModel:
+        return "without a model";
     case LanguageModelState::available:
         return "available";
     }
@@ -119,6 +121,7 @@ HttpLanguageModelClient::Probe HttpLanguageModelClient::probe(const LanguageMode
 {
     Probe result;
     result.at = m_clock.uptime();
+    result.endpoint = configuration.endpoint.trimmed();
     if (!configuration.isEnabled()) {
         result.state = LanguageModelState::notEnabled;
         return result;
@@ -163,6 +166,7 @@ HttpLanguageModelClient::Probe HttpLanguageModelClient::probe(const LanguageMode
     }
     const QStringList ids = listedModels(*document);
     if (configuration.model.isEmpty() ? ids.isEmpty() : !ids.contains(configuration.model)) {
+        result.state = LanguageModelState::noModel;
         result.problem = configuration.model.isEmpty() ? QStringLiteral("the server lists no model")
                                                        : QStringLiteral("the server does not list the configured model");
         return result;
@@ -223,6 +227,12 @@ LanguageModelState HttpLanguageModelClient::state()
 }
 
 LanguageModelState HttpLanguageModelClient::freshState() { return freshProbe({}).state; }
+
+QString HttpLanguageModelClient::probedEndpoint()
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastProbe ? m_lastProbe->endpoint : QString();
+}
 
 std::optional<Json> HttpLanguageModelClient::askServer(const LanguageModelConfiguration& configuration,
                                                        const QString& route, std::optional<QByteArray> body,

@@ -25,6 +25,7 @@ public:
     std::optional<int> contextSize() override;
     LanguageModelState state() override;
     LanguageModelState freshState() override;
+    QString probedEndpoint() override;
 
     // The answer body's limit.
     static constexpr qint64 kMaximumAnswerBytes = 1 << 20;
@@ -35,6 +36,7 @@ private:
     struct Probe {
         LanguageModelState state = LanguageModelState::unavailable;
         QString model;   // the model calls ask for
+        QString endpoint; // as configured
         QString problem; // why it is not available, for the log
         Duration at{0};
     };

@@ -15,7 +15,8 @@ namespace korvel {
 enum class LanguageModelState {
     notEnabled,    // no endpoint configured
     modelNotReady, // the server answers but its model is still loading
-    unavailable,   // refused, timed out, remote host not allowed, or the named model missing
+    unavailable,   // refused, timed out, not an http(s) URL, or a remote host not allowed
+    noModel,       // the server answers but lists no model, or not the one configured
     available,     // a model answers
 };
 
@@ -46,6 +47,8 @@ public:
     virtual LanguageModelState state() = 0;
     // A state no older than kProbeLifetime, probing now when needed. Blocks.
     virtual LanguageModelState freshState() = 0;
+    // The endpoint the last probe looked at; empty before the first probe. Never waits.
+    virtual QString probedEndpoint() { return {}; }
 
     static constexpr double kProbeLifetimeSeconds = 3;
 };

@@ -80,7 +80,7 @@ TEST(OnboardingPages, TheLanguageModelLinkShowsOnlyWhileTheModelIsOff)
     for (MeetingIntelligence state :
          {MeetingIntelligence::available, MeetingIntelligence::notEnabled, MeetingIntelligence::modelNotReady,
           MeetingIntelligence::deviceNotEligible, MeetingIntelligence::unsupportedLanguage,
-          MeetingIntelligence::unavailable})
+          MeetingIntelligence::unavailable, MeetingIntelligence::noModel})
         EXPECT_EQ(onboarding_pages::showsIntelligenceLink(state), state == MeetingIntelligence::notEnabled)
             << int(state);
 }

@@ -512,9 +512,11 @@ struct RecorderSample {
 QObject* GallerySamples::askModel(const QString& kind)
 {
     auto* model = new MeetingAskModel(std::make_shared<SampleAnswerer>(kind), std::make_shared<NoLanguages>(), this);
+    // Without a model the question's words are searched for in the sample meetings.
+    const auto* store = kind == u"off" ? qobject_cast<MeetingStore*>(meetingStore(QStringLiteral("ready"))) : nullptr;
     model->ask(kind == QLatin1String("unanswered") ? QStringLiteral("What did we decide about the offsite?")
                                                     : QStringLiteral("Who sends the pricing memo, and when do prices rise?"),
-               {}, QStringLiteral("en_US"));
+               store ? store->list().records() : QList<MeetingRecord>(), QStringLiteral("en_US"));
     return model;
 }
 
@@ -631,6 +633,7 @@ public:
     std::optional<int> contextSize() override { return std::nullopt; }
     LanguageModelState state() override { return m_state; }
     LanguageModelState freshState() override { return m_state; }
+    QString probedEndpoint() override { return QStringLiteral("http://127.0.0.1:11434/v1"); }
 
 private:
     LanguageModelState m_state;
@@ -663,6 +666,7 @@ QObject* GallerySamples::meetingIntelligence(const QString& state)
     const LanguageModelState fixed = state == u"available"       ? LanguageModelState::available
                                      : state == u"notEnabled"    ? LanguageModelState::notEnabled
                                      : state == u"modelNotReady" ? LanguageModelState::modelNotReady
+                                     : state == u"noModel"       ? LanguageModelState::noModel
                                                                  : LanguageModelState::unavailable;
     auto* model = new MeetingIntelligenceSettingsModel(std::make_shared<FixedLanguageModel>(fixed), {},
                                                        QtScheduler::shared(), this);

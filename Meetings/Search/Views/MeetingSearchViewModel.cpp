@@ -217,9 +217,16 @@ int MeetingSearchViewModel::totalHitCount() const
     return m_model ? m_model->allResponse().totalHitCount : 0;
 }
 
+std::optional<int> MeetingSearchViewModel::meetingsFoundByAsking() const
+{
+    if (!m_ask || m_ask->state() != MeetingAskModel::State::searched || totalHitCount() > 0)
+        return std::nullopt;
+    return m_ask->sources()->count();
+}
+
 QString MeetingSearchViewModel::meetingCountText() const
 {
-    return meetingSearchMeetingCountText(meetingCount());
+    return meetingSearchMeetingCountText(meetingsFoundByAsking().value_or(meetingCount()));
 }
 
 QString MeetingSearchViewModel::hitCountText() const
@@ -229,7 +236,7 @@ QString MeetingSearchViewModel::hitCountText() const
 
 bool MeetingSearchViewModel::showsHitCount() const
 {
-    return m_model && meetingSearchShowsHitCount(m_model->query(), m_model->scope());
+    return m_model && meetingSearchShowsHitCount(m_model->query(), m_model->scope()) && !meetingsFoundByAsking();
 }
 
 QString MeetingSearchViewModel::errorMessage() const

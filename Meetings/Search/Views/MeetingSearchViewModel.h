@@ -223,6 +223,9 @@ signals:
 
 private:
     MeetingSearchModel* searchModel() const { return m_model; }
+    // The meetings a question listed by its words while the typed text matches nothing; the
+    // count shows them then.
+    std::optional<int> meetingsFoundByAsking() const;
     MeetingSearchFilter filter() const;
     MeetingSearchEmptyState emptyState() const;
     QList<QDateTime> matchingDates() const;

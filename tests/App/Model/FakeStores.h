@@ -38,6 +38,7 @@ class FakeCalculatorStore final : public CalculatorStore {};
 class FakeNotesAvailability final : public MeetingNotesAvailability {
 public:
     MeetingIntelligence state() const override { return MeetingIntelligence::notEnabled; }
+    QString serverAddress() const override { return {}; }
     bool openSettings() override { return false; }
 };
 

@@ -110,7 +110,7 @@ TEST(MeetingAnalyzer, SummaryReasonAgreesWithTheIntelligenceState)
     for (const MeetingIntelligence state :
          {MeetingIntelligence::available, MeetingIntelligence::notEnabled, MeetingIntelligence::modelNotReady,
           MeetingIntelligence::deviceNotEligible, MeetingIntelligence::unsupportedLanguage,
-          MeetingIntelligence::unavailable})
+          MeetingIntelligence::unavailable, MeetingIntelligence::noModel})
         EXPECT_EQ(summaryUnavailableReason(state).has_value(), state != MeetingIntelligence::available);
 
     const std::pair<LanguageModelState, std::optional<QString>> cases[] = {
@@ -122,7 +122,11 @@ TEST(MeetingAnalyzer, SummaryReasonAgreesWithTheIntelligenceState)
          QStringLiteral("The local language model is still getting ready. Your recording and transcript are available; "
                         "try creating notes later.")},
         {LanguageModelState::unavailable,
-         QStringLiteral("The local language model is unavailable. Your recording and transcript are still available.")},
+         QStringLiteral("No language-model server answered, so no notes were written. Your recording and transcript "
+                        "are still available.")},
+        {LanguageModelState::noModel,
+         QStringLiteral("The language-model server has no model, so no notes were written. Your recording and "
+                        "transcript are still available.")},
     };
     AnalyzerFixture f;
     for (const auto& [state, reason] : cases) {

@@ -65,10 +65,10 @@ TEST(MeetingIntelligence, StateFollowsTheServer)
          MeetingIntelligence::modelNotReady},
         {"named model missing",
          [](const LoopbackModelServer& s) { return Json{{"endpoint", s.endpoint().toStdString()}, {"model", "Test-Model"}}; },
-         noScript, MeetingIntelligence::unavailable},
+         noScript, MeetingIntelligence::noModel},
         {"no model listed", endpoint,
          [](LoopbackModelServer& s) { s.script("/v1/models", {Reply::json(Json{{"data", Json::array()}})}); },
-         MeetingIntelligence::unavailable},
+         MeetingIntelligence::noModel},
         {"refused",
          [](const LoopbackModelServer&) {
              return Json{{"endpoint", "http://127.0.0.1:" + std::to_string(LoopbackModelServer::unusedPort()) + "/v1"}};
@@ -79,12 +79,15 @@ TEST(MeetingIntelligence, StateFollowsTheServer)
     };
     for (const Case& c : cases) {
         IntelligenceFixture fixture;
-        fixture.configure(c.settings(fixture.server));
+        const Json settings = c.settings(fixture.server);
+        fixture.configure(settings);
         c.script(fixture.server);
         // The first question finds no probe and starts one instead of waiting.
         EXPECT_EQ(fixture.state(), MeetingIntelligence::unavailable) << c.name;
+        EXPECT_EQ(fixture.client.probedEndpoint(), QString()) << c.name;
         fixture.awaitFreshProbe();
         EXPECT_EQ(fixture.state(), c.expected) << c.name;
+        EXPECT_EQ(fixture.client.probedEndpoint().toStdString(), settings["endpoint"].get<std::string>()) << c.name;
     }
 }
 

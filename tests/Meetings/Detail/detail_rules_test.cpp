@@ -254,15 +254,24 @@ TEST(MeetingNotesPending, PerStateAndStatus)
         {ready, I::available, "Ready to write notes", "Write a summary", A::writeNotes},
         {withReason, I::available, "Ready to write notes", "The local language model is on.", A::writeNotes},
         {failed, I::available, "Ready to write notes", "Write a summary", A::none},
-        {ready, I::notEnabled, "Turn on the local language model for meeting notes", "Korvel uses it", A::openSettings},
-        {failed, I::notEnabled, "Turn on the local language model for meeting notes", "Korvel uses it", A::openSettings},
-        {ready, I::modelNotReady, "The local language model is getting ready", "Notes can be written", A::none},
+        {ready, I::notEnabled, "Turn on the language model for meeting notes", "Korvel uses it", A::openSettings},
+        {failed, I::notEnabled, "Turn on the language model for meeting notes", "Korvel uses it", A::openSettings},
+        {ready, I::modelNotReady, "The language model is getting ready", "Notes can be written", A::none},
         {ready, I::deviceNotEligible, "Notes aren’t available", "This computer can’t run", A::none},
-        {ready, I::unsupportedLanguage, "Notes aren’t available", "The local language model doesn’t support", A::none},
-        {ready, I::unavailable, "Notes aren’t available", "The local language model is unavailable", A::none},
+        {ready, I::unsupportedLanguage, "No language model for this meeting’s language",
+         "The language model can’t write notes in this meeting’s language. Your recording", A::none},
+        {ready, I::unavailable, "No language-model server answered",
+         "Notes need a language-model server that you run, such as llama.cpp’s server or Ollama. No server answered "
+         "at http://127.0.0.1:8080/v1, the address set in ~/.config/korvel/language-model.json. See “Meeting notes” "
+         "in Korvel’s README. Your recording",
+         A::none},
+        {ready, I::noModel, "The language-model server has no model",
+         "A language-model server answers at http://127.0.0.1:8080/v1, the address set in "
+         "~/.config/korvel/language-model.json, but it offers no model",
+         A::none},
     };
     for (const auto& c : cases) {
-        const MeetingNotesPendingContent content = meetingNotesPending(c.meeting, c.state);
+        const MeetingNotesPendingContent content = meetingNotesPending(c.meeting, c.state, u"http://127.0.0.1:8080/v1"_qs);
         EXPECT_TRUE(content.isCard);
         EXPECT_EQ(content.title, QString::fromUtf8(c.title));
         EXPECT_TRUE(content.detail.startsWith(QString::fromUtf8(c.detailStart))) << content.detail.toStdString();

@@ -320,27 +320,27 @@ TEST_F(OptionsMenu, ShowsAndEnablesItemsByNotesTranscriptAndTheStore)
         std::function<void(MeetingRecord&)> change;
         MeetingOptionsMenuState state;
     } cases[] = {
-        {"everything", [](MeetingRecord&) {}, {true, true, true, true, true, true, true}},
-        {"no notes", [](MeetingRecord& r) { r.summary.reset(); }, {false, true, true, true, true, true, true}},
-        {"no transcript", [](MeetingRecord& r) { r.transcript.clear(); }, {true, false, false, true, false, true, true}},
+        {"everything", [](MeetingRecord&) {}, {true, true, true, true, true, true, true, {}}},
+        {"no notes", [](MeetingRecord& r) { r.summary.reset(); }, {false, true, true, true, true, true, true, {}}},
+        {"no transcript", [](MeetingRecord& r) { r.transcript.clear(); }, {true, false, false, true, false, true, true, {}}},
         {"summarizing",
          [this](MeetingRecord& r) {
              r.status = MeetingStatus::summarizing;
              store.regenerates = false;
          },
-         {true, true, true, true, true, false, true}},
+         {true, true, true, true, true, false, true, {}}},
         {"recording",
          [this](MeetingRecord& r) {
              store.active = r.id;
              store.regenerates = false;
          },
-         {true, true, true, true, true, false, false}},
+         {true, true, true, true, true, false, false, {}}},
         {"being deleted",
          [this](MeetingRecord& r) {
              store.deleting = {r.id};
              store.regenerates = false;
          },
-         {true, true, true, false, true, false, false}},
+         {true, true, true, false, true, false, false, {}}},
     };
     for (const auto& c : cases) {
         store.regenerates = true;
@@ -375,6 +375,40 @@ TEST_F(OptionsMenu, RewriteStylesCarryTheCheckAndTheCurrentOneRegeneratesToo)
     menu.rewrite(1);
     EXPECT_EQ(store.calls, (QStringList{QStringLiteral("regenerateNotes Plan standup"),
                                         QStringLiteral("regenerateNotes Plan automatic")}));
+}
+
+// While notes cannot be written, the styles say why and choosing one changes nothing.
+TEST_F(OptionsMenu, RewriteWaitsForTheLanguageModelAndSaysWhy)
+{
+    struct Notes final : MeetingNotesAvailability {
+        MeetingIntelligence current = MeetingIntelligence::available;
+        MeetingIntelligence state() const override { return current; }
+        QString serverAddress() const override { return u"http://127.0.0.1:11434/v1"_qs; }
+        bool openSettings() override { return false; }
+    } notes;
+    services.setNotesAvailability(&notes);
+    show(base);
+    const struct {
+        MeetingIntelligence state;
+        const char* says;
+    } cases[] = {
+        {MeetingIntelligence::unavailable, "No language-model server answered"},
+        {MeetingIntelligence::noModel, "The language-model server has no model"},
+        {MeetingIntelligence::modelNotReady, "The language model is getting ready"},
+        {MeetingIntelligence::notEnabled, "Turn on the language model for meeting notes"},
+    };
+    for (const auto& c : cases) {
+        notes.current = c.state;
+        EXPECT_TRUE(menu.canRewrite()) << c.says;
+        EXPECT_EQ(menu.rewriteBlockedText(), QString::fromUtf8(c.says));
+        menu.rewrite(3);
+    }
+    EXPECT_TRUE(store.calls.isEmpty()) << "nothing is saved or started";
+
+    notes.current = MeetingIntelligence::available;
+    EXPECT_EQ(menu.rewriteBlockedText(), QString());
+    menu.rewrite(1);
+    EXPECT_EQ(store.calls, QStringList{u"regenerateNotes Plan general"_qs});
 }
 
 TEST_F(OptionsMenu, DeleteOnlyAsksAndSpellingFromTheMenuClosesOnSaveAndCancel)

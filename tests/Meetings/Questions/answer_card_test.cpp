@@ -98,7 +98,9 @@ TEST_F(AnswerCard, ThreeSourcesOpenTheirOwnPassageAndCloseClears)
     EXPECT_EQ(card->implicitHeight(), 0);
 }
 
-TEST_F(AnswerCard, SettingsLinkOnlyWhileTheModelIsOff)
+// Without a model the card lists the meetings that hold the question's words, without the
+// footnote that an answer was written; the settings link shows only while the model is off.
+TEST_F(AnswerCard, WithoutAModelTheMeetingsFoundAreListedWithoutTheFootnote)
 {
     const struct {
         MeetingIntelligence state;
@@ -107,13 +109,18 @@ TEST_F(AnswerCard, SettingsLinkOnlyWhileTheModelIsOff)
         {MeetingIntelligence::notEnabled, true},
         {MeetingIntelligence::modelNotReady, false},
         {MeetingIntelligence::unavailable, false},
+        {MeetingIntelligence::noModel, false},
     };
     for (const auto& c : cases) {
         answerer->state = c.state;
-        model.ask(u"Who sends the memo?"_qs, {}, u"en_US"_qs);
+        model.ask(u"Who sends the memo?"_qs, {test::pricingMeeting()}, u"en_US"_qs);
+        ASSERT_TRUE(test::pumpUntil([&] { return model.state() == AskState::searched; })) << int(c.state);
         QTest::qWait(20);
         EXPECT_TRUE(shows("answerFailure"));
         EXPECT_EQ(one("answerMessage")->property("text").toString(), model.message());
+        EXPECT_EQ(named("answerSource").size(), 1) << int(c.state);
+        EXPECT_FALSE(shows("answerText"));
+        EXPECT_FALSE(shows("answerFootnote")) << int(c.state);
         EXPECT_EQ(shows("answerSettingsLink"), c.link) << int(c.state);
         if (c.link) {
             QMetaObject::invokeMethod(one("answerSettingsLink"), "clicked");

@@ -119,30 +119,55 @@ TEST(MeetingAskModel, ClearingDuringRetrievalNeverCallsTheAnswerer)
     EXPECT_EQ(run.model->state(), AskModelState::idle);
 }
 
-TEST(MeetingAskModel, AnUnavailableModelFailsAtOnceWithoutRanking)
+// Without a model to answer, the question's words are searched for off the main thread and
+// each meeting holding them is listed once, best first; the answerer is never asked.
+TEST(MeetingAskModel, WithoutAModelTheQuestionsWordsFindTheirMeetings)
 {
+    const struct {
+        const char* name;
+        MeetingIntelligence state;
+        const char* question;
+        QStringList meetings; // titles of the sources, in order
+        const char* message;
+    } cases[] = {
+        {"no server", MeetingIntelligence::unavailable, " Who sends the memo? ", {u"Zephyr sync"_qs},
+         "No language-model server answered, so questions can’t be answered. These meetings hold the words of "
+         "your question:"},
+        {"no model", MeetingIntelligence::noModel, "When do prices rise?", {u"Zephyr sync"_qs, u"Pricing review"_qs},
+         "The language-model server has no model, so questions can’t be answered. These meetings hold the words "
+         "of your question:"},
+        {"no match", MeetingIntelligence::unavailable, "Who feeds the kangaroos?", {},
+         "No language-model server answered, so questions can’t be answered. No meeting holds the words of your "
+         "question."},
+    };
+    for (const auto& c : cases) {
+        AskRun run;
+        MeetingRecord pricing = test::pricingMeeting("2F7B3C4D-1111-4A5B-8C9D-0E1F2A3B4C5D", "Pricing review", 2000);
+        pricing.transcript = {pricing.transcript.front()};
+        pricing.summary.reset();
+        run.records = {test::pricingMeeting(), pricing, test::emptyMeeting("9A8B7C6D-2222-4A5B-8C9D-0E1F2A3B4C5D", "Empty", 3000)};
+        run.answerer->state = c.state;
+        run.ask(QString::fromUtf8(c.question));
+        EXPECT_EQ(run.model->state(), AskModelState::answering) << c.name;
+        ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == AskModelState::searched; })) << c.name;
+        EXPECT_EQ(run.model->question(), QString::fromUtf8(c.question).trimmed()) << c.name;
+        EXPECT_EQ(run.model->message(), QString::fromUtf8(c.message)) << c.name;
+        QStringList titles;
+        for (int row = 0; row < run.model->sources()->count(); ++row)
+            titles << run.model->source(row)->meetingTitle;
+        EXPECT_EQ(titles, c.meetings) << c.name;
+        EXPECT_EQ(run.model->answerText(), QString()) << c.name;
+        EXPECT_TRUE(run.answerer->asked().isEmpty()) << c.name;
+        EXPECT_FALSE(run.rankedOnMainThread) << c.name;
+    }
+
     AskRun run;
-    run.ask(u"When do prices rise?"_qs);
-    ASSERT_TRUE(run.answerer->waitUntilAsked(1));
-    const int ranked = run.languages->calls();
-
-    run.answerer->state = MeetingIntelligence::modelNotReady;
-    run.ask(u" Who sends the memo? "_qs);
-    EXPECT_EQ(run.model->state(), AskModelState::failed);
-    EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
-    EXPECT_EQ(run.model->message(),
-              u"The local language model is still getting ready. Try asking again later; search still works."_qs);
-    EXPECT_FALSE(run.model->showsSettingsLink()) << "only a model that is off is mended in the settings";
-    run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
-    AskRun::settle();
-    EXPECT_EQ(run.model->state(), AskModelState::failed) << "the cancelled request publishes nothing";
-    EXPECT_EQ(run.languages->calls(), ranked);
-
     run.answerer->state = MeetingIntelligence::notEnabled;
     run.ask(u"Who sends the memo?"_qs);
+    ASSERT_TRUE(test::pumpUntil([&] { return run.model->state() == AskModelState::searched; }));
     EXPECT_TRUE(run.model->showsSettingsLink());
-    run.answerer->state = MeetingIntelligence::available;
-    EXPECT_FALSE(run.model->showsSettingsLink()) << "read afresh at each call";
+    run.answerer->state = MeetingIntelligence::modelNotReady;
+    EXPECT_FALSE(run.model->showsSettingsLink()) << "only a model that is off is mended in the settings";
 }
 
 TEST(MeetingAskModel, ALaterQuestionReusesTheMeetingsUntilOneChanges)

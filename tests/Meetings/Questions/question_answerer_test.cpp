@@ -219,7 +219,7 @@ TEST(MeetingQuestionAnswerer, FailureTable)
         {"blank question, model off", false, nothing, u" \n\t"_qs, both, unanswered, 0},
         {"no passages, model off", false, nothing, question, {}, unanswered, 0},
         {"model off", false, nothing, question, both,
-         u"Turn on the local language model in Korvel's settings to ask about your meetings. Search still finds them."_qs, 0},
+         u"The language model is off, so questions can’t be answered."_qs, 0},
         {"no passage fits", true,
          [](LoopbackModelServer& server) {
              server.script("/props", {Reply::json(Json{{"default_generation_settings", {{"n_ctx", 1150}}}})});

@@ -439,6 +439,28 @@ TEST(MeetingRecordingStripModel, CountdownReadsTheClockAtEachTick)
     EXPECT_EQ(strip.countdownText(), QStringLiteral("Stopping in 0 s"));
 }
 
+// Where a view shows the language model's state itself (the Speech page), the models line
+// leaves out why notes are not written; everywhere else it keeps it.
+TEST(MeetingModelStatusView, LeavesOutTheNotesReasonWhereAskedTo)
+{
+    QStringList log;
+    test::FakeMeetingStore store(log);
+    store.setModelState({MeetingSpeakerModelState::Kind::ready, {}});
+    store.setUnavailableReason(QStringLiteral("No language-model server answered, so no notes were written."));
+    for (const bool showsReason : {true, false}) {
+        test::QuickView quick;
+        QQuickItem* view = quick.show("import Korvel.Meetings.Views\nMeetingModelStatus { width: 360; showsReady: true }",
+                                      {{"store", quick.object(&store)}, {"showsReason", showsReason}}, {360, 400});
+        ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
+        QTest::qWait(20);
+        const auto reason = test::namedItems(view, QStringLiteral("modelStatusReason"));
+        ASSERT_EQ(reason.size(), 1);
+        EXPECT_EQ(reason.front()->isVisible(), showsReason);
+        EXPECT_TRUE(view->isVisible()) << "the models line itself still shows";
+        EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 } // namespace
 } // namespace korvel
 

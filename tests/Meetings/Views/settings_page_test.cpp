@@ -155,11 +155,53 @@ TEST(MeetingIntelligenceSettings, RowsPerState)
     for (auto state : {MeetingIntelligence::modelNotReady, MeetingIntelligence::deviceNotEligible,
                        MeetingIntelligence::unsupportedLanguage, MeetingIntelligence::unavailable})
         EXPECT_EQ(meetingIntelligenceRow(state).trailing, T::none);
-    const QString notAvailable =
-        QStringLiteral("Not available on this computer or for this language. Recordings and transcripts still work.");
-    for (auto state : {MeetingIntelligence::deviceNotEligible, MeetingIntelligence::unsupportedLanguage,
-                       MeetingIntelligence::unavailable})
-        EXPECT_EQ(meetingIntelligenceRow(state).detail, notAvailable);
+    const QString unavailable = meetingIntelligenceRow(MeetingIntelligence::unavailable, u"http://127.0.0.1:9/v1"_qs).detail;
+    const QString noModel = meetingIntelligenceRow(MeetingIntelligence::noModel, u"http://127.0.0.1:9/v1"_qs).detail;
+    const QString language = meetingIntelligenceRow(MeetingIntelligence::unsupportedLanguage).detail;
+    EXPECT_EQ(unavailable, u"Notes need a language-model server that you run, such as llama.cpp’s server or Ollama. No "
+                           "server answered at http://127.0.0.1:9/v1, the address set in "
+                           "~/.config/korvel/language-model.json. See “Meeting notes” in Korvel’s README. Recordings "
+                           "and transcripts still work."_qs);
+    EXPECT_EQ(noModel, u"A language-model server answers at http://127.0.0.1:9/v1, the address set in "
+                       "~/.config/korvel/language-model.json, but it offers no model, or not the one that file names. "
+                       "Load a model in the server for notes. See “Meeting notes” in Korvel’s README. Recordings and "
+                       "transcripts still work."_qs);
+    EXPECT_EQ(language, u"The language model can’t write notes in the meetings’ language. Recordings and transcripts "
+                        "still work."_qs);
+    EXPECT_TRUE(meetingIntelligenceRow(MeetingIntelligence::unavailable).detail.contains(
+        u"No server answered at the address set in ~/.config/korvel/language-model.json."_qs))
+        << "before the first look there is no address to name";
+}
+
+// A closed port and a server that lists no model read apart, each naming the address tried.
+TEST(MeetingIntelligenceSettings, TellsANoServerFromAServerWithoutAModel)
+{
+    using Reply = test::LoopbackModelServer::Reply;
+    test::LoopbackModelServer server;
+    server.script("/v1/models", {Reply::json(Json{{"data", Json::array()}})});
+    const QString closed = u"http://127.0.0.1:%1/v1"_qs.arg(test::LoopbackModelServer::unusedPort());
+    const struct {
+        QString endpoint;
+        MeetingIntelligence state;
+        QString says;
+    } cases[] = {
+        {closed, MeetingIntelligence::unavailable, u"No server answered at "_qs + closed},
+        {server.endpoint(), MeetingIntelligence::noModel, u"A language-model server answers at "_qs + server.endpoint()},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString configuration = folder.filePath(QStringLiteral("language-model.json"));
+        test::writeFile(configuration, serializeJson(Json{{"endpoint", c.endpoint.toStdString()}}));
+        ManualClock clock;
+        ManualScheduler scheduler(clock);
+        MeetingIntelligenceSettingsModel row(std::make_shared<HttpLanguageModelClient>(configuration, clock),
+                                             [] { return true; }, scheduler);
+        row.shown();
+        ASSERT_TRUE(test::pumpUntil([&] { return row.state() == c.state && row.detailText().contains(c.says); }))
+            << row.detailText().toStdString();
+        EXPECT_TRUE(row.detailText().contains(u"~/.config/korvel/language-model.json"_qs));
+        row.hidden();
+    }
 }
 
 TEST(MeetingIntelligenceSettings, TurnsFromGettingReadyToOnAtTheNextTick)

@@ -4,7 +4,7 @@ import Korvel.Meetings.Questions
 import ".."
 
 GallerySheet {
-    title: "Meeting answer card: answered with three sources, unanswered, answering, and failed with the settings link"
+    title: "Meeting answer card: answered with three sources, unanswered, answering, and without a model the meetings holding the question's words with the settings link"
     Row {
         spacing: 16
         Repeater {

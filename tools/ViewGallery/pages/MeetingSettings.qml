@@ -35,7 +35,7 @@ GallerySheet {
                     width: 392
                     Korvlet.accent: KorvelSettingsTheme.accent
                     Repeater {
-                        model: ["available", "notEnabled", "modelNotReady", "unavailable"]
+                        model: ["available", "notEnabled", "modelNotReady", "unavailable", "noModel"]
                         MeetingIntelligenceSettings {
                             required property string modelData
                             width: parent.width
