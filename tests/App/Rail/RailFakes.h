@@ -61,6 +61,7 @@ public:
             callbacks.resignedKey();
     }
     bool isExposed() const override { return exposed; }
+    bool hasOpenDialog() const override { return dialogOpen; }
     void setCallbacks(Callbacks c) override { callbacks = std::move(c); }
     QWindow* window() override { return nullptr; }
     void close() override { closed = true; }
@@ -71,6 +72,7 @@ public:
     bool ignoring = false;
     bool isKey = false;
     bool exposed = true;
+    bool dialogOpen = false;
     bool closed = false;
     Callbacks callbacks;
 };
