@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <utility>
 
 namespace korvel {
@@ -69,7 +70,11 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
     m_blurRegion = {};
     connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updateBlur);
     connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updatePointerRegion);
-    connect(&rail, &KorvelRailState::isRevealedChanged, m_view.get(), [this] { updatePointerRegion(); });
+    connect(&rail, &KorvelRailState::isRevealedChanged, m_view.get(), [this] {
+        updatePointerRegion();
+        if (!m_rail->isRevealed())
+            closePopups();
+    });
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
     // Creating from a component that failed to load crashes in Qt 6.4: check first.
     QObject* object = component.isReady() ? component.createWithInitialProperties(
@@ -171,19 +176,40 @@ bool isInPopup(const QQuickItem* item)
 
 } // namespace
 
-bool KorvelPanel::hasOpenDialog() const
+QList<QQuickItem*> KorvelPanel::openPopupItems() const
 {
     // Qt Quick shows each open popup's item in the window's overlay; the item is its popup's child.
+    QList<QQuickItem*> items;
     for (const QQuickItem* layer : contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay") || !layer->isVisible())
             continue;
-        for (const QQuickItem* item : layer->childItems()) {
-            if (item->inherits("QQuickPopupItem") && item->isVisible() && item->parent()
-                && item->parent()->property("modal").toBool())
-                return true;
+        for (QQuickItem* item : layer->childItems()) {
+            if (item->inherits("QQuickPopupItem") && item->isVisible() && item->parent())
+                items.append(item);
         }
     }
-    return false;
+    return items;
+}
+
+bool KorvelPanel::hasOpenDialog() const
+{
+    const QList<QQuickItem*> items = openPopupItems();
+    return std::any_of(items.begin(), items.end(),
+                       [](const QQuickItem* item) { return item->parent()->property("modal").toBool(); });
+}
+
+bool KorvelPanel::hasPopupAt(QPointF point) const
+{
+    const QList<QQuickItem*> items = openPopupItems();
+    return std::any_of(items.begin(), items.end(), [point](const QQuickItem* item) {
+        return QRectF(item->mapToGlobal(QPointF(0, 0)), item->size()).contains(point);
+    });
+}
+
+void KorvelPanel::closePopups()
+{
+    for (QQuickItem* item : openPopupItems())
+        QMetaObject::invokeMethod(item->parent(), "close");
 }
 
 void KorvelPanel::beginClick(const QMouseEvent& press)

@@ -48,6 +48,7 @@ public:
     void resignKey() override;
     bool isExposed() const override { return QQuickWindow::isExposed(); }
     bool hasOpenDialog() const override;
+    bool hasPopupAt(QPointF point) const override;
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
@@ -88,6 +89,10 @@ private:
     void followFocusOutOfPopup();
     // Gives up the input hint that makeKey set, if it did.
     void stopWantingKeys();
+    // The items of the popups, menus and dialogs open over the content.
+    QList<QQuickItem*> openPopupItems() const;
+    // Closes them: they would stay behind a rail that hides.
+    void closePopups();
 
     DisplayServer& m_server;
     BackgroundBlur* m_blur;

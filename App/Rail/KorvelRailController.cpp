@@ -256,7 +256,8 @@ void KorvelRailController::updatePointer(QPointF p, bool isFileDrag)
         m_menuRevealDeadline = 0;
 
     const bool pinPull = state.isPinPullActive();
-    if (zones.inside()) {
+    // A menu may reach past the panel: over it, the pointer is still in the rail.
+    if (zones.inside() || (state.isRevealed() && m_panel->hasPopupAt(p))) {
         m_panel->setIgnoresMouseEvents(false);
         m_hasPointerInside = true;
         m_isPointerOverActivityPeek = zones.collapsedPeek && !isFileDrag;

@@ -207,7 +207,7 @@ void typeIntoTheRailThroughTheWindowManager()
 
 // The body, on a private X server managed by openbox: with the editor focused, the meeting
 // detail's spelling popover, speaker dialog and topic dialog each take the keys once clicked
-// into, and hand them back to the editor when they close.
+// into, and hand them back to the editor when they close; a menu goes with the rail that hides.
 void typeIntoTheMeetingDialogsThroughTheWindowManager()
 {
     RailOnDesktop desktop(QStringLiteral("recorder"));
@@ -281,6 +281,17 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     runXdotool({"type", "--delay", "40", "ok"});
     EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 3000))
         << "keys reach the editor again";
+
+    // The pointer on an open menu is in the rail; a menu open when the rail hides closes with it.
+    clickItem("speakerChip");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QQuickItem* menuItem = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 3000));
+    EXPECT_TRUE(panel.hasPopupAt(restingCentre(menuItem)));
+    EXPECT_FALSE(panel.hasPopupAt(QPointF(700, 800)));
+    runXdotool({"mousemove", "700", "800"});
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 3000)) << "the menu closes with the rail";
 }
 
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
