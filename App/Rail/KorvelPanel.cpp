@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <utility>
 
 namespace korvel {
@@ -33,10 +34,15 @@ KorvelPanel::KorvelPanel(DisplayServer& server, BackgroundBlur* blur, DesktopWin
     setColor(Qt::transparent);
     resize(548, 720);
     m_server.prepareRailWindow(*this);
+    // While a popup is open, Qt Quick's overlay takes the window's presses in an event filter
+    // before event() sees them; the application's filters come first.
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(this, &QQuickWindow::activeFocusItemChanged, this, &KorvelPanel::followFocusOutOfPopup);
 }
 
 KorvelPanel::~KorvelPanel()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     delete m_root;
 }
 
@@ -64,7 +70,11 @@ void KorvelPanel::hostRootView(KorvelModel& model, KorvelRailState& rail, DockPr
     m_blurRegion = {};
     connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updateBlur);
     connect(m_view.get(), &KorvelRailView::frameChanged, this, &KorvelPanel::updatePointerRegion);
-    connect(&rail, &KorvelRailState::isRevealedChanged, m_view.get(), [this] { updatePointerRegion(); });
+    connect(&rail, &KorvelRailState::isRevealedChanged, m_view.get(), [this] {
+        updatePointerRegion();
+        if (!m_rail->isRevealed())
+            closePopups();
+    });
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Korvel/App/Rail/KorvelView.qml")));
     // Creating from a component that failed to load crashes in Qt 6.4: check first.
     QObject* object = component.isReady() ? component.createWithInitialProperties(
@@ -132,11 +142,14 @@ void KorvelPanel::resignKey()
 
 void KorvelPanel::stopWantingKeys()
 {
+    m_keysForPopup = false;
     if (std::exchange(m_wantsKeys, false))
         m_server.setAcceptsKeyboard(*this, false);
 }
 
 namespace {
+
+bool takesText(const QQuickItem* item) { return item && (item->flags() & QQuickItem::ItemAcceptsInputMethod); }
 
 // The topmost shown, enabled item at `scenePoint` that takes text input, in or under `item`.
 QQuickItem* panelTextFieldAt(QQuickItem* item, QPointF scenePoint)
@@ -148,25 +161,100 @@ QQuickItem* panelTextFieldAt(QQuickItem* item, QPointF scenePoint)
         if (QQuickItem* found = panelTextFieldAt(*child, scenePoint))
             return found;
     }
-    const bool takesText = item->flags() & QQuickItem::ItemAcceptsInputMethod;
-    return takesText && item->contains(item->mapFromScene(scenePoint)) ? item : nullptr;
+    return takesText(item) && item->contains(item->mapFromScene(scenePoint)) ? item : nullptr;
+}
+
+// Whether `item` is in a popup or dialog, which Qt Quick shows in the window's overlay.
+bool isInPopup(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
-void KorvelPanel::takeKeysForTextEntry(const QMouseEvent& click)
+QList<QQuickItem*> KorvelPanel::openPopupItems() const
+{
+    // Qt Quick shows each open popup's item in the window's overlay; the item is its popup's child.
+    QList<QQuickItem*> items;
+    for (const QQuickItem* layer : contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay") || !layer->isVisible())
+            continue;
+        for (QQuickItem* item : layer->childItems()) {
+            if (item->inherits("QQuickPopupItem") && item->isVisible() && item->parent())
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+bool KorvelPanel::hasOpenDialog() const
+{
+    const QList<QQuickItem*> items = openPopupItems();
+    return std::any_of(items.begin(), items.end(),
+                       [](const QQuickItem* item) { return item->parent()->property("modal").toBool(); });
+}
+
+bool KorvelPanel::hasPopupAt(QPointF point) const
+{
+    const QList<QQuickItem*> items = openPopupItems();
+    return std::any_of(items.begin(), items.end(), [point](const QQuickItem* item) {
+        return QRectF(item->mapToGlobal(QPointF(0, 0)), item->size()).contains(point);
+    });
+}
+
+void KorvelPanel::closePopups()
+{
+    for (QQuickItem* item : openPopupItems())
+        QMetaObject::invokeMethod(item->parent(), "close");
+}
+
+void KorvelPanel::beginClick(const QMouseEvent& press)
+{
+    m_focusBeforeClick = activeFocusItem();
+    // Judged before the press is delivered: a field that already has focus (a dialog's) is
+    // entered by a click as much as one the click focuses.
+    m_pressedField = panelTextFieldAt(contentItem(), press.scenePosition());
+    // An open dialog keeps the press from the panel's fields under it.
+    if (m_pressedField && !isInPopup(m_pressedField) && hasOpenDialog())
+        m_pressedField = nullptr;
+    m_isClicking = true;
+}
+
+void KorvelPanel::takeKeysForTextEntry()
 {
     if (m_wantsKeys && isActive())
         return;
-    // Qt Quick gives an item active focus only inside the focused window, so a press is
-    // judged by the field under it.
-    const QQuickItem* focus = activeFocusItem();
-    const bool movedIntoField = focus && (focus->flags() & QQuickItem::ItemAcceptsInputMethod)
-                                && focus != m_focusBeforeClick;
-    const bool landedInField = click.type() == QEvent::MouseButtonPress
-                               && panelTextFieldAt(contentItem(), click.scenePosition());
-    if (movedIntoField || landedInField)
-        makeKey();
+    QQuickItem* focus = activeFocusItem();
+    QQuickItem* field = takesText(focus) && focus != m_focusBeforeClick ? focus : m_pressedField.data();
+    if (!field)
+        return;
+    makeKey();
+    m_keysForPopup = isInPopup(field);
+}
+
+void KorvelPanel::followFocusOutOfPopup()
+{
+    if (!m_keysForPopup || m_focusCheckQueued)
+        return;
+    // Judged once the event that moved focus is done: the press that closes a popover may go
+    // on into a field of the panel, which keeps the keys then.
+    m_focusCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_focusCheckQueued = false;
+            const QQuickItem* focus = activeFocusItem();
+            if (!m_keysForPopup || isInPopup(focus))
+                return;
+            m_keysForPopup = false;
+            if (!takesText(focus))
+                resignKey();
+        },
+        Qt::QueuedConnection);
 }
 
 void KorvelPanel::close()
@@ -182,6 +270,14 @@ void KorvelPanel::close()
 
 bool KorvelPanel::event(QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && isInPopup(activeFocusItem())) {
+        // Escape closes the popup or dialog that has the keys before it closes the rail's module.
+        QQuickWindow::event(event);
+        if (event->isAccepted())
+            return true;
+        return m_callbacks.event && m_callbacks.event(PointerEventType::keyDown, Qt::Key_Escape);
+    }
     std::optional<PointerEventType> type;
     int key = 0;
     switch (event->type()) {
@@ -219,16 +315,23 @@ bool KorvelPanel::event(QEvent* event)
         return true;
     const bool isLeftClick = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
                              && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    if (isLeftClick && event->type() == QEvent::MouseButtonPress) {
-        m_focusBeforeClick = activeFocusItem();
-        m_isClicking = true;
-    }
     const bool handled = QQuickWindow::event(event);
+    // The press was noted by eventFilter(); a popup's overlay may have taken it, never the release.
     if (isLeftClick && m_isClicking) {
-        takeKeysForTextEntry(*static_cast<QMouseEvent*>(event));
+        takeKeysForTextEntry();
         m_isClicking = event->type() == QEvent::MouseButtonPress;
     }
     return handled;
+}
+
+bool KorvelPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            beginClick(*press);
+    }
+    return false;
 }
 
 QRegion KorvelPanel::shellRegion() const

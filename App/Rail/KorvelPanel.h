@@ -1,10 +1,11 @@
 #pragma once
 // The rail's window: a frameless, translucent tool window that stays above other windows on
 // every desktop and lets clicks fall through while it ignores mouse events. It takes keyboard
-// focus only while something wants keys (a click into a text field, the clipboard session),
-// never on hover, and hands focus back to the window that had it once it resigns. The rail
-// view is its content; where the compositor offers blur, the desktop behind the rail's glass
-// is blurred, following its shape.
+// focus only while something wants keys (a click into a text field, in the panels or in a
+// popup or dialog over them, or the clipboard session), never on hover, and hands focus back
+// to the window that had it once it resigns, or once the popup it took the keys for has closed.
+// The rail view is its content; where the compositor offers blur, the desktop behind the
+// rail's glass is blurred, following its shape.
 
 #include "App/Rail/RailPanel.h"
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
@@ -46,6 +47,8 @@ public:
     void makeKey() override;
     void resignKey() override;
     bool isExposed() const override { return QQuickWindow::isExposed(); }
+    bool hasOpenDialog() const override;
+    bool hasPopupAt(QPointF point) const override;
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
@@ -61,6 +64,8 @@ public:
             m_callbacks.fileTrayDragEnded(end);
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
@@ -74,11 +79,20 @@ private:
     // otherwise what an open rail shows, so a click that lands on it before the pointer's
     // move has been tracked still reaches it, and nothing of a hidden rail.
     void updatePointerRegion();
-    // Takes keyboard focus after a click that landed in the focused text field or moved focus
-    // into one (a click on a field, or on a button that focuses a field).
-    void takeKeysForTextEntry(const QMouseEvent& click);
+    // Notes where a left press lands and what had focus before it.
+    void beginClick(const QMouseEvent& press);
+    // Takes keyboard focus during a click that landed in a text field or moved focus into one
+    // (a click on a field, or on a button that focuses a field).
+    void takeKeysForTextEntry();
+    // Hands the keys back once the popup they were taken for has closed, unless a text field
+    // of the panel has them now.
+    void followFocusOutOfPopup();
     // Gives up the input hint that makeKey set, if it did.
     void stopWantingKeys();
+    // The items of the popups, menus and dialogs open over the content.
+    QList<QQuickItem*> openPopupItems() const;
+    // Closes them: they would stay behind a rail that hides.
+    void closePopups();
 
     DisplayServer& m_server;
     BackgroundBlur* m_blur;
@@ -89,6 +103,9 @@ private:
     std::uint64_t m_previousActiveWindow = 0;
     QPointer<QQuickItem> m_focusBeforeClick;
     bool m_isClicking = false;
+    QPointer<QQuickItem> m_pressedField; // the text field the click's press landed in
+    bool m_keysForPopup = false; // taken for a text field in a popup
+    bool m_focusCheckQueued = false;
     Callbacks m_callbacks;
     bool m_ignoresMouseEvents = false;
     std::optional<QRegion> m_pointerRegion; // as last set on the server

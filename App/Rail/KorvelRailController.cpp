@@ -256,7 +256,8 @@ void KorvelRailController::updatePointer(QPointF p, bool isFileDrag)
         m_menuRevealDeadline = 0;
 
     const bool pinPull = state.isPinPullActive();
-    if (zones.inside()) {
+    // A menu may reach past the panel: over it, the pointer is still in the rail.
+    if (zones.inside() || (state.isRevealed() && m_panel->hasPopupAt(p))) {
         m_panel->setIgnoresMouseEvents(false);
         m_hasPointerInside = true;
         m_isPointerOverActivityPeek = zones.collapsedPeek && !isFileDrag;
@@ -281,7 +282,7 @@ void KorvelRailController::updatePointer(QPointF p, bool isFileDrag)
     if (!m_hasPointerInside) {
         cancelEntry();
         if (state.isRevealed() && !state.isPinned() && !state.isDropTarget() && !m_clipboardKeyboardSession
-            && !m_startupPending && !externalInteraction() && !m_leavePending) {
+            && !m_startupPending && !externalInteraction() && !m_panel->hasOpenDialog() && !m_leavePending) {
             const double delay = std::max(m_menuRevealDeadline - uptime(), hideDelay);
             m_leavePending = true;
             m_leaveTask = m_environment.scheduler->after(seconds(delay), [this] { leaveFired(); });
@@ -306,7 +307,7 @@ void KorvelRailController::leaveFired()
         return;
     KorvelRailState& state = *m_state;
     if (m_hasPointerInside || state.isPinned() || m_clipboardKeyboardSession || m_startupPending
-        || state.isPinPullActive() || externalInteraction())
+        || state.isPinPullActive() || externalInteraction() || m_panel->hasOpenDialog())
         return;
     state.withCurve(RailCurve::Kind::rail, [&state] { state.dismiss(); });
     m_panel->setIgnoresMouseEvents(true);

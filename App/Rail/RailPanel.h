@@ -43,6 +43,10 @@ public:
     virtual void resignKey() = 0;
     // At least part of the panel can be seen.
     virtual bool isExposed() const = 0;
+    // A modal dialog is open over the panel's content.
+    virtual bool hasOpenDialog() const = 0;
+    // An open popup or menu of the panel's content covers this global point.
+    virtual bool hasPopupAt(QPointF point) const = 0;
     virtual void setCallbacks(Callbacks callbacks) = 0;
     // The window the presentation drives; null where there is none (tests).
     virtual QWindow* window() = 0;

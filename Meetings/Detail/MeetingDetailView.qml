@@ -24,6 +24,7 @@ Column {
     property Component actionItems: null
     property Component topicChapters: null
     readonly property alias detail: detailModel
+    readonly property alias renameDialog: renameDialog
     readonly property color accent: Korvlet.accent
 
     function handOver(item) {
@@ -257,36 +258,24 @@ Column {
     }
 
     // The rename dialog, open while a speaker is being named.
-    Dialog {
+    KorvelDialog {
         id: renameDialog
         objectName: "renameDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        width: 280
         title: qsTr("Name this speaker")
+        message: qsTr("This name applies to this meeting.")
+        acceptTitle: qsTr("Save")
+        canAccept: detailModel.canSaveSpeakerName
+        accent: root.accent
         onClosed: detailModel.cancelRename()
         onAccepted: detailModel.saveRename()
-        Column {
+        KorvelTextField {
+            objectName: "speakerNameField"
             width: parent.width
-            spacing: 10
-            Label { width: parent.width; wrapMode: Text.Wrap; text: qsTr("This name applies to this meeting.") }
-            TextField {
-                objectName: "speakerNameField"
-                width: parent.width
-                placeholderText: qsTr("Name")
-                text: detailModel.speakerName
-                onTextEdited: detailModel.speakerName = text
-            }
-        }
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "saveSpeakerNameButton"
-                text: qsTr("Save")
-                enabled: detailModel.canSaveSpeakerName
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
+            focus: true
+            placeholderText: qsTr("Name")
+            text: detailModel.speakerName
+            onTextEdited: detailModel.speakerName = text
+            onAccepted: renameDialog.acceptIfAllowed()
         }
     }
 

@@ -22,50 +22,6 @@ FocusScope {
     focus: true
     Keys.onEscapePressed: root.cancelled()
 
-    // The rail's dark fields and buttons, whatever the desktop's palette.
-    component Field: T.TextField {
-        id: field
-        implicitWidth: 120
-        implicitHeight: 30
-        leftPadding: 9; rightPadding: 9
-        verticalAlignment: TextInput.AlignVCenter
-        font.pixelSize: 13
-        color: Tokens.dockText
-        placeholderTextColor: Tokens.dockSecondary
-        selectionColor: Tokens.withOpacity(Korvlet.accent, 0.4)
-        selectedTextColor: Tokens.dockText
-        selectByMouse: true
-        background: Rectangle {
-            radius: 8
-            color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.1 : 0.065)
-            border.width: field.activeFocus ? 1 : 0
-            border.color: Tokens.withOpacity(Korvlet.accent, 0.5)
-        }
-    }
-    component FormButton: KorvelButton {
-        id: button
-        property string title
-        property bool prominent: false
-        readonly property color fill: prominent ? Korvlet.accent : Qt.rgba(1, 1, 1, 0.08)
-        focusPolicy: Qt.TabFocus
-        Accessible.name: title
-        contentItem: Rectangle {
-            implicitWidth: label.implicitWidth + 28
-            implicitHeight: 28
-            radius: height / 2
-            color: button.fill
-            opacity: button.enabled ? 1 : 0.45
-            Text {
-                id: label
-                anchors.centerIn: parent
-                text: button.title
-                font.pixelSize: 12
-                font.weight: button.prominent ? Font.DemiBold : Font.Medium
-                color: button.prominent ? Tokens.contrastingText(button.fill) : Tokens.dockText
-            }
-        }
-    }
-
     MeetingSpellingCorrectionForm {
         id: form
         defaults: root.defaults
@@ -94,7 +50,7 @@ FocusScope {
             Row {
                 width: parent.width
                 spacing: 6
-                Field {
+                KorvelTextField {
                     id: heardField
                     objectName: "heardField"
                     width: parent.width - (chooser.visible ? chooser.width + parent.spacing : 0)
@@ -145,7 +101,7 @@ FocusScope {
                 font.pixelSize: 11; font.weight: Font.Medium
                 color: Tokens.dockSecondary
             }
-            Field {
+            KorvelTextField {
                 objectName: "termField"
                 width: parent.width
                 placeholderText: qsTr("Correct spelling")
@@ -198,12 +154,12 @@ FocusScope {
         Row {
             anchors.right: parent.right
             spacing: 8
-            FormButton {
+            KorvelFormButton {
                 objectName: "cancelSpellingButton"
                 title: qsTr("Cancel")
                 onClicked: root.cancelled()
             }
-            FormButton {
+            KorvelFormButton {
                 objectName: "correctSpellingButton"
                 title: qsTr("Correct")
                 prominent: true

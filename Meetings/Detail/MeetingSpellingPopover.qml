@@ -21,11 +21,9 @@ Popup {
     Component.onCompleted: if (shown) open()
     onClosed: if (shown) cancelled()
 
-    background: Rectangle {
+    background: KorvelPopupCard {
         radius: 12
         color: Tokens.dockSurface
-        border.width: 1
-        border.color: Tokens.withOpacity(Tokens.dockText, 0.12)
     }
     contentItem: Loader {
         // A popup's items leave the item tree, so the accent of the place that opens it is

@@ -10,6 +10,8 @@ KorvelButton {
     property QtObject store
     property string meetingId
     readonly property alias topics: topicsModel
+    readonly property alias menu: menu
+    readonly property alias newTopicDialog: newTopicDialog
     readonly property color accent: Korvlet.accent
     readonly property color tint: topicsModel.hasTopics ? accent : Tokens.dockSecondary
 
@@ -119,38 +121,22 @@ KorvelButton {
         }
     }
 
-    Dialog {
+    KorvelDialog {
         id: newTopicDialog
         objectName: "newTopicDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        width: 280
         title: qsTr("New meeting topic")
-        Column {
-            width: parent.width
-            spacing: 10
-            Label {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: qsTr("Use a project, client, or subject. This topic will be available across your meeting library.")
-            }
-            TextField {
-                id: newTopicField
-                objectName: "newTopicField"
-                width: parent.width
-                placeholderText: qsTr("Topic name")
-            }
-        }
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "addTopicButton"
-                text: qsTr("Add")
-                enabled: topicsModel.isAddable(newTopicField.text)
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
+        message: qsTr("Use a project, client, or subject. This topic will be available across your meeting library.")
+        acceptTitle: qsTr("Add")
+        canAccept: topicsModel.isAddable(newTopicField.text)
+        accent: root.accent
         onAccepted: topicsModel.addTopic(newTopicField.text)
+        KorvelTextField {
+            id: newTopicField
+            objectName: "newTopicField"
+            width: parent.width
+            focus: true
+            placeholderText: qsTr("Topic name")
+            onAccepted: newTopicDialog.acceptIfAllowed()
+        }
     }
 }

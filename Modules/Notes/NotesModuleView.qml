@@ -50,30 +50,6 @@ Item {
         completed = true
     }
 
-    // A plain borderless one-line field with a placeholder.
-    component PlainField: T.TextField {
-        id: field
-        property string placeholder
-        implicitHeight: Math.max(contentHeight, placeholderLabel.implicitHeight) + topPadding + bottomPadding
-        padding: 0
-        background: null
-        color: Tokens.dockText
-        selectionColor: Tokens.withOpacity(Korvlet.accent, 0.45)
-        selectByMouse: true
-        verticalAlignment: TextInput.AlignVCenter
-        Text {
-            id: placeholderLabel
-            anchors.fill: parent
-            text: field.placeholder
-            textFormat: Text.PlainText
-            font: field.font
-            color: Tokens.dockSecondary
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            visible: field.length === 0 && field.preeditText.length === 0
-        }
-    }
-
     // One of the two screens: it fades (and slides by `offset` unless motion is reduced) as
     // `shown` goes between 0 and 1, and exists only while shown or moving.
     component Screen: Loader {
@@ -225,12 +201,12 @@ Item {
                     pointSize: 12
                     color: Tokens.dockSecondary
                 }
-                PlainField {
+                KorvelPlainField {
                     objectName: "searchField"
                     x: glass.x + glass.width + 9
                     width: parent.width - x - 12
                     anchors.verticalCenter: parent.verticalCenter
-                    placeholder: qsTr("Find a thought")
+                    placeholderText: qsTr("Find a thought")
                     font.pixelSize: 12
                     Accessible.name: qsTr("Search notes")
                     text: library.query
@@ -400,11 +376,11 @@ Item {
                 }
             }
 
-            PlainField {
+            KorvelPlainField {
                 id: titleField
                 objectName: "titleField"
                 width: parent.width
-                placeholder: qsTr("Untitled note")
+                placeholderText: qsTr("Untitled note")
                 font.pixelSize: 29
                 font.weight: Font.Medium
                 font.letterSpacing: -0.8

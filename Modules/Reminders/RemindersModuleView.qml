@@ -325,15 +325,13 @@ Item {
                     y: 16
                     width: parent.width - 32
                     spacing: 14
-                    T.TextField {
+                    KorvelPlainField {
                         id: composerTitle
                         objectName: "reminderTitleField"
                         width: parent.width
                         placeholderText: qsTr("What needs doing?")
-                        placeholderTextColor: Tokens.dockSecondary
                         Accessible.name: qsTr("Reminder title")
                         font.pixelSize: 17
-                        color: Tokens.dockText
                         selectionColor: root.accent
                         text: root.store ? root.store.composerTitle : ""
                         onTextEdited: root.store.composerTitle = text

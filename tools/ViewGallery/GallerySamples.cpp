@@ -34,6 +34,7 @@
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersViewModel.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
@@ -563,6 +564,25 @@ QObject* GallerySamples::meetingReminderReview(const QString& kind)
     if (kind == u"connected")
         draft.dueDate = m_clock.now().addingSeconds(2 * 86400 + 5 * 3600);
     return new MeetingReminderReviewModel(meetings->actions(), *reminders, draft, kind == u"connected", m_clock, this);
+}
+
+QObject* GallerySamples::remindersView(const QString& composerTitle)
+{
+    const QString root = m_folder.filePath(QStringLiteral("reminders-%1").arg(++m_stores));
+    QDir().mkpath(root + QStringLiteral("/errands"));
+    QFile name(root + QStringLiteral("/errands/displayname"));
+    if (name.open(QIODevice::WriteOnly))
+        name.write("Errands");
+    MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()}, this);
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && reminders->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* view = new RemindersViewModel(*reminders, RemindersMeetingHooks{}, this);
+    view->toggleComposer();
+    view->setComposerTitle(composerTitle);
+    return view;
 }
 
 QString GallerySamples::meetingIdAt(QObject* store, int index) const

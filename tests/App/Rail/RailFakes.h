@@ -7,6 +7,8 @@
 #include "TestDoubles/ManualFrameDriver.h"
 #include "tests/App/Model/ModelFixture.h"
 
+#include <QRectF>
+
 #include <map>
 
 namespace korvel::test {
@@ -61,6 +63,8 @@ public:
             callbacks.resignedKey();
     }
     bool isExposed() const override { return exposed; }
+    bool hasOpenDialog() const override { return dialogOpen; }
+    bool hasPopupAt(QPointF point) const override { return popup.contains(point); }
     void setCallbacks(Callbacks c) override { callbacks = std::move(c); }
     QWindow* window() override { return nullptr; }
     void close() override { closed = true; }
@@ -71,6 +75,8 @@ public:
     bool ignoring = false;
     bool isKey = false;
     bool exposed = true;
+    bool dialogOpen = false;
+    QRectF popup; // an open menu's global frame
     bool closed = false;
     Callbacks callbacks;
 };

@@ -3,6 +3,7 @@
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "tests/App/Rail/RailFakes.h"
+#include "tests/App/Rail/RailMeetings.h"
 #include "tests/support/TestSupport.h"
 #include "tests/App/Model/FakeStores.h"
 #include "Meetings/Export/MeetingNotesExportFile.h"
@@ -209,31 +210,6 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(notesPanel->property("hasContent").toBool());
 }
 
-// A ready meeting with notes, an action item and a section.
-MeetingRecord plannedMeeting()
-{
-    MeetingRecord meeting;
-    meeting.event.title = QStringLiteral("Plan");
-    meeting.status = MeetingStatus::ready;
-    meeting.duration = 600;
-    meeting.microphoneFile = kMeetingMicrophoneFileName;
-    meeting.notesRevision = kCurrentNotesRevision;
-    meeting.summary = MeetingSummary{};
-    meeting.summary->overview = {MeetingInsight{QStringLiteral("o1"), QStringLiteral("Agreed on the plan"), {}}};
-    MeetingActionItem action;
-    action.id = QStringLiteral("a1");
-    action.text = QStringLiteral("Send the deck");
-    meeting.summary->actionItems = {action};
-    meeting.summary->sections = {MeetingNoteSection{QStringLiteral("s1"), QStringLiteral("Budget"),
-                                                    {MeetingInsight{QStringLiteral("p1"), QStringLiteral("Costs"), {}}}}};
-    MeetingTranscriptSegment said;
-    said.id = QStringLiteral("microphone-1");
-    said.text = QStringLiteral("We agreed on the plan");
-    said.end = 4;
-    meeting.transcript = {said};
-    return meeting;
-}
-
 // Opens the capture module's Meetings tab and expands the fixture's only meeting.
 void openMeetingDetail(KorvelViewFixture& f)
 {
@@ -252,7 +228,7 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
 {
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
-    const MeetingRecord meeting = plannedMeeting();
+    const MeetingRecord meeting = test::plannedMeeting();
     f.stores->meetings.setRecords({meeting});
     openMeetingDetail(f);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -418,7 +394,7 @@ TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
 {
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
-    const MeetingRecord meeting = plannedMeeting();
+    const MeetingRecord meeting = test::plannedMeeting();
     f.stores->meetings.setRecords({meeting});
     f.stores->meetings.exports = [](const MeetingRecord& record, const QString& path) {
         writeMeetingNotesExport(record, path, true);

@@ -206,6 +206,32 @@ TEST(KorvelRailController, TimerMachine)
              f.advance(5);
          },
          true, {}},
+        {"a dialog open over the panel blocks the hide until it closes",
+         [](OneRail& f) {
+             f.revealByHover();
+             auto& panel = static_cast<test::FakePanel&>(f.a().panel());
+             panel.dialogOpen = true;
+             f.leave();
+             f.advance(5);
+             EXPECT_TRUE(f.revealed());
+             panel.dialogOpen = false;
+             f.leave();
+             f.advance(0.56);
+         },
+         false, {}},
+        {"the pointer on a menu that reaches past the panel keeps the rail until it leaves the menu",
+         [](OneRail& f) {
+             f.revealByHover();
+             auto& panel = static_cast<test::FakePanel&>(f.a().panel());
+             panel.popup = QRectF(1300, 300, 200, 300);
+             f.moveTo(QPointF(1350, 500));
+             f.advance(5);
+             EXPECT_TRUE(f.revealed());
+             EXPECT_FALSE(panel.ignoring) << "clicks reach the menu";
+             f.leave();
+             f.advance(0.56);
+         },
+         false, {}},
         {"a button held in the panel freezes it open",
          [](OneRail& f) {
              f.revealByHover();

@@ -4,6 +4,7 @@
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/App/Model/ModelFixture.h"
+#include "tests/App/Rail/RailMeetings.h"
 
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
@@ -60,51 +61,110 @@ std::uint64_t activeID(const DesktopWindows& windows)
     return active ? active->id : 0;
 }
 
+// A window of another application, focused by openbox, whose field collects any key sent to it.
+struct EditorWindow {
+    explicit EditorWindow(DesktopWindows& windows)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "Window { title: 'Editor'; x: 100; y: 100; width: 400; height: 200; visible: true\n"
+                          "  TextInput { objectName: 'editorField'; anchors.fill: parent; focus: true } }",
+                          QUrl());
+        object.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(object.get());
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        if (!window)
+            return;
+        field = findItem(window->contentItem(), [](QQuickItem* item) {
+            return item->objectName() == QLatin1String("editorField");
+        });
+        EXPECT_TRUE(test::pumpUntil([&] { return window->isExposed(); }, 5000));
+        windows.activate(window->winId());
+        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == window->winId() && window->isActive(); }, 5000))
+            << "openbox activates the editor";
+    }
+    bool isReady() const { return window && field; }
+    QString text() const { return field->property("text").toString(); }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+    QQuickWindow* window = nullptr;
+    QQuickItem* field = nullptr;
+};
+
+// The private desktop with the editor focused, and the real rails beside it over the fixture's
+// model with `moduleID` enabled.
+struct RailOnDesktop {
+    explicit RailOnDesktop(const QString& moduleID) : editor(windows), displays(fixture.defaults)
+    {
+        fixture.preferences().update([&moduleID](auto& values) { values.enabledIDs.insert(moduleID); });
+        server = X11DisplayServer::open();
+        if (!server) {
+            ADD_FAILURE() << "no X server";
+            return;
+        }
+        rails = std::make_unique<KorvelRails>(
+            *fixture.model, displays, *server,
+            [this] { return std::make_unique<KorvelPanel>(*server, nullptr, &windows); },
+            KorvelRailController::Environment{});
+        rails->start();
+        EXPECT_EQ(rails->rails().size(), 1u);
+        if (rails->rails().empty())
+            return;
+        rail = rails->rails().begin()->second.get();
+        panel = static_cast<KorvelPanel*>(&rail->panel());
+        EXPECT_TRUE(panel->rootItem()) << panel->loadError().toStdString();
+        EXPECT_TRUE(test::pumpUntil([&] { return panel->isExposed(); }, 5000));
+    }
+    bool isReady() const { return editor.isReady() && panel && panel->rootItem() && panel->isExposed(); }
+    // The first shown item named `name` in the rail window, popups included.
+    QQuickItem* find(const char* name) const
+    {
+        return findItem(panel->contentItem(), [name](QQuickItem* item) {
+            return item->objectName() == QLatin1String(name) && item->isVisible();
+        });
+    }
+
+    test::TemporaryHome home;
+    X11DesktopWindows windows;
+    EditorWindow editor;
+    test::ModelFixture fixture;
+    KorvelDisplayPreferences displays;
+    std::unique_ptr<X11DisplayServer> server;
+    std::unique_ptr<KorvelRails> rails;
+    KorvelRailController* rail = nullptr;
+    KorvelPanel* panel = nullptr;
+};
+
+// Where `item` comes to rest: a panel may still be sliding in on a busy machine.
+QPointF restingCentre(QQuickItem* item)
+{
+    QPointF at = item->mapToGlobal(QPointF(0, 0));
+    for (int settled = 0, turns = 0; settled < 3 && turns < 50; ++turns) {
+        test::pumpFor(100);
+        const QPointF now = item->mapToGlobal(QPointF(0, 0));
+        settled = now == at ? settled + 1 : 0;
+        at = now;
+    }
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
+}
+
 // The body, on a private X server managed by openbox: another window has focus, the rail
 // opens by hover and a click, a click into the calculator's field takes the keys, and
 // Escape closes the module and hands them back.
 void typeIntoTheRailThroughTheWindowManager()
 {
-    test::TemporaryHome home;
-    X11DesktopWindows windows;
-
-    QQmlEngine engine;
-    QQmlComponent editorComponent(&engine);
-    editorComponent.setData("import QtQuick\n"
-                            "Window { title: 'Editor'; x: 100; y: 100; width: 400; height: 200; visible: true\n"
-                            "  TextInput { objectName: 'editorField'; anchors.fill: parent; focus: true } }",
-                            QUrl());
-    std::unique_ptr<QObject> editorObject(editorComponent.create());
-    auto* editor = qobject_cast<QQuickWindow*>(editorObject.get());
-    ASSERT_TRUE(editor) << editorComponent.errorString().toStdString();
-    QQuickItem* editorField = findItem(editor->contentItem(), [](QQuickItem* item) {
-        return item->objectName() == QLatin1String("editorField");
-    });
-    ASSERT_TRUE(editorField);
-    ASSERT_TRUE(test::pumpUntil([&] { return editor->isExposed(); }, 5000));
-    windows.activate(editor->winId());
-    ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor->winId() && editor->isActive(); }, 5000))
-        << "openbox activates the editor";
-
-    test::ModelFixture fixture;
-    fixture.preferences().update([](auto& values) { values.enabledIDs.insert(QStringLiteral("calculator")); });
-    KorvelDisplayPreferences displays(fixture.defaults);
-    const auto server = X11DisplayServer::open();
-    ASSERT_TRUE(server);
-    KorvelRails rails(
-        *fixture.model, displays, *server,
-        [&server, &windows] { return std::make_unique<KorvelPanel>(*server, nullptr, &windows); }, {});
-    rails.start();
-    ASSERT_EQ(rails.rails().size(), 1u);
-    KorvelRailController& rail = *rails.rails().begin()->second;
-    auto& panel = static_cast<KorvelPanel&>(rail.panel());
-    ASSERT_TRUE(panel.rootItem()) << panel.loadError().toStdString();
-    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 5000));
+    RailOnDesktop desktop(QStringLiteral("calculator"));
+    ASSERT_TRUE(desktop.isReady());
+    X11DesktopWindows& windows = desktop.windows;
+    EditorWindow& editor = desktop.editor;
+    KorvelRailController& rail = *desktop.rail;
+    KorvelPanel& panel = *desktop.panel;
 
     runXdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
     // The strip's items follow the model's modules.
-    const std::vector<KorvelModule> modules = fixture.model->modules();
+    const std::vector<KorvelModule> modules = desktop.fixture.model->modules();
     const auto calculator = std::find_if(modules.begin(), modules.end(),
                                          [](const KorvelModule& module) { return module.id == QLatin1String("calculator"); });
     ASSERT_NE(calculator, modules.end());
@@ -120,21 +180,11 @@ void typeIntoTheRailThroughTheWindowManager()
     clickAt(glyph->mapToGlobal(QPointF(glyph->width() / 2, glyph->height() / 2)));
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == QLatin1String("calculator"); }, 3000));
     test::pumpFor(800);
-    EXPECT_EQ(activeID(windows), editor->winId()) << "hovering and clicking a button take no focus";
+    EXPECT_EQ(activeID(windows), editor.window->winId()) << "hovering and clicking a button take no focus";
 
-    QQuickItem* field = findItem(panel.rootItem(), [](QQuickItem* item) {
-        return item->objectName() == QLatin1String("expressionField") && item->isVisible();
-    });
+    QQuickItem* field = desktop.find("expressionField");
     ASSERT_TRUE(field);
-    // The panel may still be sliding in on a busy machine: click where the field comes to rest.
-    QPointF fieldAt = field->mapToGlobal(QPointF(0, 0));
-    for (int settled = 0, turns = 0; settled < 3 && turns < 50; ++turns) {
-        test::pumpFor(100);
-        const QPointF now = field->mapToGlobal(QPointF(0, 0));
-        settled = now == fieldAt ? settled + 1 : 0;
-        fieldAt = now;
-    }
-    clickAt(field->mapToGlobal(QPointF(field->width() / 2, field->height() / 2)));
+    clickAt(restingCentre(field));
     ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
         << "a click into the field activates the panel; focus on "
         << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"))
@@ -144,15 +194,104 @@ void typeIntoTheRailThroughTheWindowManager()
     runXdotool({"type", "--delay", "40", "12+3"});
     EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("12+3"); }, 3000))
         << "the field reads: " << field->property("text").toString().toStdString();
-    EXPECT_EQ(editorField->property("text").toString(), QString()) << "no key reached the window behind";
+    EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
 
     runXdotool({"key", "Escape"});
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 3000)) << "Escape closes the module";
-    EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor->winId(); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 3000))
         << "closing hands focus back to the editor";
     runXdotool({"type", "--delay", "40", "ok"});
-    EXPECT_TRUE(test::pumpUntil([&] { return editorField->property("text").toString() == QLatin1String("ok"); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 3000))
         << "keys reach the editor again";
+}
+
+// The body, on a private X server managed by openbox: with the editor focused, the meeting
+// detail's spelling popover, speaker dialog and topic dialog each take the keys once clicked
+// into, and hand them back to the editor when they close; a menu goes with the rail that hides.
+void typeIntoTheMeetingDialogsThroughTheWindowManager()
+{
+    RailOnDesktop desktop(QStringLiteral("recorder"));
+    ASSERT_TRUE(desktop.isReady());
+    X11DesktopWindows& windows = desktop.windows;
+    EditorWindow& editor = desktop.editor;
+    desktop.fixture.stores->meetings.setRecords({test::plannedMeeting()});
+    KorvelRailController& rail = *desktop.rail;
+    KorvelPanel& panel = *desktop.panel;
+
+    runXdotool({"mousemove", "1915", "540"});
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
+    rail.state().open(QStringLiteral("recorder"));
+    QQuickItem* tab = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (tab = desktop.find("tabMeetings")); }, 3000));
+    clickAt(restingCentre(tab));
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (row = desktop.find("meetingRow")); }, 3000));
+    QMetaObject::invokeMethod(row, "open");
+
+    const auto clickItem = [&](const char* name) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] { return (item = desktop.find(name)) && item->isEnabled(); }, 3000)) << name;
+        clickAt(restingCentre(item));
+    };
+    // The transcript's first turn carries the speaker chip near the top of the panel.
+    clickItem("transcriptTab");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const struct {
+        const char* opener;
+        const char* item;
+        const char* field;
+        bool modal;
+    } dialogs[] = {
+        {"optionsButton", "correctSpellingItem", "termField", false},
+        {"speakerChip", "enterNameItem", "speakerNameField", true},
+        {"topicsMenu", "newTopicItem", "newTopicField", true},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.field);
+        ASSERT_EQ(activeID(windows), editor.window->winId()) << "the editor has the keys before";
+        clickItem(dialog.opener);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        clickItem(dialog.item);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find(dialog.field)); }, 3000));
+        field->setProperty("text", QString());
+        if (dialog.modal) {
+            runXdotool({"mousemove", "700", "800"});
+            test::pumpFor(1200);
+            EXPECT_TRUE(rail.state().isRevealed()) << "the rail stays while its dialog is open";
+            EXPECT_TRUE(field->isVisible());
+        }
+
+        clickAt(restingCentre(field));
+        ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
+            << "a click into the dialog's field activates the panel; focus on "
+            << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
+        runXdotool({"type", "--delay", "40", "Lima"});
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("Lima"); }, 3000))
+            << "the field reads: " << field->property("text").toString().toStdString();
+        EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
+
+        runXdotool({"key", "Escape"});
+        EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 3000)) << "Escape closes the dialog";
+        EXPECT_EQ(rail.state().selectedID(), QStringLiteral("recorder")) << "and only the dialog";
+        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 3000))
+            << "closing hands focus back to the editor";
+    }
+    runXdotool({"type", "--delay", "40", "ok"});
+    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 3000))
+        << "keys reach the editor again";
+
+    // The pointer on an open menu is in the rail; a menu open when the rail hides closes with it.
+    clickItem("speakerChip");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QQuickItem* menuItem = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 3000));
+    EXPECT_TRUE(panel.hasPopupAt(restingCentre(menuItem)));
+    EXPECT_FALSE(panel.hasPopupAt(QPointF(700, 800)));
+    runXdotool({"mousemove", "700", "800"});
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 3000)) << "the menu closes with the rail";
 }
 
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
@@ -160,6 +299,12 @@ void typeIntoTheRailThroughTheWindowManager()
 TEST(KorvelPanelFocus, ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack)
 {
     test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoTheRailThroughTheWindowManager, {QStringLiteral("xdotool")});
+}
+
+TEST(KorvelPanelFocus, ClickIntoAMeetingDialogsFieldTakesTheKeysAndClosingHandsThemBack)
+{
+    test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoTheMeetingDialogsThroughTheWindowManager,
+                               {QStringLiteral("xdotool")});
 }
 
 } // namespace

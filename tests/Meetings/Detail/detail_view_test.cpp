@@ -4,11 +4,16 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
+
+#include <functional>
 
 namespace korvel {
 namespace {
@@ -124,7 +129,7 @@ TEST_F(DetailView, RenameDialogSavesTheNameAsTyped)
     detail()->beginRename(QStringLiteral("speaker-1"));
     QTest::qWait(20);
     QQuickItem* field = findInWindow("speakerNameField");
-    QQuickItem* save = findInWindow("saveSpeakerNameButton");
+    QQuickItem* save = findInWindow("dialogAcceptButton");
     ASSERT_TRUE(field && save);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Ana"));
     for (const char* blank : {"", "   "}) {
@@ -138,6 +143,55 @@ TEST_F(DetailView, RenameDialogSavesTheNameAsTyped)
     click(save);
     EXPECT_EQ(store.calls, QStringList{QStringLiteral("renameSpeaker Plan speaker-1 [  Ana Lima ]")});
     EXPECT_TRUE(detail()->renameID().isEmpty());
+}
+
+// The speaker and topic dialogs are the rail's dark cards whatever the desktop's palette, and a
+// long entry stays inside its field.
+TEST_F(DetailView, DialogsAreDarkCardsThatKeepLongEntriesInTheirFields)
+{
+    show(meeting("Plan", MeetingStatus::ready));
+    const auto openTopicDialog = [&] {
+        click(find("topicsMenu"));
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] { return (item = findInWindow("newTopicItem")) && item->isVisible(); }));
+        QMetaObject::invokeMethod(item, "triggered");
+    };
+    const struct {
+        const char* field;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"speakerNameField", [&] { detail()->beginRename(QStringLiteral("speaker-1")); }},
+        {"newTopicField", openTopicDialog},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.field);
+        dialog.open();
+        ASSERT_FALSE(HasFatalFailure());
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] { return (field = findInWindow(dialog.field)) && field->isVisible(); }));
+        QMetaObject::invokeMethod(field, "forceActiveFocus");
+        field->setProperty("text", QStringLiteral("Quarterly planning for the northern distribution partners and their suppliers"));
+        field->setProperty("cursorPosition", field->property("length"));
+        test::pumpFor(300); // the dialog's fade
+        const QImage frame = window.grabWindow();
+        const QRect area = field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).toAlignedRect();
+        const int middle = area.center().y();
+        EXPECT_LT(QColor(frame.pixel(area.left() - 8, middle)).lightness(), 50) << "the card beside the field is dark";
+        int lightInField = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            lightInField += QColor(frame.pixel(x, middle)).lightness() > 150;
+        EXPECT_GT(lightInField, 3) << "light text in the field";
+        for (int x : {area.left() - 12, area.left() - 4, area.right() + 4, area.right() + 12}) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                ASSERT_LT(QColor(frame.pixel(x, y)).lightness(), 100) << "the entry runs out of its field at " << x << "," << y;
+        }
+        QMetaObject::invokeMethod(findInWindow("dialogCancelButton"), "clicked");
+        EXPECT_TRUE(test::pumpUntil([&] {
+            QQuickItem* shownField = findInWindow(dialog.field);
+            return !shownField || !shownField->isVisible();
+        }));
+    }
+    EXPECT_TRUE(store.calls.isEmpty()) << store.calls.join(", ").toStdString();
 }
 
 TEST_F(DetailView, PrepareNotesAndTheProcessingStrip)

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModelTester>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -355,11 +359,29 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_FALSE(findItem(panel, QStringLiteral("addReminderButton"))->isEnabled());
+    // The title field is as tall as its text and shows its placeholder, then what is typed.
+    pumpUntil([] { return false; }, 600); // the composer's fade
+    const auto lightPixelsIn = [&](QQuickItem* item) {
+        const QImage frame = window->grabWindow();
+        const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        int light = 0;
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), frame.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), frame.width() - 1); ++x)
+                light += QColor(frame.pixel(x, y)).lightness() > 100;
+        return light;
+    };
+    EXPECT_GE(field->height(), 17);
+    QQuickItem* placeholder = findItem(field, QStringLiteral("placeholder"));
+    ASSERT_TRUE(placeholder) << "the placeholder shows while the field is empty";
+    EXPECT_EQ(placeholder->property("text").toString(), QStringLiteral("What needs doing?"));
+    EXPECT_GT(lightPixelsIn(placeholder), 20);
     for (const QChar c : QStringLiteral("  Call Ada ")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(window, &press);
     }
     EXPECT_EQ(view->composerTitle(), QStringLiteral("  Call Ada "));
+    EXPECT_FALSE(findItem(field, QStringLiteral("placeholder")));
+    EXPECT_GT(lightPixelsIn(field), 20) << "the typed title shows";
     click(findItem(panel, QStringLiteral("addReminderButton")));
     EXPECT_FALSE(findItem(panel, QStringLiteral("reminderComposer")));
     EXPECT_EQ(QDir(root + QStringLiteral("/errands")).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 2);
