@@ -20,14 +20,20 @@ unavailable() {
   exit 1
 }
 
-# Virtual display on the first free number, accepting connections.
-for n in $(seq 140 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > "$services/xvfb.log" 2>&1 &
+# Virtual display on a number the server itself finds free (two runs starting at once never
+# share one), accepting connections.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$services/display" > "$services/xvfb.log" 2>&1 &
 pids+=($!)
+for _ in $(seq 100); do
+  [[ -s $services/display ]] && break
+  kill -0 "${pids[-1]}" 2> /dev/null || break # Xvfb ended
+  sleep 0.1
+done
+n=$(head -n 1 "$services/display" 2> /dev/null || true)
+[[ -n $n ]] || unavailable "the X server (Xvfb) did not start" "$services/xvfb.log"
 export DISPLAY=":$n"
 for _ in $(seq 100); do
   xdpyinfo > /dev/null 2>&1 && break
-  kill -0 "${pids[-1]}" 2> /dev/null || break # Xvfb ended
   sleep 0.1
 done
 xdpyinfo > /dev/null 2>&1 || unavailable "the X server (Xvfb $DISPLAY) accepts no connection" "$services/xvfb.log"

@@ -52,21 +52,23 @@ std::optional<QString> privateDesktopUnavailable(const QStringList& programs)
 PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* variable, const QStringList& compositor)
 {
     PrivateDesktopRun run;
-    int number = 300;
-    while (number < 400
-           && (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))))
-        ++number;
-    const QString display = QStringLiteral(":%1").arg(number);
-
+    // The server finds a free number itself and writes it once it listens, so tests starting
+    // desktops at once never share one.
     QProcess xserver;
-    xserver.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-    if (!xserver.waitForStarted()
-        || !pumpUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 5000)) {
+    xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    QByteArray written;
+    if (xserver.waitForStarted())
+        pumpUntil([&] {
+            written += xserver.readAllStandardOutput();
+            return written.contains('\n') || xserver.state() == QProcess::NotRunning;
+        }, 5000);
+    const QString number = QString::fromLatin1(written).trimmed();
+    if (!written.contains('\n') || number.isEmpty()) {
         run.output = "Xvfb did not start";
         stopProcess(xserver);
         return run;
     }
+    const QString display = QLatin1Char(':') + number;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
