@@ -246,9 +246,10 @@ double lagBetween(const TrackContents& track, double trackOffset, const TrackCon
     return double(bestLag) / rate;
 }
 
-// SIGTERM to a recording process whose main thread is stuck ends it, and the recording's own
-// threads have closed both track files first: they read to their end.
-TEST_F(CaptureOnPulseTest, SigtermToAStuckProcessEndsItWithTheTracksClosed)
+// SIGTERM to a recording process whose main thread is stuck ends it with both tracks readable.
+// (The track files' own closing on that path is the exit case of the capture's stalled-disk
+// test: each write here already updates the header.)
+TEST_F(CaptureOnPulseTest, SigtermToAStuckProcessEndsItWithReadableTracks)
 {
     Tone microphoneTone(kMicrophoneSink, 440, m_dir.path());
     Tone systemTone(kDefaultSink, 1000, m_dir.path());
