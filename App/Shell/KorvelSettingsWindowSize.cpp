@@ -19,8 +19,9 @@ std::optional<QRect> resizedFrame(const QRect& frame, int chrome, double content
 {
     const QRect area = availableArea.adjusted(16, 16, -16, -16);
     const int areaEnd = area.top() + area.height();
-    const int wanted = int(std::ceil(contentHeight + chrome));
-    const int least = std::min(wanted, minimumContentHeight + chrome);
+    // The window takes no less than its least height, so a shorter page gets that much.
+    const int least = minimumContentHeight + chrome;
+    const int wanted = std::max(int(std::ceil(contentHeight + chrome)), least);
     const int top = std::max(area.top(), std::min(frame.top(), areaEnd - least));
     const int height = std::min(wanted, areaEnd - top);
     if (top == frame.top() && height == frame.height())

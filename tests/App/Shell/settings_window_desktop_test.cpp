@@ -1,5 +1,6 @@
 #include "App/Shell/KorvelSettingsWindow.h"
 #include "tests/App/Shell/SettingsWindowParts.h"
+#include "tests/Platform/DisplayServer/X11Inspection.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,24 +29,31 @@ QQuickItem* currentPage(QQuickItem* item)
     return nullptr;
 }
 
-// The body, under openbox: the window opens low on the screen, where the tallest pages do
-// not fit below its top edge; every tab keeps that edge where it is, and such a page gets the
-// room down to the inset area's bottom and scrolls.
-void changeTabsUnderTheWindowManager()
+// Where a window whose stored geometry is `stored` (the client's, as Qt keeps it) ends up under
+// openbox, and how it follows the tabs: its frame, title bar and borders included as the X
+// server has it, stays inside the inset area, and every tab keeps its top edge.
+void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrolls)
 {
+    SCOPED_TRACE(QStringLiteral("stored top %1, height %2").arg(stored.y()).arg(stored.height()).toStdString());
     test::SettingsParts parts;
-    parts.defaults.setValue(QStringLiteral("KorvelCompactSettingsV3"), Json{{"x", 668}, {"y", 600}, {"height", 380}});
+    parts.defaults.setValue(QStringLiteral("KorvelCompactSettingsV3"),
+                            Json{{"x", stored.x()}, {"y", stored.y()}, {"height", stored.height()}});
     KorvelSettingsWindow window(parts.defaults, parts.controller, {&parts.clipboard, &parts.search, &parts.mark},
                                 parts.updates);
     ASSERT_TRUE(window.loadError().isEmpty()) << window.loadError().toStdString();
     QQuickView& view = *window.window();
     window.show();
-    ASSERT_TRUE(test::pumpUntil([&] { return view.isExposed() && view.frameGeometry().top() < view.y(); }, 5000))
+    ASSERT_TRUE(test::pumpUntil([&] { return view.isExposed() && test::frameOnScreen(view).top() < view.y(); }, 5000))
         << "openbox frames the window";
     test::pumpFor(500);
-    const int top = view.frameGeometry().top();
     const QRect area = view.screen()->availableGeometry().adjusted(16, 16, -16, -16);
-    ASSERT_GT(top, area.top());
+    const auto expectInside = [&](const QRect& frame, const std::string& when) {
+        EXPECT_GE(frame.top(), area.top()) << when;
+        EXPECT_LE(frame.top() + frame.height(), area.top() + area.height()) << when << ": frame " << frame.top()
+                                                                             << " + " << frame.height();
+    };
+    const int top = test::frameOnScreen(view).top();
+    expectInside(test::frameOnScreen(view), "opened");
 
     std::set<int> heights;
     bool scrolled = false;
@@ -54,19 +62,28 @@ void changeTabsUnderTheWindowManager()
                                             settings_pages::Page::korvlets, settings_pages::Page::behavior}) {
         parts.controller.select(settings_pages::key(page));
         test::pumpFor(400);
-        const QRect frame = view.frameGeometry();
+        const QRect frame = test::frameOnScreen(view);
         const std::string name = settings_pages::key(page).toStdString();
         EXPECT_EQ(frame.top(), top) << name;
-        EXPECT_LE(frame.top() + frame.height(), area.top() + area.height()) << name;
+        expectInside(frame, name);
         heights.insert(view.height());
         QQuickItem* shown = currentPage(view.contentItem());
         ASSERT_TRUE(shown) << name;
         if (shown->property("contentHeight").toDouble() > shown->height() + 1)
             scrolled = true;
     }
-    EXPECT_GT(heights.size(), 2u) << "the window fits each page";
-    EXPECT_TRUE(scrolled) << "a page taller than the room below scrolls";
+    EXPECT_EQ(heights.size() > 2, someHeightsFit) << "the window fits each page";
+    EXPECT_EQ(scrolled, somePageScrolls) << "a page taller than the room below scrolls";
     view.hide();
+}
+
+void changeTabsUnderTheWindowManager()
+{
+    // Low on the screen, where the taller pages get the room below and scroll; below the area,
+    // where the window comes up to its least height and every page scrolls; above it.
+    changeTabsFrom(QRect(668, 600, 584, 380), true, true);
+    changeTabsFrom(QRect(668, 1000, 584, 400), false, true);
+    changeTabsFrom(QRect(668, -50, 584, 600), true, false);
 }
 
 // Openbox places and frames the window, so this runs in a child on a private X server with it.

@@ -33,8 +33,10 @@ TEST(KorvelSettingsWindowSize, ResizeKeepsTheTopEdgeAndFitsBelowIt)
         // Outside the area: back in, and no further than that.
         {QRect(400, -40, 584, 528), 500, QRect(400, 16, 584, 528), screen},
         {QRect(400, 700, 584, 400), 600, QRect(400, 496, 584, 388), screen},
-        {QRect(400, 700, 584, 400), 100, QRect(400, 700, 584, 128), screen},
-        {QRect(400, 860, 584, 400), 100, QRect(400, 756, 584, 128), screen},
+        // A page shorter than the least height gets that height, and it has to fit as well.
+        {QRect(400, 100, 584, 528), 100, QRect(400, 100, 584, 388), screen},
+        {QRect(400, 700, 584, 400), 100, QRect(400, 496, 584, 388), screen},
+        {QRect(400, 860, 584, 400), 100, QRect(400, 496, 584, 388), screen},
         // An area lower than the least height: all of it.
         {QRect(400, 100, 584, 400), 600, QRect(400, 16, 584, 284), QRect(0, 0, 1440, 316)},
     };
@@ -43,16 +45,18 @@ TEST(KorvelSettingsWindowSize, ResizeKeepsTheTopEdgeAndFitsBelowIt)
             << "top " << c.frame.top() << ", content " << c.content;
 }
 
-// Whatever the pages ask, a window inside the area keeps its top edge and stays inside.
+// Whatever the pages ask, a window inside the area keeps its top edge and stays inside, never
+// shorter than the least height it takes.
 TEST(KorvelSettingsWindowSize, TabChangesNeverMoveAWindowOnScreen)
 {
     const QRect screen(0, 0, 1920, 1080);
     for (int top = 16; top + 388 <= 1064; top += 12) {
         QRect frame(668, top, 584, 388);
-        for (const double content : {874.0, 928.0, 542.0, 1023.0, 404.0, 360.0, 2400.0}) {
+        for (const double content : {874.0, 928.0, 542.0, 269.0, 1023.0, 404.0, 360.0, 2400.0, 120.0}) {
             if (const auto resized = settings_window::resizedFrame(frame, 28, content, 360, screen))
                 frame = *resized;
             EXPECT_EQ(frame.top(), top) << content;
+            EXPECT_GE(frame.height(), 388) << top << " " << content;
             EXPECT_LE(frame.top() + frame.height(), 1064) << top << " " << content;
         }
     }

@@ -32,6 +32,32 @@ QList<QRect> inputShape(const QWindow& window)
     return result;
 }
 
+QRect frameOnScreen(const QWindow& window)
+{
+    Display* d = display();
+    if (!d)
+        return {};
+    XSync(d, False);
+    Window frame = Window(window.winId());
+    for (;;) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, frame, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        frame = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, frame, &attributes))
+        return {};
+    const int border = attributes.border_width;
+    return QRect(attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border);
+}
+
 QStringList netWmState(const QWindow& window)
 {
     QStringList result;
