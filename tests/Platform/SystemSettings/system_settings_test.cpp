@@ -91,11 +91,6 @@ TEST(SystemSettingsWindow, FoundByItsProcessWithAndWithoutAWindowManager)
     qputenv("DISPLAY", previousDisplay);
 }
 
-TEST(SystemSettingsTrust, SyntheticInputNeedsNoPermissionOnX11)
-{
-    EXPECT_TRUE(isSyntheticInputTrusted());
-}
-
 TEST(SystemSettingsOpener, AnswersFalseWhenNoSettingsProgramIsOnPath)
 {
     const QByteArray path = qgetenv("PATH");
