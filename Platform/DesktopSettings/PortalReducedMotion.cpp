@@ -71,6 +71,7 @@ void PortalReducedMotion::start()
         const QDBusPendingReply<QDBusVariant> reply = *call;
         if (!reply.isError())
             apply(reply.value().variant());
+        emit settled();
     });
 }
 

@@ -24,6 +24,9 @@ public:
 signals:
     // The answer changed.
     void changed(bool reducesMotion);
+    // start()'s read has its reply, an answer or an error (no portal, no such setting), and
+    // reducesMotion() holds what it said.
+    void settled();
 
 private:
     void apply(const QVariant& value);

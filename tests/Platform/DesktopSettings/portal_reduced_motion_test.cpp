@@ -15,13 +15,15 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kConnection = QStringLiteral("korvel-fake-portal");
 
-// A stand-in portal Settings interface on its own connection to the test session bus.
+// A stand-in portal Settings interface on its own connection to the test session bus. With
+// `announceOppositeFirst`, Read announces the opposite value before it answers, so the reader
+// holds something other than the answer until the answer arrives.
 class FakePortalSettings : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
-    explicit FakePortalSettings(bool animations)
-        : animations(animations), m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection))
+    explicit FakePortalSettings(bool animations, bool announceOppositeFirst = false)
+        : animations(animations), announceOppositeFirst(announceOppositeFirst), m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection))
     {
         registered = m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
                      && m_bus.registerService(kService);
@@ -42,6 +44,7 @@ public:
     }
 
     bool animations;
+    bool announceOppositeFirst;
     bool registered = false;
 
 public slots:
@@ -49,6 +52,8 @@ public slots:
     {
         if (group != QLatin1String("org.gnome.desktop.interface") || key != QLatin1String("enable-animations"))
             return QDBusVariant(QString());
+        if (announceOppositeFirst)
+            change(group, key, !animations);
         // Read answers a variant inside a variant.
         return QDBusVariant(QVariant::fromValue(QDBusVariant(animations)));
     }
@@ -60,19 +65,19 @@ private:
     QDBusConnection m_bus;
 };
 
+// The portal announces the opposite just before it answers, so for either value the reader
+// ends on the answer only by taking it from the read.
 TEST(PortalReducedMotion, ReadsTheDesktopsAnimationSettingAtStart)
 {
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "needs the test session bus";
     for (const bool animations : {true, false}) {
         SCOPED_TRACE(animations);
-        FakePortalSettings portal(animations);
+        FakePortalSettings portal(animations, true);
         ASSERT_TRUE(portal.registered);
         PortalReducedMotion reader;
+        QSignalSpy settled(&reader, &PortalReducedMotion::settled);
         reader.start();
-        if (animations)
-            test::pumpFor(300);
-        else
-            EXPECT_TRUE(test::pumpUntil([&] { return reader.reducesMotion(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return settled.count() == 1; }));
         EXPECT_EQ(reader.reducesMotion(), !animations);
     }
 }
@@ -84,8 +89,9 @@ TEST(PortalReducedMotion, FollowsChangesWhileRunning)
     ASSERT_TRUE(portal.registered);
     PortalReducedMotion reader;
     QSignalSpy changes(&reader, &PortalReducedMotion::changed);
+    QSignalSpy settled(&reader, &PortalReducedMotion::settled);
     reader.start();
-    test::pumpFor(300);
+    ASSERT_TRUE(test::pumpUntil([&] { return settled.count() == 1; }));
     portal.change("org.gnome.desktop.interface", "enable-animations", false);
     ASSERT_TRUE(test::pumpUntil([&] { return reader.reducesMotion(); }));
     portal.change("org.gnome.desktop.interface", "gtk-theme", true);
@@ -97,8 +103,9 @@ TEST(PortalReducedMotion, FollowsChangesWhileRunning)
 TEST(PortalReducedMotion, WithoutAPortalMotionIsNotReduced)
 {
     PortalReducedMotion reader;
+    QSignalSpy settled(&reader, &PortalReducedMotion::settled);
     reader.start();
-    test::pumpFor(300);
+    ASSERT_TRUE(test::pumpUntil([&] { return settled.count() == 1; }));
     EXPECT_FALSE(reader.reducesMotion());
 }
 
