@@ -11,8 +11,20 @@
 namespace korvel {
 namespace {
 
+// The item named `name` below `item` in the item tree, which holds the layer's effect.
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
 // The graphical effects' module loads a shader compiler that holds 8 MB once loaded. Where
-// nothing draws shader effects, the design's masks and glows must not bring it in.
+// nothing draws shader effects, the design's masks and glows must not bring it in, even with
+// a mask's layer on and drawn.
 TEST(SoftwareEffects, MasksAndGlowsLoadNoShaderCompiler)
 {
     test::QuickView view;
@@ -23,8 +35,8 @@ Item {
     Rectangle {
         id: glyph
         width: 20; height: 20; color: "white"
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: LayerMask { maskSource: Rectangle { width: 20; height: 20; radius: 4 } }
+        layer.enabled: true
+        layer.effect: LayerMask { objectName: "mask"; maskSource: Rectangle { width: 20; height: 20; radius: 4 } }
     }
     DockGlyphHoverGlow { objectName: "glow"; width: 20; height: 20; source: glyph; accent: "red"; isHovered: true }
 })",
@@ -32,6 +44,7 @@ Item {
     ASSERT_TRUE(root) << view.warnings.join('\n').toStdString();
     ASSERT_EQ(view.window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     view.window.grabWindow();
+    ASSERT_TRUE(itemNamed(root, QStringLiteral("mask"))) << "the mask is made";
 
     auto* glow = root->findChild<QQuickItem*>(QStringLiteral("glow"));
     ASSERT_TRUE(glow);
