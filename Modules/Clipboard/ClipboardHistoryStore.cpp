@@ -255,21 +255,16 @@ ClipboardHistoryStore::JobResult ClipboardHistoryStore::runJob(const Edit& edit,
     }
     // The page is read after a failed edit too: the rows show what is left, and a search
     // this job overtook still gets its page.
-    qint64 countBefore = -1;
     if (edit) {
         try {
-            if (options.countsCapture)
-                countBefore = m_database->countClipboardEntries();
             edit(*m_database);
         } catch (...) {
             result.error = errorText(std::current_exception());
         }
     }
     try {
-        if (options.includeCount) {
+        if (options.includeCount)
             result.count = int(m_database->countClipboardEntries());
-            result.grew = countBefore >= 0 && *result.count > countBefore;
-        }
         // A newer request will read the page again: skip this one's search.
         if (m_latestGeneration.load() != generation)
             return result;
@@ -281,18 +276,19 @@ ClipboardHistoryStore::JobResult ClipboardHistoryStore::runJob(const Edit& edit,
     } catch (...) {
         if (result.error.isEmpty())
             result.error = errorText(std::current_exception());
-        result.pageFailed = true;
     }
     return result;
 }
 
 void ClipboardHistoryStore::apply(JobResult result, bool countsCapture)
 {
+    // Counts arrive in the order of the jobs, so the count held is the one before this job.
+    const bool grew = countsCapture && result.count && *result.count > m_count;
     if (result.count && *result.count != m_count) {
         m_count = *result.count;
         emit countChanged();
     }
-    if (countsCapture && result.grew) {
+    if (grew) {
         ++m_captureRevision;
         emit captureRevisionChanged();
     }
@@ -367,7 +363,7 @@ bool ClipboardHistoryStore::copy(const ClipboardEntry& entry)
         setErrorMessage(tr("Couldn’t copy this item."));
         return false;
     }
-    post([id = entry.id](HistoryDatabase& database) {  database.touchClipboardEntry(id); }, {});
+    post([id = entry.id](HistoryDatabase& database) { database.touchClipboardEntry(id); }, {});
     //: Clipboard status after copying an item
     showStatus(tr("Copied"));
     return true;
@@ -378,7 +374,7 @@ void ClipboardHistoryStore::clear()
     // Rows may be gone although an image file stayed: a failure shows what is left.
     JobOptions options;
     options.includeCount = true;
-    post([](HistoryDatabase& database) {  database.clearClipboardHistory(); }, options);
+    post([](HistoryDatabase& database) { database.clearClipboardHistory(); }, options);
     showStatus(tr("History cleared · favourites kept"));
 }
 
@@ -403,7 +399,7 @@ void ClipboardHistoryStore::remove(const ClipboardEntry& entry)
     // The row may be gone although its image file stayed: a failure shows what is left.
     JobOptions options;
     options.includeCount = true;
-    post([id = entry.id](HistoryDatabase& database) {  database.removeClipboardEntry(id); }, options);
+    post([id = entry.id](HistoryDatabase& database) { database.removeClipboardEntry(id); }, options);
 }
 
 std::optional<ClipboardEntry> ClipboardHistoryStore::entry(qint64 id) const

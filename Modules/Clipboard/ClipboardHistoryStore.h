@@ -131,16 +131,14 @@ private:
         std::optional<std::vector<ClipboardEntry>> rows;
         bool hasMore = false;
         std::optional<int> count;
-        bool grew = false;   // a capture added an entry
         QString error;       // the edit's or the page's failure
-        bool pageFailed = false;
     };
     // An edit of the database, run on its worker; throws on failure.
     using Edit = std::function<void(HistoryDatabase&)>;
     struct JobOptions {
         bool includeCount = false;
         bool reset = false;         // the page is a new search or filter, not an edit of the rows
-        bool countsCapture = false;
+        bool countsCapture = false; // a capture: a new entry raises the capture revision
     };
 
     void storeReadyCaptures();
