@@ -151,7 +151,8 @@ struct Lattice {
     // need not do.
     std::optional<qint64> startingUnit(const icalrecurrencetype& rule, const icaltimetype& like, qint64 index) const
     {
-        for (int tries = 0; tries < 20000 && index >= 1; ++tries) {
+        constexpr int kMaxUnitsBack = 20000;
+        for (int tries = 0; tries < kMaxUnitsBack && index >= 1; ++tries) {
             const icaltimetype value = at(like, begin(index));
             const Mismatch mismatch = mismatchOf(rule, value);
             if (mismatch == Mismatch::none) {
@@ -285,10 +286,7 @@ RuleIteration::RuleIteration(const icalrecurrencetype& rule, const icaltimetype&
 
 void RuleIteration::begin(const icalrecurrencetype& rule, const icaltimetype& firstStart, const icaltimetype& target)
 {
-    const auto fromFirstStart = [&] {
-        m_iterator = icalrecur_iterator_new(rule, firstStart);
-        m_walksFromFirstStart = true;
-    };
+    const auto fromFirstStart = [&] { m_iterator = icalrecur_iterator_new(rule, firstStart); };
     // Begins at `start` as the iteration from the first start is there, `skipped` starts on.
     const auto beginAt = [&](const icaltimetype& start, qint64 skipped) {
         icalrecurrencetype rest = rule;

@@ -30,8 +30,6 @@ public:
 
     // The next start, in the first start's zone; a null time after the last.
     icaltimetype next();
-    // Begun at the first start: every start before the target is walked.
-    bool walksFromFirstStart() const { return m_walksFromFirstStart; }
 
     // Starts counted over one period of a rule's pattern at most; a longer period is walked.
     static constexpr int kMaxPeriodStarts = 20000;
@@ -40,7 +38,6 @@ private:
     void begin(const icalrecurrencetype& rule, const icaltimetype& firstStart, const icaltimetype& target);
 
     icalrecur_iterator* m_iterator = nullptr;
-    bool m_walksFromFirstStart = false;
 };
 
 } // namespace korvel::ical
