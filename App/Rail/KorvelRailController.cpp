@@ -282,7 +282,7 @@ void KorvelRailController::updatePointer(QPointF p, bool isFileDrag)
     if (!m_hasPointerInside) {
         cancelEntry();
         if (state.isRevealed() && !state.isPinned() && !state.isDropTarget() && !m_clipboardKeyboardSession
-            && !m_startupPending && !externalInteraction() && !m_panel->hasOpenDialog() && !m_leavePending) {
+            && !m_startupPending && !m_leavePending && !externalInteraction() && !m_panel->hasOpenDialog()) {
             const double delay = std::max(m_menuRevealDeadline - uptime(), hideDelay);
             m_leavePending = true;
             m_leaveTask = m_environment.scheduler->after(seconds(delay), [this] { leaveFired(); });
