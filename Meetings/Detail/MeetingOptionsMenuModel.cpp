@@ -140,7 +140,10 @@ void MeetingOptionsMenuModel::rewrite(int index)
 {
     const MeetingRecord* shown = meeting();
     const auto styles = allCases<MeetingNoteTemplate>();
-    if (shown && index >= 0 && index < int(styles.size()) && canRewrite() && rewriteBlockedText().isEmpty())
+    if (!shown || index < 0 || index >= int(styles.size()))
+        return;
+    const MeetingOptionsMenuState now = state();
+    if (now.canRewrite && now.rewriteBlockedText.isEmpty())
         m_detail->store()->processing().regenerateNotes(shown->id, styles[size_t(index)]);
 }
 

@@ -425,6 +425,8 @@ void MeetingSearchViewModel::publishDays()
             if (group.hits.isEmpty() || !hasRecord(group.meetingID))
                 continue;
             const MeetingSearchHit& first = group.hits.first();
+            // Every hit of a group is of the same meeting and carries its title.
+            const QString title = drawnText(first.meetingTitle);
             std::vector<MeetingSearchResultItem> items;
             for (const MeetingSearchHit& hit : group.hits) {
                 if (hit.kind == MeetingSearchHitKind::meeting)
@@ -433,12 +435,12 @@ void MeetingSearchViewModel::publishDays()
                                  meetingSearchKindTitle(hit.kind), hit.isCompleted.value_or(false),
                                  drawnText(hit.detail.value_or(QString())),
                                  hit.timestamp ? meetingDurationText(*hit.timestamp) : QString(),
-                                 meetingSearchKindOpenLabel(hit.kind, drawnText(hit.meetingTitle), drawnText(hit.text))});
+                                 meetingSearchKindOpenLabel(hit.kind, title, drawnText(hit.text))});
             }
             const std::optional<QString> findings = meetingSearchFindingsLabel(query, int(items.size()));
             const QString startTime = formatted(first.startedAt, QStringLiteral("jmm"), timeZone);
             const bool hasItems = !items.empty();
-            meetings.push_back({idText(group.meetingID), drawnText(first.meetingTitle),
+            meetings.push_back({idText(group.meetingID), title,
                                 drawnText(meetingSearchFactsLine(startTime, findings, first)), hasItems,
                                 m_collapsed.contains(group.meetingID), first.id, std::move(items)});
         }
