@@ -121,12 +121,15 @@ void makeMeetingFolderPrivate(const QString& folderPath)
         ::close(folder);
         return;
     }
-    if (DIR* entries = ::fdopendir(::dup(folder))) {
+    const int listed = ::dup(folder);
+    if (DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed)) {
         while (const dirent* entry = ::readdir(entries)) {
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
                 makePrivate(folder, entry->d_name);
         }
         ::closedir(entries);
+    } else if (listed >= 0) {
+        ::close(listed);
     }
     makePrivate(folder, ".");
     ::close(folder);
