@@ -63,7 +63,6 @@ struct SerialWorker::Queue {
 SerialWorker::SerialWorker(QString name) : m_name(name), m_queue(std::make_shared<Queue>(std::move(name)))
 {
     m_thread = std::thread([queue = m_queue] { loop(*queue); });
-    m_threadID = m_thread.get_id();
     // Linux thread names hold 15 characters; keep the distinctive tail.
     const QByteArray label = m_name.toUtf8().right(15);
     pthread_setname_np(m_thread.native_handle(), label.constData());
@@ -87,7 +86,7 @@ SerialWorker::~SerialWorker()
         return;
     // Destroyed by one of its own jobs: a join would wait for itself. The job finishes, the
     // loop sees the stop and the thread ends, still holding the queue it reads.
-    if (std::this_thread::get_id() == m_threadID)
+    if (isCurrentThread())
         m_thread.detach();
     else
         m_thread.join();

@@ -28,7 +28,7 @@ public:
     SerialWorker& operator=(const SerialWorker&) = delete;
 
     const QString& name() const { return m_name; }
-    bool isCurrentThread() const { return std::this_thread::get_id() == m_threadID; }
+    bool isCurrentThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
     void post(std::function<void()> job);
     // Runs `job` once `when` has come, after the jobs already due; jobs at the same time run
@@ -100,7 +100,6 @@ private:
     std::shared_ptr<Queue> m_queue;
     WorkerScheduler m_scheduler{*this};
     std::thread m_thread;
-    std::thread::id m_threadID;
 };
 
 } // namespace korvel
