@@ -14,6 +14,12 @@ Item {
 
     readonly property string stateName: root.model ? root.model.stateName : "idle"
 
+    // A message without an answer: the failure, or the meetings found without a model.
+    readonly property bool showsMessage: stateName === "failed" || stateName === "searched"
+
+    // Sources: the answer's, or the meetings holding the question's words.
+    readonly property bool showsSources: stateName === "answered" || stateName === "searched"
+
     visible: root.stateName !== "idle"
     implicitWidth: 360
     implicitHeight: root.stateName !== "idle" ? content.implicitHeight + 32 : 0
@@ -93,7 +99,7 @@ Item {
 
         Column {
             objectName: "answerFailure"
-            visible: root.stateName === "failed" || root.stateName === "searched"
+            visible: root.showsMessage
             width: parent.width
             spacing: 10
             Text {
@@ -109,7 +115,7 @@ Item {
                 objectName: "answerSettingsLink"
                 // Read again whenever the card shows another state or its window comes back; both
                 // are read in the condition, so the binding follows them when compiled.
-                visible: (root.stateName === "failed" || root.stateName === "searched") && Window.active !== undefined && root.model.showsSettingsLink()
+                visible: root.showsMessage && Window.active !== undefined && root.model.showsSettingsLink()
                 contentItem: Text {
                     text: qsTr("Turn on the local language model…")
                     font.pixelSize: 11
@@ -122,7 +128,7 @@ Item {
 
         Column {
             objectName: "answerContent"
-            visible: root.stateName === "answered" || root.stateName === "searched"
+            visible: root.showsSources
             width: parent.width
             spacing: 12
             TextEdit {
@@ -144,7 +150,7 @@ Item {
                 spacing: 6
                 Repeater {
                     id: sourceRows
-                    model: root.model && (root.stateName === "answered" || root.stateName === "searched")
+                    model: root.model && root.showsSources
                            ? root.model.sources : null
                     delegate: KorvelButton {
                         id: row
