@@ -4,7 +4,6 @@
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelUpdateFeed.h"
 #include "Generated/KorvelVersion.h"
-#include "Platform/Updater/NullUpdater.h"
 #include "Platform/Updater/UpdatePrompt.h"
 #include "Platform/Updater/UpdateVerification.h"
 #include "Platform/Updater/VersionComparator.h"
@@ -342,6 +341,11 @@ void FeedUpdater::requestRelaunch()
     };
     if (!delegate() || !delegate()->shouldPostponeRelaunch(install))
         install();
+}
+
+QString noUpdateFeedSentence()
+{
+    return QCoreApplication::translate("Updater", "This copy of Korvel has no update feed.");
 }
 
 } // namespace korvel

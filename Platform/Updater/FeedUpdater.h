@@ -113,4 +113,7 @@ private:
     std::optional<QString> m_downloadError;
 };
 
+// The sentence a start without a feed fails with.
+QString noUpdateFeedSentence();
+
 } // namespace korvel

@@ -136,6 +136,54 @@ bool ownFilesHold(const std::string& code, const std::string& name)
     return false;
 }
 
+// Whether a class of `code` derives from `name` (`: public Name`), which makes an interface used.
+bool derivedFrom(const std::string& code, const std::string& name)
+{
+    const std::regex base(R"((?:public|protected|private)\s+(?:virtual\s+)?(?:\w+::)*)" + name + R"(\b)");
+    return std::regex_search(code, base);
+}
+
+// Whether `code` uses the class `name` in a way that needs an object of it: anything but a
+// forward declaration, an include, or a pointer or reference to it (`X*`, `const X&`,
+// `unique_ptr<X>`), which a file can name while only tests make the object.
+bool usesObjectsOf(const std::string& code, const std::string& name)
+{
+    auto skipSpace = [&](size_t i) {
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])))
+            ++i;
+        return i;
+    };
+    auto endsWith = [&](size_t end, const std::string& word) {
+        size_t i = end;
+        while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1])))
+            --i;
+        return i >= word.size() && code.compare(i - word.size(), word.size(), word) == 0
+            && (i == word.size() || !isNamePart(code[i - word.size() - 1]));
+    };
+    for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        const bool partOfAnotherName = at > 0 && (isNamePart(code[at - 1]) || code[at - 1] == '.');
+        if (partOfAnotherName || (end < code.size() && isNamePart(code[end])))
+            continue;
+        const size_t lineStart = code.rfind('\n', at) == std::string::npos ? 0 : code.rfind('\n', at) + 1;
+        if (code.compare(skipSpace(lineStart), 8, "#include") == 0)
+            continue;
+        size_t next = skipSpace(end);
+        if ((endsWith(at, "class") || endsWith(at, "struct")) && next < code.size() && code[next] == ';')
+            continue;
+        if (code.compare(next, 5, "const") == 0 && next + 5 < code.size() && !isNamePart(code[next + 5]))
+            next = skipSpace(next + 5);
+        if (next < code.size() && (code[next] == '*' || code[next] == '&'))
+            continue;
+        if (next < code.size() && code[next] == '>'
+            && (endsWith(at, "unique_ptr<") || endsWith(at, "shared_ptr<") || endsWith(at, "weak_ptr<")
+                || endsWith(at, "QPointer<")))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string> unreachableViews(const std::string& root, const std::map<std::string, std::string>& allowed)
@@ -175,22 +223,26 @@ std::vector<std::string> classesOnlyTestsUse(const std::string& root, const std:
 {
     const std::vector<SourceFile> application = readFiles(root, kApplicationFolders, {".h", ".cpp", ".qml"});
     const std::vector<SourceFile> tests = readFiles(root, {"tests"}, {".h", ".cpp", ".qml"});
-    static const std::regex declaration(R"(^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*public\s+\w+)");
+    // `class X final : public Y`, `struct X : protected A, public B`, over as many lines as it takes.
+    static const std::regex declaration(
+        R"(\b(?:class|struct)\s+(?:[A-Z][A-Z0-9_]+\s+)?(\w+)(?:\s+final)?\s*:(?!:)\s*)"
+        R"((?:virtual\s+)?(?:public|protected|private)\b)");
     std::vector<std::string> found;
     for (const SourceFile& header : application) {
         if (header.extension != ".h")
             continue;
-        std::istringstream lines(header.code);
-        for (std::string line; std::getline(lines, line);) {
-            std::smatch match;
-            if (!std::regex_search(line, match, declaration))
-                continue;
-            const std::string name = match[1];
+        for (std::sregex_iterator match(header.code.begin(), header.code.end(), declaration), end; match != end;
+             ++match) {
+            const std::string name = (*match)[1];
             if (allowed.count(name))
                 continue;
             const bool used = std::any_of(application.begin(), application.end(), [&](const SourceFile& file) {
-                if (file.stem != header.stem || file.extension == ".qml")
+                if (file.extension == ".qml")
                     return file.names.count(name) > 0;
+                if (file.names.count(name) > 0 && derivedFrom(file.code, name))
+                    return true;
+                if (file.stem != header.stem)
+                    return file.names.count(name) > 0 && usesObjectsOf(file.code, name);
                 return ownFilesHold(file.code, name);
             });
             const bool tested = std::any_of(tests.begin(), tests.end(),

@@ -14,8 +14,10 @@ namespace korvel::layering {
 // uses its type. Paths relative to `root`, sorted; `allowed` maps a path to why it is kept.
 std::vector<std::string> unreachableViews(const std::string& root, const std::map<std::string, std::string>& allowed);
 
-// Classes of the application's headers that implement an interface (`class X : public Y`)
-// and that tests name but no application file uses: "Folder/Header.h: X". `allowed` maps a
+// Classes of the application's headers that implement an interface (`class X : public Y`,
+// over any number of lines) and that tests name but no application file uses: "Folder/Header.h: X".
+// A forward declaration, an include or a pointer or reference to the class is not a use; a
+// construction, a held value, a static call or a class deriving from it is. `allowed` maps a
 // class name to why it is kept.
 std::vector<std::string> classesOnlyTestsUse(const std::string& root, const std::map<std::string, std::string>& allowed);
 

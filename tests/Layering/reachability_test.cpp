@@ -37,27 +37,37 @@ TEST(Reachability, EveryServiceTheTestsUseIsUsedByTheApplication)
                                 << lines(found);
 }
 
-// A small tree with one piece of each kind wired and one left out.
+// A small tree with one piece of each kind wired and some left out: a class that application
+// code only declares, includes or takes by reference is not wired, and a declaration may span lines.
 TEST(Reachability, FindsTheViewAndTheServiceThatNothingWires)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const fs::path root = folder.path().toStdString();
-    write(root, "App/Root.cpp", "// Loads Forgotten.qml in a comment only.\n"
-                                "const char* url = \"qrc:/Korvel/App/Main.qml\";\nauto s = std::make_unique<UsedStore>();\n");
+    write(root, "App/Root.cpp",
+          "// Loads Forgotten.qml in a comment only.\n"
+          "const char* url = \"qrc:/Korvel/App/Main.qml\";\nauto s = std::make_unique<UsedStore>();\n"
+          "#include \"Modules/Notes/PassedStore.h\"\nclass PassedStore;\n"
+          "void take(const PassedStore& store, PassedStore* other, std::unique_ptr<PassedStore> p, Source& s);\n");
     write(root, "App/Main.qml", "import QtQuick\nItem { Panel {} }\n");
     write(root, "Modules/Notes/Panel.qml", "import QtQuick\nItem { property var x: other.Forgotten }\n");
     write(root, "Modules/Notes/Forgotten.qml", "import QtQuick\nItem {}\n");
-    write(root, "Modules/Notes/Stores.h", "class Store {};\nclass UsedStore final : public Store {};\n"
-                                          "class TestOnlyStore final : public Store {};\n");
+    write(root, "Modules/Notes/Stores.h",
+          "class Store {};\nclass UsedStore final : public Store {};\nclass TestOnlyStore final : public Store {};\n"
+          "class PassedStore : public Store {};\nclass SplitStore final\n    : public QObject\n    , public Store {};\n"
+          "class Source : public QObject {};\nclass FileSource final : public Source {};\n");
     write(root, "Modules/Notes/Held.h", "class HeldModel : public QObject {};\nstruct Holder { HeldModel m_model; };\n"
                                         "class RowModel : public QObject {};\n"
                                         "struct Rows { Nested<int, RowModel> m_rows; };\n");
     write(root, "tests/Modules/Notes/stores_test.cpp",
-          "TestOnlyStore a; UsedStore b; HeldModel c; RowModel d;\n");
+          "TestOnlyStore a; UsedStore b; HeldModel c; RowModel d; PassedStore e; SplitStore f; Source g;\n");
 
     EXPECT_EQ(unreachableViews(root.string(), {}), std::vector<std::string>{"Modules/Notes/Forgotten.qml"});
     EXPECT_TRUE(unreachableViews(root.string(), {{"Modules/Notes/Forgotten.qml", "a reason"}}).empty());
-    EXPECT_EQ(classesOnlyTestsUse(root.string(), {}), std::vector<std::string>{"Modules/Notes/Stores.h: TestOnlyStore"});
-    EXPECT_TRUE(classesOnlyTestsUse(root.string(), {{"TestOnlyStore", "a reason"}}).empty());
+    EXPECT_EQ(classesOnlyTestsUse(root.string(), {}),
+              (std::vector<std::string>{"Modules/Notes/Stores.h: TestOnlyStore", "Modules/Notes/Stores.h: PassedStore",
+                                        "Modules/Notes/Stores.h: SplitStore"}));
+    EXPECT_TRUE(classesOnlyTestsUse(root.string(), {{"TestOnlyStore", "a reason"}, {"PassedStore", "a reason"},
+                                                    {"SplitStore", "a reason"}})
+                    .empty());
 }

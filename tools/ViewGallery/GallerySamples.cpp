@@ -40,7 +40,7 @@
 #include "Platform/LanguageModel/LanguageModelClient.h"
 #include "TestDoubles/FakeClipboard.h"
 #include "TestDoubles/NoSystemSleep.h"
-#include "Platform/Updater/NullUpdater.h"
+#include "TestDoubles/NullUpdater.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"

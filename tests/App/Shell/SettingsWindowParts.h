@@ -4,7 +4,7 @@
 
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
-#include "Platform/Updater/NullUpdater.h"
+#include "TestDoubles/NullUpdater.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
 #include "TestDoubles/FakeGlobalHotKeys.h"

@@ -1,5 +1,5 @@
 #include "Core/UserDefaults.h"
-#include "Platform/Updater/NullUpdater.h"
+#include "TestDoubles/NullUpdater.h"
 #include "Platform/Updater/VersionComparator.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,4 @@
-#include "Platform/Updater/NullUpdater.h"
-
-#include <QCoreApplication>
+#include "TestDoubles/NullUpdater.h"
 
 namespace korvel {
 
@@ -9,11 +7,6 @@ NullUpdater::NullUpdater(UserDefaults& defaults, QObject* parent) : StoredSettin
 std::optional<QString> NullUpdater::start()
 {
     return noUpdateFeedSentence();
-}
-
-QString noUpdateFeedSentence()
-{
-    return QCoreApplication::translate("Updater", "This copy of Korvel has no update feed.");
 }
 
 } // namespace korvel

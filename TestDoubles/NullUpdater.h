@@ -1,7 +1,8 @@
 #pragma once
-// The updater of a build without an update feed: it never checks and never starts, but keeps
-// its two automatic settings so they are there once a feed is.
+// An updater that never checks and never starts but keeps its two automatic settings, for
+// the tests and the gallery's settings windows.
 
+#include "Platform/Updater/FeedUpdater.h"
 #include "Platform/Updater/StoredSettingsUpdater.h"
 
 namespace korvel {
@@ -16,8 +17,5 @@ public:
     std::optional<QString> start() override;
     void checkForUpdates() override {}
 };
-
-// The sentence a start without a feed fails with.
-QString noUpdateFeedSentence();
 
 } // namespace korvel
