@@ -6,13 +6,11 @@
 #include "tests/App/Rail/RailMeetings.h"
 #include "tests/support/TestSupport.h"
 #include "tests/App/Model/FakeStores.h"
-#include "Meetings/Export/MeetingNotesExportFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QQuickItem>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -389,16 +387,14 @@ TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
 }
 
 // The detail view the rail shows carries the options menu and the application's services:
-// each item reaches the clipboard, the mail composer and a written file.
+// each item reaches the clipboard, the mail composer, and the store's export with the path the
+// save dialog answered (the store's own tests write the file from there).
 TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
 {
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     const MeetingRecord meeting = test::plannedMeeting();
     f.stores->meetings.setRecords({meeting});
-    f.stores->meetings.exports = [](const MeetingRecord& record, const QString& path) {
-        writeMeetingNotesExport(record, path, true);
-    };
     openMeetingDetail(f);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* button = nullptr;
@@ -428,16 +424,14 @@ TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
     EXPECT_EQ(outlets.drafts.front().subject, QStringLiteral("Plan"));
     EXPECT_TRUE(outlets.drafts.front().body.contains(QStringLiteral("Agreed on the plan")));
 
-    QTemporaryDir folder;
-    f.stores->saveFile.answer = folder.filePath(QStringLiteral("Plan.md"));
+    const QString chosen = QStringLiteral("/tmp/elsewhere/Chosen name.md");
+    f.stores->saveFile.answer = chosen;
+    f.stores->meetings.calls.clear();
     trigger("exportItem");
     ASSERT_EQ(f.stores->saveFile.requests.size(), 1);
     EXPECT_TRUE(f.stores->saveFile.requests.front().proposedPath.endsWith(QStringLiteral("/Plan.md")));
-    QFile written(folder.filePath(QStringLiteral("Plan.md")));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QString markdown = QString::fromUtf8(written.readAll());
-    EXPECT_TRUE(markdown.contains(QStringLiteral("Agreed on the plan")));
-    EXPECT_TRUE(markdown.contains(QStringLiteral("We agreed on the plan"))) << "with the transcript";
+    EXPECT_EQ(f.stores->meetings.calls, QStringList{QStringLiteral("exportNotes Plan ") + chosen})
+        << "the shown meeting, to the path the dialog answered";
 }
 
 } // namespace
