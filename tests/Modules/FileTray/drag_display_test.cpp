@@ -110,10 +110,6 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
         GTEST_SKIP();
     if (!canDrive())
         KORVEL_SKIP_WITHOUT_SERVICE("needs an X server and xdotool (scripts/with-test-services.sh)");
-    // The drags of files and images still miss now and then under Xvfb (about one run in
-    // six): they run only when asked, never in ctest.
-    if (GetParam().isFileDrag && qEnvironmentVariableIsEmpty("KORVEL_FILE_DRAG_CASES"))
-        GTEST_SKIP() << "set KORVEL_FILE_DRAG_CASES=1 to run the drags of files and images";
     const auto server = X11DisplayServer::open();
     const auto pasteboard = X11DragPasteboard::open();
     ASSERT_TRUE(server && pasteboard);
