@@ -31,7 +31,7 @@ TEST(NotificationCenter, DeliversLaterInPostOrderToTheObserversOfThatName)
     EXPECT_TRUE(seen.empty()) << "never delivered inside post";
 
     ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 3; }));
-    test::pumpFor(20);
+    test::deliverPostedCalls();
     EXPECT_EQ(seen, (std::vector<QString>{first.toString(), QStringLiteral("reminders "), second.toString()}));
 }
 
@@ -61,7 +61,7 @@ TEST(NotificationCenter, AnObserverGoesWithItsContext)
     centre.post(QStringLiteral("KorvelShowReminders"));
     context.reset(); // destroyed while the post is queued
     centre.post(QStringLiteral("KorvelShowReminders"));
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(&NotificationCenter::shared(), &NotificationCenter::shared());
     EXPECT_EQ(NotificationCenter::shared().thread(), QThread::currentThread());

@@ -121,9 +121,16 @@ TEST_F(ThumbnailerTest, NoAnswerReachesAContextThatIsGone)
         thumbnailer.requestThumbnail(file, QStringLiteral("text/plain"), 72, &context,
                                      [&](std::optional<QImage>) { called = true; });
     }
-    // The request reaches the service even on a busy machine; its drawn answer follows at once.
-    EXPECT_TRUE(pumpUntil([&] { return service.queued == 1; }));
-    pumpFor(1000);
+    // The service answers in order, so once a later request's answer is in, the first one's
+    // has been handled too.
+    const QString later = home.path() + QStringLiteral("/later.txt");
+    writeFile(later, "another");
+    QObject context;
+    bool laterCalled = false;
+    thumbnailer.requestThumbnail(later, QStringLiteral("text/plain"), 72, &context,
+                                 [&](std::optional<QImage>) { laterCalled = true; });
+    ASSERT_TRUE(pumpUntil([&] { return laterCalled; }));
+    EXPECT_EQ(service.queued, 2);
     EXPECT_FALSE(called);
 }
 
