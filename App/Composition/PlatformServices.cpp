@@ -24,6 +24,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
 #include "Platform/SessionPresence/LogindSessionPresence.h"
 #include "Platform/Sound/PulseSoundOutput.h"
@@ -48,10 +49,11 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
       m_windows(std::make_unique<X11DesktopWindows>()),
       m_links(std::make_unique<DesktopLinkOpener>()),
       m_dragPasteboard(dragPasteboard ? std::move(dragPasteboard) : std::make_unique<NoDragPasteboard>()),
-      m_inputClients(std::make_unique<PulseAudioInputClients>()),
+      m_pulse(std::make_shared<PulseConnection>()),
+      m_inputClients(std::make_unique<PulseAudioInputClients>(m_pulse)),
       m_applications(std::make_unique<ProcRunningApplications>()),
-      m_capture(std::make_unique<PulseAudioCaptureSystem>()),
-      m_playback(std::make_shared<PulseAudioPlaybackOutput>()),
+      m_capture(std::make_unique<PulseAudioCaptureSystem>(m_pulse)),
+      m_playback(std::make_shared<PulseAudioPlaybackOutput>(m_pulse)),
       m_voiceAudio(std::make_shared<PulseVoiceAudio>(*m_capture, *m_playback)),
       m_taps(std::make_unique<PulseSystemAudioTapProvider>()),
       m_clipboardReader(std::make_unique<QtClipboardReader>()),

@@ -29,6 +29,7 @@ class KorvelFeedback;
 class LanguageIdentifier;
 class LanguageModelClient;
 class PortalReducedMotion;
+class PulseConnection;
 class QtClipboardReader;
 class SaveFileChooser;
 class SoundOutput;
@@ -117,6 +118,8 @@ private:
     std::unique_ptr<DesktopWindows> m_windows;
     std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<DragPasteboard> m_dragPasteboard;
+    // The one PulseAudio connection of the input clients, the capture system and the playback.
+    std::shared_ptr<PulseConnection> m_pulse;
     std::unique_ptr<AudioInputClients> m_inputClients;
     std::unique_ptr<RunningApplications> m_applications;
     std::unique_ptr<AudioCaptureSystem> m_capture;

@@ -1,6 +1,6 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 
-#include "Platform/PulseAudio/PulseContext.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 #include "Platform/PulseAudio/PulseRecordClock.h"
 
 #include <pulse/pulseaudio.h>
@@ -88,6 +88,10 @@ DeviceInfo sinkInfo(const PulseContext& pulse, const QString& name)
         throw pulse.failure();
     return query.info;
 }
+
+struct DeviceWatch final : AudioDeviceWatch {
+    std::unique_ptr<PulseConnection::Subscription> subscription;
+};
 
 AudioSystemFailure missing()
 {
@@ -293,73 +297,21 @@ private:
 
 } // namespace
 
-// Server events for one watcher; moved to the new connection whenever the system reconnects.
-class PulseAudioCaptureSystem::DeviceWatch final : public AudioDeviceWatch {
-public:
-    DeviceWatch(PulseAudioCaptureSystem& system, std::function<void(AudioDeviceEvent)> events)
-        : m_system(system), m_events(std::move(events))
-    {
-    }
-    ~DeviceWatch() override
-    {
-        std::lock_guard guard(m_system.m_mutex);
-        std::erase(m_system.m_watches, this);
-        detach();
-    }
+PulseAudioCaptureSystem::PulseAudioCaptureSystem(std::shared_ptr<PulseConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
 
-    // With the system's mutex held.
-    void attach(std::shared_ptr<PulseContext> pulse)
-    {
-        detach();
-        m_id = pulse->addEventHandler(PA_SUBSCRIPTION_MASK_SERVER, [events = m_events](int type, std::uint32_t) {
-            if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE)
-                return;
-            events(AudioDeviceEvent::defaultInputChanged);
-            events(AudioDeviceEvent::defaultOutputChanged);
-        });
-        m_pulse = std::move(pulse);
-    }
-
-private:
-    void detach()
-    {
-        if (m_pulse)
-            m_pulse->removeEventHandler(m_id);
-        m_pulse.reset();
-    }
-
-    PulseAudioCaptureSystem& m_system;
-    std::function<void(AudioDeviceEvent)> m_events;
-    std::shared_ptr<PulseContext> m_pulse;
-    int m_id = 0;
-};
-
-PulseAudioCaptureSystem::PulseAudioCaptureSystem(QString server) : m_server(std::move(server)) {}
+PulseAudioCaptureSystem::PulseAudioCaptureSystem(QString server)
+    : PulseAudioCaptureSystem(std::make_shared<PulseConnection>(std::move(server)))
+{
+}
 
 PulseAudioCaptureSystem::~PulseAudioCaptureSystem() = default;
 
-std::shared_ptr<PulseContext> PulseAudioCaptureSystem::connection()
-{
-    std::lock_guard guard(m_mutex);
-    if (m_context) {
-        PulseContext::Lock lock(*m_context);
-        if (m_context->isReady())
-            return m_context;
-    }
-    m_context = std::make_shared<PulseContext>(m_server);
-    // Watches of a connection that broke carry on with the new one.
-    for (DeviceWatch* watch : m_watches) {
-        try {
-            watch->attach(m_context);
-        } catch (const AudioSystemFailure&) {
-        }
-    }
-    return m_context;
-}
-
 QString PulseAudioCaptureSystem::defaultInput()
 {
-    const auto pulse = connection();
+    const auto pulse = m_connection->context();
     const QString name = serverNames(*pulse).defaultSource;
     if (name.isEmpty() || !sourceInfo(*pulse, name).found)
         throw missing();
@@ -368,7 +320,7 @@ QString PulseAudioCaptureSystem::defaultInput()
 
 QString PulseAudioCaptureSystem::outputMonitor()
 {
-    const auto pulse = connection();
+    const auto pulse = m_connection->context();
     const QString sink = serverNames(*pulse).defaultSink;
     if (sink.isEmpty())
         throw missing();
@@ -380,7 +332,7 @@ QString PulseAudioCaptureSystem::outputMonitor()
 
 AudioCaptureFormat PulseAudioCaptureSystem::deviceFormat(const QString& device)
 {
-    const DeviceInfo info = sourceInfo(*connection(), device);
+    const DeviceInfo info = sourceInfo(*m_connection->context(), device);
     if (!info.found)
         throw missing();
     return info.format;
@@ -391,16 +343,19 @@ std::unique_ptr<AudioCaptureStream> PulseAudioCaptureSystem::record(const QStrin
                                                                     AudioCaptureReceiver& receiver,
                                                                     std::function<void(AudioStreamEvent)> events)
 {
-    return std::make_unique<PulseRecordStream>(connection(), device, format, receiver, std::move(events));
+    return std::make_unique<PulseRecordStream>(m_connection->context(), device, format, receiver, std::move(events));
 }
 
 std::unique_ptr<AudioDeviceWatch> PulseAudioCaptureSystem::watchDevices(std::function<void(AudioDeviceEvent)> events)
 {
-    const auto pulse = connection();
-    auto watch = std::make_unique<DeviceWatch>(*this, std::move(events));
-    std::lock_guard guard(m_mutex);
-    watch->attach(pulse);
-    m_watches.push_back(watch.get());
+    auto watch = std::make_unique<DeviceWatch>();
+    watch->subscription = m_connection->subscribe(
+        PA_SUBSCRIPTION_MASK_SERVER, [events = std::move(events)](int type, std::uint32_t) {
+            if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE)
+                return;
+            events(AudioDeviceEvent::defaultInputChanged);
+            events(AudioDeviceEvent::defaultOutputChanged);
+        });
     return watch;
 }
 

@@ -7,18 +7,17 @@
 #include "Platform/AudioCapture/AudioCaptureSystem.h"
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace korvel {
 
-class PulseContext;
+class PulseConnection;
 
 class PulseAudioCaptureSystem final : public AudioCaptureSystem {
 public:
-    // `server` names a PulseAudio server ("unix:/path"); empty means the default one. The
-    // connection is made on first use and made again after it broke; device watches move
-    // to the new connection. Streams and watches must go before the system.
+    // Works on `connection`, made on first use and made again after it broke; device
+    // watches move to the new connection. Streams and watches must go before the system.
+    explicit PulseAudioCaptureSystem(std::shared_ptr<PulseConnection> connection);
+    // On a connection of its own to `server` ("unix:/path"; empty for the default one).
     explicit PulseAudioCaptureSystem(QString server = {});
     ~PulseAudioCaptureSystem() override;
 
@@ -34,13 +33,7 @@ public:
     static constexpr int kFragmentMilliseconds = 20;
 
 private:
-    class DeviceWatch;
-    std::shared_ptr<PulseContext> connection();
-
-    QString m_server;
-    std::mutex m_mutex;
-    std::shared_ptr<PulseContext> m_context; // guarded by m_mutex
-    std::vector<DeviceWatch*> m_watches;     // guarded by m_mutex
+    std::shared_ptr<PulseConnection> m_connection;
 };
 
 } // namespace korvel

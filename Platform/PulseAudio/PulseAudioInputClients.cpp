@@ -1,6 +1,6 @@
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
 
-#include "Platform/PulseAudio/PulseContext.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -55,77 +55,32 @@ void outputArrived(pa_context*, const pa_source_output_info* info, int end, void
     listing->outputs.emplace_back(info->source, std::move(client));
 }
 
-} // namespace
-
-// Server events for one watcher; moved to the new connection whenever the object reconnects.
-class PulseAudioInputClients::Watch final : public AudioInputClientWatch {
-public:
-    Watch(PulseAudioInputClients& owner, std::function<void()> changed)
-        : m_owner(owner), m_changed(std::move(changed))
-    {
-    }
-    ~Watch() override
-    {
-        std::lock_guard guard(m_owner.m_mutex);
-        std::erase(m_owner.m_watches, this);
-        detach();
-    }
-
-    // With the owner's mutex held.
-    void attach(std::shared_ptr<PulseContext> pulse)
-    {
-        detach();
-        m_id = pulse->addEventHandler(kWatchedFacilities, [changed = m_changed](int, std::uint32_t) { changed(); });
-        m_pulse = std::move(pulse);
-    }
-
-private:
-    void detach()
-    {
-        if (m_pulse)
-            m_pulse->removeEventHandler(m_id);
-        m_pulse.reset();
-    }
-
-    PulseAudioInputClients& m_owner;
-    std::function<void()> m_changed;
-    std::shared_ptr<PulseContext> m_pulse;
-    int m_id = 0;
+struct Watch final : AudioInputClientWatch {
+    std::unique_ptr<PulseConnection::Subscription> subscription;
 };
 
-PulseAudioInputClients::PulseAudioInputClients(QString server) : m_server(std::move(server)) {}
+} // namespace
+
+PulseAudioInputClients::PulseAudioInputClients(std::shared_ptr<PulseConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
+
+PulseAudioInputClients::PulseAudioInputClients(QString server)
+    : PulseAudioInputClients(std::make_shared<PulseConnection>(std::move(server)))
+{
+}
 
 PulseAudioInputClients::~PulseAudioInputClients() = default;
 
-std::shared_ptr<PulseContext> PulseAudioInputClients::connection()
-{
-    std::lock_guard guard(m_mutex);
-    if (m_context) {
-        PulseContext::Lock lock(*m_context);
-        if (m_context->isReady())
-            return m_context;
-    }
-    try {
-        m_context = std::make_shared<PulseContext>(m_server);
-    } catch (const AudioSystemFailure&) {
-        m_context.reset();
-        return nullptr;
-    }
-    // Watches of a connection that broke carry on with the new one.
-    for (Watch* watch : m_watches) {
-        try {
-            watch->attach(m_context);
-        } catch (const AudioSystemFailure&) {
-        }
-    }
-    return m_context;
-}
-
 std::vector<AudioInputClient> PulseAudioInputClients::current()
 {
-    const auto pulse = connection();
-    if (!pulse)
+    std::shared_ptr<PulseContext> pulse;
+    try {
+        pulse = m_connection->context();
+    } catch (const AudioSystemFailure&) {
         return {};
+    }
     Listing listing;
     listing.pulse = pulse.get();
     {
@@ -143,17 +98,13 @@ std::vector<AudioInputClient> PulseAudioInputClients::current()
 
 std::unique_ptr<AudioInputClientWatch> PulseAudioInputClients::watch(std::function<void()> changed)
 {
-    const auto pulse = connection();
-    if (!pulse)
-        return nullptr;
-    auto watch = std::make_unique<Watch>(*this, std::move(changed));
-    std::lock_guard guard(m_mutex);
+    auto watch = std::make_unique<Watch>();
     try {
-        watch->attach(pulse);
+        watch->subscription =
+            m_connection->subscribe(kWatchedFacilities, [changed = std::move(changed)](int, std::uint32_t) { changed(); });
     } catch (const AudioSystemFailure&) {
         return nullptr;
     }
-    m_watches.push_back(watch.get());
     return watch;
 }
 

@@ -8,18 +8,17 @@
 #include <QString>
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace korvel {
 
-class PulseContext;
+class PulseConnection;
 
 class PulseAudioInputClients final : public AudioInputClients {
 public:
-    // `server` names a PulseAudio server ("unix:/path"); empty means the default one. The
-    // connection is made on first use and made again after it broke; watches move to the
-    // new connection. Watches must go before the object.
+    // Works on `connection`, made on first use and made again after it broke; watches move
+    // to the new connection. Watches must go before the object.
+    explicit PulseAudioInputClients(std::shared_ptr<PulseConnection> connection);
+    // On a connection of its own to `server` ("unix:/path"; empty for the default one).
     explicit PulseAudioInputClients(QString server = {});
     ~PulseAudioInputClients() override;
 
@@ -27,14 +26,7 @@ public:
     std::unique_ptr<AudioInputClientWatch> watch(std::function<void()> changed) override;
 
 private:
-    class Watch;
-    // Null when the server cannot be reached.
-    std::shared_ptr<PulseContext> connection();
-
-    QString m_server;
-    std::mutex m_mutex;
-    std::shared_ptr<PulseContext> m_context; // guarded by m_mutex
-    std::vector<Watch*> m_watches;           // guarded by m_mutex
+    std::shared_ptr<PulseConnection> m_connection;
 };
 
 } // namespace korvel

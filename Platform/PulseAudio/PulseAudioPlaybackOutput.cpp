@@ -1,6 +1,6 @@
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 
-#include "Platform/PulseAudio/PulseContext.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -116,29 +116,30 @@ private:
 
 } // namespace
 
-PulseAudioPlaybackOutput::PulseAudioPlaybackOutput(QString server) : m_server(std::move(server)) {}
+PulseAudioPlaybackOutput::PulseAudioPlaybackOutput(std::shared_ptr<PulseConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
+
+PulseAudioPlaybackOutput::PulseAudioPlaybackOutput(QString server)
+    : PulseAudioPlaybackOutput(std::make_shared<PulseConnection>(std::move(server)))
+{
+}
 
 PulseAudioPlaybackOutput::~PulseAudioPlaybackOutput() = default;
 
-std::shared_ptr<PulseContext> PulseAudioPlaybackOutput::connection()
+std::shared_ptr<PulseContext> PulseAudioPlaybackOutput::context()
 {
-    std::lock_guard guard(m_mutex);
-    if (m_context) {
-        PulseContext::Lock lock(*m_context);
-        if (m_context->isReady())
-            return m_context;
-    }
     try {
-        m_context = std::make_shared<PulseContext>(m_server);
+        return m_connection->context();
     } catch (const AudioSystemFailure& failure) {
         throw playbackFailure(failure.status());
     }
-    return m_context;
 }
 
 double PulseAudioPlaybackOutput::outputRate()
 {
-    const auto pulse = connection();
+    const auto pulse = context();
     struct Query {
         const PulseContext* pulse;
         double rate = 0;
@@ -159,7 +160,7 @@ double PulseAudioPlaybackOutput::outputRate()
 std::unique_ptr<AudioPlaybackStream> PulseAudioPlaybackOutput::open(double rate, int channels,
                                                                    AudioPlaybackSource& source)
 {
-    return std::make_unique<PulsePlaybackStream>(connection(), rate, channels, source);
+    return std::make_unique<PulsePlaybackStream>(context(), rate, channels, source);
 }
 
 } // namespace korvel

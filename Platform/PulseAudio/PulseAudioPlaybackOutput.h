@@ -6,15 +6,17 @@
 #include "Platform/AudioPlayback/AudioPlaybackOutput.h"
 
 #include <memory>
-#include <mutex>
 
 namespace korvel {
 
+class PulseConnection;
 class PulseContext;
 
 class PulseAudioPlaybackOutput final : public AudioPlaybackOutput {
 public:
-    // `server` names a PulseAudio server ("unix:/path"); empty means the default one.
+    // Plays on `connection`, made on first use and made again after it broke.
+    explicit PulseAudioPlaybackOutput(std::shared_ptr<PulseConnection> connection);
+    // On a connection of its own to `server` ("unix:/path"; empty for the default one).
     explicit PulseAudioPlaybackOutput(QString server = {});
     ~PulseAudioPlaybackOutput() override;
 
@@ -25,11 +27,10 @@ public:
     static constexpr int kTargetLatencyMilliseconds = 50;
 
 private:
-    std::shared_ptr<PulseContext> connection();
+    // The connection's context; throws AudioPlaybackFailure when no server answers.
+    std::shared_ptr<PulseContext> context();
 
-    QString m_server;
-    std::mutex m_mutex;
-    std::shared_ptr<PulseContext> m_context;
+    std::shared_ptr<PulseConnection> m_connection;
 };
 
 } // namespace korvel
