@@ -44,49 +44,48 @@ struct DeviceInfo {
     AudioCaptureFormat format;
 };
 
-DeviceInfo sourceInfo(const PulseContext& pulse, const QString& name)
+// Asks for the device `name` through `get` (pa_context_get_source_info_by_name or the sink's),
+// reading what it needs with `read`. A missing device ends the operation with an error,
+// which is "not found" here.
+template <typename Info, typename Get, typename Read>
+DeviceInfo deviceInfo(const PulseContext& pulse, const QString& name, Get get, Read read)
 {
     struct Query {
         const PulseContext* pulse;
+        Read read;
         DeviceInfo info;
-    } query{&pulse, {}};
+    } query{&pulse, read, {}};
     const QByteArray utf8 = name.toUtf8();
     PulseContext::Lock lock(pulse);
-    const auto done = [](pa_context*, const pa_source_info* info, int, void* data) {
+    const auto done = [](pa_context*, const Info* info, int, void* data) {
         auto* query = static_cast<Query*>(data);
         if (info) {
             query->info.found = true;
-            query->info.format = {double(info->sample_spec.rate), int(info->sample_spec.channels)};
+            query->read(*info, query->info);
         }
         query->pulse->signal();
     };
-    // A missing source ends the operation with an error, which is "not found" here.
-    pulse.wait(pa_context_get_source_info_by_name(pulse.context(), utf8.constData(), done, &query));
+    pulse.wait(get(pulse.context(), utf8.constData(), done, &query));
     if (!query.info.found && !pulse.isReady())
         throw pulse.failure();
     return query.info;
 }
 
+DeviceInfo sourceInfo(const PulseContext& pulse, const QString& name)
+{
+    return deviceInfo<pa_source_info>(pulse, name, pa_context_get_source_info_by_name,
+                                      [](const pa_source_info& info, DeviceInfo& device) {
+                                          device.format = {double(info.sample_spec.rate), int(info.sample_spec.channels)};
+                                      });
+}
+
 DeviceInfo sinkInfo(const PulseContext& pulse, const QString& name)
 {
-    struct Query {
-        const PulseContext* pulse;
-        DeviceInfo info;
-    } query{&pulse, {}};
-    const QByteArray utf8 = name.toUtf8();
-    PulseContext::Lock lock(pulse);
-    const auto done = [](pa_context*, const pa_sink_info* info, int, void* data) {
-        auto* query = static_cast<Query*>(data);
-        if (info) {
-            query->info.found = true;
-            query->info.monitor = QString::fromUtf8(info->monitor_source_name ? info->monitor_source_name : "");
-        }
-        query->pulse->signal();
-    };
-    pulse.wait(pa_context_get_sink_info_by_name(pulse.context(), utf8.constData(), done, &query));
-    if (!query.info.found && !pulse.isReady())
-        throw pulse.failure();
-    return query.info;
+    return deviceInfo<pa_sink_info>(pulse, name, pa_context_get_sink_info_by_name,
+                                    [](const pa_sink_info& info, DeviceInfo& device) {
+                                        device.monitor =
+                                            QString::fromUtf8(info.monitor_source_name ? info.monitor_source_name : "");
+                                    });
 }
 
 struct DeviceWatch final : AudioDeviceWatch {
