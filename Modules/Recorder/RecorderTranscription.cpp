@@ -3,14 +3,11 @@
 #include "Core/KorvelError.h"
 #include "Modules/Recorder/RecorderError.h"
 #include "Platform/AacAudio/AacFileReader.h"
-#include "Platform/AudioConverter/AudioResampler.h"
+#include "Platform/Speech/SpeechFeed.h"
 
 #include <QStringList>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <future>
 
 namespace korvel {
 
@@ -23,14 +20,8 @@ bool isSoundRange(double start, double end) { return std::isfinite(start) && std
 // Feeds the whole file to `module` at its rate; gives whether any sample was read.
 bool feedRecording(AacFileReader& reader, SpeechModule& module, const CancellationToken& token)
 {
-    const int rate = reader.sampleRate();
-    std::optional<AudioResampler> resampler;
-    if (rate != SpeechModule::kSampleRate)
-        resampler.emplace(rate, SpeechModule::kSampleRate);
+    SpeechAudioFeed feed(module, reader.sampleRate(), int(kReadSamples));
     std::vector<float> decoded(kReadSamples);
-    const int capacity = int(std::ceil(double(kReadSamples) * SpeechModule::kSampleRate / std::max(rate, 1))) + 256;
-    std::vector<float> converted(std::size_t(std::max(capacity, int(kReadSamples))));
-    std::vector<std::int16_t> samples(converted.size());
     bool anyRead = false;
     for (;;) {
         token.throwIfCancelled();
@@ -38,16 +29,7 @@ bool feedRecording(AacFileReader& reader, SpeechModule& module, const Cancellati
         if (count == 0)
             return anyRead;
         anyRead = true;
-        const float* source = decoded.data();
-        int available = int(count);
-        if (resampler) {
-            available = resampler->convert(decoded.data(), int(count), converted.data(), int(converted.size()));
-            if (available < 0)
-                throw KorvelError(audioStepFailure(QStringLiteral("Resample"), available));
-            source = converted.data();
-        }
-        std::transform(source, source + available, samples.begin(), speechSample);
-        module.analyze(std::span<const std::int16_t>(samples.data(), std::size_t(available)));
+        feed.analyze(decoded.data(), int(count));
     }
 }
 
@@ -101,55 +83,11 @@ RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, cons
         throw Failure<RecorderError>(RecorderError::speechModelUnavailable);
     AacFileReader reader(audioPath);
 
-    // The collector reads while the audio goes in, so the recogniser never waits for it.
-    SpeechResultStream stream = MeetingSpeechEngine::results(*module);
-    std::future<RecorderTranscriptDocument> collecting = std::async(std::launch::async, [&stream] {
-        RecorderTranscriptCollector collector;
-        while (auto result = stream.next())
-            collector.add(*result);
-        return collector.document();
-    });
-    std::future<void> analysis = std::async(std::launch::async, [&] {
-        try {
-            if (feedRecording(reader, *module, token))
-                module->finalizeAndFinish();
-            else
-                module->cancelAndFinishNow();
-        } catch (...) {
-            module->cancelAndFinishNow();
-            throw;
-        }
-    });
-
-    // A cancellation while the recogniser finishes ends it at once.
-    bool cancelled = false;
-    while (analysis.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        if (!cancelled && token.isCancelled()) {
-            cancelled = true;
-            module->cancelAndFinishNow();
-        }
-    }
-    std::exception_ptr analysisError;
-    try {
-        analysis.get();
-    } catch (...) {
-        analysisError = std::current_exception();
-    }
-    if (analysisError || cancelled || token.isCancelled())
-        stream.stop();
-    RecorderTranscriptDocument document;
-    std::exception_ptr collectingError;
-    try {
-        document = collecting.get();
-    } catch (...) {
-        collectingError = std::current_exception();
-    }
-    if (cancelled || token.isCancelled())
-        throw Cancelled();
-    if (analysisError)
-        std::rethrow_exception(analysisError);
-    if (collectingError)
-        std::rethrow_exception(collectingError);
+    RecorderTranscriptCollector collector;
+    recogniseFeed(
+        *module, [&] { return feedRecording(reader, *module, token); },
+        [&](const SpeechResult& result) { collector.add(result); }, token);
+    RecorderTranscriptDocument document = collector.document();
     if (document.text.isEmpty())
         throw Failure<RecorderError>(RecorderError::emptyTranscript);
     return document;

@@ -9,9 +9,10 @@ namespace {
 class FakeModule : public SpeechModule {
 public:
     FakeModule(std::shared_ptr<FakeSpeechFramework::Record> record, std::vector<SpeechResult> script,
-               std::shared_future<void> gate, bool keepSamples)
-        : m_record(std::move(record)), m_script(std::move(script)), m_gate(std::move(gate)), m_keepSamples(keepSamples),
-          m_channel(m_record->channel)
+               std::shared_future<void> gate, std::function<void(FakeSpeechFramework::Record&)> whenFinalizing,
+               bool keepSamples)
+        : m_record(std::move(record)), m_script(std::move(script)), m_gate(std::move(gate)),
+          m_whenFinalizing(std::move(whenFinalizing)), m_keepSamples(keepSamples), m_channel(m_record->channel)
     {
     }
     const SpeechModuleConfiguration& configuration() const override { return m_record->configuration; }
@@ -27,6 +28,8 @@ public:
     void finalizeUtterance() override { ++m_record->utterancesEnded; }
     void finalizeAndFinish() override
     {
+        if (m_whenFinalizing)
+            m_whenFinalizing(*m_record);
         if (m_gate.valid())
             m_gate.wait();
         m_record->finalized = true;
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<FakeSpeechFramework::Record> m_record;
     std::vector<SpeechResult> m_script;
     std::shared_future<void> m_gate;
+    std::function<void(FakeSpeechFramework::Record&)> m_whenFinalizing;
     bool m_keepSamples;
     std::shared_ptr<SpeechResultChannel> m_channel;
 };
@@ -74,7 +78,7 @@ std::unique_ptr<SpeechModule> FakeSpeechFramework::makeModule(const SpeechModule
         std::lock_guard lock(modulesMutex);
         modules.push_back(record);
     }
-    return std::make_unique<FakeModule>(record, script, finalizeGate, keepSamples);
+    return std::make_unique<FakeModule>(record, script, finalizeGate, whenFinalizing, keepSamples);
 }
 
 SpeechAssetStatus FakeSpeechFramework::assetStatus(const SpeechModule&) const { return status; }

@@ -52,6 +52,8 @@ public:
         std::vector<std::int16_t> given;
     };
     bool keepSamples = false;
+    // When set, finalising calls it first, on the feeder's thread, with the module's record.
+    std::function<void(Record&)> whenFinalizing;
     std::vector<std::shared_ptr<Record>> modules; // guarded by modulesMutex
     std::mutex modulesMutex;
     // What installationRequest gives, on the caller's thread; nothing to install when unset.

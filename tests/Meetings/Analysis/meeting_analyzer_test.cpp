@@ -1,5 +1,6 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Analysis/MeetingAnalyzer.h"
+#include "Meetings/Analysis/MeetingFileTranscription.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/Analysis/MeetingSummaryUnavailableReason.h"
 #include "Platform/AudioFile/AudioFile.h"
@@ -238,6 +239,25 @@ TEST(MeetingFileTranscription, FeedsTheTrackAsMonoAt16kHzWithAtMost100Terms)
     f.transcribe(f.silentTrack(0));
     EXPECT_TRUE(f.speech->modules[2]->cancelled);
     EXPECT_FALSE(f.speech->modules[2]->finalized);
+}
+
+// A cancellation while the recogniser finishes ends it at once, even when a result comes in
+// just after the cancellation, before the next look at the token.
+TEST(MeetingFileTranscription, ACancellationWhileTheRecogniserFinishesEndsIt)
+{
+    AnalyzerFixture f;
+    CancellationSource source;
+    f.speech->whenFinalizing = [&](FakeSpeechFramework::Record& module) {
+        source.cancel();
+        module.channel->push(result({run("late", SpeechTimeRange{0, 1})}, 0, 1));
+        // A recogniser still at work after the cancellation: it ends when ended, or gives up.
+        for (int wait = 0; wait < 250 && !module.cancelled; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    EXPECT_THROW(transcribeMeetingTrack(*f.speech, f.silentTrack(), QStringLiteral("en_US"), {}, source.token()),
+                 Cancelled);
+    ASSERT_EQ(f.speech->modules.size(), 1u);
+    EXPECT_TRUE(f.speech->modules[0]->cancelled) << "the recogniser was left to finish";
 }
 
 TEST(MeetingFileTranscription, ChecksTheLanguageAndItsModelBeforeTheFile)
