@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace korvel {
@@ -25,50 +26,73 @@ sd_bus* openBus(bool session)
     return result < 0 ? nullptr : bus;
 }
 
-// Listens for PrepareForSleep on a connection and a thread of its own.
+// Listens for PrepareForSleep on a connection and a thread of its own. The thread keeps what
+// it reads until it ends, so that a handler may drop the watch: the thread then ends after it.
 class SleepWatch final : public SystemSleepHandle {
 public:
-    SleepWatch(sd_bus* bus, std::function<void(bool)> handler) : m_bus(bus), m_handler(std::move(handler)) {}
+    SleepWatch(sd_bus* bus, std::function<void(bool)> handler) : m_state(std::make_shared<State>())
+    {
+        m_state->bus = bus;
+        m_state->handler = std::move(handler);
+    }
 
     bool begin()
     {
-        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (m_wake < 0)
+        State& state = *m_state;
+        state.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (state.wake < 0)
             return false;
-        if (sd_bus_match_signal(m_bus, &m_match, kService, kPath, kManager, "PrepareForSleep",
-                                &SleepWatch::signalled, this)
+        if (sd_bus_match_signal(state.bus, &state.match, kService, kPath, kManager, "PrepareForSleep",
+                                &SleepWatch::signalled, &state)
             < 0)
             return false;
-        m_thread = std::thread([this] { run(); });
+        m_thread = std::thread([state = m_state] { run(*state); });
         return true;
     }
 
     ~SleepWatch() override
     {
-        if (m_thread.joinable()) {
-            m_stopping = true;
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
+        if (!m_thread.joinable())
+            return;
+        m_state->stopping = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(m_state->wake, &one, sizeof one);
+        // Dropped by its own handler: a join would wait for itself.
+        if (m_thread.get_id() == std::this_thread::get_id())
+            m_thread.detach();
+        else
             m_thread.join();
-        }
-        sd_bus_slot_unref(m_match);
-        sd_bus_flush_close_unref(m_bus);
-        if (m_wake >= 0)
-            ::close(m_wake);
     }
 
 private:
-    void run()
+    struct State {
+        sd_bus* bus = nullptr;
+        std::function<void(bool)> handler;
+        sd_bus_slot* match = nullptr;
+        int wake = -1;
+        std::atomic<bool> stopping{false};
+
+        ~State()
+        {
+            sd_bus_slot_unref(match);
+            sd_bus_flush_close_unref(bus);
+            if (wake >= 0)
+                ::close(wake);
+        }
+    };
+
+    static void run(State& state)
     {
-        while (!m_stopping) {
+        while (!state.stopping) {
             int processed = 0;
-            while ((processed = sd_bus_process(m_bus, nullptr)) > 0) {
+            while (!state.stopping && (processed = sd_bus_process(state.bus, nullptr)) > 0) {
             }
             if (processed < 0)
                 return; // the connection broke; no more signals
-            pollfd fds[2] = {{sd_bus_get_fd(m_bus), short(sd_bus_get_events(m_bus)), 0}, {m_wake, POLLIN, 0}};
+            pollfd fds[2] = {{sd_bus_get_fd(state.bus), short(sd_bus_get_events(state.bus)), 0},
+                             {state.wake, POLLIN, 0}};
             std::uint64_t timeout = 0;
-            sd_bus_get_timeout(m_bus, &timeout);
+            sd_bus_get_timeout(state.bus, &timeout);
             int milliseconds = -1;
             if (timeout != UINT64_MAX) {
                 timespec now{};
@@ -80,19 +104,16 @@ private:
         }
     }
 
-    static int signalled(sd_bus_message* message, void* self, sd_bus_error*)
+    static int signalled(sd_bus_message* message, void* data, sd_bus_error*)
     {
+        auto* state = static_cast<State*>(data);
         int goingToSleep = 0;
-        if (sd_bus_message_read(message, "b", &goingToSleep) >= 0)
-            static_cast<SleepWatch*>(self)->m_handler(goingToSleep != 0);
+        if (!state->stopping && sd_bus_message_read(message, "b", &goingToSleep) >= 0)
+            state->handler(goingToSleep != 0);
         return 0;
     }
 
-    sd_bus* m_bus;
-    std::function<void(bool)> m_handler;
-    sd_bus_slot* m_match = nullptr;
-    int m_wake = -1;
-    std::atomic<bool> m_stopping{false};
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
 };
 

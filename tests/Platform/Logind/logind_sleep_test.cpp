@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -54,6 +55,36 @@ TEST(LogindSystemSleep, ReportsSleepAndWakeFromLogindOnlyUntilTheWatchGoes)
     logind.prepareForSleep(true);
     pumpFor(100);
     EXPECT_EQ(heard.values().size(), 2u);
+}
+
+// An owner may let the watch go from inside its handler, on the watch's own thread.
+TEST(LogindSystemSleep, AWatchDroppedByItsOwnHandlerEndsQuietly)
+{
+    FakeLogind logind;
+    ASSERT_TRUE(logind.running());
+    LogindSystemSleep sleep(true);
+    Announcements heard;
+    std::unique_ptr<SystemSleepHandle> watch;
+    std::mutex watchMutex;
+    const auto record = heard.handler();
+    {
+        std::lock_guard lock(watchMutex);
+        watch = sleep.watchSleep([&](bool goingToSleep) {
+            record(goingToSleep);
+            std::lock_guard lock(watchMutex);
+            watch.reset();
+        });
+        ASSERT_NE(watch, nullptr);
+    }
+
+    logind.prepareForSleep(true);
+    logind.prepareForSleep(false); // may already be read with the first: never handed on
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard lock(watchMutex);
+        return !watch;
+    }));
+    pumpFor(100);
+    EXPECT_EQ(heard.values(), (std::vector<bool>{true}));
 }
 
 TEST(LogindSystemSleep, HoldsADelayLockForSleepAndShutdownUntilTheHandleGoes)
