@@ -13,6 +13,8 @@ bool isOpenableLink(const QUrl& url, LinkOrigin origin)
 {
     if (!url.isValid())
         return false;
+    if (origin == LinkOrigin::localFile)
+        return url.isLocalFile() && url.host().isEmpty() && !url.path().isEmpty();
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
         return !url.host().isEmpty();

@@ -33,5 +33,25 @@ TEST(LinkOpener, OnlyWebAndMeetingLinksLeaveFromOutside)
     }
 }
 
+TEST(LinkOpener, AListedFilePassesOnlyAsALocalFile)
+{
+    struct Case {
+        QUrl url;
+        bool passes;
+    };
+    const Case cases[] = {
+        {QUrl::fromLocalFile(QStringLiteral("/home/someone/Report final.pdf")), true},
+        {QUrl::fromLocalFile(QStringLiteral("/home/someone/folder")), true},
+        {QUrl(QStringLiteral("https://example.com/report.pdf")), false},
+        {QUrl(QStringLiteral("mailto:feedback@example.com")), false},
+        {QUrl(QStringLiteral("smb://server/share/report.pdf")), false},
+        {QUrl(QStringLiteral("file:")), false},
+        {QUrl(QStringLiteral("file://server/share/report.pdf")), false},
+        {QUrl(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isOpenableLink(c.url, LinkOrigin::localFile), c.passes) << c.url.toString().toStdString();
+}
+
 } // namespace
 } // namespace korvel
