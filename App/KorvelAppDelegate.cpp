@@ -63,7 +63,7 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(services))),
       m_displays(std::make_unique<KorvelDisplayPreferences>(standardDefaults)),
-      m_loginItemService(std::make_unique<AutostartLoginItem>(korvelLaunchPath())),
+      m_loginItemService(std::make_unique<AutostartLoginItem>(korvelLaunchPath(), &services.linkOpener())),
       m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
     m_accessibilityGuidance = std::make_unique<KorvelAccessibilityGuidance>(services.backgroundBlur());

@@ -125,8 +125,10 @@ std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
 
 std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
 {
-    FileTrayPanel::useBackends(m_services.makeThumbnailer(), m_services.clipboardWriter());
-    return std::make_unique<FileTrayDocumentStore>();
+    FileTrayPanel::useThumbnailer(m_services.makeThumbnailer());
+    auto store = std::make_unique<FileTrayDocumentStore>();
+    store->useBackends(m_services.clipboardWriter(), &m_services.linkOpener());
+    return store;
 }
 
 std::unique_ptr<ClipboardStore> KorvelStoreFactory::makeClipboard()

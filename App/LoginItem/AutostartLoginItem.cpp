@@ -1,6 +1,7 @@
 #include "App/LoginItem/AutostartLoginItem.h"
 
 #include "Platform/ApplicationIdentity.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/StandardLocations.h"
 
 #include "App/LoginItem/DesktopEntryExec.h"
@@ -8,7 +9,6 @@
 #include "Core/KorvelError.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,8 +52,9 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-AutostartLoginItem::AutostartLoginItem(QString executablePath)
-    : m_executablePath(executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executablePath))
+AutostartLoginItem::AutostartLoginItem(QString executablePath, LinkOpener* links)
+    : m_executablePath(executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executablePath)),
+      m_links(links)
 {
 }
 
@@ -113,7 +114,8 @@ void AutostartLoginItem::unregisterItem()
 void AutostartLoginItem::openSettings()
 {
     QDir().mkpath(autostartDirectory());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(autostartDirectory()));
+    if (m_links)
+        m_links->open(QUrl::fromLocalFile(autostartDirectory()), LinkOrigin::localFile);
 }
 
 } // namespace korvel

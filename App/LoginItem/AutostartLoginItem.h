@@ -9,10 +9,13 @@
 
 namespace korvel {
 
+class LinkOpener;
+
 class AutostartLoginItem final : public LoginItemService {
 public:
-    // `executablePath` is the program the entry starts; empty means the running one.
-    explicit AutostartLoginItem(QString executablePath = {});
+    // `executablePath` is the program the entry starts; empty means the running one. The
+    // autostart folder opens through `links`; without it, it does not open.
+    explicit AutostartLoginItem(QString executablePath = {}, LinkOpener* links = nullptr);
 
     static QString autostartDirectory();
     QString entryPath() const;
@@ -31,6 +34,7 @@ public:
 
 private:
     QString m_executablePath;
+    LinkOpener* m_links;
 };
 
 } // namespace korvel

@@ -4,7 +4,9 @@
 #include "Core/MainThread.h"
 #include "Core/Uuid.h"
 #include "Modules/FileTray/FileTrayImport.h"
+#include "Modules/FileTray/FileTrayPanel.h"
 #include "Platform/FileBookmark.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/StandardLocations.h"
 
 #include <QDir>
@@ -254,6 +256,24 @@ void FileTrayDocumentStore::openChooser(bool folder)
     dialog->open();
     dialog->raise();
     dialog->activateWindow();
+}
+
+void FileTrayDocumentStore::useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links)
+{
+    m_clipboard = std::move(clipboard);
+    m_links = links;
+}
+
+void FileTrayDocumentStore::open(const QString& path) const
+{
+    if (m_links)
+        m_links->open(QUrl::fromLocalFile(path), LinkOrigin::localFile);
+}
+
+void FileTrayDocumentStore::copy(const QString& path) const
+{
+    if (m_clipboard)
+        file_tray_panel::copyFiles(*m_clipboard, {path});
 }
 
 } // namespace korvel

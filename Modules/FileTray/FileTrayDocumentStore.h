@@ -14,7 +14,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace korvel {
+
+class ClipboardWriter;
+class LinkOpener;
 
 class FileTrayDocumentStore : public FileTrayStore {
     Q_OBJECT
@@ -54,6 +59,13 @@ public:
     void remove(const TrayFile& file);
     Q_INVOKABLE void clear();
 
+    // What "Open" and "Copy" go through; without them a file neither opens nor copies.
+    void useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links);
+    // Opens the file with its default application through the link opener.
+    void open(const QString& path) const;
+    // Puts the file on the clipboard as the file managers copy it.
+    void copy(const QString& path) const;
+
 signals:
     void persistenceErrorChanged();
     void isTargetedChanged();
@@ -73,6 +85,8 @@ private:
 
     QList<TrayFile> m_files;
     FileTrayModel m_rows;
+    std::shared_ptr<ClipboardWriter> m_clipboard;
+    LinkOpener* m_links = nullptr;
     int m_additionRevision = 0;
     QString m_persistenceError;
     bool m_isTargeted = false;

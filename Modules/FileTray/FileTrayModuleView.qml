@@ -206,7 +206,8 @@ Item {
                         onPressed: (command, shift) => root.selection.press(swipeRow.fileId, root.orderedIds,
                                                                            command, shift)
                         onClicked: (command, shift) => root.selection.click(swipeRow.fileId, command, shift)
-                        onOpenRequested: FileTrayPanel.open(swipeRow.path)
+                        onOpenRequested: FileTrayPanel.open(root.store, swipeRow.path)
+                        onCopyRequested: FileTrayPanel.copy(root.store, swipeRow.path)
                         onSelectAllRequested: root.selection.selectAll(root.orderedIds)
                         onClearSelectionRequested: root.selection.clear()
                         onRemoveRequested: FileTrayPanel.remove(root.store, swipeRow.fileId)

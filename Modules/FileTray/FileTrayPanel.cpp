@@ -9,7 +9,6 @@
 #include "Platform/Thumbnailer/Thumbnailer.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -28,22 +27,16 @@ QList<QUuid> uuids(const QStringList& ids)
 
 QString text(QUuid id) { return uuidString(id); }
 
-struct FileTrayBackends {
-    std::unique_ptr<Thumbnailer> thumbnailer;
-    std::shared_ptr<ClipboardWriter> clipboard;
-};
-
-FileTrayBackends& fileTrayBackends()
+std::unique_ptr<Thumbnailer>& handedThumbnailer()
 {
-    static FileTrayBackends backends;
-    return backends;
+    static std::unique_ptr<Thumbnailer> thumbnailer;
+    return thumbnailer;
 }
 
 // One cache for the whole process, made on first use on the main thread.
 FileTrayThumbnailCache& sharedThumbnails()
 {
-    static auto* cache =
-        new FileTrayThumbnailCache(std::move(fileTrayBackends().thumbnailer), QCoreApplication::instance());
+    static auto* cache = new FileTrayThumbnailCache(std::move(handedThumbnailer()), QCoreApplication::instance());
     return *cache;
 }
 } // namespace
@@ -108,19 +101,23 @@ QUrl FileTrayPanel::thumbnailSource(const QString& path, double scale) const
 
 QUrl FileTrayPanel::fileUrl(const QString& path) const { return QUrl::fromLocalFile(path); }
 
-void FileTrayPanel::open(const QString& path) const { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void FileTrayPanel::open(QObject* store, const QString& path) const
+{
+    if (auto* tray = qobject_cast<FileTrayDocumentStore*>(store))
+        tray->open(path);
+}
 
 void FileTrayPanel::showInFileManager(const QString& path) const { korvel::showInFileManager(path); }
 
-void FileTrayPanel::useBackends(std::unique_ptr<Thumbnailer> thumbnailer, std::shared_ptr<ClipboardWriter> clipboard)
+void FileTrayPanel::useThumbnailer(std::unique_ptr<Thumbnailer> thumbnailer)
 {
-    fileTrayBackends() = {std::move(thumbnailer), std::move(clipboard)};
+    handedThumbnailer() = std::move(thumbnailer);
 }
 
-void FileTrayPanel::copy(const QString& path) const
+void FileTrayPanel::copy(QObject* store, const QString& path) const
 {
-    if (ClipboardWriter* writer = fileTrayBackends().clipboard.get())
-        file_tray_panel::copyFiles(*writer, {path});
+    if (auto* tray = qobject_cast<FileTrayDocumentStore*>(store))
+        tray->copy(path);
 }
 
 void FileTrayPanel::remove(QObject* store, const QString& id) const

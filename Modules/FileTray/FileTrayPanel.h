@@ -35,9 +35,9 @@ class FileTrayPanel : public QObject {
 public:
     explicit FileTrayPanel(QQmlEngine* engine);
     static FileTrayPanel* create(QQmlEngine* engine, QJSEngine*) { return new FileTrayPanel(engine); }
-    // The thumbnailer and clipboard of every tray view in the process, handed in once before the
-    // first view loads; without them rows show no thumbnails and "Copy" writes nothing.
-    static void useBackends(std::unique_ptr<Thumbnailer> thumbnailer, std::shared_ptr<ClipboardWriter> clipboard);
+    // The thumbnailer of every tray view in the process, handed in once before the first view
+    // loads; without it rows show no thumbnails.
+    static void useThumbnailer(std::unique_ptr<Thumbnailer> thumbnailer);
 
     Q_INVOKABLE QString countText(int count) const { return file_tray_panel::countText(count); }
     Q_INVOKABLE QString hintText(int selectedCount) const { return file_tray_panel::hintText(selectedCount); }
@@ -45,10 +45,12 @@ public:
     Q_INVOKABLE QUrl thumbnailSource(const QString& path, double scale) const;
     Q_INVOKABLE QUrl fileUrl(const QString& path) const;
 
-    // Opens the file with its default application through the desktop, never a process of ours.
-    Q_INVOKABLE void open(const QString& path) const;
+    // Opens the file with its default application through the tray's link opener (a
+    // FileTrayDocumentStore), never a process of ours.
+    Q_INVOKABLE void open(QObject* store, const QString& path) const;
     Q_INVOKABLE void showInFileManager(const QString& path) const;
-    Q_INVOKABLE void copy(const QString& path) const;
+    // Copies the file through the tray's clipboard (a FileTrayDocumentStore).
+    Q_INVOKABLE void copy(QObject* store, const QString& path) const;
     // Removes the entry with this id from the tray (a FileTrayDocumentStore).
     Q_INVOKABLE void remove(QObject* store, const QString& id) const;
 };

@@ -22,6 +22,7 @@ Item {
     signal pressed(bool command, bool shift)
     signal clicked(bool command, bool shift)
     signal openRequested()
+    signal copyRequested()
     signal selectAllRequested()
     signal clearSelectionRequested()
     signal removeRequested()
@@ -150,7 +151,7 @@ Item {
                 objectName: "fileOptionsMenu"
                 KorvelMenuItem { text: qsTr("Open"); onTriggered: row.openRequested() }
                 KorvelMenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.path) }
-                KorvelMenuItem { text: qsTr("Copy"); onTriggered: FileTrayPanel.copy(row.path) }
+                KorvelMenuItem { text: qsTr("Copy"); onTriggered: row.copyRequested() }
                 KorvelMenuSeparator {}
                 KorvelMenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested() }
             }

@@ -1,10 +1,11 @@
 #include "Platform/FileManager/FileManager.h"
 
+#include "Platform/LinkOpener/DesktopLinkOpener.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -13,7 +14,7 @@ namespace korvel {
 namespace {
 void openParentFolder(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    DesktopLinkOpener().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), LinkOrigin::localFile);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 #include "Modules/FileTray/FileTrayPanel.h"
+#include "Platform/LinkOpener/DesktopLinkOpener.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
@@ -31,8 +32,9 @@ protected:
     void SetUp() override
     {
         store = openStore();
-        // "Copy" writes to the desktop clipboard, as in the application.
-        FileTrayPanel::useBackends(nullptr, std::make_shared<QtClipboardWriter>());
+        // "Copy" writes to the desktop clipboard and "Open" goes through the link opener, as in
+        // the application.
+        store->useBackends(std::make_shared<QtClipboardWriter>(), &links);
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     }
@@ -100,6 +102,7 @@ protected:
 
     std::unique_ptr<FileTrayDocumentStore> store;
     test::OpenedUrls opened;
+    DesktopLinkOpener links;
     QQuickWindow window;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickItem> root;
