@@ -93,6 +93,8 @@ const std::vector<Rule>& projectRules()
         systemLibrary("^openssl/", {"Platform/Updater/", "tests/Platform/Updater/", "bench/updates/"}, "OpenSSL"),
         systemLibrary("^archive(_entry)?\\.h$", {"Platform/Updater/", "tests/Platform/Updater/", "bench/updates/"},
                       "libarchive"),
+        {"^(QtGui/)?QDesktopServices$", {}, {"Platform/LinkOpener/", "tests/"},
+         "links and files leave Korvel only through the link opener and its allow-list"},
     };
     return rules;
 }

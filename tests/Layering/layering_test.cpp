@@ -75,6 +75,9 @@ TEST(Layering, EachRuleNamesTheFileAndTheIncludeThatBreaksIt)
         {"MediaBridge/GoodBridge.cpp", "<systemd/sd-bus.h>", ""},
         {"Settings/GoodSettings.cpp", "\"App/KorvelApp.h\"", ""},
         {"Core/Locale/GoodLocale.cpp", "<unicode/udat.h>", ""},
+        {"Modules/FileTray/BadOpen.cpp", "<QDesktopServices>", "only through the link opener and its allow-list"},
+        {"App/LoginItem/BadOpen.cpp", "<QtGui/QDesktopServices>", "only through the link opener"},
+        {"Platform/LinkOpener/GoodOpen.cpp", "<QDesktopServices>", ""},
     };
     QTemporaryDir copy;
     ASSERT_TRUE(copy.isValid());
