@@ -16,7 +16,6 @@
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
-#include "Modules/FileTray/FileTrayPanel.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemAudioSpectrumCapture.h"
@@ -125,9 +124,8 @@ std::unique_ptr<MediaStore> KorvelStoreFactory::makeMedia()
 
 std::unique_ptr<FileTrayStore> KorvelStoreFactory::makeFileTray()
 {
-    FileTrayPanel::useThumbnailer(m_services.makeThumbnailer());
     auto store = std::make_unique<FileTrayDocumentStore>();
-    store->useBackends(m_services.clipboardWriter(), &m_services.linkOpener());
+    store->useBackends(m_services.clipboardWriter(), &m_services.linkOpener(), m_services.makeThumbnailer());
     return store;
 }
 

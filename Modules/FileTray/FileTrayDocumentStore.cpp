@@ -5,8 +5,10 @@
 #include "Core/Uuid.h"
 #include "Modules/FileTray/FileTrayImport.h"
 #include "Modules/FileTray/FileTrayPanel.h"
+#include "Modules/FileTray/FileTrayThumbnailCache.h"
 #include "Platform/FileBookmark.h"
 #include "Platform/LinkOpener/LinkOpener.h"
+#include "Platform/Thumbnailer/Thumbnailer.h"
 #include "Platform/StandardLocations.h"
 
 #include <QDir>
@@ -258,10 +260,19 @@ void FileTrayDocumentStore::openChooser(bool folder)
     dialog->activateWindow();
 }
 
-void FileTrayDocumentStore::useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links)
+void FileTrayDocumentStore::useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links,
+                                        std::unique_ptr<Thumbnailer> thumbnailer)
 {
     m_clipboard = std::move(clipboard);
     m_links = links;
+    m_thumbnailer = std::move(thumbnailer);
+}
+
+FileTrayThumbnailCache& FileTrayDocumentStore::thumbnails()
+{
+    if (!m_thumbnails)
+        m_thumbnails = new FileTrayThumbnailCache(std::move(m_thumbnailer), this);
+    return *m_thumbnails;
 }
 
 void FileTrayDocumentStore::open(const QString& path) const

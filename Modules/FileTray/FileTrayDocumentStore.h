@@ -19,7 +19,9 @@
 namespace korvel {
 
 class ClipboardWriter;
+class FileTrayThumbnailCache;
 class LinkOpener;
+class Thumbnailer;
 
 class FileTrayDocumentStore : public FileTrayStore {
     Q_OBJECT
@@ -59,8 +61,13 @@ public:
     void remove(const TrayFile& file);
     Q_INVOKABLE void clear();
 
-    // What "Open" and "Copy" go through; without them a file neither opens nor copies.
-    void useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links);
+    // What "Open", "Copy" and the rows' pictures go through, handed in before the first view
+    // loads; without them a file neither opens nor copies, and rows show no picture the
+    // desktop's thumbnailer would make.
+    void useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links,
+                     std::unique_ptr<Thumbnailer> thumbnailer);
+    // The rows' pictures, made on first use (on the main thread).
+    FileTrayThumbnailCache& thumbnails();
     // Opens the file with its default application through the link opener.
     void open(const QString& path) const;
     // Puts the file on the clipboard as the file managers copy it.
@@ -87,6 +94,9 @@ private:
     FileTrayModel m_rows;
     std::shared_ptr<ClipboardWriter> m_clipboard;
     LinkOpener* m_links = nullptr;
+    std::unique_ptr<Thumbnailer> m_thumbnailer; // until the cache takes it
+    FileTrayThumbnailCache* m_thumbnails = nullptr; // a child
+
     int m_additionRevision = 0;
     QString m_persistenceError;
     bool m_isTargeted = false;

@@ -192,6 +192,7 @@ Item {
                         width: swipeRow.width
                         displayName: swipeRow.displayName
                         path: swipeRow.path
+                        store: root.store
                         accent: root.accent
                         isSelected: root.selection.ids, root.selection.contains(swipeRow.fileId)
                         isHovered: root.hoveredFileId === swipeRow.fileId

@@ -2,11 +2,9 @@
 
 #include "Core/Uuid.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
-#include "Modules/FileTray/FileTrayThumbnailCache.h"
 #include "Modules/FileTray/FileTrayThumbnailProvider.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/FileManager/FileManager.h"
-#include "Platform/Thumbnailer/Thumbnailer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,18 +25,6 @@ QList<QUuid> uuids(const QStringList& ids)
 
 QString text(QUuid id) { return uuidString(id); }
 
-std::unique_ptr<Thumbnailer>& handedThumbnailer()
-{
-    static std::unique_ptr<Thumbnailer> thumbnailer;
-    return thumbnailer;
-}
-
-// One cache for the whole process, made on first use on the main thread.
-FileTrayThumbnailCache& sharedThumbnails()
-{
-    static auto* cache = new FileTrayThumbnailCache(std::move(handedThumbnailer()), QCoreApplication::instance());
-    return *cache;
-}
 } // namespace
 
 namespace file_tray_panel {
@@ -87,15 +73,14 @@ void copyFiles(ClipboardWriter& writer, const QStringList& paths)
 
 } // namespace file_tray_panel
 
-FileTrayPanel::FileTrayPanel(QQmlEngine* engine)
+QUrl FileTrayPanel::thumbnailSource(QObject* store, const QString& path, double scale) const
 {
-    if (engine && !engine->imageProvider(QLatin1String(kFileTrayThumbnailProviderID)))
-        engine->addImageProvider(QLatin1String(kFileTrayThumbnailProviderID),
-                                 new FileTrayThumbnailProvider(sharedThumbnails()));
-}
-
-QUrl FileTrayPanel::thumbnailSource(const QString& path, double scale) const
-{
+    auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
+    if (!tray)
+        return {};
+    if (m_engine && !m_engine->imageProvider(QLatin1String(kFileTrayThumbnailProviderID)))
+        m_engine->addImageProvider(QLatin1String(kFileTrayThumbnailProviderID),
+                                   new FileTrayThumbnailProvider(tray->thumbnails()));
     return fileTrayThumbnailSource(path, scale);
 }
 
@@ -108,11 +93,6 @@ void FileTrayPanel::open(QObject* store, const QString& path) const
 }
 
 void FileTrayPanel::showInFileManager(const QString& path) const { korvel::showInFileManager(path); }
-
-void FileTrayPanel::useThumbnailer(std::unique_ptr<Thumbnailer> thumbnailer)
-{
-    handedThumbnailer() = std::move(thumbnailer);
-}
 
 void FileTrayPanel::copy(QObject* store, const QString& path) const
 {

@@ -1,7 +1,7 @@
 #pragma once
-// What the file tray's view needs from C++: its texts, each row's second line, the row
-// menu's actions, and the selection (`FileTraySelectionState`). Creating the singleton
-// installs the tray's thumbnail provider in the engine.
+// What the file tray's view needs from C++: its texts, each row's second line and picture, the
+// row menu's actions, and the selection (`FileTraySelectionState`). The actions and pictures
+// go through the backends of the tray's store (a FileTrayDocumentStore).
 
 #include "Modules/FileTray/FileTraySelection.h"
 
@@ -9,12 +9,10 @@
 #include <QQmlEngine>
 #include <QStringList>
 
-#include <memory>
 
 namespace korvel {
 
 class ClipboardWriter;
-class Thumbnailer;
 
 namespace file_tray_panel {
 // "3 IN TRANSIT".
@@ -33,16 +31,15 @@ class FileTrayPanel : public QObject {
     QML_NAMED_ELEMENT(FileTrayPanel)
     QML_SINGLETON
 public:
-    explicit FileTrayPanel(QQmlEngine* engine);
+    explicit FileTrayPanel(QQmlEngine* engine) : m_engine(engine) {}
     static FileTrayPanel* create(QQmlEngine* engine, QJSEngine*) { return new FileTrayPanel(engine); }
-    // The thumbnailer of every tray view in the process, handed in once before the first view
-    // loads; without it rows show no thumbnails.
-    static void useThumbnailer(std::unique_ptr<Thumbnailer> thumbnailer);
 
     Q_INVOKABLE QString countText(int count) const { return file_tray_panel::countText(count); }
     Q_INVOKABLE QString hintText(int selectedCount) const { return file_tray_panel::hintText(selectedCount); }
     Q_INVOKABLE QString metadata(const QString& path) const { return file_tray_panel::metadata(path); }
-    Q_INVOKABLE QUrl thumbnailSource(const QString& path, double scale) const;
+    // The picture of the file at `path` from the store's thumbnails; the first call installs
+    // their image provider in the engine.
+    Q_INVOKABLE QUrl thumbnailSource(QObject* store, const QString& path, double scale) const;
     Q_INVOKABLE QUrl fileUrl(const QString& path) const;
 
     // Opens the file with its default application through the tray's link opener (a
@@ -53,6 +50,9 @@ public:
     Q_INVOKABLE void copy(QObject* store, const QString& path) const;
     // Removes the entry with this id from the tray (a FileTrayDocumentStore).
     Q_INVOKABLE void remove(QObject* store, const QString& id) const;
+
+private:
+    QQmlEngine* m_engine; // the singleton's own engine, which outlives it
 };
 
 // The tray view's selection, for QML. Ids are the entries' ids as strings.

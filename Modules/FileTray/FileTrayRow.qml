@@ -11,6 +11,8 @@ Item {
     id: row
     required property string displayName
     required property string path
+    // The tray's store, whose thumbnails the row shows.
+    property QtObject store: null
     property color accent: Korvlet.accent
     property bool isSelected: false
     property bool isHovered: false
@@ -72,7 +74,7 @@ Item {
                     width: 36; height: 36
                     Image {
                         anchors.fill: parent
-                        source: FileTrayPanel.thumbnailSource(row.path, Screen.devicePixelRatio)
+                        source: FileTrayPanel.thumbnailSource(row.store, row.path, Screen.devicePixelRatio)
                         sourceSize: Qt.size(36 * Screen.devicePixelRatio, 36 * Screen.devicePixelRatio)
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true

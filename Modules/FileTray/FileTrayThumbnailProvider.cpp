@@ -22,7 +22,7 @@ signals:
 class ThumbnailResponse final : public QQuickImageResponse {
     Q_OBJECT
 public:
-    ThumbnailResponse(FileTrayThumbnailCache& cache, const std::optional<FileTrayThumbnailRequest>& request)
+    ThumbnailResponse(QPointer<FileTrayThumbnailCache> cache, const std::optional<FileTrayThumbnailRequest>& request)
     {
         if (!request) {
             m_error = QStringLiteral("Not a file tray thumbnail.");
@@ -32,7 +32,7 @@ public:
         auto* relay = new ThumbnailRelay;
         relay->moveToThread(QCoreApplication::instance()->thread());
         connect(relay, &ThumbnailRelay::ready, this, &ThumbnailResponse::finishWith, Qt::QueuedConnection);
-        postToMainThread([cache = QPointer(&cache), relay, request = *request] {
+        postToMainThread([cache = std::move(cache), relay, request = *request] {
             if (!cache) {
                 delete relay;
                 return;
@@ -91,6 +91,8 @@ std::optional<FileTrayThumbnailRequest> fileTrayThumbnailRequest(const QString& 
         return std::nullopt;
     return FileTrayThumbnailRequest{path, scale};
 }
+
+FileTrayThumbnailProvider::FileTrayThumbnailProvider(FileTrayThumbnailCache& cache) : m_cache(&cache) {}
 
 QQuickImageResponse* FileTrayThumbnailProvider::requestImageResponse(const QString& id, const QSize&)
 {

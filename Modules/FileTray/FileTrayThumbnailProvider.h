@@ -2,6 +2,7 @@
 // Serves the tray's thumbnails to QML images without blocking: an Image whose source is
 // fileTrayThumbnailSource(path, scale) gets the picture of FileTrayThumbnailCache.
 
+#include <QPointer>
 #include <QQuickAsyncImageProvider>
 #include <QString>
 #include <QUrl>
@@ -26,13 +27,13 @@ std::optional<FileTrayThumbnailRequest> fileTrayThumbnailRequest(const QString& 
 
 class FileTrayThumbnailProvider final : public QQuickAsyncImageProvider {
 public:
-    // The cache lives on the main thread and outlives the engine the provider is added to.
-    explicit FileTrayThumbnailProvider(FileTrayThumbnailCache& cache) : m_cache(cache) {}
+    // The cache lives on the main thread; pictures asked for once it is gone come back empty.
+    explicit FileTrayThumbnailProvider(FileTrayThumbnailCache& cache);
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
 private:
-    FileTrayThumbnailCache& m_cache;
+    QPointer<FileTrayThumbnailCache> m_cache;
 };
 
 } // namespace korvel

@@ -34,7 +34,7 @@ protected:
         store = openStore();
         // "Copy" writes to the desktop clipboard and "Open" goes through the link opener, as in
         // the application.
-        store->useBackends(std::make_shared<QtClipboardWriter>(), &links);
+        store->useBackends(std::make_shared<QtClipboardWriter>(), &links, nullptr);
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     }
@@ -275,6 +275,28 @@ TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
     ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 2; }));
     EXPECT_EQ(selectedCount(), 0);
     EXPECT_TRUE(selection()->property("anchor").toString().isEmpty());
+}
+
+// A row's picture that neither the desktop's cache nor the file itself gives comes from the
+// thumbnailer handed to the row's store.
+TEST_F(FileTrayView, RowsAskTheirStoresThumbnailer)
+{
+    struct AskedTrayThumbnailer final : Thumbnailer {
+        void requestThumbnail(const QString& path, const QString&, int, QObject*,
+                              std::function<void(std::optional<QImage>)> done) override
+        {
+            asked.append(path);
+            done(std::nullopt);
+        }
+        QStringList asked;
+    };
+    auto thumbnailer = std::make_unique<AskedTrayThumbnailer>();
+    const AskedTrayThumbnailer* asked = thumbnailer.get();
+    store->useBackends(std::make_shared<QtClipboardWriter>(), &links, std::move(thumbnailer));
+    addFiles({"a.txt"});
+    show();
+    ASSERT_TRUE(test::pumpUntil([&] { return !asked->asked.isEmpty(); }));
+    EXPECT_EQ(asked->asked.front(), home.path() + QStringLiteral("/files/a.txt"));
 }
 
 TEST_F(FileTrayView, BothAddControlsOfferFilesAndAFolder)
