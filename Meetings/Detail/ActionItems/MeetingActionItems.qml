@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.ActionItems
+import Korvel.Meetings.Detail.Common
 
 // The notes tab's checklist: the heading with the progress, one row per listed action item
 // and the button that shows or hides the dismissed ones. A row ticks its item off, shows the

@@ -1,9 +1,9 @@
-#include "Meetings/Detail/MeetingActionItemsModel.h"
+#include "Meetings/Detail/ActionItems/MeetingActionItemsModel.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingActionRules.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Detail/MeetingSpeakerColors.h"
+#include "Meetings/Detail/ActionItems/MeetingActionRules.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 

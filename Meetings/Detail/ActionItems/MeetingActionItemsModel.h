@@ -4,7 +4,7 @@
 // show/hide button, and the row operations, which all go through the meeting store. The rows
 // follow the linked reminders' states of the store's reminders store.
 
-#include "Meetings/Detail/MeetingActionRowsModel.h"
+#include "Meetings/Detail/ActionItems/MeetingActionRowsModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 #include "Modules/Reminders/LinkedReminders.h"
 

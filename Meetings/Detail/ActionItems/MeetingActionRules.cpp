@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingActionRules.h"
+#include "Meetings/Detail/ActionItems/MeetingActionRules.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
 
-#include "Meetings/Detail/MeetingPlaybackRelay.h"
+#include "Meetings/Detail/Common/MeetingPlaybackRelay.h"
 #include "Core/Text/DrawnText.h"
 #include "Core/UserDefaults.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Detail/MeetingSpeakerColors.h"
-#include "Meetings/Detail/MeetingTopicsRules.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
+#include "Meetings/Detail/Common/MeetingTopicsRules.h"
 #include "Meetings/Model/MeetingDetailTabTitles.h"
 #include "Meetings/Model/MeetingTexts.h"
 

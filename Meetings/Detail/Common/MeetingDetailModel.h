@@ -6,7 +6,7 @@
 // bound to this model.
 
 #include "Core/UserDefaults.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QColor>

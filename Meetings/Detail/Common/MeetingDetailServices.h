@@ -6,7 +6,7 @@
 // Made once where the application is put together and handed to every
 // view that shows a meeting's detail; without it copies, sharing and exports do nothing.
 
-#include "Meetings/Detail/MeetingNotesAvailability.h"
+#include "Meetings/Detail/Common/MeetingNotesAvailability.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Email/EmailComposer.h"
 #include "Platform/FileChooser/SaveFileChooser.h"

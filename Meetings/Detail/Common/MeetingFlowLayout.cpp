@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingFlowLayout.h"
+#include "Meetings/Detail/Common/MeetingFlowLayout.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Common
 
 // One note point: its bullet (a grey dot, or a yellow diamond for a decision), the text as
 // written, and the citation button.

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingInsightRowsModel.h"
+#include "Meetings/Detail/Common/MeetingInsightRowsModel.h"
 
 #include "Core/Text/DrawnText.h"
 

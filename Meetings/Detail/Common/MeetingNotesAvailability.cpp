@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingNotesAvailability.h"
+#include "Meetings/Detail/Common/MeetingNotesAvailability.h"
 
 #include "Core/KorvelError.h"
 #include "Core/Log.h"

@@ -1,6 +1,6 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Common
 
 // The citation button of a note point: play symbol and the cited segment's start, or pause
 // while that passage plays. Takes no room when the passage cannot be played.

@@ -1,6 +1,6 @@
-#include "Meetings/Detail/MeetingSourceButtonModel.h"
+#include "Meetings/Detail/Common/MeetingSourceButtonModel.h"
 
-#include "Meetings/Detail/MeetingPlaybackRelay.h"
+#include "Meetings/Detail/Common/MeetingPlaybackRelay.h"
 #include "Meetings/Model/MeetingTexts.h"
 
 #include <QCoreApplication>

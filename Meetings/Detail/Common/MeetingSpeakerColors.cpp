@@ -1,6 +1,6 @@
-#include "Meetings/Detail/MeetingSpeakerColors.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
 
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 
 #include <charconv>
 #include <cstdint>

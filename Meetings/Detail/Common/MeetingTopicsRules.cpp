@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingTopicsRules.h"
+#include "Meetings/Detail/Common/MeetingTopicsRules.h"
 
 #include "Core/Text/CanonicalEquivalence.h"
 #include "Core/Text/CodePointOrder.h"

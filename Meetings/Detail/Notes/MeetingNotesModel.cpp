@@ -1,8 +1,8 @@
-#include "Meetings/Detail/MeetingNotesModel.h"
+#include "Meetings/Detail/Notes/MeetingNotesModel.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingPeopleTexts.h"
-#include "Meetings/Detail/MeetingSpeakerColors.h"
+#include "Meetings/Detail/People/MeetingPeopleTexts.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 // the tab shows, its sections and their content, the update card's and the suggestion
 // chips' actions. Everything is derived from the record once per store change.
 
-#include "Meetings/Detail/MeetingInsightRowsModel.h"
-#include "Meetings/Detail/MeetingNotesRules.h"
-#include "Meetings/Detail/MeetingPeopleChipsModel.h"
+#include "Meetings/Detail/Common/MeetingInsightRowsModel.h"
+#include "Meetings/Detail/Notes/MeetingNotesRules.h"
+#include "Meetings/Detail/People/MeetingPeopleChipsModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QColor>

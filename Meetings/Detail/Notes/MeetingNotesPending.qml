@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Notes
 
 // In place of notes not written yet: a line without a transcript, else a card that follows
 // the local language model every 3 s and offers the action that fits, and the transcript.

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingNotesPendingModel.h"
+#include "Meetings/Detail/Notes/MeetingNotesPendingModel.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 // a card that follows the local language model's availability, asked anew by `refresh()`
 // (the view calls it every 3 s) and at every store change.
 
-#include "Meetings/Detail/MeetingNotesAvailability.h"
-#include "Meetings/Detail/MeetingNotesPendingRules.h"
+#include "Meetings/Detail/Common/MeetingNotesAvailability.h"
+#include "Meetings/Detail/Notes/MeetingNotesPendingRules.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QPointer>

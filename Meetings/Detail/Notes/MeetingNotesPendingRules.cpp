@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingNotesPendingRules.h"
+#include "Meetings/Detail/Notes/MeetingNotesPendingRules.h"
 
 #include <QCoreApplication>
 

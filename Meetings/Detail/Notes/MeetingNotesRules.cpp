@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingNotesRules.h"
+#include "Meetings/Detail/Notes/MeetingNotesRules.h"
 
 #include <QCoreApplication>
 

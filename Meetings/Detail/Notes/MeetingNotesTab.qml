@@ -1,6 +1,10 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Notes
+import Korvel.Meetings.Detail.ActionItems
+import Korvel.Meetings.Detail.Common
+import Korvel.Meetings.Detail.People
+import Korvel.Meetings.Detail.Topics
 
 // The Notes tab: the notes stack when the meeting has notes, nothing while it is processed
 // without them, else what stands in for them and the people. Action items and topic chapters

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Notes
 
 // The offer to write notes of an earlier version again, or to keep them for good.
 Rectangle {

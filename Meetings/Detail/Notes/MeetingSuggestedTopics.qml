@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Notes
+import Korvel.Meetings.Detail.Common
 
 // Topic names offered for filing a meeting that has none; one click files it.
 Column {

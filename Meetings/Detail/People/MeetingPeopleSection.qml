@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.People
+import Korvel.Meetings.Detail.Common
 
 // Who spoke and how much: one chip per speaker with its colour, name and share of the talk
 // time; a chip opens the speaker menu.

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingPeopleTexts.h"
+#include "Meetings/Detail/People/MeetingPeopleTexts.h"
 
 #include "Core/Locale/PercentFormatting.h"
 #include "Meetings/Model/MeetingTexts.h"

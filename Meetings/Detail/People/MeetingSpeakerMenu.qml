@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.People
+import Korvel.Meetings.Detail.Common
 
 // The menu that names a speaker: under "From this calendar event" the attendees, the current
 // name marked with a check, then "Enter a name…", which opens the detail view's rename dialog.

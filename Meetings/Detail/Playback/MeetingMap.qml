@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Playback
 
 // The meeting map: the marks above, the bar of chapters and speaker stripes, and the
 // current, hovered and total times below. Every playback change goes through the store.

@@ -1,6 +1,6 @@
-#include "Meetings/Detail/MeetingMapBar.h"
+#include "Meetings/Detail/Playback/MeetingMapBar.h"
 
-#include "Meetings/Detail/MeetingSpeakerColors.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QHash>

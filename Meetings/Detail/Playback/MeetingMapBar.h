@@ -3,7 +3,7 @@
 // base fill and the speakers' stripes. It repaints when its meeting's timeline or its size
 // changes, never on a playback clock tick.
 
-#include "Meetings/Detail/MeetingMapGeometry.h"
+#include "Meetings/Detail/Playback/MeetingMapGeometry.h"
 #include "Meetings/Store/MeetingStore.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingMapGeometry.h"
+#include "Meetings/Detail/Playback/MeetingMapGeometry.h"
 
 #include "Core/Text/DrawnText.h"
 #include "Meetings/Model/MeetingTexts.h"

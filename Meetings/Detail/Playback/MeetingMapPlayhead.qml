@@ -1,5 +1,5 @@
 import QtQuick
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Playback
 
 // The playhead over the map's bar, for the meeting that owns it, playing or paused. Only this
 // and the time texts follow the playback clock.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Playback
 
 // A floating capsule for whichever meeting plays or is paused: play/pause, its title and
 // time, and stop. It slides in from the bottom with a fade (only the fade under reduce

@@ -1,8 +1,8 @@
-#include "Meetings/Detail/MeetingPlaybackModels.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackModels.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingPlaybackRelay.h"
-#include "Meetings/Detail/MeetingPlaybackRules.h"
+#include "Meetings/Detail/Common/MeetingPlaybackRelay.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackRules.h"
 #include "Meetings/Model/MeetingTexts.h"
 #include "Meetings/Repository/MeetingTimeline.h"
 

@@ -4,8 +4,8 @@
 // the playback clock; only `MeetingPlaybackTime` does, so a clock tick reaches nothing but the
 // time texts, the slider and the playhead.
 
-#include "Meetings/Detail/MeetingMapGeometry.h"
-#include "Meetings/Detail/MeetingMapMarksModel.h"
+#include "Meetings/Detail/Playback/MeetingMapGeometry.h"
+#include "Meetings/Detail/Playback/MeetingMapMarksModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <optional>

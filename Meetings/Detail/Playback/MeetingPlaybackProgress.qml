@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Playback
 
 // The progress slider of a meeting without transcript: elapsed and total time below it.
 // Dragging positions playback without starting it.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Playback
+import Korvel.Meetings.Detail.Common
 
 // The detail view's first line: play/pause and the slider or the map for a meeting with
 // audio, else why there is nothing to play; the options menu last.

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingPlaybackRules.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackRules.h"
 
 #include "Meetings/Model/MeetingTexts.h"
 

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.ReminderReview
+import Korvel.Meetings.Detail.Common
 
 // The reminder review sheet: the title to edit, where the reminder goes (a list and an
 // optional time while Reminders is connected, else the way to connect), the offer to show

@@ -1,7 +1,7 @@
-#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 
 #include "Core/NotificationCenter.h"
-#include "Meetings/Detail/MeetingActionRules.h"
+#include "Meetings/Detail/ActionItems/MeetingActionRules.h"
 #include "Modules/Reminders/RemindersNotifications.h"
 
 

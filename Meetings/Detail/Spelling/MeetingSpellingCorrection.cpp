@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingSpellingCorrection.h"
+#include "Meetings/Detail/Spelling/MeetingSpellingCorrection.h"
 
 #include "Core/Text/WordBreaks.h"
 #include "Core/UserDefaults.h"

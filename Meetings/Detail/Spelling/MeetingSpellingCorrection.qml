@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Spelling
 
 // The form that corrects a misheard word or name: "Transcribed as" with the transcript's words
 // to choose from, "Should be", whether future meetings learn the spelling. It only collects

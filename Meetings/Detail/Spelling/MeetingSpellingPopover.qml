@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Spelling
 
 // A popover holding a new spelling form, open while `shown` holds. A click outside or Escape
 // closes it like Cancel, without saving.

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingTopicChapters.h"
+#include "Meetings/Detail/Topics/MeetingTopicChapters.h"
 
 #include "Meetings/Model/MeetingTexts.h"
 

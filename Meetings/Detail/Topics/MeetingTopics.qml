@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Topics
+import Korvel.Meetings.Detail.Common
 
 // The notes tab's topics: one card per note section, numbered and timed by its chapter, the
 // card under the playhead outlined. Open cards are the detail state's toggled topics.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Topics
 
 // The meeting's topics beside the tab row: the suggestions still open, every library topic as
 // a checkbox and "New topic…" with its dialog. Each change is saved through the store.

@@ -1,7 +1,7 @@
-#include "Meetings/Detail/MeetingTopicsMenuModel.h"
+#include "Meetings/Detail/Topics/MeetingTopicsMenuModel.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingTopicsRules.h"
+#include "Meetings/Detail/Common/MeetingTopicsRules.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // still worth offering, the library's topics as checkboxes and the new-topic dialog. Every
 // change goes to the store as the meeting's whole new list, the new topic first.
 
-#include "Meetings/Detail/MeetingLibraryTopicsModel.h"
+#include "Meetings/Detail/Topics/MeetingLibraryTopicsModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "Meetings/Detail/MeetingTopicsModel.h"
+#include "Meetings/Detail/Topics/MeetingTopicsModel.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingTopicChapters.h"
+#include "Meetings/Detail/Topics/MeetingTopicChapters.h"
 
 #include <QVariantMap>
 

@@ -3,8 +3,8 @@
 // meeting's chapters. The open cards are the detail view state's `toggledTopics`; the card
 // under the playhead follows the store's playback focus.
 
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingTopicCardsModel.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Topics/MeetingTopicCardsModel.h"
 
 #include <QPointer>
 

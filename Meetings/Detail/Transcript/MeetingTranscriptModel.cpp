@@ -1,11 +1,11 @@
-#include "Meetings/Detail/MeetingTranscriptModel.h"
+#include "Meetings/Detail/Transcript/MeetingTranscriptModel.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Detail/MeetingPlaybackRules.h"
-#include "Meetings/Detail/MeetingSpeakerColors.h"
-#include "Meetings/Detail/MeetingSpellingCorrection.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackRules.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
+#include "Meetings/Detail/Spelling/MeetingSpellingCorrection.h"
 #include "Meetings/Model/MeetingTexts.h"
 
 #include <QCoreApplication>

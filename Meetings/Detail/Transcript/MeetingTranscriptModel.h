@@ -4,8 +4,8 @@
 // segment links, playing a passage, copying it and correcting a spelling. Rows are built as the
 // list asks for them; a store change that leaves the turns as they were keeps the rows.
 
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingTranscriptRules.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Transcript/MeetingTranscriptRules.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Transcript
+import Korvel.Meetings.Detail.Common
+import Korvel.Meetings.Detail.People
+import Korvel.Meetings.Detail.Spelling
 
 // One speaker turn of the transcript tab: the speaker (its menu) or "Voice", the marked-moment
 // sign, the time and the turn's text; a context menu plays, copies or corrects it, and the

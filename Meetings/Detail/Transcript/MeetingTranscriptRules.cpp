@@ -1,7 +1,7 @@
-#include "Meetings/Detail/MeetingTranscriptRules.h"
+#include "Meetings/Detail/Transcript/MeetingTranscriptRules.h"
 
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingPlaybackRules.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackRules.h"
 #include "Meetings/Transcript/TranscriptCleanup.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Transcript
+import Korvel.Meetings.Detail.Common
 
 // The Transcript tab: the Clean/Original switch with its caption and one row per speaker turn,
 // each with the speaker's menu, a mark for marked moments, the time that plays the passage and

@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Tokens
 import QtQuick.Templates as T
 
 // A plain button of the rail: no background; while pressed (down) its label sits 1.5 pt lower,

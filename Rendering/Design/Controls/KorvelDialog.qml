@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Tokens
 
 // A small modal dialog of Korvel's dark design, centred in its window whatever the desktop's
 // palette: the title, an optional message, the content (a field, as a rule), then Cancel and

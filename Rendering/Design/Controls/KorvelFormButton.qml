@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Tokens
 
 // A capsule button of Korvel's dark forms: a faint fill with light text, or, when prominent,
 // the accent with its contrasting text. Dimmed while disabled.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Tokens
 
 // A borderless one-line field on the rail's panels: light text, the placeholder in the
 // secondary colour while empty, as tall as its font.

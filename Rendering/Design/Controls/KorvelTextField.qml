@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Tokens
 
 // A one-line field of Korvel's dark forms, whatever the desktop's palette: light text on a
 // faint fill, the placeholder in the secondary colour, a ring in the accent while it has the

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Symbols
+import Korvel.Rendering.Design.Tokens
 
 // A compact date-and-time field labelled "Reminder time": the day, stepped with its arrows,
 // the arrow keys or the wheel, then the hour and minute, typed or stepped the same way.

@@ -1,4 +1,4 @@
-#include "Rendering/Design/ScrollPhaseSynthesiser.h"
+#include "Rendering/Design/Gestures/ScrollPhaseSynthesiser.h"
 
 namespace korvel {
 

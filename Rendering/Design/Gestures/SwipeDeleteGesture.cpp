@@ -1,6 +1,6 @@
-#include "Rendering/Design/SwipeDeleteGesture.h"
+#include "Rendering/Design/Gestures/SwipeDeleteGesture.h"
 
-#include "Rendering/Design/SwipeDeleteSelection.h"
+#include "Rendering/Design/Gestures/SwipeDeleteSelection.h"
 
 #include <QWheelEvent>
 

@@ -3,8 +3,8 @@
 // horizontal swipe over the row reveals its action and is consumed, anything else passes
 // on to the list. It never takes clicks; the row binds `reveal` and animates settling.
 
-#include "Rendering/Design/ScrollPhaseSynthesiser.h"
-#include "Rendering/Design/SwipeDeleteTracker.h"
+#include "Rendering/Design/Gestures/ScrollPhaseSynthesiser.h"
+#include "Rendering/Design/Gestures/SwipeDeleteTracker.h"
 
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>

@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Gestures
+import Korvel.Rendering.Design.Tokens
 import QtQuick.Templates as T
 
 // A list row that a two-finger horizontal swipe slides aside to reveal a red "Delete"

@@ -3,7 +3,7 @@
 // closes the open row on Escape (consuming the key) and on a click outside the row's action
 // (consuming clicks on the row's content, passing clicks elsewhere on).
 
-#include "Rendering/Design/SwipeDeleteGesture.h"
+#include "Rendering/Design/Gestures/SwipeDeleteGesture.h"
 
 #include <QObject>
 #include <QPointer>

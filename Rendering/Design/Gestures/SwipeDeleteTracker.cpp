@@ -1,4 +1,4 @@
-#include "Rendering/Design/SwipeDeleteTracker.h"
+#include "Rendering/Design/Gestures/SwipeDeleteTracker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Rendering/Design/CalculatorGlyph.h"
+#include "Rendering/Design/Glyphs/CalculatorGlyph.h"
 
-#include "Rendering/Design/CalculatorOutline.h"
+#include "Rendering/Design/Glyphs/CalculatorOutline.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Rendering/Design/CalculatorOutline.h"
+#include "Rendering/Design/Glyphs/CalculatorOutline.h"
 
 #include "Rendering/Presentation/ContinuousRoundedRect.h"
 

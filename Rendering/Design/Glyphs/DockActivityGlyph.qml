@@ -1,5 +1,8 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Symbols
+import Korvel.Rendering.Design.Tokens
 
 // One module's live activity in the rail (48 pt cell) or in a peek (64 pt): the countdown
 // ring that becomes a calendar page, the recording timer, the stop countdown, the call

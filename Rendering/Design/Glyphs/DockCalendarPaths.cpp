@@ -1,4 +1,4 @@
-#include "Rendering/Design/DockCalendarPaths.h"
+#include "Rendering/Design/Glyphs/DockCalendarPaths.h"
 
 #include <QLineF>
 #include <QPolygonF>

@@ -1,6 +1,6 @@
-#include "Rendering/Design/DockCalendarShape.h"
+#include "Rendering/Design/Glyphs/DockCalendarShape.h"
 
-#include "Rendering/Design/DockCalendarPaths.h"
+#include "Rendering/Design/Glyphs/DockCalendarPaths.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "Rendering/Design/DockCounterLayout.h"
+#include "Rendering/Design/Glyphs/DockCounterLayout.h"
 
 namespace korvel::counter {
 

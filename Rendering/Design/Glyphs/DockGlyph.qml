@@ -1,5 +1,7 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Symbols
+import Korvel.Rendering.Design.Tokens
 
 // A module's resting icon on the rail: its symbol in the accent, brighter when selected,
 // hovered or active, and the recorder's red dot while it records.

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Tokens
 
 // A hovered glyph's two glows, made by DockGlyphHoverGlow's loader, whose `glowSource`,
 // `accent` and `secondaryAccent` they draw. It loads this file by address, and only where

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Shapes as Shapes
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Tokens
 
 // A round halo of the accents of DockGlyphHoverGlow's loader, which makes it where no shader
 // effects are drawn (the software scene graph), in place of the glows.

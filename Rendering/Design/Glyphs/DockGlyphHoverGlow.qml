@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Tokens
 
 // A soft two-layer glow around `source` while hovered, fading in and out; the glow draws
 // outside the item and leaves its size alone. Place it where the source is, over it. The

@@ -1,4 +1,4 @@
-#include "Rendering/Design/DockGlyphRules.h"
+#include "Rendering/Design/Glyphs/DockGlyphRules.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // The rules the module glyph and the activity glyphs draw by: which symbol a module shows,
 // how strongly its accent is tinted, the texts of the glyphs and the sizes of each layout.
 
-#include "Rendering/Design/DockGlyphActivity.h"
+#include "Rendering/Design/Glyphs/DockGlyphActivity.h"
 
 #include <QString>
 

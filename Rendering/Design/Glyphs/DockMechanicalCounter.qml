@@ -1,5 +1,5 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
 
 // A short formatted number (04:59, 12) in the fixed font whose changed digits roll like a
 // mechanical counter. Places are counted from the end, so "9:59" → "10:00" keeps the units.

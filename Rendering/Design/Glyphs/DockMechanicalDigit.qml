@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Tokens
 
 // One place of the rolling counter. When the counter's value changes, the place's new
 // character rolls in (upwards when the value grew, downwards when it shrank) while the old

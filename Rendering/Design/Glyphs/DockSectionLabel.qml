@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Tokens
 import QtQuick.Layouts
 
 // The small upper-case heading above a group of rows, with an optional detail at the

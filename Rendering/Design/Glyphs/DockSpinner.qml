@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Tokens
 
 // A small activity ring in the dock's colours: three quarters of a circle turning once every
 // 0.9 s while it runs and can be seen.

@@ -1,5 +1,7 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Glyphs
+import Korvel.Rendering.Design.Symbols
+import Korvel.Rendering.Design.Tokens
 import QtQuick.Templates as T
 
 // A symbol button of the activity glyphs: 24 pt wide, the whole frame clickable, its label

@@ -1,6 +1,6 @@
-#include "Rendering/Design/GlyphRules.h"
+#include "Rendering/Design/Glyphs/GlyphRules.h"
 
-#include "Rendering/Design/DockCounterLayout.h"
+#include "Rendering/Design/Glyphs/DockCounterLayout.h"
 
 #include <QMetaEnum>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The glyph and counter rules as QML sees them (`Glyphs.…`), so views only lay out and bind.
 
-#include "Rendering/Design/DockGlyphActivity.h"
-#include "Rendering/Design/DockGlyphRules.h"
+#include "Rendering/Design/Glyphs/DockGlyphActivity.h"
+#include "Rendering/Design/Glyphs/DockGlyphRules.h"
 
 #include <QMatrix4x4>
 #include <QObject>

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Menus
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Tokens
 
 // Korvel's pop-up menu: the tooltip's dark card with rows of KorvelMenuItem, in the rail's
 // panels and in Korvel's windows alike, whatever the desktop's palette. It fades in and goes

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Menus
+import Korvel.Rendering.Design.Symbols
+import Korvel.Rendering.Design.Tokens
 
 // One row of a KorvelMenu: a check mark for checked rows, the symbol named by `icon.name`
 // before the title, and a chevron for a submenu; the title is shown as written. The row under

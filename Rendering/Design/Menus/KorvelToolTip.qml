@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Menus
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Tokens
 
 // The attached ToolTip's look in Korvel's windows (see SharedToolTip): a small dark card with
 // light text beside what it describes, never over it nor over the text around it. It shows

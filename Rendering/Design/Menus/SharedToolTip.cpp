@@ -1,4 +1,4 @@
-#include "Rendering/Design/SharedToolTip.h"
+#include "Rendering/Design/Menus/SharedToolTip.h"
 
 #include "Generated/KorvelViews.h"
 
@@ -19,7 +19,7 @@ constexpr char kSharedToolTipProperty[] = "_q_QQuickToolTip";
 bool useKorvelToolTip(QQmlEngine& engine)
 {
     QQmlComponent component(&engine);
-    component.setData(QStringLiteral("import Korvel.Rendering.Design\n%1 {}").arg(QLatin1String(views::KorvelToolTip)).toUtf8(),
+    component.setData(QStringLiteral("import Korvel.Rendering.Design.Menus\n%1 {}").arg(QLatin1String(views::KorvelToolTip)).toUtf8(),
                       QUrl());
     QObject* tip = component.isReady() ? component.create() : nullptr;
     if (!tip) {

@@ -1,4 +1,4 @@
-#include "Rendering/Design/ToolTipPlacement.h"
+#include "Rendering/Design/Menus/ToolTipPlacement.h"
 
 #include <QList>
 #include <QQuickItem>

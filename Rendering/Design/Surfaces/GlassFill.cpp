@@ -1,4 +1,4 @@
-#include "Rendering/Design/GlassFill.h"
+#include "Rendering/Design/Surfaces/GlassFill.h"
 
 #include <QLinearGradient>
 #include <QPainter>

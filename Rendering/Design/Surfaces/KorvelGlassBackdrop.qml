@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Surfaces
+import Korvel.Rendering.Design.Tokens
 
 // The warm, dark backdrop of glass surfaces and of other windows' backgrounds: a translucent
 // gradient with a glow of `accent` from the top-leading corner, or its opaque form when

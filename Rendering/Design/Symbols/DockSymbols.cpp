@@ -1,4 +1,4 @@
-#include "Rendering/Design/DockSymbols.h"
+#include "Rendering/Design/Symbols/DockSymbols.h"
 
 namespace korvel {
 

@@ -1,6 +1,6 @@
-#include "Rendering/Design/SymbolIcon.h"
+#include "Rendering/Design/Symbols/SymbolIcon.h"
 
-#include "Rendering/Design/DockSymbols.h"
+#include "Rendering/Design/Symbols/DockSymbols.h"
 
 #include <QImage>
 #include <QPainter>

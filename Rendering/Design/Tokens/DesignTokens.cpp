@@ -1,7 +1,7 @@
-#include "Rendering/Design/DesignTokens.h"
+#include "Rendering/Design/Tokens/DesignTokens.h"
 
-#include "Rendering/Design/DockColors.h"
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Tokens/DockColors.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 #include "Rendering/Presentation/AccessibilitySettingsNotifier.h"
 #include "Rendering/Presentation/ReducedMotion.h"
 #include "Rendering/Presentation/ReducedTransparency.h"

@@ -1,6 +1,6 @@
-#include "Rendering/Design/KorvletEnvironment.h"
+#include "Rendering/Design/Tokens/KorvletEnvironment.h"
 
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 
 #include <QQuickItem>
 #include <QtQml/qqml.h>

@@ -1,4 +1,4 @@
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 
 #include <numbers>
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.Tokens
 
 // A number that follows `target` with the settle spring, or linearly over 0.1 s under
 // reduced motion; `value` is what views bind to.

@@ -1,4 +1,4 @@
-#include "Rendering/Design/KorvelSettingsGeometry.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
 
 // A glass plate of the settings windows, filling the item: a rounded rectangle of `radius`
 // (a capsule at half the height), plain or `selected`. Its shadow reaches past the item.

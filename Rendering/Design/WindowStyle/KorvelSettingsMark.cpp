@@ -1,4 +1,4 @@
-#include "Rendering/Design/KorvelSettingsMark.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMark.h"
 
 #include "Rendering/StatusIcon/KorvelStatusIcon.h"
 

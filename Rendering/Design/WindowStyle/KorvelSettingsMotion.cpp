@@ -1,4 +1,4 @@
-#include "Rendering/Design/KorvelSettingsMotion.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 
 #include <cmath>
 #include <numbers>

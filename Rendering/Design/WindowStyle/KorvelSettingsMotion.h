@@ -4,7 +4,7 @@
 // oscillation) and damping fraction, stretched over the time the spring takes to settle,
 // so a NumberAnimation with the curve and that duration moves like the spring.
 
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 
 #include <QEasingCurve>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "Rendering/Design/KorvelSettingsPlate.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsPlate.h"
 
-#include "Rendering/Design/KorvelSettingsTheme.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsTheme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
 
 // A button in the settings press style: its label (the contentItem) shrinks to 97 % × 94 %
 // about its centre while pressed, on the control spring (at once under reduced motion), and

@@ -1,5 +1,5 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
 
 // A NumberAnimation that moves like one of the settings springs: "selection" (pages, plates,
 // content), "reorder" (lists) or "control" (switches, highlights, presses). Put it in a

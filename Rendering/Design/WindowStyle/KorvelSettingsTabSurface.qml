@@ -1,5 +1,5 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
 
 // The tab row's highlight: a selected glass capsule over tab `position` of `count`, which
 // swells by up to 9 pt between two tabs while `position` travels.

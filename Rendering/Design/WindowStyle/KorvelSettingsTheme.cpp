@@ -1,4 +1,4 @@
-#include "Rendering/Design/KorvelSettingsTheme.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsTheme.h"
 
 namespace korvel::settings_theme {
 
