@@ -1,7 +1,7 @@
 #include "Onboarding/KorvelOnboardingRailIllustration.h"
 
 #include "App/Preferences/KorvelPreferences.h"
-#include "Rendering/Design/KorvelSettingsTheme.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsTheme.h"
 
 #include <QQuickWindow>
 

@@ -1,7 +1,7 @@
 #include "Onboarding/KorvelOnboardingRailScene.h"
 
-#include "Rendering/Design/CalculatorOutline.h"
-#include "Rendering/Design/DockSymbols.h"
+#include "Rendering/Design/Glyphs/CalculatorOutline.h"
+#include "Rendering/Design/Symbols/DockSymbols.h"
 #include "Rendering/StatusIcon/KorvelStatusIcon.h"
 
 #include <QCoreApplication>

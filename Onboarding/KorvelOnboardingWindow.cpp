@@ -1,7 +1,7 @@
 #include "Onboarding/KorvelOnboardingWindow.h"
 
 #include "Core/Log.h"
-#include "Rendering/Design/SharedToolTip.h"
+#include "Rendering/Design/Menus/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "Permissions/KorvelAccessibilityController.h"
 #include "Permissions/KorvelAccessibilityPermission.h"
 #include "Platform/ApplicationIdentity.h"
-#include "Rendering/Design/SharedToolTip.h"
+#include "Rendering/Design/Menus/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QDir>

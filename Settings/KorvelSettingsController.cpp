@@ -3,7 +3,7 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsFormat.h"
-#include "Rendering/Design/KorvelSettingsMotion.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 
 #include "App/Model/KorvletDescriptor.h"
 #include "Rendering/Presentation/ReducedMotion.h"
-#include "Rendering/Design/KorvelSettingsGeometry.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsGeometry.h"
 
 #include <QObject>
 #include <QPointer>

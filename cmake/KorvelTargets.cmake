@@ -240,16 +240,24 @@ function(korvel_bench name)
   target_link_libraries(${name} PRIVATE ${K_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# korvel_qml_module(<library> URI <uri>)
+# korvel_qml_module(<library> URI <uri> [PARTS <folders...>])
 # Makes `library` (the folder's korvel_library) also the QML module of the folder's views:
 # every .qml file beside it, registered under `uri` (Korvel.Meetings, Korvel.Modules.Notes …).
+# PARTS: subfolders that are modules of their own, `uri`.<Folder>; importing `uri` imports
+# them too, so a folder split into parts keeps one name for the views that use it. The folder
+# links their libraries and plugins itself (target_link_libraries), where the layering tests
+# read the links.
 # Each view's name becomes a constant korvel::views::<Name> in "Generated/KorvelViews.h", so
 # code that names a view (the module catalogue) fails to build when the view does not exist.
 function(korvel_qml_module library)
-  cmake_parse_arguments(K "" "URI" "" ${ARGN})
+  cmake_parse_arguments(K "" "URI" "PARTS" ${ARGN})
   file(GLOB qml_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
   string(REPLACE "." "/" module_path ${K_URI})
-  qt_add_qml_module(${library} URI ${K_URI} VERSION 1.0 QML_FILES ${qml_files}
+  set(imports "")
+  foreach(part ${K_PARTS})
+    list(APPEND imports ${K_URI}.${part})
+  endforeach()
+  qt_add_qml_module(${library} URI ${K_URI} VERSION 1.0 QML_FILES ${qml_files} IMPORTS ${imports}
                     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path} OUTPUT_TARGETS helpers)
   # The module's resource, byte-code and plugin-loading targets hold no Qt class: automoc would
   # only scan them and compile an empty file.

@@ -2,7 +2,7 @@
 
 #include "Generated/KorvelViews.h"
 #include "Modules/ModuleID.h"
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "Platform/DesktopInput/DesktopWindows.h"
 #include "Platform/DisplayServer/DisplayServer.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
-#include "Rendering/Design/SharedToolTip.h"
+#include "Rendering/Design/Menus/SharedToolTip.h"
 #include "Rendering/Media/MediaArtworkImageProvider.h"
 
 #include <QQmlComponent>

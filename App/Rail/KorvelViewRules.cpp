@@ -144,7 +144,7 @@ QString contentViewUrl(const QString& viewName)
         {views::CalculatorModuleView, "Korvel/Modules/Calculator"},
         {views::RemindersModuleView, "Korvel/Modules/Reminders"},
         {views::NotesModuleView, "Korvel/Modules/Notes"},
-        {views::MeetingNowPlayingBar, "Korvel/Meetings/Detail"},
+        {views::MeetingNowPlayingBar, "Korvel/Meetings/Detail/Playback"},
     };
     for (const Row& row : rows) {
         if (viewName == QLatin1String(row.view))

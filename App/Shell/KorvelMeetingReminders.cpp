@@ -2,7 +2,7 @@
 
 #include "App/Model/KorvelModel.h"
 #include "App/Preferences/KorvelPreferences.h"
-#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 #include "Modules/Reminders/RemindersStore.h"

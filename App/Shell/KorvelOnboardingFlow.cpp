@@ -3,7 +3,7 @@
 #include "App/Model/KorvelModel.h"
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/GlassWindowBlur.h"
-#include "Meetings/Detail/MeetingNotesAvailability.h"
+#include "Meetings/Detail/Common/MeetingNotesAvailability.h"
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
 

@@ -9,7 +9,7 @@
 #include "App/Shell/KorvelLaunchPath.h"
 #include "App/Shell/KorvelSettingsWindow.h"
 #include "App/Shell/KorvelUpdates.h"
-#include "Meetings/Detail/MeetingNotesAvailability.h"
+#include "Meetings/Detail/Common/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"

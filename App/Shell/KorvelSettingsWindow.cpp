@@ -3,8 +3,8 @@
 #include "App/Shell/KorvelSettingsWindowSize.h"
 #include "Core/Log.h"
 #include "Core/UserDefaults.h"
-#include "Rendering/Design/GlassFill.h"
-#include "Rendering/Design/SharedToolTip.h"
+#include "Rendering/Design/Surfaces/GlassFill.h"
+#include "Rendering/Design/Menus/SharedToolTip.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Updates/KorvelUpdateController.h"
 

@@ -1,7 +1,7 @@
 #include "App/Shell/KorvelStatusItem.h"
 
-#include "Rendering/Design/CalculatorGlyph.h"
-#include "Rendering/Design/DockSymbols.h"
+#include "Rendering/Design/Glyphs/CalculatorGlyph.h"
+#include "Rendering/Design/Symbols/DockSymbols.h"
 #include "Rendering/StatusIcon/KorvelStatusIcon.h"
 
 #include <QAction>

@@ -3,6 +3,11 @@ import QtQuick.Controls
 import Korvel.Rendering.Design
 import Korvel.Meetings.Views
 import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Common
+import Korvel.Meetings.Detail.Notes
+import Korvel.Meetings.Detail.Playback
+import Korvel.Meetings.Detail.Topics
+import Korvel.Meetings.Detail.Transcript
 
 // One recorded meeting: the playback row ending with the options menu, the Notes/Transcript
 // tabs beside the topics menu, the processing strip, the chosen tab, then the model status,

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Korvel.Rendering.Design
 import Korvel.Meetings.Views
 import Korvel.Meetings.Detail
+import Korvel.Meetings.Detail.Common
+import Korvel.Meetings.Detail.Spelling
 
 // The ellipsis at the end of the playback row: share, copy and export the notes, copy the
 // transcript, correct a spelling (in a popover above the button), rewrite the notes in another

@@ -1,8 +1,8 @@
 #include "Meetings/Detail/MeetingOptionsMenuModel.h"
 
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Detail/MeetingNotesPendingRules.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
+#include "Meetings/Detail/Notes/MeetingNotesPendingRules.h"
 #include "Meetings/Export/MeetingNotesExportFile.h"
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"

@@ -4,7 +4,7 @@
 // store and the detail view's state.
 
 #include "Meetings/Analysis/MeetingIntelligence.h"
-#include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
 #include "Meetings/Detail/MeetingNoteTemplatesModel.h"
 #include "Meetings/Model/MeetingRecord.h"
 #include "Platform/Email/EmailComposer.h"

@@ -1,6 +1,6 @@
 #include "Modules/Calculator/CalculatorViewRules.h"
 
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 
 #include <cmath>
 

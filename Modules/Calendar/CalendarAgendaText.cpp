@@ -4,7 +4,7 @@
 #include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The agenda's animations as SpringAnimation parameters, with their reduce-motion forms.
 
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

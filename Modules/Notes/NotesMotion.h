@@ -1,7 +1,7 @@
 #pragma once
 // The notes view's change between the library and the editor, as SpringAnimation parameters.
 
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

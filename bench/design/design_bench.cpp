@@ -1,7 +1,7 @@
 // One animation frame of the calendar glyph's morph: the outline, its progress trim and the
 // trimmed page details, rebuilt every frame on up to eight glyphs. Target: under 20 µs.
 
-#include "Rendering/Design/DockCalendarPaths.h"
+#include "Rendering/Design/Glyphs/DockCalendarPaths.h"
 
 #include <benchmark/benchmark.h>
 

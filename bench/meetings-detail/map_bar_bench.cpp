@@ -1,7 +1,7 @@
 // Painting the meeting map's bar of a three-hour meeting with 5,000 speaker spans in twelve
 // chapters into a 600 × 12 pt area at 2× scale. Target: under 2 ms per paint.
 
-#include "Meetings/Detail/MeetingMapBar.h"
+#include "Meetings/Detail/Playback/MeetingMapBar.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // the sections, the people chips with their shares and the point rows, as one evaluation
 // of the tab computes them.
 
-#include "Meetings/Detail/MeetingNotesModel.h"
-#include "Meetings/Detail/MeetingNotesRules.h"
+#include "Meetings/Detail/Notes/MeetingNotesModel.h"
+#include "Meetings/Detail/Notes/MeetingNotesRules.h"
 
 #include "TwoHourMeeting.h"
 

@@ -1,7 +1,7 @@
 // The transcript tab's text: `turnText` of every turn of a two-hour meeting with four
 // speakers, in clean wording and with audio, as switching the wording re-renders them all.
 
-#include "Meetings/Detail/MeetingTranscriptRules.h"
+#include "Meetings/Detail/Transcript/MeetingTranscriptRules.h"
 
 #include "TwoHourMeeting.h"
 

@@ -3,7 +3,7 @@
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/KorvelSettingsFormat.h"
-#include "Rendering/Design/KorvelSettingsMotion.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Rendering/Design/KorvelSettingsGeometry.h"
-#include "Rendering/Design/KorvelSettingsMotion.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsGeometry.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 
 #include <gtest/gtest.h>
 

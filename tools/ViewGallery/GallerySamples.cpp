@@ -16,7 +16,7 @@
 #include "Meetings/Model/MeetingVocabulary.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
-#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Questions/MeetingAskModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
@@ -45,7 +45,7 @@
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 #include "Updates/KorvelUpdateController.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 
 #include "Core/Clock.h"
 #include "Core/UserDefaults.h"
-#include "Rendering/Design/DockGlyphActivity.h"
+#include "Rendering/Design/Glyphs/DockGlyphActivity.h"
 
 #include <QObject>
 #include <QTemporaryDir>

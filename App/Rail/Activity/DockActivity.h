@@ -3,7 +3,7 @@
 // the one module that peeks beside the rail, the current notice, and the due reminders to
 // present. A module id is empty where there is none.
 
-#include "Rendering/Design/DockGlyphActivity.h"
+#include "Rendering/Design/Glyphs/DockGlyphActivity.h"
 
 #include <QObject>
 #include <QString>

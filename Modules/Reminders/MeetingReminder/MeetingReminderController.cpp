@@ -2,7 +2,7 @@
 
 #include "Core/Log.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
-#include "Rendering/Design/SharedToolTip.h"
+#include "Rendering/Design/Menus/SharedToolTip.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -4,8 +4,8 @@
 // creations and speech configuration in one list so their order can be checked.
 
 #include "App/Model/StoreFactory.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
-#include "Meetings/Detail/MeetingNotesAvailability.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
+#include "Meetings/Detail/Common/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"

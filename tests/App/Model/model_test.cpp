@@ -5,7 +5,7 @@
 #include "App/Model/KorvelModel.h"
 #include "Platform/Sound/SoundOutput.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/App/RecordingSound.h"
 #include "tests/support/TestSupport.h"

@@ -132,7 +132,7 @@ TEST(KorvelViewRules, SvgPathData)
     EXPECT_EQ(contentViewUrl(QStringLiteral("MediaModuleView")),
               QStringLiteral("qrc:/Korvel/Modules/Media/MediaModuleView.qml"));
     EXPECT_EQ(contentViewUrl(QStringLiteral("MeetingNowPlayingBar")),
-              QStringLiteral("qrc:/Korvel/Meetings/Detail/MeetingNowPlayingBar.qml"));
+              QStringLiteral("qrc:/Korvel/Meetings/Detail/Playback/MeetingNowPlayingBar.qml"));
     EXPECT_TRUE(contentViewUrl(QStringLiteral("NoSuchView")).isEmpty());
 }
 

@@ -1,9 +1,9 @@
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingFlowLayout.h"
-#include "Meetings/Detail/MeetingPeopleTexts.h"
-#include "Meetings/Detail/MeetingSourceButtonModel.h"
-#include "Meetings/Detail/MeetingSpeakerColors.h"
-#include "Rendering/Design/DockColors.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingFlowLayout.h"
+#include "Meetings/Detail/People/MeetingPeopleTexts.h"
+#include "Meetings/Detail/Common/MeetingSourceButtonModel.h"
+#include "Meetings/Detail/Common/MeetingSpeakerColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 #include "tests/support/FakeMeetingStore.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingNotesModel.h"
-#include "Meetings/Detail/MeetingNotesPendingRules.h"
-#include "Meetings/Detail/MeetingNotesRules.h"
-#include "Meetings/Detail/MeetingTopicsMenuModel.h"
-#include "Meetings/Detail/MeetingTopicsModel.h"
-#include "Meetings/Detail/MeetingTopicsRules.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Notes/MeetingNotesModel.h"
+#include "Meetings/Detail/Notes/MeetingNotesPendingRules.h"
+#include "Meetings/Detail/Notes/MeetingNotesRules.h"
+#include "Meetings/Detail/Topics/MeetingTopicsMenuModel.h"
+#include "Meetings/Detail/Topics/MeetingTopicsModel.h"
+#include "Meetings/Detail/Common/MeetingTopicsRules.h"
 #include "tests/support/FakeMeetingStore.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Core/Text/DrawnText.h"
-#include "Meetings/Detail/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
 #include "tests/Meetings/LongTextMeeting.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"

@@ -1,7 +1,7 @@
-#include "Meetings/Detail/MeetingMapGeometry.h"
-#include "Meetings/Detail/MeetingPlaybackModels.h"
-#include "Meetings/Detail/MeetingPlaybackRules.h"
-#include "Meetings/Detail/MeetingTopicChapters.h"
+#include "Meetings/Detail/Playback/MeetingMapGeometry.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackModels.h"
+#include "Meetings/Detail/Playback/MeetingPlaybackRules.h"
+#include "Meetings/Detail/Topics/MeetingTopicChapters.h"
 #include "tests/support/FakeMeetingStore.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Meetings/Detail/MeetingMapBar.h"
+#include "Meetings/Detail/Playback/MeetingMapBar.h"
 #include "Meetings/Views/MeetingStoreView.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"

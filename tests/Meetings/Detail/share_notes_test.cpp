@@ -1,5 +1,5 @@
-#include "Meetings/Detail/MeetingDetailModel.h"
-#include "Meetings/Detail/MeetingDetailServices.h"
+#include "Meetings/Detail/Common/MeetingDetailModel.h"
+#include "Meetings/Detail/Common/MeetingDetailServices.h"
 #include "Meetings/Detail/MeetingOptionsMenuModel.h"
 #include "Meetings/Export/MeetingNotesRendering.h"
 #include "Meetings/Export/MeetingNotesSharing.h"

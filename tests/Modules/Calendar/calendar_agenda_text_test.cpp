@@ -1,6 +1,6 @@
 #include "Modules/Calendar/CalendarAgendaText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
 #include <gtest/gtest.h>

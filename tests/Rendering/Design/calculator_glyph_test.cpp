@@ -1,5 +1,5 @@
-#include "Rendering/Design/CalculatorGlyph.h"
-#include "Rendering/Design/CalculatorOutline.h"
+#include "Rendering/Design/Glyphs/CalculatorGlyph.h"
+#include "Rendering/Design/Glyphs/CalculatorOutline.h"
 
 #include <gtest/gtest.h>
 

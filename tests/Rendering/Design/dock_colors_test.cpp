@@ -1,4 +1,4 @@
-#include "Rendering/Design/DockColors.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 
 #include <gtest/gtest.h>
 

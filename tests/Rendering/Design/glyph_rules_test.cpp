@@ -1,9 +1,9 @@
-#include "Rendering/Design/DockCalendarPaths.h"
-#include "Rendering/Design/DockCalendarShape.h"
-#include "Rendering/Design/DockCounterLayout.h"
-#include "Rendering/Design/DockGlyphRules.h"
-#include "Rendering/Design/DockSymbols.h"
-#include "Rendering/Design/MotionCurve.h"
+#include "Rendering/Design/Glyphs/DockCalendarPaths.h"
+#include "Rendering/Design/Glyphs/DockCalendarShape.h"
+#include "Rendering/Design/Glyphs/DockCounterLayout.h"
+#include "Rendering/Design/Glyphs/DockGlyphRules.h"
+#include "Rendering/Design/Symbols/DockSymbols.h"
+#include "Rendering/Design/Tokens/MotionCurve.h"
 
 #include <gtest/gtest.h>
 

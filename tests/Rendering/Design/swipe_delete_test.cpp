@@ -1,6 +1,6 @@
-#include "Rendering/Design/ScrollPhaseSynthesiser.h"
-#include "Rendering/Design/SwipeDeleteSelection.h"
-#include "Rendering/Design/SwipeDeleteTracker.h"
+#include "Rendering/Design/Gestures/ScrollPhaseSynthesiser.h"
+#include "Rendering/Design/Gestures/SwipeDeleteSelection.h"
+#include "Rendering/Design/Gestures/SwipeDeleteTracker.h"
 
 #include <gtest/gtest.h>
 

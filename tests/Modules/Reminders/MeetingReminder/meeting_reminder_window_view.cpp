@@ -1,5 +1,5 @@
 #include "Core/UserDefaults.h"
-#include "Meetings/Detail/MeetingReminderReviewModel.h"
+#include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 #include "tests/Meetings/Search/SearchFixtures.h"

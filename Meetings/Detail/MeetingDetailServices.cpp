@@ -1,4 +1,0 @@
-#include "Meetings/Detail/MeetingDetailServices.h"
-
-// Its meta-object code, compiled with the folder's other sources.
-#include "moc_MeetingDetailServices.cpp"

@@ -1,4 +1,0 @@
-#include "Meetings/Detail/MeetingLibraryTopicsModel.h"
-
-// Its meta-object code, compiled with the folder's other sources.
-#include "moc_MeetingLibraryTopicsModel.cpp"

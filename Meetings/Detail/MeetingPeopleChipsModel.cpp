@@ -1,4 +1,0 @@
-#include "Meetings/Detail/MeetingPeopleChipsModel.h"
-
-// Its meta-object code, compiled with the folder's other sources.
-#include "moc_MeetingPeopleChipsModel.cpp"

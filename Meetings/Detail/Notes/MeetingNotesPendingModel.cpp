@@ -1,0 +1,90 @@
+#include "Meetings/Detail/Notes/MeetingNotesPendingModel.h"
+
+#include <QCoreApplication>
+
+namespace korvel {
+
+void MeetingNotesPendingModel::setAvailability(QObject* object)
+{
+    auto* availability = qobject_cast<MeetingNotesAvailability*>(object);
+    if (availability == m_availability)
+        return;
+    m_availability = availability;
+    m_state = availability ? availability->state() : MeetingIntelligence::unavailable;
+    emit changed();
+}
+
+void MeetingNotesPendingModel::refresh()
+{
+    const MeetingIntelligence state = m_availability ? m_availability->state() : MeetingIntelligence::unavailable;
+    const QString address = m_availability ? m_availability->serverAddress() : QString();
+    if (state == m_state && address == m_address)
+        return;
+    m_state = state;
+    m_address = address;
+    emit changed();
+}
+
+MeetingNotesPendingContent MeetingNotesPendingModel::content() const
+{
+    const MeetingRecord* shown = meeting();
+    if (!shown)
+        return {};
+    // A store change re-reads the model's state too.
+    const MeetingIntelligence state = m_availability ? m_availability->state() : MeetingIntelligence::unavailable;
+    return meetingNotesPending(*shown, state, m_availability ? m_availability->serverAddress() : QString());
+}
+
+QString MeetingNotesPendingModel::action() const
+{
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
+        return QStringLiteral("openSettings");
+    case MeetingNotesPendingAction::writeNotes:
+        return QStringLiteral("writeNotes");
+    case MeetingNotesPendingAction::none:
+        break;
+    }
+    return {};
+}
+
+QString MeetingNotesPendingModel::actionTitle() const
+{
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
+        return QCoreApplication::translate("MeetingNotesPending", "Open Settings",
+                                           "Opens the language model settings of Korvel");
+    case MeetingNotesPendingAction::writeNotes:
+        return QCoreApplication::translate("MeetingNotesPending", "Write notes");
+    case MeetingNotesPendingAction::none:
+        break;
+    }
+    return {};
+}
+
+bool MeetingNotesPendingModel::canAct() const
+{
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
+        return m_availability != nullptr;
+    case MeetingNotesPendingAction::writeNotes:
+        return store() && !store()->recording().isRecording() && !store()->list().deletingIDs().contains(id());
+    case MeetingNotesPendingAction::none:
+        break;
+    }
+    return false;
+}
+
+void MeetingNotesPendingModel::act()
+{
+    if (!canAct())
+        return;
+    if (content().action == MeetingNotesPendingAction::openSettings)
+        m_availability->openSettings();
+    else
+        store()->processing().process(id());
+}
+
+} // namespace korvel
+
+#include "moc_MeetingNotesPendingModel.cpp"

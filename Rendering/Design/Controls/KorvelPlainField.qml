@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Tokens
+
+// A borderless one-line field on the rail's panels: light text, the placeholder in the
+// secondary colour while empty, as tall as its font.
+T.TextField {
+    id: field
+    implicitHeight: Math.max(contentHeight, placeholderLabel.implicitHeight) + topPadding + bottomPadding
+    padding: 0
+    background: null
+    color: Tokens.dockText
+    placeholderTextColor: Tokens.dockSecondary
+    selectionColor: Tokens.withOpacity(Korvlet.accent, 0.45)
+    selectByMouse: true
+    verticalAlignment: TextInput.AlignVCenter
+
+    Text {
+        id: placeholderLabel
+        objectName: "placeholder"
+        anchors.fill: parent
+        text: field.placeholderText
+        textFormat: Text.PlainText
+        font: field.font
+        color: field.placeholderTextColor
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        visible: field.length === 0 && field.preeditText.length === 0
+    }
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvel.Rendering.Design.Controls
+import Korvel.Rendering.Design.Symbols
+import Korvel.Rendering.Design.Tokens
+
+// A compact date-and-time field labelled "Reminder time": the day, stepped with its arrows,
+// the arrow keys or the wheel, then the hour and minute, typed or stepped the same way.
+// `value` is a local date and time; `edited` reports each change the user makes.
+Row {
+    id: root
+    property date value: new Date()
+    property real fontSize: 11
+    property color accent: Korvlet.accent
+    signal edited(date value)
+    spacing: 8
+
+    function changed(year, month, day, hour, minute) {
+        edited(new Date(year, month, day, hour, minute))
+    }
+    function stepDay(days) {
+        const v = root.value
+        changed(v.getFullYear(), v.getMonth(), v.getDate() + days, v.getHours(), v.getMinutes())
+    }
+    function setHour(hour) {
+        const v = root.value
+        changed(v.getFullYear(), v.getMonth(), v.getDate(), (hour + 24) % 24, v.getMinutes())
+    }
+    function setMinute(minute) {
+        const v = root.value
+        changed(v.getFullYear(), v.getMonth(), v.getDate(), v.getHours(), (minute + 60) % 60)
+    }
+
+    component Stepper: T.AbstractButton {
+        id: stepper
+        property string symbol
+        implicitWidth: 16
+        implicitHeight: 22
+        focusPolicy: Qt.NoFocus
+        contentItem: SymbolIcon { name: stepper.symbol; pointSize: 8; color: Tokens.dockSecondary }
+    }
+    component TimePart: T.TextField {
+        id: part
+        property int number
+        property int limit
+        signal chosen(int number)
+        implicitWidth: 24
+        implicitHeight: 22
+        horizontalAlignment: TextInput.AlignHCenter
+        verticalAlignment: TextInput.AlignVCenter
+        color: Tokens.dockText
+        selectionColor: root.accent
+        font.pointSize: root.fontSize
+        validator: IntValidator { bottom: 0; top: part.limit - 1 }
+        text: String(number).padStart(2, "0")
+        Keys.onUpPressed: chosen(number + 1)
+        Keys.onDownPressed: chosen(number - 1)
+        onEditingFinished: if (acceptableInput) chosen(parseInt(text, 10))
+        onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => String(number).padStart(2, "0"))
+        WheelHandler { onWheel: event => part.chosen(part.number + (event.angleDelta.y > 0 ? 1 : -1)) }
+        background: Rectangle { radius: 5; color: Qt.rgba(1, 1, 1, part.activeFocus ? 0.12 : 0.06) }
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("Reminder time")
+        font.pointSize: root.fontSize
+        color: Tokens.dockText
+    }
+    Rectangle {
+        objectName: "reminderTimeDay"
+        anchors.verticalCenter: parent.verticalCenter
+        width: dayRow.implicitWidth + 4
+        height: 22
+        radius: 5
+        color: Qt.rgba(1, 1, 1, 0.06)
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: qsTr("Reminder day")
+        WheelHandler { onWheel: event => root.stepDay(event.angleDelta.y > 0 ? 1 : -1) }
+        Row {
+            id: dayRow
+            anchors.centerIn: parent
+            Stepper { symbol: "chevron.left"; Accessible.name: qsTr("Previous day"); onClicked: root.stepDay(-1) }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.value.toLocaleDateString(Qt.locale(), Locale.ShortFormat)
+                font.pointSize: root.fontSize
+                color: Tokens.dockText
+            }
+            Stepper { symbol: "chevron.right"; Accessible.name: qsTr("Next day"); onClicked: root.stepDay(1) }
+        }
+    }
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        TimePart {
+            objectName: "reminderTimeHour"
+            Accessible.name: qsTr("Hour")
+            number: root.value.getHours()
+            limit: 24
+            onChosen: number => root.setHour(number)
+        }
+        Text { text: ":"; anchors.verticalCenter: parent.verticalCenter; font.pointSize: root.fontSize; color: Tokens.dockText }
+        TimePart {
+            objectName: "reminderTimeMinute"
+            Accessible.name: qsTr("Minute")
+            number: root.value.getMinutes()
+            limit: 60
+            onChosen: number => root.setMinute(number)
+        }
+    }
+}

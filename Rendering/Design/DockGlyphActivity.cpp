@@ -1,4 +1,0 @@
-#include "Rendering/Design/DockGlyphActivity.h"
-
-// Its meta-object code, compiled with the folder's other sources.
-#include "moc_DockGlyphActivity.cpp"

@@ -1,8 +1,0 @@
-import QtQuick
-import Korvel.Rendering.Design
-
-// The full-window background of every settings-styled window: the design system's glass
-// backdrop with the settings accent.
-KorvelGlassBackdrop {
-    accent: KorvelSettingsTheme.accent
-}
