@@ -4,13 +4,16 @@
 # rail. With two builds, they alternate. Run it on the composited desktop:
 #   bench/scripts/quiet.sh bench/scripts/desktop.sh bench/scripts/idle-cost.sh \
 #     [--seconds 45] [--motion still|warp|device] [--rate 10] [--core 5] [--syscalls] BUILD [BUILD_B]
+#   bench/scripts/idle-cost.sh --pid PID [--seconds 20] --motion still
+# --pid measures a Korvel already running (one whose meeting recording was started by hand on
+# the desktop) instead of starting one, and leaves it running.
 # warp: the pointer put at a new place in the screen's left half RATE times a second (xdotool
 # mousemove); device: XTest relative moves at RATE a second (a pointing device's events; 500 for
 # a fast mouse). --syscalls counts the system calls of every thread over the window (strace -c).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/korvel-session.sh"
-seconds=45 motion=warp rate=10 core=5 syscalls=0
+seconds=45 motion=warp rate=10 core=5 syscalls=0 given_pid=
 while [[ ${1:-} == --* ]]; do
   case $1 in
   --seconds) seconds=$2; shift 2 ;;
@@ -18,12 +21,13 @@ while [[ ${1:-} == --* ]]; do
   --rate) rate=$2; shift 2 ;;
   --core) core=$2; shift 2 ;;
   --syscalls) syscalls=1; shift ;;
+  --pid) given_pid=$2; shift 2 ;;
   *) echo "idle-cost.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
-[[ $# -ge 1 ]] || { echo "usage: idle-cost.sh [options] BUILD [BUILD_B]" >&2; exit 2; }
+[[ $# -ge 1 || -n $given_pid ]] || { echo "usage: idle-cost.sh [options] BUILD [BUILD_B] | --pid PID" >&2; exit 2; }
 read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[1], size[2] }')
-trap 'stop_korvel 2>/dev/null || true' EXIT
+[[ -n $given_pid ]] || trap 'stop_korvel 2>/dev/null || true' EXIT
 
 # One xdotool run holding every move, so that starting xdotool does not pace the moves.
 moves_command() {
@@ -38,10 +42,15 @@ moves_command() {
   done
 }
 
+[[ -n $given_pid ]] && set -- "pid $given_pid"
 for build in "$@"; do
-  xdotool mousemove $((width / 4)) $((height / 2))
-  start_korvel "$build" "$core"
-  sleep 5
+  if [[ -n $given_pid ]]; then
+    korvel_pid=$given_pid korvel_home=$(mktemp -d /tmp/korvel-bench-measure.XXXXXX)
+  else
+    xdotool mousemove $((width / 4)) $((height / 2))
+    start_korvel "$build" "$core"
+    sleep 5
+  fi
   moves=()
   [[ $motion == still ]] || read -ra moves < <(moves_command; echo)
   tracer=
@@ -62,5 +71,5 @@ for build in "$@"; do
     kill -INT "$tracer"; wait "$tracer" 2> /dev/null || true
     head -n 12 "$korvel_home/strace.txt"
   fi
-  stop_korvel
+  if [[ -n $given_pid ]]; then rm -rf "$korvel_home"; else stop_korvel; fi
 done
