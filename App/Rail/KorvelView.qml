@@ -6,6 +6,17 @@ import Korvel.App.Rail
 // The root of a rail's window: the glass shell, the strip of module items, the activity
 // peek and the module panels, placed, faded and clipped for each frame as the C++ side
 // computes them. The whole canvas takes dropped files; Escape closes the open module.
+//
+// Drawing rules for this view and every view it loads. Without a DRM render node Korvel draws
+// with Qt Quick's software scene graph (App/KorvelLauncher.cpp), which draws no shader effect:
+// a view that masks, glows or casts a shadow tests GraphicsInfo.api and draws a plainer form
+// there. Masks are LayerMask (a shader baked at build time), only on OpenGL. The effects of
+// Qt5Compat.GraphicalEffects live in files of their own (DockGlyphGlows, MediaShadows,
+// KorvletDragShadow), loaded by address (Loader.source, never a type name) and only where
+// shader effects are drawn: that module's plugin loads Qt's shader compiler, 8 MB resident
+// (guarded by SoftwareEffects.MasksAndGlowsLoadNoShaderCompiler). Shapes sit in a
+// WindowShapeLoader, made only while in a window: Qt 6.4's software renderer can crash on a
+// shape that left its window and came back, as the rail's layers do.
 Item {
     id: root
     required property QtObject view

@@ -1,0 +1,46 @@
+# Sourced by the hand measurements: starts one Korvel of a build past the welcome guide and the
+# what's new, in a home of its own, pinned to a core, and reads its processor time.
+#   start_korvel BUILD CORE     sets korvel_pid and korvel_home
+#   stop_korvel
+#   run_time_ns PID             the scheduler's run time of all the process's threads
+#   voluntary_switches PID      their voluntary context switches
+
+start_korvel() {
+  local build=$1 core=$2
+  korvel_home=$(mktemp -d /tmp/korvel-bench-home.XXXXXX)
+  mkdir -p "$korvel_home/config/korvel" "$korvel_home/data" "$korvel_home/cache"
+  # The keys and the version are those of Updates/WhatsNew/KorvelWhatsNewVersionGate.h.
+  local version
+  version=$(sed -n 's/.*kFeatureVersion = "\([^"]*\)".*/\1/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/../../Updates/WhatsNew/KorvelWhatsNewVersionGate.h")
+  cat > "$korvel_home/config/korvel/defaults.json" <<JSON
+{"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true,
+ "korvel.loginItem.initialized": true, "korvel.whatsNew.seenFeatureVersion": "$version"}
+JSON
+  HOME=$korvel_home XDG_CONFIG_HOME=$korvel_home/config XDG_DATA_HOME=$korvel_home/data \
+    XDG_CACHE_HOME=$korvel_home/cache QT_QPA_PLATFORM=xcb \
+    taskset -c "$core" "$build/bin/korvel" > "$korvel_home/korvel.log" 2>&1 &
+  korvel_pid=$!
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$korvel_pid" > /dev/null 2>&1 && return 0
+    kill -0 "$korvel_pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  echo "Korvel of $build did not show a window; its log:" >&2
+  tail -n 20 "$korvel_home/korvel.log" >&2
+  return 1
+}
+
+stop_korvel() {
+  kill "$korvel_pid" 2> /dev/null || true
+  wait "$korvel_pid" 2> /dev/null || true
+  rm -rf "$korvel_home"
+}
+
+run_time_ns() {
+  cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+}
+
+voluntary_switches() {
+  cat /proc/"$1"/task/*/status 2> /dev/null | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }'
+}
