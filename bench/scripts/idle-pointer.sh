@@ -6,7 +6,8 @@
 # Korvel and the peer (CopyQ by default) pinned to the same two cores. From 10 s after the
 # start, xdotool (on another core) moves the pointer every 100 ms around the screen's middle for
 # SECONDS (45); CPU is read from /proc/PID/stat for Korvel with its children (the media helper)
-# and for the peer; resident memory of Korvel with its children 60 s after the start. The
+# and for the peer; resident memory of Korvel with its children 60 s after the start, as the sum
+# of their resident sets (shared pages counted in each) and of their proportional sets. The
 # builds run in turn, round after round, so each pair of figures shares the same load.
 # Run it as /work/notes/slot.sh --all bench/scripts/idle-pointer.sh ... on a shared machine.
 set -euo pipefail
@@ -80,11 +81,12 @@ JSON
     done
     echo "$total"
   }
-  resident() { # resident kB of the processes named
-    local total=0
+  memory() { # FIELD PID...: kB of /proc/PID/smaps_rollup's Rss or Pss, added up
+    local field=$1 total=0
+    shift
     for pid in "$@"; do
       local kb
-      kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
+      kb=$(awk -v f="$field:" '$1 == f {print $2}' "/proc/$pid/smaps_rollup" 2> /dev/null || echo 0)
       total=$((total + ${kb:-0}))
     done
     echo "$total"
@@ -108,11 +110,12 @@ JSON
   k1=$(ticks $korvels) p1=$(ticks $peers) t1=$(date +%s.%N)
   wait_until 60
   korvels="$korvel $(tree "$korvel" | grep -v "^$korvel$" | tr '\n' ' ')"
-  rss=$(resident $korvels)
+  rss=$(memory Rss $korvels) pss=$(memory Pss $korvels)
+  names=$(for pid in $korvels; do cat "/proc/$pid/comm" 2> /dev/null; done | tr '\n' ',')
   hz=$(getconf CLK_TCK)
   percent() { echo "scale=3; 100 * ($1) / $hz / ($t1 - $t0)" | bc; }
-  printf '%s\tkorvel_cpu_pct %s\tpeer_cpu_pct %s\tkorvel_rss_mb %s\tprocesses %s\n' "$label" \
-    "$(percent "$k1 - $k0")" "$(percent "$p1 - $p0")" "$((rss / 1024))" "$(echo $korvels | wc -w)"
+  printf '%s\tkorvel_cpu_pct %s\tpeer_cpu_pct %s\tkorvel_rss_mb %s\tkorvel_pss_mb %s\tprocesses %s\n' "$label" \
+    "$(percent "$k1 - $k0")" "$(percent "$p1 - $p0")" "$((rss / 1024))" "$((pss / 1024))" "${names%,}"
   exit 0
 fi
 

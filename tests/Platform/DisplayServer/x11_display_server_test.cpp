@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 
 namespace korvel {
 namespace {
@@ -224,24 +225,39 @@ TEST_F(X11Pointer, AMoveOutDuringAnotherClientsGrabArrivesWhenItEnds)
     EXPECT_GT(server->pointerLocation().x(), 600);
 }
 
-// Context switches of this process's threads but the main one: how often the watch's thread
-// (and any other) woke.
-long backgroundWakeUps()
+// Context switches of this process's threads by name, leaving out the main thread and Qt's
+// reader of its own X connection: how often the pointer watch's thread woke.
+std::map<QString, long> backgroundWakeUps()
 {
-    long total = 0;
+    std::map<QString, long> wakeUps;
     const QString main = QString::number(QCoreApplication::applicationPid());
     for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (task == main)
-            continue;
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
         QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
-        if (!status.open(QIODevice::ReadOnly))
+        if (task == main || !name.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue;
+        const QString thread = QString::fromUtf8(name.readAll().trimmed()) + QLatin1Char('/') + task;
+        if (thread.startsWith(QLatin1String("QXcbEventQueue")))
             continue;
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.contains("ctxt_switches:"))
-                total += line.split(':').last().trimmed().toLong();
+                wakeUps[thread] += line.split(':').last().trimmed().toLong();
         }
     }
-    return total;
+    return wakeUps;
+}
+
+// The threads that woke between two readings, with how often.
+QString wokenBetween(const std::map<QString, long>& before, const std::map<QString, long>& after)
+{
+    QStringList woken;
+    for (const auto& [thread, count] : after) {
+        const auto earlier = before.find(thread);
+        const long more = count - (earlier == before.end() ? 0 : earlier->second);
+        if (more > 0)
+            woken << QStringLiteral("%1 %2 times").arg(thread).arg(more);
+    }
+    return woken.join(QLatin1String(", "));
 }
 
 // The rail of a 1920-pixel-wide screen watches its right 118 pixels. While the pointer moves
@@ -260,6 +276,7 @@ TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
         {"a device's moves", {"mousemove_relative", "40", "30", "mousemove_relative", "--", "-40", "-30"}},
     };
     for (const auto& way : ways) {
+        events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "400", "400"}), 0);
         ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
         test::pumpFor(100);
@@ -267,10 +284,10 @@ TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
         QStringList arguments;
         for (int i = 0; i < 10; ++i)
             arguments << way.moves << QStringLiteral("sleep") << QStringLiteral("0.02");
-        const long before = backgroundWakeUps();
+        const auto before = backgroundWakeUps();
         ASSERT_EQ(QProcess::execute(xdotool, arguments), 0);
         test::pumpFor(100);
-        EXPECT_LT(backgroundWakeUps() - before, 3) << way.name;
+        EXPECT_EQ(wokenBetween(before, backgroundWakeUps()).toStdString(), "") << way.name;
         EXPECT_TRUE(events.empty()) << way.name;
 
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(frame.right() - 4), "500"}), 0);
