@@ -1,6 +1,7 @@
 #pragma once
-// The display server on X11: XInput2 pointer events selected on the root window (read on a
-// thread and connection of their own, X11PointerWatch), EDID-based display keys from RandR,
+// The display server on X11: XInput2 pointer events selected on the root window and input-only
+// windows that report the pointer's arrival near the rails (read on a thread and connection of
+// their own, X11PointerWatch), EDID-based display keys from RandR,
 // window hints and XShape input regions, XScreenSaver idle time and DPMS power.
 
 #include "Platform/DisplayServer/QtDisplayServer.h"

@@ -1,25 +1,28 @@
 #include "Platform/DisplayServer/X11PointerWatch.h"
 
-#include "Platform/DisplayServer/PointerReach.h"
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/shape.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
+#include <mutex>
 #include <optional>
 
 namespace korvel {
 
 namespace {
 
-constexpr auto kQuietReadInterval = std::chrono::milliseconds(16);
+// How often in a second the edge windows are raised again over a window that came above them,
+// so a client that keeps its own window on top the same way cannot make the two raise each
+// other without end.
+constexpr int kRaisesPerSecond = 10;
 
 std::size_t slotOf(PointerEventType type)
 {
@@ -82,10 +85,16 @@ struct X11PointerWatch::Shared {
     Display* display = nullptr;
     Window root = 0;
     int xinputOpcode = -1;
+    bool hasShape = false;
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
 
-    std::vector<int> relativeDevices; // the pointing devices whose x and y move relatively
+    // Input-only windows over the root window outside the quiet region: mapped while the
+    // watch is armed (moves not selected), they report the pointer's arrival.
+    std::vector<Window> edges;
+    bool armed = false;
+    std::chrono::steady_clock::time_point raisesSince;
+    int raises = 0;
 
     std::mutex mutex; // guards what follows
     QRegion quiet;
@@ -113,6 +122,19 @@ struct X11PointerWatch::Shared {
         [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
     }
 
+    // The quiet region the main thread set since the last call, if it set one.
+    bool takeQuiet(QRegion& region)
+    {
+        std::lock_guard lock(mutex);
+        if (!quietChanged)
+            return false;
+        region = quiet;
+        quietChanged = false;
+        return true;
+    }
+
+    bool isEdge(Window window) const { return std::ranges::find(edges, window) != edges.end(); }
+
     bool isButtonEvent(const XGenericEventCookie& cookie) const
     {
         if (cookie.type != GenericEvent || cookie.extension != xinputOpcode)
@@ -126,68 +148,118 @@ struct X11PointerWatch::Shared {
         }
     }
 
-    // Asks which devices move the pointer relatively (a round trip).
-    void readDevices()
+    // Raw presses and releases always; moves, and the root window's own presses and releases,
+    // when asked. A press on the root window that selects the latter gives this connection the
+    // implicit grab, whose events are those selected at the press: moves then reach it only
+    // when they were selected before it.
+    void selectPointer(bool moves) const
     {
-        relativeDevices.clear();
-        int count = 0;
-        XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
-        for (int i = 0; i < count; ++i) {
-            int relativeAxes = 0;
-            for (int c = 0; c < devices[i].num_classes; ++c) {
-                const auto* valuator = reinterpret_cast<const XIValuatorClassInfo*>(devices[i].classes[c]);
-                if (valuator->type == XIValuatorClass && valuator->number <= 1 && valuator->mode == XIModeRelative)
-                    ++relativeAxes;
-            }
-            if (relativeAxes == 2)
-                relativeDevices.push_back(devices[i].deviceid);
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        if (moves) {
+            for (int type : {XI_Motion, XI_RawMotion, XI_ButtonPress, XI_ButtonRelease})
+                XISetMask(bits, type);
         }
-        XIFreeDeviceInfo(devices);
+        XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+        XISelectEvents(display, root, &mask, 1);
     }
 
-    // Adds a raw move's x and y to the travel; the move of a device not known to be relative
-    // makes the place unknown.
-    void follow(const XIRawEvent& event, PointerReach& reach) const
+    Window createEdge() const
     {
-        if (std::ranges::find(relativeDevices, event.sourceid) == relativeDevices.end()) {
-            reach.lose();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = EnterWindowMask;
+        const Window edge = XCreateWindow(display, root, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                          CWOverrideRedirect | CWEventMask, &attributes);
+        XStoreName(display, edge, "korvel rail edge");
+        // A press that comes with the pointer's arrival, before the window is gone, waits in
+        // this grab and goes to the window beneath (disarm()).
+        if (hasShape)
+            XGrabButton(display, AnyButton, AnyModifier, edge, False, ButtonPressMask, GrabModeSync, GrabModeAsync,
+                        None, None);
+        return edge;
+    }
+
+    // Lays the (unmapped) edge windows over the root window outside `quiet`.
+    void placeEdges(const QRegion& quiet)
+    {
+        Window rootReturn = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth);
+        const QRegion watched = quiet.isEmpty() ? QRegion() : QRegion(0, 0, int(width), int(height)) - quiet;
+        std::size_t count = 0;
+        for (const QRect& rect : watched) {
+            if (count == edges.size())
+                edges.push_back(createEdge());
+            XMoveResizeWindow(display, edges[count++], rect.x(), rect.y(), unsigned(rect.width()),
+                              unsigned(rect.height()));
+        }
+        for (; edges.size() > count; edges.pop_back())
+            XDestroyWindow(display, edges.back());
+    }
+
+    // Stops selecting moves; the edge windows report the pointer's arrival outside the quiet
+    // region. They are mapped first, so the pointer gets there either while moves are still
+    // selected or into a mapped window, which reports it.
+    void arm()
+    {
+        if (armed)
             return;
+        armed = true;
+        for (Window edge : edges) {
+            if (hasShape)
+                XShapeCombineMask(display, edge, ShapeInput, 0, 0, None, ShapeSet);
+            XMapRaised(display, edge);
         }
-        double delta[2] = {0, 0};
-        int value = 0;
-        for (int axis = 0; axis < event.valuators.mask_len * 8; ++axis) {
-            if (!XIMaskIsSet(event.valuators.mask, axis))
-                continue;
-            if (axis < 2)
-                delta[axis] = event.valuators.values[value];
-            ++value;
-        }
-        reach.add(delta[0], delta[1]);
+        XSelectInput(display, root, SubstructureNotifyMask);
+        selectPointer(false);
+        XFlush(display);
     }
 
-    // Marks what one XInput event adds to a turn, and follows the pointer's place.
-    void take(const XGenericEventCookie& cookie, PointerTurn& turn, PointerReach& reach)
+    void disarm()
+    {
+        if (!armed)
+            return;
+        armed = false;
+        selectPointer(true);
+        XSelectInput(display, root, NoEventMask);
+        // A press an edge window's grab holds is replayed to the window beneath: the edges stop
+        // taking the pointer first, and they are unmapped only after the replay, as unmapping
+        // ends the grab and drops the press.
+        if (hasShape) {
+            for (Window edge : edges)
+                XShapeCombineRectangles(display, edge, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        }
+        XAllowEvents(display, ReplayPointer, CurrentTime);
+        for (Window edge : edges)
+            XUnmapWindow(display, edge);
+        XFlush(display);
+    }
+
+    // Another window came on top: the edges go above it again, a few times a second at most.
+    void raiseEdges()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - raisesSince >= std::chrono::seconds(1)) {
+            raisesSince = now;
+            raises = 0;
+        }
+        if (++raises > kRaisesPerSecond)
+            return;
+        for (Window edge : edges)
+            XRaiseWindow(display, edge);
+        XFlush(display);
+    }
+
+    // Marks what one XInput event adds to a turn.
+    void take(const XGenericEventCookie& cookie, PointerTurn& turn) const
     {
         const bool raw = cookie.evtype == XI_RawButtonPress || cookie.evtype == XI_RawButtonRelease;
         switch (cookie.evtype) {
-        case XI_Motion: {
-            const auto* event = static_cast<const XIDeviceEvent*>(cookie.data);
-            reach.place(QPoint(int(std::floor(event->root_x)), int(std::floor(event->root_y))));
-            turn.kinds[kMoveSlot] = true;
-            return;
-        }
-        case XI_RawMotion:
-            follow(*static_cast<const XIRawEvent*>(cookie.data), reach);
-            turn.kinds[kMoveSlot] = true;
-            return;
-        case XI_DeviceChanged:
-            if (static_cast<const XIDeviceChangedEvent*>(cookie.data)->reason == XISlaveSwitch)
-                return;
-            [[fallthrough]];
-        case XI_HierarchyChanged:
-            readDevices();
-            reach.lose();
-            return;
+        case XI_Motion:
+        case XI_RawMotion: turn.kinds[kMoveSlot] = true; return;
         case XI_ButtonPress:
         case XI_ButtonRelease:
         case XI_RawButtonPress:
@@ -205,10 +277,34 @@ struct X11PointerWatch::Shared {
         }
     }
 
+    // The edge windows' events: an arrival is a move; a press is replayed beneath; a window
+    // mapped or restacked may have come above the edges.
+    bool takeEdgeEvent(const XEvent& event, PointerTurn& turn)
+    {
+        switch (event.type) {
+        case EnterNotify:
+            if (!isEdge(event.xcrossing.window))
+                return false;
+            turn.kinds[kMoveSlot] = true;
+            return true;
+        case ButtonPress:
+            if (isEdge(event.xbutton.window))
+                disarm();
+            return false;
+        case MapNotify:
+        case ConfigureNotify:
+            if (armed && !isEdge(event.type == MapNotify ? event.xmap.window : event.xconfigure.window))
+                raiseEdges();
+            return false;
+        default: return false;
+        }
+    }
+
     // Takes the events Xlib already holds, reading nothing from the socket; whether any was
-    // XInput's. A press or release that follows a move is left for the next turn, so the move
-    // is reported with the buttons held before it, not as a drag; `endedAtButton` says so.
-    bool takeQueued(PointerTurn& turn, bool& endedAtButton, PointerReach& reach)
+    // one of the pointer's. A press or release that follows a move is left for the next turn,
+    // so the move is reported with the buttons held before it, not as a drag; `endedAtButton`
+    // says so.
+    bool takeQueued(PointerTurn& turn, bool& endedAtButton)
     {
         bool any = false;
         endedAtButton = false;
@@ -221,9 +317,13 @@ struct X11PointerWatch::Shared {
             }
             XNextEvent(display, &event);
             XGenericEventCookie& cookie = event.xcookie;
-            if (cookie.type != GenericEvent || cookie.extension != xinputOpcode || !XGetEventData(display, &cookie))
+            if (cookie.type != GenericEvent) {
+                any = takeEdgeEvent(event, turn) || any;
                 continue;
-            take(cookie, turn, reach);
+            }
+            if (cookie.extension != xinputOpcode || !XGetEventData(display, &cookie))
+                continue;
+            take(cookie, turn);
             XFreeEventData(display, &cookie);
             any = true;
         }
@@ -245,21 +345,12 @@ std::unique_ptr<X11PointerWatch> X11PointerWatch::start(std::function<void(const
     int major = 2, minor = 2;
     if (XIQueryVersion(display, &major, &minor) != Success || major < 2)
         return nullptr;
+    shared->hasShape = XShapeQueryExtension(display, &event, &error);
     shared->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (shared->wakeFd < 0)
         return nullptr;
 
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    for (int type :
-         {XI_Motion, XI_ButtonPress, XI_ButtonRelease, XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease})
-        XISetMask(bits, type);
-    unsigned char deviceBits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(deviceBits, XI_HierarchyChanged);
-    XISetMask(deviceBits, XI_DeviceChanged);
-    XIEventMask masks[] = {{XIAllMasterDevices, int(sizeof bits), bits},
-                           {XIAllDevices, int(sizeof deviceBits), deviceBits}};
-    XISelectEvents(display, shared->root, masks, 2);
-    shared->readDevices();
+    shared->selectPointer(true);
     // Wait until the server applies the selection, so a move made right after start() is seen.
     XSync(display, False);
 
@@ -284,9 +375,12 @@ void X11PointerWatch::setQuietRegion(const QRegion& region)
     if (region == m_quiet)
         return;
     m_quiet = region;
-    std::lock_guard lock(m_shared->mutex);
-    m_shared->quiet = region;
-    m_shared->quietChanged = true;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->quiet = region;
+        m_shared->quietChanged = true;
+    }
+    m_shared->wake();
 }
 
 void X11PointerWatch::run()
@@ -296,37 +390,19 @@ void X11PointerWatch::run()
     QRegion quiet;
     bool lastReportedQuiet = false;
     PointerTurn last; // the last turn taken, reported or not
-    PointerReach reach;
-    auto lastRead = std::chrono::steady_clock::time_point();
-    auto readBefore = lastRead;
-    // Where the pointer is, asked of the X server; the travel since starts from there.
-    const auto ask = [&] {
-        const PointerTurn at = queryPointer(shared.display, shared.root);
-        reach.place(at.root);
-        return at;
-    };
     while (!shared.stopping) {
-        const bool unseen = lastReportedQuiet && !last.holdsButton();
-        // While the pointer moves where nothing watches it, a pointing device's hundreds of
-        // events a second are read a frame's time apart, a batch at a time. Events that come
-        // slower than that are read as they come, which saves the timed wake-up. (Throttled
-        // reads are a little over a frame apart, hence the two frames here.)
-        if (unseen && lastRead - readBefore < 2 * kQuietReadInterval) {
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-                lastRead + kQuietReadInterval - std::chrono::steady_clock::now());
-            if (wait.count() > 0) {
-                pollfd wake{shared.wakeFd, POLLIN, 0};
-                if (::poll(&wake, 1, int(wait.count())) > 0)
-                    shared.clearWake();
-                continue;
-            }
+        if (shared.takeQuiet(quiet)) {
+            shared.disarm();
+            shared.placeEdges(quiet);
+            lastReportedQuiet = false;
         }
         // Events a reply was read behind wait in Xlib's queue. Otherwise poll for the socket.
         PointerTurn turn;
         bool endedAtButton = false;
-        bool taken = shared.takeQueued(turn, endedAtButton, reach);
+        bool taken = shared.takeQueued(turn, endedAtButton);
         std::optional<PointerTurn> now;
         if (!taken) {
+            XFlush(shared.display);
             pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 && errno != EINTR)
                 return;
@@ -336,45 +412,32 @@ void X11PointerWatch::run()
                 return;
             if (!(fds[0].revents & POLLIN))
                 continue;
-            // While the pointer is where nothing watches it, the events alone may show it is
-            // still there. Otherwise the query goes out at once: reading its reply reads the
-            // waiting events too, which saves reading them on their own.
-            if (unseen && reach.known()) {
-                XEventsQueued(shared.display, QueuedAfterReading);
-            } else {
-                now = ask();
-            }
-            taken = shared.takeQueued(turn, endedAtButton, reach);
+            // The query goes out at once: reading its reply reads the events sent before it,
+            // so the raw and the ordinary event of one press make one turn.
+            now = queryPointer(shared.display, shared.root);
+            taken = shared.takeQueued(turn, endedAtButton);
             if (!taken)
                 continue;
         }
-        readBefore = lastRead;
-        lastRead = std::chrono::steady_clock::now();
-        {
-            std::lock_guard lock(shared.mutex);
-            if (shared.quietChanged) {
-                quiet = shared.quiet;
-                shared.quietChanged = false;
-                lastReportedQuiet = false;
-            }
-        }
-        const bool movesOnly = turn.kinds[kMoveSlot] && !turn.hasPressOrRelease();
-        if (lastReportedQuiet && movesOnly && !last.holdsButton() && !now && reach.within(quiet))
-            continue; // a move from one quiet place to another, told by the events alone
         if (!now)
-            now = ask();
+            now = queryPointer(shared.display, shared.root);
         turn.root = now->root;
         turn.buttons = endedAtButton ? last.buttons : now->buttons;
         last = turn;
-        if (!reportsPointerTurn(turn, quiet, lastReportedQuiet))
-            continue;
-        lastReportedQuiet = quiet.contains(turn.root);
-        std::lock_guard lock(shared.mutex);
-        queuePointerTurn(shared.pending, turn);
-        if (!shared.posted) {
-            shared.posted = true;
-            QMetaObject::invokeMethod(&m_context, [this] { deliverPending(); }, Qt::QueuedConnection);
+        if (reportsPointerTurn(turn, quiet, lastReportedQuiet)) {
+            lastReportedQuiet = quiet.contains(turn.root);
+            std::lock_guard lock(shared.mutex);
+            queuePointerTurn(shared.pending, turn);
+            if (!shared.posted) {
+                shared.posted = true;
+                QMetaObject::invokeMethod(&m_context, [this] { deliverPending(); }, Qt::QueuedConnection);
+            }
         }
+        // At rest in the quiet region with no button held, the pointer's moves need not be read.
+        if (lastReportedQuiet && !now->holdsButton() && quiet.contains(now->root))
+            shared.arm();
+        else
+            shared.disarm();
     }
 }
 

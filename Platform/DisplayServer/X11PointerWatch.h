@@ -1,9 +1,9 @@
 #pragma once
 // The pointer's XInput2 events from the root window, read on a thread of its own over a
-// connection of its own. A turn's events reach the main thread only when they may matter:
-// moves from one place to another inside the quiet region are dropped there, so a pointer
-// moving where nothing watches it wakes no more than this thread, which asks the X server
-// where the pointer is only when the events cannot tell that it stayed there (PointerReach).
+// connection of its own. While the pointer rests in the quiet region with no button held, the
+// watch selects no moves at all: input-only windows over the rest of the screen report the
+// pointer's arrival there, and it takes the moves again. A pointer moving where nothing
+// watches it then wakes nothing in this process.
 
 #include "Platform/DisplayServer/DisplayServer.h"
 
@@ -12,10 +12,8 @@
 #include <QRegion>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -61,8 +59,8 @@ public:
     static std::unique_ptr<X11PointerWatch> start(std::function<void(const PointerTurn&)> deliver);
     ~X11PointerWatch();
 
-    // Moves inside `region` (root coordinates) after a reported turn inside it are dropped;
-    // empty reports every move.
+    // Moves inside `region` (root coordinates) after a reported turn inside it are not
+    // watched; empty reports every move.
     void setQuietRegion(const QRegion& region);
 
 private:

@@ -1,4 +1,3 @@
-#include "Platform/DisplayServer/PointerReach.h"
 #include "Platform/DisplayServer/X11PointerWatch.h"
 
 #include <gtest/gtest.h>
@@ -79,40 +78,6 @@ TEST(PointerTurn, WaitingMovesJoinOnlyTurnsWithTheSameButtons)
     EXPECT_EQ(pending[1].root, QPoint(40, 40));
     EXPECT_EQ(kindsOf(pending[2]), std::vector{leftMouseUp});
     EXPECT_EQ(pending[3].buttons, unsigned(Button3Mask));
-}
-
-// The quiet region of one 1920 × 1080 screen whose rail watches the right 118 pixels.
-TEST(PointerReach, StaysQuietOnlyWhileEveryReachablePlaceIsQuiet)
-{
-    const QRegion quiet(0, 0, 1802, 1080);
-    const struct {
-        const char* name;
-        QPoint at;
-        std::vector<QPointF> moves;
-        bool within;
-    } cases[] = {
-        {"still, far from the edge", {900, 500}, {}, true},
-        {"small moves far from the edge", {900, 500}, {{10, -4}, {-12, 3}, {6, 6}}, true},
-        {"moves that could reach the edge with twice their length", {1500, 500}, {{100, 0}, {-60, 0}}, false},
-        {"moves back and forth add up", {1700, 500}, {{20, 0}, {-20, 0}, {20, 0}}, false},
-        {"near the bottom, where the square around it leaves the screen", {900, 1070}, {{0, 6}}, false},
-        {"on the watched strip", {1850, 500}, {}, false},
-    };
-    for (const auto& c : cases) {
-        PointerReach reach;
-        reach.place(c.at);
-        for (QPointF move : c.moves)
-            reach.add(move.x(), move.y());
-        EXPECT_EQ(reach.within(quiet), c.within) << c.name;
-    }
-
-    PointerReach reach;
-    EXPECT_FALSE(reach.within(quiet)) << "nothing known yet";
-    reach.place({900, 500});
-    reach.lose();
-    EXPECT_FALSE(reach.within(quiet)) << "an absolute device moved it";
-    reach.place({900, 500});
-    EXPECT_TRUE(reach.within(quiet)) << "known again";
 }
 
 } // namespace

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegion>
 #include <QStandardPaths>
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 
 namespace korvel {
 namespace {
@@ -194,13 +199,13 @@ TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
     EXPECT_GT(server->pointerLocation().x(), 300) << "moved by the device, as acceleration makes it";
 }
 
-// Under another client's grab only raw events, which carry no place, reach the root: small
-// moves inside the quiet region are told apart from a move out by their deltas.
-TEST_F(X11Pointer, RawMovesInsideTheQuietRegionStayUnseen)
+// Under another client's grab (a popup menu's, with no button held) the pointer's crossings
+// are that client's: a move out of the quiet region arrives once the grab ends.
+TEST_F(X11Pointer, AMoveOutDuringAnotherClientsGrabArrivesWhenItEnds)
 {
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "100"}), 0);
     ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
-    const auto grab = test::grabPointerAsAnotherClient();
+    auto grab = test::grabPointerAsAnotherClient();
     ASSERT_TRUE(grab);
     server->setPointerQuietRegion(QRegion(0, 0, 600, 600));
     events.clear();
@@ -210,12 +215,123 @@ TEST_F(X11Pointer, RawMovesInsideTheQuietRegionStayUnseen)
     events.clear();
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "--", "4", "-3"}), 0);
-    test::pumpFor(300);
-    EXPECT_TRUE(events.empty()) << "small moves inside";
-
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "700", "0"}), 0);
-    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000)) << "a move out";
+    test::pumpFor(300);
+    EXPECT_TRUE(events.empty()) << "moves inside, and out under the grab";
+
+    grab.reset();
+    ASSERT_TRUE(test::pumpUntil([this] { return delivered(PointerEventType::mouseMoved); }, 3000))
+        << "the move out, once the grab ends";
     EXPECT_GT(server->pointerLocation().x(), 600);
+}
+
+// Context switches of this process's threads by name, leaving out the main thread and Qt's
+// reader of its own X connection: how often the pointer watch's thread woke.
+std::map<QString, long> backgroundWakeUps()
+{
+    std::map<QString, long> wakeUps;
+    const QString main = QString::number(QCoreApplication::applicationPid());
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (task == main || !name.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue;
+        const QString thread = QString::fromUtf8(name.readAll().trimmed()) + QLatin1Char('/') + task;
+        if (thread.startsWith(QLatin1String("QXcbEventQueue")))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.contains("ctxt_switches:"))
+                wakeUps[thread] += line.split(':').last().trimmed().toLong();
+        }
+    }
+    return wakeUps;
+}
+
+// The threads that woke between two readings, with how often.
+QString wokenBetween(const std::map<QString, long>& before, const std::map<QString, long>& after)
+{
+    QStringList woken;
+    for (const auto& [thread, count] : after) {
+        const auto earlier = before.find(thread);
+        const long more = count - (earlier == before.end() ? 0 : earlier->second);
+        if (more > 0)
+            woken << QStringLiteral("%1 %2 times").arg(thread).arg(more);
+    }
+    return woken.join(QLatin1String(", "));
+}
+
+// The rail of a 1920-pixel-wide screen watches its right 118 pixels. While the pointer moves
+// far from them, warped or moved by a device, nothing in the process wakes; reaching them is
+// still seen at once.
+TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
+{
+    const QRect frame = server->screens().first().frame;
+    const QRect strip(frame.right() - 117, frame.y(), 118, frame.height());
+    server->setPointerQuietRegion(QRegion(frame) - strip);
+    const struct {
+        const char* name;
+        QStringList moves;
+    } ways[] = {
+        {"warps", {"mousemove", "300", "300", "mousemove", "340", "330", "mousemove", "380", "360"}},
+        {"a device's moves", {"mousemove_relative", "40", "30", "mousemove_relative", "--", "-40", "-30"}},
+    };
+    for (const auto& way : ways) {
+        events.clear();
+        ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "400", "400"}), 0);
+        ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+        test::pumpFor(100);
+        events.clear();
+        QStringList arguments;
+        for (int i = 0; i < 10; ++i)
+            arguments << way.moves << QStringLiteral("sleep") << QStringLiteral("0.02");
+        const auto before = backgroundWakeUps();
+        ASSERT_EQ(QProcess::execute(xdotool, arguments), 0);
+        test::pumpFor(100);
+        EXPECT_EQ(wokenBetween(before, backgroundWakeUps()).toStdString(), "") << way.name;
+        EXPECT_TRUE(events.empty()) << way.name;
+
+        ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(frame.right() - 4), "500"}), 0);
+        EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000)) << way.name;
+        EXPECT_EQ(server->pointerLocation(), QPointF(frame.right() - 4, 500)) << way.name;
+    }
+}
+
+// A window that records the presses it receives.
+class PressedWindow : public QWindow {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+    void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
+};
+
+// What watches the rail's strip takes neither the click nor the place of a window there: a
+// window shown over the strip while the pointer is far away, then the pointer's arrival and a
+// click in one go. The arrival is seen and the window gets the click.
+TEST_F(X11Pointer, AClickOnArrivalAtTheRailReachesTheWindowThere)
+{
+    const QRect frame = server->screens().first().frame;
+    const QRect strip(frame.right() - 117, frame.y(), 118, frame.height());
+    server->setPointerQuietRegion(QRegion(frame) - strip);
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "400", "400"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+
+    PressedWindow window;
+    window.setFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    window.setGeometry(frame.right() - 299, 400, 300, 200);
+    window.show();
+    ASSERT_TRUE(test::pumpUntil([&] { return window.isExposed(); }, 3000));
+    test::pumpFor(200);
+
+    events.clear();
+    const QString x = QString::number(frame.right() - 4);
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", x, "500", "click", "1"}), 0);
+    EXPECT_TRUE(test::pumpUntil([&] { return window.presses == 1 && window.releases == 1; }, 3000))
+        << "presses " << window.presses << ", releases " << window.releases;
+    EXPECT_TRUE(delivered(PointerEventType::mouseMoved));
+    EXPECT_TRUE(delivered(PointerEventType::leftMouseDown));
 }
 
 } // namespace
