@@ -29,7 +29,8 @@ MeetingRecordingStripModel::MeetingRecordingStripModel(QObject* parent)
     : MeetingStoreView(parent), m_clock(&systemClock())
 {
     m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &MeetingRecordingStripModel::countdownTick);
+    connect(&m_tick, &QTimer::timeout, this, [this] { m_notifier.notifyMoved(); });
+    connect(this, &MeetingStoreView::changed, this, [this] { m_notifier.notifyMoved(); });
 }
 
 void MeetingRecordingStripModel::updateFromStore()
@@ -39,7 +40,6 @@ void MeetingRecordingStripModel::updateFromStore()
         m_tick.start();
     else if (!hasCountdown())
         m_tick.stop();
-    emit countdownTick();
 }
 
 void MeetingRecordingStripModel::setActivity(QObject* activity)

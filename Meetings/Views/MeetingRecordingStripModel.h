@@ -1,9 +1,10 @@
 #pragma once
 // The recording strip's model (`MeetingRecordingStripModel`): state word, dot, buttons and
 // their enabling, capture and detail lines, the mark confirmation, the automatic-stop
-// countdown redrawn each second, and the restore link of the rail's recording peek.
+// countdown read again each second, and the restore link of the rail's recording peek.
 
 #include "Core/Clock.h"
+#include "Core/PropertyNotifier.h"
 #include "Meetings/Views/MeetingListRules.h"
 #include "Meetings/Views/MeetingStoreView.h"
 
@@ -17,24 +18,26 @@ class MeetingRecordingStripModel : public MeetingStoreView {
     // The rail's live-activity model (a DockActivity: canManagePeek, isPeekDismissed, restorePeek
     // and dismissalsChanged); none hides the restore link.
     Q_PROPERTY(QObject* activity READ activity WRITE setActivity NOTIFY activityChanged)
-    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
-    Q_PROPERTY(QString stateWord READ stateWord NOTIFY changed)
-    Q_PROPERTY(QString dotTone READ dotTone NOTIFY changed)
-    Q_PROPERTY(bool isStopping READ isStopping NOTIFY changed)
-    Q_PROPERTY(QString pauseSymbol READ pauseSymbol NOTIFY changed)
-    Q_PROPERTY(QString pauseLabel READ pauseLabel NOTIFY changed)
-    Q_PROPERTY(QString pauseHelp READ pauseHelp NOTIFY changed)
-    Q_PROPERTY(QString captureText READ captureText NOTIFY changed)
-    Q_PROPERTY(QString captureSymbol READ captureSymbol NOTIFY changed)
-    Q_PROPERTY(QString detailText READ detailText NOTIFY changed)
-    Q_PROPERTY(bool canPause READ canPause NOTIFY changed)
-    Q_PROPERTY(bool canStop READ canStop NOTIFY changed)
-    Q_PROPERTY(bool canMark READ canMark NOTIFY changed)
-    Q_PROPERTY(QString markTitle READ markTitle NOTIFY changed)
-    Q_PROPERTY(QString markSymbol READ markSymbol NOTIFY changed)
-    Q_PROPERTY(bool hasCountdown READ hasCountdown NOTIFY changed)
+    // Each group of properties has its own signal, emitted only when one of its values moved:
+    // the elapsed time's second moves nothing else.
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged)
+    Q_PROPERTY(QString stateWord READ stateWord NOTIFY stateChanged)
+    Q_PROPERTY(QString dotTone READ dotTone NOTIFY stateChanged)
+    Q_PROPERTY(bool isStopping READ isStopping NOTIFY stateChanged)
+    Q_PROPERTY(QString pauseSymbol READ pauseSymbol NOTIFY stateChanged)
+    Q_PROPERTY(QString pauseLabel READ pauseLabel NOTIFY stateChanged)
+    Q_PROPERTY(QString pauseHelp READ pauseHelp NOTIFY stateChanged)
+    Q_PROPERTY(QString captureText READ captureText NOTIFY stateChanged)
+    Q_PROPERTY(QString captureSymbol READ captureSymbol NOTIFY stateChanged)
+    Q_PROPERTY(QString detailText READ detailText NOTIFY stateChanged)
+    Q_PROPERTY(bool canPause READ canPause NOTIFY stateChanged)
+    Q_PROPERTY(bool canStop READ canStop NOTIFY stateChanged)
+    Q_PROPERTY(bool canMark READ canMark NOTIFY stateChanged)
+    Q_PROPERTY(QString markTitle READ markTitle NOTIFY markChanged)
+    Q_PROPERTY(QString markSymbol READ markSymbol NOTIFY markChanged)
+    Q_PROPERTY(bool hasCountdown READ hasCountdown NOTIFY countdownChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownTick)
-    Q_PROPERTY(QString countdownMessage READ countdownMessage NOTIFY changed)
+    Q_PROPERTY(QString countdownMessage READ countdownMessage NOTIFY countdownChanged)
     Q_PROPERTY(bool showsRestore READ showsRestore NOTIFY activityChanged)
 public:
     explicit MeetingRecordingStripModel(QObject* parent = nullptr);
@@ -71,8 +74,12 @@ public:
     Q_INVOKABLE void restorePeek();
 
 signals:
+    void elapsedTextChanged();
+    void stateChanged();
+    void markChanged();
+    void countdownChanged();
     void activityChanged();
-    // The countdown's text is due to be read again.
+    // The countdown's text moved: the store changed, or a second passed.
     void countdownTick();
 
 protected:
@@ -81,6 +88,7 @@ protected:
 private:
     MeetingStripState state() const;
 
+    PropertyNotifier m_notifier{this, {"activityChanged"}};
     QPointer<QObject> m_activity;
     QMetaObject::Connection m_activityConnection;
     QTimer m_tick;

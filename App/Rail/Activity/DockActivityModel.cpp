@@ -4,11 +4,8 @@
 #include "Modules/Calendar/CalendarStore.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
-#include "Modules/Media/MediaStore.h"
 #include "Modules/ModuleID.h"
-#include "Modules/Recorder/RecorderStore.h"
 #include "App/Rail/Activity/CalendarOccurrenceKey.h"
-#include "App/Rail/Activity/ReminderAlarmSnapshot.h"
 #include "App/Rail/Activity/WholeSeconds.h"
 
 #include <algorithm>
@@ -22,7 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr Duration kTickInterval = 1s;
-constexpr Duration kPlaybackDebounce = 100ms;
 constexpr double kCalendarRefreshInterval = 30;
 constexpr double kEmphasis = 4;
 constexpr double kMaximumQualificationDelay = 10;
@@ -48,18 +44,21 @@ DockActivityModel::DockActivityModel(DockActivityStores stores, std::unique_ptr<
                                      Scheduler& scheduler, QObject* parent)
     : DockActivity(parent),
       m_calendar(stores.calendar),
-      m_recorder(stores.recorder),
       m_meetings(&stores.meetings),
-      m_media(stores.media),
-      m_tray(stores.tray),
-      m_clipboard(stores.clipboard),
-      m_reminders(stores.reminders),
       m_settings(std::move(settings)),
       m_playMeetingChime(std::move(playMeetingChime)),
       m_reminderAlertState(std::move(alerts)),
       m_clock(clock),
       m_scheduler(scheduler),
-      m_playbackDelay(m_settings->playbackQualificationDelay())
+      m_playbackDelay(m_settings->playbackQualificationDelay()),
+      m_reminderSource(stores.reminders ? std::make_unique<DockReminderSource>(*stores.reminders) : nullptr),
+      m_recorderSource(stores.recorder),
+      m_meetingSource(stores.meetings),
+      m_mediaSource(stores.media, scheduler),
+      m_fileSource(stores.tray, &FileTrayStore::fileCount, &FileTrayStore::filesChanged,
+                   &FileTrayStore::additionRevisionChanged),
+      m_clipboardSource(stores.clipboard, &ClipboardStore::count, &ClipboardStore::countChanged,
+                        &ClipboardStore::captureRevisionChanged)
 {
     subscribe();
     m_timer = m_scheduler.every(kTickInterval, [this] { tick(now()); });
@@ -67,129 +66,40 @@ DockActivityModel::DockActivityModel(DockActivityStores stores, std::unique_ptr<
 
 DockActivityModel::~DockActivityModel() = default;
 
-// Every input is delivered once now and then on each change, except where noted.
+// Every input is delivered once now and then on each change, in this order.
 void DockActivityModel::subscribe()
 {
-    // 1: the reminders, their connection state (repeats removed) and loading.
-    if (m_reminders) {
-        auto connection = [this] {
-            const RemindersConnectionState state = m_reminders->connectionState();
-            if (m_lastConnectionState == state)
-                return;
-            m_lastConnectionState = state;
-            reminderInput();
-        };
-        connect(m_reminders, &RemindersStore::remindersChanged, this, &DockActivityModel::reminderInput);
-        connect(m_reminders, &RemindersStore::connectionStateChanged, this, connection);
-        connect(m_reminders, &RemindersStore::isLoadingChanged, this, &DockActivityModel::reminderInput);
-        connection();
+    if (m_reminderSource) {
+        connect(m_reminderSource.get(), &DockReminderSource::changed, this, &DockActivityModel::reminderInput);
+        m_reminderSource->start();
     }
 
-    // 2: the next event.
     connect(&m_calendar, &CalendarStore::nextEventChanged, this, &DockActivityModel::nextEventInput);
     nextEventInput();
 
-    // 3: the voice recording, in whole seconds, repeats removed.
-    auto recording = [this] {
-        const RecordingActivity activity{m_recorder.isRecording(), m_recorder.isPaused(),
-                                         wholeSeconds(m_recorder.elapsedTime())};
-        if (m_lastRecording == activity)
-            return;
-        m_lastRecording = activity;
-        recorderActivity(activity);
-    };
-    connect(&m_recorder, &RecorderStore::isRecordingChanged, this, recording);
-    connect(&m_recorder, &RecorderStore::isPausedChanged, this, recording);
-    connect(&m_recorder, &RecorderStore::elapsedTimeChanged, this, recording);
-    recording();
+    connect(&m_recorderSource, &DockRecorderSource::changed, this, &DockActivityModel::recorderActivity);
+    m_recorderSource.start();
 
-    // 4: the meeting recording.
-    MeetingStore* meetings = m_meetings.data();
-    auto meetingRecording = [this, meetings] {
-        setMeetingRecording(meetings->recording().activeMeetingID(), meetings->recording().elapsed(), meetings->recording().isPaused());
-    };
-    connect(&meetings->recording(), &MeetingRecordingControl::activeMeetingIDChanged, this, meetingRecording);
-    connect(&meetings->recording(), &MeetingRecordingControl::elapsedChanged, this, meetingRecording);
-    connect(&meetings->recording(), &MeetingRecordingControl::isPausedChanged, this, meetingRecording);
-    meetingRecording();
+    connect(&m_meetingSource, &DockMeetingSource::recordingChanged, this, &DockActivityModel::setMeetingRecording);
+    connect(&m_meetingSource, &DockMeetingSource::attentionChanged, this, &DockActivityModel::setMeetingAttention);
+    m_meetingSource.start();
 
-    // 5: the call offer and the deadline of a pending automatic stop.
-    auto attention = [this, meetings] {
-        const std::optional<MeetingAutoStopCountdown> countdown = meetings->recording().autoStopCountdown();
-        setMeetingAttention(meetings->recording().callOffer(),
-                            countdown ? std::optional<ReferenceDate>(countdown->deadline) : std::nullopt);
-    };
-    connect(&meetings->recording(), &MeetingRecordingControl::callOfferChanged, this, attention);
-    connect(&meetings->recording(), &MeetingRecordingControl::autoStopCountdownChanged, this, attention);
-    attention();
+    connect(&m_mediaSource, &DockMediaSource::glyphChanged, this,
+            [this](const DockGlyphActivity& glyph) { setGlyph(glyph, kMedia); });
+    connect(&m_mediaSource, &DockMediaSource::stopped, this, &DockActivityModel::playbackStopped);
+    connect(&m_mediaSource, &DockMediaSource::playbackChanged, this, &DockActivityModel::playbackChanged);
+    m_mediaSource.start();
 
-    // 6: the media glyph, repeats removed.
-    auto mediaGlyph = [this] {
-        const DockGlyphActivity glyph = m_media.trackTitle().isEmpty()
-            ? DockGlyphActivity::idle()
-            : DockGlyphActivity::media(m_media.isPlaying(), wholeSeconds(m_media.elapsedTime()));
-        if (m_lastMediaGlyph == glyph)
-            return;
-        m_lastMediaGlyph = glyph;
-        setGlyph(glyph, kMedia);
-    };
-    connect(&m_media, &MediaStore::isPlayingChanged, this, mediaGlyph);
-    connect(&m_media, &MediaStore::trackTitleChanged, this, mediaGlyph);
-    connect(&m_media, &MediaStore::elapsedTimeChanged, this, mediaGlyph);
-    mediaGlyph();
+    connect(&m_fileSource, &DockCountSource::countChanged, this, [this](int count) { countInput(count, kFiles); });
+    connect(&m_fileSource, &DockCountSource::announced, this, [this] { announce(kFiles); });
+    m_fileSource.start();
 
-    // 7: playback stopped: repeats removed, only false passes.
-    auto stopped = [this] {
-        const bool playing = m_media.isPlaying();
-        if (m_lastIsPlaying == playing)
-            return;
-        m_lastIsPlaying = playing;
-        if (!playing)
-            playbackStopped();
-    };
-    connect(&m_media, &MediaStore::isPlayingChanged, this, stopped);
-    stopped();
+    connect(&m_clipboardSource, &DockCountSource::countChanged, this,
+            [this](int count) { countInput(count, kClipboard); });
+    connect(&m_clipboardSource, &DockCountSource::announced, this, [this] { announce(kClipboard); });
+    m_clipboardSource.start();
 
-    // 8: the playback, repeats removed, then debounced; the first value arrives after the debounce too.
-    auto playback = [this] {
-        const MediaActivity activity{m_media.isPlaying(), m_media.trackTitle(), m_media.sourceName()};
-        if (m_lastPlayback == activity)
-            return;
-        m_lastPlayback = activity;
-        m_playbackDebounce = m_scheduler.after(kPlaybackDebounce, [this, activity] { playbackChanged(activity); });
-    };
-    connect(&m_media, &MediaStore::isPlayingChanged, this, playback);
-    connect(&m_media, &MediaStore::trackTitleChanged, this, playback);
-    connect(&m_media, &MediaStore::sourceNameChanged, this, playback);
-    playback();
-
-    // 9 and 11: the counts, repeats removed.
-    auto files = [this] {
-        const int count = m_tray.fileCount();
-        if (m_lastFileCount == count)
-            return;
-        m_lastFileCount = count;
-        countInput(count, kFiles);
-    };
-    connect(&m_tray, &FileTrayStore::filesChanged, this, files);
-    files();
-
-    // 10 and 12: a raised revision announces its module; the value at subscription does not.
-    connect(&m_tray, &FileTrayStore::additionRevisionChanged, this, [this] { announce(kFiles); });
-
-    auto clipboard = [this] {
-        const int count = m_clipboard.count();
-        if (m_lastClipboardCount == count)
-            return;
-        m_lastClipboardCount = count;
-        countInput(count, kClipboard);
-    };
-    connect(&m_clipboard, &ClipboardStore::countChanged, this, clipboard);
-    clipboard();
-
-    connect(&m_clipboard, &ClipboardStore::captureRevisionChanged, this, [this] { announce(kClipboard); });
-
-    // 13: the settings, a turn of the event loop later, so the new value is stored by then.
+    // The settings, a turn of the event loop later, so the new value is stored by then.
     connect(m_settings.get(), &DockActivitySettings::changed, this, &DockActivityModel::preferencesChanged,
             Qt::QueuedConnection);
 }
@@ -248,7 +158,7 @@ void DockActivityModel::setPeekHovered(bool hovered)
 
 // MARK: Inputs
 
-void DockActivityModel::recorderActivity(const RecordingActivity& activity)
+void DockActivityModel::recorderActivity(const DockVoiceRecording& activity)
 {
     if (activity.isRecording) {
         const bool wasRecording = m_isRecording;
@@ -436,17 +346,10 @@ void DockActivityModel::setMeetingAttention(std::optional<MeetingDetectedCall> c
 
 // MARK: Reminders
 
-void DockActivityModel::reminderInput()
+void DockActivityModel::reminderInput(const std::vector<ReminderDueSnapshot>& snapshots, bool isLoading)
 {
-    m_reminderSourceIsLoading = m_reminders->isLoading();
-    std::vector<ReminderDueSnapshot> snapshots;
-    if (m_reminders->connectionState() == RemindersConnectionState::connected) {
-        for (const Reminder& reminder : m_reminders->reminders()) {
-            if (std::optional<ReminderDueSnapshot> snapshot = reminderAlarmSnapshot(reminder))
-                snapshots.push_back(std::move(*snapshot));
-        }
-    }
-    updateReminderAlarms(std::move(snapshots), now());
+    m_reminderSourceIsLoading = isLoading;
+    updateReminderAlarms(snapshots, now());
 }
 
 void DockActivityModel::updateReminderAlarms(std::vector<ReminderDueSnapshot> snapshots, ReferenceDate now)

@@ -1,6 +1,7 @@
 #pragma once
 // The live-activity model: turns the module stores into the glyphs, the peek, the notice and
-// the due reminders the rails show. It follows the stores' change signals, ticks once a
+// the due reminders the rails show. It follows one source per module (`DockActivitySources.h`,
+// which watch the stores and drop repeats), ticks once a
 // second on the scheduler (expiring notices, reloading the calendar at most every 30 s,
 // presenting due reminders) and waits out the playback debounce and qualification there too.
 // Main thread only.
@@ -12,6 +13,7 @@
 #include "Modules/Reminders/RemindersStore.h"
 #include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/Activity/DockActivitySettings.h"
+#include "App/Rail/Activity/DockActivitySources.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
 
 #include <QPointer>
@@ -73,18 +75,7 @@ public:
     void tick(ReferenceDate now);
 
 private:
-    struct MediaActivity {
-        bool isPlaying = false;
-        QString title;
-        QString source;
-        bool operator==(const MediaActivity&) const = default;
-    };
-    struct RecordingActivity {
-        bool isRecording = false;
-        bool isPaused = false;
-        int elapsed = 0;
-        bool operator==(const RecordingActivity&) const = default;
-    };
+    using MediaActivity = DockMediaPlayback;
 
     void subscribe();
     ReferenceDate now() const { return m_clock.now(); }
@@ -94,8 +85,8 @@ private:
     void setDueReminderIDs(QStringList ids);
 
     // Inputs.
-    void reminderInput();
-    void recorderActivity(const RecordingActivity& activity);
+    void reminderInput(const std::vector<ReminderDueSnapshot>& snapshots, bool isLoading);
+    void recorderActivity(const DockVoiceRecording& activity);
     void countInput(int count, const QString& moduleID);
     void playbackStopped();
     void playbackChanged(const MediaActivity& media);
@@ -122,12 +113,7 @@ private:
     QString choosePeek() const;
 
     CalendarStore& m_calendar;
-    RecorderStore& m_recorder;
     QPointer<MeetingStore> m_meetings;
-    MediaStore& m_media;
-    FileTrayStore& m_tray;
-    ClipboardStore& m_clipboard;
-    RemindersStore* m_reminders;
     std::unique_ptr<DockActivitySettings> m_settings;
     std::function<void()> m_playMeetingChime;
     std::unique_ptr<ReminderAlertState> m_reminderAlertState;
@@ -169,15 +155,13 @@ private:
     bool m_mediaIsQualified = false;
     double m_playbackDelay = 0;
 
-    // Pipeline state: the last values passed on, for the inputs that drop repeats.
-    std::optional<RemindersConnectionState> m_lastConnectionState;
-    std::optional<RecordingActivity> m_lastRecording;
-    std::optional<DockGlyphActivity> m_lastMediaGlyph;
-    std::optional<bool> m_lastIsPlaying;
-    std::optional<MediaActivity> m_lastPlayback;
-    TimerHandle m_playbackDebounce;
-    std::optional<int> m_lastFileCount;
-    std::optional<int> m_lastClipboardCount;
+    // The inputs, one per module; no reminders source without a reminders store.
+    std::unique_ptr<DockReminderSource> m_reminderSource;
+    DockRecorderSource m_recorderSource;
+    DockMeetingSource m_meetingSource;
+    DockMediaSource m_mediaSource;
+    DockCountSource m_fileSource;
+    DockCountSource m_clipboardSource;
 };
 
 } // namespace korvel

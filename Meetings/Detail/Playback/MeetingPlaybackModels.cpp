@@ -15,6 +15,7 @@ MeetingPlaybackModel::MeetingPlaybackModel(QObject* parent) : MeetingRecordView(
 {
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackModel::watchPlayback);
     connect(this, &MeetingStoreView::changed, this, &MeetingPlaybackModel::refreshMarks);
+    connect(this, &MeetingStoreView::changed, this, [this] { m_notifier.notifyMoved(); });
 }
 
 void MeetingPlaybackModel::watchPlayback() { relayMeetingPlayback(this, m_playbackConnections); }
@@ -147,7 +148,7 @@ QString MeetingPlaybackModel::hoverText(double hoverTime) const
 MeetingPlaybackTime::MeetingPlaybackTime(QObject* parent) : MeetingRecordView(parent)
 {
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingPlaybackTime::watchClock);
-    connect(this, &MeetingStoreView::changed, this, &MeetingPlaybackTime::timeChanged);
+    connect(this, &MeetingStoreView::changed, this, [this] { m_notifier.notifyMoved(); });
 }
 
 void MeetingPlaybackTime::watchClock()
@@ -157,9 +158,9 @@ void MeetingPlaybackTime::watchClock()
     m_clockConnections.clear();
     if (MeetingStore* watched = store()) {
         m_clockConnections.append(
-            connect(&watched->playback().playbackClock(), &MeetingPlaybackClock::timeChanged, this, &MeetingPlaybackTime::timeChanged));
+            connect(&watched->playback().playbackClock(), &MeetingPlaybackClock::timeChanged, this, [this] { m_notifier.notifyMoved(); }));
         m_clockConnections.append(
-            connect(&watched->playback(), &MeetingPlaybackControl::playingMeetingIDChanged, this, &MeetingPlaybackTime::timeChanged));
+            connect(&watched->playback(), &MeetingPlaybackControl::playingMeetingIDChanged, this, [this] { m_notifier.notifyMoved(); }));
     }
 }
 
@@ -198,6 +199,7 @@ double MeetingPlaybackTime::playheadX(double width) const
 MeetingNowPlayingModel::MeetingNowPlayingModel(QObject* parent) : MeetingStoreView(parent)
 {
     connect(this, &MeetingStoreView::storeChanged, this, &MeetingNowPlayingModel::watchPlayback);
+    connect(this, &MeetingStoreView::changed, this, [this] { m_notifier.notifyMoved(); });
 }
 
 void MeetingNowPlayingModel::watchPlayback() { relayMeetingPlayback(this, m_playbackConnections); }

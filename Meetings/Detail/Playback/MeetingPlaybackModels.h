@@ -2,8 +2,11 @@
 // The models of the playback row, the progress slider, the meeting map and the now-playing
 // bar. The store-level state (`MeetingPlaybackModel`, `MeetingNowPlayingModel`) never watches
 // the playback clock; only `MeetingPlaybackTime` does, so a clock tick reaches nothing but the
-// time texts, the slider and the playhead.
+// time texts, the slider and the playhead. Each model reads its properties again after the
+// store changed and notifies only those that moved: a recording's second or a clock tick
+// re-evaluates no binding whose value stays.
 
+#include "Core/PropertyNotifier.h"
 #include "Meetings/Detail/Playback/MeetingMapGeometry.h"
 #include "Meetings/Detail/Playback/MeetingMapMarksModel.h"
 #include "Meetings/Views/MeetingStoreView.h"
@@ -16,19 +19,20 @@ namespace korvel {
 class MeetingPlaybackModel : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool hasMeeting READ hasMeeting NOTIFY changed)
-    Q_PROPERTY(bool hasAudio READ hasAudio NOTIFY changed)
-    Q_PROPERTY(bool showsMap READ showsMap NOTIFY changed)
-    Q_PROPERTY(QString noAudioText READ noAudioText NOTIFY changed)
-    Q_PROPERTY(bool controlsEnabled READ controlsEnabled NOTIFY changed)
-    Q_PROPERTY(bool mapEnabled READ mapEnabled NOTIFY changed)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
-    Q_PROPERTY(QString playLabel READ playLabel NOTIFY changed)
-    Q_PROPERTY(double duration READ duration NOTIFY changed)
-    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY changed)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
-    Q_PROPERTY(QString mapHelp READ mapHelp NOTIFY changed)
+    // Each group of properties has its own signal, emitted only when one of its values moved.
+    Q_PROPERTY(bool hasMeeting READ hasMeeting NOTIFY audioChanged)
+    Q_PROPERTY(bool hasAudio READ hasAudio NOTIFY audioChanged)
+    Q_PROPERTY(bool showsMap READ showsMap NOTIFY audioChanged)
+    Q_PROPERTY(QString noAudioText READ noAudioText NOTIFY audioChanged)
+    Q_PROPERTY(bool controlsEnabled READ controlsEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool mapEnabled READ mapEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(QString mapHelp READ mapHelp NOTIFY enabledChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playingChanged)
+    Q_PROPERTY(QString playLabel READ playLabel NOTIFY playingChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY durationChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY durationChanged)
     // The map's marks, changed row by row with the meeting.
     Q_PROPERTY(korvel::MeetingMapMarksModel* marks READ marks CONSTANT)
     Q_PROPERTY(bool scrubbing READ scrubbing NOTIFY scrubbingChanged)
@@ -69,6 +73,10 @@ public:
     Q_INVOKABLE QString hoverText(double hoverTime) const;
 
 signals:
+    void audioChanged();
+    void enabledChanged();
+    void playingChanged();
+    void durationChanged();
     void scrubbingChanged();
 
 private:
@@ -76,6 +84,7 @@ private:
     void seek(const MeetingMapSeek& seek);
     void refreshMarks();
 
+    PropertyNotifier m_notifier{this, {"scrubbingChanged"}};
     std::optional<MeetingMapPress> m_press;
     QList<QMetaObject::Connection> m_playbackConnections;
     MeetingMapMarksModel m_marks{this};
@@ -86,14 +95,15 @@ private:
 class MeetingPlaybackTime : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
+    // The time and the slider's value move with every clock tick, the texts once a second.
     Q_PROPERTY(double time READ time NOTIFY timeChanged)
-    Q_PROPERTY(QString timeText READ timeText NOTIFY timeChanged)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
     // The slider's value: never past the meeting's length.
     Q_PROPERTY(double position READ position NOTIFY timeChanged)
     // "4:05 / 1:05:00".
-    Q_PROPERTY(QString progressText READ progressText NOTIFY timeChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY timeTextChanged)
     // The playhead shows for the meeting that owns it, playing or paused.
-    Q_PROPERTY(bool ownsPlayhead READ ownsPlayhead NOTIFY timeChanged)
+    Q_PROPERTY(bool ownsPlayhead READ ownsPlayhead NOTIFY ownsPlayheadChanged)
 public:
     explicit MeetingPlaybackTime(QObject* parent = nullptr);
 
@@ -106,10 +116,13 @@ public:
 
 signals:
     void timeChanged();
+    void timeTextChanged();
+    void ownsPlayheadChanged();
 
 private:
     void watchClock();
 
+    PropertyNotifier m_notifier{this};
     QList<QMetaObject::Connection> m_clockConnections;
 };
 
@@ -117,12 +130,12 @@ private:
 class MeetingNowPlayingModel : public MeetingStoreView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString meetingId READ meetingId NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
-    Q_PROPERTY(QString playLabel READ playLabel NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY meetingChanged)
+    Q_PROPERTY(QString meetingId READ meetingId NOTIFY meetingChanged)
+    Q_PROPERTY(QString title READ title NOTIFY meetingChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playingChanged)
+    Q_PROPERTY(QString playLabel READ playLabel NOTIFY playingChanged)
     Q_PROPERTY(QString stopLabel READ stopLabel CONSTANT)
 public:
     explicit MeetingNowPlayingModel(QObject* parent = nullptr);
@@ -138,10 +151,15 @@ public:
     Q_INVOKABLE void play();
     Q_INVOKABLE void stop();
 
+signals:
+    void meetingChanged();
+    void playingChanged();
+
 private:
     const MeetingRecord* meeting() const;
     void watchPlayback();
 
+    PropertyNotifier m_notifier{this};
     QList<QMetaObject::Connection> m_playbackConnections;
 };
 

@@ -7,7 +7,7 @@ import Korvel.Rendering.Design
 // A new month slides in from the side of the last step.
 Column {
     id: root
-    property QtObject view
+    property QtObject calendar // MeetingSearchCalendarModel
     property color accent
     property bool compact: false
     readonly property real dayHeight: compact ? 28 : 31
@@ -22,14 +22,14 @@ Column {
             spacing: 4
             Text {
                 objectName: "monthTitle"
-                text: root.view ? root.view.monthTitle : ""
+                text: root.calendar ? root.calendar.monthTitle : ""
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 font.letterSpacing: -0.4
                 color: Tokens.dockText
             }
             Text {
-                text: root.view ? root.view.yearText : ""
+                text: root.calendar ? root.calendar.yearText : ""
                 font.pixelSize: 11
                 color: Tokens.dockSecondary
             }
@@ -43,7 +43,7 @@ Column {
                     id: stepButton
                     required property var modelData
                     Accessible.name: modelData[2]
-                    onClicked: root.view.stepMonth(modelData[0])
+                    onClicked: root.calendar.stepMonth(modelData[0])
                     contentItem: Item {
                         implicitWidth: 25; implicitHeight: 27
                         KorvelSettingsGlassSurface { anchors.fill: parent; radius: height / 2 }
@@ -67,7 +67,7 @@ Column {
             width: parent.width
             spacing: 4
             Repeater {
-                model: root.view ? root.view.weekdaySymbols : []
+                model: root.calendar ? root.calendar.weekdaySymbols : []
                 Text {
                     required property string modelData
                     width: (root.width - 6 * 4) / 7
@@ -91,10 +91,10 @@ Column {
                 columns: 7
                 columnSpacing: 4
                 rowSpacing: root.compact ? 3 : 4
-                property string monthKey: root.view ? root.view.monthKey : ""
+                property string monthKey: root.calendar ? root.calendar.monthKey : ""
                 onMonthKeyChanged: {
                     slide.stop()
-                    x = Tokens.reducesMotion ? 0 : (root.view ? root.view.direction : 1) * 12
+                    x = Tokens.reducesMotion ? 0 : (root.calendar ? root.calendar.direction : 1) * 12
                     opacity = 0
                     slide.start()
                 }
@@ -104,7 +104,7 @@ Column {
                     NumberAnimation { target: grid; property: "opacity"; to: 1; duration: Tokens.reducesMotion ? 120 : KorvelSettingsMotion.selectionMilliseconds; easing.type: Easing.OutQuad }
                 }
                 Repeater {
-                    model: root.view ? root.view.calendarCells : null
+                    model: root.calendar ? root.calendar.calendarCells : null
                     Item {
                         id: cell
                         required property int day
@@ -124,7 +124,7 @@ Column {
                             objectName: cell.isDay ? "day-" + cell.dateKey : ""
                             Accessible.name: cell.isDay ? cell.accessibleName : ""
                             Accessible.selected: cell.selected
-                            onClicked: root.view.toggleDay(cell.dateKey)
+                            onClicked: root.calendar.toggleDay(cell.dateKey)
                             contentItem: Item {
                                 Rectangle {
                                     anchors.fill: parent

@@ -9,7 +9,9 @@ Item {
     required property string monthName
     required property var meetings // a MeetingSearchMeetingsModel
     property QtObject store
-    property QtObject view
+    property QtObject timeline // MeetingSearchTimelineModel
+    property QtObject selection // MeetingSearchSelectionModel
+    property string query
     property color accent
 
     implicitHeight: Math.max(dateColumn.y + dateColumn.height, groups.height)
@@ -55,7 +57,9 @@ Item {
             MeetingSearchMeetingRow {
                 width: groups.width
                 store: root.store
-                view: root.view
+                timeline: root.timeline
+                selection: root.selection
+                query: root.query
                 accent: root.accent
             }
         }

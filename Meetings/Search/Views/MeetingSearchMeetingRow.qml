@@ -16,9 +16,10 @@ MeetingDeletionRow {
     required property bool collapsed
     required property string firstHitId
     required property var items // a MeetingSearchItemsModel
-    property QtObject view
+    property QtObject timeline // MeetingSearchTimelineModel
+    property QtObject selection // MeetingSearchSelectionModel
     property color accent
-    readonly property string query: view && view.model ? view.model.query : ""
+    property string query
 
     implicitWidth: 400
     height: layout.implicitHeight
@@ -41,7 +42,7 @@ MeetingDeletionRow {
                 ToolTip.visible: hovered
                 ToolTip.delay: Tokens.helpDelayMilliseconds
                 ToolTip.text: root.collapsed ? qsTr("Show meeting items") : qsTr("Collapse to meeting header")
-                onClicked: root.view.toggleCollapsed(root.meetingId)
+                onClicked: root.timeline.toggleCollapsed(root.meetingId)
                 contentItem: Item {
                     implicitWidth: 24; implicitHeight: 28
                     SymbolIcon {
@@ -62,7 +63,7 @@ MeetingDeletionRow {
                 height: label.implicitHeight + 38
                 focusPolicy: Qt.NoFocus
                 Accessible.name: root.title
-                onClicked: root.view.openHit(root.firstHitId)
+                onClicked: root.selection.openHit(root.firstHitId)
                 background: Item {}
                 contentItem: Item {}
                 opacity: down ? 0.65 : 1
@@ -132,7 +133,7 @@ MeetingDeletionRow {
                     height: itemLabel.implicitHeight + 20
                     focusPolicy: Qt.NoFocus
                     Accessible.name: item.openLabel
-                    onClicked: root.view.openHit(item.hitId)
+                    onClicked: root.selection.openHit(item.hitId)
                     background: Item {}
                     contentItem: Item {}
                     opacity: down ? 0.65 : 1

@@ -6,8 +6,8 @@ import Korvel.Rendering.Design
 // focus one segment, and are taken even at the ends.
 Item {
     id: root
-    property QtObject view
-    readonly property int count: view ? view.scopes.count : 4
+    property QtObject filters // MeetingSearchFiltersModel
+    readonly property int count: filters ? filters.scopes.count : 4
     readonly property color accent: KorvelSettingsTheme.accent
 
     implicitHeight: 35
@@ -19,7 +19,7 @@ Item {
     KorvelSettingsTabSurface {
         anchors.fill: parent
         count: root.count
-        position: root.view ? root.view.scopeIndex : 0
+        position: root.filters ? root.filters.scopeIndex : 0
         Behavior on position { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "selection" } }
     }
 
@@ -31,14 +31,14 @@ Item {
         spacing: 2
         Repeater {
             id: repeater
-            model: root.view ? root.view.scopes : null
+            model: root.filters ? root.filters.scopes : null
             KorvelSettingsPressStyle {
                 id: segment
                 required property string name
                 required property string title
                 required property string symbol
                 required property int index
-                readonly property bool isSelection: root.view && root.view.scopeIndex === index
+                readonly property bool isSelection: root.filters && root.filters.scopeIndex === index
                 objectName: "scope-" + segment.name
                 width: (segments.width - (root.count - 1) * segments.spacing) / root.count
                 height: 29
@@ -46,7 +46,7 @@ Item {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: segment.title
                 Accessible.selected: isSelection
-                onClicked: root.view.chooseScope(index)
+                onClicked: root.filters.chooseScope(index)
                 Keys.onLeftPressed: root.move(-1)
                 Keys.onRightPressed: root.move(1)
                 contentItem: Item {
@@ -74,7 +74,7 @@ Item {
     }
 
     function move(step) {
-        const index = root.view.moveScope(step)
+        const index = root.filters.moveScope(step)
         const item = repeater.itemAt(index)
         if (item)
             item.forceActiveFocus()

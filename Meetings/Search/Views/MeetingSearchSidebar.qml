@@ -5,9 +5,9 @@ import Korvel.Rendering.Design
 // when there is room, the legend of the marked days.
 Item {
     id: root
-    property QtObject view
+    property QtObject calendar // MeetingSearchCalendarModel
     property color accent
-    readonly property bool compact: view ? view.compact : false
+    property bool compact: false
     readonly property real inset: compact ? 16 : 18
 
     KorvelSettingsGlassSurface { anchors.fill: parent; radius: 20 }
@@ -22,7 +22,7 @@ Item {
 
         MeetingSearchCalendar {
             width: parent.width
-            view: root.view
+            calendar: root.calendar
             accent: root.accent
             compact: root.compact
         }
@@ -35,8 +35,8 @@ Item {
             objectName: "allDatesButton"
             width: parent.width
             Accessible.name: qsTr("Show all matching dates")
-            onClicked: root.view.showAllDates()
-            readonly property bool allSelected: root.view ? !root.view.hasDay : true
+            onClicked: root.calendar.showAllDates()
+            readonly property bool allSelected: root.calendar ? !root.calendar.hasDay : true
             contentItem: Item {
                 implicitHeight: 34
                 Rectangle {
@@ -88,7 +88,7 @@ Item {
         }
         Text {
             width: parent.width - 11
-            text: root.view ? root.view.legendText : ""
+            text: root.calendar ? root.calendar.legendText : ""
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: Tokens.dockSecondary

@@ -10,7 +10,12 @@ import Korvel.Meetings.Search.Views
 // empty state explains why. Any filter change scrolls back to the top.
 Item {
     id: root
-    property QtObject view
+    property QtObject timeline // MeetingSearchTimelineModel
+    property QtObject calendar // MeetingSearchCalendarModel
+    property QtObject filters // MeetingSearchFiltersModel
+    property QtObject selection // MeetingSearchSelectionModel
+    property QtObject question // MeetingSearchQuestionModel
+    property string query
     property QtObject ask
     property QtObject store
     property color accent
@@ -27,7 +32,7 @@ Item {
         Text {
             objectName: "timelineTitle"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.view ? root.view.timelineTitle : ""
+            text: root.timeline ? root.timeline.timelineTitle : ""
             font.pixelSize: 13
             font.weight: Font.Medium
             color: Tokens.dockText
@@ -38,18 +43,18 @@ Item {
             spacing: 10
             KorvelSettingsPressStyle {
                 objectName: "collapseAllButton"
-                visible: root.view && root.view.showsCollapseAll
+                visible: root.timeline && root.timeline.showsCollapseAll
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: root.view && root.view.allMeetingsCollapsed ? qsTr("Expand all meeting groups")
+                Accessible.name: root.timeline && root.timeline.allMeetingsCollapsed ? qsTr("Expand all meeting groups")
                                                                              : qsTr("Collapse all meeting groups")
-                onClicked: root.view.toggleAllCollapsed()
+                onClicked: root.timeline.toggleAllCollapsed()
                 contentItem: Item {
                     implicitWidth: collapseLabel.implicitWidth + 14
                     implicitHeight: 27
                     Text {
                         id: collapseLabel
                         anchors.centerIn: parent
-                        text: root.view && root.view.allMeetingsCollapsed ? qsTr("Expand all") : qsTr("Collapse all")
+                        text: root.timeline && root.timeline.allMeetingsCollapsed ? qsTr("Expand all") : qsTr("Collapse all")
                         font.pixelSize: 11
                         font.weight: Font.Medium
                         color: Tokens.dockSecondary
@@ -57,7 +62,7 @@ Item {
                 }
             }
             Text {
-                visible: root.view && !root.view.hasDay
+                visible: root.calendar && !root.calendar.hasDay
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Newest first")
                 font.pixelSize: 11
@@ -65,10 +70,10 @@ Item {
             }
             KorvelSettingsPressStyle {
                 objectName: "clearDayButton"
-                visible: root.view && root.view.hasDay
+                visible: root.calendar && root.calendar.hasDay
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: qsTr("Clear date filter")
-                onClicked: root.view.clearDay()
+                onClicked: root.calendar.clearDay()
                 contentItem: Item {
                     implicitWidth: dayLabel.implicitWidth + 20
                     implicitHeight: 25
@@ -83,7 +88,7 @@ Item {
                         spacing: 7
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.view ? root.view.dayFilterText : ""
+                            text: root.timeline ? root.timeline.dayFilterText : ""
                             font.pixelSize: 11
                             font.weight: Font.Medium
                             color: root.accent
@@ -114,7 +119,7 @@ Item {
         width: parent.width
         height: parent.height - y
         clip: true
-        readonly property string mode: root.view ? root.view.contentMode : "empty"
+        readonly property string mode: root.timeline ? root.timeline.contentMode : "empty"
 
         // The answer alone.
         Flickable {
@@ -130,7 +135,7 @@ Item {
                 width: parent.width - 42
                 model: area.mode === "answer" ? root.ask : null
                 accent: root.accent
-                onOpen: (index) => root.view.openSource(index)
+                onOpen: (index) => root.question.openSource(index)
             }
         }
 
@@ -143,7 +148,7 @@ Item {
             opacity: visible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 120 } }
             boundsBehavior: Flickable.StopAtBounds
-            model: root.view ? root.view.days : null
+            model: root.timeline ? root.timeline.days : null
             header: Column {
                 x: 21
                 width: list.width - 42
@@ -152,15 +157,17 @@ Item {
                     width: parent.width
                     model: area.mode === "list" ? root.ask : null
                     accent: root.accent
-                    onOpen: (index) => root.view.openSource(index)
+                    onOpen: (index) => root.question.openSource(index)
                 }
-                Item { width: 1; height: root.view && root.view.showsAnswer ? 14 : 0 }
+                Item { width: 1; height: root.question && root.question.showsAnswer ? 14 : 0 }
             }
             delegate: MeetingSearchDaySection {
                 x: 21
                 width: list.width - 42
                 store: root.store
-                view: root.view
+                timeline: root.timeline
+                selection: root.selection
+                query: root.query
                 accent: root.accent
             }
             footer: Item {
@@ -169,18 +176,18 @@ Item {
                 Text {
                     id: footerText
                     objectName: "timelineFooter"
-                    visible: root.view && root.view.footerText.length > 0
+                    visible: root.timeline && root.timeline.footerText.length > 0
                     x: 21 + 51
                     y: 20
                     width: parent.width - x - 21
-                    text: root.view ? root.view.footerText : ""
+                    text: root.timeline ? root.timeline.footerText : ""
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
                     color: Tokens.dockSecondary
                 }
             }
             Connections {
-                target: root.view
+                target: root.timeline
                 function onScrollToTopRequested() { list.positionViewAtBeginning() }
             }
         }
@@ -204,7 +211,7 @@ Item {
                 SymbolIcon {
                     anchors.centerIn: parent
                     width: 24; height: 24; pointSize: 24
-                    name: root.view ? root.view.emptySymbol : "text.magnifyingglass"
+                    name: root.timeline ? root.timeline.emptySymbol : "text.magnifyingglass"
                     color: root.accent
                 }
             }
@@ -215,7 +222,7 @@ Item {
                     objectName: "emptyTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.view ? root.view.emptyTitle : ""
+                    text: root.timeline ? root.timeline.emptyTitle : ""
                     font.pixelSize: 16
                     font.weight: Font.Medium
                     font.letterSpacing: -0.2
@@ -225,7 +232,7 @@ Item {
                     objectName: "emptySubtitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.view ? root.view.emptySubtitle : ""
+                    text: root.timeline ? root.timeline.emptySubtitle : ""
                     wrapMode: Text.Wrap
                     lineHeight: 1.2
                     font.pixelSize: 12
@@ -234,9 +241,9 @@ Item {
             }
             KorvelSettingsPressStyle {
                 objectName: "showAllButton"
-                visible: root.view && root.view.showsShowAll
+                visible: root.timeline && root.timeline.showsShowAll
                 anchors.horizontalCenter: parent.horizontalCenter
-                onClicked: root.view.showAllMeetings()
+                onClicked: root.filters.showAllMeetings()
                 contentItem: Text {
                     topPadding: 3
                     text: qsTr("Show all meetings")

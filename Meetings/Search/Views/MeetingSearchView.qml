@@ -5,7 +5,8 @@ import Korvel.Meetings.Search.Views
 
 // The whole content of the meeting search window: the header, the search-or-ask field with
 // the scope row under it, the store's error, and the calendar column beside the timeline.
-// A chosen hit opens in a sheet over the window. State and rules live in `view`.
+// A chosen hit opens in a sheet over the window. State and rules live in `view` and its
+// parts: `filters`, `calendar`, `timeline`, `selection` and `question`.
 Item {
     id: root
     property QtObject model
@@ -123,15 +124,15 @@ Item {
                         width: 16; height: 16; pointSize: 16
                         name: "magnifyingglass"
                         color: root.accent
-                        opacity: viewModel.showsSearchProgress ? 0 : 1
+                        opacity: viewModel.filters.showsSearchProgress ? 0 : 1
                     }
                     DockSpinner {
                         anchors.centerIn: parent
                         width: 20; height: 20
                         scale: 0.8
-                        running: viewModel.showsSearchProgress
-                        opacity: viewModel.showsSearchProgress ? 1 : 0
-                        Accessible.ignored: !viewModel.showsSearchProgress
+                        running: viewModel.filters.showsSearchProgress
+                        opacity: viewModel.filters.showsSearchProgress ? 1 : 0
+                        Accessible.ignored: !viewModel.filters.showsSearchProgress
                     }
                 }
                 TextInput {
@@ -148,8 +149,8 @@ Item {
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTr("Search all meetings")
                     onTextEdited: if (root.model) root.model.query = text
-                    Keys.onReturnPressed: viewModel.submit()
-                    Keys.onEnterPressed: viewModel.submit()
+                    Keys.onReturnPressed: viewModel.question.submit()
+                    Keys.onEnterPressed: viewModel.question.submit()
                     Text {
                         anchors.fill: parent
                         visible: input.text.length === 0
@@ -162,14 +163,14 @@ Item {
                 KorvelSettingsPressStyle {
                     id: askButton
                     objectName: "askButton"
-                    visible: viewModel.showsAsk
+                    visible: viewModel.question.showsAsk
                     x: clearButton.x - 12 - width
                     anchors.verticalCenter: parent.verticalCenter
                     Accessible.name: qsTr("Ask your meetings")
                     ToolTip.visible: hovered
                     ToolTip.delay: Tokens.helpDelayMilliseconds
                     ToolTip.text: qsTr("Ask your meetings. Korvel answers on this computer from your saved notes and transcripts.")
-                    onClicked: viewModel.askNow()
+                    onClicked: viewModel.question.askNow()
                     contentItem: Item {
                         implicitWidth: askLabel.implicitWidth + 20
                         implicitHeight: 26
@@ -203,11 +204,11 @@ Item {
                     objectName: "clearButton"
                     x: field.width - 16 - width
                     anchors.verticalCenter: parent.verticalCenter
-                    enabled: viewModel.showsClear
-                    opacity: viewModel.showsClear ? 1 : 0
-                    Accessible.ignored: !viewModel.showsClear
+                    enabled: viewModel.filters.showsClear
+                    opacity: viewModel.filters.showsClear ? 1 : 0
+                    Accessible.ignored: !viewModel.filters.showsClear
                     Accessible.name: qsTr("Clear meeting search")
-                    onClicked: viewModel.clearQuery()
+                    onClicked: viewModel.filters.clearQuery()
                     contentItem: Item {
                         implicitWidth: 24; implicitHeight: 28
                         SymbolIcon {
@@ -231,7 +232,7 @@ Item {
                     MeetingSearchScopePicker {
                         width: 386
                         anchors.verticalCenter: parent.verticalCenter
-                        view: viewModel
+                        filters: viewModel.filters
                     }
                     MeetingSearchFilterMenu {
                         objectName: "topicMenu"
@@ -239,13 +240,13 @@ Item {
                         accent: root.accent
                         title: qsTr("Topic")
                         symbol: "tag"
-                        label: viewModel.topicLabel
-                        selected: viewModel.hasTopic
-                        options: viewModel.topicOptions
-                        enabled: viewModel.topicEnabled
-                        help: viewModel.topicHelp
+                        label: viewModel.filters.topicLabel
+                        selected: viewModel.filters.hasTopic
+                        options: viewModel.filters.topicOptions
+                        enabled: viewModel.filters.topicEnabled
+                        help: viewModel.filters.topicHelp
                         Accessible.name: qsTr("Meeting topic")
-                        onChosen: (index) => viewModel.chooseTopic(index)
+                        onChosen: (index) => viewModel.filters.chooseTopic(index)
                     }
                     MeetingSearchFilterMenu {
                         objectName: "personMenu"
@@ -253,13 +254,13 @@ Item {
                         accent: root.accent
                         title: qsTr("Person")
                         symbol: "person"
-                        label: viewModel.personLabel
-                        selected: viewModel.hasPerson
-                        options: viewModel.personOptions
-                        enabled: viewModel.personEnabled
-                        help: viewModel.personHelp
+                        label: viewModel.filters.personLabel
+                        selected: viewModel.filters.hasPerson
+                        options: viewModel.filters.personOptions
+                        enabled: viewModel.filters.personEnabled
+                        help: viewModel.filters.personHelp
                         Accessible.name: qsTr("Meeting person")
-                        onChosen: (index) => viewModel.choosePerson(index)
+                        onChosen: (index) => viewModel.filters.choosePerson(index)
                     }
                 }
                 Row {
@@ -270,20 +271,20 @@ Item {
                     spacing: 6
                     Text {
                         objectName: "meetingCount"
-                        text: viewModel.meetingCountText
+                        text: viewModel.filters.meetingCountText
                         font.pixelSize: 11
                         color: Tokens.dockSecondary
                     }
                     Text {
-                        visible: viewModel.showsHitCount
+                        visible: viewModel.filters.showsHitCount
                         text: "\u00B7"
                         font.pixelSize: 11
                         color: Tokens.dockSecondary
                     }
                     Text {
                         objectName: "hitCount"
-                        visible: viewModel.showsHitCount
-                        text: viewModel.hitCountText
+                        visible: viewModel.filters.showsHitCount
+                        text: viewModel.filters.hitCountText
                         font.pixelSize: 11
                         color: Tokens.dockSecondary
                     }
@@ -295,7 +296,7 @@ Item {
         Item {
             id: errorRow
             objectName: "errorRow"
-            visible: viewModel.errorMessage.length > 0
+            visible: viewModel.filters.errorMessage.length > 0
             width: parent.width
             height: visible ? Math.max(24, errorText.implicitHeight) : 0
             SymbolIcon {
@@ -310,7 +311,7 @@ Item {
                 x: errorIcon.width + 8
                 width: parent.width - x - 32
                 anchors.verticalCenter: parent.verticalCenter
-                text: viewModel.errorMessage
+                text: viewModel.filters.errorMessage
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11
@@ -320,7 +321,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: qsTr("Dismiss error")
-                onClicked: viewModel.dismissError()
+                onClicked: viewModel.filters.dismissError()
                 contentItem: Item {
                     implicitWidth: 24; implicitHeight: 24
                     SymbolIcon {
@@ -343,14 +344,20 @@ Item {
                 id: sidebar
                 width: viewModel.sidebarWidth
                 height: parent.height
-                view: viewModel
+                calendar: viewModel.calendar
+                compact: viewModel.compact
                 accent: root.accent
             }
             MeetingSearchTimeline {
                 x: sidebar.width + 18
                 width: parent.width - x
                 height: parent.height
-                view: viewModel
+                timeline: viewModel.timeline
+                calendar: viewModel.calendar
+                filters: viewModel.filters
+                selection: viewModel.selection
+                question: viewModel.question
+                query: root.model ? root.model.query : ""
                 ask: root.ask
                 store: root.store
                 accent: root.accent
@@ -373,17 +380,17 @@ Item {
         background: Item {}
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
         contentItem: MeetingSearchDetail {
-            detail: viewModel.detail
+            detail: viewModel.selection.detail
             services: root.services
             accent: root.accent
             onCloseRequested: sheet.close()
         }
-        onClosed: viewModel.closeDetail()
+        onClosed: viewModel.selection.closeDetail()
     }
     Connections {
-        target: viewModel
+        target: viewModel.selection
         function onSelectionChanged() {
-            if (viewModel.hasSelection)
+            if (viewModel.selection.hasSelection)
                 sheet.open()
             else
                 sheet.close()

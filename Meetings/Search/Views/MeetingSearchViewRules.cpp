@@ -1,5 +1,6 @@
 #include "Meetings/Search/Views/MeetingSearchViewRules.h"
 
+#include "Core/Locale/DateFormatting.h"
 #include "Core/Text/DrawnText.h"
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/TextFolding.h"
@@ -44,6 +45,16 @@ QStringList terms(const QString& query)
 }
 
 } // namespace
+
+QString meetingSearchViewText(const char* text, const char* comment)
+{
+    return tr(text, comment);
+}
+
+QString meetingSearchDateText(const QDateTime& moment, const QString& skeleton, const QTimeZone& zone)
+{
+    return formatDate(ReferenceDate::fromDateTime(moment), skeleton, QLocale(), zone);
+}
 
 bool meetingSearchIsCompact(double height)
 {

@@ -20,6 +20,11 @@
 
 namespace korvel {
 
+// A text of the search view, translated in the view's context.
+QString meetingSearchViewText(const char* text, const char* comment = nullptr);
+// `moment` in `zone` by a date skeleton, in the user's locale.
+QString meetingSearchDateText(const QDateTime& moment, const QString& skeleton, const QTimeZone& zone);
+
 // Layout of the window content for its measured size.
 bool meetingSearchIsCompact(double height);            // below 660
 double meetingSearchSidebarWidth(double width);        // 0.28 of the width, 254 to 280

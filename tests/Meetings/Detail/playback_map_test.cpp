@@ -3,12 +3,15 @@
 #include "Meetings/Detail/Playback/MeetingPlaybackRules.h"
 #include "Meetings/Detail/Topics/MeetingTopicChapters.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/PropertyWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace korvel {
 namespace {
@@ -419,6 +422,50 @@ TEST_F(PlaybackModels, NowPlayingBarFollowsThePlayingRecord)
     EXPECT_TRUE(bar.shown());
     store.setPlaying(std::nullopt, false);
     EXPECT_FALSE(bar.shown());
+}
+
+// A clock tick, a recording's second and a pause notify only the properties whose values they
+// move: the row, the slider's range and the bar's title are not evaluated again.
+TEST_F(PlaybackModels, AChangeNotifiesOnlyWhatItMoves)
+{
+    MeetingPlaybackModel row;
+    row.setStore(&store);
+    row.setMeetingId(meetingIDText(a.id));
+    MeetingPlaybackTime time;
+    time.setStore(&store);
+    time.setMeetingId(meetingIDText(a.id));
+    MeetingNowPlayingModel bar;
+    bar.setStore(&store);
+    store.setPlaying(a.id, true);
+    store.playback().playbackClock().setTime(90);
+
+    const QStringList meeting{"hasMeeting", "hasAudio", "showsMap", "noAudioText", "duration", "sliderMaximum",
+                              "durationText", "controlsEnabled", "mapEnabled", "mapHelp"};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList rowQuiet, timeMoved, timeQuiet, barQuiet;
+    } cases[] = {
+        {"a tick within the second", [&] { store.playback().playbackClock().setTime(90.4); },
+         meeting + QStringList{"isPlaying", "playSymbol", "playLabel"}, {"time", "position"},
+         {"timeText", "progressText", "ownsPlayhead"}, {"shown", "title", "isPlaying", "playLabel"}},
+        {"a tick into the next second", [&] { store.playback().playbackClock().setTime(91.1); },
+         meeting + QStringList{"isPlaying", "playSymbol"}, {"time", "position", "timeText", "progressText"},
+         {"ownsPlayhead"}, {"shown", "title", "isPlaying"}},
+        {"a recording's second", [&] { store.setElapsed(12); },
+         meeting + QStringList{"isPlaying", "playSymbol"}, {}, {"time", "timeText", "position", "ownsPlayhead"},
+         {"shown", "title", "meetingId", "isPlaying", "playSymbol"}},
+        {"a pause", [&] { store.setPlaying(a.id, false); }, meeting, {}, {"time", "timeText", "ownsPlayhead"},
+         {"shown", "title", "meetingId"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PropertyWatch rowWatch(row), timeWatch(time), barWatch(bar);
+        c.change();
+        test::expectNotified(rowWatch, {}, c.rowQuiet);
+        test::expectNotified(timeWatch, c.timeMoved, c.timeQuiet);
+        test::expectNotified(barWatch, {}, c.barQuiet);
+    }
 }
 
 } // namespace

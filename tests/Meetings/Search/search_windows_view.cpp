@@ -80,7 +80,7 @@ TEST_F(MeetingSearchControllerTest, OpeningAMeetingResetsAllFiltersButThePerson)
     // The window's view took the requested hit and opened it.
     EXPECT_EQ(model().requestedHit(), std::nullopt);
     ASSERT_NE(view(), nullptr);
-    EXPECT_EQ(view()->selectedHit(), meetingDocumentHit(record));
+    EXPECT_EQ(view()->selection()->selectedHit(), meetingDocumentHit(record));
 }
 
 TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
@@ -88,9 +88,9 @@ TEST_F(MeetingSearchControllerTest, OpeningAnActionItemRequestsItsHit)
     const MeetingRecord& record = store.library[0];
     centre.post(kOpenMeetingActionNotification,
                 QVariant::fromValue(MeetingActionReminderLink{record.id, QStringLiteral("a1"), {}, {}}));
-    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->hasSelection(); }));
-    EXPECT_EQ(view()->selectedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
-    EXPECT_EQ(view()->selectedHit()->timestamp, 4.0);
+    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->selection()->hasSelection(); }));
+    EXPECT_EQ(view()->selection()->selectedHit()->id, meetingSearchHitID(record.id, MeetingSearchHitKind::action, QStringLiteral("a1")));
+    EXPECT_EQ(view()->selection()->selectedHit()->timestamp, 4.0);
     EXPECT_EQ(model().requestedHit(), std::nullopt);
     EXPECT_EQ(model().selectedDate(), record.startedAt.toDateTime());
 }

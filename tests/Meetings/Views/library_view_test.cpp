@@ -6,6 +6,7 @@
 #include "Core/Text/DrawnText.h"
 #include "tests/Meetings/LongTextMeeting.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/PropertyWatch.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
 
@@ -16,6 +17,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace korvel {
 namespace {
@@ -437,6 +440,33 @@ TEST(MeetingRecordingStripModel, CountdownReadsTheClockAtEachTick)
     EXPECT_EQ(strip.countdownMessage(), QString::fromUtf8("It’s been quiet for 3 minutes."));
     clock.setNow(ReferenceDate{1020});
     EXPECT_EQ(strip.countdownText(), QStringLiteral("Stopping in 0 s"));
+}
+
+// A recording's second moves only the elapsed text; a pause moves the state and nothing else.
+TEST(MeetingRecordingStripModel, AChangeNotifiesOnlyWhatItMoves)
+{
+    QStringList log;
+    test::FakeMeetingStore store{log};
+    MeetingRecordingStripModel strip;
+    strip.setStore(&store);
+    store.setActive(QUuid::createUuid());
+    const QStringList rest{"markTitle", "markSymbol", "hasCountdown", "countdownText", "countdownMessage", "showsRestore"};
+    const QStringList state{"stateWord", "dotTone", "isStopping", "pauseSymbol", "pauseLabel", "pauseHelp",
+                            "captureText", "captureSymbol", "detailText", "canPause", "canStop", "canMark"};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList moved, quiet;
+    } cases[] = {
+        {"a recording's second", [&] { store.setElapsed(61); }, {"elapsedText"}, state + rest},
+        {"a pause", [&] { store.setPaused(true); }, {"stateWord", "pauseLabel"}, rest + QStringList{"elapsedText"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PropertyWatch watch(strip);
+        c.change();
+        test::expectNotified(watch, c.moved, c.quiet);
+    }
 }
 
 // Where a view shows the language model's state itself (the Speech page), the models line

@@ -3,6 +3,7 @@
 #include "Meetings/Search/Views/MeetingSearchViewModel.h"
 #include "tests/Meetings/Search/SearchFixtures.h"
 #include "tests/support/FakeMeetingStore.h"
+#include "tests/support/PropertyWatch.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace korvel {
 namespace {
@@ -91,8 +94,8 @@ protected:
         model->setQuery(query);
         settle();
     }
-    QVariantList days() { return rowsOf(*view.days()); }
-    QVariantMap day(int index) { return rowOf(*view.days(), index); }
+    QVariantList days() { return rowsOf(*view.timeline()->days()); }
+    QVariantMap day(int index) { return rowOf(*view.timeline()->days(), index); }
     static const QAbstractItemModel& nested(const QVariantMap& row, const char* role)
     {
         return *qobject_cast<QAbstractItemModel*>(row[QString::fromLatin1(role)].value<QObject*>());
@@ -132,8 +135,8 @@ TEST_F(MeetingSearchViewModelTest, TheTimelineGroupsDaysAndMeetings)
     ASSERT_NE(action, notes.end());
     EXPECT_FALSE(action->toMap()[QStringLiteral("completed")].toBool());
     EXPECT_EQ(action->toMap()[QStringLiteral("detail")].toString(), QStringLiteral("Ana \u00B7 Friday"));
-    EXPECT_TRUE(view.showsCollapseAll());
-    EXPECT_EQ(view.timelineTitle(), QStringLiteral("Overview"));
+    EXPECT_TRUE(view.timeline()->showsCollapseAll());
+    EXPECT_EQ(view.timeline()->timelineTitle(), QStringLiteral("Overview"));
 
     // Only the meeting document of Kickoff: no items, so nothing to collapse.
     model->setSelectedDate(QDateTime::fromString(QStringLiteral("2026-02-02T12:00:00Z"), Qt::ISODate));
@@ -141,29 +144,29 @@ TEST_F(MeetingSearchViewModelTest, TheTimelineGroupsDaysAndMeetings)
     ASSERT_EQ(days().size(), 1);
     EXPECT_FALSE(group(0, 0)[QStringLiteral("hasItems")].toBool());
     EXPECT_TRUE(group(0, 0)[QStringLiteral("facts")].toString().endsWith(QStringLiteral(" \u00B7 Ana Lima")));
-    EXPECT_FALSE(view.showsCollapseAll());
-    EXPECT_EQ(view.dayFilterText(), QStringLiteral("Feb 2"));
+    EXPECT_FALSE(view.timeline()->showsCollapseAll());
+    EXPECT_EQ(view.timeline()->dayFilterText(), QStringLiteral("Feb 2"));
 }
 
 TEST_F(MeetingSearchViewModelTest, AFilterChangeExpandsEveryGroupAndScrollsUp)
 {
-    view.toggleAllCollapsed();
-    EXPECT_TRUE(view.allMeetingsCollapsed());
+    view.timeline()->toggleAllCollapsed();
+    EXPECT_TRUE(view.timeline()->allMeetingsCollapsed());
     EXPECT_TRUE(group(0, 0)[QStringLiteral("collapsed")].toBool());
-    QSignalSpy scrolls(&view, &MeetingSearchViewModel::scrollToTopRequested);
+    QSignalSpy scrolls(view.timeline(), &MeetingSearchTimelineModel::scrollToTopRequested);
     search(QStringLiteral("b"));
     EXPECT_GE(scrolls.count(), 1);
-    EXPECT_TRUE(view.collapsedMeetings().isEmpty());
-    EXPECT_FALSE(view.allMeetingsCollapsed());
+    EXPECT_TRUE(view.timeline()->collapsedMeetings().isEmpty());
+    EXPECT_FALSE(view.timeline()->allMeetingsCollapsed());
 
     // A new response for the same filter keeps what is folded.
-    view.toggleCollapsed(test::searchUuid(1).toString(QUuid::WithoutBraces));
+    view.timeline()->toggleCollapsed(test::searchUuid(1).toString(QUuid::WithoutBraces));
     scrolls.clear();
     store.setRecords(store.library);
     model->update(store.library);
     settle();
     EXPECT_EQ(scrolls.count(), 0);
-    EXPECT_EQ(view.collapsedMeetings(), QSet<QUuid>{test::searchUuid(1)});
+    EXPECT_EQ(view.timeline()->collapsedMeetings(), QSet<QUuid>{test::searchUuid(1)});
 }
 
 // The results change row by row: a fold changes its meeting's row, a deleted meeting's row
@@ -171,7 +174,7 @@ TEST_F(MeetingSearchViewModelTest, AFilterChangeExpandsEveryGroupAndScrollsUp)
 TEST_F(MeetingSearchViewModelTest, FoldsAndDeletionsChangeOnlyTheirRows)
 {
     using Fatal = QAbstractItemModelTester::FailureReportingMode;
-    MeetingSearchDaysModel& results = *view.days();
+    MeetingSearchDaysModel& results = *view.timeline()->days();
     QAbstractItemModelTester daysTester(&results, Fatal::Fatal);
     MeetingSearchMeetingsModel* march = results.meetings(QStringLiteral("2026-03-10"));
     ASSERT_NE(march, nullptr);
@@ -187,7 +190,7 @@ TEST_F(MeetingSearchViewModelTest, FoldsAndDeletionsChangeOnlyTheirRows)
     QSignalSpy meetingResets(march, &QAbstractItemModel::modelReset);
     QSignalSpy meetingChanges(march, &QAbstractItemModel::dataChanged);
 
-    view.toggleCollapsed(first);
+    view.timeline()->toggleCollapsed(first);
     EXPECT_EQ(meetingChanges.count(), 1);
     EXPECT_TRUE(march->index(0).data(MeetingSearchMeetingsModel::CollapsedRole).toBool());
     EXPECT_FALSE(secondRow.data(MeetingSearchMeetingsModel::CollapsedRole).toBool());
@@ -202,15 +205,15 @@ TEST_F(MeetingSearchViewModelTest, FoldsAndDeletionsChangeOnlyTheirRows)
 
 TEST_F(MeetingSearchViewModelTest, DeletedMeetingsLeaveTheFoldsAndTheSheet)
 {
-    view.toggleAllCollapsed();
-    view.toggleCollapsed(test::searchUuid(2).toString(QUuid::WithoutBraces));
-    view.openHit(model->response().hits.first().id);
-    ASSERT_TRUE(view.hasSelection());
-    ASSERT_EQ(view.selectedHit()->meetingID, test::searchUuid(1));
+    view.timeline()->toggleAllCollapsed();
+    view.timeline()->toggleCollapsed(test::searchUuid(2).toString(QUuid::WithoutBraces));
+    view.selection()->openHit(model->response().hits.first().id);
+    ASSERT_TRUE(view.selection()->hasSelection());
+    ASSERT_EQ(view.selection()->selectedHit()->meetingID, test::searchUuid(1));
 
     store.setRecords({store.library[1], store.library[2]});
-    EXPECT_FALSE(view.hasSelection());
-    EXPECT_EQ(view.collapsedMeetings(), QSet<QUuid>{test::searchUuid(2)});
+    EXPECT_FALSE(view.selection()->hasSelection());
+    EXPECT_EQ(view.timeline()->collapsedMeetings(), QSet<QUuid>{test::searchUuid(2)});
     // Until the index catches up, the deleted meeting's hits draw no group.
     for (const QVariant& section : days())
         for (const QVariant& g : rowsOf(nested(section.toMap(), "meetings")))
@@ -219,38 +222,38 @@ TEST_F(MeetingSearchViewModelTest, DeletedMeetingsLeaveTheFoldsAndTheSheet)
 
 TEST_F(MeetingSearchViewModelTest, ARequestedHitOpensOnceAndShowsItsMonth)
 {
-    view.stepMonth(-5);
+    view.calendar()->stepMonth(-5);
     MeetingSearchHit requested = meetingDocumentHit(store.library[2]);
     model->setRequestedHit(requested);
     EXPECT_EQ(model->requestedHit(), std::nullopt);
-    EXPECT_EQ(view.selectedHit(), requested);
-    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
+    EXPECT_EQ(view.selection()->selectedHit(), requested);
+    EXPECT_EQ(view.calendar()->month(), QDate(2026, 2, 1));
 
     // Requested before a view is attached: taken as it attaches.
     view.setModel(nullptr);
     MeetingSearchViewModel later;
     model->setRequestedHit(meetingDocumentHit(store.library[0]));
     later.setModel(model.get());
-    EXPECT_EQ(later.selectedHitId(), meetingDocumentHit(store.library[0]).id);
-    EXPECT_EQ(later.month(), QDate(2026, 3, 1));
+    EXPECT_EQ(later.selection()->selectedHitId(), meetingDocumentHit(store.library[0]).id);
+    EXPECT_EQ(later.calendar()->month(), QDate(2026, 3, 1));
 }
 
 TEST_F(MeetingSearchViewModelTest, TheMonthFollowsTheMatchingMeetings)
 {
-    EXPECT_EQ(view.month(), QDate(2026, 3, 1)); // the first search matched March
+    EXPECT_EQ(view.calendar()->month(), QDate(2026, 3, 1)); // the first search matched March
     search(QStringLiteral("kickoff"));
-    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
+    EXPECT_EQ(view.calendar()->month(), QDate(2026, 2, 1));
     search(QStringLiteral("nothing-matches-this"));
-    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
-    view.showAllDates();
-    EXPECT_EQ(view.month(), QDate(2026, 2, 1));
-    EXPECT_EQ(view.meetingCountText(), QStringLiteral("0 meetings"));
+    EXPECT_EQ(view.calendar()->month(), QDate(2026, 2, 1));
+    view.calendar()->showAllDates();
+    EXPECT_EQ(view.calendar()->month(), QDate(2026, 2, 1));
+    EXPECT_EQ(view.filters()->meetingCountText(), QStringLiteral("0 meetings"));
 }
 
 // The month grid keeps its 42 cells: another month, a count or a selection changes them in place.
 TEST_F(MeetingSearchViewModelTest, TheMonthGridChangesItsCellsInPlace)
 {
-    MeetingSearchCalendarCellsModel& cells = *view.calendarCells();
+    MeetingSearchCalendarCellsModel& cells = *view.calendar()->calendarCells();
     QAbstractItemModelTester tester(&cells, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto cellOf = [&](const char* date) {
         for (int row = 0; row < cells.count(); ++row)
@@ -267,13 +270,13 @@ TEST_F(MeetingSearchViewModelTest, TheMonthGridChangesItsCellsInPlace)
     const QPersistentModelIndex first(cells.index(0));
     QSignalSpy resets(&cells, &QAbstractItemModel::modelReset);
     QSignalSpy removals(&cells, &QAbstractItemModel::rowsRemoved);
-    view.stepMonth(-1);
+    view.calendar()->stepMonth(-1);
     ASSERT_EQ(cells.count(), 42);
     EXPECT_EQ(first.row(), 0);
     ASSERT_GE(cellOf("2026-02-02"), 0);
     EXPECT_EQ(cells.value(cellOf("2026-02-02"), "meetingCount").toInt(), 1);
     EXPECT_EQ(cellOf("2026-03-10"), -1);
-    view.toggleDay(QStringLiteral("2026-02-02"));
+    view.calendar()->toggleDay(QStringLiteral("2026-02-02"));
     settle();
     EXPECT_TRUE(cells.value(cellOf("2026-02-02"), "isSelected").toBool());
     EXPECT_EQ(resets.count() + removals.count(), 0);
@@ -294,13 +297,13 @@ TEST_F(MeetingSearchViewModelTest, ReturnAsksOnlyQuestionsAndAnEmptyQueryDropsTh
         SCOPED_TRACE(c.query.toStdString());
         ask->clear();
         model->setQuery(c.query);
-        c.viaButton ? view.askNow() : view.submit();
+        c.viaButton ? view.question()->askNow() : view.question()->submit();
         EXPECT_EQ(ask->state() != MeetingAskModel::State::idle, c.asks);
     }
     QSignalSpy focus(&view, &MeetingSearchViewModel::focusSearchRequested);
     model->setQuery(QStringLiteral("more words"));
     EXPECT_NE(ask->state(), MeetingAskModel::State::idle);
-    view.clearQuery();
+    view.filters()->clearQuery();
     EXPECT_EQ(model->query(), QString());
     EXPECT_EQ(ask->state(), MeetingAskModel::State::idle);
     EXPECT_EQ(focus.count(), 1);
@@ -312,11 +315,11 @@ TEST_F(MeetingSearchViewModelTest, TheFooterShowsWhenMoreMatchedThanListed)
                       withTranscript(6, QStringLiteral("2026-03-02T09:00:00Z"), QStringLiteral("gamma"), 100)});
     model->update(store.library);
     search(QStringLiteral("gamma"));
-    EXPECT_EQ(view.footerText(), QStringLiteral("Showing 200 items. Choose a day or refine your search to see more."));
-    EXPECT_EQ(view.hitCountText(), QStringLiteral("250 matches"));
-    view.toggleDay(QStringLiteral("2026-03-02"));
+    EXPECT_EQ(view.timeline()->footerText(), QStringLiteral("Showing 200 items. Choose a day or refine your search to see more."));
+    EXPECT_EQ(view.filters()->hitCountText(), QStringLiteral("250 matches"));
+    view.calendar()->toggleDay(QStringLiteral("2026-03-02"));
     settle();
-    EXPECT_EQ(view.footerText(), QString());
+    EXPECT_EQ(view.timeline()->footerText(), QString());
 }
 
 TEST_F(MeetingSearchViewModelTest, TheDetailFollowsTheHitAndTheStore)
@@ -328,8 +331,8 @@ TEST_F(MeetingSearchViewModelTest, TheDetailFollowsTheHitAndTheStore)
                 return h;
         return MeetingSearchHit{};
     };
-    MeetingSearchDetailModel& detail = *view.detail();
-    view.open(find(MeetingSearchHitKind::transcript, test::searchUuid(1)));
+    MeetingSearchDetailModel& detail = *view.selection()->detail();
+    view.selection()->open(find(MeetingSearchHitKind::transcript, test::searchUuid(1)));
     EXPECT_EQ(detail.caption(), QStringLiteral("Matching transcript"));
     EXPECT_TRUE(detail.showsTranscript());
     EXPECT_TRUE(detail.showsPlay());
@@ -343,23 +346,54 @@ TEST_F(MeetingSearchViewModelTest, TheDetailFollowsTheHitAndTheStore)
 
     // A meeting without audio, and a decision without a time, have no play button.
     search(QStringLiteral("alpha"));
-    view.open(find(MeetingSearchHitKind::transcript, test::searchUuid(2)));
+    view.selection()->open(find(MeetingSearchHitKind::transcript, test::searchUuid(2)));
     EXPECT_FALSE(detail.showsPlay());
     search(QString());
     EXPECT_EQ(detail.caption(), QStringLiteral("Transcript"));
-    view.open(find(MeetingSearchHitKind::decision, test::searchUuid(1)));
+    view.selection()->open(find(MeetingSearchHitKind::decision, test::searchUuid(1)));
     EXPECT_FALSE(detail.showsPlay());
 
     // Closing stops playback only when this meeting is loaded.
     store.calls.clear();
     store.setPlaying(test::searchUuid(1), true);
-    view.open(meetingDocumentHit(store.library[1]));
-    view.closeDetail();
+    view.selection()->open(meetingDocumentHit(store.library[1]));
+    view.selection()->closeDetail();
     EXPECT_TRUE(store.calls.isEmpty());
-    view.open(find(MeetingSearchHitKind::decision, test::searchUuid(1)));
-    view.closeDetail();
+    view.selection()->open(find(MeetingSearchHitKind::decision, test::searchUuid(1)));
+    view.selection()->closeDetail();
     EXPECT_EQ(store.calls, QStringList{QStringLiteral("stopPlayback")});
-    EXPECT_FALSE(view.hasSelection());
+    EXPECT_FALSE(view.selection()->hasSelection());
+}
+
+// Each change notifies every property of the window whose value it moves, and none of the
+// listed ones it leaves: their bindings are not evaluated again.
+TEST_F(MeetingSearchViewModelTest, AChangeNotifiesOnlyWhatItMoves)
+{
+    const QStringList menus{"topicLabel", "topicOptions", "topicEnabled", "personLabel", "personOptions"};
+    const QStringList month{"monthKey", "monthTitle", "yearText", "direction", "weekdaySymbols"};
+    const QStringList field{"showsClear", "showsAsk", "errorMessage", "scopeIndex"};
+    const QStringList selection{"hasSelection", "selectedHitId"};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList moved;
+        QStringList quiet;
+    } cases[] = {
+        {"a query", [&] { search(QStringLiteral("alpha")); }, {"showsClear", "showsAsk", "legendText", "timelineTitle"},
+         menus + month + selection + QStringList{"hasDay", "dayFilterText", "errorMessage", "scopeIndex", "showsAnswer"}},
+        {"a month step", [&] { view.calendar()->stepMonth(-1); }, {"monthKey", "monthTitle", "direction"},
+         menus + field + selection + QStringList{"timelineTitle", "meetingCountText", "legendText", "contentMode"}},
+        {"a chosen day", [&] { view.calendar()->toggleDay(QStringLiteral("2026-03-10")); settle(); },
+         {"hasDay", "dayFilterText"}, menus + month + field + selection + QStringList{"legendText", "timelineTitle"}},
+        {"a folded meeting", [&] { view.timeline()->toggleCollapsed(test::searchUuid(2).toString(QUuid::WithoutBraces)); },
+         {"allMeetingsCollapsed"}, menus + month + field + selection + QStringList{"timelineTitle", "contentMode", "meetingCountText", "hasDay"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PropertyWatch watch(view);
+        c.change();
+        test::expectNotified(watch, c.moved, c.quiet);
+    }
 }
 
 } // namespace

@@ -89,10 +89,10 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
         QTest::keyClick(&window, key);
     EXPECT_EQ(model.query(), QStringLiteral("budget"));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(view->meetingCount(), 2);
+    EXPECT_EQ(view->filters()->meetingCount(), 2);
 
     // Picking 10 March narrows the response to that day.
-    EXPECT_EQ(view->monthKey(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(view->calendar()->monthKey(), QStringLiteral("2026-03-01"));
     click(window, child(root, "day-2026-03-10"));
     EXPECT_TRUE(model.selectedDate().has_value());
     ASSERT_TRUE(settle());
@@ -107,7 +107,7 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
     for (QQuickItem* header : test::namedItems(root, QStringLiteral("openMeeting")))
         headers << header;
     click(window, chevron);
-    EXPECT_EQ(view->collapsedMeetings().size(), 1);
+    EXPECT_EQ(view->timeline()->collapsedMeetings().size(), 1);
     EXPECT_TRUE(test::pumpUntil([&] {
         const QList<QQuickItem*> items = test::namedItems(root, QStringLiteral("items"));
         return std::count_if(items.begin(), items.end(), [](QQuickItem* item) { return !item->isVisible(); }) == 1;
@@ -119,7 +119,7 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
 
     // Opening the group's header shows its first hit in the sheet.
     click(window, child(root, "openMeeting"));
-    ASSERT_TRUE(view->hasSelection());
+    ASSERT_TRUE(view->selection()->hasSelection());
     EXPECT_TRUE(test::pumpUntil([&] {
         auto* sheet = root->findChild<QObject*>(QStringLiteral("detailSheet"));
         return sheet && sheet->property("opened").toBool();
