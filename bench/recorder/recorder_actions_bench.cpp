@@ -14,6 +14,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/recorder/RecorderBenchParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,28 +37,6 @@ namespace {
 constexpr int kClips = 1000;
 constexpr int kKeyIntervalMs = 120;
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "recorder_actions_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-// About five minutes of speech: 750 words.
-QString transcriptText(int seed)
-{
-    static const QStringList words = QStringLiteral(
-        "budget review quarterly plan team launch customer feedback design meeting notes follow schedule "
-        "product market release roadmap hiring travel invoice contract summary")
-                                         .split(QLatin1Char(' '));
-    QStringList text;
-    for (int i = 0; i < 750; ++i)
-        text << words[(i * 7 + seed) % words.size()];
-    return text.join(QLatin1Char(' '));
-}
-
 // A fresh home with the library of transcribed clips and its own history database.
 struct Library {
     QTemporaryDir home;
@@ -79,7 +58,7 @@ struct Library {
         for (int i = 0; i < kClips; ++i) {
             const QString path = folder + QLatin1Char('/') + newUuidString() + QStringLiteral(".m4a");
             QFile::copy(model, path);
-            writeRecorderTranscript({transcriptText(i), std::nullopt}, path);
+            writeRecorderTranscript({bench::recorderBenchTranscript(i), std::nullopt}, path);
         }
     }
 };
@@ -123,7 +102,7 @@ private:
 
 void recorderActionsOnThousandClips(benchmark::State& state)
 {
-    application();
+    bench::recorderBenchApplication();
     Library library;
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
