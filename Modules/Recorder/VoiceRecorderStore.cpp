@@ -29,9 +29,6 @@ namespace korvel {
 namespace {
 
 const QString kPlaybackFailed = QStringLiteral("Korvel could not play this recording.");
-const QString kLoadFailed = QStringLiteral("Recordings couldn’t be loaded: ");
-const QString kSearchUnavailable = QStringLiteral("Transcript search is unavailable: ");
-const QString kSearchFailed = QStringLiteral("Transcript search failed: ");
 const QString kIndexNotUpdated = QStringLiteral("The search index couldn’t be updated: ");
 const QString kTrashFailed = QStringLiteral("The recording couldn’t be moved to Trash: ");
 const QString kSidecarTrashFailed =
@@ -60,7 +57,24 @@ RecorderError microphoneError(MicrophoneAnswer answer)
 }
 
 constexpr int kMeterIntervalMs = 60;
-constexpr int kPlaybackIntervalMs = 100;
+
+// What moving a recording's files to Trash found: the audio's failure stops the rest.
+struct TrashOutcome {
+    QString audioError;
+    QString sidecarError; // the last sidecar's failure
+};
+
+// What checking a finished clip found.
+struct RecordedFile {
+    bool saved = false;
+    double duration = 0;
+};
+
+// What saving a transcript's sidecars found: the JSON's failure stops the rest.
+struct TranscriptSaving {
+    QString jsonError;
+    QString textError;
+};
 
 } // namespace
 
@@ -68,27 +82,27 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
                                        OpenDatabase openDatabase, RecorderSpeech speech, const Clock& clock,
                                        QObject* parent)
     : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock),
-      m_speech(std::move(speech))
+      m_playback(m_audio), m_speech(std::move(speech)),
+      m_library(m_audio, m_recordingsDirectory, std::move(openDatabase), m_clock)
 {
     setParent(parent);
     resetMeterLevels();
     m_meterTimer.setInterval(kMeterIntervalMs);
     connect(&m_meterTimer, &QTimer::timeout, this, &VoiceRecorderStore::updateMeter);
-    m_playbackTimer.setInterval(kPlaybackIntervalMs);
-    connect(&m_playbackTimer, &QTimer::timeout, this, &VoiceRecorderStore::updatePlaybackTime);
-
-    startLoading(std::move(openDatabase));
+    connect(&m_playback, &VoiceRecorderPlayback::changed, this, &VoiceRecorderStore::playbackChanged);
+    connect(&m_library, &VoiceRecorderLibrary::loaded, this, &VoiceRecorderStore::libraryLoaded);
+    connect(&m_library, &VoiceRecorderLibrary::recordingsChanged, this, &RecorderStore::recordingsChanged);
+    connect(&m_library, &VoiceRecorderLibrary::queryChanged, this, &VoiceRecorderStore::queryChanged);
+    connect(&m_library, &VoiceRecorderLibrary::libraryErrorChanged, this, &VoiceRecorderStore::libraryErrorChanged);
+    connect(&m_library, &VoiceRecorderLibrary::isSearchingChanged, this, &VoiceRecorderStore::searchAnswered);
     refreshSpeechModelState();
 }
 
 VoiceRecorderStore::~VoiceRecorderStore()
 {
-    m_libraryCancellation.cancel();
     m_speechModelCancellation.cancel();
     m_transcriptionCancellation.cancel();
     m_meterTimer.stop();
-    m_playbackTimer.stop();
-    m_player.reset();
     if (m_recorder)
         m_recorder->stop(); // the file stays complete and is listed at the next start
     m_recorder.reset();
@@ -96,125 +110,13 @@ VoiceRecorderStore::~VoiceRecorderStore()
 
 // Loading ------------------------------------------------------------------------------
 
-struct VoiceRecorderStore::LoadedLibrary {
-    std::vector<RecorderRecording> recordings;
-    std::optional<RecorderClipLengths> newLengths; // to keep, when a clip was read or one is gone
-    std::shared_ptr<HistoryDatabase> database;
-    QString error; // the last failure, as the library error shows it
-};
-
-void VoiceRecorderStore::startLoading(OpenDatabase openDatabase)
+void VoiceRecorderStore::libraryLoaded()
 {
-    const CancellationToken token = m_libraryCancellation.token();
-    m_libraryWorker.run(
-        [audio = m_audio, directory = m_recordingsDirectory, openDatabase = std::move(openDatabase), &clock = m_clock,
-         token] {
-            LoadedLibrary loaded;
-            try {
-                if (directory.isEmpty())
-                    throw Failure<RecorderError>(RecorderError::directoryUnavailable);
-                RecorderClipLengths lengths(directory);
-                loaded.recordings = loadRecorderLibrary(
-                    directory,
-                    [&](const QFileInfo& file) {
-                        return lengths.length(file, [&](const QString& path) {
-                            token.throwIfCancelled();
-                            return audio->fileDuration(path);
-                        });
-                    },
-                    clock);
-                if (lengths.changed())
-                    loaded.newLengths = std::move(lengths);
-            } catch (const KorvelError& error) {
-                loaded.error = kLoadFailed + error.message();
-            }
-            try {
-                if (openDatabase)
-                    loaded.database = openDatabase();
-            } catch (const KorvelError& error) {
-                loaded.error = kSearchUnavailable + error.message();
-            }
-            if (!loaded.database)
-                return loaded;
-            // The rows before a failing one are kept; the rest are not written.
-            try {
-                loaded.database->inTransaction([&] {
-                    for (const RecorderRecording& recording : loaded.recordings) {
-                        token.throwIfCancelled();
-                        if (!recording.transcript)
-                            continue;
-                        try {
-                            loaded.database->upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path),
-                                                              recording.date, recording.duration,
-                                                              *recording.transcript);
-                        } catch (const KorvelError& error) {
-                            loaded.error = kSearchUnavailable + error.message();
-                            return;
-                        }
-                    }
-                });
-            } catch (const KorvelError& error) {
-                loaded.error = kSearchUnavailable + error.message();
-            }
-            return loaded;
-        },
-        this,
-        [this](Outcome<LoadedLibrary> outcome) {
-            LoadedLibrary loaded;
-            if (outcome.ok())
-                loaded = std::move(outcome.get());
-            else
-                loaded.error = kLoadFailed + messageOf(outcome.error(), kUnknownError);
-            libraryLoaded(loaded);
-        });
-}
-
-void VoiceRecorderStore::libraryLoaded(LoadedLibrary& loaded)
-{
-    m_database = std::move(loaded.database);
-    m_isLoading = false;
-    // Written on the worker, not on the way to the list; if the write fails, the next start
-    // reads the lengths again.
-    if (loaded.newLengths)
-        m_libraryWorker.post([lengths = std::move(*loaded.newLengths)] {
-            try {
-                lengths.save();
-            } catch (const KorvelError&) {
-            }
-        });
-    if (!loaded.error.isEmpty())
-        setLibraryError(loaded.error);
-    auto pending = std::move(m_pendingIndexChanges);
-    m_pendingIndexChanges.clear();
-    for (auto& [change, failure] : pending)
-        updateIndex(std::move(change), failure);
-
-    // What was recorded since the start is listed already, and what was taken out stays out;
-    // the recording under way is listed when it ends.
-    QSet<QUuid> excluded = std::move(m_removedWhileLoading);
-    m_removedWhileLoading.clear();
-    if (m_recordingID)
-        excluded.insert(*m_recordingID);
-    m_recordings = mergeLoadedRecordings(std::move(m_recordings), std::move(loaded.recordings), excluded);
     emit isLoadingChanged();
-    refreshSearch();
-    if (!m_selectedRecordingID && !m_recordings.empty())
-        setSelection(m_recordings.front());
-}
-
-void VoiceRecorderStore::updateIndex(std::function<void(HistoryDatabase&)> change, const QString& failure)
-{
-    if (m_isLoading) {
-        m_pendingIndexChanges.emplace_back(std::move(change), failure);
-        return;
-    }
-    if (!m_database)
-        return;
-    try {
-        change(*m_database);
-    } catch (const KorvelError& error) {
-        setLibraryError(failure + error.message());
-    }
+    m_library.refreshSearch();
+    const auto& recordings = m_library.recordings();
+    if (!m_selectedRecordingID && !recordings.empty())
+        setSelection(recordings.front());
 }
 
 void VoiceRecorderStore::configure(const QString& language, bool autoTranscribe)
@@ -289,6 +191,8 @@ void VoiceRecorderStore::beginRecording()
         m_recorder = std::move(recorder);
         m_recordingPath = path;
         m_recordingID = id;
+        // Listed when it ends, not by the folder's read still running.
+        m_library.excludeFromLoad(id);
         m_recordingStartedAt = m_clock.now();
         setElapsed(0);
         resetMeterLevels();
@@ -381,34 +285,48 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
     setRecordingState(false, false);
     resetMeterLevels();
 
-    bool saved = successfully && QFileInfo::exists(path);
-    double duration = std::max(m_elapsedTime, recorderTime);
-    if (!successfully && !failureMessage.isEmpty()) {
-        // An encoder failure keeps the part of the file that plays.
-        const double playable = QFileInfo::exists(path) ? m_audio->fileDuration(path) : 0;
-        if (playable > 0) {
-            saved = true;
-            duration = playable;
-        }
-    }
-    if (saved) {
-        RecorderRecording recording{id, path, start, duration, std::nullopt, std::nullopt};
-        m_recordings.insert(m_recordings.begin(), recording);
-        m_query.clear();
-        emit queryChanged();
-        refreshSearch();
-        setSelection(recording);
-        if (m_autoTranscribe)
-            startTranscription(recording);
-        if (!successfully) // after the start, which clears the message
-            setErrorMessage(failureMessage);
-    } else {
-        QFile::remove(path);
-        if (m_isLoading)
-            m_removedWhileLoading.insert(id);
-        setErrorMessage(korvel::errorMessage(RecorderError::recordingFailed));
-    }
+    const RecorderRecording recording{id, path, start, std::max(m_elapsedTime, recorderTime), std::nullopt,
+                                      std::nullopt};
+    // The file is looked at on the files worker; the clip is listed when it answers.
+    m_library.runFileWork(
+        [audio = m_audio, path, successfully, encoderFailed = !successfully && !failureMessage.isEmpty()] {
+            RecordedFile file;
+            file.saved = successfully && QFileInfo::exists(path);
+            if (encoderFailed) {
+                // An encoder failure keeps the part of the file that plays.
+                const double playable = QFileInfo::exists(path) ? audio->fileDuration(path) : 0;
+                if (playable > 0) {
+                    file.saved = true;
+                    file.duration = playable;
+                }
+            }
+            if (!file.saved)
+                QFile::remove(path);
+            return file;
+        },
+        [this, recording, successfully, failureMessage](Outcome<RecordedFile> outcome) {
+            const RecordedFile file = outcome.ok() ? outcome.get() : RecordedFile{};
+            if (!file.saved) {
+                setErrorMessage(korvel::errorMessage(RecorderError::recordingFailed));
+                return;
+            }
+            RecorderRecording listed = recording;
+            if (file.duration > 0)
+                listed.duration = file.duration;
+            listRecorded(listed, successfully, failureMessage);
+        });
     emit isBusyForUpdateChanged();
+}
+
+void VoiceRecorderStore::listRecorded(const RecorderRecording& recording, bool successfully,
+                                      const QString& failureMessage)
+{
+    m_library.insertRecorded(recording);
+    setSelection(recording);
+    if (m_autoTranscribe)
+        startTranscription(recording);
+    if (!successfully) // after the start, which clears the message
+        setErrorMessage(failureMessage);
 }
 
 bool VoiceRecorderStore::isBusyForUpdate() const
@@ -487,53 +405,11 @@ void VoiceRecorderStore::setErrorMessage(const QString& message)
     emit errorMessageChanged();
 }
 
-void VoiceRecorderStore::setLibraryError(const QString& message)
-{
-    if (m_libraryError == message)
-        return;
-    m_libraryError = message;
-    emit libraryErrorChanged();
-}
-
 // Library -----------------------------------------------------------------------------
 
 void VoiceRecorderStore::setQuery(const QString& query)
 {
-    if (m_query != query) {
-        m_query = query;
-        emit queryChanged();
-    }
-    refreshSearch();
-}
-
-void VoiceRecorderStore::refreshSearch()
-{
-    const QString query = m_query.trimmed();
-    if (query.isEmpty()) {
-        m_filteredRecordings = m_recordings;
-    } else if (!m_database) {
-        m_filteredRecordings.clear();
-    } else {
-        try {
-            QSet<QUuid> hits;
-            for (const TranscriptSearchResult& result : m_database->searchTranscripts(query, INT_MAX))
-                hits.insert(result.recordingID);
-            m_filteredRecordings.clear();
-            for (const RecorderRecording& recording : m_recordings)
-                if (recorderRecordingMatches(recording, query, hits))
-                    m_filteredRecordings.push_back(recording);
-        } catch (const KorvelError& error) {
-            m_filteredRecordings.clear();
-            setLibraryError(kSearchFailed + error.message());
-        }
-    }
-    emit recordingsChanged();
-}
-
-const RecorderRecording* VoiceRecorderStore::find(const QUuid& id) const
-{
-    const auto it = std::find_if(m_recordings.begin(), m_recordings.end(), [&](const auto& r) { return r.id == id; });
-    return it == m_recordings.end() ? nullptr : &*it;
+    m_library.setQuery(query);
 }
 
 std::optional<RecorderRecording> VoiceRecorderStore::selectedRecording() const
@@ -568,32 +444,47 @@ void VoiceRecorderStore::deleteRecording(const RecorderRecording& recording)
     const QString path = found->path;
     const QUuid id = found->id;
     setErrorMessage({});
-    if (m_playingRecordingID == id)
+    if (m_playback.recordingID() == id)
         stopPlayback();
-    if (QFileInfo::exists(path)) {
-        try {
-            moveToTrash(path);
-        } catch (const KorvelError& error) {
-            setErrorMessage(kTrashFailed + error.message());
-            return;
-        }
-    }
-    for (const QString& sidecar : {recorderTranscriptTextPath(path), recorderTranscriptJsonPath(path)}) {
-        if (!QFileInfo::exists(sidecar))
-            continue;
-        try {
-            moveToTrash(sidecar);
-        } catch (const KorvelError& error) {
-            setErrorMessage(kSidecarTrashFailed + error.message());
-        }
-    }
-    removeTranscriptFromIndex(id);
-    removeFromLibrary(id);
+    m_library.runFileWork(
+        [path] {
+            TrashOutcome trashed;
+            if (QFileInfo::exists(path)) {
+                try {
+                    moveToTrash(path);
+                } catch (const KorvelError& error) {
+                    trashed.audioError = error.message();
+                    return trashed;
+                }
+            }
+            for (const QString& sidecar : {recorderTranscriptTextPath(path), recorderTranscriptJsonPath(path)}) {
+                if (!QFileInfo::exists(sidecar))
+                    continue;
+                try {
+                    moveToTrash(sidecar);
+                } catch (const KorvelError& error) {
+                    trashed.sidecarError = error.message();
+                }
+            }
+            return trashed;
+        },
+        [this, id](Outcome<TrashOutcome> outcome) {
+            const TrashOutcome trashed =
+                outcome.ok() ? outcome.get() : TrashOutcome{messageOf(outcome.error(), kUnknownError), {}};
+            if (!trashed.audioError.isEmpty()) {
+                setErrorMessage(kTrashFailed + trashed.audioError);
+                return;
+            }
+            if (!trashed.sidecarError.isEmpty())
+                setErrorMessage(kSidecarTrashFailed + trashed.sidecarError);
+            removeTranscriptFromIndex(id);
+            removeFromLibrary(id);
+        });
 }
 
 void VoiceRecorderStore::removeTranscriptFromIndex(const QUuid& id)
 {
-    updateIndex([id](HistoryDatabase& database) { database.removeTranscript(id); }, kIndexNotUpdated);
+    m_library.updateIndex([id](HistoryDatabase& database) { database.removeTranscript(id); }, kIndexNotUpdated);
 }
 
 void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
@@ -602,17 +493,35 @@ void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
         m_transcriptionCancellation.cancel();
         endTranscription();
     }
-    std::erase_if(m_recordings, [&](const RecorderRecording& r) { return r.id == id; });
-    if (m_isLoading)
-        m_removedWhileLoading.insert(id);
-    refreshSearch();
-    if (m_selectedRecordingID == id) {
-        if (!m_filteredRecordings.empty())
-            setSelection(m_filteredRecordings.front());
-        else if (!m_recordings.empty())
-            setSelection(m_recordings.front());
+    m_library.remove(id);
+    if (m_selectedRecordingID != id)
+        return;
+    // The first result of the search under way takes its place once it has answered.
+    if (m_library.isSearching())
+        m_reselectAfterSearch = true;
+    else
+        selectFirst();
+}
+
+void VoiceRecorderStore::selectFirst()
+{
+    m_reselectAfterSearch = false;
+    if (!filteredRecordings().empty())
+        setSelection(filteredRecordings().front());
+    else if (!recordings().empty())
+        setSelection(recordings().front());
+    else
+        setSelection(std::nullopt);
+}
+
+void VoiceRecorderStore::searchAnswered()
+{
+    emit isSearchingChanged();
+    if (m_reselectAfterSearch && !m_library.isSearching()) {
+        if (m_selectedRecordingID && find(*m_selectedRecordingID))
+            m_reselectAfterSearch = false;
         else
-            setSelection(std::nullopt);
+            selectFirst();
     }
 }
 
@@ -627,38 +536,21 @@ bool VoiceRecorderStore::preparePlayback(const RecorderRecording& recording)
         removeFromLibrary(recording.id);
         return false;
     }
-    if (m_playingRecordingID == recording.id && m_player)
+    if (m_playback.holds(recording.id))
         return true;
-    stopPlayback();
     try {
-        const quint64 generation = ++m_playerGeneration;
-        QPointer<VoiceRecorderStore> self(this);
-        m_player = m_audio->makePlayer(recording.path, [self, generation] {
-            postToMainThread([self, generation] {
-                if (self)
-                    self->playerFinished(generation);
-            });
-        });
+        m_playback.load(recording);
     } catch (const KorvelError& error) {
         setErrorMessage(error.message());
         return false;
     }
-    m_playingRecordingID = recording.id;
-    emit playbackChanged();
     return true;
 }
 
 void VoiceRecorderStore::resumePlayback()
 {
-    if (m_player && m_player->play()) {
-        m_isPlaying = true;
-        m_playbackTimer.start();
-    } else {
-        m_isPlaying = false;
-        m_playbackTimer.stop();
+    if (!m_playback.resume())
         setErrorMessage(kPlaybackFailed);
-    }
-    emit playbackChanged();
 }
 
 void VoiceRecorderStore::play(const RecorderRecording& recording)
@@ -666,27 +558,19 @@ void VoiceRecorderStore::play(const RecorderRecording& recording)
     if (m_isRecording)
         return;
     select(recording);
-    if (m_playingRecordingID == recording.id && m_isPlaying && m_player) {
-        m_player->pause();
-        m_playbackTime = m_player->currentTime();
-        m_isPlaying = false;
-        m_playbackTimer.stop();
-        emit playbackChanged();
+    if (m_playback.holds(recording.id) && m_playback.isPlaying()) {
+        m_playback.pause();
         return;
     }
-    const bool wasLoaded = m_playingRecordingID == recording.id;
+    const bool wasLoaded = m_playback.recordingID() == recording.id;
     if (!preparePlayback(recording))
         return;
     if (!wasLoaded) {
-        if (const auto match = recording.transcriptDocument().match(m_query)) {
-            m_player->setCurrentTime(match->time);
-            m_playbackTime = m_player->currentTime();
-        }
+        if (const auto match = recording.transcriptDocument().match(query()))
+            m_playback.moveTo(match->time);
     }
-    if (m_playbackTime >= m_player->duration()) {
-        m_player->setCurrentTime(0);
-        m_playbackTime = 0;
-    }
+    if (m_playback.time() >= m_playback.duration())
+        m_playback.moveTo(0);
     resumePlayback();
 }
 
@@ -694,12 +578,11 @@ void VoiceRecorderStore::seek(const RecorderRecording& recording, double seconds
 {
     if (m_isRecording || !std::isfinite(seconds))
         return;
-    const bool wasPlaying = m_isPlaying && m_playingRecordingID == recording.id;
+    const bool wasPlaying = m_playback.isPlaying() && m_playback.recordingID() == recording.id;
     select(recording);
     if (!preparePlayback(recording))
         return;
-    m_player->setCurrentTime(std::clamp(seconds, 0.0, std::max(0.0, m_player->duration())));
-    m_playbackTime = m_player->currentTime();
+    m_playback.moveTo(std::clamp(seconds, 0.0, std::max(0.0, m_playback.duration())));
     emit playbackChanged();
     if (play || wasPlaying)
         resumePlayback();
@@ -708,38 +591,18 @@ void VoiceRecorderStore::seek(const RecorderRecording& recording, double seconds
 void VoiceRecorderStore::open(const RecorderRecording& recording)
 {
     select(recording);
-    if (const auto match = recording.transcriptDocument().match(m_query))
+    if (const auto match = recording.transcriptDocument().match(query()))
         seek(recording, match->time, false);
 }
 
 void VoiceRecorderStore::stopPlayback()
 {
-    m_playbackTimer.stop();
-    m_player.reset();
-    ++m_playerGeneration;
-    m_playingRecordingID.reset();
-    m_playbackTime = 0;
-    m_isPlaying = false;
-    emit playbackChanged();
+    m_playback.stop();
 }
 
 void VoiceRecorderStore::updatePlaybackTime()
 {
-    if (!m_isPlaying || !m_player)
-        return;
-    m_playbackTime = m_player->currentTime();
-    emit playbackChanged();
-}
-
-void VoiceRecorderStore::playerFinished(quint64 generation)
-{
-    if (generation != m_playerGeneration || !m_player || m_player->isPlaying())
-        return;
-    m_player->pause();
-    m_isPlaying = false;
-    m_playbackTime = m_player->duration();
-    m_playbackTimer.stop();
-    emit playbackChanged();
+    m_playback.tick();
 }
 
 // Speech model ------------------------------------------------------------------------
@@ -900,16 +763,39 @@ void VoiceRecorderStore::completeTranscription(const RecorderTranscriptDocument&
 {
     if (m_transcriptionRequestID != requestID)
         return;
-    const auto found = std::find_if(m_recordings.begin(), m_recordings.end(),
-                                    [&](const RecorderRecording& r) { return r.id == recording.id; });
-    if (found == m_recordings.end())
+    if (!find(recording.id))
         return;
-    const std::size_t index = std::size_t(found - m_recordings.begin());
     endTranscription();
-    try {
-        writeFileAtomically(recorderTranscriptJsonPath(recording.path), serializeJson(toJson(document)));
-    } catch (const KorvelError& error) {
-        setErrorMessage(kTranscriptNotSaved + error.message());
+    // Both sidecars are written on the files worker; the list and the index follow the answer.
+    m_library.runFileWork(
+        [document, path = recording.path] {
+            TranscriptSaving saving;
+            try {
+                writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)));
+            } catch (const KorvelError& error) {
+                saving.jsonError = error.message();
+                return saving;
+            }
+            try {
+                writeFileAtomically(recorderTranscriptTextPath(path), document.text.toUtf8());
+            } catch (const KorvelError& error) {
+                saving.textError = error.message();
+            }
+            return saving;
+        },
+        [this, document, recording](Outcome<TranscriptSaving> outcome) {
+            const TranscriptSaving saving =
+                outcome.ok() ? outcome.get() : TranscriptSaving{messageOf(outcome.error(), kUnknownError), {}};
+            transcriptSaved(document, recording, saving.jsonError, saving.textError);
+        });
+}
+
+void VoiceRecorderStore::transcriptSaved(const RecorderTranscriptDocument& document,
+                                         const RecorderRecording& recording, const QString& jsonError,
+                                         const QString& textError)
+{
+    if (!jsonError.isEmpty()) {
+        setErrorMessage(kTranscriptNotSaved + jsonError);
         return;
     }
     if (m_selectedRecordingID == recording.id) {
@@ -919,20 +805,19 @@ void VoiceRecorderStore::completeTranscription(const RecorderTranscriptDocument&
     RecorderRecording updated = recording;
     updated.transcript = document.text.trimmed().isEmpty() ? std::nullopt : std::optional(document.text);
     updated.segments = document.segments;
-    if (index < m_recordings.size() && m_recordings[index].id == recording.id)
-        m_recordings[index] = updated;
-    try {
-        writeFileAtomically(recorderTranscriptTextPath(recording.path), document.text.toUtf8());
-    } catch (const KorvelError& error) {
-        setErrorMessage(kTranscriptTextNotSaved + error.message());
-    }
-    updateIndex(
+    if (!textError.isEmpty())
+        setErrorMessage(kTranscriptTextNotSaved + textError);
+    m_library.updateIndex(
         [recording, text = document.text](HistoryDatabase& database) {
             database.upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
                                       recording.duration, text);
         },
         kTranscriptNotIndexed);
-    refreshSearch();
+    // Not listed again when it was deleted meanwhile.
+    if (find(recording.id))
+        m_library.replace(updated);
+    else
+        m_library.refreshSearch();
 }
 
 void VoiceRecorderStore::failTranscription(const QString& message, const QUuid& requestID)

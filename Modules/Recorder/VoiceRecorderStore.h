@@ -1,16 +1,18 @@
 #pragma once
-// The voice recorder: records the microphone into AAC files in the recordings folder, keeps
-// the library of them with search and playback, and keeps their transcripts' index rows in
-// step. Every state change happens on the main thread; the recorder's and player's events
-// hop there and are dropped when they come from one the store no longer holds. The library
-// is read, and the database opened, on a worker; until they arrive the list holds only what
-// was recorded since, and index changes wait for the database. The clips' lengths read at
-// one start are kept for the next (RecorderClipLengths).
+// The voice recorder: records the microphone into AAC files in the recordings folder and
+// transcribes them; its library (VoiceRecorderLibrary: the list, search and transcript index,
+// on workers of their own) and its playback (VoiceRecorderPlayback) live beside it. Every
+// state change happens on the main thread; the recorder's and player's events hop there and
+// are dropped when they come from one the store no longer holds. Until the library arrives
+// the list holds only what was recorded since, and index changes wait for the database. The
+// clips' lengths read at one start are kept for the next (RecorderClipLengths).
 
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderRecording.h"
 #include "Modules/Recorder/RecorderSpeechModelState.h"
 #include "Modules/Recorder/RecorderStore.h"
+#include "Modules/Recorder/VoiceRecorderLibrary.h"
+#include "Modules/Recorder/VoiceRecorderPlayback.h"
 
 #include "Core/Cancellation.h"
 #include "Core/Clock.h"
@@ -53,7 +55,7 @@ class VoiceRecorderStore final : public RecorderStore {
     Q_PROPERTY(double playbackTime READ playbackTime NOTIFY playbackChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTimeChanged)
 public:
-    using OpenDatabase = std::function<std::unique_ptr<HistoryDatabase>()>;
+    using OpenDatabase = VoiceRecorderLibrary::OpenDatabase;
 
     // Starts reading the library in `recordingsDirectory` and opening the history database
     // (`openDatabase` runs on the worker), and the speech model check.
@@ -66,7 +68,7 @@ public:
     void setClipboard(std::shared_ptr<ClipboardWriter> clipboard) { m_clipboard = std::move(clipboard); }
     ClipboardWriter* clipboard() const { return m_clipboard.get(); }
 
-    int recordingCount() const override { return int(m_recordings.size()); }
+    int recordingCount() const override { return int(m_library.recordings().size()); }
     bool isRecording() const override { return m_isRecording; }
     bool isStartingRecording() const override { return m_isStartingRecording; }
     bool isTranscribing() const override { return m_isTranscribing; }
@@ -87,24 +89,28 @@ public:
     bool autoTranscribe() const { return m_autoTranscribe; }
 
     // Library.
-    const std::vector<RecorderRecording>& recordings() const { return m_recordings; }
-    const std::vector<RecorderRecording>& filteredRecordings() const { return m_filteredRecordings; }
-    const QString& query() const { return m_query; }
+    const std::vector<RecorderRecording>& recordings() const { return m_library.recordings(); }
+    const std::vector<RecorderRecording>& filteredRecordings() const { return m_library.filteredRecordings(); }
+    const QString& query() const { return m_library.query(); }
     void setQuery(const QString& query);
     std::optional<QUuid> selectedRecordingID() const { return m_selectedRecordingID; }
     std::optional<RecorderRecording> selectedRecording() const;
     const std::optional<QString>& transcript() const { return m_transcript; }
     const QString& errorMessage() const { return m_errorMessage; }
-    const QString& libraryError() const { return m_libraryError; }
+    const QString& libraryError() const { return m_library.libraryError(); }
     // The library has not arrived yet.
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_library.isLoading(); }
+    // A search of the transcripts has not answered yet: the filtered rows are older.
+    bool isSearching() const { return m_library.isSearching(); }
+    // The library has arrived and no search, index change or file work is waiting or running.
+    bool isIdle() const { return m_library.isIdle(); }
     void select(const RecorderRecording& recording);
     void deleteRecording(const RecorderRecording& recording);
 
     // Playback.
-    std::optional<QUuid> playingRecordingID() const { return m_playingRecordingID; }
-    bool isPlaying() const { return m_isPlaying; }
-    double playbackTime() const { return m_playbackTime; }
+    std::optional<QUuid> playingRecordingID() const { return m_playback.recordingID(); }
+    bool isPlaying() const { return m_playback.isPlaying(); }
+    double playbackTime() const { return m_playback.time(); }
     void play(const RecorderRecording& recording);
     void seek(const RecorderRecording& recording, double seconds, bool play);
     void open(const RecorderRecording& recording);
@@ -128,6 +134,7 @@ signals:
     void errorMessageChanged();
     void libraryErrorChanged();
     void isLoadingChanged(); // once, when the library has arrived
+    void isSearchingChanged();
     void playbackChanged();
     void selectionChanged();
     void meterLevelsChanged();
@@ -137,7 +144,6 @@ signals:
 private:
     std::shared_ptr<ClipboardWriter> m_clipboard;
     void setErrorMessage(const QString& message);
-    void setLibraryError(const QString& message);
     void setStarting(bool value);
     void setRecordingState(bool recording, bool paused);
     void setElapsed(double seconds);
@@ -146,6 +152,7 @@ private:
     void stopMeter();
     void beginRecording();
     void finishRecording(bool successfully, const QString& failureMessage = {});
+    void listRecorded(const RecorderRecording& recording, bool successfully, const QString& failureMessage);
     void recorderEvent(quint64 generation, int kind, bool success, const QString& message);
     void playerFinished(quint64 generation);
 
@@ -154,32 +161,25 @@ private:
     void startTranscription(const RecorderRecording& recording);
     void completeTranscription(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
                                const QUuid& requestID);
+    void transcriptSaved(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
+                         const QString& jsonError, const QString& textError);
     void failTranscription(const QString& message, const QUuid& requestID);
     void endTranscription();
 
-    struct LoadedLibrary;
-    void startLoading(OpenDatabase openDatabase);
-    void libraryLoaded(LoadedLibrary& loaded);
-    void updateIndex(std::function<void(HistoryDatabase&)> change, const QString& failure);
-
-    void refreshSearch();
+    void libraryLoaded();
     void setSelection(const std::optional<RecorderRecording>& recording);
     bool preparePlayback(const RecorderRecording& recording);
     void resumePlayback();
     void removeTranscriptFromIndex(const QUuid& id);
     void removeFromLibrary(const QUuid& id);
-    const RecorderRecording* find(const QUuid& id) const;
+    // Selects the first result, else the first recording, else nothing.
+    void selectFirst();
+    void searchAnswered();
+    const RecorderRecording* find(const QUuid& id) const { return m_library.find(id); }
 
     std::shared_ptr<VoiceAudio> m_audio;
     QString m_recordingsDirectory;
     const Clock& m_clock;
-    std::shared_ptr<HistoryDatabase> m_database;
-    bool m_isLoading = true;
-    // Taken out of the list while it loaded: not listed when the loaded files arrive.
-    QSet<QUuid> m_removedWhileLoading;
-    // Index changes made while the database was being opened, in order, with their failure text.
-    std::vector<std::pair<std::function<void(HistoryDatabase&)>, QString>> m_pendingIndexChanges;
-    CancellationSource m_libraryCancellation;
 
     bool m_isStartingRecording = false;
     bool m_isRecording = false;
@@ -197,20 +197,12 @@ private:
     std::optional<ReferenceDate> m_recordingStartedAt;
     QTimer m_meterTimer;
 
-    std::vector<RecorderRecording> m_recordings;
-    std::vector<RecorderRecording> m_filteredRecordings;
-    QString m_query;
     std::optional<QUuid> m_selectedRecordingID;
+    bool m_reselectAfterSearch = false; // the selected clip went while a search was under way
     std::optional<QString> m_transcript;
     QString m_errorMessage;
-    QString m_libraryError;
 
-    std::unique_ptr<AudioPlayer> m_player;
-    quint64 m_playerGeneration = 0;
-    std::optional<QUuid> m_playingRecordingID;
-    bool m_isPlaying = false;
-    double m_playbackTime = 0;
-    QTimer m_playbackTimer;
+    VoiceRecorderPlayback m_playback;
 
     RecorderSpeech m_speech;
     RecorderSpeechModelState m_speechModelState;
@@ -220,8 +212,9 @@ private:
     std::optional<QUuid> m_transcribingRecordingID;
     std::optional<QUuid> m_transcriptionRequestID;
     CancellationSource m_transcriptionCancellation;
-    // Last, so that they stop before what their jobs use goes.
-    SerialWorker m_libraryWorker{QStringLiteral("Recorder library")};
+    // Last, so that they stop before what their jobs use goes; the library's workers finish
+    // the index changes and file work asked for before it goes.
+    VoiceRecorderLibrary m_library;
     SerialWorker m_speechModelWorker{QStringLiteral("Recorder speech model")};
     SerialWorker m_transcriptionWorker{QStringLiteral("Recorder transcription")};
 };

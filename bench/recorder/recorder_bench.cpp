@@ -14,6 +14,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/recorder/RecorderBenchParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,28 +35,6 @@ using namespace korvel;
 
 namespace {
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "recorder_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-// About five minutes of speech: 750 words.
-QString transcriptText(int seed)
-{
-    static const QStringList words = QStringLiteral(
-        "budget review quarterly plan team launch customer feedback design meeting notes follow schedule "
-        "product market release roadmap hiring travel invoice contract summary")
-                                         .split(QLatin1Char(' '));
-    QStringList text;
-    for (int i = 0; i < 750; ++i)
-        text << words[(i * 7 + seed) % words.size()];
-    return text.join(QLatin1Char(' '));
-}
-
 QString makeLibrary(const QTemporaryDir& home)
 {
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
@@ -73,7 +52,7 @@ QString makeLibrary(const QTemporaryDir& home)
     for (int i = 0; i < 1000; ++i) {
         const QString path = folder + QLatin1Char('/') + newUuidString() + QStringLiteral(".m4a");
         QFile::copy(model, path);
-        writeRecorderTranscript({transcriptText(i), std::nullopt}, path);
+        writeRecorderTranscript({bench::recorderBenchTranscript(i), std::nullopt}, path);
     }
     return folder;
 }
@@ -105,7 +84,7 @@ bool keepLengths(const std::shared_ptr<VoiceAudio>& audio, const QString& folder
 // first; without, they are removed before each start, which then reads every clip.
 void startUpWithThousandClips(benchmark::State& state, bool keptLengths)
 {
-    application();
+    bench::recorderBenchApplication();
     const QString& folder = libraryFolder();
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;

@@ -37,9 +37,11 @@ protected:
     std::unique_ptr<VoiceRecorderStore> makeStore()
     {
         auto store = std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); });
-        EXPECT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+        settle(*store);
         return store;
     }
+    // Waits for the library: its load, searches, index changes and file work.
+    static void settle(const VoiceRecorderStore& store) { EXPECT_TRUE(pumpUntil([&] { return store.isIdle(); })); }
 
     TemporaryHome home;
     std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
@@ -161,9 +163,11 @@ TEST_F(RecorderLibraryTest, SearchAndDeletionFollowTheFilesOnDisk)
     store->setQuery(QStringLiteral("   "));
     EXPECT_EQ(store->filteredRecordings().size(), 3u);
     store->setQuery(QStringLiteral("budget"));
+    settle(*store);
     ASSERT_EQ(store->filteredRecordings().size(), 2u);
     const QString year = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-"));
     store->setQuery(year);
+    settle(*store);
     EXPECT_EQ(store->filteredRecordings().size(), 3u);
 
     // Deleting the selected recording while a search is shown selects the first remaining result.
@@ -172,6 +176,7 @@ TEST_F(RecorderLibraryTest, SearchAndDeletionFollowTheFilesOnDisk)
                                                   [&](const auto& r) { return r.path == lowerPath; });
     store->select(lower);
     store->deleteRecording(lower);
+    settle(*store);
     EXPECT_EQ(store->errorMessage(), QString());
     EXPECT_EQ(store->recordingCount(), 2);
     ASSERT_EQ(store->filteredRecordings().size(), 1u);
@@ -192,12 +197,14 @@ TEST_F(RecorderLibraryTest, SearchAndDeletionFollowTheFilesOnDisk)
     const RecorderRecording upper = store->filteredRecordings().front();
     QFile::remove(upperPath);
     store->deleteRecording(upper);
+    settle(*store);
     EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(upperPath)));
     EXPECT_TRUE(HistoryDatabase().searchTranscripts(QStringLiteral("budget"), 10).empty());
     EXPECT_EQ(store->selectedRecordingID(), store->recordings().front().id);
 
     // The last one: nothing stays selected.
     store->deleteRecording(store->recordings().front());
+    settle(*store);
     EXPECT_EQ(store->recordingCount(), 0);
     EXPECT_EQ(store->selectedRecordingID(), std::nullopt);
     EXPECT_EQ(store->transcript(), std::nullopt);

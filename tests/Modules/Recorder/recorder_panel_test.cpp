@@ -55,7 +55,7 @@ protected:
                 RecorderSpeech{speech, QStringLiteral("en_US")});
             m_store->configure(QStringLiteral("auto"), false);
             EXPECT_TRUE(pumpUntil([&] {
-                return !m_store->isLoading() && m_store->speechModelState().kind != SpeechModelState::Kind::checking;
+                return m_store->isIdle() && m_store->speechModelState().kind != SpeechModelState::Kind::checking;
             }));
             panel.setStore(m_store.get());
             panel.setClipboardWriter(&clipboard);
@@ -71,6 +71,9 @@ protected:
     }
 
     QVariantMap detail() const { return panel.detail().toMap(); }
+
+    // Waits for the library's searches, index changes and file work.
+    void settle() { EXPECT_TRUE(pumpUntil([&] { return m_store->isIdle(); })); }
 
     TemporaryHome home;
     std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
@@ -185,10 +188,12 @@ TEST_F(RecorderPanelTest, TabsFollowMeetingsSavesAndDeletions)
     EXPECT_EQ(panel.recordingBadge(), QStringLiteral("PAUSED"));
     EXPECT_FALSE(panel.meterIsActive());
     store().stopRecording();
+    settle();
     EXPECT_EQ(panel.section(), QStringLiteral("Library"));
     EXPECT_EQ(panel.libraryCountText(), QStringLiteral("2"));
     panel.selectSection(QStringLiteral("Capture"));
     store().setQuery(QStringLiteral("budget"));
+    settle();
     store().setQuery(QString());
     EXPECT_EQ(panel.section(), QStringLiteral("Capture"));
 
@@ -197,6 +202,7 @@ TEST_F(RecorderPanelTest, TabsFollowMeetingsSavesAndDeletions)
     panel.openRecording(kOld);
     EXPECT_EQ(panel.openDetailId(), kOld);
     panel.deleteRecording(kOld);
+    settle();
     EXPECT_EQ(panel.openDetailId(), QString());
     EXPECT_EQ(panel.section(), QStringLiteral("Library"));
 }
@@ -230,6 +236,7 @@ TEST_F(RecorderPanelTest, EmptyStatesCountAndOpeningWithAndWithoutAMatch)
     EXPECT_EQ(panel.emptyTitle(), QStringLiteral("No recordings yet"));
     EXPECT_EQ(panel.emptyHint(), QStringLiteral("Your recordings and full transcripts will appear here."));
     panel.setQuery(QStringLiteral("zebra"));
+    settle();
     EXPECT_EQ(panel.emptyTitle(), QStringLiteral("No words found"));
     EXPECT_EQ(panel.emptyHint(), QStringLiteral("Search another word, recording date, or filename."));
 
@@ -240,6 +247,7 @@ TEST_F(RecorderPanelTest, EmptyStatesCountAndOpeningWithAndWithoutAMatch)
     store();
     panel.selectSection(QStringLiteral("Library"));
     panel.setQuery(QStringLiteral("marketing"));
+    settle();
     ASSERT_EQ(panel.rows()->count(), 1);
     EXPECT_EQ(panel.rows()->rowMap(QUuid(kOld)).value("preview"), QStringLiteral("00:05 · Then the marketing plan."));
     panel.openRecording(kOld);
@@ -276,6 +284,7 @@ TEST_F(RecorderPanelTest, TheLibraryRowsChangeInPlace)
     EXPECT_FALSE(changes.isEmpty());
 
     panel.setQuery(QStringLiteral("marketing"));
+    settle();
     ASSERT_EQ(rows.count(), 1);
     EXPECT_TRUE(old.isValid());
     EXPECT_EQ(old.data(RecorderRecordingsModel::PreviewRole).toString(),

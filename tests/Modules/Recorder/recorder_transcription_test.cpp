@@ -85,11 +85,11 @@ protected:
         return *m_store;
     }
 
-    // Waits for the speech model check and any transcription to end.
+    // Waits for the speech model check, any transcription and the library's work to end.
     void settle()
     {
         EXPECT_TRUE(pumpUntil([&] {
-            return !m_store->isLoading() && m_store->speechModelState().kind != Kind::checking &&
+            return m_store->isIdle() && m_store->speechModelState().kind != Kind::checking &&
                    m_store->speechModelState().kind != Kind::downloading && !m_store->isTranscribing();
         }));
     }
@@ -319,17 +319,18 @@ TEST_F(RecorderTranscriptionTest, ATranscriptFinishedWhileLoadingIsIndexedOnceTh
     const QString path = audio->recorders.back()->path;
     writeRecorderAudio(path, 0.3);
     m_store->stopRecording(); // transcribes on its own
-    ASSERT_TRUE(pumpUntil([&] { return !m_store->isTranscribing(); }));
+    ASSERT_TRUE(pumpUntil([&] { return m_store->recordingCount() == 1 && !m_store->isTranscribing(); }));
     EXPECT_EQ(m_store->errorMessage(), QString());
     const QUuid made = m_store->recordings().front().id;
     EXPECT_TRUE(m_store->isLoading());
     EXPECT_FALSE(indexed(made));
 
     audio->releaseFileReads();
-    ASSERT_TRUE(pumpUntil([&] { return !m_store->isLoading(); }));
+    ASSERT_TRUE(pumpUntil([&] { return m_store->isIdle(); }));
     EXPECT_EQ(m_store->recordingCount(), 2);
     EXPECT_TRUE(indexed(made));
     m_store->setQuery(QStringLiteral("world"));
+    ASSERT_TRUE(pumpUntil([&] { return m_store->isIdle(); }));
     ASSERT_EQ(m_store->filteredRecordings().size(), 1u);
     EXPECT_EQ(m_store->filteredRecordings().front().id, made);
 }
@@ -424,7 +425,7 @@ TEST_F(RecorderTranscriptionTest, RunsThatNoLongerOwnTheRequestLeaveNoTrace)
     QFile::remove(recorderTranscriptJsonPath(pathB));
     store().transcribe(clip(pathB));
     store().deleteRecording(clip(pathB));
-    EXPECT_FALSE(store().isTranscribing());
+    EXPECT_TRUE(pumpUntil([&] { return !store().isTranscribing(); }));
     hold.set_value();
     pumpFor(100);
     EXPECT_EQ(store().errorMessage(), QString());
@@ -451,6 +452,7 @@ TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAu
     // The audio gone: the clip leaves library and index with the message.
     QFile::remove(path);
     store().transcribe(recording);
+    settle();
     EXPECT_EQ(store().errorMessage(), QStringLiteral("The saved audio file is no longer available."));
     EXPECT_TRUE(store().recordings().empty());
     EXPECT_FALSE(indexed(QUuid(kA)));
@@ -466,8 +468,11 @@ TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAu
     store().transcribe(recording);
     store().transcribeSelected();
     EXPECT_FALSE(store().isTranscribing());
+    std::promise<void> hold;
+    speech->finalizeGate = hold.get_future().share();
     store().stopRecording();
-    EXPECT_TRUE(store().isTranscribing());
+    EXPECT_TRUE(pumpUntil([&] { return store().isTranscribing(); }));
+    hold.set_value();
     settle();
     ASSERT_EQ(store().recordings().size(), 1u);
     EXPECT_EQ(store().recordings().front().transcript, QStringLiteral("hello world see you"));
@@ -478,5 +483,6 @@ TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAu
     audio->questions.back()(MicrophoneAnswer::granted);
     deliverPostedCalls();
     store().stopRecording();
+    settle();
     EXPECT_FALSE(store().isTranscribing());
 }

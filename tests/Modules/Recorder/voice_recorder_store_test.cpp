@@ -3,6 +3,7 @@
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Storage/HistoryDatabase.h"
 #include "tests/Modules/Recorder/FakeVoiceAudio.h"
+#include "tests/Storage/HistoryTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <optional>
+#include <thread>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -29,7 +33,7 @@ protected:
     {
         if (!m_store) {
             makeStore();
-            EXPECT_TRUE(pumpUntil([&] { return !m_store->isLoading(); }));
+            settle();
         }
         return *m_store;
     }
@@ -52,8 +56,14 @@ protected:
     void releaseLoad()
     {
         audio->releaseFileReads();
-        ASSERT_TRUE(pumpUntil([&] { return !m_store->isLoading(); }));
+        settle();
     }
+
+    // Waits for the library: its load, searches, index changes and file work.
+    void settle() { EXPECT_TRUE(pumpUntil([&] { return m_store->isIdle(); })); }
+
+    // Waits while the library still loads, until the list holds `count` clips.
+    void waitForCount(int count) { EXPECT_TRUE(pumpUntil([&] { return m_store->recordingCount() == count; })); }
 
     // Asks, answers and lets the answer arrive.
     void startGranted()
@@ -129,6 +139,7 @@ TEST_F(VoiceRecorderStoreTest, ARecordingFinishedWhileLoadingIsListedOnceAndKeep
     startGranted();
     recorder().time = 3;
     store().stopRecording();
+    waitForCount(1);
     ASSERT_EQ(store().recordingCount(), 1);
     const QUuid made = store().recordings().front().id;
     EXPECT_EQ(store().selectedRecordingID(), made);
@@ -136,8 +147,10 @@ TEST_F(VoiceRecorderStoreTest, ARecordingFinishedWhileLoadingIsListedOnceAndKeep
     // Deleted before the library arrives, a second one stays out of it.
     startGranted();
     store().stopRecording();
+    waitForCount(2);
     ASSERT_EQ(store().recordingCount(), 2);
     store().deleteRecording(store().recordings().front());
+    waitForCount(1);
     ASSERT_EQ(store().recordingCount(), 1);
 
     releaseLoad();
@@ -215,6 +228,7 @@ TEST_F(VoiceRecorderStoreTest, PauseResumeAndStopKeepTheDurations)
     recorder().time = 5.5;
     store().togglePauseRecording();
     store().stopRecording(); // while paused
+    settle();
     EXPECT_FALSE(store().isRecording());
     EXPECT_TRUE(recorder().stopped);
     ASSERT_EQ(store().recordingCount(), 1);
@@ -269,6 +283,7 @@ TEST_F(VoiceRecorderStoreTest, FailuresKeepWhatPlays)
     store().togglePauseRecording();
     recorder().failRecord = true;
     store().togglePauseRecording();
+    settle();
     EXPECT_FALSE(store().isRecording());
     EXPECT_FALSE(store().isPaused());
     EXPECT_EQ(store().errorMessage(), kStartFailed);
@@ -281,6 +296,7 @@ TEST_F(VoiceRecorderStoreTest, FailuresKeepWhatPlays)
     audio->durations[recorder().path] = 2.5;
     recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("No space left on device")});
     deliverPostedCalls();
+    settle();
     EXPECT_FALSE(store().isRecording());
     EXPECT_EQ(store().errorMessage(), QStringLiteral("No space left on device"));
     ASSERT_EQ(store().recordingCount(), 2);
@@ -292,6 +308,7 @@ TEST_F(VoiceRecorderStoreTest, FailuresKeepWhatPlays)
     const QString path = recorder().path;
     recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("No space left on device")});
     deliverPostedCalls();
+    settle();
     EXPECT_EQ(store().errorMessage(), kSaveFailed);
     EXPECT_EQ(store().recordingCount(), 2);
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -383,13 +400,78 @@ TEST_F(VoiceRecorderStoreTest, AMissingFileRemovesTheClipAndItsIndexRow)
     const auto& recordings = store().recordings();
     ASSERT_EQ(recordings.size(), 2u);
     store().setQuery(QStringLiteral("budget"));
+    settle();
     ASSERT_EQ(store().filteredRecordings().size(), 1u);
     const RecorderRecording clip = store().filteredRecordings().front();
 
     QFile::remove(path);
     store().play(clip);
+    settle();
     EXPECT_EQ(store().errorMessage(), QStringLiteral("The saved audio file is no longer available."));
     EXPECT_EQ(store().recordingCount(), 1);
     EXPECT_TRUE(store().filteredRecordings().empty());
     EXPECT_TRUE(HistoryDatabase().searchTranscripts(QStringLiteral("budget"), 10).empty());
+}
+
+// Another writer holding the history database makes the index wait for SQLite's busy
+// timeout; the wait is the library worker's, so each call returns at once and its result
+// arrives once the other writer lets go.
+TEST_F(VoiceRecorderStoreTest, WhileAnotherConnectionHoldsTheIndexNoCallWaitsForIt)
+{
+    const QString kept = addRecording(QStringLiteral("6A0B7C2E-3333-4000-8000-0000000000A1"), QStringLiteral("budget review"));
+    const QString deleted = addRecording(QStringLiteral("6A0B7C2E-3333-4000-8000-0000000000A2"), QStringLiteral("budget plan"));
+    ASSERT_EQ(store().recordingCount(), 2);
+    RawDatabase other(HistoryDatabase().databasePath());
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+
+    store().setQuery(QStringLiteral("budget"));
+    EXPECT_EQ(store().libraryError(), QString());
+    for (const RecorderRecording& recording : store().recordings())
+        if (recording.path == deleted)
+            store().deleteRecording(recording); // its index row waits too
+    EXPECT_EQ(store().libraryError(), QString());
+
+    other.exec(QStringLiteral("COMMIT"));
+    settle();
+    EXPECT_EQ(store().libraryError(), QString());
+    ASSERT_EQ(store().filteredRecordings().size(), 1u);
+    EXPECT_EQ(store().filteredRecordings().front().path, kept);
+    EXPECT_EQ(HistoryDatabase().searchTranscripts(QStringLiteral("budget"), 10).size(), 1u);
+}
+
+// A finished clip's file, read back after an encoder failure, is read on a worker: while the
+// read is held the main thread goes on, and a deletion asked for meanwhile waits behind it.
+TEST_F(VoiceRecorderStoreTest, WhileAFileReadIsHeldNoCallWaitsForIt)
+{
+    const QString older = addRecording(QStringLiteral("6A0B7C2E-3333-4000-8000-0000000000B1"));
+    store();
+    startGranted();
+    recorder().time = 4;
+    audio->durations[recorder().path] = 2.5;
+    audio->holdFileReads();
+    // Lets a read on the main thread go after ten seconds, so that such code fails instead of hanging.
+    std::promise<void> finished;
+    std::thread guard([&, done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout)
+            audio->releaseFileReads();
+    });
+
+    recorder().events({AudioRecorderEvent::Kind::encodingFailed, false, QStringLiteral("No space left on device")});
+    deliverPostedCalls();
+    EXPECT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_EQ(store().recordingCount(), 1);
+    store().deleteRecording(store().recordings().front());
+    EXPECT_EQ(store().recordingCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(older));
+
+    audio->releaseFileReads();
+    settle();
+    finished.set_value();
+    guard.join();
+    ASSERT_EQ(store().recordingCount(), 1);
+    EXPECT_NE(store().recordings().front().path, older);
+    EXPECT_EQ(store().recordings().front().duration, 2.5);
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("No space left on device"));
+    EXPECT_FALSE(QFileInfo::exists(older));
 }
