@@ -30,7 +30,7 @@ class RemindersStore;
 class UserDefaults;
 
 struct MeetingStoreParts {
-    std::unique_ptr<MeetingCaptureControl> capture;
+    std::shared_ptr<MeetingCaptureControl> capture;
     std::unique_ptr<MeetingAnalysisService> analyzer; // none: nothing is ever ready
 
     QString directory; // the library folder

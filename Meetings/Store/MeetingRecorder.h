@@ -27,7 +27,7 @@ struct MeetingRecorderParts {
     MeetingRecordKeeper& records;
     // Where a stopped meeting is queued, and the models a started one will need.
     MeetingProcessing& processing;
-    std::unique_ptr<MeetingCaptureControl> capture;
+    std::shared_ptr<MeetingCaptureControl> capture;
     const Clock& clock;
     Scheduler& scheduler;
     // Builds the live transcript on first use; none (NoMeetingLiveTranscript) when empty.
@@ -141,7 +141,7 @@ private:
 
     MeetingRecordKeeper& m_records;
     MeetingProcessing& m_processing;
-    std::unique_ptr<MeetingCaptureControl> m_capture;
+    std::shared_ptr<MeetingCaptureControl> m_capture;
     const Clock& m_clock;
     Scheduler& m_scheduler;
     std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
