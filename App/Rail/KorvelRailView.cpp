@@ -194,7 +194,7 @@ QColor KorvelRailView::mediaGlowColor(int index, const QColor& accent) const
 
 void KorvelRailView::dismissCall()
 {
-    m_model.meetings().recording().dismissCallOffer();
+    m_model.meetings().callWatch().dismissCallOffer();
 }
 
 QString KorvelRailView::stripTooltip() const

@@ -38,6 +38,7 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent) : MeetingStore(
     m_recording = std::make_unique<MeetingRecorder>(MeetingRecorderParts{
         *m_records, *m_processing, std::move(parts.capture), parts.clock, parts.scheduler, std::move(parts.makeLive),
         std::move(parts.vocabularyNames), std::move(parts.openLink), [this] { m_player->stopPlayback(); }});
+    m_calls = std::make_unique<MeetingCallWatcher>(*m_records, *m_recording, parts.clock, parts.scheduler);
     m_list = std::make_unique<SavedMeetingList>(*m_records, *m_recording, *m_processing, parts.defaults);
     m_actions = std::make_unique<MeetingActionReminders>(*m_records, parts.reminders);
 

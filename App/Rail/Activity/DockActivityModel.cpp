@@ -115,12 +115,12 @@ void DockActivityModel::subscribe()
 
     // 5: the call offer and the deadline of a pending automatic stop.
     auto attention = [this, meetings] {
-        const std::optional<MeetingAutoStopCountdown> countdown = meetings->recording().autoStopCountdown();
-        setMeetingAttention(meetings->recording().callOffer(),
+        const std::optional<MeetingAutoStopCountdown> countdown = meetings->callWatch().autoStopCountdown();
+        setMeetingAttention(meetings->callWatch().callOffer(),
                             countdown ? std::optional<ReferenceDate>(countdown->deadline) : std::nullopt);
     };
-    connect(&meetings->recording(), &MeetingRecordingControl::callOfferChanged, this, attention);
-    connect(&meetings->recording(), &MeetingRecordingControl::autoStopCountdownChanged, this, attention);
+    connect(&meetings->callWatch(), &MeetingCallWatch::callOfferChanged, this, attention);
+    connect(&meetings->callWatch(), &MeetingCallWatch::autoStopCountdownChanged, this, attention);
     attention();
 
     // 6: the media glyph, repeats removed.
@@ -585,7 +585,7 @@ void DockActivityModel::dismissPeek(const QString& moduleID)
         } else if (m_callOffer) {
             m_dismissedCall = m_callOffer->startedAt;
             if (m_meetings)
-                m_meetings->recording().dismissCallOffer();
+                m_meetings->callWatch().dismissCallOffer();
         }
     }
     if (moduleID == kMedia)
