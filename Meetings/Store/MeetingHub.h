@@ -72,8 +72,6 @@ public:
     // The records every part shares, with their saves.
     MeetingRecordKeeper& recordKeeper() { return *m_records; }
 
-    MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_recording->liveTranscriptFeed(); }
-
     bool isBusyForUpdate() const override;
     // Stops everything and calls `done` once every write has reached the disk.
     void prepareToQuit(std::function<void()> done) override;

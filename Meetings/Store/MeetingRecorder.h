@@ -66,7 +66,7 @@ public:
     // "The meeting link couldn’t be opened." when it does not open.
     void join(const QUrl& url) override;
 
-    MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
+    MeetingLiveTranscriptFeed* liveTranscriptFeed() override { return &m_liveTranscriptFeed; }
 
     // A start, a recording or a stop is under way.
     bool isBusy() const { return m_isStarting || m_isStopping || isRecording(); }

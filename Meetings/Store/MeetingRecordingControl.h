@@ -22,6 +22,8 @@ namespace korvel {
 // thread, with false to abandon the start.
 using MeetingStartCheck = std::function<void(std::function<void(bool)> answer)>;
 
+class MeetingLiveTranscriptFeed;
+
 class MeetingRecordingControl : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY activeMeetingIDChanged)
@@ -62,6 +64,8 @@ public:
     virtual void markMoment() = 0;
     // Opens a meeting link; a failure shows in errorMessage().
     virtual void join(const QUrl& url) = 0;
+    // The live transcript of the running recording; none where the recording keeps none.
+    virtual MeetingLiveTranscriptFeed* liveTranscriptFeed() { return nullptr; }
 
     bool isRecording() const { return activeMeetingID().has_value(); }
 
