@@ -82,9 +82,9 @@ private:
     // First: the parts below keep references to it, and its queued saves finish last.
     std::unique_ptr<MeetingRecordKeeper> m_records;
     std::unique_ptr<MeetingAnalysisQueue> m_processing;
-    std::unique_ptr<MeetingPlayer> m_player;
     std::unique_ptr<MeetingRecorder> m_recording;
     std::unique_ptr<MeetingCallWatcher> m_calls;
+    std::unique_ptr<MeetingPlayer> m_player;
     std::unique_ptr<SavedMeetingList> m_list;
     std::unique_ptr<MeetingActionReminders> m_actions;
     bool m_wasBusyForUpdate = false;

@@ -28,8 +28,7 @@ MeetingRecorder::MeetingRecorder(MeetingRecorderParts parts, QObject* parent)
       m_scheduler(parts.scheduler),
       m_makeLive(std::move(parts.makeLive)),
       m_vocabularyNames(std::move(parts.vocabularyNames)),
-      m_openLink(std::move(parts.openLink)),
-      m_stopPlayback(std::move(parts.stopPlayback))
+      m_openLink(std::move(parts.openLink))
 {
     connect(&m_records, &MeetingRecordKeeper::errorMessageChanged, this, &MeetingRecordingControl::errorMessageChanged);
 }
@@ -147,7 +146,6 @@ void MeetingRecorder::start(const MeetingEventContext& event, MeetingStartCheck 
     }
     setIsStarting(true);
     setErrorMessage(std::nullopt);
-    m_stopPlayback();
     MeetingRecord record;
     record.id = QUuid::createUuid();
     record.event = event;

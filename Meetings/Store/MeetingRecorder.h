@@ -33,8 +33,6 @@ struct MeetingRecorderParts {
     std::function<QStringList(const QStringList& attendees)> vocabularyNames;
     // Opens a meeting link; false when it refused or failed. None: no link opens.
     std::function<bool(const QUrl&)> openLink;
-    // Stops meeting playback before a recording starts.
-    std::function<void()> stopPlayback;
 };
 
 class MeetingRecorder final : public MeetingRecordingControl {
@@ -112,7 +110,6 @@ private:
         m_makeLive;
     std::function<QStringList(const QStringList&)> m_vocabularyNames;
     std::function<bool(const QUrl&)> m_openLink;
-    std::function<void()> m_stopPlayback;
 
     // Published.
     std::optional<QUuid> m_activeMeetingID;
