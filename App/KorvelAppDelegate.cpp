@@ -181,7 +181,7 @@ void KorvelAppDelegate::bindHotKeys()
 
 void KorvelAppDelegate::installCallDetection()
 {
-    m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings().recording(), m_model->meetingRecording(),
+    m_callDetection = std::make_unique<KorvelCallDetection>(m_model->meetings().callWatch(), m_model->meetingRecording(),
                                                             m_model->meetingSchedule(), *m_callDetector,
                                                             SystemClock::shared());
 }

@@ -155,7 +155,7 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
         directory = applicationSupportPath() + QStringLiteral("/Meetings"); // the load reports the folder
     }
     auto store = std::make_unique<MeetingHub>(MeetingStoreParts{
-        .capture = std::make_unique<MeetingAudioCaptureControl>(backends->capture, backends),
+        .capture = std::shared_ptr<MeetingCaptureControl>(backends, &backends->capture),
         .analyzer = std::make_unique<MeetingAnalyzerService>(analyzer),
         .directory = directory,
         .clock = SystemClock::shared(),

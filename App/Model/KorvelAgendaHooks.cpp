@@ -6,7 +6,7 @@
 #include "Meetings/Scheduling/MeetingCalendarContext.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
-#include "Modules/Calendar/LocalCalendarStore.h"
+#include "Modules/Calendar/CalendarStore.h"
 #include "Platform/LinkOpener/LinkOpener.h"
 #include "App/Rail/Activity/DockActivity.h"
 
@@ -37,7 +37,7 @@ std::optional<MeetingBrief> agendaFeaturedBrief(const CalendarEvent& event, cons
 KorvelAgendaHooks::KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meetings,
                                      MeetingRecordingPreferences& preferences, DockActivity* activity,
                                      LinkOpener& links, const Clock& clock, QObject* parent)
-    : QObject(parent), m_calendar(qobject_cast<LocalCalendarStore*>(&calendar)), m_meetings(meetings),
+    : QObject(parent), m_calendar(&calendar), m_meetings(meetings),
       m_preferences(preferences), m_activity(activity), m_links(links), m_clock(clock)
 {
     // The model owns these; handed to views they must not become the script engine's.
@@ -47,7 +47,7 @@ KorvelAgendaHooks::KorvelAgendaHooks(CalendarStore& calendar, MeetingStore& meet
             QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
     }
     if (m_calendar)
-        connect(m_calendar, &LocalCalendarStore::eventsChanged, this, &KorvelAgendaHooks::bump);
+        connect(m_calendar, &CalendarStore::eventsChanged, this, &KorvelAgendaHooks::bump);
     connect(&m_meetings.list(), &MeetingList::recordsChanged, this, &KorvelAgendaHooks::bump);
 }
 

@@ -21,7 +21,6 @@ namespace korvel {
 class CalendarStore;
 class DockActivity;
 class LinkOpener;
-class LocalCalendarStore;
 class MeetingRecordingPreferences;
 class MeetingStore;
 
@@ -71,7 +70,7 @@ private:
     std::optional<CalendarEvent> findEvent(const QString& identity) const;
     void bump();
 
-    QPointer<LocalCalendarStore> m_calendar;
+    QPointer<CalendarStore> m_calendar;
     MeetingStore& m_meetings;
     MeetingRecordingPreferences& m_preferences;
     QPointer<DockActivity> m_activity;

@@ -8,15 +8,15 @@
 #include "Generated/KorvelViews.h"
 #include "Meetings/Detail/Common/MeetingDetailServices.h"
 #include "Meetings/Detail/Common/MeetingNotesAvailability.h"
-#include "Meetings/Store/MeetingHub.h"
+#include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Calculator/CalculatorStore.h"
 #include "Modules/Calendar/CalendarStore.h"
-#include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/Media/MediaStore.h"
 #include "Modules/Recorder/RecorderStore.h"
-#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersStore.h"
 #include "Modules/Reminders/RemindersViewModel.h"
 #include "Modules/ModuleID.h"
 #include "Modules/Notes/NotesStore.h"
@@ -194,7 +194,7 @@ QColor KorvelRailView::mediaGlowColor(int index, const QColor& accent) const
 
 void KorvelRailView::dismissCall()
 {
-    m_model.meetings().recording().dismissCallOffer();
+    m_model.meetings().callWatch().dismissCallOffer();
 }
 
 QString KorvelRailView::stripTooltip() const
@@ -261,24 +261,20 @@ QObject* KorvelRailView::meetingDetailServices() const
 
 QObject* KorvelRailView::liveTranscriptFeed() const
 {
-    auto* store = qobject_cast<MeetingHub*>(&m_model.meetings());
-    return modelOwned(store ? &store->liveTranscriptFeed() : nullptr);
+    return modelOwned(m_model.meetings().recording().liveTranscriptFeed());
 }
 
 RemindersViewModel* KorvelRailView::remindersView() const
 {
-    auto* store = qobject_cast<LocalRemindersStore*>(&m_model.reminders());
-    if (store && !m_remindersView)
-        m_remindersView = std::make_unique<RemindersViewModel>(*store, m_model.remindersMeetingHooks());
+    if (!m_remindersView)
+        m_remindersView = std::make_unique<RemindersViewModel>(m_model.reminders(), m_model.remindersMeetingHooks());
     return m_remindersView.get();
 }
 
 QString KorvelRailView::contentUrl(const QString& moduleID) const
 {
     // The clipboard view reads the history store's page; another store has none to show.
-    if (moduleID == ModuleID::clipboard && !qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard()))
-        return {};
-    if (moduleID == ModuleID::reminders && !remindersView())
+    if (moduleID == ModuleID::clipboard && !m_model.clipboard().keepsHistory())
         return {};
     return railview::contentViewUrl(module(moduleID).value(QStringLiteral("content")).toString());
 }
@@ -303,10 +299,9 @@ QVariantMap KorvelRailView::contentHooks(const QString& moduleID) const
 void KorvelRailView::pasteClipboardEntry(qint64 entryID)
 {
     const auto& paste = m_model.pasteClipboardEntry();
-    auto* history = qobject_cast<ClipboardHistoryStore*>(&m_model.clipboard());
-    if (!paste || !history)
+    if (!paste)
         return;
-    if (const auto entry = history->entry(entryID))
+    if (const auto entry = m_model.clipboard().entry(entryID))
         paste(*entry, m_rail.id());
 }
 
@@ -363,10 +358,9 @@ void KorvelRailView::openModule(const QString& moduleID)
 void KorvelRailView::openPeek(const QString& moduleID)
 {
     if (moduleID == ModuleID::reminders) {
-        if (auto* reminders = dynamic_cast<LocalRemindersStore*>(&m_model.reminders())) {
-            reminders->setSelectedListID(QString());
-            reminders->setSelectedReminderID(railview::peekReminderSelection(m_model.activity().dueReminderIDs()));
-        }
+        RemindersStore& reminders = m_model.reminders();
+        reminders.setSelectedListID(QString());
+        reminders.setSelectedReminderID(railview::peekReminderSelection(m_model.activity().dueReminderIDs()));
     }
     m_rail.open(moduleID);
 }

@@ -3,11 +3,11 @@
 #include "Meetings/CallDetection/MeetingCallDetector.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
-#include "Meetings/Store/MeetingRecordingControl.h"
+#include "Meetings/Store/MeetingCallWatch.h"
 
 namespace korvel {
 
-KorvelCallDetection::KorvelCallDetection(MeetingRecordingControl& store, MeetingRecordingPreferences& preferences,
+KorvelCallDetection::KorvelCallDetection(MeetingCallWatch& store, MeetingRecordingPreferences& preferences,
                                          MeetingScheduledRecordingController& schedule,
                                          MeetingCallDetector& detector, const Clock& clock, QObject* parent)
     : QObject(parent), m_store(&store), m_preferences(&preferences), m_detector(&detector)
@@ -39,7 +39,7 @@ KorvelCallDetection::KorvelCallDetection(MeetingRecordingControl& store, Meeting
     feedCall();
 
     // Queued, so the detector follows the store's state after the change.
-    connect(&store, &MeetingRecordingControl::wantsCallDetectionChanged, this, [this] {
+    connect(&store, &MeetingCallWatch::wantsCallDetectionChanged, this, [this] {
         if (m_store && m_detector)
             m_detector->setEnabled(m_store->wantsCallDetection());
     }, Qt::QueuedConnection);

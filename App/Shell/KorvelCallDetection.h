@@ -14,10 +14,10 @@
 
 namespace korvel {
 
+class MeetingCallWatch;
 class MeetingCallDetector;
 class MeetingRecordingPreferences;
 class MeetingScheduledRecordingController;
-class MeetingRecordingControl;
 
 class KorvelCallDetection final : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
 
     // Installs everything at once; the hooks hold the controller weakly and answer nothing
     // once it is gone. All four must be main-thread objects; `clock` outlives this.
-    KorvelCallDetection(MeetingRecordingControl& store, MeetingRecordingPreferences& preferences,
+    KorvelCallDetection(MeetingCallWatch& store, MeetingRecordingPreferences& preferences,
                         MeetingScheduledRecordingController& schedule, MeetingCallDetector& detector,
                         const Clock& clock, QObject* parent = nullptr);
 
@@ -35,7 +35,7 @@ private:
     void mirrorSettings();
     void feedCall();
 
-    QPointer<MeetingRecordingControl> m_store;
+    QPointer<MeetingCallWatch> m_store;
     QPointer<MeetingRecordingPreferences> m_preferences;
     QPointer<MeetingCallDetector> m_detector;
     // The last pair handed to the store; repeats are dropped.

@@ -14,7 +14,7 @@
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
-#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Recorder/RecorderStore.h"
 #include "Platform/Speech/MeetingSpeechEngine.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
@@ -62,8 +62,8 @@ void KorvelSettingsFlow::makeWindow()
                         {QStringLiteral("appLanguage"), QVariant::fromValue<QObject*>(m_appLanguage.get())},
                         {QStringLiteral("loginItem"), QVariant::fromValue<QObject*>(&m_sources.loginItem)},
                         {QStringLiteral("feedbackPreview"), QVariant::fromValue(m_feedbackPreview.get())}};
-    if (auto* recorder = qobject_cast<VoiceRecorderStore*>(&model.recorder())) {
-        m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(*recorder);
+    if (model.recorder().hasSpeechModel()) {
+        m_speechModelStatus = std::make_unique<KorvelSpeechModelStatus>(model.recorder());
         content.insert(QStringLiteral("speechModelStatus"), QVariant::fromValue(m_speechModelStatus.get()));
     }
     m_meetingIntelligence = std::make_unique<MeetingIntelligenceSettingsModel>(

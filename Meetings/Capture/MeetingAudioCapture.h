@@ -7,6 +7,7 @@
 
 #include "Core/Outcome.h"
 #include "Meetings/Capture/MeetingAudioCaptureStatus.h"
+#include "Meetings/Capture/MeetingCaptureControl.h"
 #include "Meetings/Capture/MeetingCapturedAudio.h"
 #include "Meetings/Capture/MeetingLiveAudioQueue.h"
 #include "Platform/HostClock/HostClock.h"
@@ -23,17 +24,15 @@ class AudioCaptureSystem;
 class MeetingAudioCaptureWorker;
 class SystemSleep;
 
-class MeetingAudioCapture {
+class MeetingAudioCapture final : public MeetingCaptureControl {
 public:
     enum class State { idle, starting, recording, stopping };
-    template <typename T>
-    using Completion = std::function<void(Outcome<T>)>;
 
     // `audio`, `sleep` and `clock` must outlive the capture.
     MeetingAudioCapture(AudioCaptureSystem& audio, SystemSleep& sleep,
                         const HostClock& clock = SystemHostClock::shared());
     // Stops a recording still running; its files stay.
-    ~MeetingAudioCapture();
+    ~MeetingAudioCapture() override;
     MeetingAudioCapture(const MeetingAudioCapture&) = delete;
     MeetingAudioCapture& operator=(const MeetingAudioCapture&) = delete;
 
@@ -42,17 +41,17 @@ public:
     // Succeeds once both sources record into "microphone.caf" and "system.caf" in
     // `directory` (created when missing). On failure nothing it made remains and the
     // capture is idle again; overtaken by cancel() it fails with Cancelled.
-    void start(const QString& directory, QObject* context, Completion<void> completion);
+    void start(const QString& directory, QObject* context, Completion<void> completion) override;
     // notRecording unless recording.
-    void pause(QObject* context, Completion<void> completion);
-    void resume(QObject* context, Completion<void> completion);
+    void pause(QObject* context, Completion<void> completion) override;
+    void resume(QObject* context, Completion<void> completion) override;
     // The two files with the duration, offsets and warnings; noAudio (files deleted) when
     // neither track received a sample.
-    void stop(QObject* context, Completion<MeetingCapturedAudio> completion);
+    void stop(QObject* context, Completion<MeetingCapturedAudio> completion) override;
     // Ends a recording or a start under way and deletes its files; never fails.
-    void cancel(QObject* context, Completion<void> completion);
+    void cancel(QObject* context, Completion<void> completion) override;
     // All zero without a recording.
-    void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion);
+    void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion) override;
     // Feeds the live transcript while recording; false otherwise.
     void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context, Completion<bool> completion);
     void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context, Completion<void> completion);

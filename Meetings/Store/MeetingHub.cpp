@@ -27,17 +27,12 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent) : MeetingStore(
         parts.systemLocale ? std::move(parts.systemLocale)
                            : std::function<QString()>([] { return QLocale::system().name(); }),
         parts.defaults});
-    m_player = std::make_unique<MeetingPlayer>(MeetingPlayerParts{
-        std::move(parts.playbackOutput), parts.clock, parts.scheduler,
-        [this](const QUuid& id) {
-            return !m_records->isDeleting(id) && !m_recording->activeMeetingID() && !m_recording->isStarting()
-                && m_recording->canStartRecording();
-        },
-        [this](const std::optional<QString>& name, const QUuid& id) { return m_records->repository().audioPath(name, id); },
-        [this](const QString& message) { m_records->setErrorMessage(message); }});
     m_recording = std::make_unique<MeetingRecorder>(MeetingRecorderParts{
         *m_records, *m_processing, std::move(parts.capture), parts.clock, parts.scheduler, std::move(parts.makeLive),
-        std::move(parts.vocabularyNames), std::move(parts.openLink), [this] { m_player->stopPlayback(); }});
+        std::move(parts.vocabularyNames), std::move(parts.openLink)});
+    m_calls = std::make_unique<MeetingCallWatcher>(*m_records, *m_recording, parts.clock, parts.scheduler);
+    m_player = std::make_unique<MeetingPlayer>(
+        MeetingPlayerParts{std::move(parts.playbackOutput), parts.clock, parts.scheduler, *m_records, *m_recording});
     m_list = std::make_unique<SavedMeetingList>(*m_records, *m_recording, *m_processing, parts.defaults);
     m_actions = std::make_unique<MeetingActionReminders>(*m_records, parts.reminders);
 

@@ -1,12 +1,13 @@
 #pragma once
 // The meetings store as the application builds it: the records shared by every part, the
-// recording, the list, the analysis queue, playback and the action items, wired to each
-// other; and what concerns them all, updating and quitting.
+// recording, the call offers, the list, the analysis queue, playback and the action items,
+// wired to each other; and what concerns them all, updating and quitting.
 
 #include "Core/Clock.h"
 #include "Meetings/Repository/MeetingRepository.h"
 #include "Meetings/Store/MeetingActionReminders.h"
 #include "Meetings/Store/MeetingAnalysisQueue.h"
+#include "Meetings/Store/MeetingCallWatcher.h"
 #include "Meetings/Store/MeetingPlayer.h"
 #include "Meetings/Store/MeetingRecordKeeper.h"
 #include "Meetings/Store/MeetingRecorder.h"
@@ -30,7 +31,7 @@ class RemindersStore;
 class UserDefaults;
 
 struct MeetingStoreParts {
-    std::unique_ptr<MeetingCaptureControl> capture;
+    std::shared_ptr<MeetingCaptureControl> capture;
     std::unique_ptr<MeetingAnalysisService> analyzer; // none: nothing is ever ready
 
     QString directory; // the library folder
@@ -63,14 +64,13 @@ public:
     ~MeetingHub() override;
 
     MeetingRecorder& recording() override { return *m_recording; }
+    MeetingCallWatcher& callWatch() override { return *m_calls; }
     SavedMeetingList& list() override { return *m_list; }
     MeetingAnalysisQueue& processing() override { return *m_processing; }
     MeetingPlayer& playback() override { return *m_player; }
     MeetingActionReminders& actions() override { return *m_actions; }
     // The records every part shares, with their saves.
     MeetingRecordKeeper& recordKeeper() { return *m_records; }
-
-    MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_recording->liveTranscriptFeed(); }
 
     bool isBusyForUpdate() const override;
     // Stops everything and calls `done` once every write has reached the disk.
@@ -82,8 +82,9 @@ private:
     // First: the parts below keep references to it, and its queued saves finish last.
     std::unique_ptr<MeetingRecordKeeper> m_records;
     std::unique_ptr<MeetingAnalysisQueue> m_processing;
-    std::unique_ptr<MeetingPlayer> m_player;
     std::unique_ptr<MeetingRecorder> m_recording;
+    std::unique_ptr<MeetingCallWatcher> m_calls;
+    std::unique_ptr<MeetingPlayer> m_player;
     std::unique_ptr<SavedMeetingList> m_list;
     std::unique_ptr<MeetingActionReminders> m_actions;
     bool m_wasBusyForUpdate = false;

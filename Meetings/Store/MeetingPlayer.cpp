@@ -46,13 +46,16 @@ double clampedTime(double time, double duration)
 MeetingPlayer::MeetingPlayer(MeetingPlayerParts parts, QObject* parent)
     : MeetingPlaybackControl(parent),
       m_scheduler(parts.scheduler),
-      m_mayPlay(std::move(parts.mayPlay)),
-      m_audioPath(std::move(parts.audioPath)),
-      m_showError(std::move(parts.showError)),
+      m_library(parts.library),
+      m_recording(parts.recording),
       m_output(parts.output ? std::move(parts.output) : std::make_shared<NoPlaybackOutput>()),
       m_hostClock(std::make_unique<UptimeHostClock>(parts.clock)),
       m_playback(std::make_unique<MeetingPlayback>(*m_output, *m_hostClock))
 {
+    connect(&m_recording, &MeetingRecordingControl::isStartingChanged, this, [this] {
+        if (m_recording.isStarting())
+            stopPlayback();
+    });
 }
 
 MeetingPlayer::~MeetingPlayer() { cancelMeetingStoreTask(m_task); }
@@ -84,9 +87,15 @@ bool MeetingPlayer::taskIsCurrent(const TaskHandle& task, const QUuid& id) const
     return !task->cancellation.isCancelled() && m_task == task && m_playingMeetingID == id;
 }
 
+bool MeetingPlayer::mayPlay(const QUuid& id) const
+{
+    return !m_library.isDeleting(id) && !m_recording.activeMeetingID() && !m_recording.isStarting()
+        && m_recording.canStartRecording();
+}
+
 void MeetingPlayer::seek(const MeetingRecord& meeting, double time, bool play)
 {
-    if ((!meeting.microphoneFile && !meeting.systemFile) || !m_mayPlay(meeting.id))
+    if ((!meeting.microphoneFile && !meeting.systemFile) || !mayPlay(meeting.id))
         return;
     cancelMeetingStoreTask(m_task);
     const bool prepare = m_preparedMeetingID != meeting.id || !m_playback->isPrepared();
@@ -114,7 +123,7 @@ void MeetingPlayer::runPlayback(const TaskHandle& task, std::shared_ptr<const Me
     std::vector<MeetingPlayback::Track> tracks;
     for (const auto& [name, offset] : {std::pair{meeting->microphoneFile, meeting->microphoneOffset},
                                        std::pair{meeting->systemFile, meeting->systemOffset}}) {
-        if (const std::optional<QString> path = m_audioPath(name, meeting->id))
+        if (const std::optional<QString> path = m_library.trackPath(name, meeting->id))
             tracks.push_back({*path, offset});
     }
     m_playback->prepare(std::move(tracks), meeting->duration, this,
@@ -124,13 +133,13 @@ void MeetingPlayer::runPlayback(const TaskHandle& task, std::shared_ptr<const Me
                                 return;
                             if (!outcome.ok()) {
                                 stopPlayback();
-                                m_showError(meetingStoreText("This recording could not be played. ")
-                                            + describeMeetingStoreError(outcome.error()));
+                                m_library.showPlaybackError(meetingStoreText("This recording could not be played. ")
+                                                            + describeMeetingStoreError(outcome.error()));
                                 return;
                             }
                             m_preparedMeetingID = meeting->id;
                             if (const std::optional<QString>& warning = m_playback->warningMessage())
-                                m_showError(*warning);
+                                m_library.showPlaybackError(*warning);
                             positionPlayback(task, meeting, time, playAfter);
                         });
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Plays the library's meetings, one at a time: prepares a meeting's tracks, positions the
 // playhead, plays, and publishes the playhead on a tick. A seek that a newer seek or a stop
-// superseded changes nothing. Main thread only.
+// superseded changes nothing. Nothing plays while a recording starts or runs: a start stops
+// playback. Main thread only.
 
 #include "Core/Clock.h"
 #include "Meetings/Playback/MeetingPlayback.h"
 #include "Meetings/Store/MeetingPlaybackControl.h"
+#include "Meetings/Store/MeetingPlaybackLibrary.h"
+#include "Meetings/Store/MeetingRecordingControl.h"
 #include "Meetings/Store/MeetingStoreTask.h"
 
 #include <functional>
@@ -20,12 +23,8 @@ struct MeetingPlayerParts {
     std::shared_ptr<AudioPlaybackOutput> output; // none: nothing can be played
     const Clock& clock;
     Scheduler& scheduler;
-    // Whether the meeting may play now: it is not being deleted and no recording is under way.
-    std::function<bool(const QUuid& meetingID)> mayPlay;
-    // The path of the meeting's track file `name`; nullopt when there is none.
-    std::function<std::optional<QString>(const std::optional<QString>& name, const QUuid& meetingID)> audioPath;
-    // Shows a failure or a warning to the user.
-    std::function<void(const QString& message)> showError;
+    MeetingPlaybackLibrary& library;
+    const MeetingRecordingControl& recording;
 };
 
 class MeetingPlayer final : public MeetingPlaybackControl {
@@ -55,11 +54,12 @@ private:
                           bool playAfter);
     void playbackTick(const TaskHandle& task, std::shared_ptr<const MeetingRecord> meeting);
     bool taskIsCurrent(const TaskHandle& task, const QUuid& id) const;
+    // The meeting is not being deleted and no recording is under way or may start.
+    bool mayPlay(const QUuid& id) const;
 
     Scheduler& m_scheduler;
-    std::function<bool(const QUuid&)> m_mayPlay;
-    std::function<std::optional<QString>(const std::optional<QString>&, const QUuid&)> m_audioPath;
-    std::function<void(const QString&)> m_showError;
+    MeetingPlaybackLibrary& m_library;
+    const MeetingRecordingControl& m_recording;
 
     std::optional<QUuid> m_playingMeetingID;
     bool m_isPlaying = false;

@@ -9,6 +9,7 @@
 #include "Core/SerialWorker.h"
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/Repository/MeetingRepository.h"
+#include "Meetings/Store/MeetingPlaybackLibrary.h"
 #include "Meetings/Store/MeetingRecordEditing.h"
 #include "Meetings/Store/MeetingStoreTask.h"
 
@@ -24,7 +25,7 @@
 
 namespace korvel {
 
-class MeetingRecordKeeper final : public QObject, public MeetingRecordEditing {
+class MeetingRecordKeeper final : public QObject, public MeetingRecordEditing, public MeetingPlaybackLibrary {
     Q_OBJECT
 public:
     // Seconds before the first retry of a failed save; each failed retry doubles it, up to the last.
@@ -101,6 +102,13 @@ public:
     bool isQuittingEdits() const override { return m_isQuitting; }
     void saveEditedRecord(const MeetingRecord& record) override;
     void showEditError(const QString& message) override { setErrorMessage(message); }
+
+    // MeetingPlaybackLibrary
+    std::optional<QString> trackPath(const std::optional<QString>& name, const QUuid& meetingID) const override
+    {
+        return m_repository.audioPath(name, meetingID);
+    }
+    void showPlaybackError(const QString& message) override { setErrorMessage(message); }
 
 signals:
     void recordsChanged();

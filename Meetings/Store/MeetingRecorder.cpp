@@ -8,7 +8,6 @@
 #include "Meetings/Store/MeetingStartError.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,13 +28,9 @@ MeetingRecorder::MeetingRecorder(MeetingRecorderParts parts, QObject* parent)
       m_scheduler(parts.scheduler),
       m_makeLive(std::move(parts.makeLive)),
       m_vocabularyNames(std::move(parts.vocabularyNames)),
-      m_openLink(std::move(parts.openLink)),
-      m_stopPlayback(std::move(parts.stopPlayback))
+      m_openLink(std::move(parts.openLink))
 {
     connect(&m_records, &MeetingRecordKeeper::errorMessageChanged, this, &MeetingRecordingControl::errorMessageChanged);
-    connect(&m_records, &MeetingRecordKeeper::isLoadingChanged, this, &MeetingRecorder::callOfferInputsChanged);
-    // The call offer follows the four flags; the first refresh comes after construction.
-    callOfferInputsChanged();
 }
 
 MeetingRecorder::~MeetingRecorder() = default;
@@ -46,23 +41,13 @@ std::optional<QString> MeetingRecorder::errorMessage() const { return m_records.
 
 void MeetingRecorder::setErrorMessage(const std::optional<QString>& message) { m_records.setErrorMessage(message); }
 
-void MeetingRecorder::wantsCallDetectionMayHaveChanged()
-{
-    if (wantsCallDetection() == m_wantedCallDetection)
-        return;
-    m_wantedCallDetection = wantsCallDetection();
-    emit wantsCallDetectionChanged();
-}
-
 void MeetingRecorder::setActiveMeetingID(const std::optional<QUuid>& id)
 {
     if (m_activeMeetingID == id)
         return;
     m_activeMeetingID = id;
     emit activeMeetingIDChanged();
-    callOfferInputsChanged();
     emit busyMayHaveChanged();
-    wantsCallDetectionMayHaveChanged();
 }
 
 void MeetingRecorder::setElapsed(double elapsed)
@@ -79,7 +64,6 @@ void MeetingRecorder::setIsStarting(bool value)
         return;
     m_isStarting = value;
     emit isStartingChanged();
-    callOfferInputsChanged();
     emit busyMayHaveChanged();
 }
 
@@ -89,7 +73,6 @@ void MeetingRecorder::setIsStopping(bool value)
         return;
     m_isStopping = value;
     emit isStoppingChanged();
-    callOfferInputsChanged();
     emit busyMayHaveChanged();
 }
 
@@ -109,50 +92,11 @@ void MeetingRecorder::setIsChangingPause(bool value)
     emit isChangingPauseChanged();
 }
 
-void MeetingRecorder::setCallOffer(const std::optional<MeetingDetectedCall>& offer)
-{
-    if (m_callOffer == offer)
-        return;
-    m_callOffer = offer;
-    emit callOfferChanged();
-}
-
-void MeetingRecorder::setAutoStopCountdown(const std::optional<MeetingAutoStopCountdown>& countdown)
-{
-    if (m_autoStopCountdown == countdown)
-        return;
-    m_autoStopCountdown = countdown;
-    emit autoStopCountdownChanged();
-}
-
 void MeetingRecorder::setMarkedMoment(const std::optional<MeetingBookmark>& moment)
 {
     // A mark that reuses a bookmark publishes it again.
     m_markedMoment = moment;
     emit markedMomentChanged();
-}
-
-void MeetingRecorder::setOffersToRecordCalls(bool offers)
-{
-    if (m_offersToRecordCalls != offers) {
-        m_offersToRecordCalls = offers;
-        wantsCallDetectionMayHaveChanged();
-    }
-    refreshCallOffer();
-}
-
-void MeetingRecorder::setStopsWhenCallEnds(bool stops)
-{
-    if (m_stopsWhenCallEnds == stops)
-        return;
-    m_stopsWhenCallEnds = stops;
-    emit stopsWhenCallEndsChanged();
-}
-
-void MeetingRecorder::callOfferInputsChanged()
-{
-    // One queued refresh per change of the active meeting, starting, stopping or loading.
-    QMetaObject::invokeMethod(this, [this] { refreshCallOffer(); }, Qt::QueuedConnection);
 }
 
 void MeetingRecorder::join(const QUrl& url)
@@ -202,7 +146,6 @@ void MeetingRecorder::start(const MeetingEventContext& event, MeetingStartCheck 
     }
     setIsStarting(true);
     setErrorMessage(std::nullopt);
-    m_stopPlayback();
     MeetingRecord record;
     record.id = QUuid::createUuid();
     record.event = event;
@@ -342,7 +285,7 @@ void MeetingRecorder::startSucceeded(const TaskHandle& task, MeetingRecord recor
 void MeetingRecorder::observeRecording(const QUuid& id)
 {
     cancelMeetingStoreTask(m_recordingTask);
-    resetAutoStop();
+    emit observationReset();
     TaskHandle task = std::make_shared<Task>();
     m_recordingTask = task;
     QMetaObject::invokeMethod(this, [this, task, id] { observationPass(task, id); }, Qt::QueuedConnection);
@@ -367,8 +310,9 @@ void MeetingRecorder::observationPass(const TaskHandle& task, const QUuid& id)
             stop(std::nullopt);
             return;
         }
-        if (autoStopIfNeeded(id, status))
-            return;
+        emit captureObserved(id, status);
+        if (task->cancellation.isCancelled())
+            return; // stopped automatically
         task->timer = m_scheduler.after(seconds(kObservationPeriod), [this, weak = std::weak_ptr<Task>(task), id] {
             if (TaskHandle next = weak.lock())
                 observationPass(next, id);
@@ -438,7 +382,7 @@ void MeetingRecorder::stop(const std::optional<MeetingAutoStopCountdown>& automa
     if (!m_activeMeetingID || m_isStopping)
         return;
     setIsStopping(true);
-    resetAutoStop();
+    emit observationReset();
     live().stop();
     cancelMeetingStoreTask(m_recordingTask);
     TaskHandle task = std::make_shared<Task>();
@@ -550,14 +494,6 @@ void MeetingRecorder::trimmed(const MeetingCapturedAudio& audio, double cutoff,
                      });
 }
 
-void MeetingRecorder::keepRecording()
-{
-    if (!m_activeMeetingID || m_isStopping || !m_autoStopCountdown)
-        return;
-    m_autoStop.keepRecording();
-    setAutoStopCountdown(std::nullopt);
-}
-
 void MeetingRecorder::stopForQuit(std::function<void()> done)
 {
     QPointer<MeetingRecorder> self(this);
@@ -573,146 +509,6 @@ void MeetingRecorder::stopForQuit(std::function<void()> done)
             self->live().whenCleanedUp(done);
         });
     });
-}
-
-// MARK: automatic stop
-
-bool MeetingRecorder::autoStopIfNeeded(const QUuid& id, const MeetingAudioCaptureStatus& status)
-{
-    if (m_activeMeetingID != id || m_isStopping || m_isChangingPause)
-        return false;
-    const ReferenceDate now = m_clock.now();
-    refreshEventEnd(id, now);
-    MeetingAutoStopSample sample;
-    sample.now = now;
-    sample.elapsed = status.elapsed;
-    sample.isPaused = status.isPaused;
-    sample.microphoneLevel = status.microphoneLevel;
-    sample.systemLevel = status.systemLevel;
-    sample.call = m_detectedCall;
-    sample.callHoldsMicrophone = m_callHoldsMicrophone;
-    sample.scheduledEnd = m_activeEventEnd;
-    const std::optional<MeetingAutoStopCountdown> fired = m_autoStop.update(sample, m_stopsWhenCallEnds);
-    setAutoStopCountdown(m_autoStop.countdown());
-    if (!fired)
-        return false;
-    stop(fired);
-    return true;
-}
-
-void MeetingRecorder::resetAutoStop()
-{
-    m_autoStop = MeetingAutoStopMonitor(m_autoStopTiming);
-    setAutoStopCountdown(std::nullopt);
-    cancelMeetingStoreTask(m_eventEndTask);
-    m_activeEventEnd.reset();
-    m_eventEndCheckedAt.reset();
-}
-
-void MeetingRecorder::refreshEventEnd(const QUuid& id, ReferenceDate now)
-{
-    if (m_eventEndTask)
-        return;
-    if (m_eventEndCheckedAt && now.secondsSince(*m_eventEndCheckedAt) < kEventEndThrottle)
-        return;
-    const MeetingRecord* r = m_records.record(id);
-    if (!r || !r->event.occurrenceStart || (!r->event.calendarItemIdentifier && !r->event.externalIdentifier))
-        return;
-    m_eventEndCheckedAt = now;
-    TaskHandle task = std::make_shared<Task>();
-    m_eventEndTask = task;
-    QPointer<MeetingRecorder> self(this);
-    m_eventEndDate(r->event, [self, task, id](std::optional<ReferenceDate> end) {
-        if (!self || task->cancellation.isCancelled() || self->m_activeMeetingID != id)
-            return;
-        finishMeetingStoreTask(self->m_eventEndTask, task);
-        if (end)
-            self->m_activeEventEnd = end;
-    });
-}
-
-// MARK: call offers
-
-void MeetingRecorder::updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone)
-{
-    m_callHoldsMicrophone = holdingMicrophone;
-    if (m_detectedCall != call) {
-        m_detectedCall = call;
-        emit detectedCallChanged();
-    }
-    refreshCallOffer();
-}
-
-void MeetingRecorder::refreshCallOffer()
-{
-    if (!m_detectedCall) {
-        m_handledCalls.clear();
-        cancelMeetingStoreTask(m_callOfferTask);
-        setCallOffer(std::nullopt);
-        return;
-    }
-    const MeetingDetectedCall call = *m_detectedCall;
-    if (isRecording())
-        m_handledCalls.insert(call.startedAt.seconds);
-    const bool handled = m_handledCalls.contains(call.startedAt.seconds);
-    const bool offered = !handled && m_offersToRecordCalls && !m_records.isQuitting() && !m_records.isLoading() && !m_isStopping
-        && !isRecording() && !m_isStarting && !m_callStartTask && canStartRecording() && !m_scheduledStartPending();
-    setCallOffer(offered ? std::optional<MeetingDetectedCall>(call) : std::nullopt);
-    if (handled) {
-        cancelMeetingStoreTask(m_callOfferTask);
-    } else if (!m_callOfferTask) {
-        m_callOfferTask = std::make_shared<Task>();
-        scheduleCallOfferRecheck(m_callOfferTask);
-    }
-}
-
-void MeetingRecorder::scheduleCallOfferRecheck(const TaskHandle& task)
-{
-    task->timer = m_scheduler.after(seconds(kCallOfferRecheck), [this, weak = std::weak_ptr<Task>(task)] {
-        TaskHandle task = weak.lock();
-        if (!task || task->cancellation.isCancelled())
-            return;
-        refreshCallOffer();
-        if (m_callOfferTask == task)
-            scheduleCallOfferRecheck(task);
-    });
-}
-
-void MeetingRecorder::recordDetectedCall()
-{
-    const std::optional<MeetingDetectedCall> call = m_callOffer ? m_callOffer : m_detectedCall;
-    if (!call)
-        return;
-    if (m_callStartTask || isRecording() || m_isStarting || m_records.isQuitting())
-        return;
-    m_handledCalls.insert(call->startedAt.seconds);
-    setCallOffer(std::nullopt);
-    TaskHandle task = std::make_shared<Task>();
-    m_callStartTask = task;
-    QPointer<MeetingRecorder> self(this);
-    m_ongoingCallEvent([self, task, call](OngoingCallEvent answer) {
-        if (!self)
-            return;
-        finishMeetingStoreTask(self->m_callStartTask, task);
-        if (self->isRecording() || self->m_isStarting || self->m_records.isQuitting())
-            return;
-        MeetingEventContext event;
-        if (answer) {
-            event = answer->first;
-        } else {
-            event.title = QCoreApplication::translate("MeetingStore", "%1 call").arg(call->appName);
-        }
-        self->start(event);
-    });
-}
-
-void MeetingRecorder::dismissCallOffer()
-{
-    const std::optional<MeetingDetectedCall> call = m_callOffer ? m_callOffer : m_detectedCall;
-    if (!call)
-        return;
-    m_handledCalls.insert(call->startedAt.seconds);
-    refreshCallOffer();
 }
 
 // MARK: marked moments

@@ -1,18 +1,14 @@
 #pragma once
-// The one meeting recording from its start to its stop: pause, marked moments, the live
-// transcript, the automatic stop, and call offers from call detection. A stopped meeting
-// goes to the analysis queue once the live transcript has let go of its decoders. Main thread
-// only; every completion from the repository or the capture re-checks the state it depends on
-// before it writes.
+// The one meeting recording from its start to its stop: pause, marked moments and the live
+// transcript. A stopped meeting goes to the analysis queue once the live transcript has let
+// go of its decoders. Main thread only; every completion from the repository or the capture
+// re-checks the state it depends on before it writes.
 
 #include "Core/Clock.h"
-#include "Meetings/CallDetection/MeetingAutoStopMonitor.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
 #include "Meetings/Store/MeetingRecordingControl.h"
 #include "Meetings/Store/MeetingStoreServices.h"
 #include "Meetings/Store/MeetingStoreTask.h"
-
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -27,7 +23,7 @@ struct MeetingRecorderParts {
     MeetingRecordKeeper& records;
     // Where a stopped meeting is queued, and the models a started one will need.
     MeetingProcessing& processing;
-    std::unique_ptr<MeetingCaptureControl> capture;
+    std::shared_ptr<MeetingCaptureControl> capture;
     const Clock& clock;
     Scheduler& scheduler;
     // Builds the live transcript on first use; none (NoMeetingLiveTranscript) when empty.
@@ -37,8 +33,6 @@ struct MeetingRecorderParts {
     std::function<QStringList(const QStringList& attendees)> vocabularyNames;
     // Opens a meeting link; false when it refused or failed. None: no link opens.
     std::function<bool(const QUrl&)> openLink;
-    // Stops meeting playback before a recording starts.
-    std::function<void()> stopPlayback;
 };
 
 class MeetingRecorder final : public MeetingRecordingControl {
@@ -47,9 +41,6 @@ public:
     static constexpr double kMarkWindow = 2;           // seconds of recording time
     static constexpr double kMarkShownFor = 2.5;       // seconds
     static constexpr double kObservationPeriod = 1;    // seconds between capture samples
-    static constexpr double kCallOfferRecheck = 5;     // seconds
-    static constexpr double kEventEndThrottle = 120;   // seconds between event-end lookups
-    static MeetingAutoStopMonitor::Timing autoStopTimingDefault() { return {15, 180, 300, 60, 2, 0.008f}; }
 
     explicit MeetingRecorder(MeetingRecorderParts parts, QObject* parent = nullptr);
     ~MeetingRecorder() override;
@@ -73,27 +64,7 @@ public:
     // "The meeting link couldn’t be opened." when it does not open.
     void join(const QUrl& url) override;
 
-    std::optional<MeetingDetectedCall> callOffer() const override { return m_callOffer; }
-    void dismissCallOffer() override;
-    void recordDetectedCall() override;
-    std::optional<MeetingAutoStopCountdown> autoStopCountdown() const override { return m_autoStopCountdown; }
-    void keepRecording() override;
-
-    bool wantsCallDetection() const override { return m_offersToRecordCalls || isRecording(); }
-    void setOffersToRecordCalls(bool offers) override;
-    bool stopsWhenCallEnds() const override { return m_stopsWhenCallEnds; }
-    void setStopsWhenCallEnds(bool stops) override;
-    const std::optional<MeetingDetectedCall>& detectedCall() const override { return m_detectedCall; }
-    void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone) override;
-    void refreshCallOffer() override;
-    void setOngoingCallEvent(OngoingCallEventHook hook) override { m_ongoingCallEvent = std::move(hook); }
-    void setEventEndDate(EventEndHook hook) override { m_eventEndDate = std::move(hook); }
-    void setScheduledStartPending(std::function<bool()> pending) override
-    {
-        m_scheduledStartPending = std::move(pending);
-    }
-
-    MeetingLiveTranscriptFeed& liveTranscriptFeed() { return m_liveTranscriptFeed; }
+    MeetingLiveTranscriptFeed* liveTranscriptFeed() override { return &m_liveTranscriptFeed; }
 
     // A start, a recording or a stop is under way.
     bool isBusy() const { return m_isStarting || m_isStopping || isRecording(); }
@@ -114,11 +85,7 @@ private:
     void setIsStopping(bool value);
     void setIsPaused(bool value);
     void setIsChangingPause(bool value);
-    void setCallOffer(const std::optional<MeetingDetectedCall>& offer);
-    void setAutoStopCountdown(const std::optional<MeetingAutoStopCountdown>& countdown);
     void setMarkedMoment(const std::optional<MeetingBookmark>& moment);
-    void wantsCallDetectionMayHaveChanged();
-    void callOfferInputsChanged();
     MeetingLiveTranscript& live();
 
     void runStart(const TaskHandle& task, MeetingRecord record, MeetingStartCheck whileEligible);
@@ -134,21 +101,15 @@ private:
     void trimmed(const MeetingCapturedAudio& audio, double cutoff, std::function<void(MeetingCapturedAudio)> done);
     void endStop(const TaskHandle& task, const QUuid& id, bool queue);
 
-    bool autoStopIfNeeded(const QUuid& id, const MeetingAudioCaptureStatus& status);
-    void resetAutoStop();
-    void refreshEventEnd(const QUuid& id, ReferenceDate now);
-    void scheduleCallOfferRecheck(const TaskHandle& task);
-
     MeetingRecordKeeper& m_records;
     MeetingProcessing& m_processing;
-    std::unique_ptr<MeetingCaptureControl> m_capture;
+    std::shared_ptr<MeetingCaptureControl> m_capture;
     const Clock& m_clock;
     Scheduler& m_scheduler;
     std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
         m_makeLive;
     std::function<QStringList(const QStringList&)> m_vocabularyNames;
     std::function<bool(const QUrl&)> m_openLink;
-    std::function<void()> m_stopPlayback;
 
     // Published.
     std::optional<QUuid> m_activeMeetingID;
@@ -158,33 +119,13 @@ private:
     bool m_isPaused = false;
     bool m_isChangingPause = false;
     MeetingLiveTranscriptFeed m_liveTranscriptFeed;
-    std::optional<MeetingDetectedCall> m_detectedCall;
-    std::optional<MeetingDetectedCall> m_callOffer;
-    std::optional<MeetingAutoStopCountdown> m_autoStopCountdown;
     std::optional<MeetingBookmark> m_markedMoment;
-    bool m_offersToRecordCalls = true;
-    bool m_stopsWhenCallEnds = true;
-    bool m_wantedCallDetection = true;
-
-    // Hooks.
-    OngoingCallEventHook m_ongoingCallEvent = [](auto reply) { reply(std::nullopt); };
-    EventEndHook m_eventEndDate = [](const MeetingEventContext&, auto reply) { reply(std::nullopt); };
-    std::function<bool()> m_scheduledStartPending = [] { return false; };
 
     TaskHandle m_startTask;
     TaskHandle m_recordingTask;
     TaskHandle m_stopTask;
     TaskHandle m_pauseTask;
     qint64 m_recordingControlRevision = 0;
-    bool m_callHoldsMicrophone = false;
-    QSet<double> m_handledCalls; // start dates, in reference seconds
-    TaskHandle m_callStartTask;
-    TaskHandle m_callOfferTask;
-    MeetingAutoStopMonitor::Timing m_autoStopTiming = autoStopTimingDefault();
-    MeetingAutoStopMonitor m_autoStop{m_autoStopTiming};
-    std::optional<ReferenceDate> m_activeEventEnd;
-    std::optional<ReferenceDate> m_eventEndCheckedAt; // none: the distant past
-    TaskHandle m_eventEndTask;
     TaskHandle m_markTask;
     TaskHandle m_markedMomentTask;
     std::unique_ptr<MeetingLiveTranscript> m_live;

@@ -1,11 +1,10 @@
 #pragma once
 // The one meeting recording as the shell and the views drive it: start, pause, stop and
-// marked moments, call offers from call detection, the automatic stop and the last failure.
+// marked moments, and the last failure.
 
-#include "Core/Clock.h"
 #include "Core/RecordingStartGuard.h"
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
-#include "Meetings/CallDetection/MeetingDetectedCall.h"
+#include "Meetings/Capture/MeetingAudioCaptureStatus.h"
 #include "Meetings/Model/MeetingRecord.h"
 
 #include <QObject>
@@ -23,6 +22,8 @@ namespace korvel {
 // thread, with false to abandon the start.
 using MeetingStartCheck = std::function<void(std::function<void(bool)> answer)>;
 
+class MeetingLiveTranscriptFeed;
+
 class MeetingRecordingControl : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY activeMeetingIDChanged)
@@ -31,14 +32,7 @@ class MeetingRecordingControl : public QObject {
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(bool isChangingPause READ isChangingPause NOTIFY isChangingPauseChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
-    Q_PROPERTY(bool wantsCallDetection READ wantsCallDetection NOTIFY wantsCallDetectionChanged)
 public:
-    using OngoingCallEvent = std::optional<std::pair<MeetingEventContext, ReferenceDate>>;
-    // Each hook answers through `reply`, now or later, on the main thread.
-    using OngoingCallEventHook = std::function<void(std::function<void(OngoingCallEvent)> reply)>;
-    using EventEndHook =
-        std::function<void(const MeetingEventContext&, std::function<void(std::optional<ReferenceDate>)> reply)>;
-
     using QObject::QObject;
 
     // The meeting being recorded; nullopt when no meeting records.
@@ -70,38 +64,8 @@ public:
     virtual void markMoment() = 0;
     // Opens a meeting link; a failure shows in errorMessage().
     virtual void join(const QUrl& url) = 0;
-
-    // The detected call offered for recording; nullopt without an offer.
-    virtual std::optional<MeetingDetectedCall> callOffer() const = 0;
-    // Withdraws the current call offer; the call is not offered again.
-    virtual void dismissCallOffer() = 0;
-    // Records the offered (else the detected) call.
-    virtual void recordDetectedCall() = 0;
-    // The pending automatic stop of the running recording; nullopt when none is pending.
-    virtual std::optional<MeetingAutoStopCountdown> autoStopCountdown() const = 0;
-    // Cancels the pending automatic stop.
-    virtual void keepRecording() = 0;
-
-    // Call detection: the application keeps the two settings equal to the recording
-    // preferences, feeds the detector's call and installs the calendar hooks.
-    // The detector should run: offers to record calls are on, or a meeting records.
-    virtual bool wantsCallDetection() const = 0;
-    virtual void setOffersToRecordCalls(bool offers) = 0;
-    // The recording stops shortly after the detected call ends.
-    virtual bool stopsWhenCallEnds() const = 0;
-    virtual void setStopsWhenCallEnds(bool stops) = 0;
-    // The call that call detection reports now; nullopt without one.
-    virtual const std::optional<MeetingDetectedCall>& detectedCall() const = 0;
-    // The detected call and whether its application still holds the microphone.
-    virtual void updateCall(const std::optional<MeetingDetectedCall>& call, bool holdingMicrophone) = 0;
-    // Offers the detected call again unless it was handled or nothing may start now.
-    virtual void refreshCallOffer() = 0;
-    // The calendar event going on now, attached when the user records an offered call.
-    virtual void setOngoingCallEvent(OngoingCallEventHook hook) = 0;
-    // The calendar end of the recorded event.
-    virtual void setEventEndDate(EventEndHook hook) = 0;
-    // A scheduled start is pending: no call is offered meanwhile.
-    virtual void setScheduledStartPending(std::function<bool()> pending) = 0;
+    // The live transcript of the running recording; none where the recording keeps none.
+    virtual MeetingLiveTranscriptFeed* liveTranscriptFeed() { return nullptr; }
 
     bool isRecording() const { return activeMeetingID().has_value(); }
 
@@ -118,11 +82,10 @@ signals:
     void isChangingPauseChanged();
     void markedMomentChanged();
     void errorMessageChanged();
-    void callOfferChanged();
-    void autoStopCountdownChanged();
-    void wantsCallDetectionChanged();
-    void stopsWhenCallEndsChanged();
-    void detectedCallChanged();
+    // The capture's state, read once a second while `id` records and before it stops.
+    void captureObserved(const QUuid& id, const MeetingAudioCaptureStatus& status);
+    // The recording began to be observed, or began to stop.
+    void observationReset();
 
 private:
     RecordingStartGuard m_startGuard;

@@ -3,6 +3,7 @@
 // them all (quitting, updating).
 
 #include "Meetings/Store/MeetingActions.h"
+#include "Meetings/Store/MeetingCallWatch.h"
 #include "Meetings/Store/MeetingList.h"
 #include "Meetings/Store/MeetingPlaybackControl.h"
 #include "Meetings/Store/MeetingProcessing.h"
@@ -20,8 +21,10 @@ class MeetingStore : public QObject {
 public:
     using QObject::QObject;
 
-    // The one recording, its call offers and the automatic stop.
+    // The one recording.
     virtual MeetingRecordingControl& recording() = 0;
+    // Offers to record detected calls, and the automatic stop of the recording.
+    virtual MeetingCallWatch& callWatch() = 0;
     // The saved meetings and their edits.
     virtual MeetingList& list() = 0;
     // The analysis of saved meetings.
@@ -32,6 +35,7 @@ public:
     virtual MeetingActions& actions() = 0;
 
     const MeetingRecordingControl& recording() const { return const_cast<MeetingStore*>(this)->recording(); }
+    const MeetingCallWatch& callWatch() const { return const_cast<MeetingStore*>(this)->callWatch(); }
     const MeetingList& list() const { return const_cast<MeetingStore*>(this)->list(); }
     const MeetingProcessing& processing() const { return const_cast<MeetingStore*>(this)->processing(); }
 

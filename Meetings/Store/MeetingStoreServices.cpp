@@ -3,44 +3,8 @@
 #include "Core/KorvelError.h"
 
 #include "Meetings/Analysis/MeetingAnalyzer.h"
-#include "Meetings/Capture/MeetingAudioCapture.h"
 
 namespace korvel {
-
-MeetingAudioCaptureControl::MeetingAudioCaptureControl(MeetingAudioCapture& capture, std::shared_ptr<void> owner)
-    : m_owner(std::move(owner)), m_capture(capture)
-{
-}
-
-void MeetingAudioCaptureControl::start(const QString& directory, QObject* context, Completion<void> completion)
-{
-    m_capture.start(directory, context, std::move(completion));
-}
-
-void MeetingAudioCaptureControl::pause(QObject* context, Completion<void> completion)
-{
-    m_capture.pause(context, std::move(completion));
-}
-
-void MeetingAudioCaptureControl::resume(QObject* context, Completion<void> completion)
-{
-    m_capture.resume(context, std::move(completion));
-}
-
-void MeetingAudioCaptureControl::stop(QObject* context, Completion<MeetingCapturedAudio> completion)
-{
-    m_capture.stop(context, std::move(completion));
-}
-
-void MeetingAudioCaptureControl::cancel(QObject* context, Completion<void> completion)
-{
-    m_capture.cancel(context, std::move(completion));
-}
-
-void MeetingAudioCaptureControl::status(QObject* context, Completion<MeetingAudioCaptureStatus> completion)
-{
-    m_capture.status(context, std::move(completion));
-}
 
 MeetingAnalyzerService::MeetingAnalyzerService(std::shared_ptr<MeetingAnalyzer> analyzer)
     : m_analyzer(std::move(analyzer))

@@ -1,6 +1,6 @@
 #pragma once
 // What the meeting store drives besides the repository, each behind a small interface so
-// tests pass fakes: the two-track capture, the analysis and the live transcript.
+// tests pass fakes: the analysis and the live transcript (the capture's is MeetingCaptureControl).
 
 #include "Core/Cancellation.h"
 #include "Core/Outcome.h"
@@ -8,8 +8,7 @@
 #include "Meetings/Analysis/MeetingAnalysisAvailability.h"
 #include "Meetings/Analysis/MeetingAnalysisPipeline.h"
 #include "Meetings/Analysis/MeetingAnalysisProgress.h"
-#include "Meetings/Capture/MeetingAudioCaptureStatus.h"
-#include "Meetings/Capture/MeetingCapturedAudio.h"
+#include "Meetings/Capture/MeetingCaptureControl.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscript.h"
 
 #include <QList>
@@ -23,38 +22,6 @@
 namespace korvel {
 
 class MeetingAnalyzer;
-class MeetingAudioCapture;
-
-// The capture as MeetingAudioCapture offers it; every completion runs on `context`'s thread
-// and is dropped when `context` is gone.
-class MeetingCaptureControl {
-public:
-    template <typename T>
-    using Completion = std::function<void(Outcome<T>)>;
-    virtual ~MeetingCaptureControl() = default;
-    virtual void start(const QString& directory, QObject* context, Completion<void> completion) = 0;
-    virtual void pause(QObject* context, Completion<void> completion) = 0;
-    virtual void resume(QObject* context, Completion<void> completion) = 0;
-    virtual void stop(QObject* context, Completion<MeetingCapturedAudio> completion) = 0;
-    virtual void cancel(QObject* context, Completion<void> completion) = 0;
-    virtual void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion) = 0;
-};
-
-// The real capture; `owner` keeps whatever the capture's backends need alive.
-class MeetingAudioCaptureControl final : public MeetingCaptureControl {
-public:
-    MeetingAudioCaptureControl(MeetingAudioCapture& capture, std::shared_ptr<void> owner = {});
-    void start(const QString& directory, QObject* context, Completion<void> completion) override;
-    void pause(QObject* context, Completion<void> completion) override;
-    void resume(QObject* context, Completion<void> completion) override;
-    void stop(QObject* context, Completion<MeetingCapturedAudio> completion) override;
-    void cancel(QObject* context, Completion<void> completion) override;
-    void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion) override;
-
-private:
-    std::shared_ptr<void> m_owner;
-    MeetingAudioCapture& m_capture;
-};
 
 // What the analysis can do for a language; never fails.
 class MeetingAvailabilitySource {

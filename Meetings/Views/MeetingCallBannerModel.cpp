@@ -6,24 +6,24 @@ namespace korvel {
 
 QString MeetingCallBannerModel::message() const
 {
-    return hasOffer() ? meetingCallMessage(store()->recording().callOffer()->appName) : QString();
+    return hasOffer() ? meetingCallMessage(store()->callWatch().callOffer()->appName) : QString();
 }
 
 QString MeetingCallBannerModel::recordLabel() const
 {
-    return hasOffer() ? meetingCallRecordLabel(store()->recording().callOffer()->appName) : QString();
+    return hasOffer() ? meetingCallRecordLabel(store()->callWatch().callOffer()->appName) : QString();
 }
 
 void MeetingCallBannerModel::record()
 {
     if (store())
-        store()->recording().recordDetectedCall();
+        store()->callWatch().recordDetectedCall();
 }
 
 void MeetingCallBannerModel::dismiss()
 {
     if (store())
-        store()->recording().dismissCallOffer();
+        store()->callWatch().dismissCallOffer();
 }
 
 } // namespace korvel

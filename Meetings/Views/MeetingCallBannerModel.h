@@ -17,7 +17,7 @@ class MeetingCallBannerModel : public MeetingStoreView {
 public:
     using MeetingStoreView::MeetingStoreView;
 
-    bool hasOffer() const { return store() && store()->recording().callOffer().has_value(); }
+    bool hasOffer() const { return store() && store()->callWatch().callOffer().has_value(); }
     QString message() const;
     QString recordLabel() const;
     bool canRecord() const { return store() && !store()->recording().isStarting(); }

@@ -59,8 +59,8 @@ MeetingStripState MeetingRecordingStripModel::state() const
     const MeetingStore* s = store();
     if (!s)
         return meetingStripState({});
-    return meetingStripState({s->recording().isPaused(), s->recording().isStopping(), s->recording().isChangingPause(), s->recording().detectedCall(),
-                              s->recording().stopsWhenCallEnds()});
+    return meetingStripState({s->recording().isPaused(), s->recording().isStopping(), s->recording().isChangingPause(), s->callWatch().detectedCall(),
+                              s->callWatch().stopsWhenCallEnds()});
 }
 
 QString MeetingRecordingStripModel::elapsedText() const { return meetingDurationText(store() ? store()->recording().elapsed() : 0); }
@@ -79,12 +79,12 @@ QString MeetingRecordingStripModel::countdownText() const
 {
     if (!hasCountdown())
         return {};
-    return meetingCountdownText(meetingCountdownSeconds(store()->recording().autoStopCountdown()->deadline, m_clock->now()));
+    return meetingCountdownText(meetingCountdownSeconds(store()->callWatch().autoStopCountdown()->deadline, m_clock->now()));
 }
 
 QString MeetingRecordingStripModel::countdownMessage() const
 {
-    return hasCountdown() ? store()->recording().autoStopCountdown()->message() : QString();
+    return hasCountdown() ? store()->callWatch().autoStopCountdown()->message() : QString();
 }
 
 bool MeetingRecordingStripModel::showsRestore() const
@@ -113,7 +113,7 @@ void MeetingRecordingStripModel::markMoment()
 void MeetingRecordingStripModel::keepRecording()
 {
     if (store())
-        store()->recording().keepRecording();
+        store()->callWatch().keepRecording();
 }
 
 void MeetingRecordingStripModel::restorePeek()

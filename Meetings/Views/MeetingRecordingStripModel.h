@@ -62,7 +62,7 @@ public:
     bool canMark() const { return store() && state().canMark; }
     QString markTitle() const;
     QString markSymbol() const;
-    bool hasCountdown() const { return store() && store()->recording().autoStopCountdown().has_value(); }
+    bool hasCountdown() const { return store() && store()->callWatch().autoStopCountdown().has_value(); }
     QString countdownText() const;
     QString countdownMessage() const;
     bool showsRestore() const;

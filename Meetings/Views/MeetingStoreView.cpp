@@ -20,10 +20,12 @@ void MeetingStoreView::setStore(QObject* object)
         for (auto signal : {&MeetingRecordingControl::activeMeetingIDChanged, &MeetingRecordingControl::elapsedChanged,
                             &MeetingRecordingControl::isStartingChanged, &MeetingRecordingControl::errorMessageChanged,
                             &MeetingRecordingControl::isStoppingChanged, &MeetingRecordingControl::isPausedChanged,
-                            &MeetingRecordingControl::callOfferChanged, &MeetingRecordingControl::autoStopCountdownChanged,
-                            &MeetingRecordingControl::isChangingPauseChanged, &MeetingRecordingControl::detectedCallChanged,
-                            &MeetingRecordingControl::stopsWhenCallEndsChanged, &MeetingRecordingControl::markedMomentChanged})
+                            &MeetingRecordingControl::isChangingPauseChanged, &MeetingRecordingControl::markedMomentChanged})
             m_connections.append(connect(recording, signal, this, relay));
+        MeetingCallWatch* calls = &store->callWatch();
+        for (auto signal : {&MeetingCallWatch::callOfferChanged, &MeetingCallWatch::autoStopCountdownChanged,
+                            &MeetingCallWatch::detectedCallChanged, &MeetingCallWatch::stopsWhenCallEndsChanged})
+            m_connections.append(connect(calls, signal, this, relay));
         MeetingList* list = &store->list();
         for (auto signal : {&MeetingList::recordsChanged, &MeetingList::deletingIDsChanged, &MeetingList::isLoadingChanged,
                             &MeetingList::saveFailuresChanged})

@@ -5,10 +5,12 @@
 #include "Modules/Calendar/CalendarConnectionState.h"
 #include "Modules/Calendar/CalendarEventFocus.h"
 #include "Modules/Calendar/CalendarUpcomingEvent.h"
+#include "Platform/Calendar/CalendarEvent.h"
 
 #include <QObject>
 
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -40,10 +42,17 @@ public:
     virtual void reloadSelectedDayEvents() = 0;
     // Recomputes the next event for `now` and publishes it.
     virtual void reloadUpcomingEvent(ReferenceDate now) = 0;
+    // The events of the selected day; none where the store keeps no day.
+    virtual const std::vector<CalendarEvent>& events() const
+    {
+        static const std::vector<CalendarEvent> none;
+        return none;
+    }
 
 signals:
     void connectionStateChanged();
     void nextEventChanged();
+    void eventsChanged();
 };
 
 } // namespace korvel

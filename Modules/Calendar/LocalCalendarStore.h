@@ -75,7 +75,7 @@ public:
     // The selected day's events by start. A series with more occurrences than one query gives
     // (CalendarSource::kMaxOccurrencesPerSeries) is there from its first on, or today from the
     // one under way on.
-    const std::vector<CalendarEvent>& events() const { return m_events; }
+    const std::vector<CalendarEvent>& events() const override { return m_events; }
     // A query of the day or of the next event is under way: the lists may still be those of
     // before it, and change when it completes.
     bool isLoading() const { return m_pendingQueries > 0; }
@@ -115,7 +115,6 @@ public:
 signals:
     void selectedDateChanged();
     void nowChanged();
-    void eventsChanged();
     void focusRequestChanged();
     void loadingChanged();
 

@@ -95,7 +95,8 @@ public:
     Q_INVOKABLE void toggleFavouriteEntry(qint64 id);
     Q_INVOKABLE void removeEntry(qint64 id);
     // The page's entry with that id, if any.
-    std::optional<ClipboardEntry> entry(qint64 id) const;
+    std::optional<ClipboardEntry> entry(qint64 id) const override;
+    bool keepsHistory() const override { return true; }
 
     // Takes in a change of the clipboard, as the reader announces it. An image is prepared
     // on a worker; captures are stored in the order they were seen.

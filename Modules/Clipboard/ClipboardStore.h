@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace korvel {
 
 class ClipboardStore : public QObject {
@@ -27,6 +29,14 @@ public:
     virtual QString errorMessage() const = 0;
     // Shows a failure of the caller (a paste that did not happen) in the panel.
     virtual void setErrorMessage(const QString& message) = 0;
+    // The store keeps the history the clipboard view pages through.
+    virtual bool keepsHistory() const { return false; }
+    // The entry with this id on the page the clipboard view shows; nullopt when there is none.
+    virtual std::optional<ClipboardEntry> entry(qint64 id) const
+    {
+        (void)id;
+        return std::nullopt;
+    }
 
 signals:
     void countChanged();

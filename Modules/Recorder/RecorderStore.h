@@ -3,6 +3,7 @@
 // guard are set from outside, so they live here.
 
 #include "Core/RecordingStartGuard.h"
+#include "Modules/Recorder/RecorderSpeechModelState.h"
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,17 @@ public:
     // Ends the voice recording and finishes its file before returning; nothing without one.
     virtual void stopRecording() {}
 
+    // The store transcribes with a speech model, whose state speechModelState() gives.
+    virtual bool hasSpeechModel() const { return false; }
+    // Where the speech model for the transcription language stands.
+    virtual const RecorderSpeechModelState& speechModelState() const
+    {
+        static const RecorderSpeechModelState none;
+        return none;
+    }
+    // Installs the speech model; nothing unless the state is downloadRequired.
+    virtual void downloadOnDeviceLanguageModel() {}
+
     // Asked before a voice recording starts; false leaves the store idle.
     bool canStartRecording() const { return m_startGuard.allows(); }
     void setCanStartRecording(std::function<bool()> check) { m_startGuard.install(std::move(check)); }
@@ -60,6 +72,7 @@ signals:
     void hasMeetingRecordingChanged();
     void meetingElapsedChanged();
     void isBusyForUpdateChanged();
+    void speechModelStateChanged();
 
 private:
     RecordingStartGuard m_startGuard;

@@ -117,9 +117,9 @@ public:
     void stopPlayback();
 
     // Transcription. A start while recording does nothing; a new start supersedes the run.
-    const RecorderSpeechModelState& speechModelState() const { return m_speechModelState; }
-    // Installs the speech model; nothing unless the state is downloadRequired.
-    void downloadOnDeviceLanguageModel();
+    bool hasSpeechModel() const override { return true; }
+    const RecorderSpeechModelState& speechModelState() const override { return m_speechModelState; }
+    void downloadOnDeviceLanguageModel() override;
     std::optional<QUuid> transcribingRecordingID() const { return m_transcribingRecordingID; }
     void transcribeSelected();
     void transcribe(const RecorderRecording& recording);
@@ -138,7 +138,6 @@ signals:
     void playbackChanged();
     void selectionChanged();
     void meterLevelsChanged();
-    void speechModelStateChanged();
     void transcribingRecordingChanged();
 
 private:

@@ -50,16 +50,16 @@ public:
     RemindersConnectionState connectionState() const override { return m_state; }
     bool isLoading() const override { return m_isLoading; }
 
-    const std::vector<ReminderList>& lists() const { return m_lists; }
+    const std::vector<ReminderList>& lists() const override { return m_lists; }
     const std::optional<QString>& error() const override { return m_error; }
-    void setError(std::optional<QString> error);
-    const QString& selectedListID() const { return m_selectedListID; }
-    void setSelectedListID(const QString& identifier);
-    const std::optional<QString>& selectedReminderID() const { return m_selectedReminderID; }
-    void setSelectedReminderID(std::optional<QString> identifier);
+    void setError(std::optional<QString> error) override;
+    const QString& selectedListID() const override { return m_selectedListID; }
+    void setSelectedListID(const QString& identifier) override;
+    const std::optional<QString>& selectedReminderID() const override { return m_selectedReminderID; }
+    void setSelectedReminderID(std::optional<QString> identifier) override;
     const LinkedReminderStates& linkedReminderStates() const override { return m_linkedStates; }
 
-    std::vector<Reminder> visibleReminders() const;
+    std::vector<Reminder> visibleReminders() const override;
     std::vector<ReminderList> writableLists() const override;
     // The selected list when writable, else the default-list setting when that list is
     // writable, else the first writable list; empty when nothing can be written.
@@ -83,10 +83,6 @@ public:
     static QString notLoadedMessage();
     static QString chooseWritableListMessage();
     static QString readOnlyListMessage();
-
-signals:
-    void selectedListIDChanged();
-    void selectedReminderIDChanged();
 
 private:
     CalendarAccess access() const;

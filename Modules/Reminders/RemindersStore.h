@@ -39,6 +39,8 @@ public:
         static const std::optional<QString> none;
         return none;
     }
+    // Replaces the failure text; the reminders view clears it when the user dismisses it.
+    virtual void setError(std::optional<QString> error) { (void)error; }
 
     // The list new reminders go to; empty when no list can be written.
     virtual QString defaultListID() const { return {}; }
@@ -57,6 +59,29 @@ public:
     // Lets the user choose another reminders folder.
     virtual void chooseRemindersFolder() {}
 
+    // The reminder lists; none where the store keeps no lists.
+    virtual const std::vector<ReminderList>& lists() const
+    {
+        static const std::vector<ReminderList> none;
+        return none;
+    }
+    // The reminders of the selected list, or every reminder when no list is selected.
+    virtual std::vector<Reminder> visibleReminders() const { return {}; }
+    // The list the reminders view shows; empty for every list.
+    virtual const QString& selectedListID() const
+    {
+        static const QString none;
+        return none;
+    }
+    virtual void setSelectedListID(const QString& identifier) { (void)identifier; }
+    // The reminder the reminders view shows selected; nullopt when none.
+    virtual const std::optional<QString>& selectedReminderID() const
+    {
+        static const std::optional<QString> none;
+        return none;
+    }
+    virtual void setSelectedReminderID(std::optional<QString> identifier) { (void)identifier; }
+
     // The reminder's due date; nullopt when it has none.
     static std::optional<ReferenceDate> dueDate(const Reminder& reminder) { return reminder.dueDate; }
 
@@ -66,6 +91,8 @@ signals:
     void isLoadingChanged();
     void listsChanged();
     void errorChanged();
+    void selectedListIDChanged();
+    void selectedReminderIDChanged();
 };
 
 } // namespace korvel

@@ -21,7 +21,7 @@ ReferenceDate now()
 }
 } // namespace
 
-RemindersViewModel::RemindersViewModel(LocalRemindersStore& store, RemindersMeetingHooks hooks, QObject* parent)
+RemindersViewModel::RemindersViewModel(RemindersStore& store, RemindersMeetingHooks hooks, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_hooks(std::move(hooks))
@@ -34,10 +34,10 @@ RemindersViewModel::RemindersViewModel(LocalRemindersStore& store, RemindersMeet
     for (auto signal : {&RemindersStore::connectionStateChanged, &RemindersStore::isLoadingChanged,
                         &RemindersStore::listsChanged, &RemindersStore::errorChanged})
         QObject::connect(&store, signal, this, &RemindersViewModel::changed);
-    for (auto signal : {&LocalRemindersStore::selectedListIDChanged, &LocalRemindersStore::selectedReminderIDChanged})
+    for (auto signal : {&RemindersStore::selectedListIDChanged, &RemindersStore::selectedReminderIDChanged})
         QObject::connect(&store, signal, this, &RemindersViewModel::changed);
     QObject::connect(&store, &RemindersStore::remindersChanged, this, &RemindersViewModel::remindersChanged);
-    QObject::connect(&store, &LocalRemindersStore::listsChanged, this, &RemindersViewModel::composerChanged);
+    QObject::connect(&store, &RemindersStore::listsChanged, this, &RemindersViewModel::composerChanged);
 }
 
 void RemindersViewModel::remindersChanged()

@@ -3,7 +3,7 @@
 // the composer's fields and the stale-selection rule. Every text and rule comes from
 // RemindersViewRules. Main thread only.
 
-#include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersStore.h"
 #include "Modules/Reminders/ReminderListOptionsModel.h"
 #include "Modules/Reminders/ReminderRowModel.h"
 #include "Modules/Reminders/RemindersViewRules.h"
@@ -64,9 +64,9 @@ class RemindersViewModel final : public QObject {
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY composerChanged)
 
 public:
-    RemindersViewModel(LocalRemindersStore& store, RemindersMeetingHooks hooks, QObject* parent = nullptr);
+    RemindersViewModel(RemindersStore& store, RemindersMeetingHooks hooks, QObject* parent = nullptr);
 
-    LocalRemindersStore& store() const { return m_store; }
+    RemindersStore& store() const { return m_store; }
     const reminders_view::Composer& composer() const { return m_composer; }
 
     QString screen() const;
@@ -125,7 +125,7 @@ private:
     // The visible reminders and the lists as rows, row by row.
     void publishRows();
 
-    LocalRemindersStore& m_store;
+    RemindersStore& m_store;
     RemindersMeetingHooks m_hooks;
     ReminderRowModel m_rows;
     ReminderListOptionsModel m_listOptions;

@@ -1,6 +1,6 @@
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
 
-#include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Recorder/RecorderStore.h"
 #include "Settings/Pages/SpeechPageRules.h"
 
 namespace korvel {
@@ -11,10 +11,10 @@ KorvelSpeechModelStatus::KorvelSpeechModelStatus(RecorderSpeechModelState state,
 {
 }
 
-KorvelSpeechModelStatus::KorvelSpeechModelStatus(VoiceRecorderStore& store, QObject* parent)
+KorvelSpeechModelStatus::KorvelSpeechModelStatus(RecorderStore& store, QObject* parent)
     : KorvelSpeechModelStatus(store.speechModelState(), [&store] { store.downloadOnDeviceLanguageModel(); }, parent)
 {
-    connect(&store, &VoiceRecorderStore::speechModelStateChanged, this,
+    connect(&store, &RecorderStore::speechModelStateChanged, this,
             [this, &store] { setState(store.speechModelState()); });
 }
 

@@ -11,7 +11,7 @@
 
 namespace korvel {
 
-class VoiceRecorderStore;
+class RecorderStore;
 
 class KorvelSpeechModelStatus : public QObject {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     explicit KorvelSpeechModelStatus(RecorderSpeechModelState state, std::function<void()> download,
                                      QObject* parent = nullptr);
     // Follows the store's state; the store outlives the status.
-    explicit KorvelSpeechModelStatus(VoiceRecorderStore& store, QObject* parent = nullptr);
+    explicit KorvelSpeechModelStatus(RecorderStore& store, QObject* parent = nullptr);
 
     const RecorderSpeechModelState& state() const { return m_state; }
     void setState(const RecorderSpeechModelState& state);

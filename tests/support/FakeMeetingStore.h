@@ -56,6 +56,15 @@ public:
         }
         void markMoment() override { m.calls << QStringLiteral("markMoment"); }
         void join(const QUrl& url) override { m.calls << QStringLiteral("join %1").arg(url.toString()); }
+
+    private:
+        FakeMeetingStore& m;
+    };
+
+    // Call offers and the automatic stop: the state below, requests noted in `calls`.
+    class Calls final : public MeetingCallWatch {
+    public:
+        explicit Calls(FakeMeetingStore& store) : m(store) {}
         std::optional<MeetingDetectedCall> callOffer() const override { return m.offer; }
         void dismissCallOffer() override
         {
@@ -175,6 +184,7 @@ public:
     std::function<void(const MeetingRecord&, const QString&)> exports;
 
     Recording& recording() override { return m_recording; }
+    Calls& callWatch() override { return m_calls; }
     List& list() override { return m_list; }
     Processing& processing() override { return m_processing; }
     bool isBusyForUpdate() const override { return active || starting || stopping; }
@@ -288,14 +298,14 @@ public:
     void setStopping(bool v) { assign(&m_recording, stopping, v, &MeetingRecordingControl::isStoppingChanged); }
     void setPaused(bool v) { assign(&m_recording, paused, v, &MeetingRecordingControl::isPausedChanged); }
     void setError(std::optional<QString> text) { assign(&m_recording, error, std::move(text), &MeetingRecordingControl::errorMessageChanged); }
-    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(&m_recording, offer, std::move(call), &MeetingRecordingControl::callOfferChanged); }
+    void setCallOffer(std::optional<MeetingDetectedCall> call) { assign(&m_calls, offer, std::move(call), &MeetingCallWatch::callOfferChanged); }
     void setLoading(bool v) { assign(&m_list, loading, v, &MeetingList::isLoadingChanged); }
     void setChangingPause(bool v) { assign(&m_recording, changingPause, v, &MeetingRecordingControl::isChangingPauseChanged); }
     void setDetectedCall(std::optional<MeetingDetectedCall> call)
     {
-        assign(&m_recording, detected, std::move(call), &MeetingRecordingControl::detectedCallChanged);
+        assign(&m_calls, detected, std::move(call), &MeetingCallWatch::detectedCallChanged);
     }
-    void setStopsWhenCallEnds(bool v) { assign(&m_recording, stopsOnCallEnd, v, &MeetingRecordingControl::stopsWhenCallEndsChanged); }
+    void setStopsWhenCallEnds(bool v) { assign(&m_calls, stopsOnCallEnd, v, &MeetingCallWatch::stopsWhenCallEndsChanged); }
     void setMarked(std::optional<MeetingBookmark> value) { assign(&m_recording, marked, std::move(value), &MeetingRecordingControl::markedMomentChanged); }
     void setModelState(MeetingSpeakerModelState state)
     {
@@ -318,7 +328,7 @@ public:
     void setPlaying(std::optional<QUuid> id, bool sounding) { player.setPlaying(id, sounding); }
     void setCountdown(std::optional<MeetingAutoStopCountdown> value)
     {
-        assign(&m_recording, countdown, std::move(value), &MeetingRecordingControl::autoStopCountdownChanged);
+        assign(&m_calls, countdown, std::move(value), &MeetingCallWatch::autoStopCountdownChanged);
     }
 
     struct PendingStart {
@@ -356,6 +366,7 @@ public:
     FakeMeetingPlayback player{calls};
     Actions m_actions{*this};
     Recording m_recording{*this};
+    Calls m_calls{*this};
     List m_list{*this};
     Processing m_processing{*this};
     std::function<bool(const MeetingReminderDraft&)> savesReminder;

@@ -71,6 +71,15 @@ public:
         void stop(const std::optional<MeetingAutoStopCountdown>&) override {}
         void markMoment() override {}
         void join(const QUrl&) override {}
+
+    private:
+        const SampleMeetingStore& m;
+    };
+
+    // The call offer and the countdown show the sample state; nothing is recorded or stopped.
+    class Calls final : public MeetingCallWatch {
+    public:
+        explicit Calls(const SampleMeetingStore& store) : m(store) {}
         std::optional<MeetingDetectedCall> callOffer() const override { return m.m_offer; }
         void dismissCallOffer() override {}
         void recordDetectedCall() override {}
@@ -143,6 +152,7 @@ public:
     };
 
     Recording& recording() override { return m_recording; }
+    Calls& callWatch() override { return m_calls; }
     List& list() override { return m_list; }
     Processing& processing() override { return m_processing; }
     bool isBusyForUpdate() const override { return false; }
@@ -169,6 +179,7 @@ private:
     std::optional<double> m_progress;
     std::optional<QString> m_reason;
     Recording m_recording{*this};
+    Calls m_calls{*this};
     List m_list{*this};
     Processing m_processing{*this};
 };

@@ -488,7 +488,7 @@ void DockActivityModel::dismissPeek(const QString& moduleID)
         } else if (m_callOffer) {
             m_dismissedCall = m_callOffer->startedAt;
             if (m_meetings)
-                m_meetings->recording().dismissCallOffer();
+                m_meetings->callWatch().dismissCallOffer();
         }
     }
     if (moduleID == kMedia)

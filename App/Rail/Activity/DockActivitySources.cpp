@@ -77,13 +77,14 @@ void DockMeetingSource::start()
     connect(control, &MeetingRecordingControl::isPausedChanged, this, recording);
     recording();
 
-    auto attention = [this, control] {
-        const std::optional<MeetingAutoStopCountdown> countdown = control->autoStopCountdown();
-        emit attentionChanged(control->callOffer(),
+    MeetingCallWatch* calls = &m_store.callWatch();
+    auto attention = [this, calls] {
+        const std::optional<MeetingAutoStopCountdown> countdown = calls->autoStopCountdown();
+        emit attentionChanged(calls->callOffer(),
                               countdown ? std::optional<ReferenceDate>(countdown->deadline) : std::nullopt);
     };
-    connect(control, &MeetingRecordingControl::callOfferChanged, this, attention);
-    connect(control, &MeetingRecordingControl::autoStopCountdownChanged, this, attention);
+    connect(calls, &MeetingCallWatch::callOfferChanged, this, attention);
+    connect(calls, &MeetingCallWatch::autoStopCountdownChanged, this, attention);
     attention();
 }
 

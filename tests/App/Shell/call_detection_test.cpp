@@ -22,22 +22,8 @@ using namespace korvel::test;
 namespace {
 
 // Logs what the wiring hands to the store.
-class CallLogStore final : public MeetingRecordingControl {
+class CallLogStore final : public MeetingCallWatch {
 public:
-    std::optional<QUuid> activeMeetingID() const override { return std::nullopt; }
-    double elapsed() const override { return 0; }
-    bool isStarting() const override { return false; }
-    bool isStopping() const override { return false; }
-    bool isPaused() const override { return false; }
-    bool isChangingPause() const override { return false; }
-    const std::optional<MeetingBookmark>& markedMoment() const override { return m_noMoment; }
-    std::optional<QString> errorMessage() const override { return std::nullopt; }
-    void setErrorMessage(const std::optional<QString>&) override {}
-    void start(const MeetingEventContext&, MeetingStartCheck) override {}
-    void togglePause() override {}
-    void stop(const std::optional<MeetingAutoStopCountdown>&) override {}
-    void markMoment() override {}
-    void join(const QUrl&) override {}
     std::optional<MeetingDetectedCall> callOffer() const override { return std::nullopt; }
     void dismissCallOffer() override {}
     void recordDetectedCall() override {}
@@ -71,7 +57,6 @@ public:
     std::function<bool()> pending;
 
 private:
-    std::optional<MeetingBookmark> m_noMoment;
     std::optional<MeetingDetectedCall> m_noCall;
 };
 
@@ -183,7 +168,7 @@ TEST(KorvelCallDetection, HooksAskTheScheduleAndAnswerNothingOnceItIsGone)
     MeetingEventContext event;
     event.title = QStringLiteral("Review");
     QStringList answers;
-    f.store.ongoing([&](MeetingRecordingControl::OngoingCallEvent answer) {
+    f.store.ongoing([&](MeetingCallWatch::OngoingCallEvent answer) {
         answers << (answer ? answer->first.title + QStringLiteral(" until %1").arg(answer->second.seconds)
                            : QStringLiteral("none"));
     });
@@ -194,7 +179,7 @@ TEST(KorvelCallDetection, HooksAskTheScheduleAndAnswerNothingOnceItIsGone)
     EXPECT_EQ(f.schedule->asked, (QStringList{"ongoing 800000000 300", "end Review", "pending 800000000"}));
 
     delete f.schedule.data();
-    f.store.ongoing([&](MeetingRecordingControl::OngoingCallEvent answer) { answers << (answer ? "event" : "none"); });
+    f.store.ongoing([&](MeetingCallWatch::OngoingCallEvent answer) { answers << (answer ? "event" : "none"); });
     f.store.eventEnd(event, [&](std::optional<ReferenceDate> end) { answers << (end ? "end" : "none"); });
     EXPECT_FALSE(f.store.pending());
     EXPECT_EQ(answers, (QStringList{"Standup until 1200", "900", "none", "none"}));

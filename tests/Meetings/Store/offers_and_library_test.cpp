@@ -23,15 +23,15 @@ TEST_F(StoreTest, SilenceStopsTheRecordingEndToEnd)
     advance(10);
     capture->current.microphoneLevel = 0;
     advance(181);
-    ASSERT_TRUE(store->recording().autoStopCountdown());
-    EXPECT_EQ(store->recording().autoStopCountdown()->reason, MeetingStopReason::silence());
+    ASSERT_TRUE(store->callWatch().autoStopCountdown());
+    EXPECT_EQ(store->callWatch().autoStopCountdown()->reason, MeetingStopReason::silence());
     advance(16);
     ASSERT_TRUE(pumpUntil([&] { return !store->recording().isRecording(); }));
     settle();
     const MeetingRecord& record = store->list().records().first();
     EXPECT_EQ(record.id, id);
     EXPECT_EQ(record.stopReason, MeetingStopReason::silence());
-    EXPECT_FALSE(store->recording().autoStopCountdown());
+    EXPECT_FALSE(store->callWatch().autoStopCountdown());
 }
 
 TEST_F(StoreTest, KeepRecordingAndTheSwitchHoldTheCountdownOff)
@@ -39,17 +39,17 @@ TEST_F(StoreTest, KeepRecordingAndTheSwitchHoldTheCountdownOff)
     makeStore();
     startRecording(event());
     advance(195);
-    ASSERT_TRUE(store->recording().autoStopCountdown());
-    store->recording().keepRecording();
-    EXPECT_FALSE(store->recording().autoStopCountdown());
+    ASSERT_TRUE(store->callWatch().autoStopCountdown());
+    store->callWatch().keepRecording();
+    EXPECT_FALSE(store->callWatch().autoStopCountdown());
     advance(200); // silence stays disarmed until a sound
-    EXPECT_FALSE(store->recording().autoStopCountdown());
+    EXPECT_FALSE(store->callWatch().autoStopCountdown());
     EXPECT_TRUE(store->recording().isRecording());
     stopAndWait();
 
-    store->recording().setStopsWhenCallEnds(false);
+    store->callWatch().setStopsWhenCallEnds(false);
     startRecording(event());
-    QSignalSpy countdowns(&store->recording(), &MeetingRecordingControl::autoStopCountdownChanged);
+    QSignalSpy countdowns(&store->callWatch(), &MeetingCallWatch::autoStopCountdownChanged);
     advance(400);
     EXPECT_EQ(countdowns.count(), 0);
     EXPECT_TRUE(store->recording().isRecording());
@@ -59,7 +59,7 @@ TEST_F(StoreTest, TheEventEndIsAskedOnTheFirstPassThenEvery120Seconds)
 {
     makeStore();
     int asked = 0;
-    store->recording().setEventEndDate([&](const MeetingEventContext&, auto reply) {
+    store->callWatch().setEventEndDate([&](const MeetingEventContext&, auto reply) {
         ++asked;
         reply(std::nullopt);
     });
@@ -83,41 +83,41 @@ TEST_F(StoreTest, CallOffers)
 {
     makeStore();
     // Offered, declined, and never offered again while it lasts; a new call is offered.
-    store->recording().updateCall(call(100), false);
+    store->callWatch().updateCall(call(100), false);
     settle();
-    EXPECT_EQ(store->recording().callOffer(), call(100));
-    store->recording().dismissCallOffer();
-    EXPECT_FALSE(store->recording().callOffer());
-    store->recording().updateCall(call(100), true);
-    EXPECT_FALSE(store->recording().callOffer());
-    store->recording().updateCall(call(200), false);
-    EXPECT_EQ(store->recording().callOffer(), call(200));
+    EXPECT_EQ(store->callWatch().callOffer(), call(100));
+    store->callWatch().dismissCallOffer();
+    EXPECT_FALSE(store->callWatch().callOffer());
+    store->callWatch().updateCall(call(100), true);
+    EXPECT_FALSE(store->callWatch().callOffer());
+    store->callWatch().updateCall(call(200), false);
+    EXPECT_EQ(store->callWatch().callOffer(), call(200));
 
     // Blocked by the voice recorder, then offered within 5 s once it clears.
     bool voiceRecording = true;
     store->recording().setCanStartRecording([&] { return !voiceRecording; });
-    store->recording().updateCall(call(300), false);
-    EXPECT_FALSE(store->recording().callOffer());
+    store->callWatch().updateCall(call(300), false);
+    EXPECT_FALSE(store->callWatch().callOffer());
     voiceRecording = false;
     advance(5.1);
-    EXPECT_EQ(store->recording().callOffer(), call(300));
+    EXPECT_EQ(store->callWatch().callOffer(), call(300));
 
     // A call seen while a meeting records is not offered, even after the stop.
-    store->recording().updateCall(std::nullopt, false);
-    EXPECT_FALSE(store->recording().callOffer());
+    store->callWatch().updateCall(std::nullopt, false);
+    EXPECT_FALSE(store->callWatch().callOffer());
     startRecording(event());
-    store->recording().updateCall(call(400), true);
-    EXPECT_FALSE(store->recording().callOffer());
+    store->callWatch().updateCall(call(400), true);
+    EXPECT_FALSE(store->callWatch().callOffer());
     stopAndWait();
     advance(6);
-    EXPECT_FALSE(store->recording().callOffer());
+    EXPECT_FALSE(store->callWatch().callOffer());
 
     // With offers off nothing is offered, yet accepting records under the app's name.
-    store->recording().updateCall(std::nullopt, false);
-    store->recording().setOffersToRecordCalls(false);
-    store->recording().updateCall(call(500, QStringLiteral("Signal")), false);
-    EXPECT_FALSE(store->recording().callOffer());
-    store->recording().recordDetectedCall();
+    store->callWatch().updateCall(std::nullopt, false);
+    store->callWatch().setOffersToRecordCalls(false);
+    store->callWatch().updateCall(call(500, QStringLiteral("Signal")), false);
+    EXPECT_FALSE(store->callWatch().callOffer());
+    store->callWatch().recordDetectedCall();
     ASSERT_TRUE(pumpUntil([&] { return store->recording().isRecording(); }));
     EXPECT_EQ(store->list().records().first().event.title, QStringLiteral("Signal call"));
     EXPECT_FALSE(store->list().records().first().event.occurrenceStart);
@@ -126,13 +126,13 @@ TEST_F(StoreTest, CallOffers)
 TEST_F(StoreTest, AnAcceptedCallRecordsUnderTheOngoingEvent)
 {
     makeStore();
-    store->recording().setOngoingCallEvent([&](auto reply) { reply(std::make_pair(event(QStringLiteral("Standup")), ReferenceDate{})); });
-    store->recording().updateCall(call(100), true);
+    store->callWatch().setOngoingCallEvent([&](auto reply) { reply(std::make_pair(event(QStringLiteral("Standup")), ReferenceDate{})); });
+    store->callWatch().updateCall(call(100), true);
     settle();
-    store->recording().recordDetectedCall();
+    store->callWatch().recordDetectedCall();
     ASSERT_TRUE(pumpUntil([&] { return store->recording().isRecording(); }));
     EXPECT_EQ(store->list().records().first().event.title, QStringLiteral("Standup"));
-    EXPECT_FALSE(store->recording().callOffer());
+    EXPECT_FALSE(store->callWatch().callOffer());
 }
 
 TEST_F(StoreTest, MarksWithinTwoSecondsAreOne)

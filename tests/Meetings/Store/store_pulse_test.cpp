@@ -26,9 +26,9 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     QTemporaryDir library;
     PulseAudioCaptureSystem audio;
     NoSystemSleep sleep;
-    MeetingAudioCapture capture{audio, sleep};
+    auto capture = std::make_shared<MeetingAudioCapture>(audio, sleep);
     MeetingHub store(MeetingStoreParts{
-        .capture = std::make_unique<MeetingAudioCaptureControl>(capture),
+        .capture = capture,
         .analyzer = nullptr,
         .directory = library.path(),
         .trashItem = [](const QString& path) { QDir(path).removeRecursively(); },

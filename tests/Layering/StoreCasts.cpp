@@ -1,0 +1,92 @@
+#include "tests/Layering/StoreCasts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace korvel::layering {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folders whose files may name a concrete store in a cast, besides the store's own.
+const std::vector<std::string> kCastAllowedIn{"App/Composition/", "tests/", "bench/", "tools/", "TestDoubles/"};
+
+bool under(const std::string& path, const std::string& folder) { return path.rfind(folder, 0) == 0; }
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The project's source files under `root`, relative and sorted; build and hidden folders skipped.
+std::vector<std::string> sourceFiles(const std::string& root)
+{
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_directory()
+            && (isSkippedFolderName(it->path().filename().string()) || fs::exists(it->path() / "CMakeCache.txt")))
+            it.disable_recursion_pending();
+        else if (it->is_regular_file() && isSourceFile(it->path()))
+            files.push_back(fs::relative(it->path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool castsAllowedIn(const std::string& file)
+{
+    return std::any_of(kCastAllowedIn.begin(), kCastAllowedIn.end(),
+                       [&](const std::string& folder) { return under(file, folder); });
+}
+
+} // namespace
+
+std::map<std::string, std::string> concreteStoreClasses(const std::string& root)
+{
+    // "class X final : public YStore", the base list possibly on the next line.
+    static const std::regex declaration(R"(\bclass\s+([A-Za-z0-9_]+)(\s+final)?\s*:\s*public\s+([A-Za-z0-9_]*Store)\b)");
+    std::map<std::string, std::string> stores;
+    for (const std::string& file : sourceFiles(root)) {
+        if (fs::path(file).extension() != ".h" || castsAllowedIn(file))
+            continue;
+        const std::string text = readText(fs::path(root) / file);
+        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
+            stores.emplace((*it)[1], fs::path(file).parent_path().generic_string() + "/");
+    }
+    return stores;
+}
+
+std::vector<Violation> concreteStoreCasts(const std::string& root)
+{
+    const std::map<std::string, std::string> stores = concreteStoreClasses(root);
+    static const std::regex cast(R"(\b(qobject_cast|dynamic_cast|static_cast)\s*<\s*(const\s+)?([A-Za-z0-9_:]+)\s*[*&])");
+    std::vector<Violation> violations;
+    for (const std::string& file : sourceFiles(root)) {
+        if (castsAllowedIn(file))
+            continue;
+        std::ifstream in(fs::path(root) / file);
+        std::string text;
+        for (int line = 1; std::getline(in, text); ++line) {
+            for (std::sregex_iterator it(text.begin(), text.end(), cast), end; it != end; ++it) {
+                std::string name = (*it)[3];
+                if (const auto colons = name.rfind("::"); colons != std::string::npos)
+                    name = name.substr(colons + 2);
+                const auto store = stores.find(name);
+                if (store == stores.end() || under(file, store->second))
+                    continue;
+                violations.push_back({file, line, name,
+                                      file + ":" + std::to_string(line) + " casts to " + name
+                                          + ": outside App/Composition/ and " + store->second
+                                          + " a concrete store is reached through its interface."});
+            }
+        }
+    }
+    return violations;
+}
+
+} // namespace korvel::layering
