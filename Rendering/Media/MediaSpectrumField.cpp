@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvel::MediaSpectrumField {
 
@@ -48,18 +49,34 @@ Column column(const MediaSpectrumMotion::Display& display, float width, float x)
     return c;
 }
 
-Pixel pixel(const MediaSpectrumMotion::Display& display, const Column& column, float y)
+namespace {
+
+// pixel() with the colour's sway given: it depends on the height alone, so a fill works it
+// out once a row.
+Pixel pixelSwayed(const MediaSpectrumMotion::Display& display, const Column& column, float y, float colourSway)
 {
     const float height = column.crestHeight;
     const float softness = 0.05f + 0.3f * height;
     const float body = 1 - smoothstep(height - softness, height + softness, y);
     const float crest = std::exp(-std::abs(y - height) * 16) * (0.15f + column.level);
 
-    MediaPaletteColor colour = paletteAt(display.palette, column.x + 0.1f * std::sin(display.time * 0.35f + y * 2.5f));
+    MediaPaletteColor colour = paletteAt(display.palette, column.x + colourSway);
     colour = mixed(colour, MediaPaletteColor{1, 1, 1}, 0.4f * column.onset * body);
     const float alpha =
         std::clamp(body * (0.2f + 0.5f * column.level + 0.3f * column.onset) + crest * 0.35f, 0.0f, 1.0f);
     return {colour.red * alpha, colour.green * alpha, colour.blue * alpha, alpha};
+}
+
+float colourSway(const MediaSpectrumMotion::Display& display, float y)
+{
+    return 0.1f * std::sin(display.time * 0.35f + y * 2.5f);
+}
+
+} // namespace
+
+Pixel pixel(const MediaSpectrumMotion::Display& display, const Column& column, float y)
+{
+    return pixelSwayed(display, column, y, colourSway(display, y));
 }
 
 Pixel at(const MediaSpectrumMotion::Display& display, float width, float x, float y)
@@ -67,20 +84,50 @@ Pixel at(const MediaSpectrumMotion::Display& display, float width, float x, floa
     return pixel(display, column(display, width, x), y);
 }
 
-void fill(const MediaSpectrumMotion::Display& display, float width, QImage& image)
+float reach(const Column& column)
+{
+    // Above height + softness the body is 0; the crest's glow fades below half a byte of
+    // alpha at the distance where exp(-16 d) (0.15 + level) 0.35 = 0.5 / 255.
+    const float height = column.crestHeight;
+    const float body = height + 0.05f + 0.3f * height;
+    const float glow = std::log(std::max((0.15f + column.level) * 0.35f * 510, 1.0f)) / 16;
+    return std::max(body, height + glow);
+}
+
+float top(const MediaSpectrumMotion::Display& display, float width, int columns)
+{
+    float highest = 0;
+    for (int i = 0; i < columns; ++i)
+        highest = std::max(highest, reach(column(display, width, (i + 0.5f) / columns)));
+    return std::min(highest, 1.0f);
+}
+
+void fillBottom(const MediaSpectrumMotion::Display& display, float width, int rows, QImage& image)
 {
     const int columns = image.width();
-    const int rows = image.height();
+    const int shown = std::min(image.height(), rows);
+    const int skipped = rows - shown;
     const qsizetype stride = image.bytesPerLine();
     uchar* const bits = image.bits();
-    const auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const auto byte = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    std::vector<float> heights(static_cast<std::size_t>(shown));
+    std::vector<float> sways(heights.size());
+    for (int j = 0; j < shown; ++j) {
+        heights[size_t(j)] = 1 - (skipped + j + 0.5f) / rows;
+        sways[size_t(j)] = colourSway(display, heights[size_t(j)]);
+    }
     for (int i = 0; i < columns; ++i) {
         const Column c = column(display, width, (i + 0.5f) / columns);
-        for (int j = 0; j < rows; ++j) {
-            const Pixel p = pixel(display, c, 1 - (j + 0.5f) / rows);
+        for (int j = 0; j < shown; ++j) {
+            const Pixel p = pixelSwayed(display, c, heights[size_t(j)], sways[size_t(j)]);
             reinterpret_cast<QRgb*>(bits + j * stride)[i] = qRgba(byte(p.red), byte(p.green), byte(p.blue), byte(p.alpha));
         }
     }
+}
+
+void fill(const MediaSpectrumMotion::Display& display, float width, QImage& image)
+{
+    fillBottom(display, width, image.height(), image);
 }
 
 } // namespace korvel::MediaSpectrumField

@@ -38,8 +38,17 @@ Pixel pixel(const MediaSpectrumMotion::Display& display, const Column& column, f
 // The colour at (x, y) of a view `width` points wide; y is 0 at the bottom.
 Pixel at(const MediaSpectrumMotion::Display& display, float width, float x, float y);
 
+// The height (0 to 1, from the bottom) above which `column` is clear: no colour of a byte's
+// worth reaches further up.
+float reach(const Column& column);
+// The height below which the field of a view `width` points wide, sampled at `columns`
+// columns, has colour: the highest reach of its columns, at most 1.
+float top(const MediaSpectrumMotion::Display& display, float width, int columns);
+
 // Fills `image` (ARGB32, premultiplied) with the field of a view `width` points wide, each
 // pixel the field at its centre, as if the image were stretched over the view.
 void fill(const MediaSpectrumMotion::Display& display, float width, QImage& image);
+// Fills `image` with the bottom image.height() rows of the field sampled at `rows` rows.
+void fillBottom(const MediaSpectrumMotion::Display& display, float width, int rows, QImage& image);
 
 } // namespace korvel::MediaSpectrumField

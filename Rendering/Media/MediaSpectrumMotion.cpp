@@ -154,6 +154,23 @@ MediaSpectrumPalette MediaSpectrumMotion::fourColors(const std::vector<MediaPale
     return four;
 }
 
+bool MediaSpectrumMotion::isMoving(ReferenceDate t) const
+{
+    if (m_reducesMotion())
+        return false;
+    const double elapsed = t.secondsSince(m_updatedAt);
+    const auto away = [](const Lanes& shown, const Lanes& target) {
+        for (int i = 0; i < kLaneCount; ++i)
+            if (std::abs(shown[i] - target[i]) > kStillStep)
+                return true;
+        return false;
+    };
+    if (away(approach(m_levels, elapsed, kBandRise, kBandFall), m_levels.target)
+        || away(approach(m_onsets, elapsed, kImpulseRise, kImpulseFall), m_onsets.target))
+        return true;
+    return m_previousPalette != m_targetPalette && t.secondsSince(m_paletteUpdatedAt) < kPaletteFade;
+}
+
 MediaSpectrumMotion::Display MediaSpectrumMotion::display(ReferenceDate t) const
 {
     Display shown;

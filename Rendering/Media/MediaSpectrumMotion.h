@@ -25,6 +25,9 @@ public:
     static constexpr double kImpulseFall = 0.035;
     static constexpr double kSettleDelay = 0.64;
     static constexpr double kPaletteFade = 0.4;
+    // A lane closer than this to its target shows still: the crest of a view 500 points tall
+    // is then under a point from where it comes to rest.
+    static constexpr float kStillStep = 1.0f / 512;
 
     // What the shader is given.
     struct Display {
@@ -56,6 +59,9 @@ public:
     bool isRendering() const { return m_isRendering; }
     Display display(ReferenceDate t) const;
     Display displayNow() const { return display(m_clock.now()); }
+    // Whether the picture at `t` still moves visibly towards its targets: a lane further than
+    // kStillStep from its target, or a palette fade under way. Never with reduce motion.
+    bool isMoving(ReferenceDate t) const;
 
     // The palette as blended at `t`, as many colours as the shorter of the two palettes.
     std::vector<MediaPaletteColor> samplePalette(ReferenceDate t) const;

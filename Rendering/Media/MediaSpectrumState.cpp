@@ -2,6 +2,8 @@
 
 #include "Rendering/Presentation/AccessibilitySettingsNotifier.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -17,7 +19,10 @@ MediaSpectrumState::MediaSpectrumState(QObject* parent)
 }
 
 MediaSpectrumState::MediaSpectrumState(Clock& clock, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_reducesMotion(systemReducesMotion()), m_motion(clock, scheduler, [this] { return m_reducesMotion; })
+    : QObject(parent),
+      m_reducesMotion(systemReducesMotion()),
+      m_clock(clock),
+      m_motion(clock, scheduler, [this] { return m_reducesMotion; })
 {
     // Follows the system's answer until a view sets its own.
     connect(&AccessibilitySettingsNotifier::shared(), &AccessibilitySettingsNotifier::changed, this, [this] {
@@ -106,18 +111,41 @@ void MediaSpectrumState::componentComplete()
 
 void MediaSpectrumState::changed()
 {
-    // While the clock runs, its next frame shows the change.
     if (!m_motion.isRendering())
         advance();
+    else if (!m_isAnimating && m_motion.isMoving(m_clock.now()))
+        setAnimating(true); // the clock's next frame shows the change
 }
 
 void MediaSpectrumState::advance()
 {
-    m_display = m_motion.displayNow();
+    // A frame late by more than this (a busy main thread) sways on as if it were not.
+    constexpr double kLongestFrame = 0.1;
+    const ReferenceDate now = m_clock.now();
+    if (m_isAnimating) {
+        if (m_lastFrame)
+            m_swayTime += float(std::clamp(now.secondsSince(*m_lastFrame), 0.0, kLongestFrame));
+        m_lastFrame = now;
+    }
+    m_display = m_motion.display(now);
+    if (!m_reducesMotion)
+        m_display.time = m_swayTime;
     // A still clock can't show a fade: it shows where the fade ends.
     if (!m_motion.isRendering())
         m_display.palette = MediaSpectrumMotion::fourColors(m_colors);
     emit displayChanged();
+    if (m_isAnimating && !(m_motion.isRendering() && m_motion.isMoving(now)))
+        setAnimating(false);
+}
+
+void MediaSpectrumState::setAnimating(bool animating)
+{
+    if (m_isAnimating == animating)
+        return;
+    m_isAnimating = animating;
+    if (!animating)
+        m_lastFrame.reset();
+    emit isAnimatingChanged();
 }
 
 } // namespace korvel

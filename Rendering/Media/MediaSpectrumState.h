@@ -1,8 +1,10 @@
 #pragma once
 // The spectrum view's state for QML (`MediaSpectrumState`): takes the view's inputs, and
 // gives the shader's arguments as of the last advance(). advance() is called by the view's
-// frame clock, which runs only while `isRendering`; changes that arrive while the clock is
-// still also advance once, so the picture follows them.
+// frame clock, which runs only while `isAnimating`: while rendering, from a change that moves
+// the picture until it shows still again. Changes that arrive while the spectrum is not
+// rendering advance once, so the picture follows them. The sway's time runs only while the
+// clock does, so a picture at rest stays still and moves on from where it stopped.
 
 #include "Rendering/Media/MediaSpectrumMotion.h"
 
@@ -14,6 +16,8 @@
 #include <QVector3D>
 #include <QVector4D>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace korvel {
 
@@ -28,6 +32,7 @@ class MediaSpectrumState : public QObject, public QQmlParserStatus {
     // The system's reduce-motion answer unless set.
     Q_PROPERTY(bool reducesMotion READ reducesMotion WRITE setReducesMotion NOTIFY reducesMotionChanged)
     Q_PROPERTY(bool isRendering READ isRendering NOTIFY isRenderingChanged)
+    Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
     Q_PROPERTY(QVector4D bandsLow READ bandsLow NOTIFY displayChanged)
     Q_PROPERTY(QVector4D bandsHigh READ bandsHigh NOTIFY displayChanged)
     Q_PROPERTY(QVector4D impulsesLow READ impulsesLow NOTIFY displayChanged)
@@ -54,6 +59,7 @@ public:
     bool reducesMotion() const { return m_reducesMotion; }
     void setReducesMotion(bool reduces);
     bool isRendering() const { return m_motion.isRendering(); }
+    bool isAnimating() const { return m_isAnimating; }
 
     QVector4D bandsLow() const { return half(m_display.bands, 0); }
     QVector4D bandsHigh() const { return half(m_display.bands, 4); }
@@ -79,6 +85,7 @@ signals:
     void isActiveChanged();
     void reducesMotionChanged();
     void isRenderingChanged();
+    void isAnimatingChanged();
     void displayChanged();
 
 private:
@@ -94,6 +101,7 @@ private:
     // After a change: the clock, when it runs, shows it at its next frame.
     void changed();
     void applyReducesMotion(bool reduces);
+    void setAnimating(bool animating);
 
     QList<qreal> m_bands;
     QList<qreal> m_impulses;
@@ -102,8 +110,12 @@ private:
     bool m_isActive = false;
     bool m_reducesMotion = false;
     bool m_ownsReducesMotion = false; // set by the view rather than following the system
+    Clock& m_clock;
     MediaSpectrumMotion m_motion;
     MediaSpectrumMotion::Display m_display;
+    bool m_isAnimating = false;
+    float m_swayTime = 0;
+    std::optional<ReferenceDate> m_lastFrame; // of the running clock
 };
 
 } // namespace korvel

@@ -3,8 +3,8 @@ import Korvel.Rendering.Media
 
 // The live spectrum behind the media module: the shader "korvelSpectrum" fills the view with
 // the displayed band levels, impulses, palette and time; on the software scene graph the
-// painted form of the same field does. Its frame clock runs only while the state asks for
-// it: from the first band energy until shortly after silence, never with reduce motion.
+// painted form of the same field does. Its frame clock runs only while the picture moves:
+// from new levels until they show still, never with reduce motion.
 Item {
     id: root
     property list<real> bands
@@ -13,6 +13,7 @@ Item {
     property bool isActive: false
     property alias reducesMotion: spectrumState.reducesMotion
     readonly property alias isRendering: spectrumState.isRendering
+    readonly property alias isAnimating: spectrumState.isAnimating
 
     enabled: false // takes no hits
     Accessible.ignored: true
@@ -28,7 +29,7 @@ Item {
 
     FrameAnimation {
         id: clock
-        running: spectrumState.isRendering && !spectrumState.reducesMotion
+        running: spectrumState.isAnimating
         onTriggered: spectrumState.advance()
     }
 

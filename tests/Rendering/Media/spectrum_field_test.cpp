@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace korvel;
 
 namespace {
@@ -83,6 +85,39 @@ TEST(SpectrumField, AnOnsetBrightensAndWhitensItsLane)
     EXPECT_FLOAT_EQ(field::at(display, kFieldWidth, laneCentre(6), 0.2f).green, 0);
 }
 
+// Above top() no pixel has a byte's worth of colour, and the rows just under it do: the
+// painted field can stop there without cutting anything off or drawing empty rows.
+TEST(SpectrumField, TheTopIsWhereTheHighestColumnFadesOut)
+{
+    struct Case {
+        const char* name;
+        float bands;
+        float impulses;
+        float time;
+    };
+    const Case cases[] = {{"at rest", 0, 0, 0}, {"half", 0.5f, 0, 2.3f}, {"loud, with onsets", 0.9f, 1, 7.1f}, {"full", 1, 1, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto display = restingDisplay({1, 1, 1});
+        display.bands.fill(c.bands);
+        display.bands[3] *= 0.5f;
+        display.impulses.fill(c.impulses);
+        display.time = c.time;
+        constexpr int kColumns = 40;
+        const float top = field::top(display, kFieldWidth, kColumns);
+        float below = 0;
+        for (int i = 0; i < kColumns; ++i) {
+            const float x = (i + 0.5f) / kColumns;
+            for (float y = top + 0.002f; y <= 1; y += 0.01f)
+                EXPECT_LT(field::at(display, kFieldWidth, x, y).alpha * 255, 0.5f) << "x " << x << " y " << y;
+            below = std::max(below, field::at(display, kFieldWidth, x, top - 0.05f).alpha);
+        }
+        if (top < 1) {
+            EXPECT_GT(below * 255, 0.5f) << "colour just under the top";
+        }
+    }
+}
+
 TEST(SpectrumField, FillsAnImageTopRowFirstWithTheFieldAtEachPixelsCentre)
 {
     auto display = restingDisplay({0.2f, 0.6f, 1});
@@ -101,6 +136,13 @@ TEST(SpectrumField, FillsAnImageTopRowFirstWithTheFieldAtEachPixelsCentre)
     }
     EXPECT_GT(qAlpha(image.pixel(0, 15)), 100) << "the loud left end, at the bottom";
     EXPECT_LT(qAlpha(image.pixel(10, 0)), 3) << "the quiet right end, at the top";
+
+    // The bottom rows alone are those same rows.
+    QImage bottom(11, 5, QImage::Format_ARGB32_Premultiplied);
+    field::fillBottom(display, kFieldWidth, 16, bottom);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(bottom.pixel(x, y), image.pixel(x, 11 + y)) << x << "," << y;
 }
 
 } // namespace

@@ -146,6 +146,40 @@ TEST_F(SpectrumMotionTest, SwitchesOffAfterSilenceUnlessNewEnergyArrives)
     EXPECT_EQ(scheduler.pendingCount(), 0);
 }
 
+TEST_F(SpectrumMotionTest, MovesUntilEveryLaneIsWithinAStillStepOfItsTargetAndWhileAFadeRuns)
+{
+    appear();
+    // 0 to 0.8 at the band rise: within a step after 0.025 s * ln(0.8 * 512) = 0.150 s.
+    motion.setBands(lanes(0.8f));
+    EXPECT_TRUE(motion.isMoving(clock.now()));
+    EXPECT_TRUE(motion.isMoving(clock.now().addingSeconds(0.145)));
+    EXPECT_FALSE(motion.isMoving(clock.now().addingSeconds(0.155)));
+
+    // One lane moving is enough; an impulse moves too.
+    clock.advance(seconds(1));
+    std::vector<float> oneLane = lanes(0.8f);
+    oneLane[6] = 0.7f;
+    motion.setBands(oneLane);
+    EXPECT_TRUE(motion.isMoving(clock.now().addingSeconds(0.1)));
+    clock.advance(seconds(1));
+    motion.setImpulses({0, 0, 1});
+    EXPECT_TRUE(motion.isMoving(clock.now().addingSeconds(0.05)));
+    clock.advance(seconds(1));
+    EXPECT_FALSE(motion.isMoving(clock.now()));
+
+    // A palette fade moves the picture for its whole length.
+    motion.setPalette({blue, blue, blue, blue});
+    EXPECT_TRUE(motion.isMoving(clock.now().addingSeconds(0.39)));
+    EXPECT_FALSE(motion.isMoving(clock.now().addingSeconds(0.41)));
+
+    // Reduce motion shows targets as they are: nothing moves.
+    reduced = true;
+    motion.reduceMotionChanged();
+    motion.setBands(lanes(0.1f));
+    motion.setPalette({red, red, red, red});
+    EXPECT_FALSE(motion.isMoving(clock.now()));
+}
+
 TEST_F(SpectrumMotionTest, PaletteFadesWithASmoothstepAndARestartBeginsFromTheColoursOnScreen)
 {
     appear();

@@ -3,6 +3,8 @@
 #include "tests/support/QuickView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QQuickWindow>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -60,6 +62,45 @@ TEST(SpectrumViewSoftware, PaintsTheFieldAndRisesWithTheBands)
     std::lock_guard lock(g_softwareSpectrumMutex);
     EXPECT_TRUE(g_softwareSpectrumWarnings.isEmpty()) << g_softwareSpectrumWarnings.join('\n').toStdString();
     EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+}
+
+// Frames are drawn while the picture moves towards new levels, and none once it shows them
+// still, however long the spectrum keeps running; the painted field covers only the rows it
+// reaches, so the view above it is not repainted.
+TEST(SpectrumViewSoftware, DrawsFramesOnlyWhileThePictureMovesAndOnlyWhereTheFieldReaches)
+{
+    test::QuickView view;
+    view.window.setColor(Qt::black);
+    QQuickItem* spectrum = view.show("import Korvel.Rendering.Media\nMediaSpectrumView { width: 240; height: 300 }",
+                                     {{QStringLiteral("palette"), QVariant::fromValue(QList<QColor>(4, QColor(255, 40, 20)))},
+                                      {QStringLiteral("isActive"), true}},
+                                     QSize(240, 300));
+    ASSERT_TRUE(spectrum) << view.warnings.join('\n').toStdString();
+    const auto* painting = spectrum->findChild<MediaSpectrumPainting*>();
+    ASSERT_NE(painting, nullptr);
+    int frames = 0;
+    QObject::connect(&view.window, &QQuickWindow::frameSwapped, [&] { frames += 1; });
+    const auto framesIn = [&](int milliseconds) {
+        frames = 0;
+        test::pumpFor(milliseconds);
+        return frames;
+    };
+
+    const auto setBands = [&](qreal level) { spectrum->setProperty("bands", QVariant::fromValue(QList<qreal>(8, level))); };
+    setBands(0.2);
+    ASSERT_TRUE(spectrum->property("isRendering").toBool());
+    EXPECT_GT(framesIn(1000), 2) << "the rise is drawn";
+    EXPECT_EQ(framesIn(600), 0) << "levels unchanged and settled: no frame";
+    EXPECT_FALSE(spectrum->property("isAnimating").toBool());
+    const QRectF low = painting->fieldRect();
+    EXPECT_GT(low.height(), 0);
+    EXPECT_LT(low.height(), 0.75 * spectrum->height()) << "the field ends well below the top";
+    EXPECT_EQ(low.bottom(), spectrum->height());
+
+    setBands(0.6);
+    EXPECT_GT(framesIn(1000), 2) << "new levels are drawn";
+    EXPECT_EQ(framesIn(600), 0) << "and then still";
+    EXPECT_GT(painting->fieldRect().height(), low.height());
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The whole Korvel process's share of a core while music plays, with the media panel closed
+# and open, for one or more builds in turn (A/B alternation in the same window).
+# Run inside scripts/with-test-services.sh (X server, session bus, PulseAudio with a null
+# sink), under /work/notes/slot.sh --all:
+#   scripts/with-test-services.sh bench/scripts/media-panel-cost.sh ROUNDS SECONDS BIN_A [BIN_B ...]
+# e.g. ... media-panel-cost.sh 3 20 build-tests/bin/korvel /other/build-tests/bin/korvel
+# The music is a sox-made loop of plucked notes and noise bursts played by mpv, which shows
+# itself over MPRIS (mpv-mpris). Korvel runs pinned to core ${KORVEL_CORE:-5} on the Qt Quick
+# scene graph it chooses (the software one where no DRM render node exists), in a home past
+# the welcome guide; the panel is opened by moving to
+# the right edge and clicking the media glyph (1920x1080 screen). Figures are the scheduler's
+# run time of the process's threads over SECONDS each.
+set -euo pipefail
+rounds=$1; seconds=$2; shift 2
+binaries=("$@")
+core=${KORVEL_CORE:-5}
+work=$(mktemp -d /tmp/korvel-media-cost.XXXXXX)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+
+# Music: sixteen plucked notes, each followed by a short burst of noise, looped.
+i=0
+for f in 110 220 330 165 440 880 247 196 523 392 131 660 294 988 175 349; do
+  sox -n -r 48000 -c 2 "$work/n$i.wav" synth 0.3 pluck "$f" fade 0 0.3 0.25
+  sox -n -r 48000 -c 2 "$work/d$i.wav" synth 0.05 brownnoise fade 0 0.05 0.04 pad 0 0.15
+  i=$((i + 1))
+done
+sox $(for j in $(seq 0 15); do echo "$work/n$j.wav $work/d$j.wav"; done) "$work/music.flac" norm -3
+mpv --no-video --no-config --loop=inf --script=/usr/lib/mpv-mpris/mpris.so --ao=pulse "$work/music.flac" \
+  > "$work/mpv.log" 2>&1 &
+pids+=($!)
+sleep 2
+
+# Run time of a process in nanoseconds: the sum of its threads' schedstat (a thread that ends
+# during a measurement is not counted).
+runtime() {
+  local total=0 t
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ < "$t" 2>/dev/null || continue
+    total=$((total + ns))
+  done
+  echo "$total"
+}
+share() { # pid seconds -> percent of one core
+  local a b
+  a=$(runtime "$1"); sleep "$2"; b=$(runtime "$1")
+  echo "scale=2; ($b - $a) / ($2 * 10000000)" | bc
+}
+
+for round in $(seq "$rounds"); do
+  for binary in "${binaries[@]}"; do
+    home="$work/home"
+    rm -rf "$home"; mkdir -p "$home/config/korvel" "$home/data" "$home/cache"
+    printf '{"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true, "korvel.loginItem.initialized": true, "korvel.whatsNew.seenFeatureVersion": "1.2.0"}' \
+      > "$home/config/korvel/defaults.json"
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+      QT_QPA_PLATFORM=xcb taskset -c "$core" "$binary" > "$work/korvel.log" 2>&1 &
+    korvel=$!
+    pids+=("$korvel")
+    sleep 6
+    xdotool mousemove 960 540
+    sleep 2
+    closed=$(share "$korvel" "$seconds")
+    xdotool mousemove 1919 540; sleep 0.8; xdotool mousemove 1890 540; sleep 0.8
+    xdotool mousemove 1883 531 click 1
+    sleep 3
+    open=$(share "$korvel" "$seconds")
+    kill "$korvel"; wait "$korvel" 2>/dev/null || true
+    echo "round $round  $binary  closed ${closed}%  open ${open}%  difference $(echo "$open - $closed" | bc)%  (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  done
+done
