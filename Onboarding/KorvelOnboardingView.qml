@@ -63,7 +63,7 @@ Item {
                     radius: 3
                     color: index === root.step ? KorvelSettingsTheme.accent
                          : index < root.step ? Tokens.withOpacity(KorvelSettingsTheme.accent, 0.42)
-                         : Qt.rgba(1, 1, 1, 0.13)
+                         : Tokens.pendingStep
                     Accessible.ignored: true
                     Behavior on width { enabled: !root.reducesMotion; KorvelSettingsSpring { spring: "control" } }
                     Behavior on color {

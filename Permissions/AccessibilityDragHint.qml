@@ -73,7 +73,7 @@ Item {
             height: parent.height
             name: "cursorarrow"
             pointSize: 15
-            color: Qt.rgba(0, 0, 0, 0.5)
+            color: Tokens.dragHintCursor
         }
         SymbolIcon {
             anchors.fill: parent

@@ -47,18 +47,18 @@ Item {
             anchors.topMargin: 3
             anchors.bottomMargin: -3
             radius: 28
-            color: Qt.rgba(0, 0, 0, root.opaque ? 0 : 0.25)
+            color: root.opaque ? "transparent" : Tokens.cardShadow
         }
         Rectangle {
             anchors.fill: parent
             radius: 28
-            color: Qt.rgba(0.075, 0.066, 0.062, root.opaque ? 1 : 0.94)
+            color: root.opaque ? Tokens.welcomeSurfaceOpaque : Tokens.welcomeSurface
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.tint(Qt.rgba(0.075, 0.066, 0.062, root.opaque ? 1 : 0.94), Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.14)) }
-                GradientStop { position: 0.6; color: Qt.rgba(0.075, 0.066, 0.062, root.opaque ? 1 : 0.94) }
+                GradientStop { position: 0; color: Qt.tint(root.opaque ? Tokens.welcomeSurfaceOpaque : Tokens.welcomeSurface, Tokens.withAlpha(root.accent, Tokens.accentTintAlpha)) }
+                GradientStop { position: 0.6; color: root.opaque ? Tokens.welcomeSurfaceOpaque : Tokens.welcomeSurface }
             }
             border.width: 0.75
-            border.color: Qt.rgba(1, 1, 1, 0.16)
+            border.color: Tokens.panelBorder
         }
 
         Column {
@@ -98,7 +98,7 @@ Item {
                         implicitWidth: 26
                         implicitHeight: 26
                         radius: 13
-                        color: Qt.rgba(1, 1, 1, 0.055)
+                        color: Tokens.chipFill
                         SymbolIcon { anchors.centerIn: parent; name: "xmark"; pointSize: 10; color: Tokens.dockSecondary; width: 12; height: 12 }
                     }
                 }
@@ -158,9 +158,9 @@ Item {
                             id: cardFace
                             anchors.fill: parent
                             radius: 18
-                            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.065)
+                            color: Tokens.withAlpha(root.accent, Tokens.accentCardAlpha)
                             border.width: 0.75
-                            border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.23)
+                            border.color: Tokens.withAlpha(root.accent, Tokens.accentBorderAlpha)
                             Row {
                                 anchors.left: parent.left
                                 anchors.leftMargin: 12
@@ -230,7 +230,7 @@ Item {
                                     width: 17
                                     height: 17
                                     radius: 8.5
-                                    color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.09)
+                                    color: Tokens.withAlpha(root.accent, Tokens.accentPillAlpha)
                                     Text {
                                         anchors.centerIn: parent
                                         text: index + 1
@@ -277,9 +277,9 @@ Item {
                             implicitWidth: openRow.implicitWidth + 28
                             implicitHeight: 32
                             radius: 16
-                            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.1)
+                            color: Tokens.withAlpha(root.accent, Tokens.accentPillAlpha)
                             border.width: 0.75
-                            border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2)
+                            border.color: Tokens.withAlpha(root.accent, Tokens.accentBorderAlpha)
                             Row {
                                 id: openRow
                                 anchors.centerIn: parent
@@ -325,9 +325,9 @@ Item {
                             width: 76
                             height: 76
                             radius: 38
-                            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12)
+                            color: Tokens.withAlpha(root.accent, Tokens.accentBadgeAlpha)
                             border.width: 0.75
-                            border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.22)
+                            border.color: Tokens.withAlpha(root.accent, Tokens.accentBorderAlpha)
                             SymbolIcon { anchors.centerIn: parent; name: "checkmark"; pointSize: 30; color: root.accent; width: 34; height: 34 }
                         }
                         Text {

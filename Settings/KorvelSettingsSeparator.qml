@@ -1,4 +1,5 @@
 import QtQuick
+import Korvel.Rendering.Design
 
 // The hairline between the rows of a group: 1 pt, white at 5.5 %, stopping 14 pt short of
 // both plate edges.
@@ -11,6 +12,6 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 14
         anchors.rightMargin: 14
-        color: Qt.rgba(1, 1, 1, 0.055)
+        color: Tokens.settingsSeparator
     }
 }

@@ -54,9 +54,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: root.checked ? KorvelSettingsTheme.accent : Qt.rgba(1, 1, 1, 0.085)
+            color: root.checked ? KorvelSettingsTheme.accent : Tokens.switchOffFill
             border.width: 0.75
-            border.color: root.checked ? Tokens.withOpacity(KorvelSettingsTheme.accent, 0.8) : Qt.rgba(1, 1, 1, 0.19)
+            border.color: root.checked ? Tokens.withOpacity(KorvelSettingsTheme.accent, 0.8) : Tokens.switchOffBorder
         }
         Rectangle {
             objectName: "switchThumb"
@@ -65,7 +65,7 @@ Item {
             width: track.thumb.width
             height: track.thumb.height
             radius: height / 2
-            color: root.checked ? Qt.rgba(0, 0, 0, 0.82) : Qt.rgba(1, 1, 1, 0.7)
+            color: root.checked ? Tokens.switchOnThumb : Tokens.switchOffThumb
         }
     }
 

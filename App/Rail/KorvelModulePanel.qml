@@ -96,7 +96,7 @@ Item {
             elide: Text.ElideRight
             font.pointSize: 12
             font.weight: Font.DemiBold
-            color: Qt.rgba(1, 1, 1, 0.52)
+            color: Tokens.panelTitle
         }
         T.AbstractButton {
             id: back
@@ -112,7 +112,7 @@ Item {
             contentItem: SymbolIcon {
                 name: "chevron.right"
                 pointSize: 10
-                color: Qt.rgba(1, 1, 1, 0.4)
+                color: Tokens.panelChevron
             }
             onClicked: root.view.closeModule()
         }

@@ -19,7 +19,7 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: briefModel.panelLabel
 
-    Rectangle { anchors.fill: parent; radius: 12; color: Qt.rgba(1, 1, 1, 0.045) }
+    Rectangle { anchors.fill: parent; radius: 12; color: Tokens.cardFill }
 
     Column {
         id: content

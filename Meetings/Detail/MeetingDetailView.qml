@@ -91,7 +91,7 @@ Column {
             implicitHeight: tabButtons.implicitHeight + 6
             width: implicitWidth; height: implicitHeight
             radius: height / 2
-            color: Qt.rgba(1, 1, 1, 0.035)
+            color: Tokens.subtleFill
             Row {
                 id: tabButtons
                 x: 3; y: 3
@@ -110,7 +110,7 @@ Column {
                         Accessible.role: Accessible.PageTab
                         Accessible.selected: selected
                         onClicked: detailModel.section = modelData
-                        background: Rectangle { radius: height / 2; color: Qt.rgba(1, 1, 1, tab.selected ? 0.1 : 0) }
+                        background: Rectangle { radius: height / 2; color: Tokens.withOpacity(Tokens.selectedTabFill, tab.selected ? 1 : 0) }
                         contentItem: Text {
                             verticalAlignment: Text.AlignVCenter
                             text: detailModel.sectionTitles[tab.index]

@@ -27,8 +27,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 14
-        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.06)
-        border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.18)
+        color: Tokens.withAlpha(root.accent, Tokens.accentCardAlpha)
+        border.color: Tokens.withAlpha(root.accent, Tokens.accentBorderAlpha)
         border.width: 0.75
     }
 
@@ -167,13 +167,13 @@ Item {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 9
-                                color: Qt.rgba(1, 1, 1, 0.035)
+                                color: Tokens.subtleFill
                             }
                             Rectangle {
                                 x: 9
                                 y: 7 + titleText.baselineOffset - 12
                                 width: 16; height: 16; radius: 8
-                                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12)
+                                color: Tokens.withAlpha(root.accent, Tokens.accentBadgeAlpha)
                                 Text {
                                     anchors.centerIn: parent
                                     text: row.number

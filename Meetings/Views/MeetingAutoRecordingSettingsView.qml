@@ -34,7 +34,7 @@ Column {
 
     readonly property real contentWidth: width - leftPadding - rightPadding
 
-    component Divider: Rectangle { height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+    component Divider: Rectangle { height: 1; color: Tokens.separator }
 
     MeetingSettingsToggle {
         objectName: "meetingSwitch0"

@@ -16,7 +16,7 @@ Item {
     implicitWidth: 320
     implicitHeight: banner.hasOffer ? content.implicitHeight + 24 : 0
 
-    Rectangle { anchors.fill: parent; radius: 12; color: Qt.rgba(1, 1, 1, 0.04) }
+    Rectangle { anchors.fill: parent; radius: 12; color: Tokens.cardFill }
     Row {
         id: content
         x: 12; y: 12

@@ -20,7 +20,7 @@ Popup {
     width: 300
     padding: 18
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Rectangle { radius: 14; color: Qt.rgba(0.13, 0.13, 0.14, 0.98); border.color: Qt.rgba(1, 1, 1, 0.1) }
+    background: Rectangle { radius: 14; color: Tokens.dialogSurface; border.color: Tokens.cardBorder }
 
     contentItem: Column {
         spacing: 12
@@ -60,8 +60,8 @@ Popup {
                 Accessible.name: modelData.text
                 background: Rectangle {
                     radius: 8
-                    color: choice.modelData.destructive ? Qt.rgba(1, 0.32, 0.22, choice.down ? 0.22 : 0.14)
-                                                        : Qt.rgba(1, 1, 1, choice.down ? 0.12 : 0.07)
+                    color: choice.modelData.destructive ? (choice.down ? Tokens.destructiveFillPressed : Tokens.destructiveFill)
+                                                        : (choice.down ? Tokens.pressedFill : Tokens.raisedFill)
                 }
                 contentItem: Text {
                     text: choice.modelData.text

@@ -101,7 +101,7 @@ Item {
     }
 
     // The hairline over the top edge, above the padding.
-    Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.09) }
+    Rectangle { width: parent.width; height: 1; color: Tokens.separator }
 
     Column {
         id: column

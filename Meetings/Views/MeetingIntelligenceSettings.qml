@@ -66,9 +66,9 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 6
-                    color: Qt.rgba(1, 1, 1, 0.09)
+                    color: Tokens.buttonFill
                     border.width: 0.5
-                    border.color: Qt.rgba(1, 1, 1, 0.16)
+                    border.color: Tokens.panelBorder
                 }
                 Text {
                     id: openTitle

@@ -115,7 +115,7 @@ MeetingDeletionRow {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.075)
+            color: Tokens.separator
         }
     }
 }

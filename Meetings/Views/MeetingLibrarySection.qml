@@ -85,7 +85,7 @@ Column {
         onClicked: section.searchAll()
         contentItem: Item {
             implicitHeight: 38
-            Rectangle { anchors.fill: parent; radius: 11; color: Qt.rgba(1, 1, 1, 0.065) }
+            Rectangle { anchors.fill: parent; radius: 11; color: Tokens.fieldFill }
             Row {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter

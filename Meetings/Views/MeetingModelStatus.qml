@@ -82,7 +82,7 @@ Column {
         from: 0; to: 1
         value: status.barValue
         Accessible.name: qsTr("Meeting model download")
-        background: Rectangle { radius: 2; color: Qt.rgba(1, 1, 1, 0.08) }
+        background: Rectangle { radius: 2; color: Tokens.separator }
         contentItem: Item {
             Rectangle {
                 width: parent.width * status.barValue

@@ -27,9 +27,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: Qt.rgba(1, 1, 1, 0.035)
+        color: Tokens.subtleFill
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.06)
+        border.color: Tokens.chipFill
     }
 
     Column {

@@ -20,7 +20,7 @@ Item {
     implicitWidth: 320
     implicitHeight: column.implicitHeight + 32
 
-    Rectangle { anchors.fill: parent; radius: 15; color: Qt.rgba(1, 1, 1, 0.04) }
+    Rectangle { anchors.fill: parent; radius: 15; color: Tokens.cardFill }
 
     Column {
         id: column

@@ -87,7 +87,7 @@ Item {
                 radius: 11
                 color: keyButton.face === Calculator.EqualsFace ? Tokens.withOpacity(root.accent, 0.23)
                      : keyButton.face === Calculator.OperatorFace ? Tokens.withOpacity(root.accent, 0.09)
-                     : Qt.rgba(1, 1, 1, 0.055)
+                     : Tokens.chipFill
             }
             Text {
                 anchors.centerIn: parent
@@ -306,7 +306,7 @@ Item {
                             anchors.right: parent.right
                             anchors.bottom: parent.bottom
                             height: 1
-                            color: Qt.rgba(1, 1, 1, 0.08)
+                            color: Tokens.separator
                         }
                     }
                 }

@@ -173,7 +173,7 @@ Column {
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 5; height: 5; radius: 2.5
-                    color: Qt.rgba(1, 1, 1, 0.12)
+                    color: Tokens.timelineMark
                 }
                 Text {
                     width: parent.width - 15 - (you.visible ? you.width + 10 : 0)
@@ -198,7 +198,7 @@ Column {
         visible: (pane.detail.notes ?? "").length > 0
         width: parent.width
         height: notesColumn.height
-        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.09) }
+        Rectangle { width: parent.width; height: 1; color: Tokens.separator }
         Column {
             id: notesColumn
             width: parent.width

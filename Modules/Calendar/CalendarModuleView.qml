@@ -184,7 +184,7 @@ Item {
                             objectName: "todayButton"
                             anchors.verticalCenter: parent.verticalCenter
                             leftPadding: 10; rightPadding: 10; topPadding: 5; bottomPadding: 5
-                            background: Rectangle { radius: height / 2; color: Qt.rgba(1, 1, 1, 0.07) }
+                            background: Rectangle { radius: height / 2; color: Tokens.raisedFill }
                             contentItem: Text {
                                 text: qsTr("Today")
                                 font.pixelSize: 11
@@ -293,7 +293,7 @@ Item {
                 }
             }
 
-            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.11) }
+            Rectangle { width: parent.width; height: 1; color: Tokens.headerSeparator }
 
             Loader {
                 width: parent.width
@@ -433,7 +433,7 @@ Item {
             objectName: "timeline"
             implicitHeight: timelineColumn.height
             // The hairline over the top edge, above the padding.
-            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.09) }
+            Rectangle { width: parent.width; height: 1; color: Tokens.separator }
             Column {
                 id: timelineColumn
                 width: parent.width
@@ -598,7 +598,7 @@ Item {
             Rectangle {
                 visible: !parent.rowData.last
                 x: 67; y: 8.5; width: 1; height: parent.height - 8.5
-                color: Qt.rgba(1, 1, 1, 0.12)
+                color: Tokens.timelineMark
             }
             Rectangle {
                 visible: !parent.rowData.first

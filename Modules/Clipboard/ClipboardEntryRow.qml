@@ -38,10 +38,7 @@ Item {
     readonly property real hoverLevel: Math.max(0, Math.min(1, hoverMotion.value))
     readonly property real selectionLevel: Math.max(0, Math.min(1, selectionMotion.value))
     readonly property real headerLevel: Math.max(hoverLevel, selectionLevel)
-    readonly property color headerColor: Qt.rgba(Tokens.dockSecondary.r + (accent.r - Tokens.dockSecondary.r) * headerLevel,
-                                                 Tokens.dockSecondary.g + (accent.g - Tokens.dockSecondary.g) * headerLevel,
-                                                 Tokens.dockSecondary.b + (accent.b - Tokens.dockSecondary.b) * headerLevel,
-                                                 Tokens.dockSecondary.a + (accent.a - Tokens.dockSecondary.a) * headerLevel)
+    readonly property color headerColor: Tokens.mix(Tokens.dockSecondary, accent, headerLevel)
 
     Item {
         id: highlight
@@ -53,7 +50,7 @@ Item {
             objectName: "hoverHighlight"
             anchors.fill: parent
             radius: 9
-            color: Qt.rgba(1, 1, 1, 0.045)
+            color: Tokens.cardFill
             opacity: row.hoverLevel * (1 - row.selectionLevel)
         }
         Rectangle {
@@ -167,7 +164,7 @@ Item {
         Item {
             width: parent.width
             height: 5
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Tokens.separator }
         }
     }
 

@@ -109,7 +109,7 @@ Item {
             width: parent.width
             height: 46
             radius: 12
-            color: Qt.rgba(1, 1, 1, searchInput.activeFocus ? 0.1 : 0.065)
+            color: searchInput.activeFocus ? Tokens.fieldFillFocused : Tokens.fieldFill
             Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
             Row {
                 x: 14

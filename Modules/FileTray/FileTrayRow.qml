@@ -37,7 +37,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 9
-        color: Qt.rgba(1, 1, 1, row.isHovered ? 0.035 : 0)
+        color: Tokens.withOpacity(Tokens.subtleFill, row.isHovered ? 1 : 0)
         Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
     }
     HoverHandler { onHoveredChanged: row.hoverChanged(hovered) }
@@ -163,7 +163,7 @@ Item {
             y: 44 + 14
             width: body.width
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.08)
+            color: Tokens.separator
         }
     }
 }

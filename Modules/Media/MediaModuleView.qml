@@ -49,8 +49,8 @@ Item {
                 anchors.fill: parent
                 radius: width / 2
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(0.15, 0.15, 0.15, 1) }
-                    GradientStop { position: 1; color: Qt.rgba(0.045, 0.045, 0.045, 1) }
+                    GradientStop { position: 0; color: Tokens.mediaDiscLight }
+                    GradientStop { position: 1; color: Tokens.mediaDiscDark }
                 }
                 layer.enabled: root.shadows !== null
                 layer.effect: root.shadows?.controlShadow ?? null
@@ -78,9 +78,9 @@ Item {
                 fillGradient: LinearGradient {
                     x1: 0; y1: 0; x2: discShape.width; y2: discShape.height
                     stops: [
-                        GradientStop { position: 0; color: Qt.rgba(disc.stops[0], disc.stops[0], disc.stops[0], 1) },
-                        GradientStop { position: 0.5; color: Qt.rgba(disc.stops[1], disc.stops[1], disc.stops[1], 1) },
-                        GradientStop { position: 1; color: Qt.rgba(disc.stops[2], disc.stops[2], disc.stops[2], 1) }
+                        GradientStop { position: 0; color: Tokens.grey(disc.stops[0]) },
+                        GradientStop { position: 0.5; color: Tokens.grey(disc.stops[1]) },
+                        GradientStop { position: 1; color: Tokens.grey(disc.stops[2]) }
                     ]
                 }
                 PathAngleArc {
@@ -113,7 +113,7 @@ Item {
                 width: 16; height: 16
                 pointSize: 16
                 name: Media.playPauseSymbol(root.isPlaying)
-                color: Qt.rgba(0.09, 0.09, 0.09, 1)
+                color: Tokens.mediaPlaySymbol
             }
         }
     }
@@ -249,7 +249,7 @@ Item {
                             width: slider.availableWidth
                             height: 3
                             radius: 1.5
-                            color: Qt.rgba(1, 1, 1, 0.14)
+                            color: Tokens.mediaTrack
                             Rectangle {
                                 width: slider.visualPosition * parent.width
                                 height: parent.height

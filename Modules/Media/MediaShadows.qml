@@ -1,4 +1,5 @@
 import QtQuick
+import Korvel.Rendering.Design
 import Qt5Compat.GraphicalEffects
 
 // The media panel's shadows and the light above its play button. MediaModuleView loads this
@@ -8,13 +9,13 @@ Item {
     visible: false
     readonly property Component controlShadow: Component {
         DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.4); radius: 5; samples: 11
+            color: Tokens.mediaControlShadow; radius: 5; samples: 11
             verticalOffset: 3; transparentBorder: true
         }
     }
     readonly property Component playShadow: Component {
         DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.6); radius: 8; samples: 17
+            color: Tokens.mediaPlayShadow; radius: 8; samples: 17
             verticalOffset: 5; transparentBorder: true
         }
     }
@@ -26,12 +27,12 @@ Item {
             glowRadius: 5
             spread: 0
             cornerRadius: width / 2 + glowRadius
-            color: Qt.rgba(1, 1, 1, 0.12)
+            color: Tokens.mediaGlow
         }
     }
     readonly property Component artworkShadow: Component {
         DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.5); radius: 16; samples: 33
+            color: Tokens.mediaArtworkShadow; radius: 16; samples: 33
             verticalOffset: 8; transparentBorder: true
         }
     }

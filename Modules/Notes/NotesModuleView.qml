@@ -190,7 +190,7 @@ Item {
                 width: parent.width
                 height: 35
                 radius: 11
-                color: Qt.rgba(1, 1, 1, 0.05)
+                color: Tokens.chipFill
                 SymbolIcon {
                     id: glass
                     x: 12
@@ -281,7 +281,7 @@ Item {
                                 onClicked: root.detailId = entry.noteId
                             }
                         }
-                        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+                        Rectangle { width: parent.width; height: 1; color: Tokens.separator }
                     }
                 }
             }
@@ -389,7 +389,7 @@ Item {
                 onTextEdited: selection.setTitle(text)
             }
 
-            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.10) }
+            Rectangle { width: parent.width; height: 1; color: Tokens.headerSeparator }
 
             Item {
                 width: parent.width

@@ -42,13 +42,13 @@ T.AbstractButton {
                 radius: width / 2
                 color: "transparent"
                 border.width: 0.65
-                border.color: Qt.rgba(1, 1, 1, 0.24)
+                border.color: Tokens.recordRing
             }
             Rectangle {
                 anchors.centerIn: parent
                 width: 24; height: 24
                 radius: control.isRecording ? 5 : 12
-                color: Qt.rgba(1, 1, 1, control.down ? 0.99 : 0.94)
+                color: control.down ? Tokens.recordFacePressed : Tokens.recordFace
                 Behavior on radius {
                     NumberAnimation { duration: Tokens.reducesMotion ? 100 : 260; easing.type: Tokens.reducesMotion ? Easing.Linear : Easing.OutBack }
                 }

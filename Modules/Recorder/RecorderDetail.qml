@@ -57,7 +57,7 @@ Column {
         }
     }
 
-    Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+    Rectangle { width: parent.width; height: 1; color: Tokens.separator }
 
     Text {
         visible: root.detail ? root.detail.libraryError.length > 0 : false

@@ -54,7 +54,7 @@ Item {
                 height: 35
                 width: tabs.implicitWidth + 6
                 radius: height / 2
-                color: Qt.rgba(1, 1, 1, 0.035)
+                color: Tokens.subtleFill
                 Row {
                     id: tabs
                     x: 3; y: 3
@@ -72,7 +72,7 @@ Item {
                             Accessible.name: modelData
                             Accessible.selected: selected
                             onClicked: panel.selectSection(modelData)
-                            background: Rectangle { radius: height / 2; color: Qt.rgba(1, 1, 1, tab.selected ? 0.1 : 0) }
+                            background: Rectangle { radius: height / 2; color: Tokens.withOpacity(Tokens.selectedTabFill, tab.selected ? 1 : 0) }
                             contentItem: Item {
                                 Row {
                                     id: tabLabel
@@ -187,7 +187,7 @@ Item {
                 width: parent.width
                 height: 46
                 radius: 12
-                color: Qt.rgba(1, 1, 1, searchInput.activeFocus ? 0.1 : 0.065)
+                color: searchInput.activeFocus ? Tokens.fieldFillFocused : Tokens.fieldFill
                 Row {
                     x: 14
                     width: parent.width - 28
@@ -299,7 +299,7 @@ Item {
                                     }
                                 }
                             }
-                            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }
+                            Rectangle { width: parent.width; height: 1; color: Tokens.separator }
                         }
                     }
                 }

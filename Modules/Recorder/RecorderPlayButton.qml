@@ -13,7 +13,7 @@ KorvelButton {
     onClicked: panel.play(row.recordingId)
     contentItem: Item {
         implicitWidth: 38; implicitHeight: 38
-        Rectangle { anchors.fill: parent; radius: 19; color: Qt.rgba(1, 1, 1, 0.065) }
+        Rectangle { anchors.fill: parent; radius: 19; color: Tokens.fieldFill }
         SymbolIcon {
             anchors.centerIn: parent
             width: 13; height: 13; pointSize: 13

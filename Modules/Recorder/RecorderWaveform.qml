@@ -21,7 +21,7 @@ Item {
                 width: root.samples.length > 0 ? Math.max(0, (root.width - 4 * (root.samples.length - 1)) / root.samples.length) : 0
                 height: RecorderRules.barHeight(root.samples[index], root.height, root.isActive)
                 radius: Math.min(width, height) / 2
-                color: root.isActive ? root.accent : Qt.rgba(1, 1, 1, 0.16)
+                color: root.isActive ? root.accent : Tokens.idleWaveform
                 Behavior on height { NumberAnimation { duration: 60; easing.type: Easing.Linear } }
             }
         }

@@ -316,7 +316,7 @@ Item {
                 width: parent.width
                 height: visible ? composer.implicitHeight + 32 : 0
                 radius: 16
-                color: Qt.rgba(1, 1, 1, 0.045)
+                color: Tokens.cardFill
                 opacity: visible ? 1 : 0
                 Behavior on opacity { ChangeAnimation {} }
                 Column {
@@ -510,7 +510,7 @@ Item {
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: 1
-                            color: Qt.rgba(1, 1, 1, 0.08)
+                            color: Tokens.separator
                         }
                     }
                 }
@@ -600,7 +600,7 @@ Item {
                 width: parent.width
                 height: fields.implicitHeight + 32
                 radius: 15
-                color: Qt.rgba(1, 1, 1, 0.045)
+                color: Tokens.cardFill
                 Column {
                     id: fields
                     x: 16

@@ -44,7 +44,7 @@ Item {
         radius: width / 2
         color: well.color
         border.width: 0.75
-        border.color: Qt.rgba(1, 1, 1, 0.28)
+        border.color: Tokens.colorWellBorder
     }
     Rectangle {
         anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import Korvel.Rendering.Design
 import Qt5Compat.GraphicalEffects
 
 // The shadow under a dragged row, filling the loader that makes it. KorvletSettingsList loads
@@ -9,5 +10,5 @@ RectangularGlow {
     glowRadius: 12
     spread: 0
     cornerRadius: 10 + glowRadius
-    color: Qt.rgba(0, 0, 0, 0.35)
+    color: Tokens.dragShadow
 }

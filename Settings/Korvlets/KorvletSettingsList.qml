@@ -87,7 +87,7 @@ FocusScope {
                 x: 14
                 width: parent.width - 28
                 height: 1
-                color: Qt.rgba(1, 1, 1, 0.055)
+                color: Tokens.settingsSeparator
             }
 
             // A hidden page is only disabled, and a handler there would still see the pointer.

@@ -24,7 +24,7 @@ T.Slider {
             width: slider.availableWidth
             height: 4
             radius: 2
-            color: Qt.rgba(1, 1, 1, 0.12)
+            color: Tokens.sliderTrack
             Rectangle {
                 width: slider.visualPosition * parent.width
                 height: parent.height
@@ -40,8 +40,8 @@ T.Slider {
         width: 14
         height: 14
         radius: 7
-        color: slider.pressed ? Qt.rgba(0.86, 0.86, 0.86, 1) : Qt.rgba(0.96, 0.96, 0.96, 1)
+        color: slider.pressed ? Tokens.sliderKnobPressed : Tokens.sliderKnob
         border.width: 0.5
-        border.color: Qt.rgba(0, 0, 0, 0.25)
+        border.color: Tokens.knobBorder
     }
 }

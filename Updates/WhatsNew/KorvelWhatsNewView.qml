@@ -144,7 +144,7 @@ Item {
                 anchors.fill: picture
                 radius: picture.layer.enabled ? 16 : 0 // square as the picture where it is not masked
                 color: "transparent"
-                border.color: Qt.rgba(1, 1, 1, 0.1)
+                border.color: Tokens.cardBorder
                 border.width: 0.75
             }
         }
@@ -167,7 +167,7 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Qt.rgba(1, 1, 1, 0.08)
+            color: Tokens.separator
         }
 
         // Footer
@@ -197,7 +197,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Try it in Agenda")
-                            color: Qt.rgba(0.2, 0.13, 0.09, 1)
+                            color: Tokens.highlightText
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
                         }
@@ -207,7 +207,7 @@ Item {
                             height: 13
                             name: "arrow.right"
                             pointSize: 11
-                            color: Qt.rgba(0.2, 0.13, 0.09, 1)
+                            color: Tokens.highlightText
                         }
                     }
                 }

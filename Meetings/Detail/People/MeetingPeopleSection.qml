@@ -34,7 +34,7 @@ Column {
                 ToolTip.delay: Tokens.helpDelayMilliseconds
                 ToolTip.text: chip.help
                 onClicked: speakerMenu.popup(chip, 0, chip.height)
-                background: Rectangle { radius: height / 2; color: Qt.rgba(1, 1, 1, 0.05) }
+                background: Rectangle { radius: height / 2; color: Tokens.chipFill }
                 contentItem: Row {
                     spacing: 6
                     Rectangle {

@@ -76,7 +76,7 @@ ColumnLayout {
             visible: root.hoverTime >= 0
             x: barRow.width * Math.max(root.hoverTime, 0) / Math.max(playback.duration, 0.01)
             width: 1; height: barRow.height
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: Tokens.mapHoverLine
         }
         MeetingMapPlayhead {
             anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import Korvel.Rendering.Design
 import Korvel.Meetings.Detail.Playback
 
 // The playhead over the map's bar, for the meeting that owns it, playing or paused. Only this
@@ -18,7 +19,7 @@ Item {
         y: -3
         width: 2; height: root.height + 6; radius: 1
         color: "white"
-        border.color: Qt.rgba(0, 0, 0, 0.25)
+        border.color: Tokens.knobBorder
         border.width: 0.5
     }
 }

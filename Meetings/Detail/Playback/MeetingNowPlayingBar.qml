@@ -31,7 +31,7 @@ Item {
         height: implicitHeight
         radius: height / 2
         color: Tokens.withOpacity(Tokens.dockSurface, 0.82)
-        border.color: Qt.rgba(1, 1, 1, 0.1)
+        border.color: Tokens.cardBorder
         border.width: 0.75
         opacity: root.shown ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220 } }

@@ -86,7 +86,7 @@ Column {
         height: Math.min(Math.max(titleField.contentHeight, 2 * lineHeight), 4 * lineHeight) + 26
         readonly property real lineHeight: titleMetrics.height
         radius: 12
-        color: Qt.rgba(1, 1, 1, 0.07)
+        color: Tokens.raisedFill
         FontMetrics { id: titleMetrics; font: titleField.font }
         Flickable {
             id: titleScroll

@@ -54,7 +54,7 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: cardColumn.implicitHeight + 20
             radius: 11
-            color: Qt.rgba(1, 1, 1, isOpen ? 0.045 : 0.03)
+            color: isOpen ? Tokens.cardFill : Tokens.subtleFill
             border.width: 1
             border.color: Tokens.withOpacity(root.accent, isPlaying ? 0.35 : 0)
 

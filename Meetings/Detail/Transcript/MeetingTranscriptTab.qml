@@ -64,7 +64,7 @@ Item {
                 implicitHeight: wordingButtons.implicitHeight + 4
                 width: implicitWidth; height: implicitHeight
                 radius: 7
-                color: Qt.rgba(1, 1, 1, 0.06)
+                color: Tokens.chipFill
                 Accessible.role: Accessible.PageTabList
                 Accessible.name: qsTr("Transcript wording")
                 Row {
@@ -84,7 +84,7 @@ Item {
                             Accessible.role: Accessible.PageTab
                             Accessible.selected: selected
                             onClicked: transcriptModel.showsOriginal = modelData.original
-                            background: Rectangle { radius: 5; color: Qt.rgba(1, 1, 1, choice.selected ? 0.14 : 0) }
+                            background: Rectangle { radius: 5; color: Tokens.withOpacity(Tokens.selectedChoiceFill, choice.selected ? 1 : 0) }
                             contentItem: Text {
                                 verticalAlignment: Text.AlignVCenter
                                 text: choice.modelData.title

@@ -47,7 +47,7 @@ Column {
                     contentItem: Item {
                         implicitWidth: 25; implicitHeight: 27
                         KorvelSettingsGlassSurface { anchors.fill: parent; radius: height / 2 }
-                        Rectangle { anchors.fill: parent; radius: height / 2; color: Qt.rgba(0, 0, 0, 0.18) }
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.glassButtonShade }
                         SymbolIcon {
                             anchors.centerIn: parent
                             width: 9; height: 9; pointSize: 9
@@ -130,10 +130,10 @@ Column {
                                     anchors.fill: parent
                                     radius: 9
                                     color: cell.selected ? root.accent
-                                         : cell.count > 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.08)
+                                         : cell.count > 0 ? Tokens.withAlpha(root.accent, Tokens.accentMarkedAlpha)
                                          : "transparent"
                                     border.width: cell.isDay && cell.isToday && !cell.selected ? 0.75 : 0
-                                    border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.32)
+                                    border.color: Tokens.withAlpha(root.accent, Tokens.accentTodayAlpha)
                                 }
                                 Column {
                                     anchors.centerIn: parent
@@ -145,13 +145,13 @@ Column {
                                         font.weight: cell.selected || cell.count > 0 ? Font.Medium : Font.Normal
                                         color: cell.selected ? "black"
                                              : cell.count > 0 ? Tokens.dockText
-                                             : Qt.rgba(Tokens.dockSecondary.r, Tokens.dockSecondary.g, Tokens.dockSecondary.b, 0.65)
+                                             : Tokens.withAlpha(Tokens.dockSecondary, Tokens.emptyDayAlpha)
                                     }
                                     Rectangle {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         width: 3; height: 3; radius: 1.5
                                         color: cell.count === 0 ? "transparent"
-                                             : cell.selected ? Qt.rgba(0, 0, 0, 0.7) : root.accent
+                                             : cell.selected ? Tokens.selectedDayDot : root.accent
                                     }
                                 }
                             }

@@ -28,7 +28,7 @@ Item {
             font.pixelSize: 25
             font.weight: Font.Light
             font.letterSpacing: -0.8
-            color: Qt.rgba(Tokens.dockText.r, Tokens.dockText.g, Tokens.dockText.b, 0.9)
+            color: Tokens.withAlpha(Tokens.dockText, Tokens.dayTitleAlpha)
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -44,7 +44,7 @@ Item {
             Rectangle {
                 y: 7
                 width: 4; height: 4; radius: 2
-                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.7)
+                color: Tokens.withAlpha(root.accent, Tokens.accentDayDotAlpha)
             }
         }
     }
@@ -69,6 +69,6 @@ Item {
         y: root.height - 1
         width: root.width - 49
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.07)
+        color: Tokens.separator
     }
 }

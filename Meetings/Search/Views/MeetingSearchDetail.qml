@@ -87,7 +87,7 @@ Item {
             contentItem: Item {
                 implicitWidth: 27; implicitHeight: 27
                 KorvelSettingsGlassSurface { anchors.fill: parent; radius: width / 2 }
-                Rectangle { anchors.fill: parent; radius: width / 2; color: Qt.rgba(0, 0, 0, 0.2) }
+                Rectangle { anchors.fill: parent; radius: width / 2; color: Tokens.glassButtonShade }
                 SymbolIcon {
                     anchors.centerIn: parent
                     width: 10; height: 10; pointSize: 10
@@ -103,7 +103,7 @@ Item {
         y: header.height
         width: parent.width - 50
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.08)
+        color: Tokens.separator
     }
 
     Flickable {
@@ -146,7 +146,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 15
-                    color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.045)
+                    color: Tokens.withAlpha(root.accent, Tokens.accentQuietCardAlpha)
                 }
                 Column {
                     id: cardContent
@@ -180,7 +180,7 @@ Item {
                         text: root.detail ? MeetingSearchText.markup(root.detail.text, root.detail.query, root.accent) : ""
                         font.pixelSize: 13
                         color: Tokens.dockText
-                        selectionColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.4)
+                        selectionColor: Tokens.withAlpha(root.accent, Tokens.textSelectionAlpha)
                     }
                     KorvelSettingsPressStyle {
                         objectName: "playSource"
@@ -194,7 +194,7 @@ Item {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: height / 2
-                                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.1)
+                                color: Tokens.withAlpha(root.accent, Tokens.accentPillAlpha)
                             }
                             Row {
                                 id: playLabel

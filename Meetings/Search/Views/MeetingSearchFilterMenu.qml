@@ -28,7 +28,7 @@ KorvelSettingsPressStyle {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: root.selected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12) : Qt.rgba(0, 0, 0, 0.24)
+            color: root.selected ? Tokens.withAlpha(root.accent, Tokens.accentBadgeAlpha) : Tokens.glassControlShade
         }
         SymbolIcon {
             id: icon

@@ -100,7 +100,7 @@ MeetingDeletionRow {
                     y: 22
                     width: 9; height: 9; pointSize: 9
                     name: "arrow.up.right"
-                    color: Qt.rgba(Tokens.dockSecondary.r, Tokens.dockSecondary.g, Tokens.dockSecondary.b, 0.75)
+                    color: Tokens.withAlpha(Tokens.dockSecondary, Tokens.secondarySymbolAlpha)
                 }
             }
             MeetingDeleteButton {
@@ -141,7 +141,7 @@ MeetingDeletionRow {
                         y: 4
                         width: 15; height: 15; pointSize: 11
                         name: item.symbol
-                        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.8)
+                        color: Tokens.withAlpha(root.accent, Tokens.accentSymbolAlpha)
                     }
                     Column {
                         id: itemLabel

@@ -15,7 +15,7 @@ Item {
     Accessible.name: qsTr("Search source")
 
     KorvelSettingsGlassSurface { anchors.fill: parent; radius: height / 2 }
-    Rectangle { anchors.fill: parent; radius: height / 2; color: Qt.rgba(0, 0, 0, 0.24) }
+    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.glassControlShade }
     KorvelSettingsTabSurface {
         anchors.fill: parent
         count: root.count

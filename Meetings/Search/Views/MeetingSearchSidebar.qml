@@ -11,7 +11,7 @@ Item {
     readonly property real inset: compact ? 16 : 18
 
     KorvelSettingsGlassSurface { anchors.fill: parent; radius: 20 }
-    Rectangle { anchors.fill: parent; radius: 20; color: Qt.rgba(0, 0, 0, 0.26) }
+    Rectangle { anchors.fill: parent; radius: 20; color: Tokens.sidebarShade }
 
     Column {
         id: column
@@ -27,7 +27,7 @@ Item {
             compact: root.compact
         }
         Item { width: 1; height: root.compact ? 14 : 19 }
-        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.07) }
+        Rectangle { width: parent.width; height: 1; color: Tokens.separator }
         Item { width: 1; height: root.compact ? 12 : 15 }
 
         KorvelSettingsPressStyle {
@@ -42,7 +42,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 9
-                    color: allDates.allSelected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.08)
+                    color: allDates.allSelected ? Tokens.withAlpha(root.accent, Tokens.accentMarkedAlpha)
                                                 : "transparent"
                 }
                 Row {
@@ -84,7 +84,7 @@ Item {
         Rectangle {
             y: 5
             width: 4; height: 4; radius: 2
-            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.8)
+            color: Tokens.withAlpha(root.accent, Tokens.accentSymbolAlpha)
         }
         Text {
             width: parent.width - 11

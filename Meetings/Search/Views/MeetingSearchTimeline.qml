@@ -21,7 +21,7 @@ Item {
     property color accent
 
     KorvelSettingsGlassSurface { anchors.fill: parent; radius: 20 }
-    Rectangle { anchors.fill: parent; radius: 20; color: Qt.rgba(0, 0, 0, 0.32) }
+    Rectangle { anchors.fill: parent; radius: 20; color: Tokens.timelineShade }
 
     Item {
         id: header
@@ -80,7 +80,7 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: height / 2
-                        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.09)
+                        color: Tokens.withAlpha(root.accent, Tokens.accentPillAlpha)
                     }
                     Row {
                         id: dayLabel
@@ -110,7 +110,7 @@ Item {
         y: header.y + header.height + 15
         width: parent.width - 36
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.07)
+        color: Tokens.separator
     }
 
     Item {
@@ -206,7 +206,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 19
-                    color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.07)
+                    color: Tokens.withAlpha(root.accent, Tokens.accentCardAlpha)
                 }
                 SymbolIcon {
                     anchors.centerIn: parent

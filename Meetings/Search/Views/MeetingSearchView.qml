@@ -104,7 +104,7 @@ Item {
                 width: parent.width
                 height: 48
                 KorvelSettingsGlassSurface { anchors.fill: parent; radius: 15 }
-                Rectangle { anchors.fill: parent; radius: 15; color: Qt.rgba(0, 0, 0, 0.3) }
+                Rectangle { anchors.fill: parent; radius: 15; color: Tokens.searchFieldShade }
                 Rectangle {
                     anchors.fill: parent
                     radius: 15
@@ -145,7 +145,7 @@ Item {
                     text: root.model ? root.model.query : ""
                     font.pixelSize: 14
                     color: Tokens.dockText
-                    selectionColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.4)
+                    selectionColor: Tokens.withAlpha(root.accent, Tokens.textSelectionAlpha)
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTr("Search all meetings")
                     onTextEdited: if (root.model) root.model.query = text
@@ -177,7 +177,7 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: height / 2
-                            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12)
+                            color: Tokens.withAlpha(root.accent, Tokens.accentBadgeAlpha)
                         }
                         Row {
                             id: askLabel
@@ -378,7 +378,7 @@ Item {
         y: parent ? Math.round((parent.height - height) / 2) : 0
         closePolicy: Popup.CloseOnEscape
         background: Item {}
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
+        Overlay.modal: Rectangle { color: Tokens.modalScrim }
         contentItem: MeetingSearchDetail {
             detail: viewModel.selection.detail
             services: root.services

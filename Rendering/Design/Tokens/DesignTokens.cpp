@@ -37,6 +37,22 @@ QColor DesignTokens::withOpacity(const QColor& color, double factor) const
     return result;
 }
 
+QColor DesignTokens::withAlpha(const QColor& color, double alpha) const
+{
+    QColor result = color;
+    result.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return result;
+}
+
+QColor DesignTokens::mix(const QColor& from, const QColor& to, double amount) const
+{
+    const auto channel = [amount](float a, float b) { return float(a + (double(b) - a) * amount); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+QColor DesignTokens::grey(double level) const { return QColor::fromRgbF(float(level), float(level), float(level), 1); }
+
 double DesignTokens::settleSpring() const { return quickSpringStiffness(motion::settle); }
 double DesignTokens::settleDamping() const { return quickSpringDamping(motion::settle); }
 int DesignTokens::reducedSettleMilliseconds() const { return milliseconds(motion::reducedSettleSeconds); }
