@@ -10,7 +10,7 @@
 # Korvel with its children (the media helper) and for the peer; resident memory of Korvel with its children 60 s after the start, as the sum
 # of their resident sets (shared pages counted in each) and of their proportional sets. The
 # builds run in turn, round after round, so each pair of figures shares the same load.
-# Run it as /work/notes/slot.sh --all bench/scripts/idle-pointer.sh ... on a shared machine.
+# On a shared machine run it inside bench/scripts/quiet.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=2 seconds=${IDLE_SECONDS:-45} peer=${IDLE_PEER:-copyq} motion=${IDLE_MOTION:-move} cores=2,3

@@ -2,7 +2,7 @@
 # The whole Korvel process's share of a core while music plays, with the media panel closed
 # and open, for one or more builds in turn (A/B alternation in the same window).
 # Run inside scripts/with-test-services.sh (X server, session bus, PulseAudio with a null
-# sink), under /work/notes/slot.sh --all:
+# sink), inside bench/scripts/quiet.sh:
 #   scripts/with-test-services.sh bench/scripts/media-panel-cost.sh ROUNDS SECONDS BIN_A [BIN_B ...]
 # e.g. ... media-panel-cost.sh 3 20 build-tests/bin/korvel /other/build-tests/bin/korvel
 # The music is a sox-made loop of plucked notes and noise bursts played by mpv, which shows

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The spectrum view bench on Qt Quick's software scene graph for this build and others, one
-# after the other in the same window. Run inside scripts/with-test-services.sh, under
-# /work/notes/slot.sh --all:
+# after the other in the same window. Run inside scripts/with-test-services.sh (and, on a
+# shared machine, inside bench/scripts/quiet.sh):
 #   scripts/with-test-services.sh bench/scripts/spectrum-view-ab.sh build-tests /other/build-tests
 set -euo pipefail
 uptime

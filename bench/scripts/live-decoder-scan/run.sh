@@ -2,7 +2,7 @@
 # Word error rate and processor time of pocketsphinx's live search under other arguments, on
 # the meeting sentences of sentences.txt in flite's four voices (44 clips, about 3 minutes).
 # Each argument is one set, run in turn with the live settings ("-maxhmmpf 3000" repeats
-# them) for ROUNDS rounds, on one core. Run under /work/notes/slot.sh --all:
+# them) for ROUNDS rounds, on one core. Run inside bench/scripts/quiet.sh:
 #   bench/scripts/live-decoder-scan/run.sh ROUNDS "-maxhmmpf 3000" "-topn 3" ...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
