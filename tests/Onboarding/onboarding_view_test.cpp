@@ -23,6 +23,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace korvel {
 namespace {
@@ -286,13 +287,22 @@ TEST_F(Guide, TheStartPageSaysWhetherKorvelOpensAtLogin)
 // The picture draws nothing while it cannot be seen and at most 30 frames a second otherwise.
 TEST_F(Guide, TheIllustrationDrawsOnlyWhileItCanBeSeen)
 {
+    // A timer of the picture's own interval, started after its timer stopped: once it fired, a
+    // frame still due would have been drawn.
+    const auto oneFrameInterval = [] {
+        QTimer interval;
+        interval.setSingleShot(true);
+        interval.setTimerType(Qt::PreciseTimer);
+        interval.start(KorvelOnboardingRailIllustration::frameIntervalMilliseconds);
+        ASSERT_TRUE(test::pumpUntil([&] { return !interval.isActive(); }));
+    };
     KorvelOnboardingRailIllustration* picture = illustration();
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(test::pumpUntil([&] { return picture->frameCount() >= 2; }));
     QElapsedTimer elapsed;
     const int before = picture->frameCount();
     elapsed.start();
-    test::pumpFor(300);
+    test::pumpFor(300); // frames counted over a stretch of time: the rate is what is checked
     const int drawn = picture->frameCount() - before;
     EXPECT_GT(drawn, 0);
     EXPECT_LE(drawn, int(elapsed.elapsed() * 30 / 1000) + 1);
@@ -303,7 +313,7 @@ TEST_F(Guide, TheIllustrationDrawsOnlyWhileItCanBeSeen)
     EXPECT_FALSE(picture->isRunning());
     EXPECT_EQ(picture->time(), rail_scene::stillSeconds);
     int frames = picture->frameCount();
-    test::pumpFor(100);
+    oneFrameInterval();
     EXPECT_EQ(picture->frameCount(), frames);
     setSystemReducesMotion(false);
     EXPECT_TRUE(picture->isRunning());
@@ -312,7 +322,7 @@ TEST_F(Guide, TheIllustrationDrawsOnlyWhileItCanBeSeen)
     window()->close();
     EXPECT_FALSE(picture->isRunning());
     frames = picture->frameCount();
-    test::pumpFor(100);
+    oneFrameInterval();
     EXPECT_EQ(picture->frameCount(), frames);
 }
 

@@ -62,7 +62,7 @@ TEST_F(HelperView, TheHintDrawsAtMostThirtyFramesASecondAndRestsUnderReducedMoti
     hint->setProperty("frames", 0);
     QElapsedTimer elapsed;
     elapsed.start();
-    test::pumpFor(1000);
+    test::pumpFor(1000); // frames counted over a second: the rate is what is checked
     const double secondsPassed = elapsed.elapsed() / 1000.0;
     const int frames = hint->property("frames").toInt();
     EXPECT_GT(frames, 0);

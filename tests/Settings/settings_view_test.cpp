@@ -1,6 +1,7 @@
 #include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(SettingsView, OnlyThePageOnShowSeesThePointer)
         const QPointF centre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
         QTest::mouseMove(&window, centre.toPoint() + QPoint(1, 0));
         QTest::mouseMove(&window, centre.toPoint());
-        test::pumpFor(50);
+        EXPECT_TRUE(test::nextFrame(window)); // hover reaches the items by the next frame
         return help->property("hovered").toBool();
     };
     EXPECT_FALSE(hoverHelp()) << "the Activity page is hidden";

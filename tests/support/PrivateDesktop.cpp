@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include <X11/Xlib.h>
+
 namespace korvel::test {
 
 namespace {
@@ -46,6 +48,32 @@ std::optional<QString> privateDesktopUnavailable(const QStringList& programs)
             return QStringLiteral("needs ") + program;
     }
     return std::nullopt;
+}
+
+// Waits until the window manager on `display` announces itself on the root window and, when
+// `withCompositor`, a compositor owns the screen's compositing selection.
+bool desktopReady(const QString& display, bool withCompositor)
+{
+    Display* client = XOpenDisplay(display.toLatin1().constData());
+    if (!client)
+        return false;
+    const Atom check = XInternAtom(client, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom compositing = XInternAtom(client, "_NET_WM_CM_S0", False);
+    const bool ready = pumpUntil(
+        [&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(client, DefaultRootWindow(client), check, 0, 1, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data);
+            if (data)
+                XFree(data);
+            return count > 0 && (!withCompositor || XGetSelectionOwner(client, compositing) != None);
+        },
+        10000);
+    XCloseDisplay(client);
+    return ready;
 }
 
 // Runs the test `testName` ("Suite.Name") in a child with `variable` set to 1.
@@ -81,7 +109,13 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
         compositing.setProcessEnvironment(environment);
         compositing.start(compositor.first(), compositor.mid(1));
     }
-    pumpFor(1000);
+    if (!desktopReady(display, !compositor.isEmpty())) {
+        run.output = "the window manager or the compositor did not start";
+        stopProcess(compositing);
+        stopProcess(windowManager);
+        stopProcess(xserver);
+        return run;
+    }
 
     environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
     QProcess child;

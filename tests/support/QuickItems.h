@@ -1,8 +1,11 @@
 #pragma once
 // Finding a view's items by object name, for view tests (the test links Qt Quick).
 
+#include "tests/support/TestSupport.h"
+
 #include <QList>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +44,19 @@ inline QStringList textsLongerThan(QQuickItem* root, qsizetype length)
     for (QQuickItem* child : root->childItems())
         out << textsLongerThan(child, length);
     return out;
+}
+
+// Asks `window` for a frame and runs the event loop until it is drawn: items polished and laid
+// out before it are where the frame shows them. False when no frame came.
+inline bool nextFrame(QQuickWindow& window, int timeoutMs = 5000)
+{
+    bool drawn = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
+    window.update();
+    const bool came = pumpUntil([&drawn] { return drawn; }, timeoutMs);
+    QObject::disconnect(connection);
+    return came;
 }
 
 } // namespace korvel::test

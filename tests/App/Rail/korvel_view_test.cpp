@@ -374,8 +374,7 @@ TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
     EXPECT_TRUE(media->isEnabled());
     EXPECT_FALSE(calendar->isEnabled()) << "only the new peek takes clicks";
 
-    test::pumpFor(60);
-    EXPECT_LT(drop(calendar), -0.5) << "the old peek moves up";
+    EXPECT_TRUE(test::pumpUntil([&] { return drop(calendar) < -0.5; }, 2000)) << "the old peek moves up";
     EXPECT_NEAR(calendar->opacity(), 1 + phase(calendar), 1e-9);
     EXPECT_LT(drop(media), 9.5);
     EXPECT_NEAR(media->opacity(), 1 - phase(media), 1e-9);

@@ -45,6 +45,8 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
     window.show();
     ASSERT_TRUE(test::pumpUntil([&] { return view.isExposed() && test::frameOnScreen(view).top() < view.y(); }, 5000))
         << "openbox frames the window";
+    // The window manager places and moves the window from its own connection, and nothing of
+    // ours follows its last move in order: a later move is looked for over a stretch of time.
     test::pumpFor(500);
     const QRect area = view.screen()->availableGeometry().adjusted(16, 16, -16, -16);
     const auto expectInside = [&](const QRect& frame, const std::string& when) {
@@ -61,7 +63,7 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
                                             settings_pages::Page::transcription, settings_pages::Page::about,
                                             settings_pages::Page::korvlets, settings_pages::Page::behavior}) {
         parts.controller.select(settings_pages::key(page));
-        test::pumpFor(400);
+        test::pumpFor(400); // as above: time for a move of the window manager's to show
         const QRect frame = test::frameOnScreen(view);
         const std::string name = settings_pages::key(page).toStdString();
         EXPECT_EQ(frame.top(), top) << name;

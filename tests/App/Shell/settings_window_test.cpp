@@ -91,7 +91,7 @@ TEST(KorvelSettingsWindow, ShowsTheLoginItemAndOutlivesIt)
     EXPECT_EQ(drawnPixelSize(hotKeyTitle), drawnPixelSize(loginLabel));
 
     login.reset();
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     window.window()->hide();
 }

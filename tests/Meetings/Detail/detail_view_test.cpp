@@ -172,7 +172,14 @@ TEST_F(DetailView, DialogsAreDarkCardsThatKeepLongEntriesInTheirFields)
         QMetaObject::invokeMethod(field, "forceActiveFocus");
         field->setProperty("text", QStringLiteral("Quarterly planning for the northern distribution partners and their suppliers"));
         field->setProperty("cursorPosition", field->property("length"));
-        test::pumpFor(300); // the dialog's fade
+        // The dialog's fade: grabbed once the field and everything above it is opaque.
+        ASSERT_TRUE(test::pumpUntil([&] {
+            for (QQuickItem* item = field; item; item = item->parentItem()) {
+                if (item->opacity() < 1)
+                    return false;
+            }
+            return true;
+        }));
         const QImage frame = window.grabWindow();
         const QRect area = field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).toAlignedRect();
         const int middle = area.center().y();

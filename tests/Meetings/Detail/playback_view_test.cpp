@@ -89,7 +89,7 @@ TEST_F(PlaybackViews, MapDrawsChaptersWithAGapAndTicksRepaintOnlyThePlayhead)
     QQuickItem* map = load("MeetingMap { x: 20; y: 20; width: 300 }");
     ASSERT_TRUE(map);
     map->setProperty("meetingId", meetingIDText(meeting.id));
-    test::pumpFor(300);
+    ASSERT_TRUE(test::nextFrame(window));
     auto* bar = qobject_cast<MeetingMapBar*>(item(map, "mapBarPaint"));
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->width(), 300);
@@ -108,11 +108,11 @@ TEST_F(PlaybackViews, MapDrawsChaptersWithAGapAndTicksRepaintOnlyThePlayhead)
 
     // The playing meeting's clock ticks: the playhead and time move, the bar is not painted.
     store.setPlaying(meeting.id, true);
-    test::pumpFor(100);
+    ASSERT_TRUE(test::nextFrame(window));
     const int paints = bar->paintCount();
     for (double t = 60; t < 61; t += 0.1) {
         store.playback().playbackClock().setTime(t);
-        test::pumpFor(20);
+        ASSERT_TRUE(test::nextFrame(window)); // a repaint asked for by the tick is done in it
     }
     EXPECT_EQ(bar->paintCount(), paints);
     EXPECT_EQ(item(map, "mapTime")->property("text").toString(), QStringLiteral("1:00"));
@@ -126,21 +126,19 @@ TEST_F(PlaybackViews, NowPlayingBarComesAndGoesWithThePlayingRecord)
 {
     QQuickItem* bar = load("MeetingNowPlayingBar { width: 320 }");
     ASSERT_TRUE(bar);
-    test::pumpFor(300);
+    ASSERT_TRUE(test::nextFrame(window));
     EXPECT_FALSE(bar->property("shown").toBool());
     EXPECT_FALSE(bar->isVisible());
 
     store.setPlaying(meeting.id, false);
     store.playback().playbackClock().setTime(245);
-    test::pumpFor(400);
-    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return bar->isVisible(); }));
     EXPECT_EQ(item(bar, "nowPlayingTitle")->property("text").toString(), QStringLiteral("Budget review"));
     EXPECT_EQ(item(bar, "nowPlayingTime")->property("text").toString(), QStringLiteral("4:05 / 10:00"));
 
     store.setRecords({});
-    test::pumpFor(400);
+    EXPECT_TRUE(test::pumpUntil([&] { return !bar->isVisible(); }));
     EXPECT_FALSE(bar->property("shown").toBool());
-    EXPECT_FALSE(bar->isVisible());
 }
 
 } // namespace

@@ -114,7 +114,7 @@ protected:
     }
     bool logged(const QString& entry) { return test::pumpUntil([&] { return log.contains(entry); }, 3000); }
     // Lets every posted answer arrive.
-    void settle() { test::pumpFor(30); }
+    void settle() { test::deliverPostedCalls(); }
     Pair last() { return published.isEmpty() ? Pair{} : published.back(); }
     void setEnabled(bool enabled) { defaults.setBool(MeetingLiveTranscriptController::enabledKey(), enabled); }
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <vector>
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -45,13 +49,30 @@ TEST(ScheduledRecordingWake, WakeAndTheScreenSaverEndingEachReloadOnce)
     QObject owner;
     ScheduledRecordingController controller({store, preferences, loader, clock, scheduler,
                                              {ScheduledRecordingController::wakeTrigger(presence, &owner)}});
+    // A second listener on the same connection: once it hears a later announcement, the ones
+    // before it have reached the controller. A zero timer started then fires after the one that
+    // bundles reloads, and the reload that one posts is delivered next.
+    LogindSessionPresence marker(true);
+    std::vector<bool> sleeps;
+    std::vector<bool> locks;
+    marker.watch({[&](bool goingToSleep) { sleeps.push_back(goingToSleep); }, {},
+                  [&](bool locked) { locks.push_back(locked); }});
+    const auto settled = [&](const std::function<bool()>& heard) {
+        ASSERT_TRUE(pumpUntil(heard, 3000));
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(0);
+        ASSERT_TRUE(pumpUntil([&] { return !later.isActive(); }));
+        deliverPostedCalls();
+    };
     controller.start();
-    pumpFor(200);
+    deliverPostedCalls();
     const int loads = loader->loads;
 
     logind.prepareForSleep(true);
     logind.prepareForSleepAsStranger(false);
-    pumpFor(300);
+    logind.prepareForSleep(true);
+    settled([&] { return sleeps.size() == 2; });
     EXPECT_EQ(loader->loads, loads);
 
     logind.prepareForSleep(false);
@@ -59,6 +80,7 @@ TEST(ScheduledRecordingWake, WakeAndTheScreenSaverEndingEachReloadOnce)
     screenSaver.activeChanged(true);
     screenSaver.activeChanged(false);
     ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 2; }, 3000));
-    pumpFor(300);
+    screenSaver.activeChanged(true); // locking reloads nothing
+    settled([&] { return locks.size() >= 3 && locks.back(); });
     EXPECT_EQ(loader->loads, loads + 2);
 }

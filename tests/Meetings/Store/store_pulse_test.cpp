@@ -50,7 +50,7 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     ASSERT_TRUE(pumpUntil([&] { return store.recording().markedMoment().has_value(); }));
     store.recording().togglePause();
     ASSERT_TRUE(pumpUntil([&] { return store.recording().isPaused() && !store.recording().isChangingPause(); }));
-    pumpFor(500);
+    pumpFor(500); // a stretch of real time paused, which the recorded duration leaves out
     store.recording().togglePause();
     ASSERT_TRUE(pumpUntil([&] { return !store.recording().isPaused() && !store.recording().isChangingPause(); }));
     ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 2.0; }, 10000));

@@ -366,7 +366,12 @@ TEST_F(CalendarModuleViewTest, AnEventsLinkLeavesThroughTheShellsHooksAndNeverSt
         const CalendarEvent* event = eventTitled(QString::fromLatin1(row.title));
         ASSERT_NE(event, nullptr) << row.title;
         view->setProperty("detailId", eventIdentity(*event));
-        pumpFor(600); // the detail slides in
+        // The detail slides in: the click waits until its screen is in place.
+        QQuickItem* screen = find(QStringLiteral("linkButton"));
+        while (screen && !screen->property("offset").isValid())
+            screen = screen->parentItem();
+        ASSERT_NE(screen, nullptr) << row.title;
+        ASSERT_TRUE(pumpUntil([&] { return screen->property("shown").toDouble() == 1.0; })) << row.title;
         click("linkButton");
         deliverPostedCalls();
         EXPECT_EQ(view->property("calls").toString(), row.calls) << row.title << " " << row.hooks.constData();

@@ -353,6 +353,6 @@ TEST_F(FileTrayTest, TheFileDialogsAddThePickedFilesOrFolderWithoutBlocking)
     QFileDialog* dialog = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (dialog = openDialog()) != nullptr; }));
     dialog->reject();
-    pumpFor(20);
+    deliverPostedCalls();
     EXPECT_EQ(store->fileCount(), 2);
 }

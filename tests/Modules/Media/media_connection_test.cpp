@@ -114,7 +114,8 @@ TEST_F(ConnectionTest, AMissingScriptOrLibraryStartsNothing)
         failures.clear();
         connect(launch);
         scheduler.advance(seconds(60));
-        pumpFor(20);
+        ASSERT_TRUE(pumpUntil([&] { return !failures.empty(); })) << launch.scriptPath.toStdString();
+        deliverPostedCalls();
         EXPECT_FALSE(connection->isRunning()) << launch.scriptPath.toStdString();
         EXPECT_EQ(failures, std::vector<QString>{"System media couldn’t start. Reopen Korvel to try again."});
     }
@@ -151,11 +152,11 @@ TEST_F(ConnectionTest, RunsPerlWithTheScriptAndLibraryAndWritesOneLinePerCommand
 TEST_F(ConnectionTest, WritingToAHelperThatClosedItsInputRestartsIt)
 {
     launch("close STDIN; sleep 30;\n");
-    for (int i = 0; i < 50 && !connection->isWaitingToRestart(); ++i) {
+    // Sent again until a write meets the closed pipe.
+    EXPECT_TRUE(pumpUntil([&] {
         connection->send("toggle");
-        pumpFor(20);
-    }
-    EXPECT_TRUE(connection->isWaitingToRestart()) << "this process survived the broken pipe";
+        return connection->isWaitingToRestart();
+    })) << "this process survived the broken pipe";
     EXPECT_EQ(failures, std::vector<QString>{"Reconnecting to system media…"});
 }
 

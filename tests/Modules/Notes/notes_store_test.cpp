@@ -274,7 +274,9 @@ TEST(NotesStore, AKeystrokeBurstEndsWithTheLastOneOnDiskEvenWhenTheStoreGoesAtOn
     EXPECT_FALSE(fixture.store->hasUnsavedChanges());
     // A delete made at once lands after the writes still in flight.
     fixture.store->remove(note);
-    test::pumpFor(50);
+    // Answers of earlier writes come in, and the store's end writes whatever still waits.
+    test::deliverPostedCalls();
+    fixture.store.reset();
     EXPECT_EQ(fileJson(fixture.path).size(), 0u);
 }
 

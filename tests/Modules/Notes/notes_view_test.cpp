@@ -305,7 +305,7 @@ TEST_F(NotesView, AnUnreadableDocumentShowsItsErrorAndAnEmptyLibrary)
     EXPECT_TRUE(find("emptyState")->isVisible());
     EXPECT_FALSE(find("retrySaveButton")->isVisible());
     click(find("newNoteButton"));
-    test::pumpFor(50);
+    test::deliverPostedCalls();
     EXPECT_FALSE(editing());
     EXPECT_EQ(test::readFile(path), "{}");
 }

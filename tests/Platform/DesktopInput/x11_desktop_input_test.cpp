@@ -138,6 +138,18 @@ TEST(X11GlobalHotKeys, GrabsConflictsRepeatAndLockKeys)
     ClipboardShortcutController clipboard(defaults, KorvelShortcutPurpose::clipboard, hotKeys);
     int invoked = 0;
     clipboard.setOnInvoke([&] { ++invoked; });
+    // A combination of its own on the same connection: once its press is in, every key event
+    // the server sent before it has been handled.
+    constexpr int kMarker = 1000;
+    int markers = 0;
+    ASSERT_EQ(hotKeys.grab(kMarker, XK_m, HotKeyModifier::control | HotKeyModifier::alt,
+                           [&](bool pressed) { markers += pressed ? 1 : 0; }),
+              HotKeyGrab::grabbed);
+    const auto handled = [&] {
+        const int expected = markers + 1;
+        display.tap({XK_Control_L, XK_Alt_L, XK_m});
+        ASSERT_TRUE(test::pumpUntil([&] { return markers == expected; }));
+    };
 
     XGrabKey(other, v, ControlMask | Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
     XSync(other, False);
@@ -153,12 +165,12 @@ TEST(X11GlobalHotKeys, GrabsConflictsRepeatAndLockKeys)
     display.key(XK_Control_L, true);
     display.key(XK_Alt_L, true);
     display.key(XK_v, true);
-    test::pumpFor(1200);
+    test::pumpFor(1200); // the hold itself: longer than the server's auto-repeat delay
     display.key(XK_v, false);
     display.key(XK_Alt_L, false);
     display.key(XK_Control_L, false);
     EXPECT_TRUE(test::pumpUntil([&] { return invoked == 1; }));
-    test::pumpFor(100);
+    handled();
     EXPECT_EQ(invoked, 1);
     display.tap({XK_Control_L, XK_Alt_L, XK_v});
     EXPECT_TRUE(test::pumpUntil([&] { return invoked == 2; }));
@@ -171,7 +183,7 @@ TEST(X11GlobalHotKeys, GrabsConflictsRepeatAndLockKeys)
     clipboard.beginRecording();
     EXPECT_TRUE(display.canGrab(XK_v, ControlMask | Mod1Mask)) << "recording releases the grab";
     display.tap({XK_Control_L, XK_Alt_L, XK_v});
-    test::pumpFor(200);
+    handled();
     EXPECT_EQ(invoked, 3);
     clipboard.cancelRecording();
     EXPECT_FALSE(display.canGrab(XK_v, ControlMask | Mod1Mask));

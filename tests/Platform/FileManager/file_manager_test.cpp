@@ -63,8 +63,11 @@ TEST_F(FileManagerTest, AsksTheFileManagerToShowTheItemWithItsUrl)
     bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
     ASSERT_EQ(manager.shown.size(), 1);
     EXPECT_EQ(manager.shown.front(), QStringList{QStringLiteral("file:///tmp/tray%20files/a%20%231.txt")});
-    test::pumpFor(100);
-    EXPECT_TRUE(opened.urls.isEmpty());
+    // With no file manager left, a later request opens its folder; its answer comes after the
+    // first one's on the same connection.
+    showInFileManager(QStringLiteral("/tmp/later/b.txt"));
+    ASSERT_TRUE(test::pumpUntil([&] { return !opened.urls.isEmpty(); }));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/later"))});
 }
 
 TEST_F(FileManagerTest, WithoutAFileManagerOpensTheParentFolder)

@@ -47,13 +47,18 @@ TEST(LogindSystemSleep, ReportsSleepAndWakeFromLogindOnlyUntilTheWatchGoes)
     logind.prepareForSleepAsStranger(true); // not from the owner of the name: ignored
     logind.prepareForSleep(true);
     logind.prepareForSleep(false);
-    ASSERT_TRUE(pumpUntil([&] { return heard.values().size() >= 2; }));
-    pumpFor(100);
+    // The last announcement comes in after everything sent before it.
+    ASSERT_TRUE(pumpUntil([&] { return !heard.values().empty() && !heard.values().back(); }));
     EXPECT_EQ(heard.values(), (std::vector<bool>{true, false}));
 
+    // A watch made later hears the next announcements once they went out to every listener.
+    Announcements later;
+    auto laterWatch = sleep.watchSleep(later.handler());
+    ASSERT_NE(laterWatch, nullptr);
     watch.reset();
     logind.prepareForSleep(true);
-    pumpFor(100);
+    logind.prepareForSleep(false);
+    ASSERT_TRUE(pumpUntil([&] { return later.values().size() == 2; }));
     EXPECT_EQ(heard.values().size(), 2u);
 }
 
@@ -77,13 +82,17 @@ TEST(LogindSystemSleep, AWatchDroppedByItsOwnHandlerEndsQuietly)
         ASSERT_NE(watch, nullptr);
     }
 
+    // Another watch hears the same announcements, so once it has both, the dropped watch was
+    // sent them too.
+    Announcements other;
+    auto otherWatch = sleep.watchSleep(other.handler());
+    ASSERT_NE(otherWatch, nullptr);
     logind.prepareForSleep(true);
     logind.prepareForSleep(false); // may already be read with the first: never handed on
     ASSERT_TRUE(pumpUntil([&] {
         std::lock_guard lock(watchMutex);
-        return !watch;
+        return !watch && other.values().size() == 2;
     }));
-    pumpFor(100);
     EXPECT_EQ(heard.values(), (std::vector<bool>{true}));
 }
 

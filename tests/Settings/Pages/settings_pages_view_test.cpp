@@ -78,7 +78,7 @@ protected:
         if (page && !key.isEmpty())
             page->setProperty("key", key);
         // Laid out and drawn once, so clicks land where the items show.
-        test::pumpFor(200);
+        EXPECT_TRUE(test::nextFrame(window));
         return page.get();
     }
     // A component of one 44 pt row named `name`, as a host passes hosted content.
@@ -92,7 +92,11 @@ protected:
     }
 
     // Lets rebuilt rows replace the old ones.
-    void settle() { test::pumpFor(10); }
+    void settle()
+    {
+        test::deliverPostedCalls();
+        EXPECT_TRUE(test::nextFrame(window));
+    }
     QList<QQuickItem*> all(const QString& name) const { return test::namedItems(page.get(), name); }
     QList<QQuickItem*> visible(const QString& name) const
     {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocalSocket>
 #include <QProcess>
 
 namespace korvel {
@@ -38,14 +39,27 @@ TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
         if (!ranBefore) {
             EXPECT_TRUE(test::pumpUntil([] { return storedSeen() == Json("1.2.0"); }, 15000));
         } else {
-            test::pumpFor(3000);
-            EXPECT_EQ(storedSeen(), std::nullopt);
+            // Korvel reads a line on its instance socket only once its start has run, and ends
+            // it after reading; what it stored by then is on disk when the process has ended.
+            QLocalSocket instance;
+            EXPECT_TRUE(test::pumpUntil(
+                [&] {
+                    instance.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/korvel.instance"));
+                    return instance.waitForConnected(100);
+                },
+                15000));
+            instance.write("nothing to do\n");
+            EXPECT_TRUE(instance.waitForDisconnected(15000));
         }
         korvel.terminate();
         korvel.waitForFinished(15000);
         if (korvel.state() != QProcess::NotRunning) {
             korvel.kill();
             korvel.waitForFinished(5000);
+        }
+        EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit) << "ended by its own hand, with its settings written";
+        if (ranBefore) {
+            EXPECT_EQ(storedSeen(), std::nullopt);
         }
     }
 }

@@ -12,7 +12,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,9 +33,7 @@ QQuickItem* child(QQuickItem* root, const char* name)
 void click(QQuickView& window, QQuickItem* item)
 {
     ASSERT_NE(item, nullptr);
-    QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    ASSERT_TRUE(frame.wait(5000));
+    ASSERT_TRUE(test::nextFrame(window));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -124,7 +121,7 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
         auto* sheet = root->findChild<QObject*>(QStringLiteral("detailSheet"));
         return sheet && sheet->property("opened").toBool();
     }));
-    test::pumpFor(100);
+    ASSERT_TRUE(test::nextFrame(window)); // the opened sheet laid out and drawn
     const QImage shot = window.grabWindow();
     EXPECT_FALSE(shot.isNull());
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("meeting-search-view.png"));
@@ -170,7 +167,7 @@ TEST(MeetingSearchViewScreen, LongTextsAreDrawnCut)
         auto* sheet = root->findChild<QObject*>(QStringLiteral("detailSheet"));
         return sheet && sheet->property("opened").toBool();
     }));
-    test::pumpFor(100);
+    ASSERT_TRUE(test::nextFrame(window)); // the opened sheet laid out and drawn
     EXPECT_EQ(test::textsLongerThan(window.contentItem(), kDrawnTextLength + 200), QStringList());
 }
 
