@@ -60,6 +60,8 @@ TEST(RecorderSpeech, AFliteClipIsTranscribedIndexedAndFound)
     ASSERT_EQ(store.recordings().size(), 1u);
     store.transcribe(store.recordings().front());
     ASSERT_TRUE(pumpUntil([&] { return !store.isTranscribing(); }, 120000));
+    // The transcript's files and index row are written on the library's workers.
+    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
     ASSERT_EQ(store.errorMessage(), QString());
 
     // Both sidecars agree.
