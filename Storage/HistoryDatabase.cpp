@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvel {
 
@@ -59,17 +60,29 @@ void createAssetsDirectory(const QString& base, const QString& assets)
     }
 }
 
-void copyTemplate(const QString& templatePath, const QString& databasePath)
+// Places a copy of the template at `databasePath` whole or not at all: it is written under a
+// name of its own and linked into place. False when another opener placed one first.
+bool copyTemplate(const QString& templatePath, const QString& databasePath)
 {
     if (!QFileInfo::exists(templatePath))
         throwOpen(tr("The history database is missing from the app bundle."));
+    const QString staged = databasePath + QStringLiteral(".new-") + newUuidString();
     QFile source(templatePath);
-    if (!source.copy(databasePath))
+    if (!source.copy(staged))
         throwFileError(tr("Couldn't copy the history database template."), source.errorString());
     // A copy out of the resources is read-only, and the database holds copied content.
-    if (!QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::WriteOwner))
-        throwFileError(tr("Couldn't copy the history database template."),
-                       tr("Its permissions could not be set."));
+    if (!QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner)) {
+        QFile::remove(staged);
+        throwFileError(tr("Couldn't copy the history database template."), tr("Its permissions could not be set."));
+    }
+    const int linked = ::link(QFile::encodeName(staged).constData(), QFile::encodeName(databasePath).constData());
+    const int error = errno;
+    QFile::remove(staged);
+    if (linked == 0)
+        return true;
+    if (error == EEXIST)
+        return false;
+    throwFileError(tr("Couldn't copy the history database template."), systemErrorDescription(error));
 }
 
 // What is at a path, without following a symbolic link; Missing also when it cannot be
@@ -237,7 +250,10 @@ void HistoryDatabase::open(const QString& templatePath)
         qCWarning(lcStorage, "The unreadable clipboard history was kept as %s; a new one is started.",
                   qPrintable(m_keptAsidePath));
     }
-    copyTemplate(templatePath, path);
+    if (!copyTemplate(templatePath, path)) {
+        openConnection(path);
+        return;
+    }
     try {
         openConnection(path);
     } catch (...) {

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -244,4 +246,33 @@ TEST(HistoryDatabaseOpening, AHistoryThatIsOnlyLockedStaysInPlace)
         EXPECT_EQ(entryType(path + QStringLiteral(".unreadable")), 0u);
     }
     EXPECT_EQ(HistoryDatabase(clock, base).countClipboardEntries(), 200);
+}
+
+// The clipboard history and the voice recorder's library open the one file from workers of
+// their own: on a first start both find it missing, and neither may fail or take the other's
+// half-written copy for an unreadable history.
+TEST_F(HistoryDatabaseTest, TwoOpenersOfAFreshHistoryAtOnceBothOpenIt)
+{
+    for (int round = 0; round < 40; ++round) {
+        const QString base = home.path() + QStringLiteral("/fresh-%1").arg(round);
+        std::atomic<int> opened{0};
+        std::vector<std::string> failures(2);
+        std::vector<std::thread> openers;
+        for (int i = 0; i < 2; ++i)
+            openers.emplace_back([&, i] {
+                try {
+                    HistoryDatabase database(clock, base);
+                    ++opened;
+                } catch (const std::exception& error) {
+                    failures[i] = error.what();
+                }
+            });
+        for (std::thread& opener : openers)
+            opener.join();
+        ASSERT_EQ(opened, 2) << "round " << round << ": " << failures[0] << failures[1];
+        EXPECT_FALSE(QFileInfo::exists(databasePathIn(base) + QStringLiteral(".unreadable")));
+        EXPECT_EQ(QDir(base + QStringLiteral("/ClipboardHistory")).entryList(QDir::Files),
+                  QStringList{QStringLiteral("history.sqlite3")})
+            << "no staged copy stays";
+    }
 }
