@@ -42,15 +42,7 @@ std::vector<Violation> findInlineColours(const std::string& root)
 {
     static const std::regex colour(
         R"(\bQt\s*\.\s*(rgba|hsla|hsva)\s*\(|["']#([0-9A-Fa-f]{3}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})["'])");
-    std::vector<std::string> files;
-    for (const std::string& top : kViewFolders) {
-        if (!fs::is_directory(fs::path(root) / top))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / top))
-            if (entry.is_regular_file() && entry.path().extension() == ".qml")
-                files.push_back(fs::relative(entry.path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = qmlFilesIn(root, kViewFolders);
 
     std::vector<Violation> violations;
     for (const std::string& file : files) {

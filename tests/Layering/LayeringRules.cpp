@@ -191,6 +191,20 @@ std::vector<Rule> backendRules(const std::string& root)
     return rules;
 }
 
+std::vector<std::string> qmlFilesIn(const std::string& root, const std::vector<std::string>& folders)
+{
+    std::vector<std::string> files;
+    for (const std::string& top : folders) {
+        if (!fs::is_directory(fs::path(root) / top))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / top))
+            if (entry.is_regular_file() && entry.path().extension() == ".qml")
+                files.push_back(fs::relative(entry.path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules)
 {
     std::vector<std::pair<Rule, std::regex>> compiled;

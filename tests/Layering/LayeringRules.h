@@ -54,6 +54,9 @@ bool isSkippedFolderName(const std::string& name);
 // A C or C++ source or header, by its extension.
 bool isSourceFile(const std::filesystem::path& path);
 
+// The .qml files under `folders` of `root` that exist, relative to `root`, sorted.
+std::vector<std::string> qmlFilesIn(const std::string& root, const std::vector<std::string>& folders);
+
 // Every include in the C and C++ files under `root` (build folders and hidden folders
 // skipped) that breaks one of `rules`, in file and line order.
 std::vector<Violation> findViolations(const std::string& root, const std::vector<Rule>& rules);

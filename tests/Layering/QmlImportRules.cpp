@@ -28,15 +28,11 @@ int floorOf(const std::string& topFolder)
 std::vector<Violation> findQmlImportViolations(const std::string& root)
 {
     static const std::regex importLine(R"(^\s*import\s+Korvel\.(\w+)[\w.]*)");
-    std::vector<std::string> files;
-    for (const std::string& top : projectFolders()) {
-        if (floorOf(top) < 0 || !fs::is_directory(fs::path(root) / top))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / top))
-            if (entry.is_regular_file() && entry.path().extension() == ".qml")
-                files.push_back(fs::relative(entry.path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> floors;
+    for (const std::string& top : projectFolders())
+        if (floorOf(top) >= 0)
+            floors.push_back(top);
+    const std::vector<std::string> files = qmlFilesIn(root, floors);
 
     std::vector<Violation> violations;
     for (const std::string& file : files) {
