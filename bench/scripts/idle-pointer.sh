@@ -12,6 +12,7 @@
 # builds run in turn, round after round, so each pair of figures shares the same load.
 # On a shared machine run it inside bench/scripts/quiet.sh.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/korvel-session.sh"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=2 seconds=${IDLE_SECONDS:-45} peer=${IDLE_PEER:-copyq} motion=${IDLE_MOTION:-move} cores=2,3
 if [[ ${1:-} != --inside ]]; then
@@ -47,10 +48,7 @@ if [[ ${1:-} == --inside ]]; then
   for who in korvel peer; do
     mkdir -p "$work/$who/config/korvel" "$work/$who/data" "$work/$who/cache"
   done
-  cat > "$work/korvel/config/korvel/defaults.json" << 'JSON'
-{"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true, "korvel.loginItem.initialized": true,
- "korvel.whatsNew.seenFeatureVersion": "1.2.0"}
-JSON
+  korvel_defaults "$work/korvel/config"
   homed() { # WHO COMMAND...: runs with a home of its own
     local who=$1
     shift

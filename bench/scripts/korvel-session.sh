@@ -1,22 +1,28 @@
 # Sourced by the hand measurements: starts one Korvel of a build past the welcome guide and the
 # what's new, in a home of its own, pinned to a core, and reads its processor time.
+#   korvel_defaults CONFIG      writes CONFIG/korvel/defaults.json past the guide and the what's new
 #   start_korvel BUILD CORE     sets korvel_pid and korvel_home
 #   stop_korvel
 #   run_time_ns PID             the scheduler's run time of all the process's threads
 #   voluntary_switches PID      their voluntary context switches
 
-start_korvel() {
-  local build=$1 core=$2
-  korvel_home=$(mktemp -d /tmp/korvel-bench-home.XXXXXX)
-  mkdir -p "$korvel_home/config/korvel" "$korvel_home/data" "$korvel_home/cache"
+korvel_defaults() {
+  mkdir -p "$1/korvel"
   # The keys and the version are those of Updates/WhatsNew/KorvelWhatsNewVersionGate.h.
   local version
   version=$(sed -n 's/.*kFeatureVersion = "\([^"]*\)".*/\1/p' \
     "$(dirname "${BASH_SOURCE[0]}")/../../Updates/WhatsNew/KorvelWhatsNewVersionGate.h")
-  cat > "$korvel_home/config/korvel/defaults.json" <<JSON
+  cat > "$1/korvel/defaults.json" <<JSON
 {"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true,
  "korvel.loginItem.initialized": true, "korvel.whatsNew.seenFeatureVersion": "$version"}
 JSON
+}
+
+start_korvel() {
+  local build=$1 core=$2
+  korvel_home=$(mktemp -d /tmp/korvel-bench-home.XXXXXX)
+  mkdir -p "$korvel_home/data" "$korvel_home/cache"
+  korvel_defaults "$korvel_home/config"
   HOME=$korvel_home XDG_CONFIG_HOME=$korvel_home/config XDG_DATA_HOME=$korvel_home/data \
     XDG_CACHE_HOME=$korvel_home/cache QT_QPA_PLATFORM=xcb \
     taskset -c "$core" "$build/bin/korvel" > "$korvel_home/korvel.log" 2>&1 &

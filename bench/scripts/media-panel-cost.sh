@@ -12,6 +12,7 @@
 # the right edge and clicking the media glyph (1920x1080 screen). Figures are the scheduler's
 # run time of the process's threads over SECONDS each.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/korvel-session.sh"
 rounds=$1; seconds=$2; shift 2
 binaries=("$@")
 core=${KORVEL_CORE:-5}
@@ -33,33 +34,17 @@ mpv --no-video --no-config --loop=inf --script=/usr/lib/mpv-mpris/mpris.so --ao=
 pids+=($!)
 sleep 2
 
-# Run time of a process in nanoseconds: the sum of its threads' schedstat (a thread that ends
-# during a measurement is not counted).
-runtime() {
-  local total=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ < "$t" 2>/dev/null || continue
-    total=$((total + ns))
-  done
-  echo "$total"
-}
 share() { # pid seconds -> percent of one core
   local a b
-  a=$(runtime "$1"); sleep "$2"; b=$(runtime "$1")
+  a=$(run_time_ns "$1"); sleep "$2"; b=$(run_time_ns "$1")
   echo "scale=2; ($b - $a) / ($2 * 10000000)" | bc
 }
 
 for round in $(seq "$rounds"); do
   for binary in "${binaries[@]}"; do
-    home="$work/home"
-    rm -rf "$home"; mkdir -p "$home/config/korvel" "$home/data" "$home/cache"
-    printf '{"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true, "korvel.loginItem.initialized": true, "korvel.whatsNew.seenFeatureVersion": "1.2.0"}' \
-      > "$home/config/korvel/defaults.json"
-    HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-      QT_QPA_PLATFORM=xcb taskset -c "$core" "$binary" > "$work/korvel.log" 2>&1 &
-    korvel=$!
-    pids+=("$korvel")
-    sleep 6
+    start_korvel "${binary%/bin/korvel}" "$core"
+    korvel=$korvel_pid
+    sleep 2
     xdotool mousemove 960 540
     sleep 2
     closed=$(share "$korvel" "$seconds")
@@ -67,7 +52,7 @@ for round in $(seq "$rounds"); do
     xdotool mousemove 1883 531 click 1
     sleep 3
     open=$(share "$korvel" "$seconds")
-    kill "$korvel"; wait "$korvel" 2>/dev/null || true
+    stop_korvel
     echo "round $round  $binary  closed ${closed}%  open ${open}%  difference $(echo "$open - $closed" | bc)%  (load $(cut -d' ' -f1-3 /proc/loadavg))"
   done
 done
