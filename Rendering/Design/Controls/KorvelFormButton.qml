@@ -9,7 +9,7 @@ KorvelButton {
     property string title
     property bool prominent: false
     property color accent: Korvlet.accent
-    readonly property color fill: prominent ? accent : Qt.rgba(1, 1, 1, 0.08)
+    readonly property color fill: prominent ? accent : Tokens.buttonFill
     focusPolicy: Qt.TabFocus
     Accessible.name: title
     contentItem: Rectangle {

@@ -15,7 +15,7 @@ T.TextField {
     font.pixelSize: 13
     color: Tokens.dockText
     placeholderTextColor: Tokens.dockSecondary
-    selectionColor: Tokens.withOpacity(Korvlet.accent, 0.4)
+    selectionColor: Tokens.withOpacity(Korvlet.accent, Tokens.textSelectionAlpha)
     selectedTextColor: Tokens.dockText
     selectByMouse: true
     clip: true
@@ -36,7 +36,7 @@ T.TextField {
     }
     background: Rectangle {
         radius: 8
-        color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.1 : 0.065)
+        color: field.activeFocus ? Tokens.fieldFillFocused : Tokens.fieldFill
         border.width: field.activeFocus ? 1 : 0
         border.color: Tokens.withOpacity(Korvlet.accent, 0.5)
     }
