@@ -600,11 +600,6 @@ void VoiceRecorderStore::stopPlayback()
     m_playback.stop();
 }
 
-void VoiceRecorderStore::updatePlaybackTime()
-{
-    m_playback.tick();
-}
-
 // Speech model ------------------------------------------------------------------------
 
 namespace {
@@ -798,6 +793,9 @@ void VoiceRecorderStore::transcriptSaved(const RecorderTranscriptDocument& docum
         setErrorMessage(kTranscriptNotSaved + jsonError);
         return;
     }
+    // Deleted meanwhile: its index row is gone with it, and it is neither listed nor indexed again.
+    if (!find(recording.id))
+        return;
     if (m_selectedRecordingID == recording.id) {
         m_transcript = document.text;
         emit selectionChanged();
@@ -813,11 +811,7 @@ void VoiceRecorderStore::transcriptSaved(const RecorderTranscriptDocument& docum
                                       recording.duration, text);
         },
         kTranscriptNotIndexed);
-    // Not listed again when it was deleted meanwhile.
-    if (find(recording.id))
-        m_library.replace(updated);
-    else
-        m_library.refreshSearch();
+    m_library.replace(updated);
 }
 
 void VoiceRecorderStore::failTranscription(const QString& message, const QUuid& requestID)

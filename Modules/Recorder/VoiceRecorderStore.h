@@ -124,9 +124,8 @@ public:
     void transcribeSelected();
     void transcribe(const RecorderRecording& recording);
 
-    // The meter's and the playback clock's ticks, run by their timers.
+    // The meter's tick, run by its timer.
     void updateMeter();
-    void updatePlaybackTime();
 
 signals:
     void recordingStopped(); // a stop request has finished the recording
