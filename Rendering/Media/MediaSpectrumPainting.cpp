@@ -89,9 +89,10 @@ MediaSpectrumPainting::Samples MediaSpectrumPainting::samples() const
     return s;
 }
 
-QRectF MediaSpectrumPainting::fieldRect() const
+QRectF MediaSpectrumPainting::fieldRect() const { return fieldRect(samples()); }
+
+QRectF MediaSpectrumPainting::fieldRect(const Samples& s) const
 {
-    const Samples s = samples();
     if (s.shownRows == 0)
         return {};
     const qreal shown = height() * s.shownRows / s.rows;
@@ -111,7 +112,7 @@ QSGNode* MediaSpectrumPainting::updatePaintNode(QSGNode* node, UpdatePaintNodeDa
     auto* fieldNode = static_cast<FieldNode*>(node);
     if (!fieldNode)
         fieldNode = new FieldNode(window()->createImageNode());
-    fieldNode->show(std::move(texture), fieldRect());
+    fieldNode->show(std::move(texture), fieldRect(s));
     return fieldNode;
 }
 

@@ -46,6 +46,7 @@ private:
         int shownRows = 0; // from the bottom
     };
     Samples samples() const;
+    QRectF fieldRect(const Samples& s) const;
     void takeDisplay();
 
     QPointer<MediaSpectrumState> m_spectrum;
