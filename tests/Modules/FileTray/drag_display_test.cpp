@@ -44,16 +44,14 @@ std::unique_ptr<QProcess> drive(const QStringList& arguments)
     return process;
 }
 
-// A press, a slow move of 100 pixels from `from` and a release.
-QStringList pressMoveRelease(QPoint from, int pauseMilliseconds = 150)
+// A press and a slow move of 50 pixels from `from`, the button left held.
+QStringList pressAndMove(QPoint from)
 {
     QStringList script{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
                        QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 10; ++step)
+    for (int step = 1; step <= 5; ++step)
         script << QStringLiteral("mousemove") << QString::number(from.x() + 10 * step)
-               << QString::number(from.y() + 4 * step) << QStringLiteral("sleep")
-               << QString::number(pauseMilliseconds / 1000.0);
-    script << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
+               << QString::number(from.y() + 4 * step) << QStringLiteral("sleep") << QStringLiteral("0.15");
     return script;
 }
 
@@ -144,17 +142,25 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
     ASSERT_TRUE(test::pumpUntil([&] { return (said += source.readAllStandardOutput()).contains("source ready"); },
                                 20000));
     const int before = pasteboard->changeCount();
-    const auto xdotool = drive(pressMoveRelease({100, 100}));
-    ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
-    test::pumpFor(200);
+    const auto press = drive(pressAndMove({100, 100}));
+    ASSERT_TRUE(test::pumpUntil([&] { return press->state() == QProcess::NotRunning; }, 20000));
+    // The source answers in its own time (a loaded machine delays it by seconds): the button
+    // stays held until the drag took the selection and the detector had the time to judge it.
+    EXPECT_TRUE(test::pumpUntil([&] { return pasteboard->changeCount() > before; }, 20000))
+        << "the drag took the XdndSelection";
+    const bool judgedFiles = test::pumpUntil([&] { return duringPress.contains(true); }, GetParam().isFileDrag ? 20000 : 1000);
+    afterRelease = true;
+    const auto release = drive({QStringLiteral("mousemove"), QStringLiteral("160"), QStringLiteral("130"),
+                                QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(test::pumpUntil([&] { return release->state() == QProcess::NotRunning && !server->isMouseButtonPressed(); },
+                                20000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !afterRelease; })) << "the release ends the drag";
     source.kill();
     source.waitForFinished();
 
-    EXPECT_GT(pasteboard->changeCount(), before) << "the drag took the XdndSelection";
     ASSERT_FALSE(duringPress.isEmpty());
     EXPECT_FALSE(duringPress.front()) << "the press itself is no drag";
-    EXPECT_EQ(duringPress.contains(true), GetParam().isFileDrag) << duringPress.size() << " events with a button held";
-    EXPECT_FALSE(afterRelease);
+    EXPECT_EQ(judgedFiles, GetParam().isFileDrag) << duringPress.size() << " events with a button held";
 }
 
 INSTANTIATE_TEST_SUITE_P(
