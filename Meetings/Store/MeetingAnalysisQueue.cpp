@@ -61,7 +61,6 @@ MeetingAnalysisQueue::MeetingAnalysisQueue(MeetingAnalysisQueueParts parts, QObj
     : MeetingProcessing(parent),
       m_records(parts.records),
       m_analyzer(std::move(parts.analyzer)),
-      m_recordingMeetingID(std::move(parts.recordingMeetingID)),
       m_systemLocale(std::move(parts.systemLocale)),
       m_defaults(parts.defaults),
       m_localeIdentifier(m_systemLocale())
@@ -191,7 +190,7 @@ void MeetingAnalysisQueue::configure(const QString& language)
 void MeetingAnalysisQueue::process(const QUuid& id)
 {
     const MeetingRecord* r = m_records.record(id);
-    if (m_records.isQuitting() || !r || r->summary || m_records.isDeleting(id) || m_recordingMeetingID() == id
+    if (m_records.isQuitting() || !r || r->summary || m_records.isDeleting(id) || m_recordingMeetingID == id
         || m_pendingAnalysis.contains(id) || m_analyzingMeetingID == id)
         return;
     m_pendingAnalysis.append(id);
@@ -497,7 +496,7 @@ void MeetingAnalysisQueue::downloadSpeakerModel()
 
 bool MeetingAnalysisQueue::canRegenerateNotes(const MeetingRecord& r) const
 {
-    return !m_records.isQuitting() && !m_records.isDeleting(r.id) && m_recordingMeetingID() != r.id
+    return !m_records.isQuitting() && !m_records.isDeleting(r.id) && m_recordingMeetingID != r.id
         && m_analyzingMeetingID != r.id && !m_pendingAnalysis.contains(r.id) && !isProcessing(r.status)
         && !r.transcript.isEmpty();
 }

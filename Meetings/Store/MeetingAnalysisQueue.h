@@ -24,8 +24,6 @@ class UserDefaults;
 struct MeetingAnalysisQueueParts {
     MeetingRecordKeeper& records;
     std::unique_ptr<MeetingAnalysisService> analyzer; // none: nothing is ever ready
-    // The meeting being recorded; it is not analysed meanwhile.
-    std::function<std::optional<QUuid>()> recordingMeetingID;
     // The locale of "auto".
     std::function<QString()> systemLocale;
     // Home of the learned vocabulary; none: nothing is learned.
@@ -53,6 +51,9 @@ public:
     const std::optional<QString>& summaryUnavailableReason() const override { return m_summaryUnavailableReason; }
     // One download at a time; the meetings that waited for it are queued after it.
     void downloadSpeakerModel() override;
+
+    // The meeting being recorded, as the recorder tells it; it is not analysed meanwhile.
+    void setRecordingMeetingID(const std::optional<QUuid>& id) { m_recordingMeetingID = id; }
 
     const std::optional<QUuid>& analyzingMeetingID() const { return m_analyzingMeetingID; }
     // One line about the running analysis step; empty when none runs.
@@ -115,7 +116,7 @@ private:
 
     MeetingRecordKeeper& m_records;
     std::unique_ptr<MeetingAnalysisService> m_analyzer;
-    std::function<std::optional<QUuid>()> m_recordingMeetingID;
+    std::optional<QUuid> m_recordingMeetingID;
     std::function<QString()> m_systemLocale;
     UserDefaults* m_defaults = nullptr;
     QString m_localeIdentifier;

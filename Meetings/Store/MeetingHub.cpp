@@ -23,7 +23,7 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent) : MeetingStore(
         parts.directory, std::move(parts.trashItem),
         parts.accountName ? std::move(parts.accountName) : std::function<QString()>(accountFullName), parts.scheduler);
     m_processing = std::make_unique<MeetingAnalysisQueue>(MeetingAnalysisQueueParts{
-        *m_records, std::move(parts.analyzer), [this] { return m_recording->activeMeetingID(); },
+        *m_records, std::move(parts.analyzer),
         parts.systemLocale ? std::move(parts.systemLocale)
                            : std::function<QString()>([] { return QLocale::system().name(); }),
         parts.defaults});

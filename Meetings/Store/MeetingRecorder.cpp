@@ -3,7 +3,7 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Capture/MeetingAudioTrimmer.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
-#include "Meetings/Store/MeetingProcessing.h"
+#include "Meetings/Store/MeetingAnalysisQueue.h"
 #include "Meetings/Store/MeetingRecordKeeper.h"
 #include "Meetings/Store/MeetingStartError.h"
 #include "Meetings/Store/MeetingStoreMessages.h"
@@ -46,6 +46,7 @@ void MeetingRecorder::setActiveMeetingID(const std::optional<QUuid>& id)
     if (m_activeMeetingID == id)
         return;
     m_activeMeetingID = id;
+    m_processing.setRecordingMeetingID(id);
     emit activeMeetingIDChanged();
     emit busyMayHaveChanged();
 }

@@ -16,13 +16,14 @@
 
 namespace korvel {
 
-class MeetingProcessing;
+class MeetingAnalysisQueue;
 class MeetingRecordKeeper;
 
 struct MeetingRecorderParts {
     MeetingRecordKeeper& records;
-    // Where a stopped meeting is queued, and the models a started one will need.
-    MeetingProcessing& processing;
+    // Where a stopped meeting is queued, and the models a started one will need; it hears
+    // which meeting is being recorded.
+    MeetingAnalysisQueue& processing;
     std::shared_ptr<MeetingCaptureControl> capture;
     const Clock& clock;
     Scheduler& scheduler;
@@ -102,7 +103,7 @@ private:
     void endStop(const TaskHandle& task, const QUuid& id, bool queue);
 
     MeetingRecordKeeper& m_records;
-    MeetingProcessing& m_processing;
+    MeetingAnalysisQueue& m_processing;
     std::shared_ptr<MeetingCaptureControl> m_capture;
     const Clock& m_clock;
     Scheduler& m_scheduler;
