@@ -130,15 +130,8 @@ bool isQtClass(const std::string& name)
 template <typename Visit>
 void forEachFile(const fs::path& root, Visit visit)
 {
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_directory()) {
-            if (isSkippedFolderName(it->path().filename().string()) || fs::exists(it->path() / "CMakeCache.txt"))
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file())
-            visit(it->path());
-    }
+    for (const std::string& file : filesUnder(root.string(), "", [](const fs::path&) { return true; }))
+        visit(root / file);
 }
 
 // The names that follow a declaring word in `text`: "class X", "enum class X", "using X",

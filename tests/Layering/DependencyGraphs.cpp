@@ -125,17 +125,10 @@ DependencyGraph folderIncludeGraph(const std::string& root)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*[<"](([^>"/]+)/[^>"]*)[>"])");
     DependencyGraph graph;
-    for (const std::string& top : projectFolders()) {
-        if (!fs::is_directory(fs::path(root) / top))
-            continue;
-        for (auto it = fs::recursive_directory_iterator(fs::path(root) / top);
-             it != fs::recursive_directory_iterator(); ++it) {
-            if (it->is_directory() && isSkippedFolderName(it->path().filename().string()))
-                it.disable_recursion_pending();
-            if (!it->is_regular_file() || !isSourceFile(it->path()))
-                continue;
-            const std::string folder = fs::relative(it->path().parent_path(), root).generic_string();
-            std::ifstream in(it->path());
+    for (const std::string& top : projectFolders())
+        for (const std::string& file : filesUnder(root, top, isSourceFile)) {
+            const std::string folder = fs::path(file).parent_path().generic_string();
+            std::ifstream in(fs::path(root) / file);
             std::string text;
             while (std::getline(in, text)) {
                 std::smatch match;
@@ -147,7 +140,6 @@ DependencyGraph folderIncludeGraph(const std::string& root)
             }
             graph.try_emplace(folder);
         }
-    }
     for (const auto& [folder, dependencies] : DependencyGraph(graph))
         for (const std::string& dependency : dependencies)
             graph.try_emplace(dependency);
@@ -159,12 +151,9 @@ DependencyGraph cmakeLinkGraph(const std::string& root)
     static const std::regex command(R"(\b(korvel_library|target_link_libraries|korvel_qml_module)\s*\(([^)]*)\))");
     static const std::regex projectTarget("^korvel_\\w+$");
     DependencyGraph graph;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_directory() && isSkippedFolderName(it->path().filename().string()))
-            it.disable_recursion_pending();
-        if (!it->is_regular_file() || it->path().filename() != "CMakeLists.txt")
-            continue;
-        const std::string text = textWithoutComments(it->path());
+    const auto isCMakeLists = [](const fs::path& path) { return path.filename() == "CMakeLists.txt"; };
+    for (const std::string& file : filesUnder(root, "", isCMakeLists)) {
+        const std::string text = textWithoutComments(fs::path(root) / file);
         for (auto match = std::sregex_iterator(text.begin(), text.end(), command); match != std::sregex_iterator();
              ++match) {
             std::istringstream arguments((*match)[2].str());

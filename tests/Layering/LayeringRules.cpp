@@ -60,9 +60,9 @@ bool isSourceFile(const fs::path& path)
 
 const std::vector<std::string>& projectFolders()
 {
-    static const std::vector<std::string> folders{"App",      "Core",       "Platform",  "Rendering",   "Storage",
-                                                  "Meetings", "Modules",    "Reminders", "Settings",    "Onboarding",
-                                                  "Permissions", "Updates", "MediaBridge", "Resources", "TestDoubles"};
+    static const std::vector<std::string> folders{"App",        "Core",        "Platform",  "Rendering",  "Storage",
+                                                  "Meetings",   "Modules",     "Settings",  "Onboarding", "Permissions",
+                                                  "Updates",    "MediaBridge", "Resources", "TestDoubles"};
     return folders;
 }
 
@@ -191,16 +191,30 @@ std::vector<Rule> backendRules(const std::string& root)
     return rules;
 }
 
-std::vector<std::string> qmlFilesIn(const std::string& root, const std::vector<std::string>& folders)
+std::vector<std::string> filesUnder(const std::string& root, const std::string& folder,
+                                    const std::function<bool(const fs::path&)>& keep)
 {
     std::vector<std::string> files;
-    for (const std::string& top : folders) {
-        if (!fs::is_directory(fs::path(root) / top))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / top))
-            if (entry.is_regular_file() && entry.path().extension() == ".qml")
-                files.push_back(fs::relative(entry.path(), root).generic_string());
+    const fs::path top = folder.empty() ? fs::path(root) : fs::path(root) / folder;
+    if (!fs::is_directory(top))
+        return files;
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_directory() && isSkippedFolder(*it))
+            it.disable_recursion_pending();
+        else if (it->is_regular_file() && keep(it->path()))
+            files.push_back(fs::relative(it->path(), root).generic_string());
     }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> qmlFilesIn(const std::string& root, const std::vector<std::string>& folders)
+{
+    const auto isQml = [](const fs::path& path) { return path.extension() == ".qml"; };
+    std::vector<std::string> files;
+    for (const std::string& top : folders)
+        for (std::string& file : filesUnder(root, top, isQml))
+            files.push_back(std::move(file));
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -212,15 +226,7 @@ std::vector<Violation> findViolations(const std::string& root, const std::vector
         compiled.emplace_back(rule, std::regex(rule.include));
     static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
 
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_directory() && isSkippedFolder(*it))
-            it.disable_recursion_pending();
-        else if (it->is_regular_file() && isSourceFile(it->path()))
-            files.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-
+    const std::vector<std::string> files = filesUnder(root, "", isSourceFile);
     std::vector<Violation> violations;
     for (const std::string& file : files) {
         std::ifstream in(fs::path(root) / file);

@@ -3,6 +3,7 @@
 // breaks them.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ bool isSkippedFolderName(const std::string& name);
 
 // A C or C++ source or header, by its extension.
 bool isSourceFile(const std::filesystem::path& path);
+
+// The files under `folder` of `root` ("" for all of it) that `keep` accepts, relative to `root`
+// and sorted. Hidden folders and build trees (by name, or holding a CMakeCache.txt) are passed
+// over; a missing folder has none.
+std::vector<std::string> filesUnder(const std::string& root, const std::string& folder,
+                                    const std::function<bool(const std::filesystem::path&)>& keep);
 
 // The .qml files under `folders` of `root` that exist, relative to `root`, sorted.
 std::vector<std::string> qmlFilesIn(const std::string& root, const std::vector<std::string>& folders);

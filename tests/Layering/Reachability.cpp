@@ -79,27 +79,23 @@ std::unordered_set<std::string> namesIn(const std::string& code)
 std::vector<SourceFile> readFiles(const std::string& root, const std::vector<std::string>& folders,
                                   const std::vector<std::string>& extensions)
 {
+    const auto wanted = [&](const fs::path& path) {
+        return std::find(extensions.begin(), extensions.end(), path.extension().string()) != extensions.end();
+    };
     std::vector<SourceFile> files;
-    for (const std::string& folder : folders) {
-        if (!fs::exists(fs::path(root) / folder))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / folder)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file()
-                || std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
-                continue;
-            std::ifstream in(entry.path());
+    for (const std::string& folder : folders)
+        for (const std::string& path : filesUnder(root, folder, wanted)) {
+            std::ifstream in(fs::path(root) / path);
             std::stringstream text;
             text << in.rdbuf();
             SourceFile file;
-            file.path = fs::relative(entry.path(), root).generic_string();
-            file.extension = extension;
-            file.stem = file.path.substr(0, file.path.size() - extension.size());
+            file.path = path;
+            file.extension = fs::path(path).extension().string();
+            file.stem = file.path.substr(0, file.path.size() - file.extension.size());
             file.code = withoutComments(text.str());
             file.names = namesIn(file.code);
             files.push_back(std::move(file));
         }
-    }
     std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
     return files;
 }

@@ -23,21 +23,6 @@ std::string readText(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The project's source files under `root`, relative and sorted; build and hidden folders skipped.
-std::vector<std::string> sourceFiles(const std::string& root)
-{
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_directory()
-            && (isSkippedFolderName(it->path().filename().string()) || fs::exists(it->path() / "CMakeCache.txt")))
-            it.disable_recursion_pending();
-        else if (it->is_regular_file() && isSourceFile(it->path()))
-            files.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool castsAllowedIn(const std::string& file)
 {
     return std::any_of(kCastAllowedIn.begin(), kCastAllowedIn.end(),
@@ -51,7 +36,7 @@ std::map<std::string, std::string> concreteStoreClasses(const std::string& root)
     // "class X final : public YStore", the base list possibly on the next line.
     static const std::regex declaration(R"(\bclass\s+([A-Za-z0-9_]+)(\s+final)?\s*:\s*public\s+([A-Za-z0-9_]*Store)\b)");
     std::map<std::string, std::string> stores;
-    for (const std::string& file : sourceFiles(root)) {
+    for (const std::string& file : filesUnder(root, "", isSourceFile)) {
         if (fs::path(file).extension() != ".h" || castsAllowedIn(file))
             continue;
         const std::string text = readText(fs::path(root) / file);
@@ -66,7 +51,7 @@ std::vector<Violation> concreteStoreCasts(const std::string& root)
     const std::map<std::string, std::string> stores = concreteStoreClasses(root);
     static const std::regex cast(R"(\b(qobject_cast|dynamic_cast|static_cast)\s*<\s*(const\s+)?([A-Za-z0-9_:]+)\s*[*&])");
     std::vector<Violation> violations;
-    for (const std::string& file : sourceFiles(root)) {
+    for (const std::string& file : filesUnder(root, "", isSourceFile)) {
         if (castsAllowedIn(file))
             continue;
         std::ifstream in(fs::path(root) / file);

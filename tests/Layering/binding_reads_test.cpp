@@ -1,6 +1,7 @@
+#include "tests/Layering/LayeringRules.h"
+
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -29,17 +30,13 @@ TEST(ViewBindings, NoPropertyIsReadOnlyForItsDependency)
 {
     QStringList found;
     int fileCount = 0;
-    for (const char* folder : {"App", "Meetings", "Modules", "Onboarding", "Permissions", "Reminders", "Rendering",
-                               "Settings", "Updates"}) {
-        QDirIterator files(QStringLiteral(KORVEL_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.qml")},
-                           QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
-            ++fileCount;
-            QTextStream lines(&file);
-            found << bareReads(file.fileName(), lines);
-        }
+    using namespace korvel::layering;
+    for (const std::string& path : qmlFilesIn(KORVEL_SOURCE_DIR, projectFolders())) {
+        QFile file(QStringLiteral(KORVEL_SOURCE_DIR "/") + QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path;
+        ++fileCount;
+        QTextStream lines(&file);
+        found << bareReads(QString::fromStdString(path), lines);
     }
     EXPECT_GT(fileCount, 0);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
