@@ -46,9 +46,10 @@ void MeetingSearchViewModel::setModel(QObject* object)
         m_modelConnections << connect(model, &MeetingSearchModel::allResponseChanged, this,
                                       &MeetingSearchViewModel::followMatches);
         for (auto signal : {&MeetingSearchModel::responseChanged, &MeetingSearchModel::dayCountsChanged,
-                            &MeetingSearchModel::categoriesChanged, &MeetingSearchModel::peopleChanged,
-                            &MeetingSearchModel::isSearchingChanged})
+                            &MeetingSearchModel::categoriesChanged, &MeetingSearchModel::peopleChanged})
             m_modelConnections << connect(model, signal, this, &MeetingSearchViewModel::invalidate);
+        m_modelConnections << connect(model, &MeetingSearchModel::isSearchingChanged, this,
+                                      &MeetingSearchViewModel::notifyParts);
         m_lastFilter = filter();
         m_lastMatching = {};
         for (auto it = model->allResponse().matchingMeetingDates.begin();
@@ -77,7 +78,7 @@ void MeetingSearchViewModel::setStore(QObject* object)
         m_storeConnections << connect(&store->list(), &MeetingList::recordsChanged, this,
                                       &MeetingSearchViewModel::followRecords);
         m_storeConnections << connect(&store->recording(), &MeetingRecordingControl::errorMessageChanged, this,
-                                      &MeetingSearchViewModel::invalidate);
+                                      &MeetingSearchViewModel::notifyParts);
         m_lastRecordIDs.clear();
         for (const MeetingRecord& record : store->list().records())
             m_lastRecordIDs << record.id;
@@ -109,7 +110,7 @@ void MeetingSearchViewModel::setAsk(QObject* object)
     dropConnections(m_askConnections);
     m_ask = ask;
     if (ask)
-        m_askConnections << connect(ask, &MeetingAskModel::stateChanged, this, &MeetingSearchViewModel::invalidate);
+        m_askConnections << connect(ask, &MeetingAskModel::stateChanged, this, &MeetingSearchViewModel::notifyParts);
     emit askChanged();
     invalidate();
 }
@@ -134,6 +135,11 @@ void MeetingSearchViewModel::invalidate()
 {
     m_timeline.publishDays();
     m_calendar.refreshCells();
+    notifyParts();
+}
+
+void MeetingSearchViewModel::notifyParts()
+{
     for (MeetingSearchViewPart* part : std::initializer_list<MeetingSearchViewPart*>{
              &m_filters, &m_calendar, &m_timeline, &m_selection, &m_question})
         part->notifyMoved();

@@ -88,6 +88,9 @@ public:
     bool hasRecord(const QUuid& id) const;
     // Some input changed: the results are published again and every part notifies what moved.
     void invalidate();
+    // An input the days and the calendar do not read changed (the search's progress, the
+    // question, the store's message): every part notifies what moved.
+    void notifyParts();
     void requestSearchFocus() { emit focusSearchRequested(); }
 
     // The view is shown: the field takes focus and the month goes to the selected day, else
