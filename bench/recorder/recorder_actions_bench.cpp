@@ -14,21 +14,19 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/BenchStall.h"
 #include "bench/recorder/RecorderBenchParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 using namespace korvel;
 
@@ -63,42 +61,7 @@ struct Library {
     }
 };
 
-// Turns of the main loop, woken every millisecond: a turn longer than that was spent in an event.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_turns.setTimerType(Qt::PreciseTimer);
-        m_turns.start(1);
-        m_sinceLastTurn.start();
-    }
-    // Runs `action` and the loop until `done` holds and `atLeastMs` have passed.
-    void measure(const std::function<void()>& action, const std::function<bool()>& done, int atLeastMs = 0)
-    {
-        m_sinceLastTurn.restart();
-        action();
-        QElapsedTimer since;
-        since.start();
-        while (!done() || since.elapsed() < atLeastMs) {
-            if (since.elapsed() > 60'000)
-                break;
-            note();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        note();
-    }
-    double longestMs() const { return m_longest; }
-
-private:
-    void note()
-    {
-        m_longest = std::max(m_longest, double(m_sinceLastTurn.nsecsElapsed()) / 1e6);
-        m_sinceLastTurn.restart();
-    }
-    QTimer m_turns;
-    QElapsedTimer m_sinceLastTurn;
-    double m_longest = 0;
-};
+using bench::StallMeter;
 
 void recorderActionsOnThousandClips(benchmark::State& state)
 {
