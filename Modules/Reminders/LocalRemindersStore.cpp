@@ -1,13 +1,13 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
 
 #include "Core/MainThread.h"
+#include "Core/Uuid.h"
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/VdirFolders.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
@@ -79,20 +79,62 @@ Reminder reminderOf(const TodoItem& item)
     return reminder;
 }
 
+// Due date first (undated last), then title.
+bool remindersInOrder(const TitleOrder& order, const Reminder& a, const Reminder& b)
+{
+    constexpr double kUndated = std::numeric_limits<double>::infinity();
+    const double dueA = a.dueDate ? a.dueDate->seconds : kUndated;
+    const double dueB = b.dueDate ? b.dueDate->seconds : kUndated;
+    if (dueA != dueB)
+        return dueA < dueB;
+    return order.compare(a.title, b.title) < 0;
+}
+
+// The lists of the root, by title; on the worker.
+std::vector<ReminderList> readLists(const QString& root, const std::function<bool(const QString&)>& isWritable)
+{
+    std::vector<ReminderList> lists;
+    for (const VdirCollection& collection : vdirCollections(root))
+        lists.push_back(ReminderList{collection.name, collection.title, isWritable(collection.path)});
+    const TitleOrder order;
+    std::stable_sort(lists.begin(), lists.end(), [&](const ReminderList& a, const ReminderList& b) {
+        return order.compare(a.title, b.title) < 0;
+    });
+    return lists;
+}
+
 } // namespace
+
+// A fetch's items, read and ordered on the worker.
+struct LocalRemindersStore::Fetched {
+    std::vector<Reminder> reminders;
+    std::map<QString, TodoItem> index;
+};
 
 LocalRemindersStore::LocalRemindersStore(RemindersStoreParts parts, QObject* parent)
     : RemindersStore(parent), m_parts(std::move(parts))
 {
+    m_watcher = new VdirWatcher;
+    m_watcher->moveToThread(&m_watchThread);
+    QObject::connect(&m_watchThread, &QThread::finished, m_watcher, &QObject::deleteLater);
+    QObject::connect(m_watcher, &VdirWatcher::changed, this, &LocalRemindersStore::scheduleRefresh);
+    m_watchThread.setObjectName(QStringLiteral("Reminders watch"));
+    m_watchThread.start();
     refreshAuthorizationAndReminders();
-    QObject::connect(&m_watcher, &VdirWatcher::changed, this, &LocalRemindersStore::scheduleRefresh);
     QObject::connect(&m_parts.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kRemindersFolderKey) || key == QLatin1String(kCalendarFolderKey))
             scheduleRefresh();
     });
 }
 
-LocalRemindersStore::~LocalRemindersStore() = default;
+LocalRemindersStore::~LocalRemindersStore()
+{
+    // Fetches not yet started are skipped; writes already asked for are not lost.
+    m_latestFetch.store(0);
+    m_worker.waitUntilIdle();
+    m_watchThread.quit();
+    m_watchThread.wait();
+}
 
 QString LocalRemindersStore::notLoadedMessage() { return QCoreApplication::translate("RemindersStore", "Could not load reminders. Try refreshing."); }
 QString LocalRemindersStore::chooseWritableListMessage() { return QCoreApplication::translate("RemindersStore", "Choose a writable reminders list."); }
@@ -102,11 +144,6 @@ QString LocalRemindersStore::rootPath() const
 {
     const QString own = m_parts.defaults.stringOr(QString::fromLatin1(kRemindersFolderKey), QString());
     return own.isEmpty() ? m_parts.defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString()) : own;
-}
-
-CalendarAccess LocalRemindersStore::access() const
-{
-    return vdirAccess(rootPath());
 }
 
 void LocalRemindersStore::setState(RemindersConnectionState state)
@@ -144,21 +181,28 @@ void LocalRemindersStore::refreshAuthorizationAndReminders()
     const QString root = rootPath();
     if (root != m_watchedRoot) {
         m_watchedRoot = root;
-        m_watcher.watch(root);
+        // Ahead of the fetch on the worker: the folders are watched before their reminders show.
+        m_worker.post([watcher = m_watcher, root] {
+            QMetaObject::invokeMethod(
+                watcher, [watcher, root] { watcher->watch(root); }, Qt::BlockingQueuedConnection);
+        });
     }
-    const CalendarAccess status = access();
-    if (status == CalendarAccess::fullAccess) {
-        setState(RemindersConnectionState::connected);
+    // Undecided needs no look at the disk; the worker finds out the rest.
+    if (root.isEmpty())
+        applyNoAccess(CalendarAccess::notDetermined);
+    else
         reload();
-        return;
-    }
-    if (status == CalendarAccess::notDetermined) {
+}
+
+void LocalRemindersStore::applyNoAccess(CalendarAccess access)
+{
+    if (access == CalendarAccess::notDetermined) {
         if (m_state != RemindersConnectionState::connecting)
             setState(RemindersConnectionState::disconnected);
     } else {
         setState(RemindersConnectionState::denied);
     }
-    ++m_fetchGeneration;
+    supersedeFetches();
     m_index.clear();
     m_lists.clear();
     emit listsChanged();
@@ -172,7 +216,7 @@ void LocalRemindersStore::requestAccess()
 {
     if (m_state == RemindersConnectionState::connecting)
         return;
-    if (access() != CalendarAccess::notDetermined) {
+    if (!rootPath().isEmpty()) {
         refreshAuthorizationAndReminders();
         return;
     }
@@ -210,18 +254,66 @@ void LocalRemindersStore::chooseFolder(std::function<void(bool chosen)> then)
         });
 }
 
-void LocalRemindersStore::reload()
+std::uint64_t LocalRemindersStore::supersedeFetches()
 {
     const std::uint64_t generation = ++m_fetchGeneration;
-    const QString root = rootPath();
-    std::vector<ReminderList> lists;
-    for (const VdirCollection& collection : vdirCollections(root))
-        lists.push_back(ReminderList{collection.name, collection.title,
-                                     m_parts.isWritable(collection.path)});
-    const TitleOrder order;
-    std::stable_sort(lists.begin(), lists.end(), [&](const ReminderList& a, const ReminderList& b) {
-        return order.compare(a.title, b.title) < 0;
+    m_latestFetch.store(generation);
+    return generation;
+}
+
+void LocalRemindersStore::reload()
+{
+    const std::uint64_t generation = supersedeFetches();
+    setLoading(true);
+    QPointer<LocalRemindersStore> self(this);
+    m_worker.post([this, self, root = rootPath(), zone = m_parts.zone, scan = m_parts.scan,
+                   isWritable = m_parts.isWritable, generation] {
+        // A newer fetch reads the folder again.
+        if (m_latestFetch.load() != generation)
+            return;
+        const CalendarAccess access = vdirAccess(root);
+        std::vector<ReminderList> lists;
+        if (access == CalendarAccess::fullAccess)
+            lists = readLists(root, isWritable);
+        postToMainThread([self, generation, access, lists = std::move(lists)]() mutable {
+            if (self)
+                self->listsAnswered(generation, access, std::move(lists));
+        });
+        if (access != CalendarAccess::fullAccess || m_latestFetch.load() != generation)
+            return;
+        auto fetched = std::make_shared<std::optional<Fetched>>();
+        try {
+            TodoScan read = scan(root, zone);
+            Fetched& result = fetched->emplace();
+            for (TodoItem& item : read.items) {
+                if (!item.isCompleted)
+                    result.reminders.push_back(reminderOf(item));
+                result.index.emplace(item.itemIdentifier, std::move(item));
+            }
+            const TitleOrder order;
+            std::stable_sort(result.reminders.begin(), result.reminders.end(),
+                             [&](const Reminder& a, const Reminder& b) { return remindersInOrder(order, a, b); });
+        } catch (const std::exception& error) {
+            fetched->reset();
+            qCWarning(lcCalendar, "Reminders fetch failed: %s", error.what());
+        }
+        postToMainThread([self, generation, fetched] {
+            if (self)
+                self->fetchAnswered(generation, std::move(*fetched));
+        });
     });
+}
+
+void LocalRemindersStore::listsAnswered(std::uint64_t generation, CalendarAccess access,
+                                        std::vector<ReminderList> lists)
+{
+    if (generation != m_fetchGeneration)
+        return;
+    if (access != CalendarAccess::fullAccess) {
+        applyNoAccess(access);
+        return;
+    }
+    setState(RemindersConnectionState::connected);
     m_lists = std::move(lists);
     emit listsChanged();
     refreshLinkedReminders();
@@ -229,58 +321,32 @@ void LocalRemindersStore::reload()
         && std::none_of(m_lists.begin(), m_lists.end(),
                         [&](const ReminderList& list) { return list.calendarIdentifier == m_selectedListID; }))
         setSelectedListID(QString());
-    setLoading(true);
-
-    QPointer<LocalRemindersStore> self(this);
-    auto scan = m_parts.scan;
-    const QTimeZone zone = m_parts.zone;
-    QThreadPool::globalInstance()->start([self, scan = std::move(scan), root, zone, generation] {
-        auto result = std::make_shared<std::optional<TodoScan>>();
-        try {
-            *result = scan(root, zone);
-        } catch (const std::exception& error) {
-            qCWarning(lcCalendar, "Reminders fetch failed: %s", error.what());
-        }
-        postToMainThread([self, result, generation] {
-            if (!self)
-                return;
-            if (*result)
-                self->fetchAnswered(generation, std::move(**result));
-            else if (generation == self->m_fetchGeneration
-                     && self->m_state == RemindersConnectionState::connected) {
-                self->m_reminders.clear();
-                emit self->remindersChanged();
-                self->setError(notLoadedMessage());
-                self->setLoading(false);
-            }
-        });
-    });
 }
 
-void LocalRemindersStore::fetchAnswered(std::uint64_t generation, TodoScan scan)
+void LocalRemindersStore::fetchAnswered(std::uint64_t generation, std::optional<Fetched> fetched)
 {
     if (generation != m_fetchGeneration || m_state != RemindersConnectionState::connected)
         return;
-    m_index.clear();
-    std::vector<Reminder> reminders;
-    for (TodoItem& item : scan.items) {
-        if (!item.isCompleted)
-            reminders.push_back(reminderOf(item));
-        m_index.emplace(item.itemIdentifier, std::move(item));
+    if (!fetched) {
+        m_reminders.clear();
+        emit remindersChanged();
+        setError(notLoadedMessage());
+        setLoading(false);
+        return;
     }
-    const TitleOrder order;
-    constexpr double kUndated = std::numeric_limits<double>::infinity();
-    std::stable_sort(reminders.begin(), reminders.end(), [&](const Reminder& a, const Reminder& b) {
-        const double dueA = a.dueDate ? a.dueDate->seconds : kUndated;
-        const double dueB = b.dueDate ? b.dueDate->seconds : kUndated;
-        if (dueA != dueB)
-            return dueA < dueB;
-        return order.compare(a.title, b.title) < 0;
-    });
-    m_reminders = std::move(reminders);
+    m_index = std::move(fetched->index);
+    m_reminders = std::move(fetched->reminders);
     emit remindersChanged();
     setLoading(false);
     refreshLinkedReminders();
+}
+
+void LocalRemindersStore::insertSorted(const Reminder& reminder)
+{
+    const TitleOrder order;
+    const auto at = std::upper_bound(m_reminders.begin(), m_reminders.end(), reminder,
+                                     [&](const Reminder& a, const Reminder& b) { return remindersInOrder(order, a, b); });
+    m_reminders.insert(at, reminder);
 }
 
 std::vector<Reminder> LocalRemindersStore::visibleReminders() const
@@ -338,15 +404,53 @@ std::optional<QString> LocalRemindersStore::createReminder(const QString& title,
         local.setTime(QTime(local.time().hour(), local.time().minute()));
         due = local;
     }
-    const TodoWriteResult result = createTodo(rootPath(), listID, trimmed, due, alarmDate,
-                                              ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
-    if (result.status != TodoWriteResult::Status::saved) {
-        setError(result.error.isEmpty() ? chooseWritableListMessage() : result.error);
-        return std::nullopt;
+    const QString uid = newUuidString();
+    // The item as the folder will hold it, listed before its file is written.
+    TodoItem item;
+    item.itemIdentifier = listID + QLatin1Char('/') + uid + QStringLiteral(".ics");
+    item.listIdentifier = listID;
+    item.title = trimmed;
+    if (due) {
+        item.dueDate = ReferenceDate::fromDateTime(*due);
+        item.dueHasTime = true;
     }
+    if (alarmDate)
+        item.alarms.push_back(TodoAlarm{alarmDate, 0});
+    const QString identifier = item.itemIdentifier;
+    insertSorted(reminderOf(item));
+    m_index[identifier] = std::move(item);
+    // A fetch already under way would not list it.
+    supersedeFetches();
     setError(std::nullopt);
-    reload();
-    return result.itemIdentifier;
+    emit remindersChanged();
+    refreshLinkedReminders();
+
+    ++m_writesInFlight;
+    QPointer<LocalRemindersStore> self(this);
+    m_worker.post([self, root = rootPath(), listID, uid, trimmed, due, alarmDate, identifier] {
+        const TodoWriteResult result = createTodo(root, listID, uid, trimmed, due, alarmDate,
+                                                  ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+        postToMainThread([self, identifier, result] {
+            if (self)
+                self->createAnswered(identifier, result);
+        });
+    });
+    return identifier;
+}
+
+void LocalRemindersStore::createAnswered(const QString& identifier, const TodoWriteResult& result)
+{
+    --m_writesInFlight;
+    const bool saved = result.status == TodoWriteResult::Status::saved;
+    if (!saved) {
+        m_index.erase(identifier);
+        std::erase_if(m_reminders, [&](const Reminder& reminder) { return reminder.calendarItemIdentifier == identifier; });
+        emit remindersChanged();
+        refreshLinkedReminders();
+        setError(result.error.isEmpty() ? chooseWritableListMessage() : result.error);
+    }
+    refreshAuthorizationAndReminders();
+    emit reminderWriteFinished(identifier, !saved);
 }
 
 const TodoItem* LocalRemindersStore::indexed(const QString& identifier) const
@@ -371,31 +475,70 @@ LocalRemindersStore::CompletionResult LocalRemindersStore::setCompleted(const QS
         setError(readOnlyListMessage());
         return CompletionResult::failed;
     }
-    const TodoWriteResult result = setTodoCompleted(rootPath(), identifier, isCompleted,
-                                                    ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+    // Shown at once; the write's failure takes it back.
+    m_index[identifier].isCompleted = isCompleted;
+    std::optional<Reminder> removed;
+    if (isCompleted) {
+        const auto row = std::find_if(m_reminders.begin(), m_reminders.end(), [&](const Reminder& reminder) {
+            return reminder.calendarItemIdentifier == identifier;
+        });
+        if (row != m_reminders.end()) {
+            removed = *row;
+            m_reminders.erase(row);
+            emit remindersChanged();
+        }
+    }
+    // A fetch already under way would show the old state.
+    supersedeFetches();
+    setError(std::nullopt);
+    refreshLinkedReminders();
+
+    ++m_writesInFlight;
+    QPointer<LocalRemindersStore> self(this);
+    m_worker.post([self, root = rootPath(), identifier, isCompleted, removed] {
+        const TodoWriteResult result = setTodoCompleted(root, identifier, isCompleted,
+                                                        ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+        postToMainThread([self, identifier, isCompleted, removed, result] {
+            if (self)
+                self->completionAnswered(identifier, isCompleted, removed, result);
+        });
+    });
+    return CompletionResult::saved;
+}
+
+void LocalRemindersStore::completionAnswered(const QString& identifier, bool isCompleted,
+                                             const std::optional<Reminder>& removed, const TodoWriteResult& result)
+{
+    --m_writesInFlight;
+    bool takenBack = false;
     switch (result.status) {
-    case TodoWriteResult::Status::notFound:
-        m_index.erase(identifier);
-        refreshLinkedReminders();
-        return CompletionResult::notFound;
-    case TodoWriteResult::Status::readOnly:
-        setError(readOnlyListMessage());
-        return CompletionResult::failed;
-    case TodoWriteResult::Status::failed:
-        setError(result.error);
-        return CompletionResult::failed;
     case TodoWriteResult::Status::saved:
         break;
+    case TodoWriteResult::Status::notFound:
+        // Deleted elsewhere: nothing to take back.
+        m_index.erase(identifier);
+        refreshLinkedReminders();
+        break;
+    case TodoWriteResult::Status::readOnly:
+    case TodoWriteResult::Status::failed: {
+        takenBack = true;
+        setError(result.status == TodoWriteResult::Status::readOnly ? readOnlyListMessage() : result.error);
+        const auto item = m_index.find(identifier);
+        // Unless a later change of the same reminder holds it now.
+        if (item != m_index.end() && item->second.isCompleted == isCompleted) {
+            item->second.isCompleted = !isCompleted;
+            if (removed && std::none_of(m_reminders.begin(), m_reminders.end(), [&](const Reminder& reminder) {
+                    return reminder.calendarItemIdentifier == identifier;
+                }))
+                insertSorted(*removed);
+            emit remindersChanged();
+        }
+        refreshLinkedReminders();
+        break;
     }
-    setError(std::nullopt);
-    m_index[identifier].isCompleted = isCompleted;
-    if (isCompleted) {
-        std::erase_if(m_reminders, [&](const Reminder& reminder) { return reminder.calendarItemIdentifier == identifier; });
-        emit remindersChanged();
     }
-    refreshLinkedReminders();
-    reload();
-    return CompletionResult::saved;
+    refreshAuthorizationAndReminders();
+    emit reminderWriteFinished(identifier, takenBack);
 }
 
 void LocalRemindersStore::observeLinkedReminderIDs(const std::set<QString>& identifiers)

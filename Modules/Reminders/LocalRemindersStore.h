@@ -1,13 +1,17 @@
 #pragma once
 // The reminders store on the VTODO folders of this computer: the lists, every incomplete
 // reminder, the selection of the module view, a message for the user and the states of the
-// reminders meeting action items link to. Main thread only; fetches run on a pool thread and
-// apply only while their generation is current. The store's own writes come back through the
-// folder watcher like anyone else's.
+// reminders meeting action items link to. Used on the main thread, which never waits on the
+// disk: a worker of the store's own checks the folder, walks the lists, reads the items and
+// writes them, in the order they were asked for. A fetch applies only while its generation is
+// current; a write shows its change at once and takes it back if it fails. Pending writes
+// finish before the store goes. The folder watcher, which walks the folders too, lives on a
+// thread of the store's own. The store's own writes come back through it like anyone else's.
 //
 // Access: undecided until a folder is chosen ("remindersFolder", else the calendar folder),
 // full while that folder is readable, denied when it is missing or unreadable.
 
+#include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Platform/FileChooser/FolderChooser.h"
@@ -16,8 +20,10 @@
 #include "Platform/Calendar/VdirWatcher.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <QTimeZone>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,10 +38,10 @@ inline constexpr char kRemindersDefaultListKey[] = "remindersDefaultList";
 struct RemindersStoreParts {
     UserDefaults& defaults;
     std::unique_ptr<FolderChooser> folderChooser;
-    // Reads the folders; runs on a pool thread. Tests hold it to order answers.
+    // Reads the folders; runs on the store's worker. Tests hold it to order answers.
     std::function<TodoScan(const QString& rootPath, const QTimeZone& zone)> scan = scanTodos;
     QTimeZone zone = QTimeZone::systemTimeZone();
-    // Whether a list's folder takes new and replaced files.
+    // Whether a list's folder takes new and replaced files; runs on the store's worker.
     std::function<bool(const QString& folderPath)> isWritable = vdirFolderIsWritable;
 };
 
@@ -67,8 +73,9 @@ public:
 
     void requestAccess() override;
     void chooseRemindersFolder() override;
-    // The new reminder's identifier; nullopt on failure, with the reason in `error` (an empty
-    // title leaves `error` alone). The due date keeps its year, month, day, hour and minute.
+    // The new reminder's identifier, chosen before its file is written; nullopt when it cannot
+    // be made, with the reason in `error` (an empty title leaves `error` alone). The due date
+    // keeps its year, month, day, hour and minute.
     std::optional<QString> createReminder(const QString& title, const QString& listID,
                                           const std::optional<ReferenceDate>& dueDate,
                                           const std::optional<ReferenceDate>& alarmDate) override;
@@ -80,16 +87,27 @@ public:
 
     // The reminders root in use; empty while undecided.
     QString rootPath() const;
+    // A write is waiting or running on the worker.
+    bool isWriting() const { return m_writesInFlight > 0; }
     static QString notLoadedMessage();
     static QString chooseWritableListMessage();
     static QString readOnlyListMessage();
 
 private:
-    CalendarAccess access() const;
+    struct Fetched;
     void setState(RemindersConnectionState state);
     void setLoading(bool loading);
+    // Drops what the folder held: not connected.
+    void applyNoAccess(CalendarAccess access);
     void reload();
-    void fetchAnswered(std::uint64_t generation, TodoScan scan);
+    // Answers of earlier fetches are dropped from now on.
+    std::uint64_t supersedeFetches();
+    void listsAnswered(std::uint64_t generation, CalendarAccess access, std::vector<ReminderList> lists);
+    void fetchAnswered(std::uint64_t generation, std::optional<Fetched> fetched);
+    void createAnswered(const QString& identifier, const TodoWriteResult& result);
+    void completionAnswered(const QString& identifier, bool isCompleted, const std::optional<Reminder>& removed,
+                            const TodoWriteResult& result);
+    void insertSorted(const Reminder& reminder);
     void scheduleRefresh();
     void chooseFolder(std::function<void(bool chosen)> then);
     const TodoItem* indexed(const QString& identifier) const;
@@ -107,9 +125,15 @@ private:
     // Every item of the last scan, completed ones included, by identifier.
     std::map<QString, TodoItem> m_index;
     std::uint64_t m_fetchGeneration = 0;
-    VdirWatcher m_watcher;
+    QThread m_watchThread;
+    VdirWatcher* m_watcher = nullptr; // lives on m_watchThread, which deletes it as it ends
     QString m_watchedRoot;
     bool m_refreshPosted = false;
+    int m_writesInFlight = 0;
+    // The generation of the latest fetch, read by the worker to skip superseded ones.
+    std::atomic<std::uint64_t> m_latestFetch{0};
+    // Last: it ends before the members its jobs read.
+    SerialWorker m_worker{QStringLiteral("Reminders files")};
 };
 
 } // namespace korvel

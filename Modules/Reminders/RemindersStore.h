@@ -31,7 +31,9 @@ public:
     // A reminder fetch is under way.
     virtual bool isLoading() const = 0;
 
-    // Sets a reminder's completion; unavailable while the store is not connected.
+    // Sets a reminder's completion; unavailable while the store is not connected. Where the
+    // file is written later, saved means the change is shown and under way: a write that
+    // fails then takes it back and announces reminderWriteFinished with takenBack set.
     virtual CompletionResult setCompleted(const QString&, bool) { return CompletionResult::unavailable; }
     // The text of the last failure; nullopt when none.
     virtual const std::optional<QString>& error() const
@@ -44,7 +46,9 @@ public:
 
     // The list new reminders go to; empty when no list can be written.
     virtual QString defaultListID() const { return {}; }
-    // The new reminder's identifier; nullopt on failure, with the reason in `error`.
+    // The new reminder's identifier; nullopt on failure, with the reason in `error`. Where the
+    // file is written later, the reminder is listed at once, and a write that fails takes it
+    // out again and announces reminderWriteFinished with takenBack set.
     virtual std::optional<QString> createReminder(const QString& title, const QString& listID,
                                                   const std::optional<ReferenceDate>& dueDate,
                                                   const std::optional<ReferenceDate>& alarmDate)
@@ -93,6 +97,9 @@ signals:
     void errorChanged();
     void selectedListIDChanged();
     void selectedReminderIDChanged();
+    // A write that createReminder or setCompleted accepted has finished. `takenBack`: it
+    // failed, its change is undone and `error` holds the reason.
+    void reminderWriteFinished(const QString& identifier, bool takenBack);
 };
 
 } // namespace korvel

@@ -187,6 +187,13 @@ TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifie
                            const std::optional<QDateTime>& due, const std::optional<ReferenceDate>& alarm,
                            ReferenceDate now)
 {
+    return createTodo(rootPath, listIdentifier, newUuidString(), title, due, alarm, now);
+}
+
+TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifier, const QString& uid,
+                           const QString& title, const std::optional<QDateTime>& due,
+                           const std::optional<ReferenceDate>& alarm, ReferenceDate now)
+{
     TodoWriteResult result;
     const VdirCollection* list = nullptr;
     const std::vector<VdirCollection> lists = vdirCollections(rootPath);
@@ -198,7 +205,6 @@ TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifie
         result.status = TodoWriteResult::Status::notFound;
         return result;
     }
-    const QString uid = newUuidString();
     Component calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
                                            icalproperty_new_prodid(kProductID), nullptr));
     icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);

@@ -70,6 +70,10 @@ struct TodoWriteResult {
 TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifier, const QString& title,
                            const std::optional<QDateTime>& due, const std::optional<ReferenceDate>& alarm,
                            ReferenceDate now);
+// The same with the UID chosen by the caller: the item becomes "<list>/<uid>.ics".
+TodoWriteResult createTodo(const QString& rootPath, const QString& listIdentifier, const QString& uid,
+                           const QString& title, const std::optional<QDateTime>& due,
+                           const std::optional<ReferenceDate>& alarm, ReferenceDate now);
 
 // Reads the item afresh and rewrites only its STATUS, COMPLETED and PERCENT-COMPLETE lines,
 // with a new DTSTAMP and LAST-MODIFIED at `now` and the SEQUENCE counted up; every other line

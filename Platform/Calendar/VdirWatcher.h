@@ -1,6 +1,7 @@
 #pragma once
 // Watches a vdir root, its collection folders and their item files, and reports changes
-// about 250 ms after the last one, so a burst of writes gives one report.
+// about 250 ms after the last one, so a burst of writes gives one report. Its parts are its
+// children: moved to another thread, it watches and walks the folders there.
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -27,8 +28,8 @@ private:
     void rewatch();
 
     QString m_rootPath;
-    QFileSystemWatcher m_watcher;
-    QTimer m_settle;
+    QFileSystemWatcher m_watcher{this};
+    QTimer m_settle{this};
 };
 
 } // namespace korvel

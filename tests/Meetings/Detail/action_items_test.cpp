@@ -245,6 +245,7 @@ TEST_F(ReminderReviewTest, SavesThePickedTimeAsDueAndAlarmOrNeither)
         EXPECT_EQ(model->draft().dueDate, on ? std::optional(picked) : std::nullopt);
         EXPECT_EQ(model->draft().alarmDate, model->draft().dueDate);
     }
+    ASSERT_TRUE(pumpUntil([&] { return !reminders->isWriting(); }));
     std::map<QString, TodoItem> byTitle;
     for (const TodoItem& item : saved())
         byTitle[item.title.value_or(QString())] = item;

@@ -278,6 +278,7 @@ TEST_F(ReviewSheet, AddsWhenReadyAndCancelDropsTheDraft)
     click(add);
     EXPECT_EQ(store.calls, QStringList{QStringLiteral("saveReminder")});
     EXPECT_EQ(dismissed.size(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !reminders.isWriting(); }));
     const std::vector<TodoItem> saved = scanTodos(root, berlin()).items;
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].title, QStringLiteral("Send the deck"));

@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <thread>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -52,6 +55,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_released.insert(number);
         m_changed.notify_all();
+    }
+    int started()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_started;
     }
     bool waitStarted(int count)
     {
@@ -95,6 +103,47 @@ TodoScan scanAsOrdinaryUser(const QString& root, const QTimeZone& zone)
     return scanTodos(root, zone);
 }
 
+// Holds every check of a list's folder while held; a check lets go by itself after ten
+// seconds, so that code waiting for one on the main thread fails instead of hanging.
+class HeldFolderChecks {
+public:
+    std::function<bool(const QString&)> check(std::function<bool(const QString&)> answer)
+    {
+        return [this, answer = std::move(answer)](const QString& folder) {
+            {
+                std::unique_lock lock(m_mutex);
+                ++m_waiting;
+                m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_held; });
+                --m_waiting;
+            }
+            return answer(folder);
+        };
+    }
+    void hold()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+        m_changed.notify_all();
+    }
+    bool isWaiting()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting > 0;
+    }
+    ~HeldFolderChecks() { release(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    int m_waiting = 0;
+};
+
 using korvel::test::todo;
 
 class RemindersStoreTest : public ::testing::Test {
@@ -107,16 +156,20 @@ protected:
         defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
     }
 
-    LocalRemindersStore& make(std::function<TodoScan(const QString&, const QTimeZone&)> scan = scanTodos)
+    LocalRemindersStore& make(std::function<TodoScan(const QString&, const QTimeZone&)> scan = scanTodos,
+                              std::function<bool(const QString&)> isWritable = writableUnlessArchive)
     {
         auto chooserPart = std::make_unique<CancellingChooser>();
         chooser = chooserPart.get();
-        // Folders named "archive" count as read-only, also for a user who may write anywhere.
         store = std::make_unique<LocalRemindersStore>(RemindersStoreParts{
-            defaults, std::move(chooserPart), std::move(scan), berlin(), [](const QString& folder) {
-                return !folder.endsWith(QStringLiteral("/archive")) && vdirFolderIsWritable(folder);
-            }});
+            defaults, std::move(chooserPart), std::move(scan), berlin(), std::move(isWritable)});
         return *store;
+    }
+
+    // Folders named "archive" count as read-only, also for a user who may write anywhere.
+    static bool writableUnlessArchive(const QString& folder)
+    {
+        return !folder.endsWith(QStringLiteral("/archive")) && vdirFolderIsWritable(folder);
     }
 
     bool loaded() { return pumpUntil([&] { return !store->isLoading(); }); }
@@ -171,7 +224,10 @@ TEST_F(RemindersStoreTest, CreatesRemindersThatComeBackThroughTheWatcher)
                                             berlinTime(2026, 3, 10, 9));
     ASSERT_TRUE(made);
     EXPECT_EQ(store->error(), std::nullopt);
-    ASSERT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("Call Ada")); }));
+    EXPECT_EQ(titles(), QStringList{"Call Ada"}) << "listed before its file is written";
+    ASSERT_TRUE(pumpUntil([&] { return !store->isWriting() && !store->isLoading(); }));
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + *made));
+    ASSERT_EQ(titles(), QStringList{"Call Ada"});
     const Reminder& reminder = store->reminders().front();
     EXPECT_EQ(reminder.calendarItemIdentifier, *made);
     EXPECT_EQ(reminder.dueDate, berlinTime(2026, 3, 10, 9, 30)); // seconds dropped
@@ -227,9 +283,10 @@ TEST_F(RemindersStoreTest, CompletesAndFollowsLinkedReminders)
     EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked::present(false));
 
     EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), true), LocalRemindersStore::CompletionResult::saved);
-    EXPECT_EQ(titles(), QStringList{"B"}); // gone before the reload answers
+    EXPECT_EQ(titles(), QStringList{"B"}); // gone before the write and the reload answer
     EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked::present(true));
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(pumpUntil([&] { return !store->isWriting() && !store->isLoading(); }));
+    EXPECT_EQ(titles(), QStringList{"B"});
     const int afterCompletion = linkedChanges;
     store->refreshLinkedReminders();
     EXPECT_EQ(linkedChanges, afterCompletion); // nothing changed, nothing published
@@ -237,14 +294,19 @@ TEST_F(RemindersStoreTest, CompletesAndFollowsLinkedReminders)
     EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), false), LocalRemindersStore::CompletionResult::saved);
     ASSERT_TRUE(pumpUntil([&] { return titles().size() == 2; }));
 
-    QFile::remove(root + QStringLiteral("/errands/b.ics")); // deleted elsewhere
-    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/b.ics"), true),
-              LocalRemindersStore::CompletionResult::notFound);
+    // Deleted elsewhere: found missing by the write, with nothing to take back.
+    QFile::remove(root + QStringLiteral("/errands/b.ics"));
+    QSignalSpy finished(store.get(), &LocalRemindersStore::reminderWriteFinished);
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/b.ics"), true), LocalRemindersStore::CompletionResult::saved);
+    ASSERT_TRUE(pumpUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first(), (QVariantList{QStringLiteral("errands/b.ics"), false}));
     EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/b.ics")).value, Linked::Case::missing);
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/b.ics"), true), LocalRemindersStore::CompletionResult::notFound);
+    EXPECT_EQ(store->error(), std::nullopt);
 
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), home.path() + QStringLiteral("/gone"));
     store->refreshAuthorizationAndReminders();
-    EXPECT_EQ(store->connectionState(), State::denied);
+    ASSERT_TRUE(pumpUntil([&] { return store->connectionState() == State::denied; }));
     EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked{});
     EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), true),
               LocalRemindersStore::CompletionResult::unavailable);
@@ -254,17 +316,18 @@ TEST_F(RemindersStoreTest, OnlyTheLatestFetchApplies)
 {
     writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));
     HeldScans held;
+    held.release(1);
     make(held.scanner());
     ASSERT_TRUE(held.waitStarted(1));
+    // Two fetches asked for while the first reads: the first's answer and the second are
+    // superseded, only the last reads the folder again.
     writeItem(root, QStringLiteral("errands"), QStringLiteral("b.ics"), todo("b", "SUMMARY:B\n"));
     store->refreshAuthorizationAndReminders();
-    ASSERT_TRUE(held.waitStarted(2));
-    held.release(1);
+    store->refreshAuthorizationAndReminders();
+    held.release(0);
     ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
     EXPECT_EQ(titles(), (QStringList{"A", "B"}));
-    held.release(0); // the first answers last and is dropped
-    pumpFor(100);
-    EXPECT_EQ(titles(), (QStringList{"A", "B"}));
+    EXPECT_EQ(held.started(), 2) << "the superseded fetch never read";
 
     // Access revoked while a fetch is out: its answer is dropped.
     store->refreshAuthorizationAndReminders();
@@ -272,10 +335,99 @@ TEST_F(RemindersStoreTest, OnlyTheLatestFetchApplies)
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), home.path() + QStringLiteral("/gone"));
     store->refreshAuthorizationAndReminders();
     held.release(2);
-    pumpFor(100);
-    EXPECT_EQ(store->connectionState(), State::denied);
+    ASSERT_TRUE(pumpUntil([&] { return store->connectionState() == State::denied; }));
     EXPECT_TRUE(store->reminders().empty());
     EXPECT_FALSE(store->isLoading());
+}
+
+TEST_F(RemindersStoreTest, WhileAFolderCheckIsHeldNoCallWaitsForIt)
+{
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));
+    writeItem(root, QStringLiteral("work"), QStringLiteral("w.ics"), todo("w", "SUMMARY:W\n"));
+    HeldFolderChecks checks;
+    make(scanTodos, checks.check(writableUnlessArchive));
+    ASSERT_TRUE(loaded());
+    checks.hold();
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return checks.isWaiting(); })) << "the walk of the lists waits off the main thread";
+
+    const auto made = store->createReminder(QStringLiteral("Call Ada"), QStringLiteral("errands"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(titles(), (QStringList{"A", "Call Ada", "W"}));
+    EXPECT_FALSE(QFile::exists(root + QLatin1Char('/') + *made)) << "written behind the held walk";
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), true), LocalRemindersStore::CompletionResult::saved);
+    EXPECT_EQ(titles(), (QStringList{"Call Ada", "W"}));
+    store->setSelectedListID(QStringLiteral("work"));
+    EXPECT_EQ(store->visibleReminders().size(), 1u);
+    store->requestAccess();
+    store->refreshAuthorizationAndReminders();
+    EXPECT_TRUE(checks.isWaiting());
+
+    checks.release();
+    ASSERT_TRUE(pumpUntil([&] { return !store->isWriting() && !store->isLoading(); }));
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + *made));
+    EXPECT_EQ(titles(), (QStringList{"Call Ada", "W"}));
+    EXPECT_EQ(store->error(), std::nullopt);
+
+    // A write still waiting when the store goes is not lost: the store goes while the worker
+    // is held, and the hold ends while it waits.
+    checks.hold();
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return checks.isWaiting(); }));
+    const auto last = store->createReminder(QStringLiteral("Last one"), QStringLiteral("work"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(last);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        checks.release();
+    });
+    store.reset();
+    releaser.join();
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + *last));
+}
+
+// What each caller is told when a write it was answered for fails on the disk: the change is
+// taken back with the reason the store gave before its writes moved off the main thread.
+TEST_F(RemindersStoreTest, AFailedWriteIsTakenBackWithItsReason)
+{
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));
+    writeCalendar(root, QStringLiteral("gone"), QStringLiteral("Gone"));
+    make();
+    ASSERT_TRUE(loaded());
+    store->observeLinkedReminderIDs({QStringLiteral("errands/a.ics")});
+    struct Seen {
+        QString identifier;
+        bool takenBack;
+        QStringList titles;
+        std::optional<QString> error;
+        Linked linked;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(store.get(), &LocalRemindersStore::reminderWriteFinished, [&](const QString& id, bool takenBack) {
+        seen.push_back({id, takenBack, titles(), store->error(),
+                        store->linkedReminderStates().at(QStringLiteral("errands/a.ics"))});
+    });
+
+    // A list deleted elsewhere after it was read, and an item that became unreadable.
+    QDir(root + QStringLiteral("/gone")).removeRecursively();
+    writeFile(root + QStringLiteral("/errands/a.ics"), "not a calendar");
+    const auto made = store->createReminder(QStringLiteral("Lost"), QStringLiteral("gone"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(titles(), (QStringList{"A", "Lost"}));
+    EXPECT_EQ(store->setCompleted(QStringLiteral("errands/a.ics"), true), LocalRemindersStore::CompletionResult::saved);
+    EXPECT_EQ(titles(), QStringList{"Lost"});
+    EXPECT_EQ(store->linkedReminderStates().at(QStringLiteral("errands/a.ics")), Linked::present(true));
+
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[0].identifier, *made);
+    EXPECT_TRUE(seen[0].takenBack);
+    EXPECT_EQ(seen[0].titles, QStringList{}); // "A" is still on its way to completed
+    EXPECT_EQ(seen[0].error, LocalRemindersStore::chooseWritableListMessage());
+    EXPECT_EQ(seen[1].identifier, QStringLiteral("errands/a.ics"));
+    EXPECT_TRUE(seen[1].takenBack);
+    EXPECT_EQ(seen[1].titles, QStringList{"A"});
+    EXPECT_EQ(seen[1].error, QStringLiteral("The reminder's file could not be read."));
+    EXPECT_EQ(seen[1].linked, Linked::present(false));
+    EXPECT_FALSE(QFile::exists(root + QLatin1Char('/') + *made));
 }
 
 TEST_F(RemindersStoreTest, AListFolderThatCannotBeReadShowsTheLoadMessage)
@@ -306,7 +458,8 @@ TEST_F(RemindersStoreTest, ADeletedSelectedListFallsBackToAll)
     store->setSelectedListID(QStringLiteral("work"));
     QDir(root + QStringLiteral("/work")).removeRecursively();
     store->refreshAuthorizationAndReminders();
-    EXPECT_EQ(store->selectedListID(), QString());
+    EXPECT_TRUE(pumpUntil([&] { return store->selectedListID().isEmpty(); }));
+    EXPECT_EQ(store->lists().size(), 1u);
 }
 
 TEST_F(RemindersStoreTest, UndecidedUntilAFolderIsChosen)
@@ -319,8 +472,7 @@ TEST_F(RemindersStoreTest, UndecidedUntilAFolderIsChosen)
     EXPECT_EQ(chooser->asked, 1);
     EXPECT_EQ(store->connectionState(), State::connecting);
     chooser->pending(root);
-    deliverPostedCalls();
-    EXPECT_EQ(store->connectionState(), State::connected);
+    EXPECT_TRUE(pumpUntil([&] { return store->connectionState() == State::connected; }));
 }
 
 TEST_F(RemindersStoreTest, AnAlarmKorvelCreatedIsDueOnceAcrossARestart)

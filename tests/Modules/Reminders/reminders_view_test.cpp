@@ -384,6 +384,7 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     EXPECT_GT(lightPixelsIn(field), 20) << "the typed title shows";
     click(findItem(panel, QStringLiteral("addReminderButton")));
     EXPECT_FALSE(findItem(panel, QStringLiteral("reminderComposer")));
+    ASSERT_TRUE(pumpUntil([&] { return !store->isWriting(); }));
     EXPECT_EQ(QDir(root + QStringLiteral("/errands")).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 2);
     ASSERT_TRUE(pumpUntil([&] { return findItems(panel, QStringLiteral("reminderRow")).size() == 3; }));
 

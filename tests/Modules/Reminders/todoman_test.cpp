@@ -55,6 +55,7 @@ TEST(RemindersStoreWithTodoman, SharesItsFoldersWithTodoman)
 
     ASSERT_TRUE(store.createReminder(QStringLiteral("Made by Korvel"), QStringLiteral("errands"),
                                      berlinTime(2026, 3, 10, 9, 30), std::nullopt));
+    ASSERT_TRUE(pumpUntil([&] { return !store.isWriting(); }));
     const QJsonArray first = listed();
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first[0].toObject()[QStringLiteral("summary")].toString(), QStringLiteral("Made by Korvel"));
