@@ -11,9 +11,11 @@ MeetingActionReminders::MeetingActionReminders(MeetingRecordEditing& records, Re
                                                QObject* parent)
     : MeetingActions(parent), m_records(records), m_reminders(reminders)
 {
-    if (m_reminders)
-        connect(m_reminders, &LinkedReminders::linkedReminderStatesChanged, this,
-                &MeetingActionReminders::applyLinkedReminderStates);
+    if (!m_reminders)
+        return;
+    connect(m_reminders, &LinkedReminders::linkedReminderStatesChanged, this,
+            &MeetingActionReminders::applyLinkedReminderStates);
+    connect(m_reminders, &RemindersStore::reminderWriteFinished, this, &MeetingActionReminders::reminderWriteFinished);
 }
 
 void MeetingActionReminders::toggleActionItem(const QUuid& meetingID, const QString& actionID)
@@ -111,6 +113,7 @@ bool MeetingActionReminders::saveReminder(const MeetingReminderDraft& draft)
         m_reminders->createReminder(draft.title, draft.listID, draft.dueDate, draft.alarmDate);
     if (!identifier)
         return false; // the draft stays; the reminders store holds the reason
+    m_writingDrafts[*identifier] = draft;
     // Creating the reminder may have let other code run: look the meeting up again.
     if (!m_records.isDeleting(draft.meetingID)) {
         if (MeetingRecord* current = m_records.editedRecord(draft.meetingID)) {
@@ -158,6 +161,34 @@ void MeetingActionReminders::meetingRemoved(const QUuid& meetingID)
 {
     if (m_reminderDraft && m_reminderDraft->meetingID == meetingID)
         setReminderDraft(std::nullopt);
+}
+
+void MeetingActionReminders::reminderWriteFinished(const QString& identifier, bool takenBack)
+{
+    const auto writing = m_writingDrafts.find(identifier);
+    if (writing == m_writingDrafts.end()) {
+        // A completion the store took back: the linked state has followed it already.
+        if (takenBack && linkedAction(identifier))
+            m_records.showEditError(
+                m_reminders->error().value_or(meetingStoreText("This reminder could not be updated.")));
+        return;
+    }
+    const MeetingReminderDraft draft = writing->second;
+    m_writingDrafts.erase(writing);
+    if (!takenBack)
+        return;
+    // The reminder was never made: the action item loses the link and the draft comes back.
+    if (!m_records.isDeleting(draft.meetingID)) {
+        if (MeetingRecord* r = m_records.editedRecord(draft.meetingID)) {
+            if (MeetingActionItem* item = r->actionItem(draft.actionID); item && item->reminderIdentifier == identifier) {
+                item->reminderIdentifier.reset();
+                m_records.saveEditedRecord(*r);
+            }
+            // A draft opened since stays; it shows the same reason.
+            if (!m_reminderDraft)
+                setReminderDraft(draft);
+        }
+    }
 }
 
 void MeetingActionReminders::applyLinkedReminderStates()

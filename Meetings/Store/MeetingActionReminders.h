@@ -1,9 +1,13 @@
 #pragma once
 // The action items of the meeting store's records: completion and dismissal, reminders made
 // from them, and items that follow the completion of their linked reminders. Main thread only.
+// A reminder whose file could not be written after all is unlinked again and its draft comes
+// back with the reminders store's reason; a completion taken back shows that reason.
 
 #include "Meetings/Store/MeetingActions.h"
 #include "Meetings/Store/MeetingRecordEditing.h"
+
+#include <map>
 
 namespace korvel {
 
@@ -33,10 +37,13 @@ private:
     // The action item may get a new reminder: it has none, or its reminder was deleted.
     bool mayGetReminder(const MeetingActionItem& item) const;
     void applyLinkedReminderStates();
+    void reminderWriteFinished(const QString& identifier, bool takenBack);
 
     MeetingRecordEditing& m_records;
     RemindersStore* m_reminders = nullptr;
     std::optional<MeetingReminderDraft> m_reminderDraft;
+    // Saved drafts whose reminder's file is still being written, by reminder identifier.
+    std::map<QString, MeetingReminderDraft> m_writingDrafts;
 };
 
 } // namespace korvel

@@ -30,7 +30,8 @@ public:
     virtual const std::optional<MeetingReminderDraft>& reminderDraft() const = 0;
     // Prepares a draft for the action item and publishes it as reminderDraft().
     virtual void addReminder(const QUuid& meetingID, const QString& actionID) = 0;
-    // Creates the reminder and links it to its action item; true when it was created.
+    // Creates the reminder and links it to its action item; true when the reminders store took
+    // it. Should its file then fail to be written, the link goes and the draft comes back.
     virtual bool saveReminder(const MeetingReminderDraft& draft) = 0;
     // Drops the draft; the reminder window calls it when it closes.
     virtual void clearReminderDraft() = 0;

@@ -38,6 +38,20 @@ RemindersViewModel::RemindersViewModel(RemindersStore& store, RemindersMeetingHo
         QObject::connect(&store, signal, this, &RemindersViewModel::changed);
     QObject::connect(&store, &RemindersStore::remindersChanged, this, &RemindersViewModel::remindersChanged);
     QObject::connect(&store, &RemindersStore::listsChanged, this, &RemindersViewModel::composerChanged);
+    QObject::connect(&store, &RemindersStore::reminderWriteFinished, this, &RemindersViewModel::reminderWriteFinished);
+}
+
+void RemindersViewModel::reminderWriteFinished(const QString& identifier, bool takenBack)
+{
+    const auto writing = m_writingAdds.find(identifier);
+    if (writing == m_writingAdds.end())
+        return;
+    const reminders_view::Composer composer = writing->second;
+    m_writingAdds.erase(writing);
+    if (!takenBack || m_composer.isComposing)
+        return;
+    m_composer = composer;
+    emit composerChanged();
 }
 
 void RemindersViewModel::remindersChanged()
@@ -211,6 +225,8 @@ void RemindersViewModel::addReminder()
 {
     const auto date = m_composer.chosenDate();
     const auto made = m_store.createReminder(m_composer.title, m_composer.listID, date, date);
+    if (made)
+        m_writingAdds[*made] = m_composer;
     m_composer.added(made);
     if (made)
         emit composerChanged();

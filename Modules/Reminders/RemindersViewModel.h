@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace korvel {
@@ -122,6 +123,9 @@ private:
     QString listTitle(const QString& calendarIdentifier) const;
     bool listAllowsChanges(const QString& calendarIdentifier) const;
     void remindersChanged();
+    // A reminder added here that could not be written brings its composer back, unless
+    // another one is open.
+    void reminderWriteFinished(const QString& identifier, bool takenBack);
     // The visible reminders and the lists as rows, row by row.
     void publishRows();
 
@@ -131,6 +135,8 @@ private:
     ReminderListOptionsModel m_listOptions;
     ReminderListOptionsModel m_writableListOptions;
     reminders_view::Composer m_composer;
+    // The composer of each added reminder whose file is still being written.
+    std::map<QString, reminders_view::Composer> m_writingAdds;
     QStringList m_identifiers;
 };
 

@@ -91,6 +91,37 @@ TEST_F(RemindersTest, SavingLinksTheItemAndAFailureKeepsTheDraft)
     EXPECT_EQ(reminderStore.created.size(), 1);
 }
 
+// The reminders store answers at once and writes afterwards; a write that fails is announced.
+TEST_F(RemindersTest, AReminderThatCouldNotBeWrittenIsUnlinkedAndItsDraftComesBack)
+{
+    store->actions().addReminder(newer.id, QStringLiteral("free"));
+    const MeetingReminderDraft draft = store->actions().reminderDraft().value();
+    ASSERT_TRUE(store->actions().saveReminder(draft));
+    const QString identifier = current(newer.id).summary->actionItems[0].reminderIdentifier.value();
+    ASSERT_FALSE(store->actions().reminderDraft());
+
+    reminderStore.failure = QStringLiteral("Couldn't save reminder-1.ics. No space left on device");
+    emit reminderStore.reminderWriteFinished(identifier, true);
+    EXPECT_FALSE(current(newer.id).summary->actionItems[0].reminderIdentifier);
+    EXPECT_FALSE(saved(newer.id).summary->actionItems[0].reminderIdentifier);
+    ASSERT_TRUE(store->actions().reminderDraft());
+    EXPECT_EQ(store->actions().reminderDraft()->id, draft.id);
+    EXPECT_EQ(store->actions().reminderDraft()->title, draft.title);
+    EXPECT_EQ(store->recording().errorMessage(), std::nullopt) << "the draft's sheet shows the reason";
+
+    // Written after all: the link stays.
+    ASSERT_TRUE(store->actions().saveReminder(draft));
+    const QString second = current(newer.id).summary->actionItems[0].reminderIdentifier.value();
+    emit reminderStore.reminderWriteFinished(second, false);
+    EXPECT_EQ(current(newer.id).summary->actionItems[0].reminderIdentifier, second);
+    EXPECT_FALSE(store->actions().reminderDraft());
+
+    // A completion taken back shows the store's reason; the linked state brings the tick back.
+    reminderStore.failure = QStringLiteral("This reminders list is read-only.");
+    emit reminderStore.reminderWriteFinished(QStringLiteral("rem-p"), true);
+    EXPECT_EQ(store->recording().errorMessage(), reminderStore.failure);
+}
+
 TEST_F(RemindersTest, ACompletionIsFollowedAndSavedOnce)
 {
     const qint64 before = store->recordKeeper().revision();

@@ -272,6 +272,29 @@ TEST_F(RemindersViewTest, TheRowsFollowTheStoreRowByRow)
     EXPECT_TRUE(resets.isEmpty());
 }
 
+// The store lists a new reminder before its file is written; when the write fails, the row
+// goes and the composer comes back as it was, with the store's message.
+TEST_F(RemindersViewTest, AReminderThatCouldNotBeWrittenBringsItsComposerBack)
+{
+    writeCalendar(root, QStringLiteral("gone"), QStringLiteral("Gone"));
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 2 && store->writableLists().size() == 2; }));
+    view->toggleComposer();
+    view->setComposerListID(QStringLiteral("gone"));
+    view->setComposerTitle(QStringLiteral("Lost"));
+    QDir(root + QStringLiteral("/gone")).removeRecursively(); // elsewhere, after the lists were read
+
+    view->addReminder();
+    EXPECT_FALSE(view->isComposing());
+    EXPECT_EQ(view->rows()->rowCount(), 3);
+    ASSERT_TRUE(pumpUntil([&] { return view->isComposing(); }));
+    EXPECT_EQ(view->composerTitle(), QStringLiteral("Lost"));
+    EXPECT_EQ(view->composerListID(), QStringLiteral("gone"));
+    EXPECT_EQ(view->rows()->rowCount(), 2);
+    EXPECT_EQ(store->error(), LocalRemindersStore::chooseWritableListMessage());
+}
+
 QQuickItem* findItem(QQuickItem* from, const QString& name)
 {
     QList<QQuickItem*> items = {from};
