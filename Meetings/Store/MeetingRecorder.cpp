@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -402,24 +403,40 @@ void MeetingRecorder::finishStop(const TaskHandle& task, const QUuid& id,
 {
     if (!outcome.ok()) {
         const QString message = describeMeetingStoreError(outcome.error());
-        if (!m_records.isDeleting(id)) {
-            if (MeetingRecord* r = m_records.record(id)) {
-                r->status = MeetingStatus::failed;
-                r->duration = m_elapsed;
-                r->errorMessage = message;
-                for (std::optional<QString>* name : {&r->microphoneFile, &r->systemFile}) {
-                    const std::optional<QString> path = m_records.repository().audioPath(*name, id);
-                    if (path && !QFileInfo::exists(*path))
-                        name->reset();
+        // Which tracks reached the disk is asked on the file worker; the meeting fails once it answered.
+        std::array<std::optional<QString>, 2> paths;
+        if (const MeetingRecord* r = m_records.record(id))
+            paths = {m_records.repository().audioPath(r->microphoneFile, id),
+                     m_records.repository().audioPath(r->systemFile, id)};
+        const double elapsed = m_elapsed;
+        m_records.fileWorker().run(
+            [paths] {
+                std::array<bool, 2> missing{};
+                for (size_t i = 0; i < paths.size(); ++i)
+                    missing[i] = paths[i] && !QFileInfo::exists(*paths[i]);
+                return missing;
+            },
+            this, [this, task, id, message, elapsed](Outcome<std::array<bool, 2>> missing) {
+                if (!m_records.isDeleting(id)) {
+                    if (MeetingRecord* r = m_records.record(id)) {
+                        r->status = MeetingStatus::failed;
+                        r->duration = elapsed;
+                        r->errorMessage = message;
+                        if (missing.ok()) {
+                            if (missing.get()[0])
+                                r->microphoneFile.reset();
+                            if (missing.get()[1])
+                                r->systemFile.reset();
+                        }
+                        m_records.announceChange();
+                        m_records.persist(*r);
+                    }
                 }
-                m_records.announceChange();
-                m_records.persist(*r);
-            }
-        }
-        m_records.whenSaved([this, task, id, message] {
-            endStop(task, id, false);
-            setErrorMessage(message);
-        });
+                m_records.whenSaved([this, task, id, message] {
+                    endStop(task, id, false);
+                    setErrorMessage(message);
+                });
+            });
         return;
     }
     auto record = [this, task, id, countdown](const MeetingCapturedAudio& audio) {

@@ -6,6 +6,9 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <future>
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -375,6 +378,40 @@ TEST_F(StopTest, AStopWithoutAudioFailsTheMeeting)
     EXPECT_FALSE(record.systemFile);
     EXPECT_EQ(store->recording().errorMessage(), errorMessage(MeetingAudioCaptureError::noAudio));
     EXPECT_TRUE(store->processing().pendingAnalysis().isEmpty());
+    EXPECT_EQ(onDisk(id), record);
+}
+
+// Which tracks of a failed stop reached the disk is asked on the store's file worker: while
+// the worker is held the main thread goes on and the stop waits behind it.
+TEST_F(StopTest, AFailedStopAsksWhichTracksReachedTheDiskOffTheMainThread)
+{
+    const QUuid id = recordTenSeconds();
+    QFile::remove(capture->directory + "/microphone.caf");
+    capture->stopError = captureError(MeetingAudioCaptureError::noAudio);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> held = false;
+    store->recordKeeper().fileWorker().post([&held, released] {
+        held = true;
+        // A main thread that waited for the worker would fail here after ten seconds instead of hanging.
+        released.wait_for(std::chrono::seconds(10));
+    });
+    ASSERT_TRUE(pumpUntil([&] { return held.load(); }));
+
+    store->recording().stop(std::nullopt);
+    settle();
+    EXPECT_TRUE(store->recording().isStopping());
+    EXPECT_EQ(store->list().records().first().status, MeetingStatus::recording);
+    EXPECT_EQ(store->list().records().first().microphoneFile, QStringLiteral("microphone.caf"));
+
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return !store->recording().isStopping(); }));
+    settle();
+    const MeetingRecord& record = store->list().records().first();
+    EXPECT_EQ(record.status, MeetingStatus::failed);
+    EXPECT_FALSE(record.microphoneFile);
+    EXPECT_EQ(record.systemFile, QStringLiteral("system.caf"));
+    EXPECT_EQ(store->recording().errorMessage(), errorMessage(MeetingAudioCaptureError::noAudio));
     EXPECT_EQ(onDisk(id), record);
 }
 
