@@ -10,6 +10,17 @@
 
 namespace korvel {
 
+namespace {
+
+// The account database is read once, by the record keeper's load on its worker.
+QString accountFullNameReadOnce()
+{
+    static const QString name = accountFullName();
+    return name;
+}
+
+} // namespace
+
 QString meetingStoreLibraryDirectory(const QString& desktopFileName)
 {
     if (desktopFileName == QStringLiteral("app.korvel.sandbox"))
@@ -21,7 +32,7 @@ MeetingHub::MeetingHub(MeetingStoreParts parts, QObject* parent) : MeetingStore(
 {
     m_records = std::make_unique<MeetingRecordKeeper>(
         parts.directory, std::move(parts.trashItem),
-        parts.accountName ? std::move(parts.accountName) : std::function<QString()>(accountFullName), parts.scheduler);
+        parts.accountName ? std::move(parts.accountName) : std::function<QString()>(accountFullNameReadOnce), parts.scheduler);
     m_processing = std::make_unique<MeetingAnalysisQueue>(MeetingAnalysisQueueParts{
         *m_records, std::move(parts.analyzer),
         parts.systemLocale ? std::move(parts.systemLocale)

@@ -45,7 +45,7 @@ struct MeetingStoreParts {
     std::function<QStringList(const QStringList& attendees)> vocabularyNames = {};
     // Opens a meeting link through the shell's opener; false when it refused or failed.
     std::function<bool(const QUrl&)> openLink = {};
-    // The user's account name for speaker naming; the passwd full name when empty.
+    // The user's account name for speaker naming; the passwd full name, read once, when empty.
     std::function<QString()> accountName = {};
     // The locale of "auto"; QLocale::system().name() when empty.
     std::function<QString()> systemLocale = {};

@@ -84,7 +84,8 @@ void MeetingRecordKeeper::libraryLoaded(Outcome<MeetingRepository::LoadResult> o
     emit recordsStored();
     if (!result.messages.isEmpty())
         setErrorMessage(result.messages.join(QLatin1Char('\n')));
-    m_fileWorker.run([loaded = m_records, accountName = m_accountName()] { return completedSpeakers(loaded, accountName); },
+    // The account name may come from the account database, so it is read on the worker too.
+    m_fileWorker.run([loaded = m_records, accountName = m_accountName] { return completedSpeakers(loaded, accountName()); },
                      this, [this](Outcome<QList<CompletedSpeakers>> changes) {
                          if (changes.ok())
                              for (const CompletedSpeakers& change : changes.get()) {

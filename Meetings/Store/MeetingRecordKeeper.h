@@ -32,7 +32,8 @@ public:
     static constexpr double kFirstRetryDelay = 5;
     static constexpr double kLongestRetryDelay = 60;
 
-    // `accountName`: the user's account name for speaker naming; `scheduler` times the retries.
+    // `accountName`: the user's account name for speaker naming, read on the file worker at load
+    // and on the main thread after; `scheduler` times the retries.
     MeetingRecordKeeper(const QString& directory, MeetingRepository::TrashItem trashItem,
                         std::function<QString()> accountName, Scheduler& scheduler, QObject* parent = nullptr);
 

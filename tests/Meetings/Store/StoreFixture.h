@@ -309,6 +309,7 @@ protected:
     bool desktopTrash = false; // the Trash of $XDG_DATA_HOME instead of the scripted one
     QStringList trashed;
     QString accountName = QStringLiteral("Dana Fox");
+    std::function<void()> accountRead; // runs at each read of the account name, on the reading thread
     std::unique_ptr<MeetingHub> store;
     bool elapsedFollowsClock = true; // advance() moves the capture's elapsed time along
     UserDefaults* defaults = nullptr;
@@ -346,7 +347,11 @@ protected:
                 live = fake.get();
                 return fake;
             },
-            .accountName = [this] { return accountName; },
+            .accountName = [this] {
+                if (accountRead)
+                    accountRead();
+                return accountName;
+            },
             .systemLocale = [] { return QStringLiteral("en_US"); },
             .defaults = defaults,
             .reminders = reminders,

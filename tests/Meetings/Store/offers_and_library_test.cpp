@@ -4,6 +4,9 @@
 #include "tests/Meetings/Store/StoreFixture.h"
 
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -344,6 +347,22 @@ TEST_F(StoreTest, SelfNamesAreTheEventUserThenTheAccount)
     accountName.clear();
     record.event.currentUser.reset();
     EXPECT_TRUE(store->recordKeeper().selfNames(record).isEmpty());
+}
+
+// The account name can come from the account database; the load reads it with the speaker
+// names, on the store's worker.
+TEST_F(StoreTest, TheLoadReadsTheAccountNameOffTheMainThread)
+{
+    std::atomic<int> reads = 0;
+    std::atomic<bool> onMainThread = false;
+    accountRead = [&] {
+        ++reads;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            onMainThread = true;
+    };
+    makeStore();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_FALSE(onMainThread.load());
 }
 
 } // namespace
