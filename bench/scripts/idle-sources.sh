@@ -39,19 +39,7 @@ if [[ ${1:-} != --inside ]]; then
 fi
 
 binary=$2
-work=$(mktemp -d /tmp/idle-sources.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-  sleep 1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if command -v openbox > /dev/null; then
-  openbox > "$work/openbox.log" 2>&1 &
-  pids+=($!)
-  sleep 0.5
-fi
+session_scratch idle-sources
 mkdir -p "$work/config/korvel" "$work/data" "$work/cache"
 korvel_defaults "$work/config"
 start=$(date +%s.%N)

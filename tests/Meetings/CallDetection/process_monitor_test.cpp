@@ -42,17 +42,23 @@ Client client(std::int32_t pid, const char* identity)
     return Client{pid, pid, QString::fromLatin1(identity), std::nullopt};
 }
 
+// A monitor on fake streams, polled by hand, its reports collected.
+struct PolledMonitor {
+    PolledMonitor() { monitor.setOnChange(reports.handler()); }
+    FakeAudioInputClients streams;
+    FakeRunningApplications applications;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    Reports reports;
+    MeetingAudioProcessMonitor monitor{streams, applications, &scheduler, kOwnPID};
+};
+
 } // namespace
 
 TEST(MeetingAudioProcessMonitor, ReportsOnlyChangesAndForgetsTheLastReportAtEveryStartAndStop)
 {
-    FakeAudioInputClients streams;
-    FakeRunningApplications applications;
-    ManualClock clock;
-    ManualScheduler scheduler(clock);
-    Reports reports;
-    MeetingAudioProcessMonitor monitor(streams, applications, &scheduler, kOwnPID);
-    monitor.setOnChange(reports.handler());
+    PolledMonitor f;
+    auto& [streams, applications, clock, scheduler, reports, monitor] = f;
 
     monitor.start();
     monitor.start();
@@ -104,14 +110,9 @@ TEST(MeetingAudioProcessMonitor, ReportsOnlyChangesAndForgetsTheLastReportAtEver
 
 TEST(MeetingAudioProcessMonitor, PollsWithoutAWatchAndStopsOnceItCanWatch)
 {
-    FakeAudioInputClients streams;
+    PolledMonitor f;
+    auto& [streams, applications, clock, scheduler, reports, monitor] = f;
     streams.setWatchable(false);
-    FakeRunningApplications applications;
-    ManualClock clock;
-    ManualScheduler scheduler(clock);
-    Reports reports;
-    MeetingAudioProcessMonitor monitor(streams, applications, &scheduler, kOwnPID);
-    monitor.setOnChange(reports.handler());
     monitor.start();
     monitor.waitUntilIdle();
     EXPECT_EQ(scheduler.pendingCount(), 1);
