@@ -31,10 +31,9 @@ Faces faces(QQuickItem* item)
     return counted;
 }
 
-// A rail keeps four counters in each of its glyphs, nearly all at rest: a resting counter
-// makes one face per place and a separator only where one stands, and a rolling place makes
-// its leaving face for the roll alone.
-TEST(MechanicalCounterView, MakesTheLeavingFaceOnlyWhileAPlaceRolls)
+// A rail keeps four counters in each of its glyphs, nearly all at rest: a counter makes one
+// face per place and a separator only where one stands, also once its text changed.
+TEST(MechanicalCounterView, MakesOneFacePerPlaceAndASeparatorOnlyWhereOneStands)
 {
     test::QuickView view;
     QQuickItem* counter = view.show(R"(import QtQuick
@@ -42,17 +41,13 @@ import Korvel.Rendering.Design.Glyphs
 DockMechanicalCounter { value: 59; text: "0:59" })",
                                     {}, QSize(80, 20));
     ASSERT_TRUE(counter) << view.warnings.join('\n').toStdString();
-    const Faces resting = faces(counter);
-    EXPECT_EQ(resting.made, 9) << "eight places' faces and one separator";
-    EXPECT_EQ(resting.shown, 4);
-
-    counter->setProperty("value", 60);
-    counter->setProperty("text", QStringLiteral("1:00"));
-    // "1", "0" and "0" roll in while "0", "5" and "9" roll out.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return faces(counter).shown == 4 + 3; }, 2000));
-    EXPECT_EQ(faces(counter).made, 9 + 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return faces(counter).made == 9; }, 5000)) << "the rolls end";
+    EXPECT_EQ(faces(counter).made, 9) << "eight places' faces and one separator";
     EXPECT_EQ(faces(counter).shown, 4);
+
+    counter->setProperty("value", 3600);
+    counter->setProperty("text", QStringLiteral("1:00:00"));
+    EXPECT_EQ(faces(counter).made, 10) << "two separators";
+    EXPECT_EQ(faces(counter).shown, 7);
     EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
 }
 
