@@ -38,11 +38,22 @@ void MeetingAudioProcessMonitor::startOnQueue()
     m_lastClients.reset();
     // The watch and the poll go on the queue's thread before the queue itself goes: stop()
     // drops them there, and the destructor stops before the queue.
-    const auto wake = [this] { m_queue.post([this] { refresh(); }); };
-    m_watch = m_clients.watch(wake); // without a watch the poll alone keeps the list current
-    Scheduler& scheduler = m_pollScheduler ? *m_pollScheduler : m_queue.scheduler();
-    m_poll = scheduler.every(kMeetingAudioProcessPollInterval, wake);
+    m_wake = [this] { m_queue.post([this] { refresh(); }); };
     refresh();
+}
+
+void MeetingAudioProcessMonitor::followServer()
+{
+    if (!m_watch)
+        m_watch = m_clients.watch(m_wake);
+    if (m_watch && m_watch->isLive()) {
+        m_poll.cancel();
+        return;
+    }
+    if (m_poll.isActive())
+        return;
+    Scheduler& scheduler = m_pollScheduler ? *m_pollScheduler : m_queue.scheduler();
+    m_poll = scheduler.every(kMeetingAudioProcessPollInterval, m_wake);
 }
 
 void MeetingAudioProcessMonitor::stopOnQueue()
@@ -79,7 +90,11 @@ void MeetingAudioProcessMonitor::refresh()
         return;
     std::vector<Client> clients;
     std::map<std::int32_t, Process> seen;
-    for (const AudioInputClient& stream : m_clients.current()) {
+    // Listed first: a listing connects again to a server that came back, and the watch
+    // follows it there.
+    const std::vector<AudioInputClient> streams = m_clients.current();
+    followServer();
+    for (const AudioInputClient& stream : streams) {
         if (stream.pid <= 0 || stream.pid == m_ownPID)
             continue;
         const Process& facts = process(stream.pid, seen);

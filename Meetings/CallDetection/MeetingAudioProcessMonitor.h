@@ -1,8 +1,8 @@
 #pragma once
 // The sensor of call detection: reports, whenever the answer changes, which other
 // processes are recording from an input device. Runs on its own serial queue
-// ("app.korvel.meeting-call-detection"), woken by the sound server's stream events, with a
-// 3 s poll as a backstop.
+// ("app.korvel.meeting-call-detection"), woken by the sound server's stream events; only
+// while those cannot be heard (no server yet, or it went away) a 3 s poll asks instead.
 
 #include "Core/Clock.h"
 #include "Core/SerialWorker.h"
@@ -63,6 +63,8 @@ private:
     void startOnQueue();
     void stopOnQueue();
     void refresh();
+    // Watches the server when it can, else keeps the poll going.
+    void followServer();
     struct Process {
         std::int32_t responsiblePID = 0;
         QString sandboxAppId;
@@ -76,6 +78,7 @@ private:
     const std::int32_t m_ownPID;
     ChangeHandler m_onChange;
     // Everything below lives on the queue.
+    std::function<void()> m_wake;
     bool m_isRunning = false;
     std::unique_ptr<AudioInputClientWatch> m_watch;
     TimerHandle m_poll;

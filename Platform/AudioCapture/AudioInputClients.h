@@ -26,6 +26,9 @@ struct AudioInputClient {
 class AudioInputClientWatch {
 public:
     virtual ~AudioInputClientWatch() = default;
+    // Whether the watch hears the server now; while it does not, only asking current()
+    // again finds changes (and connects again once the server is back).
+    virtual bool isLive() const { return true; }
 };
 
 class AudioInputClients {
@@ -35,7 +38,8 @@ public:
     // order. Empty when the server cannot be reached. May block briefly.
     virtual std::vector<AudioInputClient> current() = 0;
     // Calls `changed` (on any thread, without arguments) whenever the answer of current()
-    // may have changed, until the watch goes; null when the server cannot be watched.
+    // may have changed, and when the watch stops hearing the server, until the watch goes;
+    // null when the server cannot be watched.
     virtual std::unique_ptr<AudioInputClientWatch> watch(std::function<void()> changed) = 0;
 };
 

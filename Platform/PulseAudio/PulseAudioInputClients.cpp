@@ -10,7 +10,10 @@ namespace korvel {
 
 namespace {
 
-constexpr unsigned kWatchedFacilities = PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT | PA_SUBSCRIPTION_MASK_SOURCE;
+// A stream's properties are copied from its client when it is made and change with the
+// stream's own events, so the clients' events would tell nothing more.
+constexpr unsigned kWatchedFacilities =
+    PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT | PA_SUBSCRIPTION_MASK_SOURCE | PulseContext::kConnectionLostMask;
 // The application id a Flatpak sandbox presents, as PipeWire's PulseAudio server sets it.
 constexpr char kPortalAppIdProperty[] = "pipewire.access.portal.app_id";
 
@@ -56,6 +59,7 @@ void outputArrived(pa_context*, const pa_source_output_info* info, int end, void
 }
 
 struct Watch final : AudioInputClientWatch {
+    bool isLive() const override { return subscription->isLive(); }
     std::unique_ptr<PulseConnection::Subscription> subscription;
 };
 

@@ -51,6 +51,15 @@ PulseConnection::Subscription::~Subscription()
     detach();
 }
 
+bool PulseConnection::Subscription::isLive() const
+{
+    std::lock_guard guard(m_connection->m_mutex);
+    if (!m_context)
+        return false;
+    PulseContext::Lock lock(*m_context);
+    return m_context->isReady();
+}
+
 void PulseConnection::Subscription::attach(std::shared_ptr<PulseContext> context)
 {
     detach();

@@ -30,6 +30,8 @@ public:
         ~Subscription();
         Subscription(const Subscription&) = delete;
         Subscription& operator=(const Subscription&) = delete;
+        // Attached to a connection that is still ready.
+        bool isLive() const;
 
     private:
         friend class PulseConnection;

@@ -166,9 +166,17 @@ AudioSystemFailure PulseContext::failure(AudioSystemFailure::Kind kind) const
     return failureFor(error == PA_OK ? PA_ERR_UNKNOWN : error, kind);
 }
 
-void PulseContext::stateChanged(pa_context*, void* self)
+void PulseContext::stateChanged(pa_context* context, void* self)
 {
-    static_cast<PulseContext*>(self)->signal();
+    auto* pulse = static_cast<PulseContext*>(self);
+    pulse->signal();
+    // Handlers are added once the connection is ready, so a failed connect calls none.
+    if (PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) || pulse->m_lostAnnounced)
+        return;
+    pulse->m_lostAnnounced = true;
+    for (const auto& [id, subscriber] : pulse->m_subscribers)
+        if (subscriber.mask & kConnectionLostMask)
+            subscriber.handler(kConnectionLost, PA_INVALID_INDEX);
 }
 
 void PulseContext::eventArrived(pa_context*, int eventType, std::uint32_t index, void* self)
@@ -203,7 +211,7 @@ bool PulseContext::updateSubscription()
 {
     unsigned mask = 0;
     for (const auto& [id, subscriber] : m_subscribers)
-        mask |= subscriber.mask;
+        mask |= subscriber.mask & ~kConnectionLostMask;
     if (mask == m_subscribedMask)
         return true;
     if (!isReady() || !wait(pa_context_subscribe(m_context, pa_subscription_mask_t(mask), nullptr, nullptr)))

@@ -61,8 +61,12 @@ public:
     // Calls `handler(eventType, index)` on the loop's thread, with the loop locked, for
     // server events whose facility is in `facilityMask` (PA_SUBSCRIPTION_MASK_*); a handler
     // must not call back into the context. Takes the lock itself; throws when the server
-    // refuses the subscription. Returns an id for removeEventHandler.
+    // refuses the subscription. Returns an id for removeEventHandler. With
+    // kConnectionLostMask in the mask, the handler is also called once with kConnectionLost
+    // when the connection breaks.
     using EventHandler = std::function<void(int eventType, std::uint32_t index)>;
+    static constexpr unsigned kConnectionLostMask = 1u << 31;
+    static constexpr int kConnectionLost = -1;
     int addEventHandler(unsigned facilityMask, EventHandler handler);
     void removeEventHandler(int id);
 
@@ -85,6 +89,7 @@ private:
     std::map<int, Subscriber> m_subscribers; // guarded by the loop's lock
     int m_nextSubscriber = 1;
     unsigned m_subscribedMask = 0;
+    bool m_lostAnnounced = false; // guarded by the loop's lock
 };
 
 } // namespace korvel

@@ -109,7 +109,7 @@ void RefreshWithFiftyKnownStreams(benchmark::State& state)
 }
 BENCHMARK(RefreshWithFiftyKnownStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// An idle monitor lists the streams only on its 3 s poll.
+// An idle monitor whose watch hears the server lists nothing: the poll runs only without one.
 void IdleMonitorListings(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -32,19 +32,7 @@ fi
 if [[ ${1:-} == --inside ]]; then
   # One run, inside the test services: LABEL BINARY.
   label=$2 binary=$3
-  work=$(mktemp -d /tmp/idle-pointer.XXXXXX)
-  pids=()
-  cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    sleep 1
-    rm -rf "$work"
-  }
-  trap cleanup EXIT
-  if command -v openbox > /dev/null; then
-    openbox > "$work/openbox.log" 2>&1 &
-    pids+=($!)
-    sleep 0.5
-  fi
+  session_scratch idle-pointer
   for who in korvel peer; do
     mkdir -p "$work/$who/config/korvel" "$work/$who/data" "$work/$who/cache"
   done

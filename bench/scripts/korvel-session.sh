@@ -5,6 +5,9 @@
 #   stop_korvel
 #   run_time_ns PID             the scheduler's run time of all the process's threads
 #   voluntary_switches PID      their voluntary context switches
+#   session_scratch NAME        inside a private desktop: sets `work` (a scratch folder) and
+#                               `pids`, starts openbox when installed; on exit ends `pids` and
+#                               removes the folder
 
 korvel_defaults() {
   mkdir -p "$1/korvel"
@@ -49,4 +52,15 @@ run_time_ns() {
 
 voluntary_switches() {
   cat /proc/"$1"/task/*/status 2> /dev/null | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }'
+}
+
+session_scratch() {
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  pids=()
+  trap 'for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done; sleep 1; rm -rf "$work"' EXIT
+  if command -v openbox > /dev/null; then
+    openbox > "$work/openbox.log" 2>&1 &
+    pids+=($!)
+    sleep 0.5
+  fi
 }

@@ -20,6 +20,9 @@ using namespace std::chrono_literals;
 
 constexpr Duration kTickInterval = 1s;
 constexpr double kCalendarRefreshInterval = 30;
+constexpr Duration kQuietTickInterval = 30s;
+// A quiet tick may come a little early; it still refreshes the calendar.
+constexpr double kRefreshTolerance = 0.5;
 constexpr double kEmphasis = 4;
 constexpr double kMaximumQualificationDelay = 10;
 
@@ -61,6 +64,8 @@ DockActivityModel::DockActivityModel(DockActivityStores stores, std::unique_ptr<
                         &ClipboardStore::captureRevisionChanged)
 {
     subscribe();
+    // The first tick, a second from now, refreshes the calendar; pace() waits for it.
+    m_tickInterval = kTickInterval;
     m_timer = m_scheduler.every(kTickInterval, [this] { tick(now()); });
 }
 
@@ -241,7 +246,8 @@ void DockActivityModel::preferencesChanged()
 
 void DockActivityModel::tick(ReferenceDate now)
 {
-    if (!m_lastCalendarRefresh || now.secondsSince(*m_lastCalendarRefresh) >= kCalendarRefreshInterval) {
+    if (!m_lastCalendarRefresh
+        || now.secondsSince(*m_lastCalendarRefresh) >= kCalendarRefreshInterval - kRefreshTolerance) {
         m_lastCalendarRefresh = now;
         if (m_calendar.updateCurrentDate(now))
             m_calendar.reloadSelectedDayEvents();
@@ -250,6 +256,31 @@ void DockActivityModel::tick(ReferenceDate now)
     updateCalendar(now);
     updatePeek(now);
     updateReminders(now);
+    pace(now);
+}
+
+void DockActivityModel::pace(ReferenceDate now)
+{
+    if (!m_lastCalendarRefresh)
+        return;
+    const Duration interval = needsSecondTicks(now) ? kTickInterval : kQuietTickInterval;
+    if (interval == m_tickInterval)
+        return;
+    m_tickInterval = interval;
+    m_timer = m_scheduler.every(interval, [this] { tick(this->now()); });
+}
+
+bool DockActivityModel::needsSecondTicks(ReferenceDate now) const
+{
+    if (m_noticeUntil || m_calendarIsApproaching || (m_meetingRecordingID && m_stopDeadline))
+        return true;
+    const ReferenceDate horizon = now.addingSeconds(kCalendarRefreshInterval);
+    if (m_nextEvent && now < m_nextEvent->start) {
+        if (m_nextEvent->start.addingSeconds(-calendarWindow()) <= horizon)
+            return true;
+    }
+    return std::any_of(m_reminderSnapshots.begin(), m_reminderSnapshots.end(),
+                       [&](const ReminderDueSnapshot& snapshot) { return snapshot.alarmDate <= horizon; });
 }
 
 // MARK: Agenda
@@ -260,6 +291,12 @@ void DockActivityModel::nextEventInput()
     const ReferenceDate time = now();
     updateCalendar(time);
     updatePeek(time);
+}
+
+double DockActivityModel::calendarWindow() const
+{
+    const double lead = m_settings->calendarLeadMinutes();
+    return (lead >= 1 ? lead : 1) * 60;
 }
 
 void DockActivityModel::updateCalendar(ReferenceDate now)
@@ -278,8 +315,7 @@ void DockActivityModel::updateCalendar(ReferenceDate now)
     }
     if (m_nextEvent) {
         const double remaining = m_nextEvent->start.secondsSince(now);
-        const double lead = m_settings->calendarLeadMinutes();
-        const double window = (lead >= 1 ? lead : 1) * 60;
+        const double window = calendarWindow();
         if (remaining > 0 && remaining <= window) {
             m_calendarIsApproaching = true;
             const QString key = calendarOccurrenceKey(*m_nextEvent);
@@ -443,6 +479,7 @@ void DockActivityModel::updatePeek(ReferenceDate now)
     if (!m_calendarIsApproaching && !m_meetingRecordingID && !m_callOffer)
         clearNotice(kCalendar);
     setPeek(choosePeek());
+    pace(now);
 }
 
 QString DockActivityModel::choosePeek() const

@@ -1,9 +1,10 @@
 #pragma once
 // The live-activity model: turns the module stores into the glyphs, the peek, the notice and
 // the due reminders the rails show. It follows one source per module (`DockActivitySources.h`,
-// which watch the stores and drop repeats), ticks once a
-// second on the scheduler (expiring notices, reloading the calendar at most every 30 s,
-// presenting due reminders) and waits out the playback debounce and qualification there too.
+// which watch the stores and drop repeats), ticks on the scheduler (expiring notices,
+// reloading the calendar every 30 s, presenting due reminders): once a second while a value it
+// shows changes by the second or something falls due within 30 s, else every 30 s. It waits
+// out the playback debounce and qualification there too.
 // Main thread only.
 
 #include "Core/Clock.h"
@@ -110,6 +111,11 @@ private:
     void announce(const QString& moduleID);
     void clearNotice(const QString& moduleID);
     void updatePeek(ReferenceDate now);
+    // Sets the tick's interval for what is shown and due at `now`.
+    void pace(ReferenceDate now);
+    bool needsSecondTicks(ReferenceDate now) const;
+    // Seconds before an event that its countdown shows.
+    double calendarWindow() const;
     QString choosePeek() const;
 
     CalendarStore& m_calendar;
@@ -131,6 +137,7 @@ private:
     QStringList m_persistentNotices;
     bool m_calendarIsApproaching = false;
     TimerHandle m_timer;
+    Duration m_tickInterval{0};
     std::optional<CalendarUpcomingEvent> m_nextEvent;
     std::optional<QString> m_announcedEvent;
     std::optional<ReferenceDate> m_calendarEmphasisUntil;

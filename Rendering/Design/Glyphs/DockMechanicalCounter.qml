@@ -26,14 +26,17 @@ Row {
             height: Glyphs.counterCellHeight(root.fontSize)
             Accessible.ignored: true
 
-            Text {
-                visible: Glyphs.isSeparator(place.character)
+            // Made only where a separator stands: a rail holds many idle counters.
+            Loader {
+                active: Glyphs.isSeparator(place.character)
                 anchors.centerIn: parent
-                text: ":"
-                font.family: "monospace"
-                font.pixelSize: root.fontSize
-                font.weight: Font.Medium
-                color: root.color
+                sourceComponent: Text {
+                    text: ":"
+                    font.family: "monospace"
+                    font.pixelSize: root.fontSize
+                    font.weight: Font.Medium
+                    color: root.color
+                }
             }
             DockMechanicalDigit {
                 visible: !Glyphs.isSeparator(place.character)

@@ -65,9 +65,13 @@ Item {
         text: root.displayed
         transform: Matrix4x4 { matrix: Glyphs.rollTransform(-root.direction * root.roll, root.fontSize, root.width) }
     }
-    Face {
-        visible: root.leaving.length > 0 && root.roll > 0
-        text: root.leaving
-        transform: Matrix4x4 { matrix: Glyphs.rollTransform(root.direction * (1 - root.roll), root.fontSize, root.width) }
+    // The leaving character, made only while one rolls out.
+    Loader {
+        active: root.leaving.length > 0
+        sourceComponent: Face {
+            visible: root.roll > 0
+            text: root.leaving
+            transform: Matrix4x4 { matrix: Glyphs.rollTransform(root.direction * (1 - root.roll), root.fontSize, root.width) }
+        }
     }
 }

@@ -44,6 +44,19 @@ public:
             changed();
     }
     void setWatchable(bool watchable) { m_watchable = watchable; }
+    // The server goes away or comes back: a live watch hears the loss, as the real one does;
+    // a return is noticed only by the next listing.
+    void setServerUp(bool up)
+    {
+        std::function<void()> changed;
+        {
+            std::lock_guard guard(m_mutex);
+            m_serverUp = up;
+            changed = m_changed;
+        }
+        if (!up && changed)
+            changed();
+    }
     int watchesMade() const { return m_watchesMade; }
     int listings() const { return m_listings; }
     bool isWatched() const
@@ -55,6 +68,7 @@ public:
 private:
     struct Watch final : AudioInputClientWatch {
         explicit Watch(FakeAudioInputClients& owner) : owner(owner) {}
+        bool isLive() const override { return owner.m_serverUp; }
         ~Watch() override
         {
             std::lock_guard guard(owner.m_mutex);
@@ -67,6 +81,7 @@ private:
     std::vector<AudioInputClient> m_streams;
     std::function<void()> m_changed;
     std::atomic<bool> m_watchable{true};
+    std::atomic<bool> m_serverUp{true};
     std::atomic<int> m_watchesMade{0};
     std::atomic<int> m_listings{0};
 };

@@ -42,23 +42,29 @@ Client client(std::int32_t pid, const char* identity)
     return Client{pid, pid, QString::fromLatin1(identity), std::nullopt};
 }
 
+// A monitor on fake streams, polled by hand, its reports collected.
+struct PolledMonitor {
+    PolledMonitor() { monitor.setOnChange(reports.handler()); }
+    FakeAudioInputClients streams;
+    FakeRunningApplications applications;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    Reports reports;
+    MeetingAudioProcessMonitor monitor{streams, applications, &scheduler, kOwnPID};
+};
+
 } // namespace
 
 TEST(MeetingAudioProcessMonitor, ReportsOnlyChangesAndForgetsTheLastReportAtEveryStartAndStop)
 {
-    FakeAudioInputClients streams;
-    FakeRunningApplications applications;
-    ManualClock clock;
-    ManualScheduler scheduler(clock);
-    Reports reports;
-    MeetingAudioProcessMonitor monitor(streams, applications, &scheduler, kOwnPID);
-    monitor.setOnChange(reports.handler());
+    PolledMonitor f;
+    auto& [streams, applications, clock, scheduler, reports, monitor] = f;
 
     monitor.start();
     monitor.start();
     monitor.waitUntilIdle();
     EXPECT_EQ(streams.watchesMade(), 1) << "a second start does nothing";
-    EXPECT_EQ(scheduler.pendingCount(), 1) << "one poll";
+    EXPECT_EQ(scheduler.pendingCount(), 0) << "no poll while the watch hears the server";
     EXPECT_EQ(reports.take(), (std::vector<std::vector<Client>>{{}})) << "the first refresh reports even nothing";
 
     const std::vector<AudioInputClient> two{stream(10, "zoom"), stream(20, "firefox-esr")};
@@ -71,14 +77,20 @@ TEST(MeetingAudioProcessMonitor, ReportsOnlyChangesAndForgetsTheLastReportAtEver
     monitor.waitUntilIdle();
     EXPECT_EQ(reports.take().size(), 1u) << "the same clients in another order are a change";
 
-    // Without an event the poll finds the change.
+    // While the server cannot be heard, the poll finds the change; once a listing reaches
+    // it again, the poll stops.
+    streams.setServerUp(false);
+    monitor.waitUntilIdle();
+    EXPECT_EQ(scheduler.pendingCount(), 1) << "the lost watch starts the poll";
     streams.set({two[0]}, false);
+    streams.setServerUp(true);
     scheduler.advance(std::chrono::milliseconds(2900));
     monitor.waitUntilIdle();
     EXPECT_TRUE(reports.take().empty());
     scheduler.advance(std::chrono::milliseconds(100));
     monitor.waitUntilIdle();
     EXPECT_EQ(reports.take(), (std::vector<std::vector<Client>>{{client(10, "zoom")}}));
+    EXPECT_EQ(scheduler.pendingCount(), 0) << "the watch hears the server again";
 
     monitor.stop();
     monitor.stop();
@@ -94,6 +106,32 @@ TEST(MeetingAudioProcessMonitor, ReportsOnlyChangesAndForgetsTheLastReportAtEver
     monitor.waitUntilIdle();
     EXPECT_EQ(reports.take(), (std::vector<std::vector<Client>>{{client(10, "zoom")}}))
         << "a restart reports the list even when it equals the last one";
+}
+
+TEST(MeetingAudioProcessMonitor, PollsWithoutAWatchAndStopsOnceItCanWatch)
+{
+    PolledMonitor f;
+    auto& [streams, applications, clock, scheduler, reports, monitor] = f;
+    streams.setWatchable(false);
+    monitor.start();
+    monitor.waitUntilIdle();
+    EXPECT_EQ(scheduler.pendingCount(), 1);
+    EXPECT_EQ(reports.take(), (std::vector<std::vector<Client>>{{}}));
+
+    streams.set({stream(10, "zoom")});
+    scheduler.advance(kMeetingAudioProcessPollInterval);
+    monitor.waitUntilIdle();
+    EXPECT_EQ(reports.take(), (std::vector<std::vector<Client>>{{client(10, "zoom")}}));
+    EXPECT_EQ(streams.watchesMade(), 2) << "each poll tries to watch again";
+
+    streams.setWatchable(true);
+    scheduler.advance(kMeetingAudioProcessPollInterval);
+    monitor.waitUntilIdle();
+    EXPECT_TRUE(streams.isWatched());
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+    streams.set({});
+    monitor.waitUntilIdle();
+    EXPECT_EQ(reports.take(), (std::vector<std::vector<Client>>{{}})) << "the watch's event alone finds the change";
 }
 
 TEST(MeetingAudioProcessMonitor, NamesEachStreamAndLeavesOutThisApplicationAndItsHelpers)

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace korvel {
 
@@ -30,6 +31,35 @@ namespace test {
 
 inline const QString kMeeting1 = QStringLiteral("{5e1c6a10-0000-4000-8000-000000000001}");
 
+// Hands timers to a manual scheduler and keeps the interval of each repeating one.
+class PacedScheduler final : public Scheduler {
+public:
+    explicit PacedScheduler(ManualScheduler& timers) : m_timers(timers) {}
+    TimerHandle after(Duration delay, std::function<void()> action) override
+    {
+        return m_timers.after(delay, std::move(action));
+    }
+    TimerHandle every(Duration interval, std::function<void()> action) override
+    {
+        auto held = std::make_shared<TimerHandle>(m_timers.every(interval, std::move(action)));
+        m_repeating.emplace_back(held, interval);
+        return TimerHandle(held);
+    }
+    // The intervals of the repeating timers still running.
+    std::vector<Duration> running() const
+    {
+        std::vector<Duration> intervals;
+        for (const auto& [held, interval] : m_repeating)
+            if (!held.expired())
+                intervals.push_back(interval);
+        return intervals;
+    }
+
+private:
+    ManualScheduler& m_timers;
+    std::vector<std::pair<std::weak_ptr<TimerHandle>, Duration>> m_repeating;
+};
+
 struct ActivityFixture {
     ActivityFixture() = default;
     ActivityFixture(const ActivityFixture&) = delete;
@@ -41,7 +71,7 @@ struct ActivityFixture {
         activity = std::make_unique<DockActivityModel>(
             DockActivityStores{calendar, recorder, meetings, media, tray, clipboard, &reminders},
             std::make_unique<KorvelActivitySettings>(preferences), [this] { ++chimes; },
-            std::make_unique<ReminderAlertState>(alerts, clock.now()), clock, scheduler);
+            std::make_unique<ReminderAlertState>(alerts, clock.now()), clock, paced);
     }
 
     // Changes the preferences and lets the model see the change, a turn of the event loop later.
@@ -96,6 +126,7 @@ struct ActivityFixture {
     KorvelPreferences preferences{defaults};
     ManualClock clock{ReferenceDate{760000000}};
     ManualScheduler scheduler{clock};
+    PacedScheduler paced{scheduler};
     int chimes = 0;
     std::unique_ptr<DockActivityModel> activity;
 };

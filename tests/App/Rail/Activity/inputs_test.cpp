@@ -245,6 +245,40 @@ TEST(DockActivityInputs, TheTickReloadsTheCalendarAtMostEvery30Seconds)
     EXPECT_EQ(f.calendar.upcomingReloads.size(), 3u);
 }
 
+// The tick runs every second only while a value it shows changes by the second or something
+// falls due within 30 s; otherwise it comes every 30 s, and still in time for what falls due.
+TEST(DockActivityInputs, TheTickRunsEverySecondOnlyWhileSomethingIsShownOrDueSoon)
+{
+    const std::vector<Duration> second{std::chrono::seconds(1)};
+    const std::vector<Duration> quiet{std::chrono::seconds(30)};
+    ActivityFixture f;
+    f.setPreferences([](KorvelPreferencesValues& v) { v.calendarLeadMinutes = 1; });
+    f.start();
+    EXPECT_EQ(f.paced.running(), second) << "the first tick, which refreshes the calendar";
+    f.advance(1);
+    EXPECT_EQ(f.paced.running(), quiet) << "nothing shown or due";
+
+    f.clipboard.capture();
+    EXPECT_EQ(f.notice(), "clipboard");
+    EXPECT_EQ(f.paced.running(), second) << "a notice ends by the clock";
+    f.advance(5);
+    EXPECT_EQ(f.notice(), "");
+    EXPECT_EQ(f.paced.running(), quiet);
+
+    // An event 200 s away counts down from 60 s before it, on time.
+    f.calendar.setNextEvent(CalendarUpcomingEvent{"E1", "C1", f.at(200)});
+    EXPECT_EQ(f.paced.running(), quiet);
+    f.advance(139);
+    EXPECT_EQ(f.glyph("calendar"), Glyph::idle());
+    EXPECT_EQ(f.paced.running(), second) << "the countdown is due within 30 s";
+    f.advance(1);
+    EXPECT_EQ(f.glyph("calendar").kind, Glyph::Kind::calendar);
+    EXPECT_EQ(f.glyph("calendar").secondsRemaining, 60);
+    f.advance(60);
+    EXPECT_EQ(f.glyph("calendar"), Glyph::idle());
+    EXPECT_EQ(f.paced.running(), quiet) << "the event began";
+}
+
 TEST(DockActivityInputs, NothingFiresOnceTheModelIsGone)
 {
     ActivityFixture f;

@@ -93,6 +93,20 @@ TEST(DockActivityReminders, DueAlarmsAreCountedAndPresentedOnceTheGateAllows)
     EXPECT_EQ(f.notice(), "clipboard");
 }
 
+TEST(DockActivityReminders, AnAlarmMinutesAwayIsPresentedOnTimeBetweenQuietTicks)
+{
+    RemindersFixture f;
+    f.start();
+    f.allowPresentation();
+    f.advance(1);
+    f.reminders.setReminders({reminder("R1", std::nullopt, {absolute(f.at(120))})});
+    EXPECT_EQ(f.paced.running(), std::vector<Duration>{std::chrono::seconds(30)});
+    f.advance(119);
+    EXPECT_TRUE(f.activity->dueReminderIDs().isEmpty());
+    f.advance(1);
+    EXPECT_EQ(f.activity->dueReminderIDs(), QStringList{"R1"});
+}
+
 // Asking whether a peek may show queries the display server: the clock's tick asks only
 // when an alarm is due.
 TEST(DockActivityReminders, TheGateIsAskedOnlyWhenAnAlarmIsDue)
