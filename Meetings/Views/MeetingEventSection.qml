@@ -59,7 +59,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: recordButton.compact ? Tokens.withOpacity(recordButton.accent, 0.1) : recordButton.accent
+                    color: recordButton.compact ? Tokens.withOpacity(recordButton.accent, Tokens.accentPillAlpha) : recordButton.accent
                 }
                 Row {
                     id: buttonRow
@@ -166,7 +166,7 @@ Item {
                 Rectangle {
                     width: 38; height: 38
                     radius: 12
-                    color: Tokens.withOpacity(root.accent, 0.1)
+                    color: Tokens.withOpacity(root.accent, Tokens.symbolTileAlpha)
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 19; height: 19; pointSize: 19

@@ -84,7 +84,7 @@ Item {
                     contentItem: Item {
                         implicitWidth: 34; implicitHeight: 34
                         opacity: pauseButton.enabled ? 1 : 0.45
-                        Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, 0.1) }
+                        Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                         SymbolIcon { anchors.centerIn: parent; width: 12; height: 12; pointSize: 12; name: strip.pauseSymbol; color: root.accent }
                     }
                 }
@@ -102,7 +102,7 @@ Item {
                         implicitWidth: stopRow.implicitWidth + 28
                         implicitHeight: 34
                         opacity: stopButton.enabled || strip.isStopping ? 1 : 0.45
-                        Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                         Row {
                             id: stopRow
                             anchors.centerIn: parent
@@ -199,7 +199,7 @@ Item {
                     implicitWidth: markRow.implicitWidth + 22
                     implicitHeight: 28
                     opacity: markButton.enabled ? 1 : 0.45
-                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
+                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                     Row {
                         id: markRow
                         anchors.centerIn: parent

@@ -241,7 +241,7 @@ Item {
                     Accessible.name: Media.scrubberLabel
                     onPressedChanged: pressed ? scrub.begin(root.isPlaying) : scrub.end()
                     onMoved: scrub.move(value)
-                    readonly property color tint: Tokens.withOpacity(root.accent, 0.85)
+                    readonly property color tint: Tokens.withOpacity(root.accent, Tokens.scrubberFillAlpha)
                     background: Item {
                         Rectangle {
                             x: slider.leftPadding

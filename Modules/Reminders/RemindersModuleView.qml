@@ -450,7 +450,7 @@ Item {
                                         radius: width / 2
                                         color: "transparent"
                                         border.width: 1.3
-                                        border.color: Tokens.withOpacity(root.accent, 0.7)
+                                        border.color: Tokens.withOpacity(root.accent, Tokens.checkRingAlpha)
                                     }
                                 }
                                 onClicked: root.store.complete(row.reminderId)
@@ -626,7 +626,7 @@ Item {
                 width: parent.width
                 height: visible ? meeting.implicitHeight + 32 : 0
                 radius: 15
-                color: Tokens.withOpacity(root.accent, 0.07)
+                color: Tokens.withOpacity(root.accent, Tokens.accentPanelCardAlpha)
                 Column {
                     id: meeting
                     x: 16

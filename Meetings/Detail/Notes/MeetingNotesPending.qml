@@ -39,7 +39,7 @@ Item {
         width: root.width
         implicitHeight: stack.implicitHeight + 24
         radius: 11
-        color: Tokens.withOpacity(root.accent, 0.07)
+        color: Tokens.withOpacity(root.accent, Tokens.accentPanelCardAlpha)
         Column {
             id: stack
             x: 12; y: 12

@@ -11,7 +11,7 @@ Rectangle {
 
     implicitHeight: stack.implicitHeight + 24
     radius: 11
-    color: Tokens.withOpacity(accent, 0.07)
+    color: Tokens.withOpacity(accent, Tokens.accentPanelCardAlpha)
 
     Column {
         id: stack
