@@ -104,9 +104,9 @@ Item {
                 layer.effect: root.shadows?.playShadow ?? null
                 // The faint light above the button.
                 Loader { anchors.fill: parent; sourceComponent: root.shadows?.playLight ?? null }
-                DiagonalDisc { anchors.fill: parent; stops: [0.99, 0.52, 0.83] }
+                DiagonalDisc { anchors.fill: parent; stops: Tokens.mediaPlayRimLevels }
             }
-            DiagonalDisc { anchors.fill: parent; anchors.margins: 2; stops: [0.87, 1.0, 0.68] }
+            DiagonalDisc { anchors.fill: parent; anchors.margins: 2; stops: Tokens.mediaPlayFaceLevels }
             SymbolIcon {
                 anchors.centerIn: parent
                 anchors.horizontalCenterOffset: root.isPlaying ? 0 : 1

@@ -3,6 +3,7 @@
 // feedback, the animation curves and the process-wide accessibility answers.
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -87,6 +88,9 @@ class DesignTokens : public QObject {
     Q_PROPERTY(QColor mediaDiscLight MEMBER m_mediaDiscLight CONSTANT)
     Q_PROPERTY(QColor mediaDiscDark MEMBER m_mediaDiscDark CONSTANT)
     Q_PROPERTY(QColor mediaPlaySymbol MEMBER m_mediaPlaySymbol CONSTANT)
+    // Grey levels (for grey()) of the media play button's diagonal gradients, at its start, middle and end.
+    Q_PROPERTY(QList<double> mediaPlayRimLevels MEMBER m_mediaPlayRimLevels CONSTANT)
+    Q_PROPERTY(QList<double> mediaPlayFaceLevels MEMBER m_mediaPlayFaceLevels CONSTANT)
     Q_PROPERTY(QColor dialogSurface MEMBER m_dialogSurface CONSTANT)
     Q_PROPERTY(QColor welcomeSurface MEMBER m_welcomeSurface CONSTANT)
     Q_PROPERTY(QColor welcomeSurfaceOpaque MEMBER m_welcomeSurfaceOpaque CONSTANT)
@@ -250,6 +254,8 @@ private:
     QColor m_mediaDiscLight = QColor::fromRgbF(0.15f, 0.15f, 0.15f, 1.0f); // The lit edge of the media disc with no artwork.
     QColor m_mediaDiscDark = QColor::fromRgbF(0.045f, 0.045f, 0.045f, 1.0f); // The dark edge of the media disc with no artwork.
     QColor m_mediaPlaySymbol = QColor::fromRgbF(0.09f, 0.09f, 0.09f, 1.0f); // The play symbol on the media's light button.
+    QList<double> m_mediaPlayRimLevels{0.99, 0.52, 0.83}; // The media play button's rim.
+    QList<double> m_mediaPlayFaceLevels{0.87, 1.0, 0.68}; // The media play button's face.
     QColor m_dialogSurface = QColor::fromRgbF(0.13f, 0.13f, 0.14f, 0.98f); // A confirmation dialog's card.
     QColor m_welcomeSurface = QColor::fromRgbF(0.075f, 0.066f, 0.062f, 0.94f); // A welcome card over the desktop.
     QColor m_welcomeSurfaceOpaque = QColor::fromRgbF(0.075f, 0.066f, 0.062f, 1.0f); // A welcome card when transparency is reduced.
