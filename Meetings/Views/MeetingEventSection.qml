@@ -55,7 +55,7 @@ Item {
             contentItem: Item {
                 implicitWidth: buttonRow.implicitWidth + 32
                 implicitHeight: 34
-                opacity: button.enabled || recordButton.section.isStarting ? 1 : 0.45
+                opacity: button.enabled || recordButton.section.isStarting ? 1 : Tokens.disabledControlOpacity
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2

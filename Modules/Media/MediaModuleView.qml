@@ -332,7 +332,7 @@ Item {
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
                         color: Tokens.dockSecondary
-                        opacity: retry.enabled ? 1 : 0.45
+                        opacity: retry.enabled ? 1 : Tokens.disabledControlOpacity
                     }
                     onClicked: spectrumStatus.spectrum.start()
                 }

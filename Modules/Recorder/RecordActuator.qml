@@ -20,7 +20,7 @@ T.AbstractButton {
             id: face
             width: 76; height: 76
             anchors.centerIn: parent
-            opacity: control.enabled ? 1 : 0.45
+            opacity: control.enabled ? 1 : Tokens.disabledControlOpacity
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2

@@ -49,7 +49,7 @@ Item {
         contentItem: Item {
             implicitWidth: symbolButton.frameWidth
             implicitHeight: symbolButton.frameHeight
-            opacity: symbolButton.enabled ? 1 : 0.35
+            opacity: symbolButton.enabled ? 1 : Tokens.disabledCheckOpacity
             SymbolIcon {
                 anchors.centerIn: parent
                 name: symbolButton.symbol
@@ -75,7 +75,7 @@ Item {
             implicitHeight: capsule.capsuleHeight
             radius: height / 2
             color: root.accent
-            opacity: capsule.enabled ? 1 : 0.45
+            opacity: capsule.enabled ? 1 : Tokens.disabledControlOpacity
             Row {
                 id: capsuleRow
                 anchors.centerIn: parent
@@ -442,7 +442,7 @@ Item {
                                 contentItem: Item {
                                     implicitWidth: 24
                                     implicitHeight: 25
-                                    opacity: parent.enabled ? 1 : 0.35
+                                    opacity: parent.enabled ? 1 : Tokens.disabledCheckOpacity
                                     Rectangle {
                                         anchors.centerIn: parent
                                         width: 17.7

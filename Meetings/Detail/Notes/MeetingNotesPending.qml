@@ -83,7 +83,7 @@ Item {
                     visible: pendingModel.action.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: pendingModel.canAct
-                    opacity: enabled ? 1 : 0.45
+                    opacity: enabled ? 1 : Tokens.disabledControlOpacity
                     implicitHeight: 26
                     leftPadding: 12; rightPadding: 12
                     onClicked: pendingModel.act()

@@ -56,7 +56,7 @@ Rectangle {
                 enabled: root.notes.canUpdateNotes
                 implicitHeight: 26
                 leftPadding: 12; rightPadding: 12
-                opacity: enabled ? 1 : 0.45
+                opacity: enabled ? 1 : Tokens.disabledControlOpacity
                 onClicked: root.notes.updateNotes()
                 background: Rectangle { radius: height / 2; color: root.accent }
                 contentItem: Text {

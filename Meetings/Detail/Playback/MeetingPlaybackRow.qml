@@ -24,7 +24,7 @@ RowLayout {
         objectName: "playButton"
         visible: playback.hasAudio
         enabled: playback.controlsEnabled
-        opacity: enabled ? 1 : 0.45
+        opacity: enabled ? 1 : Tokens.disabledControlOpacity
         onClicked: playback.play()
         Accessible.name: playback.playLabel
         contentItem: Item {

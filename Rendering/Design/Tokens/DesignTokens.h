@@ -159,6 +159,13 @@ class DesignTokens : public QObject {
     Q_PROPERTY(double onAccentQuietTextAlpha MEMBER m_onAccentQuietTextAlpha CONSTANT)
     Q_PROPERTY(double floatingBarAlpha MEMBER m_floatingBarAlpha CONSTANT)
     Q_PROPERTY(double noticeCardAlpha MEMBER m_noticeCardAlpha CONSTANT)
+    // Opacities of a whole item, for its opacity.
+    Q_PROPERTY(double disabledControlOpacity MEMBER m_disabledControlOpacity CONSTANT)
+    Q_PROPERTY(double disabledRowOpacity MEMBER m_disabledRowOpacity CONSTANT)
+    Q_PROPERTY(double disabledCheckOpacity MEMBER m_disabledCheckOpacity CONSTANT)
+    Q_PROPERTY(double pressedOpacity MEMBER m_pressedOpacity CONSTANT)
+    Q_PROPERTY(double focusGlowOpacity MEMBER m_focusGlowOpacity CONSTANT)
+    Q_PROPERTY(double dragHintOpacity MEMBER m_dragHintOpacity CONSTANT)
     Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY accessibilityChanged)
     Q_PROPERTY(bool reducesTransparency READ reducesTransparency NOTIFY accessibilityChanged)
 public:
@@ -322,6 +329,12 @@ private:
     double m_onAccentQuietTextAlpha = 0.6; // A small label over an accent fill, below its main text.
     double m_floatingBarAlpha = 0.82; // The surface of a bar floating over content.
     double m_noticeCardAlpha = 0.08; // A notice's card tinted with its warning colour.
+    double m_disabledControlOpacity = 0.45; // A control that cannot be used now.
+    double m_disabledRowOpacity = 0.5; // A row that cannot be used now, while it is being deleted.
+    double m_disabledCheckOpacity = 0.35; // A reminder's check or symbol button that cannot be used now.
+    double m_pressedOpacity = 0.65; // A row or symbol held down.
+    double m_focusGlowOpacity = 0.32; // The accent ring around a search field with the keyboard focus.
+    double m_dragHintOpacity = 0.65; // The arrows and words of the drag hint.
     double m_sectionLabelFontSize = 10;
     double m_sectionLabelTracking = 1.5;
 };
