@@ -186,17 +186,18 @@ void findLiteralShades(const std::string& file, const std::string& bare, std::ve
                                       + kTokensAdvice});
         }
     }
-    // A colour's alpha set on a copy of it: `c.a = 0.5`.
-    static const std::regex alphaAssignment(R"(\.\s*(a|hslAlpha|hsvAlpha)\s*=(?!=)([^;\n}]*))");
+    // A colour's alpha set on a copy of it (`c.a = 0.5`), or an item's opacity bound or set.
+    static const std::regex alphaAssignment(
+        R"((?:\.\s*(a|hslAlpha|hsvAlpha)\s*=(?!=)|\b(opacity)\s*(?::|=(?!=)))([^;\n}]*))");
     for (auto it = std::sregex_iterator(bare.begin(), bare.end(), alphaAssignment); it != std::sregex_iterator(); ++it) {
-        const std::string literal = literalShade((*it)[2].str());
+        const std::string literal = literalShade((*it)[3].str());
         if (literal.empty())
             continue;
+        const std::string property = (*it)[1].matched ? "." + (*it)[1].str() : (*it)[2].str();
         const int line = lineAt(bare, std::size_t(it->position()));
         violations.push_back({file, line, trimmed(it->str()),
-                              file + ":" + std::to_string(line) + " picks an alpha by the literal " + literal
-                                  + " in ." + (*it)[1].str() + " =: a view takes its alphas from the design tokens ("
-                                  + kTokensAdvice});
+                              file + ":" + std::to_string(line) + " picks an alpha by the literal " + literal + " for "
+                                  + property + ": a view takes its alphas from the design tokens (" + kTokensAdvice});
     }
 }
 

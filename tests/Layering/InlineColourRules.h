@@ -14,8 +14,9 @@ namespace korvel::layering {
 // "#aarrggbb", "#rrrgggbbb" or "#rrrrggggbbbb" string; and every alpha or shade picked by a
 // number other than 0 and 1: in the alpha of withOpacity, withAlpha or Qt.alpha, the factor of
 // Qt.lighter or Qt.darker (left out, it has one of its own), the amount of Tokens.mix, the
-// level of Tokens.grey, or assigned to a colour's a, hslAlpha or hsvAlpha. Comments are
-// skipped; a string is no comment. At most one a line, in file and line order.
+// level of Tokens.grey, assigned to a colour's a, hslAlpha or hsvAlpha, or an item's opacity
+// bound or set. Comments are skipped; a string is no comment. At most one a line, in file and
+// line order.
 std::vector<Violation> findInlineColours(const std::string& root);
 
 } // namespace korvel::layering

@@ -102,6 +102,8 @@ TEST(InlineColours, AnAlphaOrShadePickedByANumberIsReported)
         {"color: Tokens.grey(0.52)", true},
         {"color: { const c = Tokens.dockText; c.a = 0.5; return c }", true},
         {"color: Tokens.withOpacity(root.accent,\n        0.2)", true},
+        {"opacity: enabled ? 1 : 0.45", true},
+        {"onPressed: label.opacity = 0.5", true},
         {"color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha)", false},
         {"color: Tokens.withOpacity(Tokens.subtleFill, row.isHovered ? 1 : 0)", false},
         {"color: Tokens.withOpacity(row.accent, Tokens.selectedFileAlpha * selected.value)", false},
@@ -109,6 +111,8 @@ TEST(InlineColours, AnAlphaOrShadePickedByANumberIsReported)
         {"color: Tokens.grey(disc.stops[2])", false},
         {"text: \"withOpacity(root.accent, 0.5)\"", false},
         {"visible: c.a == 0.5", false},
+        {"opacity: enabled ? 1 : Tokens.disabledControlOpacity", false},
+        {"Behavior on opacity { NumberAnimation { duration: 120 } }", false},
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -123,7 +127,7 @@ TEST(InlineColours, AnAlphaOrShadePickedByANumberIsReported)
         const bool found = std::find(reported.begin(), reported.end(), expected) != reported.end();
         EXPECT_EQ(found, cases[i].isViolation) << cases[i].line << describe(violations);
     }
-    EXPECT_EQ(violations.size(), 12u) << describe(violations);
+    EXPECT_EQ(violations.size(), 14u) << describe(violations);
 }
 
 TEST(InlineColours, OnlyCommentsAreSkippedNotTheCodeAfterACommentMarkInAString)
