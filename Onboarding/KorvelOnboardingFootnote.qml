@@ -20,7 +20,7 @@ Row {
             height: 10
             name: note.symbol
             pointSize: 10
-            color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.85)
+            color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.footnoteSymbolAlpha)
         }
     }
     Text {

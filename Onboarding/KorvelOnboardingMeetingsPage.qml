@@ -19,7 +19,7 @@ Column {
         implicitWidth: chipRow.implicitWidth + 24
         height: 30
         radius: height / 2
-        color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.08)
+        color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.accentChipAlpha)
         Accessible.role: Accessible.StaticText
         Accessible.name: title
         Row {
@@ -76,7 +76,7 @@ Column {
             width: 36
             height: 36
             radius: 18
-            color: Tokens.withOpacity(Tokens.dockMint, 0.1)
+            color: Tokens.withOpacity(Tokens.dockMint, Tokens.symbolTileAlpha)
             Accessible.ignored: true
             SymbolIcon {
                 anchors.centerIn: parent
@@ -168,7 +168,7 @@ Column {
                 implicitHeight: 32
                 background: Rectangle {
                     radius: height / 2
-                    color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.1)
+                    color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.accentPillAlpha)
                 }
                 contentItem: Item {
                     implicitWidth: buttonRow.implicitWidth + 28

@@ -25,7 +25,7 @@ Column {
             width: 30
             height: 30
             radius: 15
-            color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.1)
+            color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.symbolTileAlpha)
             Accessible.ignored: true
             SymbolIcon {
                 anchors.centerIn: parent

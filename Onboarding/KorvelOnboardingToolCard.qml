@@ -15,7 +15,7 @@ Item {
     readonly property bool on: guide.preferencesRevision >= 0 && guide.isEnabled(moduleID)
     readonly property color iconColor: guide.preferencesRevision >= 0 && on
                                        ? guide.iconColor(moduleID, tool.accent)
-                                       : Tokens.withOpacity(Tokens.dockSecondary, 0.8)
+                                       : Tokens.withOpacity(Tokens.dockSecondary, Tokens.quietSymbolAlpha)
     objectName: "toolCard_" + moduleID
     height: 56
 

@@ -62,7 +62,7 @@ Item {
                     height: 6
                     radius: 3
                     color: index === root.step ? KorvelSettingsTheme.accent
-                         : index < root.step ? Tokens.withOpacity(KorvelSettingsTheme.accent, 0.42)
+                         : index < root.step ? Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.doneStepAlpha)
                          : Tokens.pendingStep
                     Accessible.ignored: true
                     Behavior on width { enabled: !root.reducesMotion; KorvelSettingsSpring { spring: "control" } }

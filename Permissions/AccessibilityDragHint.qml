@@ -42,7 +42,7 @@ Item {
         id: label
         anchors.centerIn: parent
         spacing: 8
-        opacity: 0.65
+        opacity: Tokens.dragHintOpacity
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: hint.direction < 0 ? "arrow.left" : "arrow.right"

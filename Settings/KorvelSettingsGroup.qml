@@ -85,7 +85,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width - 4 - titleText.width - 8)
             text: group.detail
-            color: Tokens.withOpacity(Tokens.dockSecondary, 0.7)
+            color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.detailTextAlpha)
             font.pixelSize: 10
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -96,7 +96,7 @@ FocusScope {
                     radius: 6
                     color: "transparent"
                     border.width: 1
-                    border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.8)
+                    border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.focusRingAlpha)
                 }
             }
         }

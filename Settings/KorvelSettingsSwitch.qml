@@ -56,7 +56,7 @@ Item {
             radius: height / 2
             color: root.checked ? KorvelSettingsTheme.accent : Tokens.switchOffFill
             border.width: 0.75
-            border.color: root.checked ? Tokens.withOpacity(KorvelSettingsTheme.accent, 0.8) : Tokens.switchOffBorder
+            border.color: root.checked ? Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.switchOnBorderAlpha) : Tokens.switchOffBorder
         }
         Rectangle {
             objectName: "switchThumb"
@@ -76,6 +76,6 @@ Item {
         radius: 7
         color: "transparent"
         border.width: 1
-        border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.8)
+        border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.focusRingAlpha)
     }
 }

@@ -12,7 +12,7 @@ Row {
     property int fractionalDigits: 0
     property real fontSize: 12
     readonly property string text: KorvelSettingsFormat.valueText(value, fractionalDigits)
-    readonly property color tint: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.9)
+    readonly property color tint: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.settingsValueAlpha)
 
     spacing: KorvelSettingsFormat.unitSpacing(unit)
     Accessible.role: Accessible.StaticText

@@ -49,7 +49,7 @@ Item {
         contentItem: SymbolIcon {
             name: "xmark"
             pointSize: 8
-            color: Tokens.withOpacity(Tokens.dockText, 0.65)
+            color: Tokens.withOpacity(Tokens.dockText, Tokens.closeSymbolAlpha)
         }
         onClicked: root.view.dismissPeek()
     }

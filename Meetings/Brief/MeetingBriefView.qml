@@ -95,7 +95,7 @@ Item {
                     x: 0
                     y: pointText.baselineOffset - height - 2
                     width: 3.5; height: 3.5; radius: 1.75
-                    color: Tokens.withOpacity(Tokens.dockSecondary, 0.7)
+                    color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.bulletDotAlpha)
                 }
                 Text {
                     id: pointText

@@ -243,7 +243,7 @@ Column {
         objectName: "prepareNotesButton"
         visible: detailModel.showsPrepareNotes
         enabled: detailModel.canPrepareNotes
-        opacity: enabled ? 1 : 0.45
+        opacity: enabled ? 1 : Tokens.disabledControlOpacity
         onClicked: detailModel.prepareNotes()
         contentItem: Row {
             spacing: 5

@@ -119,7 +119,7 @@ KorvelButton {
             contentItem: Text {
                 text: deleteItem.text
                 font: deleteItem.font
-                opacity: deleteItem.enabled ? 1 : 0.45
+                opacity: deleteItem.enabled ? 1 : Tokens.disabledControlOpacity
                 color: Tokens.dockCoral
             }
         }

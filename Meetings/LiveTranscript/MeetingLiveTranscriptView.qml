@@ -180,7 +180,7 @@ Item {
                                 wrapMode: TextEdit.Wrap
                                 font.pixelSize: 12
                                 color: Tokens.dockText
-                                selectionColor: Tokens.withOpacity(root.accent, 0.4)
+                                selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                                 text: presenter.wordsMarkup(row.text, row.volatileText, Tokens.dockSecondary)
                             }
                         }
@@ -203,7 +203,7 @@ Item {
                         radius: height / 2
                         color: Tokens.dockSurface
                         border.width: 1
-                        border.color: Tokens.withOpacity(root.accent, 0.25)
+                        border.color: Tokens.withOpacity(root.accent, Tokens.latestPillBorderAlpha)
                     }
                     Row {
                         id: latestLabel

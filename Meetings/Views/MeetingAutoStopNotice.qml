@@ -11,7 +11,7 @@ Item {
     readonly property color accent: Korvlet.accent
 
     implicitHeight: content.implicitHeight + 24
-    Rectangle { anchors.fill: parent; radius: 12; color: Tokens.withOpacity(Tokens.dockCoral, 0.08) }
+    Rectangle { anchors.fill: parent; radius: 12; color: Tokens.withOpacity(Tokens.dockCoral, Tokens.noticeCardAlpha) }
     Row {
         id: content
         x: 12; y: 12

@@ -25,7 +25,7 @@ Item {
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 30; height: 30; radius: 9
-            color: Tokens.withOpacity(root.accent, 0.1)
+            color: Tokens.withOpacity(root.accent, Tokens.symbolTileAlpha)
             SymbolIcon { anchors.centerIn: parent; width: 13; height: 13; pointSize: 13; name: "waveform.and.mic"; color: root.accent }
         }
         Column {

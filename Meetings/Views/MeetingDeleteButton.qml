@@ -16,7 +16,7 @@ KorvelButton {
     ToolTip.text: deletion.buttonHelp
     contentItem: Item {
         implicitWidth: 27; implicitHeight: 27
-        opacity: root.enabled || root.deletion.isDeleting ? 1 : 0.45
+        opacity: root.enabled || root.deletion.isDeleting ? 1 : Tokens.disabledControlOpacity
         DockSpinner {
             objectName: "deletingIndicator"
             visible: root.deletion.isDeleting

@@ -65,7 +65,7 @@ Popup {
                 }
                 contentItem: Text {
                     text: choice.modelData.text
-                    opacity: choice.enabled ? 1 : 0.45
+                    opacity: choice.enabled ? 1 : Tokens.disabledControlOpacity
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 12; font.weight: Font.Medium

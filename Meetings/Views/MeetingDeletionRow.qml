@@ -21,7 +21,7 @@ SwipeDeleteRow {
     itemId: meetingId
     swipeEnabled: deletionModel.canDelete
     enabled: !deletionModel.isDeleting
-    opacity: enabled ? 1 : 0.5
+    opacity: enabled ? 1 : Tokens.disabledRowOpacity
     onDeleted: ask()
 
     MeetingDeletionModel { id: deletionModel; store: root.store; meetingId: root.meetingId }

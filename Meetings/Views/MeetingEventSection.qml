@@ -55,11 +55,11 @@ Item {
             contentItem: Item {
                 implicitWidth: buttonRow.implicitWidth + 32
                 implicitHeight: 34
-                opacity: button.enabled || recordButton.section.isStarting ? 1 : 0.45
+                opacity: button.enabled || recordButton.section.isStarting ? 1 : Tokens.disabledControlOpacity
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: recordButton.compact ? Tokens.withOpacity(recordButton.accent, 0.1) : recordButton.accent
+                    color: recordButton.compact ? Tokens.withOpacity(recordButton.accent, Tokens.accentPillAlpha) : recordButton.accent
                 }
                 Row {
                     id: buttonRow
@@ -166,7 +166,7 @@ Item {
                 Rectangle {
                     width: 38; height: 38
                     radius: 12
-                    color: Tokens.withOpacity(root.accent, 0.1)
+                    color: Tokens.withOpacity(root.accent, Tokens.symbolTileAlpha)
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 19; height: 19; pointSize: 19

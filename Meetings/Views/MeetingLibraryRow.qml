@@ -40,7 +40,7 @@ MeetingDeletionRow {
                 Rectangle {
                     objectName: "meetingTile"
                     width: 30; height: 32; radius: 9
-                    color: Tokens.withOpacity(root.accent, 0.07)
+                    color: Tokens.withOpacity(root.accent, Tokens.listTileAlpha)
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 13; height: 13; pointSize: 13

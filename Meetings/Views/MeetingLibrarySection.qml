@@ -42,7 +42,7 @@ Column {
             contentItem: Item {
                 implicitWidth: recordRow.implicitWidth + 10
                 implicitHeight: 28
-                opacity: recordButton.enabled || section.isStarting ? 1 : 0.45
+                opacity: recordButton.enabled || section.isStarting ? 1 : Tokens.disabledControlOpacity
                 Row {
                     id: recordRow
                     x: 10

@@ -110,7 +110,7 @@ Column {
         contentItem: Item {
             implicitWidth: buttonRow.implicitWidth + 22
             implicitHeight: 28
-            Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.09) }
+            Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentQuietPillAlpha) }
             Row {
                 id: buttonRow
                 anchors.centerIn: parent

@@ -72,7 +72,7 @@ Item {
                 contentItem: Item {
                     implicitWidth: pillRow.implicitWidth + 20
                     implicitHeight: 26
-                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
+                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                     Row {
                         id: pillRow
                         anchors.centerIn: parent

@@ -83,8 +83,8 @@ Item {
                     onClicked: strip.togglePause()
                     contentItem: Item {
                         implicitWidth: 34; implicitHeight: 34
-                        opacity: pauseButton.enabled ? 1 : 0.45
-                        Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, 0.1) }
+                        opacity: pauseButton.enabled ? 1 : Tokens.disabledControlOpacity
+                        Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                         SymbolIcon { anchors.centerIn: parent; width: 12; height: 12; pointSize: 12; name: strip.pauseSymbol; color: root.accent }
                     }
                 }
@@ -101,8 +101,8 @@ Item {
                     contentItem: Item {
                         implicitWidth: stopRow.implicitWidth + 28
                         implicitHeight: 34
-                        opacity: stopButton.enabled || strip.isStopping ? 1 : 0.45
-                        Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
+                        opacity: stopButton.enabled || strip.isStopping ? 1 : Tokens.disabledControlOpacity
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                         Row {
                             id: stopRow
                             anchors.centerIn: parent
@@ -198,8 +198,8 @@ Item {
                 contentItem: Item {
                     implicitWidth: markRow.implicitWidth + 22
                     implicitHeight: 28
-                    opacity: markButton.enabled ? 1 : 0.45
-                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, 0.1) }
+                    opacity: markButton.enabled ? 1 : Tokens.disabledControlOpacity
+                    Rectangle { anchors.fill: parent; radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
                     Row {
                         id: markRow
                         anchors.centerIn: parent

@@ -99,7 +99,7 @@ Column {
                                 width: parent.width
                                 height: 1
                                 anchors.verticalCenter: parent.verticalCenter
-                                color: Tokens.withOpacity(Tokens.dockSecondary, 0.6)
+                                color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.strikeLineAlpha)
                             }
                         }
                         SymbolIcon {

@@ -85,8 +85,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 11
-                color: keyButton.face === Calculator.EqualsFace ? Tokens.withOpacity(root.accent, 0.23)
-                     : keyButton.face === Calculator.OperatorFace ? Tokens.withOpacity(root.accent, 0.09)
+                color: keyButton.face === Calculator.EqualsFace ? Tokens.withOpacity(root.accent, Tokens.equalsKeyAlpha)
+                     : keyButton.face === Calculator.OperatorFace ? Tokens.withOpacity(root.accent, Tokens.operatorKeyAlpha)
                      : Tokens.chipFill
             }
             Text {
@@ -173,7 +173,7 @@ Item {
                         clip: true
                         font.pixelSize: 17
                         color: Tokens.dockSecondary
-                        selectionColor: Tokens.withOpacity(root.accent, 0.4)
+                        selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                         selectByMouse: true
                         text: root.store ? root.store.expression : ""
                         Accessible.name: Calculator.fieldLabel
@@ -199,7 +199,7 @@ Item {
                         clip: true
                         text: root.store ? root.store.result : "0"
                         color: Tokens.dockText
-                        selectionColor: Tokens.withOpacity(root.accent, 0.4)
+                        selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                         font.weight: Font.Light
                         font.letterSpacing: -1.2
                         // Shrinks to fit the width, to 35 % of its size at the least.

@@ -23,7 +23,7 @@ Column {
         selectByMouse: true
         wrapMode: TextEdit.Wrap
         textFormat: TextEdit.PlainText
-        selectionColor: Tokens.withOpacity(pane.accent, 0.45)
+        selectionColor: Tokens.withOpacity(pane.accent, Tokens.bodySelectionAlpha)
     }
 
     // One labelled row: symbol, title and value.
@@ -209,7 +209,7 @@ Column {
                 width: parent.width
                 text: pane.detail.notes ?? ""
                 font.pixelSize: 13
-                color: Tokens.withOpacity(Tokens.dockText, 0.85)
+                color: Tokens.withOpacity(Tokens.dockText, Tokens.quietTextAlpha)
             }
         }
     }

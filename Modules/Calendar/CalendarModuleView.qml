@@ -264,7 +264,7 @@ Item {
                                     text: dayButton.weekday
                                     font.pixelSize: 10
                                     font.weight: Font.Medium
-                                    color: dayButton.selected ? Tokens.withOpacity(Tokens.contrastingText(root.accent), 0.6)
+                                    color: dayButton.selected ? Tokens.withOpacity(Tokens.contrastingText(root.accent), Tokens.onAccentQuietTextAlpha)
                                                               : Tokens.dockSecondary
                                 }
                                 Text {
@@ -603,7 +603,7 @@ Item {
             Rectangle {
                 visible: !parent.rowData.first
                 x: 67; y: 0; width: 1; height: 8.5
-                color: Tokens.withOpacity(root.accent, 0.42)
+                color: Tokens.withOpacity(root.accent, Tokens.agendaLineAlpha)
             }
             Rectangle { x: 64; y: 5; width: 7; height: 7; radius: 3.5; color: root.accent }
             Text {

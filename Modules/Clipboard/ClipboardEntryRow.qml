@@ -57,7 +57,7 @@ Item {
             objectName: "selectionHighlight"
             anchors.fill: parent
             radius: 9
-            color: Tokens.withOpacity(row.accent, 0.08)
+            color: Tokens.withOpacity(row.accent, Tokens.accentMarkedAlpha)
             opacity: row.selectionLevel
         }
     }

@@ -131,7 +131,7 @@ Item {
                     onTextEdited: root.store.query = text
                     font.pixelSize: 14
                     color: Tokens.dockText
-                    selectionColor: Tokens.withOpacity(root.accent, 0.4)
+                    selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                     clip: true
                     Accessible.name: qsTr("Search everything you copied")
                     Keys.onDownPressed: root.moveSelection(1)
@@ -180,7 +180,7 @@ Item {
                         onClicked: root.store.favouritesOnly = modelData.favourites
                         background: Rectangle {
                             radius: height / 2
-                            color: filter.selected ? Tokens.withOpacity(root.accent, 0.12) : "transparent"
+                            color: filter.selected ? Tokens.withOpacity(root.accent, Tokens.accentBadgeAlpha) : "transparent"
                         }
                         contentItem: Item {
                             Row {

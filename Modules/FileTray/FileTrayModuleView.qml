@@ -40,7 +40,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        color: Tokens.withOpacity(root.accent, root.isTargeted ? 0.07 : 0)
+        color: Tokens.withOpacity(root.accent, root.isTargeted ? Tokens.dropTargetAlpha : 0)
         Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
     FileTrayDropTarget {
@@ -98,7 +98,7 @@ Item {
                     text: qsTr("Original files stay where they are.")
                     font.pixelSize: 11
                     wrapMode: Text.Wrap
-                    color: Tokens.withOpacity(Tokens.dockSecondary, 0.75)
+                    color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.footnoteTextAlpha)
                 }
             }
             KorvelButton {

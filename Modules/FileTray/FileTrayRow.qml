@@ -83,9 +83,9 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: 7
-                        color: Tokens.withOpacity(row.accent, 0.16 * selected.value)
+                        color: Tokens.withOpacity(row.accent, Tokens.selectedFileAlpha * selected.value)
                         border.width: 1.5
-                        border.color: Tokens.withOpacity(row.accent, 0.65 * selected.value)
+                        border.color: Tokens.withOpacity(row.accent, Tokens.selectedFileBorderAlpha * selected.value)
                     }
                     Rectangle {
                         objectName: "selectionMark"

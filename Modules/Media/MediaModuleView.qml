@@ -104,9 +104,9 @@ Item {
                 layer.effect: root.shadows?.playShadow ?? null
                 // The faint light above the button.
                 Loader { anchors.fill: parent; sourceComponent: root.shadows?.playLight ?? null }
-                DiagonalDisc { anchors.fill: parent; stops: [0.99, 0.52, 0.83] }
+                DiagonalDisc { anchors.fill: parent; stops: Tokens.mediaPlayRimLevels }
             }
-            DiagonalDisc { anchors.fill: parent; anchors.margins: 2; stops: [0.87, 1.0, 0.68] }
+            DiagonalDisc { anchors.fill: parent; anchors.margins: 2; stops: Tokens.mediaPlayFaceLevels }
             SymbolIcon {
                 anchors.centerIn: parent
                 anchors.horizontalCenterOffset: root.isPlaying ? 0 : 1
@@ -241,7 +241,7 @@ Item {
                     Accessible.name: Media.scrubberLabel
                     onPressedChanged: pressed ? scrub.begin(root.isPlaying) : scrub.end()
                     onMoved: scrub.move(value)
-                    readonly property color tint: Tokens.withOpacity(root.accent, 0.85)
+                    readonly property color tint: Tokens.withOpacity(root.accent, Tokens.scrubberFillAlpha)
                     background: Item {
                         Rectangle {
                             x: slider.leftPadding
@@ -332,7 +332,7 @@ Item {
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
                         color: Tokens.dockSecondary
-                        opacity: retry.enabled ? 1 : 0.45
+                        opacity: retry.enabled ? 1 : Tokens.disabledControlOpacity
                     }
                     onClicked: spectrumStatus.spectrum.start()
                 }

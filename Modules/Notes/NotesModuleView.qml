@@ -415,7 +415,7 @@ Item {
                     selectByMouse: true
                     font.pixelSize: 14
                     color: Tokens.dockText
-                    selectionColor: Tokens.withOpacity(root.accent, 0.45)
+                    selectionColor: Tokens.withOpacity(root.accent, Tokens.bodySelectionAlpha)
                     Accessible.name: qsTr("Note body")
                     text: selection.body
                     onTextChanged: selection.setBody(text)

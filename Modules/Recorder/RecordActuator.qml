@@ -20,11 +20,11 @@ T.AbstractButton {
             id: face
             width: 76; height: 76
             anchors.centerIn: parent
-            opacity: control.enabled ? 1 : 0.45
+            opacity: control.enabled ? 1 : Tokens.disabledControlOpacity
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: Tokens.withOpacity(control.accent, control.hovered ? 0.34 : 0.24)
+                color: Tokens.withOpacity(control.accent, control.hovered ? Tokens.recordDiscHoverAlpha : Tokens.recordDiscAlpha)
                 Behavior on color { ColorAnimation { duration: Tokens.reducesMotion ? 100 : 220 } }
             }
             // The glass: the accent at 0.42 over a faint white sheen.
@@ -32,8 +32,8 @@ T.AbstractButton {
                 anchors.fill: parent
                 radius: width / 2
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Tokens.withOpacity(control.accent, 0.42) }
-                    GradientStop { position: 1; color: Tokens.withOpacity(control.accent, 0.22) }
+                    GradientStop { position: 0; color: Tokens.withOpacity(control.accent, Tokens.recordGlassTopAlpha) }
+                    GradientStop { position: 1; color: Tokens.withOpacity(control.accent, Tokens.recordGlassBottomAlpha) }
                 }
                 opacity: Tokens.reducesTransparency ? 0 : 1
             }

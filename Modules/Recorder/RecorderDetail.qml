@@ -135,7 +135,7 @@ Column {
                     }
                     background: Rectangle {
                         radius: 8
-                        color: Tokens.withOpacity(root.accent, passage.active ? 0.1 : 0)
+                        color: Tokens.withOpacity(root.accent, passage.active ? Tokens.playingPassageAlpha : 0)
                         Behavior on color { enabled: !Tokens.reducesMotion; ColorAnimation { duration: 200 } }
                     }
                     contentItem: Row {

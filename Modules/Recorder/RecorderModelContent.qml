@@ -26,7 +26,7 @@ Item {
                 text: root.content.text || ""
                 font.pixelSize: 12; font.weight: Font.Medium
                 color: root.accent
-                opacity: parent.enabled ? 1 : 0.45
+                opacity: parent.enabled ? 1 : Tokens.disabledControlOpacity
             }
         }
         Item {

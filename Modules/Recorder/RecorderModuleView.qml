@@ -207,7 +207,7 @@ Item {
                         onTextEdited: panel.setQuery(text)
                         font.pixelSize: 14
                         color: Tokens.dockText
-                        selectionColor: Tokens.withOpacity(root.accent, 0.4)
+                        selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                         clip: true
                         Accessible.name: qsTr("Search every transcript")
                         Text {

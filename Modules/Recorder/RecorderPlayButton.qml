@@ -19,7 +19,7 @@ KorvelButton {
             width: 13; height: 13; pointSize: 13
             name: button.isCurrent ? "pause.fill" : "play.fill"
             color: button.row && button.row.isSelected ? Tokens.dockText : Tokens.dockSecondary
-            opacity: button.enabled ? 1 : 0.45
+            opacity: button.enabled ? 1 : Tokens.disabledControlOpacity
         }
     }
 }

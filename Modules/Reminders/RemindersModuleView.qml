@@ -49,7 +49,7 @@ Item {
         contentItem: Item {
             implicitWidth: symbolButton.frameWidth
             implicitHeight: symbolButton.frameHeight
-            opacity: symbolButton.enabled ? 1 : 0.35
+            opacity: symbolButton.enabled ? 1 : Tokens.disabledCheckOpacity
             SymbolIcon {
                 anchors.centerIn: parent
                 name: symbolButton.symbol
@@ -75,7 +75,7 @@ Item {
             implicitHeight: capsule.capsuleHeight
             radius: height / 2
             color: root.accent
-            opacity: capsule.enabled ? 1 : 0.45
+            opacity: capsule.enabled ? 1 : Tokens.disabledControlOpacity
             Row {
                 id: capsuleRow
                 anchors.centerIn: parent
@@ -442,7 +442,7 @@ Item {
                                 contentItem: Item {
                                     implicitWidth: 24
                                     implicitHeight: 25
-                                    opacity: parent.enabled ? 1 : 0.35
+                                    opacity: parent.enabled ? 1 : Tokens.disabledCheckOpacity
                                     Rectangle {
                                         anchors.centerIn: parent
                                         width: 17.7
@@ -450,7 +450,7 @@ Item {
                                         radius: width / 2
                                         color: "transparent"
                                         border.width: 1.3
-                                        border.color: Tokens.withOpacity(root.accent, 0.7)
+                                        border.color: Tokens.withOpacity(root.accent, Tokens.checkRingAlpha)
                                     }
                                 }
                                 onClicked: root.store.complete(row.reminderId)
@@ -626,7 +626,7 @@ Item {
                 width: parent.width
                 height: visible ? meeting.implicitHeight + 32 : 0
                 radius: 15
-                color: Tokens.withOpacity(root.accent, 0.07)
+                color: Tokens.withOpacity(root.accent, Tokens.accentPanelCardAlpha)
                 Column {
                     id: meeting
                     x: 16

@@ -53,7 +53,7 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: 1
-        border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.8)
+        border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.focusRingAlpha)
     }
     MouseArea {
         id: area

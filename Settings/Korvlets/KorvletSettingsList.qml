@@ -79,7 +79,7 @@ FocusScope {
                 radius: 10
                 color: row.dragged ? KorvelSettingsTheme.selectedSurface : "transparent"
                 border.width: row.dragged ? 0.7 : 0
-                border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.3)
+                border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.dragRowBorderAlpha)
             }
             Rectangle {
                 visible: !row.dragged && row.place < list.rowCount - 1
@@ -149,7 +149,7 @@ FocusScope {
                             width: 10; height: 10
                             name: "line.3.horizontal"
                             pointSize: 9
-                            color: row.dragged ? KorvelSettingsTheme.accent : Tokens.withOpacity(Tokens.dockSecondary, 0.6)
+                            color: row.dragged ? KorvelSettingsTheme.accent : Tokens.withOpacity(Tokens.dockSecondary, Tokens.dragHandleAlpha)
                         }
                         Item {
                             anchors.verticalCenter: parent.verticalCenter

@@ -96,7 +96,7 @@ KorvelSettingsPressStyle {
                 }
                 background: Rectangle {
                     radius: 5
-                    color: item.highlighted ? Tokens.withOpacity(KorvelSettingsTheme.accent, 0.18) : "transparent"
+                    color: item.highlighted ? Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.menuHighlightAlpha) : "transparent"
                 }
             }
         }

@@ -29,7 +29,7 @@ T.Slider {
                 width: slider.visualPosition * parent.width
                 height: parent.height
                 radius: parent.radius
-                color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.9)
+                color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.settingsValueAlpha)
             }
         }
     }

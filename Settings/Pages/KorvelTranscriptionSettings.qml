@@ -55,7 +55,7 @@ Column {
             implicitWidth: label.implicitWidth + 24
             implicitHeight: label.implicitHeight + 18
             radius: 9
-            color: Tokens.withOpacity(KorvelSettingsTheme.accent, 0.1)
+            color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.accentPillAlpha)
             Row {
                 id: label
                 anchors.centerIn: parent

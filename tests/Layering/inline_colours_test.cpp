@@ -5,8 +5,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace korvel::layering;
 namespace fs = std::filesystem;
@@ -56,4 +58,90 @@ TEST(InlineColours, AColourWrittenIntoAViewIsReportedWithItsLine)
         EXPECT_EQ(reported, c.isViolation) << expected << describe(violations);
     }
     EXPECT_EQ(violations.size(), 6u) << "only the line with the colour, never the comment" << describe(violations);
+}
+
+namespace {
+
+// `files` written under a fresh tree; the violations found there, as "file:line".
+std::vector<std::string> reportedLines(const std::vector<std::pair<std::string, std::string>>& files,
+                                       std::vector<Violation>* all = nullptr)
+{
+    QTemporaryDir tree;
+    const fs::path root = tree.path().toStdString();
+    for (const auto& [file, text] : files) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    }
+    const auto violations = findInlineColours(root.string());
+    std::vector<std::string> lines;
+    for (const Violation& v : violations)
+        lines.push_back(v.file + ":" + std::to_string(v.line));
+    if (all)
+        *all = violations;
+    return lines;
+}
+
+} // namespace
+
+TEST(InlineColours, AnAlphaOrShadePickedByANumberIsReported)
+{
+    struct Case {
+        std::string line;
+        bool isViolation;
+    };
+    const Case cases[] = {
+        {"color: Tokens.withOpacity(root.accent, 0.1)", true},
+        {"color: Tokens.withOpacity(control.accent, control.hovered ? 0.34 : Tokens.recordDiscAlpha)", true},
+        {"color: Tokens.withOpacity(row.accent, 0.16 * selected.value)", true},
+        {"color: Tokens.withAlpha(Tokens.dockText, .5)", true},
+        {"color: Qt.alpha(Tokens.dockText, 5e-1)", true},
+        {"color: Qt.rgba(Tokens.dockText.r, Tokens.dockText.g, Tokens.dockText.b, 0.5)", true},
+        {"color: Qt.lighter(Tokens.dockSurface, 1.3)", true},
+        {"color: Qt.darker(Tokens.dockSurface)", true},
+        {"color: Tokens.mix(Tokens.dockSecondary, root.accent, 0.3)", true},
+        {"color: Tokens.grey(0.52)", true},
+        {"color: { const c = Tokens.dockText; c.a = 0.5; return c }", true},
+        {"color: Tokens.withOpacity(root.accent,\n        0.2)", true},
+        {"opacity: enabled ? 1 : 0.45", true},
+        {"onPressed: label.opacity = 0.5", true},
+        {"color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha)", false},
+        {"color: Tokens.withOpacity(Tokens.subtleFill, row.isHovered ? 1 : 0)", false},
+        {"color: Tokens.withOpacity(row.accent, Tokens.selectedFileAlpha * selected.value)", false},
+        {"color: Tokens.mix(Tokens.dockSecondary, Tokens.withOpacity(root.accent, Tokens.x), level)", false},
+        {"color: Tokens.grey(disc.stops[2])", false},
+        {"text: \"withOpacity(root.accent, 0.5)\"", false},
+        {"visible: c.a == 0.5", false},
+        {"opacity: enabled ? 1 : Tokens.disabledControlOpacity", false},
+        {"Behavior on opacity { NumberAnimation { duration: 120 } }", false},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        files.emplace_back("Modules/Case" + std::to_string(i) + ".qml",
+                           "import QtQuick\nItem {\n    " + cases[i].line + "\n}\n");
+    files.emplace_back("Rendering/Design/Tokens/Swatch.qml", "import QtQuick\nItem {\n    color: Qt.darker(\"red\", 1.2)\n}\n");
+
+    std::vector<Violation> violations;
+    const std::vector<std::string> reported = reportedLines(files, &violations);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string expected = "Modules/Case" + std::to_string(i) + ".qml:3";
+        const bool found = std::find(reported.begin(), reported.end(), expected) != reported.end();
+        EXPECT_EQ(found, cases[i].isViolation) << cases[i].line << describe(violations);
+    }
+    EXPECT_EQ(violations.size(), 14u) << describe(violations);
+}
+
+TEST(InlineColours, OnlyCommentsAreSkippedNotTheCodeAfterACommentMarkInAString)
+{
+    // Each file's colour is on its last line, after something that looks like a comment mark.
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"Modules/A.qml", "Item {\n    property string filter: \"~/Pictures/*.png\"\n    color: \"#1e1e1e\"\n}\n"},
+        {"Modules/B.qml", "Item {\n    property string link: `https://example.org`; color: \"#fff\"\n}\n"},
+        {"Modules/C.qml", "Item {\n    color: Tokens.separator // the old one was /* a shade\n    border.color: Qt.rgba(1, 1, 1, 0.2)\n}\n"},
+        {"Modules/D.qml", "Item {\n    property string quote: '\"' // \"\n    color: Tokens.withOpacity(root.accent, 0.3)\n}\n"},
+        {"Modules/E.qml", "Item {\n    /* a comment's \"string\n       \"#000\" */ color: \"#abc\"\n}\n"},
+        {"Modules/F.qml", "Item {\n    // color: \"#abc\"\n    /* color: Tokens.withOpacity(root.accent, 0.3) */\n}\n"},
+    };
+    const std::vector<std::string> reported = reportedLines(files);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Modules/A.qml:3", "Modules/B.qml:2", "Modules/C.qml:3",
+                                                  "Modules/D.qml:3", "Modules/E.qml:3"}));
 }

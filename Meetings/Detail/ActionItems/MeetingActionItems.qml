@@ -131,7 +131,7 @@ Column {
                                 textFormat: Text.PlainText
                                 maximumLineCount: 1
                                 font.pixelSize: 10; font.weight: Font.Medium
-                                color: Tokens.withOpacity(Tokens.dockText, 0.85)
+                                color: Tokens.withOpacity(Tokens.dockText, Tokens.quietTextAlpha)
                             }
                         }
                         MeetingChipLabel {
@@ -139,7 +139,7 @@ Column {
                             visible: row.dueText.length > 0
                             symbol: "calendar"
                             title: row.dueText
-                            color: Tokens.withOpacity(Tokens.dockText, 0.85)
+                            color: Tokens.withOpacity(Tokens.dockText, Tokens.quietTextAlpha)
                         }
                         MeetingSourceButton {
                             store: root.store
@@ -172,7 +172,7 @@ Column {
                             anchors.centerIn: parent
                             width: 9; height: 9; pointSize: 9
                             name: row.isDismissed ? "arrow.uturn.backward" : "xmark"
-                            color: Tokens.withOpacity(Tokens.dockSecondary, 0.8)
+                            color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.quietSymbolAlpha)
                         }
                     }
                 }

@@ -25,7 +25,7 @@ RowLayout {
             width: 4; height: 4; radius: 2
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: -2.5 + 1.5
-            color: Tokens.withOpacity(Tokens.dockSecondary, 0.75)
+            color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.secondarySymbolAlpha)
         }
         SymbolIcon {
             objectName: "diamondBullet"

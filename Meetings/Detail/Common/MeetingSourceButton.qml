@@ -22,7 +22,7 @@ KorvelButton {
 
     contentItem: Row {
         spacing: 4
-        opacity: root.enabled ? 1 : 0.45
+        opacity: root.enabled ? 1 : Tokens.disabledControlOpacity
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             width: 7; height: 7; pointSize: 7

@@ -39,7 +39,7 @@ Item {
         width: root.width
         implicitHeight: stack.implicitHeight + 24
         radius: 11
-        color: Tokens.withOpacity(root.accent, 0.07)
+        color: Tokens.withOpacity(root.accent, Tokens.accentPanelCardAlpha)
         Column {
             id: stack
             x: 12; y: 12
@@ -83,7 +83,7 @@ Item {
                     visible: pendingModel.action.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: pendingModel.canAct
-                    opacity: enabled ? 1 : 0.45
+                    opacity: enabled ? 1 : Tokens.disabledControlOpacity
                     implicitHeight: 26
                     leftPadding: 12; rightPadding: 12
                     onClicked: pendingModel.act()

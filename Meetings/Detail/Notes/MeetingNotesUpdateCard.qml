@@ -11,7 +11,7 @@ Rectangle {
 
     implicitHeight: stack.implicitHeight + 24
     radius: 11
-    color: Tokens.withOpacity(accent, 0.07)
+    color: Tokens.withOpacity(accent, Tokens.accentPanelCardAlpha)
 
     Column {
         id: stack
@@ -56,7 +56,7 @@ Rectangle {
                 enabled: root.notes.canUpdateNotes
                 implicitHeight: 26
                 leftPadding: 12; rightPadding: 12
-                opacity: enabled ? 1 : 0.45
+                opacity: enabled ? 1 : Tokens.disabledControlOpacity
                 onClicked: root.notes.updateNotes()
                 background: Rectangle { radius: height / 2; color: root.accent }
                 contentItem: Text {

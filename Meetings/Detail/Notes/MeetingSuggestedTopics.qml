@@ -29,7 +29,7 @@ Column {
                 ToolTip.delay: Tokens.helpDelayMilliseconds
                 ToolTip.text: root.notes.suggestionHelp(modelData)
                 onClicked: root.notes.addSuggestedTopic(modelData)
-                background: Rectangle { radius: height / 2; color: Tokens.withOpacity(root.accent, 0.09) }
+                background: Rectangle { radius: height / 2; color: Tokens.withOpacity(root.accent, Tokens.accentQuietPillAlpha) }
                 contentItem: Row {
                     spacing: 5
                     SymbolIcon {

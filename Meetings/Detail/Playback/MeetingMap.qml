@@ -48,7 +48,7 @@ ColumnLayout {
                         name: mark.symbol
                         color: mark.kind === "decision" ? Tokens.dockYellow
                              : mark.kind === "action" ? root.accent
-                             : Tokens.withOpacity(Tokens.dockText, 0.8)
+                             : Tokens.withOpacity(Tokens.dockText, Tokens.quietSymbolAlpha)
                     }
                 }
             }
@@ -120,7 +120,7 @@ ColumnLayout {
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: "monospace"; font.pixelSize: 9
-            color: Tokens.withOpacity(Tokens.dockText, 0.85)
+            color: Tokens.withOpacity(Tokens.dockText, Tokens.quietTextAlpha)
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
         Text {

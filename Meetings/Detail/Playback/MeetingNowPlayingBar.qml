@@ -30,7 +30,7 @@ Item {
         implicitHeight: content.implicitHeight + 12
         height: implicitHeight
         radius: height / 2
-        color: Tokens.withOpacity(Tokens.dockSurface, 0.82)
+        color: Tokens.withOpacity(Tokens.dockSurface, Tokens.floatingBarAlpha)
         border.color: Tokens.cardBorder
         border.width: 0.75
         opacity: root.shown ? 1 : 0
@@ -49,7 +49,7 @@ Item {
                 Accessible.name: playback.playLabel
                 contentItem: Item {
                     implicitWidth: 28; implicitHeight: 28
-                    Rectangle { anchors.fill: parent; radius: 14; color: Tokens.withOpacity(root.accent, 0.12) }
+                    Rectangle { anchors.fill: parent; radius: 14; color: Tokens.withOpacity(root.accent, Tokens.accentBadgeAlpha) }
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 11; height: 11; pointSize: 11

@@ -33,17 +33,17 @@ ColumnLayout {
             x: slider.leftPadding
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
             width: slider.availableWidth; height: 3; radius: 1.5
-            color: Tokens.withOpacity(Tokens.dockSecondary, 0.3)
+            color: Tokens.withOpacity(Tokens.dockSecondary, Tokens.progressGrooveAlpha)
             Rectangle {
                 width: slider.visualPosition * parent.width; height: parent.height; radius: 1.5
-                color: slider.enabled ? root.accent : Tokens.withOpacity(root.accent, 0.4)
+                color: slider.enabled ? root.accent : Tokens.withOpacity(root.accent, Tokens.disabledProgressAlpha)
             }
         }
         handle: Rectangle {
             x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
             width: 10; height: 10; radius: 5
-            color: slider.enabled ? "white" : Tokens.withOpacity(Tokens.dockSecondary, 0.6)
+            color: slider.enabled ? "white" : Tokens.withOpacity(Tokens.dockSecondary, Tokens.disabledKnobAlpha)
         }
     }
     RowLayout {

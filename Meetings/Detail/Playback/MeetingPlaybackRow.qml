@@ -24,12 +24,12 @@ RowLayout {
         objectName: "playButton"
         visible: playback.hasAudio
         enabled: playback.controlsEnabled
-        opacity: enabled ? 1 : 0.45
+        opacity: enabled ? 1 : Tokens.disabledControlOpacity
         onClicked: playback.play()
         Accessible.name: playback.playLabel
         contentItem: Item {
             implicitWidth: 34; implicitHeight: 34
-            Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, 0.1) }
+            Rectangle { anchors.fill: parent; radius: 17; color: Tokens.withOpacity(root.accent, Tokens.accentPillAlpha) }
             SymbolIcon {
                 anchors.centerIn: parent
                 width: 12; height: 12; pointSize: 12

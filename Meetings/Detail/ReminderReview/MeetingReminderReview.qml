@@ -281,7 +281,7 @@ Column {
                 implicitHeight: 34
                 radius: height / 2
                 color: root.accent
-                opacity: addButton.enabled ? 1 : 0.45
+                opacity: addButton.enabled ? 1 : Tokens.disabledControlOpacity
                 Text {
                     id: addTitle
                     anchors.centerIn: parent

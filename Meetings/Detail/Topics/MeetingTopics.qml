@@ -56,7 +56,7 @@ ColumnLayout {
             radius: 11
             color: isOpen ? Tokens.cardFill : Tokens.subtleFill
             border.width: 1
-            border.color: Tokens.withOpacity(root.accent, isPlaying ? 0.35 : 0)
+            border.color: Tokens.withOpacity(root.accent, isPlaying ? Tokens.playingTopicBorderAlpha : 0)
 
             ColumnLayout {
                 id: cardColumn
@@ -76,7 +76,7 @@ ColumnLayout {
                         Rectangle {
                             Layout.alignment: Qt.AlignTop
                             implicitWidth: 22; implicitHeight: 22; radius: 11
-                            color: Tokens.withOpacity(root.accent, card.isPlaying ? 0.24 : 0.1)
+                            color: Tokens.withOpacity(root.accent, card.isPlaying ? Tokens.playingTopicTileAlpha : Tokens.symbolTileAlpha)
                             Text {
                                 objectName: "topicNumber"
                                 anchors.centerIn: parent

@@ -26,7 +26,7 @@ KorvelButton {
 
     MeetingTopicsMenuModel { id: topicsModel; store: root.store; meetingId: root.meetingId }
 
-    background: Rectangle { radius: height / 2; color: Tokens.withOpacity(root.accent, topicsModel.hasTopics ? 0.09 : 0.035) }
+    background: Rectangle { radius: height / 2; color: Tokens.withOpacity(root.accent, topicsModel.hasTopics ? Tokens.accentQuietPillAlpha : Tokens.accentEmptyPillAlpha) }
     contentItem: Row {
         spacing: 5
         SymbolIcon {

@@ -29,7 +29,7 @@ Rectangle {
     objectName: "turnRow"
     implicitHeight: rowContent.implicitHeight + 16
     radius: 9
-    color: Tokens.withOpacity(accent, active ? 0.05 : 0)
+    color: Tokens.withOpacity(accent, active ? Tokens.playingTurnAlpha : 0)
 
     Column {
         id: rowContent
@@ -140,7 +140,7 @@ Rectangle {
             text: row.turnText
             font.pixelSize: 13
             color: Tokens.dockText
-            selectionColor: Tokens.withOpacity(row.accent, 0.35)
+            selectionColor: Tokens.withOpacity(row.accent, Tokens.transcriptSelectionAlpha)
             // Only segment links exist; anything else is never opened.
             onLinkActivated: (link) => row.transcript.activateLink(link)
             HoverHandler { cursorShape: turnTextItem.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor }

@@ -66,7 +66,7 @@ MeetingDeletionRow {
                 onClicked: root.selection.openHit(root.firstHitId)
                 background: Item {}
                 contentItem: Item {}
-                opacity: down ? 0.65 : 1
+                opacity: down ? Tokens.pressedOpacity : 1
                 Column {
                     id: label
                     y: 19
@@ -136,7 +136,7 @@ MeetingDeletionRow {
                     onClicked: root.selection.openHit(item.hitId)
                     background: Item {}
                     contentItem: Item {}
-                    opacity: down ? 0.65 : 1
+                    opacity: down ? Tokens.pressedOpacity : 1
                     SymbolIcon {
                         y: 4
                         width: 15; height: 15; pointSize: 11

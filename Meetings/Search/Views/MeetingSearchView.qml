@@ -111,7 +111,7 @@ Item {
                     color: "transparent"
                     border.color: root.accent
                     border.width: 0.75
-                    opacity: input.activeFocus ? 0.32 : 0
+                    opacity: input.activeFocus ? Tokens.focusGlowOpacity : 0
                     Behavior on opacity { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "control" } }
                 }
                 Item {

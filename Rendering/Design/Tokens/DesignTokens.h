@@ -3,6 +3,7 @@
 // feedback, the animation curves and the process-wide accessibility answers.
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -87,13 +88,17 @@ class DesignTokens : public QObject {
     Q_PROPERTY(QColor mediaDiscLight MEMBER m_mediaDiscLight CONSTANT)
     Q_PROPERTY(QColor mediaDiscDark MEMBER m_mediaDiscDark CONSTANT)
     Q_PROPERTY(QColor mediaPlaySymbol MEMBER m_mediaPlaySymbol CONSTANT)
+    // Grey levels (for grey()) of the media play button's diagonal gradients, at its start, middle and end.
+    Q_PROPERTY(QList<double> mediaPlayRimLevels MEMBER m_mediaPlayRimLevels CONSTANT)
+    Q_PROPERTY(QList<double> mediaPlayFaceLevels MEMBER m_mediaPlayFaceLevels CONSTANT)
     Q_PROPERTY(QColor dialogSurface MEMBER m_dialogSurface CONSTANT)
     Q_PROPERTY(QColor welcomeSurface MEMBER m_welcomeSurface CONSTANT)
     Q_PROPERTY(QColor welcomeSurfaceOpaque MEMBER m_welcomeSurfaceOpaque CONSTANT)
     Q_PROPERTY(QColor destructiveFill MEMBER m_destructiveFill CONSTANT)
     Q_PROPERTY(QColor destructiveFillPressed MEMBER m_destructiveFillPressed CONSTANT)
     Q_PROPERTY(QColor highlightText MEMBER m_highlightText CONSTANT)
-    // Opacities of a colour the view is given (the accent, the text colours), for withAlpha().
+    // Opacities of a colour the view is given (the accent, the text colours), for withAlpha()
+    // or withOpacity(); a view that needs another adds one here, named for what it is for.
     Q_PROPERTY(double textSelectionAlpha MEMBER m_textSelectionAlpha CONSTANT)
     Q_PROPERTY(double accentQuietCardAlpha MEMBER m_accentQuietCardAlpha CONSTANT)
     Q_PROPERTY(double accentCardAlpha MEMBER m_accentCardAlpha CONSTANT)
@@ -108,6 +113,59 @@ class DesignTokens : public QObject {
     Q_PROPERTY(double dayTitleAlpha MEMBER m_dayTitleAlpha CONSTANT)
     Q_PROPERTY(double secondarySymbolAlpha MEMBER m_secondarySymbolAlpha CONSTANT)
     Q_PROPERTY(double emptyDayAlpha MEMBER m_emptyDayAlpha CONSTANT)
+    Q_PROPERTY(double symbolTileAlpha MEMBER m_symbolTileAlpha CONSTANT)
+    Q_PROPERTY(double listTileAlpha MEMBER m_listTileAlpha CONSTANT)
+    Q_PROPERTY(double accentPanelCardAlpha MEMBER m_accentPanelCardAlpha CONSTANT)
+    Q_PROPERTY(double accentChipAlpha MEMBER m_accentChipAlpha CONSTANT)
+    Q_PROPERTY(double accentQuietPillAlpha MEMBER m_accentQuietPillAlpha CONSTANT)
+    Q_PROPERTY(double accentEmptyPillAlpha MEMBER m_accentEmptyPillAlpha CONSTANT)
+    Q_PROPERTY(double operatorKeyAlpha MEMBER m_operatorKeyAlpha CONSTANT)
+    Q_PROPERTY(double equalsKeyAlpha MEMBER m_equalsKeyAlpha CONSTANT)
+    Q_PROPERTY(double dropTargetAlpha MEMBER m_dropTargetAlpha CONSTANT)
+    Q_PROPERTY(double menuHighlightAlpha MEMBER m_menuHighlightAlpha CONSTANT)
+    Q_PROPERTY(double selectedFileAlpha MEMBER m_selectedFileAlpha CONSTANT)
+    Q_PROPERTY(double selectedFileBorderAlpha MEMBER m_selectedFileBorderAlpha CONSTANT)
+    Q_PROPERTY(double playingPassageAlpha MEMBER m_playingPassageAlpha CONSTANT)
+    Q_PROPERTY(double playingTurnAlpha MEMBER m_playingTurnAlpha CONSTANT)
+    Q_PROPERTY(double playingTopicBorderAlpha MEMBER m_playingTopicBorderAlpha CONSTANT)
+    Q_PROPERTY(double playingTopicTileAlpha MEMBER m_playingTopicTileAlpha CONSTANT)
+    Q_PROPERTY(double recordDiscAlpha MEMBER m_recordDiscAlpha CONSTANT)
+    Q_PROPERTY(double recordDiscHoverAlpha MEMBER m_recordDiscHoverAlpha CONSTANT)
+    Q_PROPERTY(double recordGlassTopAlpha MEMBER m_recordGlassTopAlpha CONSTANT)
+    Q_PROPERTY(double recordGlassBottomAlpha MEMBER m_recordGlassBottomAlpha CONSTANT)
+    Q_PROPERTY(double focusRingAlpha MEMBER m_focusRingAlpha CONSTANT)
+    Q_PROPERTY(double switchOnBorderAlpha MEMBER m_switchOnBorderAlpha CONSTANT)
+    Q_PROPERTY(double checkRingAlpha MEMBER m_checkRingAlpha CONSTANT)
+    Q_PROPERTY(double dragRowBorderAlpha MEMBER m_dragRowBorderAlpha CONSTANT)
+    Q_PROPERTY(double latestPillBorderAlpha MEMBER m_latestPillBorderAlpha CONSTANT)
+    Q_PROPERTY(double agendaLineAlpha MEMBER m_agendaLineAlpha CONSTANT)
+    Q_PROPERTY(double doneStepAlpha MEMBER m_doneStepAlpha CONSTANT)
+    Q_PROPERTY(double footnoteSymbolAlpha MEMBER m_footnoteSymbolAlpha CONSTANT)
+    Q_PROPERTY(double scrubberFillAlpha MEMBER m_scrubberFillAlpha CONSTANT)
+    Q_PROPERTY(double settingsValueAlpha MEMBER m_settingsValueAlpha CONSTANT)
+    Q_PROPERTY(double progressGrooveAlpha MEMBER m_progressGrooveAlpha CONSTANT)
+    Q_PROPERTY(double disabledProgressAlpha MEMBER m_disabledProgressAlpha CONSTANT)
+    Q_PROPERTY(double disabledKnobAlpha MEMBER m_disabledKnobAlpha CONSTANT)
+    Q_PROPERTY(double bodySelectionAlpha MEMBER m_bodySelectionAlpha CONSTANT)
+    Q_PROPERTY(double transcriptSelectionAlpha MEMBER m_transcriptSelectionAlpha CONSTANT)
+    Q_PROPERTY(double quietTextAlpha MEMBER m_quietTextAlpha CONSTANT)
+    Q_PROPERTY(double quietSymbolAlpha MEMBER m_quietSymbolAlpha CONSTANT)
+    Q_PROPERTY(double closeSymbolAlpha MEMBER m_closeSymbolAlpha CONSTANT)
+    Q_PROPERTY(double detailTextAlpha MEMBER m_detailTextAlpha CONSTANT)
+    Q_PROPERTY(double bulletDotAlpha MEMBER m_bulletDotAlpha CONSTANT)
+    Q_PROPERTY(double footnoteTextAlpha MEMBER m_footnoteTextAlpha CONSTANT)
+    Q_PROPERTY(double dragHandleAlpha MEMBER m_dragHandleAlpha CONSTANT)
+    Q_PROPERTY(double strikeLineAlpha MEMBER m_strikeLineAlpha CONSTANT)
+    Q_PROPERTY(double onAccentQuietTextAlpha MEMBER m_onAccentQuietTextAlpha CONSTANT)
+    Q_PROPERTY(double floatingBarAlpha MEMBER m_floatingBarAlpha CONSTANT)
+    Q_PROPERTY(double noticeCardAlpha MEMBER m_noticeCardAlpha CONSTANT)
+    // Opacities of a whole item, for its opacity.
+    Q_PROPERTY(double disabledControlOpacity MEMBER m_disabledControlOpacity CONSTANT)
+    Q_PROPERTY(double disabledRowOpacity MEMBER m_disabledRowOpacity CONSTANT)
+    Q_PROPERTY(double disabledCheckOpacity MEMBER m_disabledCheckOpacity CONSTANT)
+    Q_PROPERTY(double pressedOpacity MEMBER m_pressedOpacity CONSTANT)
+    Q_PROPERTY(double focusGlowOpacity MEMBER m_focusGlowOpacity CONSTANT)
+    Q_PROPERTY(double dragHintOpacity MEMBER m_dragHintOpacity CONSTANT)
     Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY accessibilityChanged)
     Q_PROPERTY(bool reducesTransparency READ reducesTransparency NOTIFY accessibilityChanged)
 public:
@@ -203,6 +261,8 @@ private:
     QColor m_mediaDiscLight = QColor::fromRgbF(0.15f, 0.15f, 0.15f, 1.0f); // The lit edge of the media disc with no artwork.
     QColor m_mediaDiscDark = QColor::fromRgbF(0.045f, 0.045f, 0.045f, 1.0f); // The dark edge of the media disc with no artwork.
     QColor m_mediaPlaySymbol = QColor::fromRgbF(0.09f, 0.09f, 0.09f, 1.0f); // The play symbol on the media's light button.
+    QList<double> m_mediaPlayRimLevels{0.99, 0.52, 0.83}; // The media play button's rim.
+    QList<double> m_mediaPlayFaceLevels{0.87, 1.0, 0.68}; // The media play button's face.
     QColor m_dialogSurface = QColor::fromRgbF(0.13f, 0.13f, 0.14f, 0.98f); // A confirmation dialog's card.
     QColor m_welcomeSurface = QColor::fromRgbF(0.075f, 0.066f, 0.062f, 0.94f); // A welcome card over the desktop.
     QColor m_welcomeSurfaceOpaque = QColor::fromRgbF(0.075f, 0.066f, 0.062f, 1.0f); // A welcome card when transparency is reduced.
@@ -213,8 +273,8 @@ private:
     double m_accentQuietCardAlpha = 0.045; // A card tinted with the accent, faintest.
     double m_accentCardAlpha = 0.065; // A card tinted with the accent.
     double m_accentMarkedAlpha = 0.08; // A cell or row marked with the accent (a day with meetings, all dates chosen).
-    double m_accentPillAlpha = 0.1; // A pill or badge of the accent.
-    double m_accentBadgeAlpha = 0.12; // A selected pill, or a badge that stands out, of the accent.
+    double m_accentPillAlpha = 0.1; // A pill, badge or round button of the accent.
+    double m_accentBadgeAlpha = 0.12; // A selected pill, or a badge or button that stands out, of the accent.
     double m_accentTintAlpha = 0.14; // The accent's tint over the top of a welcome card.
     double m_accentBorderAlpha = 0.2; // The edge of a card or button tinted with the accent.
     double m_accentTodayAlpha = 0.32; // The ring around today.
@@ -223,6 +283,58 @@ private:
     double m_dayTitleAlpha = 0.9; // A day's large title, of the text colour.
     double m_secondarySymbolAlpha = 0.75; // A small symbol in the secondary colour.
     double m_emptyDayAlpha = 0.65; // A day without meetings, of the secondary colour.
+    double m_symbolTileAlpha = 0.1; // The tile or disc behind a feature's symbol.
+    double m_listTileAlpha = 0.07; // The tile behind a row's symbol in a list of meetings.
+    double m_accentPanelCardAlpha = 0.07; // A card of a panel tinted with the accent (a reminder's meeting, pending notes).
+    double m_accentChipAlpha = 0.08; // A chip that only labels, of the accent.
+    double m_accentQuietPillAlpha = 0.09; // A small pill button, a step quieter than a pill.
+    double m_accentEmptyPillAlpha = 0.035; // A pill button with nothing to offer yet.
+    double m_operatorKeyAlpha = 0.09; // The calculator's operator keys.
+    double m_equalsKeyAlpha = 0.23; // The calculator's equals key.
+    double m_dropTargetAlpha = 0.07; // The wash over a panel that files are dragged onto.
+    double m_menuHighlightAlpha = 0.18; // A menu item under the pointer or the keyboard.
+    double m_selectedFileAlpha = 0.16; // A selected file's fill.
+    double m_selectedFileBorderAlpha = 0.65; // A selected file's edge.
+    double m_playingPassageAlpha = 0.1; // The recording's passage being played.
+    double m_playingTurnAlpha = 0.05; // The transcript's turn being played.
+    double m_playingTopicBorderAlpha = 0.35; // The edge of the topic being played.
+    double m_playingTopicTileAlpha = 0.24; // The number's disc of the topic being played.
+    double m_recordDiscAlpha = 0.24; // The record button's disc.
+    double m_recordDiscHoverAlpha = 0.34; // The record button's disc under the pointer.
+    double m_recordGlassTopAlpha = 0.42; // The top of the record button's glass.
+    double m_recordGlassBottomAlpha = 0.22; // The bottom of the record button's glass.
+    double m_focusRingAlpha = 0.8; // The ring around a control with the keyboard focus.
+    double m_switchOnBorderAlpha = 0.8; // A switch's edge when on.
+    double m_checkRingAlpha = 0.7; // The ring of a reminder's check button.
+    double m_dragRowBorderAlpha = 0.3; // The edge of a row being dragged.
+    double m_latestPillBorderAlpha = 0.25; // The edge of the pill that jumps to the latest words.
+    double m_agendaLineAlpha = 0.42; // The line joining an agenda's events.
+    double m_doneStepAlpha = 0.42; // A step of the welcome guide already done.
+    double m_footnoteSymbolAlpha = 0.85; // The symbol beside a welcome page's footnote.
+    double m_scrubberFillAlpha = 0.85; // The played part of the media scrubber.
+    double m_settingsValueAlpha = 0.9; // A settings slider's fill and the value beside it.
+    double m_progressGrooveAlpha = 0.3; // A playback progress bar's groove.
+    double m_disabledProgressAlpha = 0.4; // A playback progress bar's fill while it cannot be moved.
+    double m_disabledKnobAlpha = 0.6; // A playback progress bar's knob while it cannot be moved.
+    double m_bodySelectionAlpha = 0.45; // Selected text in a note's or an event's body.
+    double m_transcriptSelectionAlpha = 0.35; // Selected text in a transcript's turn.
+    double m_quietTextAlpha = 0.85; // Text a step below the main text: notes, an owner, a due date, a time.
+    double m_quietSymbolAlpha = 0.8; // A symbol a step below the text: a mark, a dismiss button, a tool that is off.
+    double m_closeSymbolAlpha = 0.65; // The close symbol on a peek.
+    double m_detailTextAlpha = 0.7; // The detail beside a settings group's title.
+    double m_bulletDotAlpha = 0.7; // A brief's bullet dot.
+    double m_footnoteTextAlpha = 0.75; // A small note under a panel's content.
+    double m_dragHandleAlpha = 0.6; // A row's drag handle at rest.
+    double m_strikeLineAlpha = 0.6; // The line through a word that is replaced.
+    double m_onAccentQuietTextAlpha = 0.6; // A small label over an accent fill, below its main text.
+    double m_floatingBarAlpha = 0.82; // The surface of a bar floating over content.
+    double m_noticeCardAlpha = 0.08; // A notice's card tinted with its warning colour.
+    double m_disabledControlOpacity = 0.45; // A control that cannot be used now.
+    double m_disabledRowOpacity = 0.5; // A row that cannot be used now, while it is being deleted.
+    double m_disabledCheckOpacity = 0.35; // A reminder's check or symbol button that cannot be used now.
+    double m_pressedOpacity = 0.65; // A row or symbol held down.
+    double m_focusGlowOpacity = 0.32; // The accent ring around a search field with the keyboard focus.
+    double m_dragHintOpacity = 0.65; // The arrows and words of the drag hint.
     double m_sectionLabelFontSize = 10;
     double m_sectionLabelTracking = 1.5;
 };
