@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace {
 
 constexpr int kRate = AacFileWriter::kSampleRate;
 constexpr auto kDrainInterval = std::chrono::milliseconds(50);
+// The stream hands its audio on at the pace it is drained: fewer wake-ups than the
+// capture's default fragments, and the meter still moves every drain.
+constexpr auto kFragment = std::chrono::milliseconds(50);
+// How long a stop waits beyond one fragment for the audio captured up to it.
+constexpr auto kTailMargin = std::chrono::milliseconds(150);
 
 float decibels(double amplitude)
 {
@@ -43,11 +49,17 @@ public:
         if (m_stream)
             return;
         try {
-            m_stream = m_capture.record(m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, *this,
-                                        [this](AudioStreamEvent event) {
-                                            if (event == AudioStreamEvent::failed)
-                                                report(QStringLiteral("The microphone stopped delivering sound."));
-                                        });
+            {
+                std::lock_guard lock(m_ringMutex);
+                m_keepUntil = 0;
+            }
+            m_stream = m_capture.record(
+                m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, *this,
+                [this](AudioStreamEvent event) {
+                    if (event == AudioStreamEvent::failed)
+                        report(QStringLiteral("The microphone stopped delivering sound."));
+                },
+                kFragment);
         } catch (const AudioSystemFailure& failure) {
             throw KorvelError(QStringLiteral("The microphone could not be opened: %1").arg(QString::fromUtf8(failure.what())));
         }
@@ -55,14 +67,14 @@ public:
             m_worker.postAt(std::chrono::steady_clock::now() + kDrainInterval, [this] { drainLoop(); });
     }
 
-    void pause() override { m_stream.reset(); }
+    void pause() override { endStream(); }
 
     void stop() override
     {
         if (m_stopped.exchange(true))
             return;
-        m_stream.reset();
         m_worker.post([this] {
+            endStream();
             drain();
             try {
                 m_writer.finish();
@@ -78,11 +90,35 @@ public:
     AudioMeter meter() const override { return AudioMeter{m_average.load(), m_peak.load()}; }
 
 private:
-    void receive(const float* samples, std::uint32_t frames, HostTime) noexcept override
+    // Ends the stream once it has handed on the audio captured up to now (the server holds
+    // up to a fragment of it), or when that takes far longer than a fragment.
+    void endStream()
+    {
+        if (!m_stream)
+            return;
+        {
+            std::unique_lock lock(m_ringMutex);
+            m_keepUntil = hostTimeNow();
+            m_tailArrived.wait_for(lock, kFragment + kTailMargin, [this] { return m_keepUntil == kTailIn; });
+        }
+        m_stream.reset();
+    }
+
+    void receive(const float* samples, std::uint32_t frames, HostTime captured) noexcept override
     {
         std::lock_guard lock(m_ringMutex);
+        if (m_keepUntil == kTailIn)
+            return;
+        std::size_t wanted = frames;
+        if (m_keepUntil != 0 && captured + hostTimeForSeconds(double(frames) / kRate) >= m_keepUntil) {
+            // The audio captured after the stop is left out.
+            const double before = captured < m_keepUntil ? secondsForHostTime(m_keepUntil - captured) : 0;
+            wanted = std::min<std::size_t>(frames, std::size_t(std::llround(before * kRate)));
+            m_keepUntil = kTailIn;
+            m_tailArrived.notify_all();
+        }
         const std::size_t room = m_ring.size() - m_filled;
-        const std::size_t count = std::min<std::size_t>(frames, room);
+        const std::size_t count = std::min<std::size_t>(wanted, room);
         std::copy_n(samples, count, m_ring.begin() + static_cast<std::ptrdiff_t>(m_filled));
         m_filled += count;
     }
@@ -136,6 +172,11 @@ private:
     std::mutex m_ringMutex;
     std::vector<float> m_ring; // preallocated; guarded by m_ringMutex
     std::size_t m_filled = 0;  // guarded by m_ringMutex
+    // While the stream ends: the host time up to which audio is kept, then kTailIn once it
+    // has all come; 0 otherwise. Guarded by m_ringMutex.
+    static constexpr HostTime kTailIn = ~HostTime(0);
+    HostTime m_keepUntil = 0;
+    std::condition_variable m_tailArrived;
     std::vector<float> m_block; // the worker's copy
     std::atomic<std::size_t> m_written{0};
     std::atomic<float> m_average{-160};

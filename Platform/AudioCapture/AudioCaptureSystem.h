@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,11 +71,15 @@ public:
     virtual QString outputMonitor() = 0;
     // The rate and channels a device delivers natively.
     virtual AudioCaptureFormat deviceFormat(const QString& device) = 0;
+    // Fragments of this length keep a stream's delay short; longer ones wake the process less.
+    static constexpr std::chrono::milliseconds kDefaultFragment{20};
     // Starts recording `device` in `format` into `receiver`, which must outlive the stream;
-    // returns once the stream runs. `events` may run on any thread until the stream goes.
+    // returns once the stream runs. The receiver gets the audio about a `fragment` at a time.
+    // `events` may run on any thread until the stream goes.
     virtual std::unique_ptr<AudioCaptureStream> record(const QString& device, const AudioCaptureFormat& format,
                                                        AudioCaptureReceiver& receiver,
-                                                       std::function<void(AudioStreamEvent)> events) = 0;
+                                                       std::function<void(AudioStreamEvent)> events,
+                                                       std::chrono::milliseconds fragment = kDefaultFragment) = 0;
     // Calls `events` (on any thread) whenever the default input or output may have changed,
     // until the watch goes.
     virtual std::unique_ptr<AudioDeviceWatch> watchDevices(std::function<void(AudioDeviceEvent)> events) = 0;

@@ -104,12 +104,13 @@ class PulseRecordStream final : public AudioCaptureStream {
 
 public:
     PulseRecordStream(std::shared_ptr<PulseContext> pulse, const QString& device, const AudioCaptureFormat& format,
-                      AudioCaptureReceiver& receiver, std::function<void(AudioStreamEvent)> events)
+                      AudioCaptureReceiver& receiver, std::function<void(AudioStreamEvent)> events,
+                      std::chrono::milliseconds fragment)
         : m_pulse(std::move(pulse)), m_format(format), m_receiver(receiver), m_events(std::move(events)),
           m_clock(format.sampleRate)
     {
         if (!(format.sampleRate > 0) || format.sampleRate > PA_RATE_MAX || format.channels < 1
-            || format.channels > int(PA_CHANNELS_MAX))
+            || format.channels > int(PA_CHANNELS_MAX) || fragment.count() <= 0)
             throw PulseContext::failureFor(PA_ERR_INVALID);
         m_spec = {PA_SAMPLE_FLOAT32NE, std::uint32_t(format.sampleRate), std::uint8_t(format.channels)};
         m_frameBytes = pa_frame_size(&m_spec);
@@ -132,8 +133,7 @@ public:
         buffer.tlength = std::uint32_t(-1);
         buffer.prebuf = std::uint32_t(-1);
         buffer.minreq = std::uint32_t(-1);
-        buffer.fragsize =
-            std::uint32_t(pa_usec_to_bytes(PulseAudioCaptureSystem::kFragmentMilliseconds * PA_USEC_PER_MSEC, &m_spec));
+        buffer.fragsize = std::uint32_t(pa_usec_to_bytes(pa_usec_t(fragment.count()) * PA_USEC_PER_MSEC, &m_spec));
         const QByteArray name = device.toUtf8();
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
         int error = 0;
@@ -340,9 +340,11 @@ AudioCaptureFormat PulseAudioCaptureSystem::deviceFormat(const QString& device)
 std::unique_ptr<AudioCaptureStream> PulseAudioCaptureSystem::record(const QString& device,
                                                                     const AudioCaptureFormat& format,
                                                                     AudioCaptureReceiver& receiver,
-                                                                    std::function<void(AudioStreamEvent)> events)
+                                                                    std::function<void(AudioStreamEvent)> events,
+                                                                    std::chrono::milliseconds fragment)
 {
-    return std::make_unique<PulseRecordStream>(m_connection->context(), device, format, receiver, std::move(events));
+    return std::make_unique<PulseRecordStream>(m_connection->context(), device, format, receiver, std::move(events),
+                                               fragment);
 }
 
 std::unique_ptr<AudioDeviceWatch> PulseAudioCaptureSystem::watchDevices(std::function<void(AudioDeviceEvent)> events)

@@ -26,11 +26,9 @@ public:
     AudioCaptureFormat deviceFormat(const QString& device) override;
     std::unique_ptr<AudioCaptureStream> record(const QString& device, const AudioCaptureFormat& format,
                                                AudioCaptureReceiver& receiver,
-                                               std::function<void(AudioStreamEvent)> events) override;
+                                               std::function<void(AudioStreamEvent)> events,
+                                               std::chrono::milliseconds fragment = kDefaultFragment) override;
     std::unique_ptr<AudioDeviceWatch> watchDevices(std::function<void(AudioDeviceEvent)> events) override;
-
-    // Record streams deliver fragments of this length.
-    static constexpr int kFragmentMilliseconds = 20;
 
 private:
     std::shared_ptr<PulseConnection> m_connection;

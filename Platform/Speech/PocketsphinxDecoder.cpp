@@ -123,16 +123,22 @@ PocketsphinxDecoder::PocketsphinxDecoder(const PocketsphinxModel& model, Search 
     // search's time per second of speech at the same word error rate. It also weighs the
     // phone lookahead's penalties at 5 instead of 3, so fewer words enter the tree: a sixth
     // less time again, at a slightly lower word error rate on those voices.
-    const char* maxStates = thorough ? "30000" : "3000";
-    const char* wordBeam = thorough ? "7e-29" : "1e-20";
+    // It also scores each frame with the best 3 Gaussians instead of 4, keeps at most 2,500
+    // HMMs and 10 word exits a frame and prunes word exits at 1e-16: about a fifth less time
+    // again, at the same word error rate within a point on those voices.
+    const char* maxStates = thorough ? "30000" : "2500";
+    const char* wordBeam = thorough ? "7e-29" : "1e-16";
     const char* lastPhoneBeam = thorough ? "1e-40" : "1e-30";
     const char* lastPhoneOnlyBeam = thorough ? "7e-29" : "1e-20";
     const char* lookaheadWeight = thorough ? "3.0" : "5.0";
+    const char* gaussians = thorough ? "4" : "3";
+    const char* wordExits = thorough ? "-1" : "10";
     m_handle->configuration = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm",
                                           language.constData(), "-dict", dictionary.constData(), "-remove_silence",
                                           "no", "-fwdflat", secondPasses, "-bestpath", secondPasses, "-maxhmmpf",
                                           maxStates, "-wbeam", wordBeam, "-lpbeam", lastPhoneBeam, "-lponlybeam",
-                                          lastPhoneOnlyBeam, "-pl_weight", lookaheadWeight, nullptr);
+                                          lastPhoneOnlyBeam, "-pl_weight", lookaheadWeight, "-topn", gaussians,
+                                          "-maxwpf", wordExits, nullptr);
     if (!m_handle->configuration)
         fail("configuration");
     m_handle->decoder = ps_init(m_handle->configuration);

@@ -206,12 +206,13 @@ public:
     AudioCaptureFormat deviceFormat(const QString& device) override { return m_inner.deviceFormat(device); }
     std::unique_ptr<AudioCaptureStream> record(const QString& device, const AudioCaptureFormat& format,
                                                AudioCaptureReceiver& receiver,
-                                               std::function<void(AudioStreamEvent)> events) override
+                                               std::function<void(AudioStreamEvent)> events,
+                                               std::chrono::milliseconds fragment = kDefaultFragment) override
     {
         if (device != m_inner.defaultInput())
-            return m_inner.record(device, format, receiver, std::move(events));
+            return m_inner.record(device, format, receiver, std::move(events), fragment);
         m_timed.emplace(*this, receiver);
-        return m_inner.record(device, format, *m_timed, std::move(events));
+        return m_inner.record(device, format, *m_timed, std::move(events), fragment);
     }
     std::unique_ptr<AudioDeviceWatch> watchDevices(std::function<void(AudioDeviceEvent)> events) override
     {

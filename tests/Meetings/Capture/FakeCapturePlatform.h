@@ -138,7 +138,8 @@ public:
     }
     std::unique_ptr<AudioCaptureStream> record(const QString& device, const AudioCaptureFormat& format,
                                                AudioCaptureReceiver& receiver,
-                                               std::function<void(AudioStreamEvent)> events) override
+                                               std::function<void(AudioStreamEvent)> events,
+                                               std::chrono::milliseconds = kDefaultFragment) override
     {
         std::lock_guard lock(m_mutex);
         checkConnection();

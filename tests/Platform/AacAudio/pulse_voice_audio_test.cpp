@@ -135,6 +135,44 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     EXPECT_NEAR(player->currentTime(), player->duration(), 0.05);
 }
 
+// The stream hands audio on a fragment at a time: a stop or a pause still keeps what was
+// captured up to it. Stops land at several points of a fragment.
+TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
+{
+    QTemporaryDir folder;
+    PulseAudioCaptureSystem capture;
+    PulseAudioPlaybackOutput output;
+    PulseVoiceAudio audio(capture, output);
+    PulseSoundOutput sound;
+    sound.play(tone(8), 1.0);
+    {
+        // The null sink's monitor delivers once the tone plays.
+        auto warmUp = audio.makeRecorder(folder.filePath(QStringLiteral("warm-up.m4a")), [](AudioRecorderEvent) {});
+        warmUp->record();
+        ASSERT_TRUE(waitFor([&] { return warmUp->currentTime() > 0.3; }, 10));
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    for (const int stopAfterMs : {610, 633, 657, 681}) {
+        SCOPED_TRACE(stopAfterMs);
+        auto recorder = audio.makeRecorder(folder.filePath(QString::number(stopAfterMs) + QStringLiteral(".m4a")),
+                                           [](AudioRecorderEvent) {});
+        const auto started = Clock::now();
+        recorder->record();
+        std::this_thread::sleep_until(started + std::chrono::milliseconds(stopAfterMs / 2));
+        const auto paused = Clock::now();
+        recorder->pause();
+        const auto resumed = Clock::now();
+        recorder->record();
+        std::this_thread::sleep_until(resumed + std::chrono::milliseconds(stopAfterMs / 2));
+        const auto stopped = Clock::now();
+        recorder->stop();
+        // Each part holds at least the time from its record() call to its end.
+        EXPECT_GE(recorder->currentTime(), seconds(paused - started) + seconds(stopped - resumed) - 0.02);
+        EXPECT_LE(recorder->currentTime(), seconds(stopped - started) + 0.05);
+    }
+}
+
 // The recording process of the next test: records until it is killed, and says on the
 // inherited descriptor once a little more than two seconds are written (the encoder hands its packets on a few milliseconds late). Skipped in a normal run.
 TEST(PulseVoiceAudioChild, RecordsUntilKilled)
