@@ -9,8 +9,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
+#include <QThreadPool>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace korvel {
@@ -29,6 +32,22 @@ inline void postTo(QObject* context, std::function<void()> call)
 inline void postToMainThread(std::function<void()> call)
 {
     postTo(QCoreApplication::instance(), std::move(call));
+}
+
+// Shares `value` so that whoever lets go of it last on the main thread hands it to a pool
+// thread to be destroyed: a large structure (a search index of a whole library) takes tens
+// of milliseconds to free.
+template <typename T>
+std::shared_ptr<const T> sharedFreedOffMainThread(std::unique_ptr<const T> value)
+{
+    return std::shared_ptr<const T>(value.release(), [](const T* held) {
+        auto* application = QCoreApplication::instance();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (application && pool && QThread::currentThread() == application->thread())
+            pool->start([held] { delete held; });
+        else
+            delete held;
+    });
 }
 
 } // namespace korvel

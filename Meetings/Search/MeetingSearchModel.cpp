@@ -150,7 +150,8 @@ void MeetingSearchModel::update(const QList<MeetingRecord>& records)
         [task, records, userFullName = m_userFullName, token = task->cancellation.token(), self] {
             std::shared_ptr<const MeetingSearchIndex> index;
             try {
-                index = std::make_shared<const MeetingSearchIndex>(records, userFullName, token);
+                index = sharedFreedOffMainThread(
+                    std::make_unique<const MeetingSearchIndex>(records, userFullName, token));
             } catch (const Cancelled&) {
             }
             postToMainThread([task, index = std::move(index), self] {

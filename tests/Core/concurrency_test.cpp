@@ -1,5 +1,6 @@
 #include "Core/Cancellation.h"
 #include "Core/KorvelError.h"
+#include "Core/MainThread.h"
 #include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "tests/support/TestSupport.h"
@@ -14,9 +15,39 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace korvel;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct DestroyedOn {
+    explicit DestroyedOn(std::promise<QThread*>& where) : where(where) {}
+    ~DestroyedOn() { where.set_value(QThread::currentThread()); }
+    std::promise<QThread*>& where;
+};
+
+} // namespace
+
+TEST(SharedFreedOffMainThread, TheMainThreadLettingGoLastHandsItToAPoolThreadAnyOtherFreesItThere)
+{
+    std::promise<QThread*> fromMain;
+    auto destroyed = fromMain.get_future();
+    sharedFreedOffMainThread(std::make_unique<const DestroyedOn>(fromMain)).reset();
+    ASSERT_EQ(destroyed.wait_for(10s), std::future_status::ready);
+    EXPECT_NE(destroyed.get(), QThread::currentThread());
+
+    std::promise<QThread*> fromOther;
+    auto held = sharedFreedOffMainThread(std::make_unique<const DestroyedOn>(fromOther));
+    QThread* other = nullptr;
+    std::thread([&other, held = std::move(held)]() mutable {
+        other = QThread::currentThread();
+        held.reset();
+    }).join();
+    EXPECT_EQ(fromOther.get_future().get(), other);
+}
 
 TEST(SerialWorker, RunsJobsOneAtATimeInOrderOffTheMainThread)
 {
