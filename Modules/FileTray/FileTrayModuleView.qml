@@ -181,6 +181,7 @@ Item {
                     required property string fileId
                     required property string displayName
                     required property string path
+                    required property string metadata
                     itemId: fileId
                     x: -8
                     width: parent.width + 16
@@ -192,6 +193,7 @@ Item {
                         width: swipeRow.width
                         displayName: swipeRow.displayName
                         path: swipeRow.path
+                        metadata: swipeRow.metadata
                         store: root.store
                         accent: root.accent
                         isSelected: root.selection.ids, root.selection.contains(swipeRow.fileId)
