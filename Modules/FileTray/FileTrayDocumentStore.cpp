@@ -319,6 +319,11 @@ void FileTrayDocumentStore::clear()
     post([ids](Document& document, Result&) { document.remove(ids); });
 }
 
+void FileTrayDocumentStore::refreshRows()
+{
+    post([](Document&, Result&) {});
+}
+
 void FileTrayDocumentStore::chooseFiles()
 {
     openChooser(false);

@@ -73,6 +73,8 @@ public:
     // A removal leaves the rows at once; the save and the deletion of imports follow.
     void remove(const TrayFile& file);
     Q_INVOKABLE void clear();
+    // Reads the rows' paths and second lines again on the worker, for a view about to show them.
+    Q_INVOKABLE void refreshRows();
 
     // What "Open", "Copy" and the rows' pictures go through, handed in before the first view
     // loads; without them a file neither opens nor copies, and rows show no picture the

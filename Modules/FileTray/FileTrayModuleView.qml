@@ -22,6 +22,10 @@ Item {
     implicitHeight: content.implicitHeight + 48
 
     onOrderedIdsChanged: selection.prune(orderedIds)
+    // The rows are read again as the view shows them.
+    function refreshRows() { if (store && store.refreshRows) store.refreshRows() }
+    onStoreChanged: refreshRows()
+    Component.onCompleted: refreshRows()
 
     // The desktop's file dialogs pick files or a folder, so "Add files" offers both.
     function offerChoosers(button) {
