@@ -2,18 +2,24 @@
 // The file tray: references to the user's files in "file-tray.json" and the images it
 // imported from drops in "TrayImports", both in Korvel's data folder. A document that
 // failed to load leaves the tray empty and read-only for the run; it is never overwritten.
+// Used on the main thread; a worker of its own owns the files: it loads the document, makes
+// and resolves the entries' bookmarks, copies dropped images in, saves the list and deletes
+// imports, in the order asked for. Its list is the tray; the main thread keeps a copy that a
+// removal changes at once and that takes the worker's list when the latest request is answered.
 
-#include "Core/AtomicFile.h"
 #include "Core/SerialWorker.h"
 #include "Modules/FileTray/FileTrayModel.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/FileTray/TrayFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace korvel {
@@ -30,19 +36,24 @@ class FileTrayDocumentStore : public FileTrayStore {
     Q_PROPERTY(int additionRevision READ additionRevision NOTIFY additionRevisionChanged)
     Q_PROPERTY(QString persistenceError READ persistenceError NOTIFY persistenceErrorChanged)
     Q_PROPERTY(bool isTargeted READ isTargeted WRITE setTargeted NOTIFY isTargetedChanged)
-    // The rows the tray view shows, with each path resolved when the files last changed.
+    // The rows the tray view shows, with each path and second line read when the files last changed.
     Q_PROPERTY(FileTrayModel* rows READ rows CONSTANT)
 public:
-    // Settles the locations and loads the document; creates no folder.
+    // Settles the locations and starts loading the document on the worker; creates no folder.
     explicit FileTrayDocumentStore(QObject* parent = nullptr);
+    // Finishes the work already asked for, the last save included.
     ~FileTrayDocumentStore() override;
 
     int fileCount() const override { return int(m_files.size()); }
     int additionRevision() const override { return m_additionRevision; }
     bool accept(const QMimeData& providers) override;
 
-    // Oldest first.
+    // Oldest first: the saved tray once loaded, with the changes answered since.
     const QList<TrayFile>& files() const { return m_files; }
+    // The saved tray has not been read yet: the list is empty.
+    bool isLoading() const { return m_isLoading; }
+    // Nothing is being loaded, added, saved or deleted.
+    bool isIdle() const { return m_jobsInFlight == 0; }
     FileTrayModel* rows() { return &m_rows; }
     // The last failure's message; empty once a save succeeds.
     QString persistenceError() const { return m_persistenceError; }
@@ -56,10 +67,14 @@ public:
     // "Add". The desktop's dialogs pick files or folders, never both at once.
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void chooseFolder();
-    // Adds the file URLs not yet in the tray; other URLs are skipped.
+    // Adds the file URLs not yet in the tray; other URLs are skipped. The rows appear once the
+    // worker has made their bookmarks and saved them.
     void append(const QList<QUrl>& urls);
+    // A removal leaves the rows at once; the save and the deletion of imports follow.
     void remove(const TrayFile& file);
     Q_INVOKABLE void clear();
+    // Reads the rows' paths and second lines again on the worker, for a view about to show them.
+    Q_INVOKABLE void refreshRows();
 
     // What "Open", "Copy" and the rows' pictures go through, handed in before the first view
     // loads; without them a file neither opens nor copies, and rows show no picture the
@@ -78,19 +93,33 @@ signals:
     void isTargetedChanged();
 
 private:
+    // The worker's side: the document, the tray's list and what waits for a save.
+    struct Document;
+    // What one request hands back: the list to show when it is the latest, and what to say.
+    struct Result {
+        quint64 generation = 0;
+        QList<TrayFile> files;       // the tray after the request, when it is the latest
+        QHash<QUuid, FileTrayRowData> rows; // each of those files' row now
+        bool added = false;
+        bool canWrite = true;
+        std::optional<QString> error; // the message to show, empty to clear it; none leaves it
+    };
+    using Edit = std::function<void(Document&, Result&)>;
+
+    // Runs `edit` on the worker, saves the list when it is the latest request and hands the
+    // result back.
+    void post(Edit edit);
+    static Result runJob(Document& document, const Edit& edit, quint64 generation,
+                         const std::function<bool()>& isLatest);
+    void apply(Result result);
     // Puts the files in the view's rows, row by row.
     void publishRows();
-    bool persist();
     void setPersistenceError(const QString& message);
-    // Deletes the folder of an image the tray imported; other files are the user's.
-    void removeOwnedImport(const TrayFile& file);
     void openChooser(bool folder);
-    // After a save without them: deletes imports whose removal waited for that save.
-    void removePendingImports();
-    bool isOwnedImport(const QString& path) const;
     void importImage(const QByteArray& bytes, const QString& mimeType, const std::optional<QString>& suggestedName);
 
     QList<TrayFile> m_files;
+    QHash<QUuid, FileTrayRowData> m_rowData; // read on the worker when the files last changed
     FileTrayModel m_rows;
     std::shared_ptr<ClipboardWriter> m_clipboard;
     LinkOpener* m_links = nullptr;
@@ -101,12 +130,15 @@ private:
     QString m_persistenceError;
     bool m_isTargeted = false;
     bool m_canWrite = true;
+    bool m_isLoading = true;
+    int m_jobsInFlight = 0;
+    quint64 m_generation = 0; // of the latest request
     QString m_persistencePath;
     QString m_importsPath;
-    JsonDataFile m_document;
-    // Entries removed while saving failed; their imports go after the next successful save.
-    QList<TrayFile> m_pendingImportRemovals;
-    SerialWorker m_importWorker{QStringLiteral("app.korvel.file-tray-import")};
+    // Only the worker touches these two; the worker ends before they go.
+    std::unique_ptr<Document> m_document;
+    std::atomic<quint64> m_latestGeneration{0};
+    SerialWorker m_worker{QStringLiteral("app.korvel.file-tray")};
 };
 
 } // namespace korvel

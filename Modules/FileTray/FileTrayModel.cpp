@@ -38,13 +38,15 @@ QVariant FileTrayModel::data(const QModelIndex& index, int role) const
         return row->displayName;
     case PathRole:
         return row->path;
+    case MetadataRole:
+        return row->metadata;
     }
     return {};
 }
 
 QHash<int, QByteArray> FileTrayModel::roleNames() const
 {
-    return {{FileIdRole, "fileId"}, {DisplayNameRole, "displayName"}, {PathRole, "path"}};
+    return {{FileIdRole, "fileId"}, {DisplayNameRole, "displayName"}, {PathRole, "path"}, {MetadataRole, "metadata"}};
 }
 
 } // namespace korvel

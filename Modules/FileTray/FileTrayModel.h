@@ -1,6 +1,6 @@
 #pragma once
-// The tray view's rows: one per file, oldest first, with the path the file has now; changed
-// row by row as files are added and removed.
+// The tray view's rows: one per file, oldest first, with the path the file has now and its
+// second line; changed row by row as files are added and removed.
 
 #include "Core/KeyedListModel.h"
 
@@ -13,6 +13,7 @@ struct FileTrayRowData {
     QString id;          // the tray file's id
     QString displayName;
     QString path;        // resolved when the row was published
+    QString metadata;    // the file's kind and size then (file_tray_panel::metadata)
     bool operator==(const FileTrayRowData&) const = default;
 };
 
@@ -24,7 +25,7 @@ class FileTrayModel : public KeyedListModel<FileTrayRowData, QString> {
     // The rows' ids in order, for the selection rules.
     Q_PROPERTY(QStringList fileIds READ fileIds NOTIFY fileIdsChanged)
 public:
-    enum Role { FileIdRole = Qt::UserRole + 1, DisplayNameRole, PathRole };
+    enum Role { FileIdRole = Qt::UserRole + 1, DisplayNameRole, PathRole, MetadataRole };
 
     explicit FileTrayModel(QObject* parent = nullptr);
 

@@ -22,6 +22,10 @@ Item {
     implicitHeight: content.implicitHeight + 48
 
     onOrderedIdsChanged: selection.prune(orderedIds)
+    // The rows are read again as the view shows them.
+    function refreshRows() { if (store && store.refreshRows) store.refreshRows() }
+    onStoreChanged: refreshRows()
+    Component.onCompleted: refreshRows()
 
     // The desktop's file dialogs pick files or a folder, so "Add files" offers both.
     function offerChoosers(button) {
@@ -181,6 +185,7 @@ Item {
                     required property string fileId
                     required property string displayName
                     required property string path
+                    required property string metadata
                     itemId: fileId
                     x: -8
                     width: parent.width + 16
@@ -192,6 +197,7 @@ Item {
                         width: swipeRow.width
                         displayName: swipeRow.displayName
                         path: swipeRow.path
+                        metadata: swipeRow.metadata
                         store: root.store
                         accent: root.accent
                         isSelected: root.selection.ids, root.selection.contains(swipeRow.fileId)

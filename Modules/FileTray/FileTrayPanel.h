@@ -1,7 +1,7 @@
 #pragma once
-// What the file tray's view needs from C++: its texts, each row's second line and picture, the
-// row menu's actions, and the selection (`FileTraySelectionState`). The actions and pictures
-// go through the backends of the tray's store (a FileTrayDocumentStore).
+// What the file tray's view needs from C++: its texts, each row's picture, the row menu's
+// actions, and the selection (`FileTraySelectionState`). The actions and pictures go through
+// the backends of the tray's store (a FileTrayDocumentStore).
 
 #include "Modules/FileTray/FileTraySelection.h"
 
@@ -20,7 +20,8 @@ QString countText(int count);
 // The multiple-selection hint, or the drag text once two rows or more are selected.
 QString hintText(int selectedCount);
 // The kind of the item at `path` and, for a file, its size in decimal units ("PNG image ·
-// 1.2 kB"); "Unavailable" when the item cannot be read.
+// 1.2 kB"); "Unavailable" when the item cannot be read. Reads the file: the store calls it on
+// its worker.
 QString metadata(const QString& path);
 // The clipboard content of "Copy": a URI list and the file managers' copied-files list.
 void copyFiles(ClipboardWriter& writer, const QStringList& paths);
@@ -36,7 +37,6 @@ public:
 
     Q_INVOKABLE QString countText(int count) const { return file_tray_panel::countText(count); }
     Q_INVOKABLE QString hintText(int selectedCount) const { return file_tray_panel::hintText(selectedCount); }
-    Q_INVOKABLE QString metadata(const QString& path) const { return file_tray_panel::metadata(path); }
     // The picture of the file at `path` from the store's thumbnails; the first call installs
     // their image provider in the engine.
     Q_INVOKABLE QUrl thumbnailSource(QObject* store, const QString& path, double scale) const;

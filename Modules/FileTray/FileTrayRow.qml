@@ -11,6 +11,8 @@ Item {
     id: row
     required property string displayName
     required property string path
+    // The file's kind and size, read off the main thread.
+    required property string metadata
     // The tray's store, whose thumbnails the row shows.
     property QtObject store: null
     property color accent: Korvlet.accent
@@ -120,7 +122,7 @@ Item {
                     Text {
                         objectName: "fileMetadata"
                         width: parent.width
-                        text: FileTrayPanel.metadata(row.path)
+                        text: row.metadata
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         elide: Text.ElideRight

@@ -1,6 +1,6 @@
 // The file tray's two costs a user waits for: the thumbnail of a large photo (6000 × 4000
 // JPEG at 36 points × 2, decoded off the main thread; target under 150 ms) and opening a tray
-// of 500 entries at start (under 50 ms).
+// of 500 entries at start until its rows are there (under 50 ms).
 
 #include "Core/Json.h"
 #include "Core/ReferenceDate.h"
@@ -81,7 +81,10 @@ void loadFiveHundredEntries(benchmark::State& state)
     out.write(serializeJson(document));
     out.close();
     for (auto _ : state) {
+        // Read on the store's worker: until the rows are there.
         FileTrayDocumentStore store;
+        while (store.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (store.fileCount() != 500)
             state.SkipWithError("the tray did not load");
     }

@@ -462,6 +462,13 @@ QObject* GallerySamples::fileTrayStore(const QString& kind)
     QDir().mkpath(home + QStringLiteral("/files/Holiday photos"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
     auto* store = new FileTrayDocumentStore(this);
+    // The store's file work runs on its worker: the samples wait for it, as a user would.
+    const auto settle = [store] {
+        const QDeadlineTimer deadline(5000);
+        while (!store->isIdle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    settle();
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile file(home + QStringLiteral("/files/") + name);
         if (file.open(QIODevice::WriteOnly))
@@ -474,11 +481,13 @@ QObject* GallerySamples::fileTrayStore(const QString& kind)
                              QByteArray(184'000, 'x')),
                        write(QStringLiteral("Sunset.png"), samplePng()),
                        QUrl::fromLocalFile(home + QStringLiteral("/files/Holiday photos")), gone});
+        settle();
         QFile::remove(gone.toLocalFile());
     } else if (kind == u"unsaved") {
         const QUrl notes = write(QStringLiteral("Notes.txt"), "notes");
         QDir().mkpath(store->persistencePath()); // a folder where the document goes: saving fails
         store->append({notes});
+        settle();
     }
     return store;
 }

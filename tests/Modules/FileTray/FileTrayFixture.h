@@ -17,6 +17,12 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace korvel::test {
 
+// Waits until the work asked of the store so far is done and shown.
+inline void settle(const FileTrayDocumentStore& store)
+{
+    EXPECT_TRUE(pumpUntil([&] { return store.isIdle(); }));
+}
+
 class FileTrayTest : public ::testing::Test {
 protected:
     QString documentPath() const { return home.dataHome() + QStringLiteral("/Korvel/file-tray.json"); }
@@ -29,7 +35,14 @@ protected:
         return path;
     }
     static QUrl url(const QString& path) { return QUrl::fromLocalFile(path); }
-    std::unique_ptr<FileTrayDocumentStore> openStore() const { return std::make_unique<FileTrayDocumentStore>(); }
+    // A store whose saved tray has been read.
+    std::unique_ptr<FileTrayDocumentStore> openStore() const
+    {
+        auto store = std::make_unique<FileTrayDocumentStore>();
+        settle(*store);
+        return store;
+    }
+
     QStringList trayPaths(const FileTrayDocumentStore& store) const
     {
         QStringList paths;

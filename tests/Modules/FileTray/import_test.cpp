@@ -159,19 +159,27 @@ TEST_F(FileTrayTest, AFailedCopyLeavesNoFolderAndSaysWhy)
 
     // The next successful save clears the message.
     store->append({url(makeFile(QStringLiteral("ok.txt")))});
+    settle(*store);
     EXPECT_TRUE(store->persistenceError().isEmpty());
 }
 
-TEST_F(FileTrayTest, ACompletionAfterTheTrayIsGoneDoesNothing)
+// Closing the tray finishes what its drops started: their entries are saved, none is lost.
+TEST_F(FileTrayTest, DropsTakenJustBeforeTheTrayGoesAreSaved)
 {
+    const QString a = makeFile(QStringLiteral("a.txt"));
     auto store = openStore();
     QMimeData files;
-    files.setUrls({url(makeFile(QStringLiteral("a.txt")))});
+    files.setUrls({url(a)});
     QMimeData image;
     image.setData(QStringLiteral("image/png"), "png");
     EXPECT_TRUE(store->accept(files));
     EXPECT_TRUE(store->accept(image));
     store.reset();
     pumpFor(50);
-    EXPECT_FALSE(QFileInfo::exists(documentPath()));
+
+    store = openStore();
+    ASSERT_EQ(store->fileCount(), 2);
+    EXPECT_EQ(trayPaths(*store)[0], a);
+    ASSERT_EQ(importFolders().size(), 1);
+    EXPECT_EQ(trayPaths(*store)[1], importsPath() + QLatin1Char('/') + importFolders()[0] + QStringLiteral("/Dropped image.png"));
 }

@@ -9,7 +9,21 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -21,11 +35,93 @@ QString importImage(FileTrayDocumentStore& store, const QByteArray& bytes = "\x8
 {
     QMimeData data;
     data.setData(QStringLiteral("image/png"), bytes);
+    settle(store);
     const int before = store.fileCount();
     EXPECT_TRUE(store.accept(data));
-    EXPECT_TRUE(pumpUntil([&] { return store.fileCount() > before; }));
+    settle(store);
+    EXPECT_EQ(store.fileCount(), before + 1);
     return store.files().constLast().resolvedPath();
 }
+
+// A small ext4 disk on a loop device whose writes can be held, as a snapshot tool freezes a
+// disk: every write waits until it thaws. Needs root and a loop device; elsewhere
+// `unavailable()` says why. A disk still held after ten seconds thaws by itself, so that a
+// write on the main thread fails the test instead of hanging it.
+class HeldDisk {
+public:
+    HeldDisk()
+    {
+        const QString image = m_dir.filePath(QStringLiteral("disk.img"));
+        QDir().mkpath(path());
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024)) {
+            m_unavailable = QStringLiteral("no room for the disk image");
+            return;
+        }
+        file.close();
+        const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
+        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4"), sbin);
+        if (mkfs.isEmpty() || QProcess::execute(mkfs, {QStringLiteral("-q"), image}) != 0) {
+            m_unavailable = QStringLiteral("mkfs.ext4 could not make the disk");
+            return;
+        }
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, path()}) != 0) {
+            m_unavailable = QStringLiteral("the disk image could not be mounted on a loop device");
+            return;
+        }
+        m_mounted = true;
+    }
+    ~HeldDisk()
+    {
+        thaw();
+        if (m_guard.joinable())
+            m_guard.join();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+    }
+    const QString& unavailable() const { return m_unavailable; }
+    QString path() const { return m_dir.filePath(QStringLiteral("mnt")); }
+
+    void hold()
+    {
+        ASSERT_TRUE(control(FIFREEZE));
+        m_held = true;
+        m_guard = std::thread([this, released = m_released.get_future()] {
+            if (released.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+                m_thawedByGuard = true;
+                control(FITHAW);
+            }
+        });
+    }
+    void thaw()
+    {
+        if (!m_held)
+            return;
+        m_held = false;
+        m_released.set_value();
+        control(FITHAW);
+    }
+    // A call waited on the held disk until the guard let it go.
+    bool waitedForTheGuard() const { return m_thawedByGuard; }
+
+private:
+    bool control(unsigned long request) const
+    {
+        const int folder = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_DIRECTORY);
+        const bool done = folder >= 0 && ::ioctl(folder, request, 0) == 0;
+        if (folder >= 0)
+            ::close(folder);
+        return done;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    bool m_held = false;
+    QString m_unavailable;
+    std::promise<void> m_released;
+    std::atomic<bool> m_thawedByGuard{false};
+    std::thread m_guard;
+};
 
 QFileDialog* openDialog()
 {
@@ -49,6 +145,7 @@ TEST_F(FileTrayTest, WithoutADocumentTheTrayIsEmptyAndTheFirstFileWritesIt)
     const QString path = makeFile(QStringLiteral("report.pdf"));
     QSignalSpy additions(store.get(), &FileTrayStore::additionRevisionChanged);
     store->append({url(path)});
+    settle(*store);
     EXPECT_EQ(additions.count(), 1);
     EXPECT_EQ(store->additionRevision(), 1);
 
@@ -131,6 +228,7 @@ TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
 
     auto store = openStore();
     store->append({url(stepped), QUrl(QStringLiteral("https://example.com/b.txt")), url(b)});
+    settle(*store);
     ASSERT_EQ(store->fileCount(), 1);
     EXPECT_EQ(store->files()[0].fallbackPath, b);
     EXPECT_EQ(store->files()[0].displayName, QStringLiteral("b.txt"));
@@ -142,6 +240,7 @@ TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
     QFile::remove(documentPath());
     QSignalSpy changes(store.get(), &FileTrayStore::filesChanged);
     store->append({url(b), QUrl(QStringLiteral("mailto:a@b.c"))});
+    settle(*store);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(store->additionRevision(), 1);
     EXPECT_FALSE(QFileInfo::exists(documentPath()));
@@ -149,6 +248,7 @@ TEST_F(FileTrayTest, AddingStandardisesPathsAndSkipsDuplicatesAndOtherUrls)
 
     // A symlink is its own entry; its path is not resolved.
     store->append({url(linkPath)});
+    settle(*store);
     ASSERT_EQ(store->fileCount(), 2);
     EXPECT_EQ(store->files()[1].fallbackPath, linkPath);
 }
@@ -177,6 +277,7 @@ TEST_F(FileTrayTest, EntriesFollowARenameInPlaceAndKeepTheirRowWhenTheFileIsGone
 
     // Duplicates are checked against where entries are now.
     store->append({url(renamed), url(gone)});
+    settle(*store);
     EXPECT_EQ(store->fileCount(), 3);
 }
 
@@ -198,6 +299,7 @@ TEST_F(FileTrayTest, TheViewRowsFollowAdditionsAndRemovalsRowByRow)
     const QPersistentModelIndex first = rows.index(0);
 
     store->append({url(b), url(c)});
+    settle(*store);
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(rows.index(2).data(FileTrayModel::PathRole).toString(), c);
     EXPECT_EQ(rows.index(1).data(FileTrayModel::DisplayNameRole).toString(), QStringLiteral("b.txt"));
@@ -206,7 +308,11 @@ TEST_F(FileTrayTest, TheViewRowsFollowAdditionsAndRemovalsRowByRow)
     EXPECT_EQ(first.row(), 0);
     EXPECT_EQ(last.row(), 1);
     EXPECT_EQ(rows.pathOf(uuidString(store->files()[1].id)), c);
+    settle(*store);
+    EXPECT_EQ(rows.rowCount(), 2);
     store->clear();
+    EXPECT_EQ(rows.rowCount(), 0);
+    settle(*store);
     EXPECT_EQ(rows.rowCount(), 0);
     EXPECT_TRUE(resets.isEmpty());
 }
@@ -224,13 +330,16 @@ TEST_F(FileTrayTest, RemovingDeletesOnlyTheTraysOwnImports)
     ASSERT_EQ(importFolders().size(), 2);
 
     store->remove(store->files()[2]);
+    settle(*store);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(imported).absolutePath()));
     EXPECT_EQ(importFolders().size(), 1);
 
     store->remove(store->files()[0]);
+    settle(*store);
     EXPECT_TRUE(QFileInfo::exists(userFile));
 
     store->clear();
+    settle(*store);
     EXPECT_EQ(store->fileCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(lookalike));
     EXPECT_FALSE(QFileInfo::exists(second));
@@ -251,6 +360,7 @@ TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
     ASSERT_TRUE(QFile::remove(documentPath()));
     ASSERT_TRUE(QDir().mkpath(documentPath()));
     store->clear();
+    settle(*store);
     EXPECT_EQ(store->fileCount(), 0);
     EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
     EXPECT_TRUE(QFileInfo::exists(imported));
@@ -258,6 +368,7 @@ TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
     // Appending keeps the new entry in memory and the message up.
     const QString later = makeFile(QStringLiteral("later.txt"));
     store->append({url(later)});
+    settle(*store);
     EXPECT_EQ(trayPaths(*store), QStringList{later});
     EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
     EXPECT_TRUE(QFileInfo::exists(imported));
@@ -273,13 +384,57 @@ TEST_F(FileTrayTest, AFailedSaveKeepsImportsUntilASaveWithoutThemSucceeds)
     ASSERT_TRUE(QFile::remove(documentPath()));
     ASSERT_TRUE(QDir().mkpath(documentPath()));
     store->remove(store->files()[1]);
+    settle(*store);
     EXPECT_TRUE(QFileInfo::exists(imported));
     ASSERT_TRUE(QDir(documentPath()).removeRecursively());
     store->append({url(later)});
+    settle(*store);
     EXPECT_TRUE(store->persistenceError().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(imported).absolutePath()));
     EXPECT_TRUE(importFolders().isEmpty());
     EXPECT_EQ(trayPaths(*openStore()), (QStringList{userFile, later}));
+}
+
+// A disk held frozen makes every write of the tray wait; the waits are the worker's, so each
+// call returns at once, a removal leaves the rows at once, and what was asked for meanwhile is
+// shown and saved once the disk thaws.
+TEST_F(FileTrayTest, WhileTheDiskIsHeldNoCallWaitsForIt)
+{
+    HeldDisk disk;
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << disk.unavailable().toStdString();
+    qputenv("XDG_DATA_HOME", disk.path().toUtf8()); // put back by the temporary home
+    const QString a = makeFile(QStringLiteral("a.txt"));
+    const QString b = makeFile(QStringLiteral("b.txt"));
+    const QString c = makeFile(QStringLiteral("c.txt"));
+    auto store = openStore();
+    store->append({url(a), url(b)});
+    settle(*store);
+    ASSERT_EQ(store->fileCount(), 2);
+
+    disk.hold();
+    store->remove(store->files().constFirst());
+    EXPECT_EQ(store->rows()->fileIds(), QStringList{uuidString(store->files().constFirst().id)});
+    store->append({url(c)});
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), "png");
+    EXPECT_TRUE(store->accept(image));
+    store->remove(store->files().constFirst());
+    EXPECT_EQ(store->rows()->count(), 0);
+    deliverPostedCalls();
+    EXPECT_FALSE(store->isIdle());
+    EXPECT_EQ(store->fileCount(), 0) << "additions wait for the disk";
+    EXPECT_FALSE(disk.waitedForTheGuard());
+
+    disk.thaw();
+    settle(*store);
+    ASSERT_EQ(store->fileCount(), 2);
+    EXPECT_EQ(trayPaths(*store)[0], c);
+    EXPECT_EQ(store->files()[1].displayName, QStringLiteral("Dropped image.png"));
+    EXPECT_TRUE(store->persistenceError().isEmpty());
+    const QList<TrayFile> files = store->files();
+    store.reset();
+    EXPECT_EQ(openStore()->files(), files);
 }
 
 // The tray's data folder on the failing disk.
@@ -300,13 +455,16 @@ TEST_P(FileTrayOnAFailingDisk, AFailedSaveIsReportedAndTheDocumentStaysWhole)
     const QString second = makeFile(QStringLiteral("second.txt"));
     auto store = openStore();
     store->append({url(first)});
+    settle(*store);
     ASSERT_TRUE(store->persistenceError().isEmpty());
     const QByteArray saved = readFile(trayDocumentPath());
 
     disk->begin();
     store->append({url(second)});
+    settle(*store);
     EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
     store->remove(store->files().constFirst());
+    settle(*store);
     EXPECT_EQ(store->persistenceError(), QStringLiteral("Couldn’t save file references."));
     disk->end();
     EXPECT_EQ(readFile(trayDocumentPath()), saved);
@@ -314,6 +472,7 @@ TEST_P(FileTrayOnAFailingDisk, AFailedSaveIsReportedAndTheDocumentStaysWhole)
 
     const QString third = makeFile(QStringLiteral("third.txt"));
     store->append({url(third)});
+    settle(*store);
     EXPECT_TRUE(store->persistenceError().isEmpty());
     EXPECT_EQ(trayPaths(*openStore()), (QStringList{second, third}));
 }

@@ -98,6 +98,7 @@ protected:
         for (const QString& name : names)
             urls.append(url(makeFile(name, "0123456789")));
         store->append(urls);
+        settle(*store);
     }
 
     std::unique_ptr<FileTrayDocumentStore> store;
@@ -224,9 +225,10 @@ TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
     addFiles({"a.txt", "b.txt"});
     QDir().mkpath(home.path() + QStringLiteral("/files/Folder"));
     store->append({url(home.path() + QStringLiteral("/files/Folder"))});
+    settle(*store);
     QFile::remove(home.path() + QStringLiteral("/files/a.txt"));
     show();
-    // Rows read their metadata when made; a row that stays keeps its delegate, so remake one.
+    // Rows read their metadata when the files change; remake one all the same.
     store->remove(store->files()[1]);
     addFiles({"b.txt"});
     // The new row is laid out below the rows that stayed.
