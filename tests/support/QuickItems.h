@@ -6,8 +6,12 @@
 #include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRunnable>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+#include <memory>
 
 namespace korvel::test {
 
@@ -57,6 +61,36 @@ inline bool nextFrame(QQuickWindow& window, int timeoutMs = 5000)
     const bool came = pumpUntil([&drawn] { return drawn; }, timeoutMs);
     QObject::disconnect(connection);
     return came;
+}
+
+// Asks `window` for an update that marks nothing to draw, runs the event loop until the window
+// has handled it and the render thread (the threaded loop's) has ended that frame: a change made
+// before that draws a frame has drawn it by then, and otherwise none is drawn.
+inline bool updateHandled(QQuickWindow& window, int timeoutMs = 5000)
+{
+    struct Handled : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::UpdateRequest;
+            return false;
+        }
+    } handled;
+    window.installEventFilter(&handled);
+    window.requestUpdate();
+    const bool came = pumpUntil([&handled] { return handled.seen; }, timeoutMs);
+    window.removeEventFilter(&handled);
+    // A job without a stage runs on the render thread after the frame it is in.
+    struct Marker : QRunnable {
+        std::shared_ptr<std::atomic<bool>> ran = std::make_shared<std::atomic<bool>>(false);
+        void run() override { *ran = true; }
+    };
+    auto* marker = new Marker;
+    const std::shared_ptr<std::atomic<bool>> ran = marker->ran;
+    window.scheduleRenderJob(marker, QQuickWindow::NoStage);
+    const bool ended = pumpUntil([&ran] { return ran->load(); }, timeoutMs);
+    deliverPostedCalls();
+    return came && ended;
 }
 
 } // namespace korvel::test

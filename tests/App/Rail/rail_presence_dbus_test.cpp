@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+
 
 namespace korvel {
 namespace {
@@ -36,7 +40,12 @@ TEST(KorvelRails, WakeFromLogindRefreshesTheRails)
 
     // Only logind itself is heard.
     logind.prepareForSleepAsStranger(true);
-    test::pumpFor(300);
+    // The bus passes our own call's answer on after the stranger's signal.
+    QDBusPendingCallWatcher ping(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+    ASSERT_TRUE(test::pumpUntil([&] { return ping.isFinished(); }, 3000));
+    test::deliverPostedCalls();
     EXPECT_FALSE(f.rails->presenceSuspended());
 }
 

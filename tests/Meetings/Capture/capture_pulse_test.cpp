@@ -38,6 +38,18 @@ QString pactl(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// Whether each of the sinks is running: a stream plays into it and the server no longer holds it suspended.
+bool running(const QStringList& sinks)
+{
+    const QStringList lines = pactl({"list", "short", "sinks"}).split(QLatin1Char('\n'));
+    return std::ranges::all_of(sinks, [&lines](const QString& sink) {
+        return std::ranges::any_of(lines, [&sink](const QString& line) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            return fields.size() >= 5 && fields[1] == sink && fields[4] == QLatin1String("RUNNING");
+        });
+    });
+}
+
 // Power of one frequency in a stretch of samples (Goertzel).
 double power(const std::vector<float>& samples, size_t from, size_t count, double frequency, double rate)
 {
@@ -132,8 +144,7 @@ TEST_F(CaptureOnPulseTest, RecordsEachToneIntoItsOwnTrackAndFollowsANewDefaultSi
     Tone microphoneTone(kMicrophoneSink, 440, m_dir.path());
     Tone systemTone(kDefaultSink, 1000, m_dir.path());
     Tone otherTone(kOtherSink, 1500, m_dir.path());
-    ASSERT_TRUE(pumpUntil([&] { return pactl({"list", "short", "sink-inputs"}).count('\n') >= 2; }, 5000));
-    test::pumpFor(500); // a null sink starts a new stream after a short pause
+    ASSERT_TRUE(pumpUntil([&] { return running({kMicrophoneSink, kDefaultSink, kOtherSink}); }, 5000));
 
     const QString folder = m_dir.filePath(QStringLiteral("Recording"));
     auto started = await<void>([&](QObject* c, auto done) { capture.start(folder, c, std::move(done)); });
@@ -289,19 +300,18 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         SCOPED_TRACE(standstill);
         QTemporaryDir dir;
         Tone player(kDefaultSink, noise(standstill + 12), dir.path(), 1000);
-        ASSERT_TRUE(pumpUntil([&] { return !pactl({"list", "short", "sink-inputs"}).isEmpty(); }, 5000));
-        test::pumpFor(500);
+        ASSERT_TRUE(pumpUntil([&] { return running({kDefaultSink}); }, 5000));
 
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("Recording"));
         CaptureChild child(folder);
         ASSERT_FALSE(child.linesUntil(QStringLiteral("recording"), 10000).isEmpty());
         QElapsedTimer wall;
         wall.start();
-        test::pumpFor(1500);
+        test::pumpFor(1500); // real time recorded before the standstill
         child.signal(SIGSTOP);
-        test::pumpFor(int(standstill * 1000));
+        test::pumpFor(int(standstill * 1000)); // the standstill itself
         child.signal(SIGCONT);
-        test::pumpFor(2500);
+        test::pumpFor(2500); // real time recorded after it, while the server hands over what it held
         child.say("stop");
         const QStringList lines = child.linesUntil(QStringLiteral("stopped"), 20000);
         const double wallSeconds = double(wall.elapsed()) / 1000;

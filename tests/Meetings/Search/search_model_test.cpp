@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,11 @@ TEST_F(MeetingSearchModelTest, SearchesOnlyAfterThePause)
 {
     EXPECT_TRUE(model->isSearching());
     scheduler.advance(seconds(0.12));
-    test::pumpFor(50);
+    // The index and any search started run on the thread pool and post their ends back.
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        test::deliverPostedCalls();
+    }
     EXPECT_TRUE(model->isSearching());
     EXPECT_EQ(model->allResponse(), MeetingSearchResponse{});
     scheduler.advance(seconds(0.01));

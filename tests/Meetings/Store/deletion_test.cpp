@@ -146,14 +146,16 @@ TEST_F(DeletionTest, OnlyTheAudioGoesAndTheNotesAndDraftStay)
 TEST_F(DeletionTest, TheProcessingMeetingMovesOnlyOnceItsAnalysisHasEnded)
 {
     const MeetingRecord processing = recorded(QStringLiteral("Processing"));
-    seedWithTracks({processing});
+    seedWithTracks({processing, meeting});
     setUpAnalyzer = [](FakeAnalyzer& analyzer) { analyzer.holdRuns = true; };
     makeStore();
     ASSERT_EQ(store->processing().analyzingMeetingID(), processing.id);
 
     store->list().deleteMeeting(current(processing.id));
     ASSERT_TRUE(availability->runs[0]->token.isCancelled());
-    pumpFor(50);
+    // A meeting deleted after it moves on the same worker: a move asked for before has run by then.
+    store->list().deleteMeeting(current(meeting.id));
+    ASSERT_TRUE(pumpUntil([&] { return !hasRecord(meeting.id); }));
     EXPECT_TRUE(QFileInfo::exists(meetingFolderPath(root(), processing.id)));
     EXPECT_TRUE(store->list().deletingIDs().contains(processing.id));
 

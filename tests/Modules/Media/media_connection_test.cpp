@@ -30,10 +30,14 @@ protected:
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
-    void launch(const QByteArray& script)
+    void writeHelper(const QByteArray& script)
     {
         writeFile(path("helper.pl"), "use strict; use warnings; $| = 1;\nmy $folder = '" + folder.path().toUtf8()
                                          + "';\n" + script);
+    }
+    void launch(const QByteArray& script)
+    {
+        writeHelper(script);
         writeFile(path("libKorvelMedia.so"), "");
         connect({"/usr/bin/perl", path("helper.pl"), path("libKorvelMedia.so")});
     }
@@ -94,8 +98,11 @@ TEST_F(ConnectionTest, StopLetsNoCallbackOfTheHelperArrive)
     ASSERT_TRUE(pumpUntil([&] { return !titles.empty(); }));
     connection->stop();
     const std::size_t seen = titles.size();
-    pumpFor(200);
-    EXPECT_EQ(titles.size(), seen);
+    // A new launch's snapshot comes through the same decoding behind anything of the old helper's.
+    writeHelper("print '" + QByteArray(kSnapshotLine).replace("\"Song\"", "\"Latest\"") + "', \"\\n\"; sleep 30;\n");
+    connection->start();
+    ASSERT_TRUE(pumpUntil([&] { return titles.size() > seen; }));
+    EXPECT_EQ(std::vector(titles.begin() + std::ptrdiff_t(seen), titles.end()), std::vector<QString>{"Latest"});
     EXPECT_TRUE(failures.empty());
     EXPECT_FALSE(connection->isWaitingToRestart());
 }

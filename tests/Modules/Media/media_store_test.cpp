@@ -59,8 +59,6 @@ protected:
         deliverPostedCalls();
         return answered;
     }
-    // Gives a decode that shouldn't happen time to show.
-    void settle() { pumpFor(100); }
 
     // The helper starts a moment after the store.
     void SetUp() override { scheduler.advance(seconds(SystemMediaStore::kHelperStartDelaySeconds)); }
@@ -198,7 +196,8 @@ TEST_F(MediaStoreTest, DecodesArtworkOnlyWhenTheTrackOrItsTextChanges)
     s.album = "Another album";
     s.sourceName = "Another name";
     apply(s);
-    settle();
+    // Any later decode makes a stray one stale, so no later event can show that none was asked for.
+    pumpFor(100);
     EXPECT_EQ(store.artworkRevision(), revision) << "not a track change";
 
     s.artwork = pngBase64(Qt::blue);
@@ -230,20 +229,25 @@ TEST_F(MediaStoreTest, AppliesOnlyTheNewestArtworksPalette)
         s.artwork = pngBase64(color, {400, 400});
         apply(s);
     }
+    // The newest decode runs last on the worker: the stale ones have been handed back before it.
     ASSERT_TRUE(settle(true));
-    settle();
     EXPECT_EQ(paletteChanges.count(), 1);
     EXPECT_NEAR(store.palette()[0].blue, 0.88, 1e-6);
 
-    // A decode still running when the track loses its artwork never lands.
+    // A decode still running when the track loses its artwork never lands: the next cover's
+    // decode, after it on the same worker, is the only one that does.
     s.artwork = pngBase64(Qt::red, {400, 400});
     apply(s);
     s.artwork.clear();
     apply(s);
-    settle();
-    settle();
     EXPECT_FALSE(store.hasArtwork());
     EXPECT_EQ(store.palette(), MediaArtworkPalette::neutral);
+    paletteChanges.clear();
+    s.artwork = pngBase64(Qt::green);
+    apply(s);
+    ASSERT_TRUE(settle(true));
+    EXPECT_EQ(paletteChanges.count(), 1);
+    EXPECT_NEAR(store.palette()[0].green, 0.88, 1e-6);
 }
 
 TEST_F(MediaStoreTest, ClearsTheTrackOnAFailureAndRecoversWithTheNextSnapshot)

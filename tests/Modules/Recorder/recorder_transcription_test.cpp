@@ -266,14 +266,20 @@ TEST_F(RecorderTranscriptionTest, DownloadsEndReadyFailedOrSupersededByALanguage
     store().downloadOnDeviceLanguageModel();
     EXPECT_TRUE(pumpUntil([&] { return gate->started == 1; }));
     speech->status = SpeechAssetStatus::unsupported;
+    // The states shown from here on; the same worker ends the cancelled download before it checks.
+    QList<RecorderSpeechModelState> shown;
+    const QMetaObject::Connection stateWatch = QObject::connect(
+        &store(), &VoiceRecorderStore::speechModelStateChanged, &store(), [&] { shown << store().speechModelState(); });
     store().configure(QStringLiteral("en_US"), true);
     EXPECT_TRUE(pumpUntil([&] { return store().speechModelState() == RecorderSpeechModelState::unavailable(); }));
-    pumpFor(50);
-    EXPECT_EQ(store().speechModelState(), RecorderSpeechModelState::unavailable());
+    EXPECT_EQ(shown, QList{RecorderSpeechModelState::unavailable()});
+
+    QObject::disconnect(stateWatch);
 
     // An unchanged language starts no check.
     speech->status = SpeechAssetStatus::installed;
     store().configure(QStringLiteral("en_US"), false);
+    // Any later check supersedes a stray one, so no later event can show that none was started.
     pumpFor(50);
     EXPECT_EQ(store().speechModelState(), RecorderSpeechModelState::unavailable());
     EXPECT_FALSE(store().autoTranscribe());
@@ -427,16 +433,19 @@ TEST_F(RecorderTranscriptionTest, RunsThatNoLongerOwnTheRequestLeaveNoTrace)
     store().deleteRecording(clip(pathB));
     EXPECT_TRUE(pumpUntil([&] { return !store().isTranscribing(); }));
     hold.set_value();
-    pumpFor(100);
-    EXPECT_EQ(store().errorMessage(), QString());
-    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathB)));
 
-    // Nothing recognised: the message and no files.
+    // Nothing recognised: the message and no files. The same worker ends the deleted clip's run
+    // first: it leaves no message and no file.
+    QStringList messages;
+    const QMetaObject::Connection messageWatch = QObject::connect(
+        &store(), &VoiceRecorderStore::errorMessageChanged, &store(), [&] { messages << store().errorMessage(); });
     speech->finalizeGate = {};
     speech->script = {result({run("draft", 0, 1)}, 0, 1, false)};
     store().transcribe(clip(pathA));
     settle();
-    EXPECT_EQ(store().errorMessage(), QStringLiteral("No speech was recognized in this clip."));
+    QObject::disconnect(messageWatch);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No speech was recognized in this clip.")});
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathB)));
     EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathA)));
     EXPECT_FALSE(QFileInfo::exists(recorderTranscriptTextPath(pathA)));
 }

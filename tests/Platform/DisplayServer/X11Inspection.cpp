@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <functional>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -13,6 +15,43 @@ Display* display()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
+}
+
+// Hands the items of the window's property `name` of `type` (up to `length` 32-bit units) to
+// `take`, after a round trip that has the server handle every request before it.
+void readProperty(Display* d, Window window, const char* name, Atom type, long length,
+                  const std::function<void(const unsigned char*, unsigned long)>& take)
+{
+    XSync(d, False);
+    Atom actualType = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, length, False, type, &actualType, &format, &items,
+                           &after, &data)
+            == Success
+        && data)
+        take(data, items);
+    if (data)
+        XFree(data);
+}
+
+// The window's ancestor just below the root (the window manager's frame, or itself); 0 when
+// the server does not know it.
+Window outermost(Display* d, Window window)
+{
+    for (;;) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return window;
+        window = parent;
+    }
 }
 } // namespace
 
@@ -38,24 +77,46 @@ QRect frameOnScreen(const QWindow& window)
     if (!d)
         return {};
     XSync(d, False);
-    Window frame = Window(window.winId());
-    for (;;) {
-        Window root = None, parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, frame, &root, &parent, &children, &count))
-            return {};
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            break;
-        frame = parent;
-    }
+    const Window frame = outermost(d, Window(window.winId()));
+    if (!frame)
+        return {};
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(d, frame, &attributes))
         return {};
     const int border = attributes.border_width;
     return QRect(attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border);
+}
+
+QStringList namesAbove(const QWindow& window)
+{
+    QStringList names;
+    Display* d = display();
+    if (!d)
+        return names;
+    XSync(d, False);
+    const Window top = outermost(d, Window(window.winId()));
+    if (!top)
+        return names;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return names;
+    bool above = false;
+    for (unsigned int i = 0; i < count; ++i) { // bottom to top
+        XWindowAttributes attributes;
+        if (above && XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable) {
+            char* name = nullptr;
+            XFetchName(d, children[i], &name);
+            names << QString::fromUtf8(name ? name : "");
+            if (name)
+                XFree(name);
+        }
+        above = above || children[i] == top;
+    }
+    if (children)
+        XFree(children);
+    return names;
 }
 
 QStringList netWmState(const QWindow& window)
@@ -64,24 +125,14 @@ QStringList netWmState(const QWindow& window)
     Display* d = display();
     if (!d)
         return result;
-    XSync(d, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, Window(window.winId()), XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                           &type, &format, &items, &after, &data)
-            == Success
-        && data) {
+    readProperty(d, Window(window.winId()), "_NET_WM_STATE", XA_ATOM, 64, [&](const unsigned char* data, unsigned long items) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < items; ++i) {
             char* name = XGetAtomName(d, atoms[i]);
             result << QString::fromLatin1(name);
             XFree(name);
         }
-    }
-    if (data)
-        XFree(data);
+    });
     return result;
 }
 

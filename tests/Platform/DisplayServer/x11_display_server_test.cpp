@@ -159,15 +159,15 @@ TEST_F(X11Pointer, AMoveJustBeforeAPressIsNoDrag)
         server->setPointerQuietRegion(quiet);
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "100"}), 0);
         ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
-        test::pumpFor(100);
 
+        // A late turn of the first move is a move without buttons: no drag either.
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "150", "160", "mousedown", "1"}), 0);
         EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 3000));
-        test::pumpFor(100);
-        EXPECT_FALSE(delivered(PointerEventType::leftMouseDragged)) << "quiet: " << !quiet.isEmpty();
+        // The release comes after any drag the press's turn could have made.
         ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
         ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+        EXPECT_FALSE(delivered(PointerEventType::leftMouseDragged)) << "quiet: " << !quiet.isEmpty();
     }
 }
 
@@ -216,6 +216,7 @@ TEST_F(X11Pointer, AMoveOutDuringAnotherClientsGrabArrivesWhenItEnds)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "--", "4", "-3"}), 0);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "700", "0"}), 0);
+    // Under the grab no later pointer event arrives that would leave the grab's end to show the move out.
     test::pumpFor(300);
     EXPECT_TRUE(events.empty()) << "moves inside, and out under the grab";
 
@@ -279,14 +280,14 @@ TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "400", "400"}), 0);
         ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
-        test::pumpFor(100);
+        test::pumpFor(100); // the threads go back to sleep, which no event marks
         events.clear();
         QStringList arguments;
         for (int i = 0; i < 10; ++i)
             arguments << way.moves << QStringLiteral("sleep") << QStringLiteral("0.02");
         const auto before = backgroundWakeUps();
         ASSERT_EQ(QProcess::execute(xdotool, arguments), 0);
-        test::pumpFor(100);
+        test::pumpFor(100); // a wake-up would come at once; any later event would wake the watch itself
         EXPECT_EQ(wokenBetween(before, backgroundWakeUps()).toStdString(), "") << way.name;
         EXPECT_TRUE(events.empty()) << way.name;
 
@@ -323,7 +324,8 @@ TEST_F(X11Pointer, AClickOnArrivalAtTheRailReachesTheWindowThere)
     window.setGeometry(frame.right() - 299, 400, 300, 200);
     window.show();
     ASSERT_TRUE(test::pumpUntil([&] { return window.isExposed(); }, 3000));
-    test::pumpFor(200);
+    ASSERT_TRUE(test::pumpUntil([&] { return test::namesAbove(window).contains(QLatin1String("korvel rail edge")); }, 3000))
+        << "the watch lays its edge over the new window";
 
     events.clear();
     const QString x = QString::number(frame.right() - 4);

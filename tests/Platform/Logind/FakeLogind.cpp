@@ -147,6 +147,9 @@ void FakeLogind::prepareForSleepAsStranger(bool goingToSleep)
     if (sd_bus_open_user(&stranger) < 0)
         return;
     sd_bus_emit_signal(stranger, kPath, kManager, "PrepareForSleep", "b", int(goingToSleep));
+    // The bus answers in order: once it has answered, it has passed the signal on.
+    sd_bus_call_method(stranger, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping",
+                       nullptr, nullptr, "");
     sd_bus_flush_close_unref(stranger);
 }
 

@@ -19,7 +19,8 @@ public:
     bool running() const;
     // Emits PrepareForSleep(goingToSleep) as logind.
     void prepareForSleep(bool goingToSleep);
-    // Emits the same signal from another connection, which is not logind.
+    // Emits the same signal from another connection, which is not logind; returns once the bus
+    // has passed it on.
     void prepareForSleepAsStranger(bool goingToSleep);
     // Inhibitor locks handed out whose holder has not closed them yet.
     int heldLocks() const;

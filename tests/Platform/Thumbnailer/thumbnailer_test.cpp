@@ -3,6 +3,9 @@
 #include "tests/Platform/Thumbnailer/FakeThumbnailerService.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QUrl>
 
@@ -104,7 +107,13 @@ TEST_F(ThumbnailerTest, NoThumbnailWhenTheServiceFailsIsSilentIsMissingOrAStrang
     thumbnailer.requestThumbnail(file, QStringLiteral("application/vnd.oasis.opendocument.text"), 72, &context,
                                  [&](std::optional<QImage> image) { answer = std::move(image); });
     ASSERT_TRUE(pumpUntil([&] { return silent.queued == 1; }));
-    pumpFor(30);
+    // The service answers a ping after its answer to the request: the thumbnailer has that by then.
+    QDBusPendingCallWatcher ping(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.thumbnails.Thumbnailer1"), QStringLiteral("/org/freedesktop/thumbnails/Thumbnailer1"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+    ASSERT_TRUE(pumpUntil([&] { return ping.isFinished(); }));
+    ASSERT_FALSE(ping.isError()) << ping.error().message().toStdString();
+    deliverPostedCalls();
     FakeThumbnailerService::sendReadyFromStranger(1, {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);

@@ -182,7 +182,8 @@ TEST(SwipeDeleteGesture, TouchpadSwipesRevealAndOneRowIsOpenAtATime)
     QCoreApplication::sendEvent(&second, &vertical);
     EXPECT_FALSE(vertical.isAccepted()) << "vertical scrolling goes on to the list";
 
-    test::pumpFor(160);
+    // Real time the gesture reader measures: quiet long enough for the next swipe to begin anew.
+    test::pumpFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(ScrollPhaseSynthesiser::quietBeforeBegin).count()) + 10);
     QWheelEvent other = wheel({-70, 0});
     QCoreApplication::sendEvent(&second, &other);
     EXPECT_EQ(SwipeDeleteSelection::shared().openRow(), &second);

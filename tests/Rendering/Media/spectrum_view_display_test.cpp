@@ -40,7 +40,7 @@ protected:
     }
     QImage settled()
     {
-        test::pumpFor(400);
+        EXPECT_TRUE(test::pumpUntil([this] { return !spectrum->property("isAnimating").toBool(); }));
         return m_view.grabWindow();
     }
 

@@ -1,5 +1,6 @@
 #include "Rendering/Media/MediaSpectrumPainting.h"
 #include "tests/Rendering/Media/SpectrumRows.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,7 +43,8 @@ TEST(SpectrumViewSoftware, PaintsTheFieldAndRisesWithTheBands)
     for (const QQuickItem* item : spectrum->findChildren<QQuickItem*>())
         EXPECT_STRNE(item->metaObject()->className(), "QQuickShaderEffect");
 
-    test::pumpFor(200);
+    const auto still = [spectrum] { return !spectrum->property("isAnimating").toBool(); };
+    ASSERT_TRUE(test::pumpUntil(still));
     const QImage idle = view.window.grabWindow();
     const QColor idleFloor = test::spectrumRowColour(idle, 0.02);
     EXPECT_GT(idleFloor.redF(), 0.05) << "the glow at rest";
@@ -51,7 +53,7 @@ TEST(SpectrumViewSoftware, PaintsTheFieldAndRisesWithTheBands)
 
     spectrum->setProperty("bands", QVariant::fromValue(QList<qreal>(8, 0.8)));
     spectrum->setProperty("isActive", true);
-    test::pumpFor(400);
+    ASSERT_TRUE(test::pumpUntil(still)) << "the rise ends";
     const QImage active = view.window.grabWindow();
     active.save(QDir::temp().filePath(QStringLiteral("korvel-spectrum-software-active.png")));
     EXPECT_GT(test::spectrumRowColour(active, 0.02).redF(), idleFloor.redF());
@@ -80,17 +82,26 @@ TEST(SpectrumViewSoftware, DrawsFramesOnlyWhileThePictureMovesAndOnlyWhereTheFie
     ASSERT_NE(painting, nullptr);
     int frames = 0;
     QObject::connect(&view.window, &QQuickWindow::frameSwapped, [&] { frames += 1; });
-    const auto framesIn = [&](int milliseconds) {
+    // The frames drawn until the picture holds still.
+    const auto framesUntilStill = [&] {
         frames = 0;
-        test::pumpFor(milliseconds);
+        EXPECT_TRUE(test::pumpUntil([spectrum] { return !spectrum->property("isAnimating").toBool(); }));
+        return frames;
+    };
+    // The frames still to come once it holds still: its last frame drawn, those an update it
+    // asks for afterwards draws.
+    const auto framesOnceStill = [&] {
+        EXPECT_TRUE(test::nextFrame(view.window));
+        frames = 0;
+        EXPECT_TRUE(test::updateHandled(view.window));
         return frames;
     };
 
     const auto setBands = [&](qreal level) { spectrum->setProperty("bands", QVariant::fromValue(QList<qreal>(8, level))); };
     setBands(0.2);
     ASSERT_TRUE(spectrum->property("isRendering").toBool());
-    EXPECT_GT(framesIn(1000), 2) << "the rise is drawn";
-    EXPECT_EQ(framesIn(600), 0) << "levels unchanged and settled: no frame";
+    EXPECT_GT(framesUntilStill(), 2) << "the rise is drawn";
+    EXPECT_EQ(framesOnceStill(), 0) << "levels unchanged and settled: no frame";
     EXPECT_FALSE(spectrum->property("isAnimating").toBool());
     const QRectF low = painting->fieldRect();
     EXPECT_GT(low.height(), 0);
@@ -98,8 +109,8 @@ TEST(SpectrumViewSoftware, DrawsFramesOnlyWhileThePictureMovesAndOnlyWhereTheFie
     EXPECT_EQ(low.bottom(), spectrum->height());
 
     setBands(0.6);
-    EXPECT_GT(framesIn(1000), 2) << "new levels are drawn";
-    EXPECT_EQ(framesIn(600), 0) << "and then still";
+    EXPECT_GT(framesUntilStill(), 2) << "new levels are drawn";
+    EXPECT_EQ(framesOnceStill(), 0) << "and then still";
     EXPECT_GT(painting->fieldRect().height(), low.height());
 }
 
