@@ -46,6 +46,15 @@ QList<NotesStore::Note> sampleNotes(int count)
     return notes;
 }
 
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "quicknotes_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
 QString benchFolder() { return qEnvironmentVariable("KORVEL_BENCH_DIR", QDir::currentPath()); }
 
 void keystroke(benchmark::State& state)
@@ -53,7 +62,10 @@ void keystroke(benchmark::State& state)
     QTemporaryDir folder(benchFolder() + QStringLiteral("/quicknotes-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("notes.json"));
     writeFileAtomically(path, serializeJson(notesToJson(sampleNotes(kNotes))));
+    application();
     NotesStore store(path);
+    while (store.noteCount() < kNotes)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const QUuid typedIn = store.notes()[kNotes / 2].id; // the note moves to the top on the first keystroke
     QString body = store.notes()[kNotes / 2].body;
     for (auto _ : state) {
@@ -64,7 +76,9 @@ void keystroke(benchmark::State& state)
         state.SkipWithError(store.error().toStdString().c_str());
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
 }
-BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed count: the loop never returns to the event loop, so the worker's answers wait
+// until the end, each holding its keystroke's text.
+BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 // The part of a keystroke that is building and writing out the JSON text, without the disk.
 void encodeDocument(benchmark::State& state)
@@ -74,15 +88,6 @@ void encodeDocument(benchmark::State& state)
         benchmark::DoNotOptimize(serializeJson(notesToJson(notes)));
 }
 BENCHMARK(encodeDocument)->Unit(benchmark::kMillisecond);
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "quicknotes_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // The common actions with `state.range(0)` notes of 2 KB, each until its result has shown and
 // its write has had time to finish: starting until the list is loaded, five new notes, a
