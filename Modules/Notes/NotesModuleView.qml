@@ -5,7 +5,8 @@ import Korvel.Modules.Notes
 
 // The notes module in the rail's panel: the library (header, search field, list of notes)
 // or the editor of the open note, with the store's error above either. Every edit goes
-// straight to the store, which saves it; the view saves nothing itself.
+// straight to the store, which saves it; the view saves nothing itself. While the notes are
+// still being read the library shows no count and no empty state, only what is made meanwhile.
 Item {
     id: root
     property NotesStore store
@@ -18,6 +19,7 @@ Item {
     readonly property string notesDetailPreferenceKey: selection.openNoteId
     readonly property bool editing: selection.exists
     readonly property color accent: Korvlet.accent
+    readonly property bool loading: store !== null && store.isLoading
 
     implicitWidth: 360
     implicitHeight: frame.implicitHeight + 14 + 24
@@ -167,7 +169,7 @@ Item {
                     Text {
                         objectName: "countLine"
                         width: parent.width
-                        text: library.countLine
+                        text: root.loading ? "" : library.countLine
                         elide: Text.ElideRight
                         font.pixelSize: 11
                         color: Tokens.dockSecondary
@@ -289,7 +291,7 @@ Item {
             Column {
                 objectName: "emptyState"
                 width: parent.width
-                visible: library.count === 0
+                visible: library.count === 0 && !root.loading
                 topPadding: 22
                 bottomPadding: 22
                 spacing: 10

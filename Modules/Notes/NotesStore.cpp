@@ -1,5 +1,6 @@
 #include "Modules/Notes/NotesStore.h"
 
+#include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesText.h"
@@ -57,10 +58,10 @@ QList<NotesStore::Note> notesFromJson(const Json& document)
 
 NotesStore::NotesStore(std::optional<QString> filePath, std::shared_ptr<ClipboardWriter> clipboard, Clock& clock,
                        QObject* parent)
-    : QObject(parent), m_file(filePath.value_or(defaultFilePath())), m_createsPrivateFolder(!filePath),
+    : QObject(parent), m_path(filePath.value_or(defaultFilePath())), m_createsPrivateFolder(!filePath),
       m_clipboard(std::move(clipboard)), m_clock(clock)
 {
-    load();
+    startLoading();
 }
 
 namespace {
@@ -88,29 +89,56 @@ QString writeNotes(const QString& path, const QList<NotesStore::Note>& notes, bo
 
 NotesStore::~NotesStore()
 {
-    // Nothing typed is lost on quit: what still waits is written before the store goes.
-    m_saver.waitUntilIdle();
-    if (m_waiting && m_canWrite)
-        writeNotes(m_file.path(), *m_waiting, m_createsPrivateFolder);
+    // Nothing typed is lost on quit: the newest change is always written.
+    m_worker.waitUntilIdle();
 }
 
-void NotesStore::load()
+void NotesStore::startLoading()
 {
-    const auto document = m_file.load();
-    if (m_file.state() == JsonDataFile::LoadState::Missing)
-        return;
-    if (document) {
-        try {
-            QList<Note> notes = notesFromJson(*document);
-            sortNewestFirst(notes);
-            publish(std::move(notes));
-            return;
-        } catch (const JsonDecodeError&) {
-            m_file.markLoadFailed();
-        }
+    m_worker.run(
+        [this, path = m_path] {
+            JsonDataFile file(path);
+            const auto document = file.load();
+            Loaded read;
+            if (file.state() != JsonDataFile::LoadState::Missing) {
+                if (document) {
+                    try {
+                        read.notes = notesFromJson(*document);
+                        sortNewestFirst(read.notes);
+                    } catch (const JsonDecodeError&) {
+                        file.markLoadFailed();
+                    }
+                }
+                if (file.state() == JsonDataFile::LoadState::Failed) {
+                    read.error = file.loadError();
+                    return read;
+                }
+            }
+            m_document = read.notes;
+            m_documentWritable = true;
+            return read;
+        },
+        this,
+        [this](Outcome<Loaded> outcome) {
+            if (outcome.ok())
+                loaded(std::move(outcome.get()));
+            else
+                loaded({{}, messageOf(outcome.error(), QCoreApplication::translate("NotesStore", "the read failed"))});
+        });
+}
+
+void NotesStore::loaded(Loaded read)
+{
+    m_isLoading = false;
+    if (read.error.isEmpty()) {
+        showWorkerList(std::move(read.notes));
+    } else {
+        // Changes made meanwhile are refused by the worker.
+        m_canWrite = false;
+        publish({});
+        setError(QCoreApplication::translate("NotesStore", "Could not open your notes: %1").arg(read.error));
     }
-    m_canWrite = false;
-    setError(QCoreApplication::translate("NotesStore", "Could not open your notes: %1").arg(m_file.loadError()));
+    emit isLoadingChanged();
 }
 
 QString NotesStore::saveErrorText(const QString& reason) const
@@ -118,56 +146,105 @@ QString NotesStore::saveErrorText(const QString& reason) const
     return QCoreApplication::translate("NotesStore", "Could not save your notes: %1").arg(reason);
 }
 
-bool NotesStore::save(const QList<Note>& notes)
+void NotesStore::apply(QList<Note>& notes, const Change& change)
 {
-    if (!m_canWrite)
-        return false;
-    // This list supersedes what waits, and a write in flight lands before it.
-    m_waiting.reset();
-    m_saves.advance();
-    m_saver.waitUntilIdle();
-    const QString failure = writeNotes(m_file.path(), notes, m_createsPrivateFolder);
-    if (!failure.isEmpty()) {
-        setError(saveErrorText(failure));
-        return false;
-    }
-    setError({});
-    setHasUnsavedChanges(false);
-    return true;
-}
-
-void NotesStore::saveLater()
-{
-    m_waiting = m_notes;
-    if (!m_writing)
-        writeWaiting();
-}
-
-void NotesStore::writeWaiting()
-{
-    QList<Note> notes = std::move(*m_waiting);
-    m_waiting.reset();
-    m_writing = true;
-    const RevisionCounter::Revision revision = m_saves.advance();
-    m_saver.run([path = m_file.path(), notes = std::move(notes),
-                 makesFolder = m_createsPrivateFolder] { return writeNotes(path, notes, makesFolder); },
-                this, [this, revision](Outcome<QString> outcome) {
-                    written(revision, outcome.ok() ? outcome.get()
-                                                         : QCoreApplication::translate("NotesStore", "the write failed"));
-                });
-}
-
-void NotesStore::written(RevisionCounter::Revision revision, const QString& failure)
-{
-    m_writing = false;
-    if (m_waiting) {
-        writeWaiting(); // a newer list decides the state
+    switch (change.kind) {
+    case Change::Kind::create:
+        notes.prepend(change.note);
+        return;
+    case Change::Kind::edit: {
+        const auto found = std::find_if(notes.begin(), notes.end(), [&](const Note& n) { return n.id == change.note.id; });
+        if (found == notes.end())
+            return;
+        if (change.setsTitle)
+            found->title = change.note.title;
+        if (change.setsBody)
+            found->body = change.note.body;
+        found->updatedAt = change.note.updatedAt;
+        sortNewestFirst(notes);
         return;
     }
-    if (!m_saves.isCurrent(revision))
-        return; // a write made at once since then decided it
-    setError(failure.isEmpty() ? QString() : saveErrorText(failure));
-    setHasUnsavedChanges(!failure.isEmpty());
+    case Change::Kind::remove:
+        notes.removeIf([&](const Note& n) { return n.id == change.note.id; });
+        return;
+    case Change::Kind::rewrite:
+        return;
+    }
+}
+
+void NotesStore::post(Change change)
+{
+    change.revision = m_changes.advance();
+    m_latestChange.store(change.revision);
+    if (change.kind != Change::Kind::rewrite) {
+        QList<Note> notes = m_notes;
+        apply(notes, change);
+        publish(std::move(notes));
+    }
+    m_pending.push_back(change);
+    m_worker.run([this, change = std::move(change)] { return write(change); }, this,
+                [this](Outcome<Written> outcome) { written(std::move(outcome)); });
+}
+
+// On the worker.
+NotesStore::Written NotesStore::write(const Change& change)
+{
+    Written result;
+    result.revision = change.revision;
+    const bool takesBack = change.kind == Change::Kind::create || change.kind == Change::Kind::remove;
+    if (!m_documentWritable) {
+        if (takesBack)
+            result.list = m_document;
+        return result;
+    }
+    QList<Note> notes = m_document;
+    apply(notes, change);
+    if (change.kind == Change::Kind::edit) {
+        m_document = notes;
+        m_documentUnsaved = true;
+        if (change.revision != m_latestChange.load())
+            return result; // a newer change writes this one too
+    }
+    result.failure = writeNotes(m_path, notes, m_createsPrivateFolder);
+    if (result.failure.isEmpty()) {
+        m_document = std::move(notes);
+        m_documentUnsaved = false;
+    } else if (takesBack) {
+        result.list = m_document;
+    } else {
+        m_documentUnsaved = true;
+    }
+    result.unsaved = m_documentUnsaved;
+    return result;
+}
+
+void NotesStore::written(Outcome<Written> outcome)
+{
+    Written result;
+    if (outcome.ok()) {
+        result = std::move(outcome.get());
+    } else {
+        result.revision = m_pending.front().revision;
+        result.failure = QCoreApplication::translate("NotesStore", "the write failed");
+        result.unsaved = true;
+    }
+    while (!m_pending.empty() && m_pending.front().revision <= result.revision)
+        m_pending.pop_front();
+    if (!m_canWrite)
+        return; // the document could not be read: the list stays empty, the error says why
+    if (result.list)
+        showWorkerList(std::move(*result.list));
+    if (!m_changes.isCurrent(result.revision))
+        return; // a newer change's answer decides
+    setError(result.failure.isEmpty() ? QString() : saveErrorText(result.failure));
+    setHasUnsavedChanges(result.unsaved);
+}
+
+void NotesStore::showWorkerList(QList<Note> list)
+{
+    for (const Change& change : m_pending)
+        apply(list, change);
+    publish(std::move(list));
 }
 
 const NotesStore::Note* NotesStore::note(const QUuid& id) const
@@ -180,51 +257,30 @@ std::optional<QUuid> NotesStore::create()
 {
     if (!m_canWrite)
         return std::nullopt;
-    const Note note{QUuid::createUuid(), QString(), QString(), m_clock.now()};
-    QList<Note> notes;
-    notes.reserve(m_notes.size() + 1);
-    notes.append(note);
-    notes.append(m_notes);
-    if (!save(notes))
-        return std::nullopt;
-    publish(std::move(notes));
-    return note.id;
+    Change change{Change::Kind::create, Note{QUuid::createUuid(), QString(), QString(), m_clock.now()}};
+    const QUuid id = change.note.id;
+    post(std::move(change));
+    return id;
 }
 
 void NotesStore::update(const QUuid& id, const std::optional<QString>& title, const std::optional<QString>& body)
 {
-    if (!m_canWrite)
+    if (!m_canWrite || !note(id))
         return;
-    const Note* found = this->note(id);
-    if (!found)
-        return;
-    QList<Note> notes = m_notes;
-    Note& note = notes[found - m_notes.constData()];
-    if (title)
-        note.title = *title;
-    if (body)
-        note.body = *body;
-    note.updatedAt = m_clock.now();
-    sortNewestFirst(notes);
-    publish(std::move(notes));
-    saveLater();
+    post({Change::Kind::edit, Note{id, title.value_or(QString()), body.value_or(QString()), m_clock.now()},
+          title.has_value(), body.has_value()});
 }
 
 void NotesStore::remove(const QUuid& id)
 {
-    if (!m_canWrite)
-        return;
-    QList<Note> notes;
-    notes.reserve(m_notes.size());
-    std::copy_if(m_notes.begin(), m_notes.end(), std::back_inserter(notes), [&](const Note& n) { return n.id != id; });
-    if (save(notes))
-        publish(std::move(notes));
+    if (m_canWrite)
+        post({Change::Kind::remove, Note{id, {}, {}, {}}});
 }
 
 void NotesStore::retrySave()
 {
     if (m_canWrite)
-        setHasUnsavedChanges(!save(m_notes));
+        post({Change::Kind::rewrite});
 }
 
 QString NotesStore::createNote()

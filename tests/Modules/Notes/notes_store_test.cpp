@@ -3,6 +3,7 @@
 #include "Modules/Notes/NotesStore.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,17 @@ QStringList titles(const NotesStore& store)
 
 Json fileJson(const QString& path) { return *parseJson(test::readFile(path)); }
 
+// Runs the loop until the store has loaded and written what it was asked to.
+void settle(const NotesStore& store) { ASSERT_TRUE(test::pumpUntil([&] { return store.isIdle(); })); }
+
+// The notes a store reading `path` shows.
+QList<Note> reopen(const QString& path)
+{
+    NotesStore store(path);
+    settle(store);
+    return store.notes();
+}
+
 // A store on "notes.json" in a temporary folder, with time moved by hand.
 struct StoreFixture {
     QTemporaryDir folder;
@@ -44,11 +56,19 @@ struct StoreFixture {
     ManualClock clock{ReferenceDate{800000000.25}};
     std::unique_ptr<NotesStore> store;
 
-    void open() { store = std::make_unique<NotesStore>(path, nullptr, clock); }
+    // Opens the store and waits until its list has loaded.
+    void open()
+    {
+        store = std::make_unique<NotesStore>(path, nullptr, clock);
+        settle(*store);
+    }
+    // A new note a second after the last one, once it is written.
     QUuid create()
     {
         clock.advance(seconds(1));
-        return store->create().value();
+        const QUuid id = store->create().value();
+        settle(*store);
+        return id;
     }
     // Puts a folder where the document goes: every save fails, also for root.
     void blockSaves()
@@ -63,6 +83,7 @@ TEST(NotesStore, FirstCreateMakesThePrivateFolderAndACompactDocument)
 {
     test::TemporaryHome home;
     NotesStore store;
+    settle(store);
     const QString folder = home.dataHome() + QStringLiteral("/Korvel");
     EXPECT_EQ(store.filePath(), folder + QStringLiteral("/notes.json"));
     EXPECT_TRUE(store.notes().isEmpty());
@@ -71,6 +92,7 @@ TEST(NotesStore, FirstCreateMakesThePrivateFolderAndACompactDocument)
 
     const auto id = store.create();
     ASSERT_TRUE(id);
+    settle(store);
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     const QByteArray bytes = test::readFile(store.filePath());
     EXPECT_FALSE(bytes.contains('\n')) << bytes.toStdString();
@@ -181,6 +203,7 @@ TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrder)
     EXPECT_TRUE(test::pumpUntil([&] { return fileJson(fixture.path)[0]["id"] == toStdString(uuidString(last)); }));
 
     // An unknown id changes and writes nothing.
+    settle(store);
     const QByteArray before = test::readFile(fixture.path);
     changed.clear();
     store.update(QUuid::createUuid(), QStringLiteral("x"), QStringLiteral("y"));
@@ -188,8 +211,8 @@ TEST(NotesStore, AnEditMovesTheNoteFirstAndSavesTheNewOrder)
     EXPECT_EQ(test::readFile(fixture.path), before);
 
     // Reading the file back gives the same list.
-    NotesStore reopened(fixture.path);
-    EXPECT_EQ(reopened.notes(), store.notes());
+    settle(store);
+    EXPECT_EQ(reopen(fixture.path), store.notes());
 }
 
 TEST(NotesStore, DeletingWritesTheListEvenForAnUnknownId)
@@ -200,10 +223,12 @@ TEST(NotesStore, DeletingWritesTheListEvenForAnUnknownId)
     const QUuid gone = fixture.create();
     fixture.store->remove(gone);
     EXPECT_EQ(fixture.store->noteCount(), 1);
+    settle(*fixture.store);
     EXPECT_EQ(fileJson(fixture.path).size(), 1u);
 
     test::writeFile(fixture.path, "[ ]"); // a mark the next write replaces
     fixture.store->remove(QUuid::createUuid());
+    settle(*fixture.store);
     EXPECT_EQ(fileJson(fixture.path).size(), 1u);
     EXPECT_EQ(fileJson(fixture.path)[0]["id"], toStdString(uuidString(kept)));
 }
@@ -217,10 +242,15 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     const QUuid b = fixture.create();
     fixture.blockSaves();
 
-    // Create and delete leave the list as it was and do not mark unsaved changes.
-    EXPECT_FALSE(store.create());
+    // Create and delete are taken back, leave the list as it was and do not mark unsaved changes.
+    const QUuid created = store.create().value();
+    EXPECT_EQ(store.notes()[0].id, created) << "shown at once";
     store.remove(a);
     EXPECT_EQ(store.noteCount(), 2);
+    settle(store);
+    EXPECT_EQ(store.noteCount(), 2);
+    EXPECT_EQ(store.notes()[0].id, b);
+    EXPECT_EQ(store.notes()[1].id, a);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_TRUE(store.error().startsWith(kSavePrefix)) << store.error().toStdString();
 
@@ -231,6 +261,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     EXPECT_TRUE(test::pumpUntil([&] { return store.hasUnsavedChanges(); }));
     EXPECT_TRUE(store.error().startsWith(kSavePrefix));
     store.retrySave();
+    settle(store);
     EXPECT_TRUE(store.hasUnsavedChanges()) << "a failed retry keeps the flag";
 
     fixture.unblockSaves();
@@ -240,8 +271,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     EXPECT_TRUE(test::pumpUntil([&] { return !store.hasUnsavedChanges(); }));
     EXPECT_TRUE(store.error().isEmpty());
     EXPECT_EQ(errorChanged.count(), 1);
-    NotesStore reopened(fixture.path);
-    EXPECT_EQ(reopened.notes(), store.notes());
+    EXPECT_EQ(reopen(fixture.path), store.notes());
 
     // Retry Save after a failure writes the shown list.
     fixture.blockSaves();
@@ -250,6 +280,7 @@ TEST(NotesStore, AFailedSaveKeepsTheEditShownUntilALaterSaveSucceeds)
     ASSERT_TRUE(test::pumpUntil([&] { return store.hasUnsavedChanges(); }));
     fixture.unblockSaves();
     store.retrySave();
+    settle(store);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_TRUE(store.error().isEmpty());
     EXPECT_EQ(fileJson(fixture.path)[0]["title"], "again");
@@ -265,19 +296,97 @@ TEST(NotesStore, AKeystrokeBurstEndsWithTheLastOneOnDiskEvenWhenTheStoreGoesAtOn
     for (int length = 1; length <= 50; ++length)
         fixture.store->update(note, std::nullopt, QString(length, u'x'));
     fixture.store.reset();
-    EXPECT_EQ(NotesStore(fixture.path).notes()[0].body, QString(50, u'x'));
+    EXPECT_EQ(reopen(fixture.path)[0].body, QString(50, u'x'));
 
     fixture.open();
     for (int length = 1; length <= 20; ++length)
         fixture.store->update(note, std::nullopt, QString(length, u'y'));
     ASSERT_TRUE(test::pumpUntil([&] { return fileJson(fixture.path)[0]["body"] == std::string(20, 'y'); }));
     EXPECT_FALSE(fixture.store->hasUnsavedChanges());
-    // A delete made at once lands after the writes still in flight.
+    // A delete lands after the writes still in flight.
     fixture.store->remove(note);
     // Answers of earlier writes come in, and the store's end writes whatever still waits.
     test::deliverPostedCalls();
     fixture.store.reset();
     EXPECT_EQ(fileJson(fixture.path).size(), 0u);
+}
+
+// The document is read and written on the store's worker: while every open in its folder is
+// held, each call returns and the list shows the change, and changes made before the list has
+// loaded apply to the notes on disk rather than to the empty list shown meanwhile.
+TEST(NotesStore, WhileItsFolderIsHeldNoCallWaitsForIt)
+{
+    StoreFixture fixture;
+    const char* a = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
+    const char* b = "3F2504E0-4F89-11D3-9A0C-0305E82C3302";
+    test::writeFile(fixture.path, "[" + noteJson(a, "a", 20) + "," + noteJson(b, "b", 10) + "]");
+    test::HeldFolder folder(fixture.folder.path());
+    if (!folder.unavailable().isEmpty())
+        GTEST_SKIP() << folder.unavailable().toStdString();
+    // The file on disk is the list shown.
+    const auto written = [&] {
+        return test::pumpUntil([&] { return notesFromJson(fileJson(fixture.path)) == fixture.store->notes(); });
+    };
+
+    folder.hold();
+    fixture.store = std::make_unique<NotesStore>(fixture.path, nullptr, fixture.clock);
+    NotesStore& store = *fixture.store;
+    EXPECT_TRUE(store.notes().isEmpty());
+    ASSERT_TRUE(test::pumpUntil([&] { return folder.waiting() > 0; })) << "the read waits on the worker";
+    fixture.clock.advance(seconds(1));
+    const QUuid created = store.create().value();
+    store.update(created, QStringLiteral("while loading"), std::nullopt);
+    store.remove(*parseUuid(QString::fromLatin1(b)));
+    store.retrySave();
+    EXPECT_EQ(titles(store), QStringList{"while loading"});
+    EXPECT_EQ(folder.ownThreadOpens(), 0);
+    folder.release();
+    ASSERT_TRUE(test::pumpUntil([&] { return store.noteCount() == 2; }));
+    EXPECT_EQ(titles(store), (QStringList{"while loading", "a"}));
+    EXPECT_TRUE(written());
+
+    const int ownOpens = folder.ownThreadOpens(); // the check above read the file
+    folder.hold();
+    fixture.clock.advance(seconds(1));
+    store.update(*parseUuid(QString::fromLatin1(a)), std::nullopt, QStringLiteral("typed"));
+    ASSERT_TRUE(test::pumpUntil([&] { return folder.waiting() > 0; })) << "the write waits on the worker";
+    store.create();
+    store.remove(created);
+    store.retrySave();
+    EXPECT_EQ(titles(store), (QStringList{"", "a"}));
+    EXPECT_EQ(store.notes()[1].body, "typed");
+    EXPECT_EQ(folder.ownThreadOpens(), ownOpens);
+    folder.release();
+    EXPECT_TRUE(written());
+    EXPECT_TRUE(store.error().isEmpty()) << store.error().toStdString();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_FALSE(folder.timedOut());
+}
+
+// A document that fails to load is never written, also by changes asked for while it loaded.
+TEST(NotesStore, ChangesAskedForWhileAnUnreadableDocumentLoadsLeaveItAsItIs)
+{
+    StoreFixture fixture;
+    test::writeFile(fixture.path, "{}");
+    test::HeldFolder folder(fixture.folder.path());
+    if (!folder.unavailable().isEmpty())
+        GTEST_SKIP() << folder.unavailable().toStdString();
+    folder.hold();
+    fixture.store = std::make_unique<NotesStore>(fixture.path, nullptr, fixture.clock);
+    NotesStore& store = *fixture.store;
+    QSignalSpy loading(&store, &NotesStore::isLoadingChanged);
+    EXPECT_TRUE(store.isLoading());
+    const QUuid created = store.create().value();
+    store.update(created, QStringLiteral("typed"), std::nullopt);
+    store.retrySave();
+    folder.release();
+    settle(store);
+    EXPECT_FALSE(store.isLoading());
+    EXPECT_EQ(loading.count(), 1);
+    EXPECT_TRUE(store.notes().isEmpty());
+    EXPECT_TRUE(store.error().startsWith(kOpenPrefix)) << store.error().toStdString();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(test::readFile(fixture.path), "{}");
 }
 
 using NotesStoreOnAFailingDisk = test::FailingWritesTest<>;
@@ -296,23 +405,30 @@ TEST_P(NotesStoreOnAFailingDisk, AFailedSaveKeepsTheDocumentAndRetrySaveWritesTh
     const QByteArray saved = test::readFile(path);
 
     NotesStore store(path, nullptr, clock);
+    settle(store);
     disk->begin();
-    EXPECT_EQ(store.create(), std::nullopt);
+    store.create();
+    settle(store);
+    EXPECT_EQ(store.noteCount(), 2) << "the new note is taken back";
     EXPECT_TRUE(store.error().startsWith(kSavePrefix)) << store.error().toStdString();
     store.remove(errands);
+    settle(store);
     EXPECT_EQ(store.noteCount(), 2);
     clock.advance(seconds(1));
     store.update(groceries, std::nullopt, QStringLiteral("milk, eggs, flour and a loaf of rye bread"));
     EXPECT_TRUE(test::pumpUntil([&] { return store.hasUnsavedChanges(); }));
     store.retrySave();
+    settle(store);
     EXPECT_TRUE(store.hasUnsavedChanges());
     disk->end();
     EXPECT_EQ(test::readFile(path), saved);
 
     store.retrySave();
+    settle(store);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_TRUE(store.error().isEmpty()) << store.error().toStdString();
     NotesStore reopened(path, nullptr, clock);
+    settle(reopened);
     EXPECT_TRUE(reopened.error().isEmpty()) << reopened.error().toStdString();
     EXPECT_EQ(reopened.notes(), store.notes());
 }

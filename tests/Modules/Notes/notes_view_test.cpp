@@ -2,6 +2,7 @@
 #include "Modules/Notes/NotesStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,21 @@ class NotesView : public ::testing::Test {
 protected:
     void SetUp() override { m_engine.addImportPath(QStringLiteral("qrc:/")); }
 
-    void openStore() { store = std::make_unique<NotesStore>(path, std::make_shared<QtClipboardWriter>()); }
+    // Opens the store and, unless told otherwise, waits until its list has loaded.
+    void openStore(bool waitsForTheList = true)
+    {
+        store = std::make_unique<NotesStore>(path, std::make_shared<QtClipboardWriter>());
+        if (waitsForTheList) {
+            ASSERT_TRUE(test::pumpUntil([&] { return !store->isLoading(); }));
+        }
+    }
+    bool settle() { return test::pumpUntil([&] { return store->isIdle(); }); }
+    QList<NotesStore::Note> reopened()
+    {
+        NotesStore again(path);
+        EXPECT_TRUE(test::pumpUntil([&] { return again.isIdle(); }));
+        return again.notes();
+    }
 
     void show()
     {
@@ -286,14 +301,16 @@ TEST_F(NotesView, AFailedSaveOffersRetryAndShowsUnsavedChanges)
     ASSERT_TRUE(errorBlock && errorBlock->isVisible());
 
     click(retry);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(retry->isVisible()) << "the retry failed too";
 
     ASSERT_TRUE(QDir(path).removeRecursively());
     click(retry);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(retry->isVisible());
     EXPECT_FALSE(errorBlock->isVisible());
     EXPECT_EQ(textOf("saveState"), "Saved");
-    EXPECT_EQ(NotesStore(path).notes()[0].title, "first?");
+    EXPECT_EQ(reopened()[0].title, "first?");
 }
 
 TEST_F(NotesView, AnUnreadableDocumentShowsItsErrorAndAnEmptyLibrary)
@@ -308,6 +325,38 @@ TEST_F(NotesView, AnUnreadableDocumentShowsItsErrorAndAnEmptyLibrary)
     test::deliverPostedCalls();
     EXPECT_FALSE(editing());
     EXPECT_EQ(test::readFile(path), "{}");
+}
+
+// While the notes are read the library offers no empty list: no count and no empty state. A
+// note made meanwhile joins the notes on disk instead of replacing them.
+TEST_F(NotesView, WhileTheNotesLoadTheLibraryShowsNoEmptyListAndANewNoteJoinsThem)
+{
+    seed();
+    ASSERT_TRUE(settle());
+    store.reset();
+    test::HeldFolder held(folder.path());
+    if (!held.unavailable().isEmpty())
+        GTEST_SKIP() << held.unavailable().toStdString();
+    held.hold();
+    openStore(false);
+    show();
+    ASSERT_TRUE(test::pumpUntil([&] { return held.waiting() > 0; }));
+    EXPECT_EQ(textOf("countLine"), "");
+    EXPECT_FALSE(find("emptyState")->isVisible());
+    EXPECT_TRUE(rows().isEmpty());
+
+    click(find("newNoteButton"));
+    ASSERT_TRUE(test::pumpUntil([&] { return editing(); }));
+    typeInto("titleField", QStringLiteral("later"));
+    held.release();
+    ASSERT_TRUE(settle());
+    click(find("backButton"));
+    ASSERT_TRUE(libraryShows());
+    EXPECT_EQ(textOf("countLine"), "4 notes · Saved on this computer");
+    EXPECT_EQ(titles(), (QStringList{"later", "first", "second", "third"}));
+    ASSERT_EQ(rows().size(), 4);
+    EXPECT_EQ(rowTitle(rows()[0]), "later");
+    EXPECT_EQ(reopened(), store->notes());
 }
 
 TEST_F(NotesView, SwipeDeleteRemovesTheRowWithoutAsking)
