@@ -23,6 +23,9 @@ namespace {
 // so a client that keeps its own window on top the same way cannot make the two raise each
 // other without end.
 constexpr int kRaisesPerSecond = 10;
+// While a button is held another application may grab the pointer for a drag, and then no
+// raw motion reaches us: the pointer is asked where it is this often instead.
+constexpr int kHeldPollMilliseconds = 50;
 
 std::size_t slotOf(PointerEventType type)
 {
@@ -404,20 +407,32 @@ void X11PointerWatch::run()
         if (!taken) {
             XFlush(shared.display);
             pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            const int ready = ::poll(fds, 2, last.holdsButton() ? kHeldPollMilliseconds : -1);
+            if (ready < 0 && errno != EINTR)
                 return;
-            if (fds[1].revents)
-                shared.clearWake();
-            if (fds[0].revents & (POLLERR | POLLHUP))
-                return;
-            if (!(fds[0].revents & POLLIN))
-                continue;
-            // The query goes out at once: reading its reply reads the events sent before it,
-            // so the raw and the ordinary event of one press make one turn.
-            now = queryPointer(shared.display, shared.root);
-            taken = shared.takeQueued(turn, endedAtButton);
-            if (!taken)
-                continue;
+            if (ready == 0) {
+                // Nothing came while a button is held: a move under another client's grab is
+                // reported from the pointer's own position and buttons.
+                now = queryPointer(shared.display, shared.root);
+                if (!shared.takeQueued(turn, endedAtButton)) {
+                    if (now->root == last.root && now->buttons == last.buttons)
+                        continue;
+                    turn.kinds[kMoveSlot] = true;
+                }
+            } else {
+                if (fds[1].revents)
+                    shared.clearWake();
+                if (fds[0].revents & (POLLERR | POLLHUP))
+                    return;
+                if (!(fds[0].revents & POLLIN))
+                    continue;
+                // The query goes out at once: reading its reply reads the events sent before it,
+                // so the raw and the ordinary event of one press make one turn.
+                now = queryPointer(shared.display, shared.root);
+                taken = shared.takeQueued(turn, endedAtButton);
+                if (!taken)
+                    continue;
+            }
         }
         if (!now)
             now = queryPointer(shared.display, shared.root);

@@ -123,14 +123,6 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
             afterRelease = answer;
     };
     server->setPointerHandler(route);
-    // Under Xvfb no raw motion reaches us while the source holds the pointer grab, so the
-    // dragged events come from a poll of the held buttons; presses and releases are real.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (server->isMouseButtonPressed())
-            route(PointerEventType::leftMouseDragged);
-    });
-    poll.start(20);
 
     QProcess source;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -148,7 +140,20 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
     // stays held until the drag took the selection and the detector had the time to judge it.
     EXPECT_TRUE(test::pumpUntil([&] { return pasteboard->changeCount() > before; }, 20000))
         << "the drag took the XdndSelection";
-    const bool judgedFiles = test::pumpUntil([&] { return duringPress.contains(true); }, GetParam().isFileDrag ? 20000 : 1000);
+    // The pointer keeps moving, as a hand does: no raw motion reaches us under the source's
+    // grab, so the moves come from the display server asking where the pointer is.
+    std::unique_ptr<QProcess> moving;
+    int step = 0;
+    const bool judgedFiles = test::pumpUntil(
+        [&] {
+            if (!moving || moving->state() == QProcess::NotRunning)
+                moving = drive({QStringLiteral("mousemove"), QString::number(150 + (++step % 2) * 10),
+                                QStringLiteral("120"), QStringLiteral("sleep"), QStringLiteral("0.1")});
+            return duringPress.contains(true);
+        },
+        GetParam().isFileDrag ? 20000 : 1000);
+    if (moving)
+        moving->waitForFinished();
     afterRelease = true;
     const auto release = drive({QStringLiteral("mousemove"), QStringLiteral("160"), QStringLiteral("130"),
                                 QStringLiteral("mouseup"), QStringLiteral("1")});
