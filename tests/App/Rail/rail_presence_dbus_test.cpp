@@ -7,11 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-
-
 namespace korvel {
 namespace {
 
@@ -41,10 +36,7 @@ TEST(KorvelRails, WakeFromLogindRefreshesTheRails)
     // Only logind itself is heard.
     logind.prepareForSleepAsStranger(true);
     // The bus passes our own call's answer on after the stranger's signal.
-    QDBusPendingCallWatcher ping(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
-    ASSERT_TRUE(test::pumpUntil([&] { return ping.isFinished(); }, 3000));
+    ASSERT_TRUE(test::FakeLogind::roundTripOnQtBus());
     test::deliverPostedCalls();
     EXPECT_FALSE(f.rails->presenceSuspended());
 }

@@ -1,5 +1,11 @@
 #include "tests/Platform/Logind/FakeLogind.h"
 
+#include "tests/support/TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+
 #include <systemd/sd-bus.h>
 
 #include <fcntl.h>
@@ -151,6 +157,14 @@ void FakeLogind::prepareForSleepAsStranger(bool goingToSleep)
     sd_bus_call_method(stranger, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping",
                        nullptr, nullptr, "");
     sd_bus_flush_close_unref(stranger);
+}
+
+bool FakeLogind::roundTripOnQtBus()
+{
+    QDBusPendingCallWatcher ping(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+    return test::pumpUntil([&] { return ping.isFinished(); }, 3000);
 }
 
 int FakeLogind::heldLocks() const

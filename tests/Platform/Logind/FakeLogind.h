@@ -22,6 +22,9 @@ public:
     // Emits the same signal from another connection, which is not logind; returns once the bus
     // has passed it on.
     void prepareForSleepAsStranger(bool goingToSleep);
+    // A round trip on Qt's own session bus connection, pumping the event loop until it is
+    // answered: whatever the bus passed on to that connection before has arrived.
+    static bool roundTripOnQtBus();
     // Inhibitor locks handed out whose holder has not closed them yet.
     int heldLocks() const;
     // "what" and "mode" of the last Inhibit call, joined by a space.
