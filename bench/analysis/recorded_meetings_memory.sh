@@ -13,10 +13,8 @@ binary=$(realpath "$1"); meetings=${2:-3}; out=$(realpath -m "${3:-/tmp/korvel-r
 settle=${KORVEL_BENCH_SETTLE_SECONDS:-60} # before the first snapshot and after the panel shows
 rm -rf "$out"; mkdir -p "$out"
 export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_DATA_HOME=$out/home/.local/share XDG_CACHE_HOME=$out/home/.cache
-mkdir -p "$XDG_CONFIG_HOME/korvel"
-cat > "$XDG_CONFIG_HOME/korvel/defaults.json" <<JSON
-{"korvel.onboarding.v1": "skipped", "korvel.updates.hasLaunchedBefore": true, "korvel.loginItem.initialized": true, "korvel.whatsNew.seenFeatureVersion": "1.2.0"}
-JSON
+source "$(dirname "$0")/../scripts/korvel-session.sh"
+korvel_defaults "$XDG_CONFIG_HOME"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 if command -v openbox > /dev/null && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
@@ -25,18 +23,8 @@ if command -v openbox > /dev/null && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/d
 fi
 
 # 58 s of two flite voices taking turns, at 48 kHz.
-parts=()
-sentences=("the budget for the next quarter needs another review before we send it"
-  "I agree and I think the design team should see the numbers first"
-  "let us meet again on thursday morning to go through the open questions"
-  "the customer asked whether the release can move one week earlier")
-for i in $(seq 0 11); do
-  voice=$([[ $((i % 2)) == 0 ]] && echo slt || echo rms)
-  flite -voice "$voice" -t "${sentences[$((i % 4))]}" "$out/part$i.wav"
-  sox "$out/part$i.wav" -r 48000 "$out/part$i-48k.wav" pad 0 1
-  parts+=("$out/part$i-48k.wav")
-done
-sox "${parts[@]}" "$out/talk-long.wav"
+flite_talk "$out" 12 1
+sox "${talk_parts[@]}" "$out/talk-long.wav"
 sox "$out/talk-long.wav" "$out/talk.wav" pad 0 60 trim 0 58
 
 "$binary" > "$out/korvel.log" 2>&1 & pid=$!; pids+=($pid)

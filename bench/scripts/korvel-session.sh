@@ -8,6 +8,8 @@
 #   session_scratch NAME        inside a private desktop: sets `work` (a scratch folder) and
 #                               `pids`, starts openbox when installed; on exit ends `pids` and
 #                               removes the folder
+#   flite_talk DIR COUNT PAUSE  COUNT lines of a meeting in two flite voices taking turns, at
+#                               48 kHz, each followed by PAUSE seconds; sets `talk_parts`
 
 korvel_defaults() {
   mkdir -p "$1/korvel"
@@ -63,4 +65,19 @@ session_scratch() {
     pids+=($!)
     sleep 0.5
   fi
+}
+
+flite_talk() {
+  local dir=$1 count=$2 pause=$3 i voice
+  local sentences=("the budget for the next quarter needs another review before we send it"
+    "I agree and I think the design team should see the numbers first"
+    "let us meet again on thursday morning to go through the open questions"
+    "the customer asked whether the release can move one week earlier")
+  talk_parts=()
+  for i in $(seq 0 $((count - 1))); do
+    voice=$([[ $((i % 2)) == 0 ]] && echo slt || echo rms)
+    flite -voice "$voice" -t "${sentences[$((i % 4))]}" "$dir/part$i.wav"
+    sox "$dir/part$i.wav" -r 48000 "$dir/part$i-48k.wav" pad 0 "$pause"
+    talk_parts+=("$dir/part$i-48k.wav")
+  done
 }

@@ -23,18 +23,8 @@ done
 [[ $# -ge 1 ]] || { echo "usage: meeting-recording-cost.sh [options] BINARY [BINARY_B]" >&2; exit 2; }
 talk=$(mktemp -d /tmp/korvel-meeting-cost.XXXXXX)
 trap 'stop_korvel 2>/dev/null || true; kill "${player:-}" 2>/dev/null || true; rm -rf "$talk"' EXIT
-sentences=("the budget for the next quarter needs another review before we send it"
-  "I agree and I think the design team should see the numbers first"
-  "let us meet again on thursday morning to go through the open questions"
-  "the customer asked whether the release can move one week earlier")
-parts=()
-for i in $(seq 0 7); do
-  voice=$([[ $((i % 2)) == 0 ]] && echo slt || echo rms)
-  flite -voice "$voice" -t "${sentences[$((i % 4))]}" "$talk/part$i.wav"
-  sox "$talk/part$i.wav" -r 48000 "$talk/part$i-48k.wav" pad 0 0.2
-  parts+=("$talk/part$i-48k.wav")
-done
-sox "${parts[@]}" "$talk/talk.wav" repeat 4
+flite_talk "$talk" 8 0.2
+sox "${talk_parts[@]}" "$talk/talk.wav" repeat 4
 
 for round in $(seq "$rounds"); do
   for binary in "$@"; do
