@@ -64,10 +64,11 @@ struct TrashOutcome {
     QString sidecarError; // the last sidecar's failure
 };
 
-// What checking a finished clip found.
+// What stopping the recorder and checking its finished clip found.
 struct RecordedFile {
     bool saved = false;
-    double duration = 0;
+    double duration = 0;      // the playable length, when only part of the file plays
+    double recorderTime = 0;  // what the recorder had written once it stopped
 };
 
 // What saving a transcript's sidecars found: the JSON's failure stops the rest.
@@ -226,7 +227,6 @@ void VoiceRecorderStore::togglePauseRecording()
         // What was recorded before the pause is kept, as a stop while paused would.
         setRecordingState(false, false);
         stopMeter();
-        m_recorder->stop();
         finishRecording(true);
         setErrorMessage(korvel::errorMessage(RecorderError::recordingStartFailed));
         return;
@@ -241,10 +241,8 @@ void VoiceRecorderStore::stopRecording()
         return;
     setRecordingState(false, false);
     stopMeter();
-    if (m_recorder) {
+    if (m_recorder)
         setElapsed(m_recorder->currentTime());
-        m_recorder->stop();
-    }
     finishRecording(true);
     emit recordingStopped();
 }
@@ -259,7 +257,6 @@ void VoiceRecorderStore::recorderEvent(quint64 generation, int kind, bool succes
     setRecordingState(false, false);
     stopMeter();
     setElapsed(m_recorder->currentTime());
-    m_recorder->stop();
     if (encodingFailed)
         finishRecording(false, message.isEmpty() ? korvel::errorMessage(RecorderError::recordingFailed) : message);
     else
@@ -278,19 +275,29 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
     const double recorderTime = m_recorder ? m_recorder->currentTime() : 0;
     const QString path = *m_recordingPath;
     const QUuid id = *m_recordingID;
+    // Stopped, and destroyed, on the files worker: the stop waits for the audio's tail and
+    // for the file to be finished.
+    std::shared_ptr<AudioRecorder> recorder = std::move(m_recorder);
     m_recordingPath.reset();
     m_recordingID.reset();
     m_recordingStartedAt.reset();
-    m_recorder.reset();
     setRecordingState(false, false);
     resetMeterLevels();
 
     const RecorderRecording recording{id, path, start, std::max(m_elapsedTime, recorderTime), std::nullopt,
                                       std::nullopt};
-    // The file is looked at on the files worker; the clip is listed when it answers.
+    // The file is looked at on the files worker once the recorder has stopped; the clip is
+    // listed when it answers. Until then an update waits.
+    ++m_recordingsFinishing;
     m_library.runFileWork(
-        [audio = m_audio, path, successfully, encoderFailed = !successfully && !failureMessage.isEmpty()] {
+        [audio = m_audio, recorder = std::move(recorder), path, successfully,
+         encoderFailed = !successfully && !failureMessage.isEmpty()]() mutable {
             RecordedFile file;
+            if (recorder) {
+                recorder->stop();
+                file.recorderTime = recorder->currentTime();
+                recorder.reset();
+            }
             file.saved = successfully && QFileInfo::exists(path);
             if (encoderFailed) {
                 // An encoder failure keeps the part of the file that plays.
@@ -305,15 +312,19 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
             return file;
         },
         [this, recording, successfully, failureMessage](Outcome<RecordedFile> outcome) {
+            --m_recordingsFinishing;
             const RecordedFile file = outcome.ok() ? outcome.get() : RecordedFile{};
-            if (!file.saved) {
+            if (!file.saved)
                 setErrorMessage(korvel::errorMessage(RecorderError::recordingFailed));
-                return;
+            else {
+                RecorderRecording listed = recording;
+                if (file.duration > 0)
+                    listed.duration = file.duration;
+                else
+                    listed.duration = std::max(listed.duration, file.recorderTime);
+                listRecorded(listed, successfully, failureMessage);
             }
-            RecorderRecording listed = recording;
-            if (file.duration > 0)
-                listed.duration = file.duration;
-            listRecorded(listed, successfully, failureMessage);
+            emit isBusyForUpdateChanged();
         });
     emit isBusyForUpdateChanged();
 }
@@ -331,7 +342,8 @@ void VoiceRecorderStore::listRecorded(const RecorderRecording& recording, bool s
 
 bool VoiceRecorderStore::isBusyForUpdate() const
 {
-    return m_isStartingRecording || m_isRecording || m_recordingPath.has_value() || isTranscribing();
+    return m_isStartingRecording || m_isRecording || m_recordingPath.has_value() || m_recordingsFinishing > 0 ||
+           isTranscribing();
 }
 
 QString VoiceRecorderStore::elapsedText() const

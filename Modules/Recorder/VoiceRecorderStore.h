@@ -191,6 +191,7 @@ private:
     std::unique_ptr<AudioRecorder> m_recorder;
     quint64 m_recorderGeneration = 0;
     std::optional<QString> m_recordingPath;
+    int m_recordingsFinishing = 0; // stopped recordings whose file is still being finished and checked
     std::optional<QUuid> m_recordingID;
     std::optional<ReferenceDate> m_recordingStartedAt;
     QTimer m_meterTimer;

@@ -31,12 +31,13 @@ float decibels(double amplitude)
     return amplitude > 0 ? std::max(-160.0f, static_cast<float>(20 * std::log10(amplitude))) : -160.0f;
 }
 
-class PulseRecorder final : public AudioRecorder, private AudioCaptureReceiver {
+class PulseRecorder final : public AudioRecorder {
 public:
     PulseRecorder(AudioCaptureSystem& capture, const QString& path, std::function<void(AudioRecorderEvent)> events)
         : m_capture(capture), m_writer(path), m_events(std::move(events))
     {
         m_ring.resize(kRate * 4);
+        m_held.reserve(kRate);
         m_block.reserve(m_ring.size());
     }
 
@@ -48,33 +49,43 @@ public:
             throw KorvelError(QStringLiteral("The recording has already ended."));
         if (m_stream)
             return;
+        auto stream = std::make_shared<Stream>(*this, ++m_generation);
+        {
+            std::lock_guard lock(m_ringMutex);
+            m_live = stream->part.generation;
+        }
         try {
-            {
-                std::lock_guard lock(m_ringMutex);
-                m_keepUntil = 0;
-            }
-            m_stream = m_capture.record(
-                m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, *this,
+            stream->stream = m_capture.record(
+                m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, stream->part,
                 [this](AudioStreamEvent event) {
                     if (event == AudioStreamEvent::failed)
                         report(QStringLiteral("The microphone stopped delivering sound."));
                 },
                 kFragment);
         } catch (const AudioSystemFailure& failure) {
+            std::lock_guard lock(m_ringMutex);
+            m_live = 0;
             throw KorvelError(QStringLiteral("The microphone could not be opened: %1").arg(QString::fromUtf8(failure.what())));
         }
+        m_stream = std::move(stream);
         if (!m_draining.exchange(true))
             m_worker.postAt(std::chrono::steady_clock::now() + kDrainInterval, [this] { drainLoop(); });
     }
 
-    void pause() override { endStream(); }
+    // Returns at once: the stream ends on the worker once its tail has come.
+    void pause() override
+    {
+        if (!m_stream || m_stopped)
+            return;
+        m_worker.post([this, stream = endLiveStream()]() mutable { awaitTail(stream); });
+    }
 
     void stop() override
     {
         if (m_stopped.exchange(true))
             return;
-        m_worker.post([this] {
-            endStream();
+        m_worker.post([this, stream = endLiveStream()]() mutable {
+            awaitTail(stream);
             drain();
             try {
                 m_writer.finish();
@@ -90,40 +101,100 @@ public:
     AudioMeter meter() const override { return AudioMeter{m_average.load(), m_peak.load()}; }
 
 private:
-    // Ends the stream once it has handed on the audio captured up to now (the server holds
-    // up to a fragment of it), or when that takes far longer than a fragment.
-    void endStream()
+    // Hands one stream's audio to the recorder, tagged with the stream.
+    struct Part final : AudioCaptureReceiver {
+        Part(PulseRecorder& recorder, std::uint64_t generation) : recorder(recorder), generation(generation) {}
+        void receive(const float* samples, std::uint32_t frames, HostTime captured) noexcept override
+        {
+            recorder.receive(generation, samples, frames, captured);
+        }
+        void discontinuity() noexcept override {}
+        PulseRecorder& recorder;
+        const std::uint64_t generation;
+    };
+    // The stream goes before the receiver it delivers to.
+    struct Stream {
+        Stream(PulseRecorder& recorder, std::uint64_t generation) : part(recorder, generation) {}
+        Part part;
+        std::unique_ptr<AudioCaptureStream> stream;
+    };
+
+    // On the caller's thread: the live stream is to end with the audio captured up to now.
+    // A stream still handing on an earlier tail then gives the rest of it up.
+    std::shared_ptr<Stream> endLiveStream()
     {
-        if (!m_stream)
+        std::shared_ptr<Stream> stream = std::move(m_stream);
+        std::lock_guard lock(m_ringMutex);
+        if (stream) {
+            if (m_ending != 0)
+                flushHeld();
+            m_ending = stream->part.generation;
+            m_keepUntil = hostTimeNow();
+        }
+        m_live = 0;
+        return stream;
+    }
+
+    // On the worker: waits until the ending stream has handed on the audio captured up to its
+    // end (the server holds up to a fragment of it), or far longer than a fragment, then ends it.
+    void awaitTail(std::shared_ptr<Stream>& stream)
+    {
+        if (!stream)
             return;
         {
             std::unique_lock lock(m_ringMutex);
-            m_keepUntil = hostTimeNow();
-            m_tailArrived.wait_for(lock, kFragment + kTailMargin, [this] { return m_keepUntil == kTailIn; });
+            const std::uint64_t generation = stream->part.generation;
+            m_tailArrived.wait_for(lock, kFragment + kTailMargin, [&] { return m_ending != generation; });
+            if (m_ending == generation) {
+                m_ending = 0;
+                flushHeld();
+            }
         }
-        m_stream.reset();
+        stream.reset();
     }
 
-    void receive(const float* samples, std::uint32_t frames, HostTime captured) noexcept override
+    void receive(std::uint64_t generation, const float* samples, std::uint32_t frames, HostTime captured) noexcept
     {
         std::lock_guard lock(m_ringMutex);
-        if (m_keepUntil == kTailIn)
-            return;
-        std::size_t wanted = frames;
-        if (m_keepUntil != 0 && captured + hostTimeForSeconds(double(frames) / kRate) >= m_keepUntil) {
-            // The audio captured after the stop is left out.
-            const double before = captured < m_keepUntil ? secondsForHostTime(m_keepUntil - captured) : 0;
-            wanted = std::min<std::size_t>(frames, std::size_t(std::llround(before * kRate)));
-            m_keepUntil = kTailIn;
-            m_tailArrived.notify_all();
+        if (generation == m_ending) {
+            std::size_t wanted = frames;
+            if (captured + hostTimeForSeconds(double(frames) / kRate) >= m_keepUntil) {
+                // The audio captured after the end is left out.
+                const double before = captured < m_keepUntil ? secondsForHostTime(m_keepUntil - captured) : 0;
+                wanted = std::min<std::size_t>(frames, std::size_t(std::llround(before * kRate)));
+                append(samples, wanted);
+                m_ending = 0;
+                flushHeld();
+                m_tailArrived.notify_all();
+                return;
+            }
+            append(samples, wanted);
+        } else if (generation == m_live) {
+            if (m_ending != 0) {
+                // Follows the ending stream's tail.
+                const std::size_t count = std::min<std::size_t>(frames, m_held.capacity() - m_held.size());
+                m_held.insert(m_held.end(), samples, samples + count);
+            } else {
+                append(samples, frames);
+            }
         }
-        const std::size_t room = m_ring.size() - m_filled;
-        const std::size_t count = std::min<std::size_t>(wanted, room);
+    }
+
+    // Guarded by m_ringMutex.
+    void append(const float* samples, std::size_t frames)
+    {
+        const std::size_t count = std::min<std::size_t>(frames, m_ring.size() - m_filled);
         std::copy_n(samples, count, m_ring.begin() + static_cast<std::ptrdiff_t>(m_filled));
         m_filled += count;
     }
 
-    void discontinuity() noexcept override {}
+    // Guarded by m_ringMutex.
+    void flushHeld()
+    {
+        append(m_held.data(), m_held.size());
+        m_held.clear();
+    }
+
 
     void drainLoop()
     {
@@ -172,10 +243,12 @@ private:
     std::mutex m_ringMutex;
     std::vector<float> m_ring; // preallocated; guarded by m_ringMutex
     std::size_t m_filled = 0;  // guarded by m_ringMutex
-    // While the stream ends: the host time up to which audio is kept, then kTailIn once it
-    // has all come; 0 otherwise. Guarded by m_ringMutex.
-    static constexpr HostTime kTailIn = ~HostTime(0);
+    // The live stream, the one whose tail is awaited (0 for none), and the host time up to
+    // which the ending one's audio is kept. Guarded by m_ringMutex.
+    std::uint64_t m_live = 0;
+    std::uint64_t m_ending = 0;
     HostTime m_keepUntil = 0;
+    std::vector<float> m_held; // the live stream's audio while a tail is awaited; preallocated
     std::condition_variable m_tailArrived;
     std::vector<float> m_block; // the worker's copy
     std::atomic<std::size_t> m_written{0};
@@ -184,7 +257,8 @@ private:
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_draining{false};
     bool m_failed = false; // on the worker
-    std::unique_ptr<AudioCaptureStream> m_stream;
+    std::shared_ptr<Stream> m_stream; // the caller's; an ending one is the worker's
+    std::uint64_t m_generation = 0;   // the caller's
     SerialWorker m_worker{QStringLiteral("app.korvel.recorder-encoding")};
 };
 

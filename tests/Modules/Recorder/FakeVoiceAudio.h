@@ -7,6 +7,8 @@
 #include "Platform/AacAudio/VoiceAudio.h"
 
 #include <QFile>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
@@ -17,13 +19,14 @@
 
 namespace korvel::test {
 
+// The recorder stops on the store's files worker: what it reads and writes there is atomic.
 struct FakeRecorderState {
     QString path;
     std::function<void(AudioRecorderEvent)> events;
-    double time = 0;
+    std::atomic<double> time = 0;
     AudioMeter meter;
-    bool recording = false;
-    bool stopped = false;
+    std::atomic<bool> recording = false;
+    std::atomic<bool> stopped = false;
     bool failRecord = false;
 };
 
@@ -51,7 +54,7 @@ public:
         state->events = std::move(events);
         state->failRecord = failFirstRecord;
         recorders.push_back(state);
-        return std::make_unique<Recorder>(state);
+        return std::make_unique<Recorder>(*this, state);
     }
 
     std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) override
@@ -98,11 +101,28 @@ public:
     }
     bool isFileReadWaiting() const { return m_waiting; }
 
+    // While held, a recorder's stop() waits; isStopWaiting() tells when one does.
+    void holdStops()
+    {
+        std::lock_guard lock(m_gateMutex);
+        m_stopsHeld = true;
+    }
+    void releaseStops()
+    {
+        {
+            std::lock_guard lock(m_gateMutex);
+            m_stopsHeld = false;
+        }
+        m_gateChanged.notify_all();
+    }
+    bool isStopWaiting() const { return m_stopWaiting; }
+
     std::vector<std::function<void(MicrophoneAnswer)>> questions;
     std::vector<std::shared_ptr<FakeRecorderState>> recorders;
     std::vector<std::shared_ptr<FakePlayerState>> players;
     std::map<QString, double> durations; // by path; playable length of a recorded file
     std::atomic<int> fileReads = 0; // calls of fileDuration()
+    int heldStopsOnMainThread = 0;
     bool failFirstRecord = false;
     bool failPlayerCreation = false;
 
@@ -111,10 +131,30 @@ private:
     std::condition_variable m_gateChanged;
     bool m_held = false;
     std::atomic<bool> m_waiting = false;
+    bool m_stopsHeld = false;
+    std::atomic<bool> m_stopWaiting = false;
+
+    // A held stop on the main thread would hang the test: it is counted instead.
+    void waitWhileStopsHeld()
+    {
+        std::unique_lock lock(m_gateMutex);
+        if (!m_stopsHeld)
+            return;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            ++heldStopsOnMainThread;
+            return;
+        }
+        m_stopWaiting = true;
+        m_gateChanged.wait(lock, [&] { return !m_stopsHeld; });
+        m_stopWaiting = false;
+    }
 
     class Recorder final : public AudioRecorder {
     public:
-        explicit Recorder(std::shared_ptr<FakeRecorderState> state) : m_state(std::move(state)) {}
+        Recorder(FakeVoiceAudio& audio, std::shared_ptr<FakeRecorderState> state)
+            : m_audio(audio), m_state(std::move(state))
+        {
+        }
         ~Recorder() override { m_state->stopped = true; }
         void record() override
         {
@@ -125,6 +165,7 @@ private:
         void pause() override { m_state->recording = false; }
         void stop() override
         {
+            m_audio.waitWhileStopsHeld();
             m_state->recording = false;
             m_state->stopped = true;
         }
@@ -132,6 +173,7 @@ private:
         AudioMeter meter() const override { return m_state->meter; }
 
     private:
+        FakeVoiceAudio& m_audio;
         std::shared_ptr<FakeRecorderState> m_state;
     };
 

@@ -1,3 +1,4 @@
+#include "Core/MainThread.h"
 #include "Modules/Recorder/RecorderLevels.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
@@ -269,9 +270,57 @@ TEST_F(VoiceRecorderStoreTest, AnnouncesBusyForUpdateUntilTheFileIsClosed)
         EXPECT_TRUE(announced.back());
         announced.clear();
         end();
+        settle();
         EXPECT_FALSE(store().isBusyForUpdate());
         ASSERT_FALSE(announced.empty());
         EXPECT_FALSE(announced.back());
+    }
+}
+
+// The recorder's stop waits for the audio's tail and the finished file: the main loop runs
+// meanwhile, an update keeps waiting, and the clip is listed with the tail once it is done.
+TEST_F(VoiceRecorderStoreTest, StopsTheRecorderOffTheMainThread)
+{
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"stop", [&] { store().stopRecording(); }},
+        {"finished by the recorder",
+         [&] {
+             recorder().events({AudioRecorderEvent::Kind::finished, true, {}});
+             deliverPostedCalls();
+         }},
+        {"failed resume",
+         [&] {
+             store().togglePauseRecording();
+             recorder().failRecord = true;
+             store().togglePauseRecording();
+         }},
+    };
+    int listed = 0;
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        startGranted();
+        recorder().time = 2;
+        audio->holdStops();
+        end.end();
+        EXPECT_FALSE(store().isRecording());
+        bool mainLoopRan = false;
+        postToMainThread([&] { mainLoopRan = true; });
+        EXPECT_TRUE(pumpUntil([&] { return mainLoopRan && audio->isStopWaiting(); }));
+        EXPECT_EQ(audio->heldStopsOnMainThread, 0);
+        EXPECT_TRUE(store().isBusyForUpdate());
+        EXPECT_EQ(store().recordingCount(), listed);
+
+        recorder().time = 2.25; // the tail handed on by the stop
+        audio->releaseStops();
+        settle();
+        EXPECT_TRUE(recorder().stopped);
+        EXPECT_FALSE(store().isBusyForUpdate());
+        ASSERT_EQ(store().recordingCount(), ++listed);
+        EXPECT_EQ(store().recordings().front().duration, 2.25);
+        EXPECT_EQ(store().selectedRecordingID(), store().recordings().front().id);
     }
 }
 
