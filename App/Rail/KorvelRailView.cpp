@@ -197,6 +197,32 @@ void KorvelRailView::dismissCall()
     m_model.meetings().callWatch().dismissCallOffer();
 }
 
+void KorvelRailView::togglePauseRecording(const QString& moduleID)
+{
+    if (moduleID == ModuleID::recorder)
+        m_model.recorder().togglePauseRecording();
+    else if (moduleID == ModuleID::calendar)
+        m_model.meetings().recording().togglePause();
+}
+
+void KorvelRailView::stopRecording(const QString& moduleID)
+{
+    if (moduleID == ModuleID::recorder)
+        m_model.recorder().stopRecording();
+    else if (moduleID == ModuleID::calendar)
+        m_model.meetings().recording().stop(std::nullopt);
+}
+
+void KorvelRailView::recordCall()
+{
+    m_model.meetings().callWatch().recordDetectedCall();
+}
+
+void KorvelRailView::keepRecording()
+{
+    m_model.meetings().callWatch().keepRecording();
+}
+
 QString KorvelRailView::stripTooltip() const
 {
     return railview::stripTooltip(m_rail.isPinned(), m_rail.selectedID().has_value());

@@ -144,6 +144,13 @@ public:
     Q_INVOKABLE bool glyphTakesClicks(const QString& moduleID, bool recorderRecording, bool meetingRecording,
                                       const QString& glyphCase) const;
     Q_INVOKABLE void dismissCall();
+    // The activity glyph's buttons: the recording of `moduleID` (the voice recorder's, or the
+    // meeting's on the agenda) pauses or resumes, or stops and is saved; the detected call is
+    // recorded; the automatic stop's countdown is called off.
+    Q_INVOKABLE void togglePauseRecording(const QString& moduleID);
+    Q_INVOKABLE void stopRecording(const QString& moduleID);
+    Q_INVOKABLE void recordCall();
+    Q_INVOKABLE void keepRecording();
     // The media glyph's artwork address (empty for none) and glow colours.
     Q_INVOKABLE QString mediaArtworkSource(bool showsWhenPaused) const;
     Q_INVOKABLE QColor mediaGlowColor(int index, const QColor& accent) const;

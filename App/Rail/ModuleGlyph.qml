@@ -38,6 +38,10 @@ Item {
         mediaArtworkSize: root.layout === Glyphs.Peek ? 42 : (root.isNotice ? 32 : 27)
         enabled: root.view.glyphTakesClicks(root.module.id, root.view.recorderRecording,
                                             root.view.meetingRecording, root.glyphCase)
+        onPause: root.view.togglePauseRecording(root.module.id)
+        onStop: root.view.stopRecording(root.module.id)
+        onRecordCall: root.view.recordCall()
+        onKeepRecording: root.view.keepRecording()
         onDismissCall: root.view.dismissCall()
     }
     DockGlyphHoverGlow {

@@ -40,6 +40,8 @@ public:
     virtual bool isBusyForUpdate() const { return isStartingRecording() || isRecording() || isTranscribing(); }
     // Ends the voice recording and finishes its file before returning; nothing without one.
     virtual void stopRecording() {}
+    // Pauses or resumes the voice recording; nothing without one.
+    virtual void togglePauseRecording() {}
 
     // The store transcribes with a speech model, whose state speechModelState() gives.
     virtual bool hasSpeechModel() const { return false; }

@@ -80,7 +80,7 @@ public:
     Q_INVOKABLE void startRecording();
     Q_INVOKABLE void toggleRecording();
     Q_INVOKABLE void stopRecording() override;
-    Q_INVOKABLE void togglePauseRecording();
+    Q_INVOKABLE void togglePauseRecording() override;
     bool isBusyForUpdate() const override;
     QString elapsedText() const;
     // The last kRecorderLevelCount input levels, oldest first.

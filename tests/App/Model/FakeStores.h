@@ -55,6 +55,8 @@ public:
     {
         m_log << QStringLiteral("recorder.configure %1 %2").arg(language, autoTranscribe ? "on" : "off");
     }
+    void stopRecording() override { m_log << QStringLiteral("recorder.stop"); }
+    void togglePauseRecording() override { m_log << QStringLiteral("recorder.togglePause"); }
     void setRecordings(int n) { assign(this, recordings, n, &RecorderStore::recordingsChanged); }
     void setRecording(bool v) { assign(this, recording, v, &RecorderStore::isRecordingChanged); }
     void setStarting(bool v) { assign(this, starting, v, &RecorderStore::isStartingRecordingChanged); }

@@ -340,6 +340,33 @@ TEST(KorvelView, TheMediaGlyphShowsTheArtworkAndGlowsInItsColours)
     EXPECT_EQ(glow->property("secondaryAccent").value<QColor>(), accent);
 }
 
+// The recording glyphs' buttons reach the recording they show: the voice recorder's on its
+// own glyph, the meeting's and the detected call's on the agenda's.
+TEST(KorvelView, TheActivityGlyphsButtonsReachTheirRecording)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    f.state().reveal(false);
+    f.settle();
+    const auto press = [&](const QString& moduleID, const char* button) {
+        QQuickItem* glyph = f.inside(f.shelfItem(moduleID), QStringLiteral("activityGlyph"));
+        ASSERT_TRUE(glyph) << moduleID.toStdString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(glyph, button)) << button;
+    };
+    f.stores->log.clear();
+    press(QStringLiteral("recorder"), "pause");
+    press(QStringLiteral("recorder"), "stop");
+    EXPECT_EQ(f.stores->log, (QStringList{QStringLiteral("recorder.togglePause"), QStringLiteral("recorder.stop")}));
+
+    f.stores->meetings.calls.clear();
+    press(QStringLiteral("calendar"), "pause");
+    press(QStringLiteral("calendar"), "keepRecording");
+    press(QStringLiteral("calendar"), "stop");
+    press(QStringLiteral("calendar"), "recordCall");
+    EXPECT_EQ(f.stores->meetings.calls, (QStringList{QStringLiteral("togglePause"), QStringLiteral("keepRecording"),
+                                                     QStringLiteral("stop"), QStringLiteral("recordDetectedCall")}));
+}
+
 TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
 {
     KorvelViewFixture f;
