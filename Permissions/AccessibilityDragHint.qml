@@ -11,7 +11,7 @@ Item {
     property real direction: -1
     property bool active: false
     property bool reduceMotion: false
-    property color accent: "white"
+    property color accent: "transparent"
     // Seconds into the cycle at the last frame.
     property real cycleTime: 0
     property real start: Date.now()

@@ -62,7 +62,7 @@ Item {
                 height: root.topFade
                 gradient: Gradient {
                     GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1; color: "black" }
+                    GradientStop { position: 1; color: Tokens.maskOpaque }
                 }
             }
             Item {

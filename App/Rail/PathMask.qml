@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Korvel.Rendering.Design
 
 // A filled outline given as SVG path data, drawn only as the mask of an OpacityMask.
 Shape {
@@ -7,7 +8,7 @@ Shape {
     property string pathData
     visible: false
     ShapePath {
-        fillColor: "black"
+        fillColor: Tokens.maskOpaque
         strokeColor: "transparent"
         fillRule: ShapePath.WindingFill
         PathSvg { path: mask.pathData }

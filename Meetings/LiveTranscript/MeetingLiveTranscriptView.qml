@@ -124,10 +124,10 @@ Item {
                             width: parent.width; height: area.fade
                             gradient: Gradient {
                                 GradientStop { position: 0; color: "transparent" }
-                                GradientStop { position: 1; color: "black" }
+                                GradientStop { position: 1; color: Tokens.maskOpaque }
                             }
                         }
-                        Rectangle { width: parent.width; height: parent.height - area.fade; color: "black" }
+                        Rectangle { width: parent.width; height: parent.height - area.fade; color: Tokens.maskOpaque }
                     }
                 }
                 Basic.ScrollBar.vertical: Basic.ScrollBar { policy: Basic.ScrollBar.AsNeeded }

@@ -9,7 +9,7 @@ import Korvel.Rendering.Design
 Item {
     id: well
     property string title
-    property color color: "white"
+    property color color: "transparent"
     signal picked(color color)
 
     implicitWidth: 20

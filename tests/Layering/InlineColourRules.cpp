@@ -216,8 +216,13 @@ void findColours(const std::string& file, const Readings& readings, std::vector<
                                       + ": a view takes its colours from the design tokens (" + kTokensAdvice});
         }
     };
+    // A colour name given to a colour property ("transparent", which hides, is no colour).
+    static const std::regex namedColour(
+        R"((\bproperty\s+color\s+\w+|[\w.]*[cC]olor)\s*:[^\n]*?["'](white|black|red|green|blue|yellow|gr[ae]y|orange|)"
+        R"(purple|pink|cyan|magenta|silver|gold|navy|teal|maroon|olive|lime|aqua|fuchsia|brown)["'])");
     report(readings.bare, call);
     report(readings.code, hexString);
+    report(readings.code, namedColour);
 }
 
 } // namespace

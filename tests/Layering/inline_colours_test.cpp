@@ -33,6 +33,11 @@ TEST(InlineColours, AColourWrittenIntoAViewIsReportedWithItsLine)
         {"Settings/Pages/Page.qml", "color: \"#1e1e1e\"", true},
         {"Permissions/Card.qml", "color: hovered ? '#fff' : Tokens.cardFill", true},
         {"Updates/Badge.qml", "color: \"#80ffffff\"", true},
+        {"Meetings/Playhead.qml", "color: enabled ? \"white\" : Tokens.dockSecondary", true},
+        {"Settings/Well.qml", "property color color: 'black'", true},
+        {"App/Rail/Mask.qml", "fillColor: \"black\"", true},
+        {"Settings/Style.qml", "onActivated: controller.setPreference(\"surfaceStyle\", \"black\")", false},
+        {"Modules/Notes/Clear.qml", "color: \"transparent\"", false},
         {"Onboarding/Guide.qml", "color: Tokens.withAlpha(root.accent, Tokens.accentPillAlpha)", false},
         {"Modules/Calendar/Row.qml", "color: Tokens.separator // was Qt.rgba(1, 1, 1, 0.08)", false},
         {"Modules/Media/Link.qml", "text: \"https://example.org/#top\"", false},
@@ -57,7 +62,9 @@ TEST(InlineColours, AColourWrittenIntoAViewIsReportedWithItsLine)
         });
         EXPECT_EQ(reported, c.isViolation) << expected << describe(violations);
     }
-    EXPECT_EQ(violations.size(), 6u) << "only the line with the colour, never the comment" << describe(violations);
+    const auto violating = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.isViolation; });
+    EXPECT_EQ(violations.size(), std::size_t(violating)) << "only the line with the colour, never the comment"
+                                                         << describe(violations);
 }
 
 namespace {

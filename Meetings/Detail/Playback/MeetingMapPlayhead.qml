@@ -18,7 +18,7 @@ Item {
         x: clock.time, clock.playheadX(root.width)
         y: -3
         width: 2; height: root.height + 6; radius: 1
-        color: "white"
+        color: Tokens.playheadFill
         border.color: Tokens.knobBorder
         border.width: 0.5
     }

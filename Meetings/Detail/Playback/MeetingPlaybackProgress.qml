@@ -43,7 +43,7 @@ ColumnLayout {
             x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
             width: 10; height: 10; radius: 5
-            color: slider.enabled ? "white" : Tokens.withOpacity(Tokens.dockSecondary, Tokens.disabledKnobAlpha)
+            color: slider.enabled ? Tokens.playheadFill : Tokens.withOpacity(Tokens.dockSecondary, Tokens.disabledKnobAlpha)
         }
     }
     RowLayout {

@@ -143,7 +143,7 @@ Column {
                                         text: cell.isDay ? cell.day : ""
                                         font.pixelSize: 12
                                         font.weight: cell.selected || cell.count > 0 ? Font.Medium : Font.Normal
-                                        color: cell.selected ? "black"
+                                        color: cell.selected ? Tokens.selectedDayText
                                              : cell.count > 0 ? Tokens.dockText
                                              : Tokens.withAlpha(Tokens.dockSecondary, Tokens.emptyDayAlpha)
                                     }

@@ -97,6 +97,9 @@ class DesignTokens : public QObject {
     Q_PROPERTY(QColor destructiveFill MEMBER m_destructiveFill CONSTANT)
     Q_PROPERTY(QColor destructiveFillPressed MEMBER m_destructiveFillPressed CONSTANT)
     Q_PROPERTY(QColor highlightText MEMBER m_highlightText CONSTANT)
+    Q_PROPERTY(QColor playheadFill MEMBER m_playheadFill CONSTANT)
+    Q_PROPERTY(QColor selectedDayText MEMBER m_selectedDayText CONSTANT)
+    Q_PROPERTY(QColor maskOpaque MEMBER m_maskOpaque CONSTANT)
     // Opacities of a colour the view is given (the accent, the text colours), for withAlpha()
     // or withOpacity(); a view that needs another adds one here, named for what it is for.
     Q_PROPERTY(double textSelectionAlpha MEMBER m_textSelectionAlpha CONSTANT)
@@ -269,6 +272,9 @@ private:
     QColor m_destructiveFill = QColor::fromRgbF(1.0f, 0.32f, 0.22f, 0.14f); // A destructive choice at rest.
     QColor m_destructiveFillPressed = QColor::fromRgbF(1.0f, 0.32f, 0.22f, 0.22f); // A destructive choice held down.
     QColor m_highlightText = QColor::fromRgbF(0.2f, 0.13f, 0.09f, 1.0f); // Text over a light, warm highlight button.
+    QColor m_playheadFill = QColor(Qt::white); // A meeting's playhead, and its player's knob while it moves.
+    QColor m_selectedDayText = QColor(Qt::black); // A selected day's number on its light disc.
+    QColor m_maskOpaque = QColor(Qt::black); // Where a mask keeps what it covers: only its alpha counts.
     double m_textSelectionAlpha = 0.4; // Selected text's highlight, of the accent.
     double m_accentQuietCardAlpha = 0.045; // A card tinted with the accent, faintest.
     double m_accentCardAlpha = 0.065; // A card tinted with the accent.

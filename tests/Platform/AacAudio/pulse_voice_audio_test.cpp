@@ -157,17 +157,17 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
         SCOPED_TRACE(stopAfterMs);
         auto recorder = audio.makeRecorder(folder.filePath(QString::number(stopAfterMs) + QStringLiteral(".m4a")),
                                            [](AudioRecorderEvent) {});
-        const auto started = Clock::now();
         recorder->record();
+        const auto started = Clock::now(); // the stream is open: what follows is captured
         std::this_thread::sleep_until(started + std::chrono::milliseconds(stopAfterMs / 2));
         const auto paused = Clock::now();
         recorder->pause();
-        const auto resumed = Clock::now();
         recorder->record();
+        const auto resumed = Clock::now();
         std::this_thread::sleep_until(resumed + std::chrono::milliseconds(stopAfterMs / 2));
         const auto stopped = Clock::now();
         recorder->stop();
-        // Each part holds at least the time from its record() call to its end.
+        // Each part holds at least the time from its record() call's return to its end.
         EXPECT_GE(recorder->currentTime(), seconds(paused - started) + seconds(stopped - resumed) - 0.02);
         EXPECT_LE(recorder->currentTime(), seconds(stopped - started) + 0.05);
     }
