@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -280,7 +282,20 @@ void HistoryDatabase::openConnection(const QString& path)
     try {
         // Checked before anything is written, so a file that is put aside stays as it was.
         validateSchema();
-        execute("PRAGMA journal_mode = WAL");
+        // Turning a fresh copy to WAL needs the file to itself: SQLite answers "locked" at once,
+        // without waiting, while another opener reads it, so the switch is asked for again.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                execute("PRAGMA journal_mode = WAL");
+                break;
+            } catch (const KorvelError&) {
+                if (sqlite3_errcode(m_db) != SQLITE_BUSY || waited.elapsed() > kBusyTimeoutMs)
+                    throw;
+                QThread::msleep(5);
+            }
+        }
         execute("PRAGMA foreign_keys = ON");
     } catch (...) {
         sqlite3_close(m_db);
