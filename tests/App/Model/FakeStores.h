@@ -23,6 +23,7 @@
 #include "Modules/Reminders/RemindersStore.h"
 #include "App/Rail/Activity/DockActivity.h"
 
+#include <QMimeData>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -155,9 +156,10 @@ class FakeFileTrayStore final : public FileTrayStore {
 public:
     int fileCount() const override { return files; }
     int additionRevision() const override { return additions; }
-    bool accept(const QMimeData&) override
+    bool accept(const QMimeData& providers) override
     {
         ++acceptCalls;
+        acceptedUrls = providers.urls();
         return accepts;
     }
     void setFiles(int n) { assign(this, files, n, &FileTrayStore::filesChanged); }
@@ -172,6 +174,7 @@ public:
     int additions = 0;
     bool accepts = true;
     int acceptCalls = 0;
+    QList<QUrl> acceptedUrls;
 };
 
 struct TemporaryFolder {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
+#include <QMimeData>
+
 #include <QFile>
 #include <QQuickItem>
 
@@ -365,6 +368,27 @@ TEST(KorvelView, TheActivityGlyphsButtonsReachTheirRecording)
     press(QStringLiteral("calendar"), "recordCall");
     EXPECT_EQ(f.stores->meetings.calls, (QStringList{QStringLiteral("togglePause"), QStringLiteral("keepRecording"),
                                                      QStringLiteral("stop"), QStringLiteral("recordDetectedCall")}));
+}
+
+// Files another application drops on the rail reach the tray with their addresses.
+TEST(KorvelView, FilesDroppedOnTheRailReachTheTray)
+{
+    KorvelViewFixture f;
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    f.state().reveal(false);
+    f.settle();
+    QQuickItem* shelf = f.shelfItem(QStringLiteral("files"));
+    ASSERT_TRUE(shelf);
+    const QPoint at = shelf->mapToScene(QPointF(shelf->width() / 2, shelf->height() / 2)).toPoint();
+    QMimeData data;
+    const QList<QUrl> urls{QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))};
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &drop);
+    EXPECT_EQ(f.stores->tray.acceptCalls, 1);
+    EXPECT_EQ(f.stores->tray.acceptedUrls, urls);
 }
 
 TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
