@@ -75,10 +75,10 @@ void VoiceRecorderLibrary::startLoading(OpenDatabase openDatabase)
             } catch (const KorvelError& error) {
                 loaded.error = kSearchUnavailable + error.message();
             }
-            // Posted behind this job: the list is not kept waiting for the write; if it fails,
+            // A file job: neither the list nor the first search waits for the write; if it fails,
             // the next start reads the lengths again.
             if (newLengths)
-                m_indexWorker.post([lengths = std::move(*newLengths)] {
+                m_fileWorker.post([lengths = std::move(*newLengths)] {
                     try {
                         lengths.save();
                     } catch (const KorvelError&) {
