@@ -125,9 +125,4 @@ void fillBottom(const MediaSpectrumMotion::Display& display, float width, int ro
     }
 }
 
-void fill(const MediaSpectrumMotion::Display& display, float width, QImage& image)
-{
-    fillBottom(display, width, image.height(), image);
-}
-
 } // namespace korvel::MediaSpectrumField

@@ -45,10 +45,8 @@ float reach(const Column& column);
 // columns, has colour: the highest reach of its columns, at most 1.
 float top(const MediaSpectrumMotion::Display& display, float width, int columns);
 
-// Fills `image` (ARGB32, premultiplied) with the field of a view `width` points wide, each
-// pixel the field at its centre, as if the image were stretched over the view.
-void fill(const MediaSpectrumMotion::Display& display, float width, QImage& image);
-// Fills `image` with the bottom image.height() rows of the field sampled at `rows` rows.
+// Fills `image` (ARGB32, premultiplied) with the bottom image.height() rows of the field of a
+// view `width` points wide sampled at `rows` rows, each pixel the field at its centre.
 void fillBottom(const MediaSpectrumMotion::Display& display, float width, int rows, QImage& image);
 
 } // namespace korvel::MediaSpectrumField

@@ -105,7 +105,7 @@ void MeetingSearchCalendarModel::stepMonth(int step)
     const QDate shown = m_month;
     setMonth(m_month.addMonths(step));
     if (m_month == shown) // the direction may still have moved
-        m_view.invalidate();
+        m_view.notifyParts();
 }
 
 void MeetingSearchCalendarModel::toggleDay(const QString& key)

@@ -125,7 +125,7 @@ TEST(SpectrumField, FillsAnImageTopRowFirstWithTheFieldAtEachPixelsCentre)
     display.time = 3.7f;
     QImage image(11, 16, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    field::fill(display, kFieldWidth, image);
+    field::fillBottom(display, kFieldWidth, image.height(), image);
     for (const QPoint p : {QPoint(0, 15), QPoint(5, 8), QPoint(10, 0), QPoint(2, 3)}) {
         const field::Pixel expected =
             field::at(display, kFieldWidth, (p.x() + 0.5f) / 11, 1 - (p.y() + 0.5f) / 16);
