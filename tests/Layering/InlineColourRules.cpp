@@ -12,9 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kViewFolders{"App",        "Meetings",    "Modules", "Reminders", "Settings",
-                                            "Onboarding", "Permissions", "Updates", "Rendering", "Storage"};
-
 // A file's text in two readings of the same length and lines: `code` with its comments
 // blanked, and `bare` with its string contents blanked too (the quotes stay).
 struct Readings {
@@ -229,7 +226,7 @@ void findColours(const std::string& file, const Readings& readings, std::vector<
 
 std::vector<Violation> findInlineColours(const std::string& root)
 {
-    const std::vector<std::string> files = qmlFilesIn(root, kViewFolders);
+    const std::vector<std::string> files = qmlFilesIn(root, projectFolders());
 
     std::vector<Violation> violations;
     for (const std::string& file : files) {
