@@ -126,8 +126,9 @@ void KorvelAppDelegate::start()
     KorvelRails::Answers answers;
     answers.hasModalWindow = [] { return QGuiApplication::modalWindow() != nullptr; };
     auto detector = std::make_shared<FileDragDetector>(m_services.dragPasteboard());
-    answers.fileDrag = [detector](std::optional<PointerEventType> type, bool buttonPressed, bool suppressed) {
-        return detector->update(type, buttonPressed ? 1u : 0u, suppressed);
+    answers.fileDrag = [detector, &server](std::optional<PointerEventType> type, bool buttonPressed,
+                                           bool suppressed) {
+        return detector->update(type, buttonPressed ? 1u : 0u, suppressed, server.pointerPressTime());
     };
     answers.clearFileSelection = [] { return clearFileTraySelection(); };
     answers.accessibilityPanelPresented = [this] { return m_accessibilityGuidance->isPresented(); };

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -60,6 +61,10 @@ public:
     virtual QPointF pointerLocation() const = 0;
     // Whether any mouse button is held anywhere now.
     virtual bool isMouseButtonPressed() const = 0;
+    // While the pointer handler hears a press: the press's time on the display server's clock
+    // (milliseconds, wrapping), which orders it against other clients' events that reached
+    // this process first; none elsewhere or where unknown.
+    virtual std::optional<std::uint32_t> pointerPressTime() const = 0;
     // Connected screens in the system's order; a screen without a key is left out.
     virtual QList<DisplayScreen> screens() const = 0;
     // Marks `window` as a panel that sits on every desktop above other windows and is left

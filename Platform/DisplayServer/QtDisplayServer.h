@@ -24,6 +24,7 @@ public:
     void setScreensChangedHandler(std::function<void()> handler) override;
     QPointF pointerLocation() const override;
     bool isMouseButtonPressed() const override;
+    std::optional<std::uint32_t> pointerPressTime() const override { return std::nullopt; }
     QList<DisplayScreen> screens() const override;
     void prepareRailWindow(QWindow& window) override;
     void setAcceptsPointer(QWindow&, const QRegion&) override {}

@@ -202,6 +202,14 @@ bool X11DisplayServer::isMouseButtonPressed() const
     return m_connection->pointer().holdsButton();
 }
 
+std::optional<std::uint32_t> X11DisplayServer::pointerPressTime() const
+{
+    const auto& delivered = m_connection->delivered;
+    if (!delivered || delivered->pressTime == 0)
+        return std::nullopt;
+    return std::uint32_t(delivered->pressTime);
+}
+
 // Root coordinates are Qt's global ones while no screen scales; otherwise Qt maps them.
 QPointF X11DisplayServer::pointerLocation() const
 {

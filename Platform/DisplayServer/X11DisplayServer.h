@@ -21,6 +21,7 @@ public:
     void setPointerQuietRegion(const QRegion& region) override;
     QPointF pointerLocation() const override;
     bool isMouseButtonPressed() const override;
+    std::optional<std::uint32_t> pointerPressTime() const override;
     void prepareRailWindow(QWindow& window) override;
     void setAcceptsPointer(QWindow& window, const QRegion& where) override;
     void setAcceptsKeyboard(QWindow& window, bool accepts) override;

@@ -270,6 +270,9 @@ struct X11PointerWatch::Shared {
             const int button = raw ? static_cast<XIRawEvent*>(cookie.data)->detail
                                    : static_cast<XIDeviceEvent*>(cookie.data)->detail;
             const bool press = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_RawButtonPress;
+            if (press)
+                turn.pressTime = raw ? static_cast<XIRawEvent*>(cookie.data)->time
+                                     : static_cast<XIDeviceEvent*>(cookie.data)->time;
             if (button == Button1)
                 turn.kinds[slotOf(press ? PointerEventType::leftMouseDown : PointerEventType::leftMouseUp)] = true;
             else if (button == Button3)

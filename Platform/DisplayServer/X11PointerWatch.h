@@ -31,6 +31,7 @@ struct PointerTurn {
     std::array<bool, kPointerDeliveryOrder.size()> kinds{}; // by kPointerDeliveryOrder
     QPoint root;
     unsigned int buttons = 0; // Xlib's button mask
+    unsigned long pressTime = 0; // the server's time of the turn's last press; 0 without one
 
     // Whether the left, middle or right button is held.
     bool holdsButton() const;

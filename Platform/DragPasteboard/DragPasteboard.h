@@ -2,6 +2,8 @@
 // The pasteboard that drag sessions write: a change count that rises whenever a new drag
 // takes it, and whether its current content holds files or images.
 
+#include <cstdint>
+
 namespace korvel {
 
 class DragPasteboard {
@@ -9,6 +11,9 @@ public:
     virtual ~DragPasteboard() = default;
     // Raised by one at every change of the drag's owner; cheap, no round trip to the server.
     virtual int changeCount() const = 0;
+    // The change count as it stood at `displayTime` on the display server's clock: a drag
+    // that reached this process before the press it followed is not counted for that press.
+    virtual int changeCountAt(std::uint32_t displayTime) const = 0;
     // Whether the current drag carries file:// URLs or an image, as far as known now.
     virtual bool holdsFilesOrImages() const = 0;
 };
@@ -17,6 +22,7 @@ public:
 class NoDragPasteboard final : public DragPasteboard {
 public:
     int changeCount() const override { return 0; }
+    int changeCountAt(std::uint32_t) const override { return 0; }
     bool holdsFilesOrImages() const override { return false; }
 };
 

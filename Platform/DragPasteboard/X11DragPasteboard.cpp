@@ -12,12 +12,16 @@
 
 namespace korvel {
 
+// Enough for the changes that can overtake a press on its way to the main thread.
+constexpr qsizetype kChangeTimesKept = 16;
+
 struct X11DragPasteboard::Connection {
     Display* display = nullptr;
     Window window = 0; // ours, receives the converted data
     int fixesEvent = 0;
     Atom selection = 0, targets = 0, typeList = 0, uriList = 0, png = 0, incr = 0, property = 0;
     int changeCount = 0;
+    QList<Time> changedAt; // the server's times of the latest changes, oldest first
     Window owner = 0;
     Time ownedSince = CurrentTime; // the current owner's; answers for earlier owners are dropped
     bool holdsFilesOrImages = false;
@@ -79,9 +83,12 @@ struct X11DragPasteboard::Connection {
             convert(uriList);
     }
 
-    void ownerChanged(Window owner, Time since)
+    void ownerChanged(Window owner, Time since, Time at)
     {
         ++changeCount;
+        changedAt.append(at);
+        if (changedAt.size() > kChangeTimesKept)
+            changedAt.removeFirst();
         ownedSince = since;
         // Errors for windows already gone are dropped by the handler Qt's xcb platform installs.
         if (this->owner && this->owner != owner)
@@ -169,7 +176,7 @@ struct X11DragPasteboard::Connection {
             if (event.type == fixesEvent + XFixesSelectionNotify) {
                 const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
                 if (notify.selection == selection)
-                    ownerChanged(notify.owner, notify.selection_timestamp);
+                    ownerChanged(notify.owner, notify.selection_timestamp, notify.timestamp);
             } else if (event.type == SelectionNotify) {
                 converted(event.xselection);
             } else if (event.type == PropertyNotify) {
@@ -217,6 +224,19 @@ X11DragPasteboard::X11DragPasteboard(std::unique_ptr<Connection> connection) : m
 X11DragPasteboard::~X11DragPasteboard() = default;
 
 int X11DragPasteboard::changeCount() const { return m_connection->changeCount; }
+
+int X11DragPasteboard::changeCountAt(std::uint32_t displayTime) const
+{
+    // A change made in the same millisecond as the press counts as following it. The clock
+    // wraps every 49 days, so times are compared by their difference.
+    int count = m_connection->changeCount;
+    for (auto at = m_connection->changedAt.crbegin(); at != m_connection->changedAt.crend(); ++at) {
+        if (std::int32_t(std::uint32_t(*at) - displayTime) < 0)
+            break;
+        --count;
+    }
+    return count;
+}
 
 bool X11DragPasteboard::holdsFilesOrImages() const { return m_connection->holdsFilesOrImages; }
 

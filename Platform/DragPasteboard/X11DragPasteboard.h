@@ -17,6 +17,7 @@ public:
     ~X11DragPasteboard() override;
 
     int changeCount() const override;
+    int changeCountAt(std::uint32_t displayTime) const override;
     bool holdsFilesOrImages() const override;
 
     struct Connection;

@@ -5,10 +5,10 @@
 namespace korvel {
 
 bool FileDragDetector::update(std::optional<PointerEventType> eventType, unsigned pressedMouseButtons,
-                              bool isSuppressed)
+                              bool isSuppressed, std::optional<std::uint32_t> pressTime)
 {
     if (eventType && isMouseDown(*eventType)) {
-        m_initialChangeCount = m_pasteboard.changeCount();
+        m_initialChangeCount = pressTime ? m_pasteboard.changeCountAt(*pressTime) : m_pasteboard.changeCount();
         m_isDragging = false;
     }
     if (pressedMouseButtons == 0) {

@@ -6,6 +6,7 @@
 
 #include "Platform/DisplayServer/DisplayServer.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace korvel {
@@ -18,8 +19,11 @@ public:
     explicit FileDragDetector(const DragPasteboard& pasteboard) : m_pasteboard(pasteboard) {}
 
     // `eventType` is none for a call no event caused; `pressedMouseButtons` is the mask of
-    // buttons down now (0 when none); `isSuppressed` ignores the current press.
-    bool update(std::optional<PointerEventType> eventType, unsigned pressedMouseButtons, bool isSuppressed);
+    // buttons down now (0 when none); `isSuppressed` ignores the current press; `pressTime`
+    // is a press's time on the display server's clock, when known, so a drag that reached
+    // the pasteboard before its press reached us still counts as following it.
+    bool update(std::optional<PointerEventType> eventType, unsigned pressedMouseButtons, bool isSuppressed,
+                std::optional<std::uint32_t> pressTime = std::nullopt);
 
     bool isDragging() const { return m_isDragging; }
 

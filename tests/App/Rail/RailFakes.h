@@ -21,6 +21,7 @@ public:
     void setScreensChangedHandler(std::function<void()> handler) override { screensChanged = std::move(handler); }
     QPointF pointerLocation() const override { return pointer; }
     bool isMouseButtonPressed() const override { return buttonPressed; }
+    std::optional<std::uint32_t> pointerPressTime() const override { return std::nullopt; }
     QList<DisplayScreen> screens() const override
     {
         ++screenReads;

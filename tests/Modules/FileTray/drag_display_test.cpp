@@ -114,9 +114,12 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
     FileDragDetector detector(*pasteboard);
     QList<bool> duringPress;
     bool afterRelease = true;
+    std::optional<std::uint32_t> pressTime;
     const auto route = [&](PointerEventType type) {
         const bool pressed = server->isMouseButtonPressed();
-        const bool answer = detector.update(type, pressed ? 1 : 0, false);
+        if (isMouseDown(type))
+            pressTime = server->pointerPressTime();
+        const bool answer = detector.update(type, pressed ? 1 : 0, false, server->pointerPressTime());
         if (pressed)
             duringPress.append(answer);
         else
@@ -140,6 +143,10 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
     // stays held until the drag took the selection and the detector had the time to judge it.
     EXPECT_TRUE(test::pumpUntil([&] { return pasteboard->changeCount() > before; }, 20000))
         << "the drag took the XdndSelection";
+    // However late the press reached us, the drag is placed after it.
+    ASSERT_TRUE(pressTime);
+    EXPECT_EQ(pasteboard->changeCountAt(*pressTime), before);
+    EXPECT_EQ(pasteboard->changeCountAt(*pressTime + 60000), pasteboard->changeCount());
     // The pointer keeps moving, as a hand does: no raw motion reaches us under the source's
     // grab, so the moves come from the display server asking where the pointer is.
     std::unique_ptr<QProcess> moving;

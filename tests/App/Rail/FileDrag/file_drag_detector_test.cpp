@@ -92,5 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
                       {T::leftMouseDragged, 5, false, false}}}),
     [](const auto& info) { return info.param.name; });
 
+// The drag that follows a press can reach the pasteboard before the press reaches the
+// detector; the display server's clock says which came first.
+struct LatePressCase {
+    const char* name;
+    std::uint32_t changedAt;
+    bool isDrag;
+};
+
+class LatePress : public ::testing::TestWithParam<LatePressCase> {};
+
+TEST_P(LatePress, TheChangeIsPlacedByTheDisplayServersClock)
+{
+    FakeDragPasteboard pasteboard;
+    FileDragDetector detector(pasteboard);
+    pasteboard.beginDrag(false, 40); // an earlier drag
+    pasteboard.beginDrag(true, GetParam().changedAt);
+    EXPECT_FALSE(detector.update(T::leftMouseDown, 1, false, 100));
+    EXPECT_EQ(detector.update(T::leftMouseDragged, 1, false), GetParam().isDrag);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileDrag, LatePress,
+                         ::testing::Values(LatePressCase{"AfterThePress", 120, true},
+                                           LatePressCase{"InThePressMillisecond", 100, true},
+                                           LatePressCase{"BeforeThePress", 90, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace korvel
