@@ -202,7 +202,7 @@ void FileTrayDragView::startDrag(const QList<QUrl>& urls)
 {
     QQuickWindow* scene = window();
     const double ratio = scene ? scene->effectiveDevicePixelRatio() : 1;
-    // The drag lives on the window: the row may go away while the drag runs.
+    // The drag lives on the window: the row may go away while the drag or its transfer runs.
     auto* drag = new QDrag(scene ? static_cast<QObject*>(scene) : static_cast<QObject*>(this));
     drag->setMimeData(fileTrayDragData(urls));
     const QPixmap picture = fileTrayDragPixmap(urls, ratio);
@@ -212,8 +212,9 @@ void FileTrayDragView::startDrag(const QList<QUrl>& urls)
     const QPoint begin = scene ? scene->mapToGlobal(m_pressScenePosition.toPoint()) : QCursor::pos();
     QPointer<FileTrayDragView> alive(this);
     QPointer<QQuickWindow> host(scene);
+    // Not deleted here: another application asks for the files after exec() returns, and Qt
+    // deletes the drag once that transfer has ended (or deletes it at once where nothing can).
     const Qt::DropAction action = drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
 
     const QPointF end = QCursor::pos();
     // Nothing took the files: their picture goes back to where the drag began.

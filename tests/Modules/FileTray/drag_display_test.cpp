@@ -68,10 +68,11 @@ protected:
         if (!(event->buttons() & Qt::LeftButton) || dragging)
             return;
         dragging = true;
+        // Qt's X11 drag owns the QDrag once exec() returns: the drop's data is asked of it
+        // after that, and it deletes the drag when the drop's transfer has ended.
         auto* drag = new QDrag(this);
         drag->setMimeData(make());
         drag->exec(Qt::CopyAction);
-        drag->deleteLater();
         dragging = false;
     }
     bool dragging = false;
@@ -309,6 +310,27 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
     test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; });
 }
 
+// Another application that takes drops: this program, asked through the environment to
+// show the drop window and say what it received.
+TEST(FileTrayDragOutOnX11, DropTargetProcess)
+{
+    if (qgetenv("KORVEL_DRAG_SOURCE") != "DropTarget")
+        GTEST_SKIP() << "only as the drop target of another test";
+    DropWindow target;
+    target.setGeometry(450, 380, 300, 300);
+    target.show();
+    ASSERT_TRUE(test::pumpUntil([&] { return target.isExposed(); }));
+    fputs("target ready\n", stdout);
+    fflush(stdout);
+    ASSERT_TRUE(test::pumpUntil([&] { return target.performed != Qt::IgnoreAction; }, 30000));
+    QByteArrayList urls;
+    for (const QUrl& url : target.urls)
+        urls << url.toEncoded();
+    printf("dropped %s offered %d performed %d\n", urls.join(' ').constData(), int(target.offered),
+           int(target.performed));
+    fflush(stdout);
+}
+
 TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
 {
     if (!qEnvironmentVariableIsEmpty("KORVEL_DRAG_SOURCE"))
@@ -327,21 +349,28 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
     QObject::connect(&row, &FileTrayDragView::dragEnded, [&] { ++ended; });
     host.show();
 
-    DropWindow target;
-    target.setGeometry(450, 380, 300, 300);
-    target.show();
-    ASSERT_TRUE(test::pumpUntil([&] { return host.isExposed() && target.isExposed(); }));
+    // The files go to another process, so they cross the X server as a drop's data does.
+    QProcess target;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KORVEL_DRAG_SOURCE"), QStringLiteral("DropTarget"));
+    target.setProcessEnvironment(environment);
+    target.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=FileTrayDragOutOnX11.DropTargetProcess")});
+    QByteArray said;
+    const auto hears = [&](const char* words) { return (said += target.readAllStandardOutput()).contains(words); };
+    ASSERT_TRUE(test::pumpUntil([&] { return host.isExposed() && hears("target ready"); }, 20000));
 
     // From the row to the drop window.
     const auto xdotool = drive(dragFromTheRow(500) << QStringLiteral("sleep") << QStringLiteral("0.3"));
     ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
     ASSERT_TRUE(test::pumpUntil([&] { return !host.ends.isEmpty(); }, 15000)); // seconds on a busy machine
-    test::pumpFor(200);
+    EXPECT_TRUE(test::pumpUntil([&] { return hears(" performed "); }, 15000)) << said.constData();
+    target.waitForFinished();
 
-    EXPECT_EQ(target.urls, (QList<QUrl>{QUrl(QStringLiteral("file:///tmp/tray/a.txt")),
-                                       QUrl(QStringLiteral("file:///tmp/tray/b%20c.png"))}));
-    EXPECT_EQ(target.offered, Qt::DropActions(Qt::CopyAction));
-    EXPECT_EQ(target.performed, Qt::CopyAction);
+    EXPECT_TRUE(said.contains("\ndropped file:///tmp/tray/a.txt file:///tmp/tray/b%20c.png offered "
+                              + QByteArray::number(int(Qt::CopyAction)) + " performed "
+                              + QByteArray::number(int(Qt::CopyAction)) + "\n"))
+        << said.constData();
     EXPECT_EQ(host.ends.size(), 1);
     EXPECT_EQ(ended, 1);
     EXPECT_NEAR(host.ends.front().x(), 600, 2);
