@@ -12,7 +12,9 @@ Item {
     property real fontSize: 9
     property color color: "white"
 
-    property string displayed: character
+    // Set, not bound: a changed character is shown only as it rolls in.
+    property string displayed
+    Component.onCompleted: displayed = character
     property string leaving: ""
     property int direction: 1
     // 0 at rest; runs from 1 to 0 while the new character arrives.
@@ -33,7 +35,8 @@ Item {
         previousValue = value
         if (character === displayed)
             return
-        if (Tokens.reducesMotion) {
+        // A place that comes or goes with the text's length shows at once, as new places do.
+        if (Tokens.reducesMotion || character.length === 0 || displayed.length === 0) {
             displayed = character
             return
         }
