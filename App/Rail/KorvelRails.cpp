@@ -45,6 +45,9 @@ KorvelRails::~KorvelRails()
     m_server.setPointerHandler(nullptr);
     m_server.setScreensChangedHandler(nullptr);
     closeAll();
+    // What the rails closed goes with them, before the model and the server it refers to.
+    for (const QPointer<KorvelRailController>& closing : m_closing)
+        delete closing.data();
 }
 
 KorvelRailController* KorvelRails::rail(const QString& key) const
@@ -130,6 +133,8 @@ void KorvelRails::closeRail(const QString& key)
         emit pasteInterrupted();
     controller->close();
     // The controller may be the caller of this reconciliation; it goes once the stack unwinds.
+    std::erase_if(m_closing, [](const QPointer<KorvelRailController>& closing) { return closing.isNull(); });
+    m_closing.emplace_back(controller.get());
     controller.release()->deleteLater();
 }
 

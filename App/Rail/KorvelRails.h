@@ -9,11 +9,13 @@
 #include "Platform/DisplayServer/DisplayServer.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -127,6 +129,7 @@ private:
     KorvelRailController::Environment m_environment;
     Answers m_answers;
     std::map<QString, std::unique_ptr<KorvelRailController>> m_rails;
+    std::vector<QPointer<KorvelRailController>> m_closing; // closed, deleted on a later turn
     std::map<QString, DisplayScreen> m_screens;
     std::optional<QString> m_lastInteractionID;
     std::optional<QString> m_activityRailID;

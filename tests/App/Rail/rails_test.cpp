@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 namespace korvel {
 namespace {
 
@@ -78,6 +80,7 @@ TEST(KorvelRails, Reconciliation)
     f.preferences().update([](auto& v) { v.enabledIDs.insert("clipboard"); });
     a->beginClipboardInteraction();
     test::FakePanel& panelA = f.panel("A");
+    const QPointer<KorvelRailState> closedState(&a->state());
     f.server.connected.removeFirst();
     f.rails->refreshDisplays(false);
     EXPECT_EQ(f.keys(), QStringList{"B"});
@@ -89,6 +92,12 @@ TEST(KorvelRails, Reconciliation)
     EXPECT_TRUE(f.keys().isEmpty());
     EXPECT_FALSE(f.rails->showKorvel());
     EXPECT_FALSE(f.rails->togglePin());
+
+    // A closed rail goes on a later turn, but never after the rails: the preference change
+    // above is still on its way to it, and the model it reads goes with the rails' owner.
+    ASSERT_TRUE(closedState);
+    f.rails.reset();
+    EXPECT_FALSE(closedState);
 }
 
 TEST(KorvelRails, PinnedStateIsStoredAndRecreatesThePinnedRail)
