@@ -2,6 +2,7 @@
 // Tags asynchronous work with a revision so that a completion arriving after newer
 // work started is recognised as stale and dropped.
 
+#include <atomic>
 #include <cstdint>
 
 namespace korvel {
@@ -15,6 +16,19 @@ public:
 
 private:
     Revision m_current = 0;
+};
+
+// The newest of a series of requests, advanced on the thread that makes them and read on
+// the worker that serves them too, so a job for a request that is no longer the newest can
+// skip its work. Advancing with no request behind it supersedes every one made so far.
+class LatestRequest {
+public:
+    using Revision = RevisionCounter::Revision;
+    Revision advance() { return m_latest.fetch_add(1) + 1; }
+    bool isLatest(Revision revision) const { return m_latest.load() == revision; }
+
+private:
+    std::atomic<Revision> m_latest{0};
 };
 
 } // namespace korvel

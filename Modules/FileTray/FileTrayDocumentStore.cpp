@@ -161,13 +161,12 @@ FileTrayDocumentStore::~FileTrayDocumentStore()
 
 void FileTrayDocumentStore::post(Edit edit)
 {
-    const quint64 generation = ++m_generation;
-    m_latestGeneration.store(generation);
+    const quint64 generation = m_requests.advance();
     ++m_jobsInFlight;
     m_worker.run(
         [this, edit = std::move(edit), generation] {
             return runJob(*m_document, edit, generation, [this, generation] {
-                return m_latestGeneration.load() == generation;
+                return m_requests.isLatest(generation);
             });
         },
         this,
@@ -207,7 +206,7 @@ FileTrayDocumentStore::Result FileTrayDocumentStore::runJob(Document& document, 
 void FileTrayDocumentStore::apply(Result result)
 {
     m_canWrite = m_canWrite && result.canWrite;
-    if (result.generation == m_generation) {
+    if (m_requests.isLatest(result.generation)) {
         const bool changed = result.files != m_files;
         m_files = std::move(result.files);
         m_rowData = std::move(result.rows);

@@ -7,6 +7,7 @@
 // imports, in the order asked for. Its list is the tray; the main thread keeps a copy that a
 // removal changes at once and that takes the worker's list when the latest request is answered.
 
+#include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "Modules/FileTray/FileTrayModel.h"
 #include "Modules/FileTray/FileTrayStore.h"
@@ -18,7 +19,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -132,12 +132,11 @@ private:
     bool m_canWrite = true;
     bool m_isLoading = true;
     int m_jobsInFlight = 0;
-    quint64 m_generation = 0; // of the latest request
+    LatestRequest m_requests; // the worker skips what a newer request does again
     QString m_persistencePath;
     QString m_importsPath;
-    // Only the worker touches these two; the worker ends before they go.
+    // Only the worker touches it; the worker ends before it goes.
     std::unique_ptr<Document> m_document;
-    std::atomic<quint64> m_latestGeneration{0};
     SerialWorker m_worker{QStringLiteral("app.korvel.file-tray")};
 };
 

@@ -175,7 +175,6 @@ void NotesStore::apply(QList<Note>& notes, const Change& change)
 void NotesStore::post(Change change)
 {
     change.revision = m_changes.advance();
-    m_latestChange.store(change.revision);
     if (change.kind != Change::Kind::rewrite) {
         QList<Note> notes = m_notes;
         apply(notes, change);
@@ -202,7 +201,7 @@ NotesStore::Written NotesStore::write(const Change& change)
     if (change.kind == Change::Kind::edit) {
         m_document = notes;
         m_documentUnsaved = true;
-        if (change.revision != m_latestChange.load())
+        if (!m_changes.isLatest(change.revision))
             return result; // a newer change writes this one too
     }
     result.failure = writeNotes(m_path, notes, m_createsPrivateFolder);
@@ -234,7 +233,7 @@ void NotesStore::written(Outcome<Written> outcome)
         return; // the document could not be read: the list stays empty, the error says why
     if (result.list)
         showWorkerList(std::move(*result.list));
-    if (!m_changes.isCurrent(result.revision))
+    if (!m_changes.isLatest(result.revision))
         return; // a newer change's answer decides
     setError(result.failure.isEmpty() ? QString() : saveErrorText(result.failure));
     setHasUnsavedChanges(result.unsaved);

@@ -19,7 +19,6 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
-#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -141,12 +140,13 @@ private:
     bool m_isLoading = true;
     bool m_canWrite = true;
     std::deque<Change> m_pending; // posted, not yet answered
-    RevisionCounter m_changes;    // only the newest change's answer sets the error and unsaved state
+    // Only the newest change's answer sets the error and unsaved state; the worker skips
+    // writing an edit a newer change writes too.
+    LatestRequest m_changes;
     // Only the worker touches these; it ends before they go.
     QList<Note> m_document;
     bool m_documentWritable = false;
     bool m_documentUnsaved = false;
-    std::atomic<RevisionCounter::Revision> m_latestChange{0};
     SerialWorker m_worker{QStringLiteral("notes")};
 };
 

@@ -205,8 +205,7 @@ void VoiceRecorderLibrary::updateIndex(IndexChange change, const QString& failur
 
 void VoiceRecorderLibrary::refreshSearch()
 {
-    const quint64 generation = ++m_searchGeneration;
-    m_latestSearch.store(generation);
+    const quint64 generation = m_searches.advance();
     const QString query = m_query.trimmed();
     if (query.isEmpty() || m_isLoading || !m_hasDatabase) {
         if (query.isEmpty())
@@ -227,7 +226,7 @@ void VoiceRecorderLibrary::refreshSearch()
         [this, query, generation] {
             Hits hits;
             // A newer query will search again.
-            if (generation != m_latestSearch.load())
+            if (!m_searches.isLatest(generation))
                 return hits;
             try {
                 for (const TranscriptSearchResult& result : m_database->searchTranscripts(query, INT_MAX))
@@ -240,7 +239,7 @@ void VoiceRecorderLibrary::refreshSearch()
         this,
         [this, query, generation](Outcome<Hits> outcome) {
             --m_jobsInFlight;
-            if (generation != m_searchGeneration)
+            if (!m_searches.isLatest(generation))
                 return;
             Hits hits;
             if (outcome.ok())

@@ -12,6 +12,7 @@
 #include "Core/Cancellation.h"
 #include "Core/Clock.h"
 #include "Core/Outcome.h"
+#include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 
 #include <QObject>
@@ -19,7 +20,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,8 +108,7 @@ private:
     std::vector<RecorderRecording> m_filteredRecordings;
     QString m_query;
     QString m_libraryError;
-    quint64 m_searchGeneration = 0;
-    std::atomic<quint64> m_latestSearch{0}; // read by the index worker
+    LatestRequest m_searches; // the index worker skips a search a newer one replaced
     bool m_isSearching = false;
     int m_jobsInFlight = 0;
     // Only the index worker touches the database; the workers end before it goes.

@@ -130,7 +130,7 @@ LocalRemindersStore::LocalRemindersStore(RemindersStoreParts parts, QObject* par
 LocalRemindersStore::~LocalRemindersStore()
 {
     // Fetches not yet started are skipped; writes already asked for are not lost.
-    m_latestFetch.store(0);
+    m_fetches.advance();
     m_worker.waitUntilIdle();
     m_watchThread.quit();
     m_watchThread.wait();
@@ -256,9 +256,7 @@ void LocalRemindersStore::chooseFolder(std::function<void(bool chosen)> then)
 
 std::uint64_t LocalRemindersStore::supersedeFetches()
 {
-    const std::uint64_t generation = ++m_fetchGeneration;
-    m_latestFetch.store(generation);
-    return generation;
+    return m_fetches.advance();
 }
 
 void LocalRemindersStore::reload()
@@ -269,7 +267,7 @@ void LocalRemindersStore::reload()
     m_worker.post([this, self, root = rootPath(), zone = m_parts.zone, scan = m_parts.scan,
                    isWritable = m_parts.isWritable, generation] {
         // A newer fetch reads the folder again.
-        if (m_latestFetch.load() != generation)
+        if (!m_fetches.isLatest(generation))
             return;
         const CalendarAccess access = vdirAccess(root);
         std::vector<ReminderList> lists;
@@ -279,7 +277,7 @@ void LocalRemindersStore::reload()
             if (self)
                 self->listsAnswered(generation, access, std::move(lists));
         });
-        if (access != CalendarAccess::fullAccess || m_latestFetch.load() != generation)
+        if (access != CalendarAccess::fullAccess || !m_fetches.isLatest(generation))
             return;
         auto fetched = std::make_shared<std::optional<Fetched>>();
         try {
@@ -307,7 +305,7 @@ void LocalRemindersStore::reload()
 void LocalRemindersStore::listsAnswered(std::uint64_t generation, CalendarAccess access,
                                         std::vector<ReminderList> lists)
 {
-    if (generation != m_fetchGeneration)
+    if (!m_fetches.isLatest(generation))
         return;
     if (access != CalendarAccess::fullAccess) {
         applyNoAccess(access);
@@ -325,7 +323,7 @@ void LocalRemindersStore::listsAnswered(std::uint64_t generation, CalendarAccess
 
 void LocalRemindersStore::fetchAnswered(std::uint64_t generation, std::optional<Fetched> fetched)
 {
-    if (generation != m_fetchGeneration || m_state != RemindersConnectionState::connected)
+    if (!m_fetches.isLatest(generation) || m_state != RemindersConnectionState::connected)
         return;
     if (!fetched) {
         m_reminders.clear();

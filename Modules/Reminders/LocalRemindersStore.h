@@ -11,6 +11,7 @@
 // Access: undecided until a folder is chosen ("remindersFolder", else the calendar folder),
 // full while that folder is readable, denied when it is missing or unreadable.
 
+#include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
 #include "Modules/Reminders/RemindersStore.h"
@@ -23,7 +24,6 @@
 #include <QThread>
 #include <QTimeZone>
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,14 +124,13 @@ private:
     std::set<QString> m_linkedIDs;
     // Every item of the last scan, completed ones included, by identifier.
     std::map<QString, TodoItem> m_index;
-    std::uint64_t m_fetchGeneration = 0;
     QThread m_watchThread;
     VdirWatcher* m_watcher = nullptr; // lives on m_watchThread, which deletes it as it ends
     QString m_watchedRoot;
     bool m_refreshPosted = false;
     int m_writesInFlight = 0;
     // The generation of the latest fetch, read by the worker to skip superseded ones.
-    std::atomic<std::uint64_t> m_latestFetch{0};
+    LatestRequest m_fetches; // a newer fetch reads the folder again
     // Last: it ends before the members its jobs read.
     SerialWorker m_worker{QStringLiteral("Reminders files")};
 };
