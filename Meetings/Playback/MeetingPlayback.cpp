@@ -34,9 +34,14 @@ QString meetingPlaybackUnavailableTracksWarning()
                                        "Some meeting audio is unavailable. Playing the tracks that could be opened.");
 }
 
-struct MeetingPlayback::Preparation {
-    std::shared_ptr<MeetingPlaybackMixer> mixer;
+// The mixer and the stream that reads from it; the stream goes first.
+struct MeetingPlayback::Sound {
+    std::unique_ptr<MeetingPlaybackMixer> mixer;
     std::unique_ptr<AudioPlaybackStream> stream;
+};
+
+struct MeetingPlayback::Preparation {
+    std::shared_ptr<Sound> sound;
     double duration = 0;
     int skippedTracks = 0;
 };
@@ -85,8 +90,10 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
         if (opened.empty())
             throw unreadableAudio();
         try {
-            preparation->mixer = std::make_shared<MeetingPlaybackMixer>(std::move(opened), output.outputRate());
-            preparation->stream = output.open(preparation->mixer->outputRate(), 1, *preparation->mixer);
+            auto sound = std::make_shared<Sound>();
+            sound->mixer = std::make_unique<MeetingPlaybackMixer>(std::move(opened), output.outputRate());
+            sound->stream = output.open(sound->mixer->outputRate(), 1, *sound->mixer);
+            preparation->sound = std::move(sound);
         } catch (const AudioPlaybackFailure& failure) {
             throw KorvelError(failure.message());
         }
@@ -106,8 +113,7 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
                          result = Outcome<void>::failure(outcome.error());
                      } else {
                          Preparation& prepared = *outcome.get();
-                         m_mixer = std::move(prepared.mixer);
-                         m_stream = std::move(prepared.stream);
+                         m_sound = std::move(prepared.sound);
                          m_duration = prepared.duration;
                          m_position = 0;
                          if (prepared.skippedTracks > 0)
@@ -115,6 +121,9 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
                          else
                              m_warningMessage.reset();
                      }
+                     // A stream prepared too late is closed where it was opened.
+                     if (outcome.ok())
+                         release(std::move(outcome.get()->sound));
                      if (caller && completion)
                          completion(std::move(result));
                  });
@@ -125,14 +134,25 @@ double MeetingPlayback::clamped(double time) const
     return std::isfinite(time) ? std::clamp(time, 0.0, m_duration) : 0.0;
 }
 
+void MeetingPlayback::setActive(bool active)
+{
+    m_worker.post([sound = m_sound, active] { sound->stream->setActive(active); });
+}
+
+void MeetingPlayback::release(std::shared_ptr<Sound> sound)
+{
+    if (sound)
+        m_worker.post([sound = std::move(sound)]() mutable { sound.reset(); });
+}
+
 void MeetingPlayback::play(double from)
 {
-    if (!m_mixer)
+    if (!m_sound)
         return;
     m_position = clamped(from);
     m_startedAt = m_clock.now() + hostTimeForSeconds(kLeadIn);
-    m_mixer->start(m_position, kLeadIn);
-    m_stream->setActive(true);
+    m_sound->mixer->start(m_position, kLeadIn);
+    setActive(true);
 }
 
 double MeetingPlayback::time() const
@@ -149,9 +169,9 @@ void MeetingPlayback::pause()
 {
     m_position = time();
     m_startedAt.reset();
-    if (m_mixer) {
-        m_mixer->halt();
-        m_stream->setActive(false);
+    if (m_sound) {
+        m_sound->mixer->halt();
+        setActive(false);
     }
 }
 
@@ -168,8 +188,7 @@ void MeetingPlayback::stop()
         m_preparation->cancel();
         m_preparation.reset();
     }
-    m_stream.reset();
-    m_mixer.reset();
+    release(std::move(m_sound));
     m_startedAt.reset();
     m_position = 0;
     m_duration = 0;

@@ -2,8 +2,10 @@
 // Plays a recorded meeting: all its tracks at once through one output stream, each
 // shifted by its offset so both voices line up as they did in the call. The tracks are
 // opened on a worker; a newer prepare() or a stop() makes an older preparation fail with
-// Cancelled. `time` comes from the host clock, never from the stream, so it never runs
-// backwards and never passes `duration`. Used on the main thread.
+// Cancelled. Starting, halting and closing the output stream wait for the output's own
+// thread, so they are handed to that worker in order and every call returns at once.
+// `time` comes from the host clock, never from the stream, so it never runs backwards and
+// never passes `duration`. Used on the main thread.
 
 #include "Core/Cancellation.h"
 #include "Core/Outcome.h"
@@ -59,19 +61,23 @@ public:
 
     double time() const;
     // Tracks are ready to play: a preparation succeeded and nothing stopped it since.
-    bool isPrepared() const { return m_mixer != nullptr; }
+    bool isPrepared() const { return m_sound != nullptr; }
     double duration() const { return m_duration; }
     bool isPlaying() const { return m_startedAt.has_value(); }
     const std::optional<QString>& warningMessage() const { return m_warningMessage; }
 
 private:
+    struct Sound;
     struct Preparation;
     double clamped(double time) const;
+    // Starts or halts the stream on the worker.
+    void setActive(bool active);
+    // Closes the stream and its files on the worker.
+    void release(std::shared_ptr<Sound> sound);
 
     AudioPlaybackOutput& m_output;
     const HostClock& m_clock;
-    std::shared_ptr<MeetingPlaybackMixer> m_mixer;
-    std::unique_ptr<AudioPlaybackStream> m_stream; // after the mixer it reads from, so it goes first
+    std::shared_ptr<Sound> m_sound; // shared with the worker's jobs, which close it last
     std::optional<CancellationSource> m_preparation;
     std::uint64_t m_generation = 0;
     std::optional<HostTime> m_startedAt;

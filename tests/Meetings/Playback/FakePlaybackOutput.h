@@ -1,8 +1,10 @@
 #pragma once
-// An output the test pulls by hand: it renders the open stream's source on request.
+// An output the test pulls by hand: it renders the open stream's source on request. The
+// stream may be started, halted and closed on another thread than the test's.
 
 #include "Platform/AudioPlayback/AudioPlaybackOutput.h"
 
+#include <atomic>
 #include <vector>
 
 namespace korvel::test {
@@ -20,13 +22,17 @@ public:
     }
 
     bool hasStream() const { return m_stream != nullptr; }
-    bool active() const { return m_stream && m_stream->active; }
+    bool active() const
+    {
+        const Stream* stream = m_stream;
+        return stream && stream->active;
+    }
     // The next `frames` frames of the open stream, as the server would take them.
     std::vector<float> pull(std::size_t frames)
     {
         std::vector<float> samples(frames, -1.0f);
-        if (m_stream)
-            m_stream->source.render(samples.data(), frames);
+        if (Stream* stream = m_stream)
+            stream->source.render(samples.data(), frames);
         return samples;
     }
 
@@ -38,16 +44,16 @@ private:
         }
         ~Stream() override
         {
-            if (owner.m_stream == this)
-                owner.m_stream = nullptr;
+            Stream* self = this;
+            owner.m_stream.compare_exchange_strong(self, nullptr);
         }
         void setActive(bool value) override { active = value; }
         FakePlaybackOutput& owner;
         AudioPlaybackSource& source;
-        bool active = false;
+        std::atomic<bool> active = false;
     };
     double m_rate;
-    Stream* m_stream = nullptr;
+    std::atomic<Stream*> m_stream = nullptr;
 };
 
 } // namespace korvel::test

@@ -1,8 +1,9 @@
 // Plays generated tracks through the test services' PulseAudio server and records the
-// default sink's monitor.
+// default sink's monitor; the controls while another thread holds the server loop.
 
 #include "Meetings/Playback/MeetingPlayback.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 #include "tests/Meetings/Capture/CaptureAwait.h"
 #include "tests/Meetings/Capture/CaptureFixtures.h"
 
@@ -12,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <numbers>
+#include <thread>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -77,6 +82,48 @@ private:
     QProcess m_recorder;
 };
 
+// Holds the server loop's lock on a thread of its own, as a slow read in a stream's write
+// callback does, until release(); after ten seconds it lets go by itself, so a call that
+// waits for the lock comes back late instead of never.
+class LoopHold {
+public:
+    explicit LoopHold(std::shared_ptr<PulseContext> pulse) : m_pulse(std::move(pulse))
+    {
+        std::promise<void> held;
+        std::future<void> taken = held.get_future();
+        m_thread = std::thread([this, held = std::move(held)]() mutable {
+            PulseContext::Lock lock(*m_pulse);
+            held.set_value();
+            std::unique_lock guard(m_mutex);
+            m_released.wait_for(guard, std::chrono::seconds(10), [this] { return m_releasing; });
+            m_lapsed = !m_releasing;
+        });
+        taken.wait();
+    }
+    ~LoopHold() { release(); }
+    // Lets go; false when the hold had already lapsed.
+    bool release()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard guard(m_mutex);
+                m_releasing = true;
+            }
+            m_released.notify_one();
+            m_thread.join();
+        }
+        return !m_lapsed;
+    }
+
+private:
+    std::shared_ptr<PulseContext> m_pulse;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_releasing = false; // guarded by m_mutex
+    bool m_lapsed = false;
+    std::thread m_thread;
+};
+
 class PlaybackOnPulseTest : public ::testing::Test {
 protected:
     PlaybackOnPulseTest()
@@ -90,7 +137,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    PulseAudioPlaybackOutput output;
+    std::shared_ptr<PulseConnection> connection = std::make_shared<PulseConnection>();
+    PulseAudioPlaybackOutput output{connection};
     MeetingPlayback playback{output};
 };
 
@@ -114,6 +162,33 @@ TEST_F(PlaybackOnPulseTest, AMissingTrackIsWarnedAboutAndTheOtherPlays)
     EXPECT_TRUE(pumpUntil([&] { return recording.hears(1000); }, 6000));
     EXPECT_FALSE(recording.hears(440));
     playback.stop();
+}
+
+TEST_F(PlaybackOnPulseTest, TheControlsReturnWhileTheServerLoopIsHeld)
+{
+    MonitorRecording recording;
+    ASSERT_TRUE(prepare({{m_dir.filePath("microphone.caf"), 0}, {m_dir.filePath("system.caf"), 0}}).ok());
+    const std::shared_ptr<PulseContext> pulse = connection->context();
+    {
+        LoopHold hold(pulse);
+        playback.play(0);
+        playback.pause();
+        playback.seek(3);
+        EXPECT_EQ(playback.time(), 3);
+        playback.play(playback.time());
+        EXPECT_TRUE(playback.isPlaying());
+        EXPECT_TRUE(hold.release()) << "a control waited for the server loop";
+    }
+    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440) && recording.hears(1000); }, 6000))
+        << "what the controls asked for while the loop was held happens once it is free";
+    {
+        LoopHold hold(pulse);
+        playback.pause();
+        playback.stop();
+        EXPECT_FALSE(playback.isPrepared());
+        EXPECT_TRUE(hold.release()) << "stopping waited for the server loop";
+    }
+    EXPECT_TRUE(pumpUntil([&] { return !recording.hears(440) && !recording.hears(1000); }, 6000));
 }
 
 TEST_F(PlaybackOnPulseTest, WithBothTracksMissingPreparingFails)

@@ -102,7 +102,7 @@ TEST_F(MeetingPlaybackTest, EachTrackPlaysFromItsOffset)
         prepareMeeting(test.numberedMicrophone);
         EXPECT_EQ(playback.duration(), 60);
         playback.play(test.from);
-        EXPECT_TRUE(output.active());
+        EXPECT_TRUE(pumpUntil([&] { return output.active(); }));
         EXPECT_EQ(listen(output, 2000), test.heard);
     }
 }
@@ -119,7 +119,7 @@ TEST_F(MeetingPlaybackTest, TimeFollowsTheHostClockAndStopsAtTheDuration)
     const double paused = playback.time();
     clock.advance(1);
     EXPECT_EQ(playback.time(), paused);
-    EXPECT_FALSE(output.active());
+    EXPECT_TRUE(pumpUntil([&] { return !output.active(); }));
     EXPECT_EQ(output.pull(10), std::vector<float>(10, 0.0f)) << "silent while paused";
 
     playback.seek(30);
@@ -131,7 +131,7 @@ TEST_F(MeetingPlaybackTest, TimeFollowsTheHostClockAndStopsAtTheDuration)
 
     playback.stop();
     EXPECT_EQ(playback.time(), 0);
-    EXPECT_FALSE(output.hasStream());
+    EXPECT_TRUE(pumpUntil([&] { return !output.hasStream(); }));
     playback.play(5); // nothing prepared: nothing happens
     EXPECT_FALSE(playback.isPlaying());
 }
@@ -176,7 +176,7 @@ TEST_F(MeetingPlaybackTest, ANewerPrepareOrAStopOvertakesAnOlderOne)
     playback.stop();
     ASSERT_TRUE(pumpUntil([&] { return stopped.has_value(); }));
     EXPECT_TRUE(stopped->cancelled());
-    EXPECT_FALSE(output.hasStream());
+    EXPECT_TRUE(pumpUntil([&] { return !output.hasStream(); }));
     EXPECT_EQ(playback.duration(), 0);
 }
 

@@ -148,7 +148,7 @@ TEST_F(PlaybackTest, PlayPauseScrubResumeAndStartAgainAfterTheEnd)
 
     store->playback().play(meeting);
     EXPECT_FALSE(store->playback().isPlaying());
-    EXPECT_FALSE(sound->output.active());
+    EXPECT_TRUE(pumpUntil([&] { return !sound->output.active(); }));
     const double pausedAt = playhead();
     advance(1);
     EXPECT_EQ(playhead(), pausedAt);
@@ -193,7 +193,7 @@ TEST_F(PlaybackTest, APreparedMeetingIsPreparedAgainOnlyAfterAStop)
     store->playback().seek(meeting, 1, true);
     ASSERT_TRUE(sounding());
     store->playback().play(meeting);
-    ASSERT_FALSE(sound->output.active());
+    ASSERT_TRUE(pumpUntil([&] { return !sound->output.active(); }));
     store->playback().seek(meeting, 2, true);
     ASSERT_TRUE(sounding());
     EXPECT_EQ(sound->opened, 1);
@@ -202,7 +202,7 @@ TEST_F(PlaybackTest, APreparedMeetingIsPreparedAgainOnlyAfterAStop)
     EXPECT_TRUE(stopped());
     EXPECT_EQ(playhead(), 0);
     EXPECT_EQ(focus(), std::nullopt);
-    EXPECT_FALSE(sound->output.hasStream());
+    EXPECT_TRUE(pumpUntil([&] { return !sound->output.hasStream(); }));
 
     // A seek that does not play prepares as well.
     store->playback().seek(meeting, 2, false);
