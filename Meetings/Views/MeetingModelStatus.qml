@@ -82,7 +82,7 @@ Column {
         from: 0; to: 1
         value: status.barValue
         Accessible.name: qsTr("Meeting model download")
-        background: Rectangle { radius: 2; color: Tokens.separator }
+        background: Rectangle { radius: 2; color: Tokens.downloadTrack }
         contentItem: Item {
             Rectangle {
                 width: parent.width * status.barValue

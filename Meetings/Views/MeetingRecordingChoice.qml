@@ -29,7 +29,7 @@ Item {
         radius: 12
         color: Tokens.subtleFill
         border.width: 1
-        border.color: Tokens.chipFill
+        border.color: Tokens.choiceBorder
     }
 
     Column {

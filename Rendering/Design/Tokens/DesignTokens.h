@@ -53,8 +53,10 @@ class DesignTokens : public QObject {
     Q_PROPERTY(QColor selectedChoiceFill MEMBER m_selectedChoiceFill CONSTANT)
     Q_PROPERTY(QColor cardBorder MEMBER m_cardBorder CONSTANT)
     Q_PROPERTY(QColor panelBorder MEMBER m_panelBorder CONSTANT)
+    Q_PROPERTY(QColor choiceBorder MEMBER m_choiceBorder CONSTANT)
     Q_PROPERTY(QColor sliderTrack MEMBER m_sliderTrack CONSTANT)
     Q_PROPERTY(QColor mediaTrack MEMBER m_mediaTrack CONSTANT)
+    Q_PROPERTY(QColor downloadTrack MEMBER m_downloadTrack CONSTANT)
     Q_PROPERTY(QColor idleWaveform MEMBER m_idleWaveform CONSTANT)
     Q_PROPERTY(QColor pendingStep MEMBER m_pendingStep CONSTANT)
     Q_PROPERTY(QColor switchOffFill MEMBER m_switchOffFill CONSTANT)
@@ -229,8 +231,10 @@ private:
     QColor m_selectedChoiceFill = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.14f); // The selected choice of a small segmented control.
     QColor m_cardBorder = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.1f); // The edge of a dialog, a floating bar or a picture.
     QColor m_panelBorder = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.16f); // The edge of a welcome card or a bordered button.
+    QColor m_choiceBorder = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.06f); // The edge of a choice's card.
     QColor m_sliderTrack = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.12f); // A settings slider's groove.
     QColor m_mediaTrack = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.14f); // The media player's progress groove.
+    QColor m_downloadTrack = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.08f); // A download's progress groove.
     QColor m_idleWaveform = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.16f); // The recorder's waveform bars while nothing records.
     QColor m_pendingStep = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.13f); // A step of the welcome guide not reached yet.
     QColor m_switchOffFill = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.085f); // A switch's track when off.
