@@ -49,7 +49,7 @@ stop_korvel() {
 }
 
 run_time_ns() {
-  cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+  cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }' # %d stops at 2^31 in mawk
 }
 
 voluntary_switches() {
