@@ -10,6 +10,7 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
+#include "tests/support/NoFolderChooser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,14 +66,6 @@ const QString& root()
     return path;
 }
 
-class NoChooser final : public FolderChooser {
-public:
-    void chooseFolder(const QString&, const QString&, std::function<void(std::optional<QString>)> done) override
-    {
-        done(std::nullopt);
-    }
-};
-
 bool shows(const LocalCalendarStore& store, const QString& title)
 {
     return std::any_of(store.events().begin(), store.events().end(),
@@ -96,8 +89,8 @@ void storeStall(benchmark::State& state)
         starting.measure(
             [&] {
                 store = std::make_unique<LocalCalendarStore>(
-                    CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<NoChooser>(), nullptr,
-                                       defaults, clock, scheduler},
+                    CalendarStoreParts{std::make_unique<VdirCalendarSource>(),
+                                       std::make_unique<test::NoFolderChooser>(), nullptr, defaults, clock, scheduler},
                     clock.now());
             },
             [&] { return !store->isLoading() && !store->events().empty(); }, 300);
