@@ -29,6 +29,7 @@
 #include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/Calendar/CalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/AudioCapture/SystemAudioTap.h"
@@ -193,7 +194,7 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
         QTimeZone::systemTimeZone());
     // The calendar folder and the screens and session: sources that live with the controller.
     auto* sources = new QObject;
-    auto* folder = new VdirWatcher(sources);
+    auto* folder = new VdirWatchThread(QStringLiteral("Schedule watch"), sources);
     auto watchFolder = [folder, &defaults] {
         folder->watch(defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString()));
     };
@@ -204,7 +205,7 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
     });
     std::vector<ScheduledRecordingController::Trigger> triggers{
         [folder](QObject* receiver, std::function<void()> reload) {
-            return QObject::connect(folder, &VdirWatcher::changed, receiver, reload);
+            return QObject::connect(folder, &VdirWatchThread::changed, receiver, reload);
         },
         ScheduledRecordingController::wakeTrigger(m_services.sessionPresence(), sources)};
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -3,7 +3,8 @@
 // events, the next event of the coming 24 hours, calendar access and a pending request to
 // open one event. Read only; main thread only (other threads may read through `source()`).
 // The calendar files are read on a worker thread: each query's result arrives on a later turn
-// of the main loop, and one overtaken by a newer query of the same list is dropped.
+// of the main loop, and one overtaken by a newer query of the same list is dropped. The folder
+// watcher walks the folders on a thread of its own.
 //
 // Access: undecided until a folder is chosen ("calendarFolder"), full while that folder is
 // readable, denied when it is missing or unreadable. Refreshes follow the folder watcher, the
@@ -18,7 +19,7 @@
 #include "Modules/Calendar/CalendarStore.h"
 #include "Platform/Calendar/CalendarSource.h"
 #include "Platform/FileChooser/FolderChooser.h"
-#include "Platform/Calendar/VdirWatcher.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 
 #include <QDateTime>
@@ -147,7 +148,7 @@ private:
     std::optional<ReferenceDate> m_dayKnownUntil;
     std::optional<CalendarEvent> m_next;
     std::optional<CalendarEventFocus> m_focusRequest;
-    VdirWatcher m_watcher;
+    VdirWatchThread m_watch{QStringLiteral("Calendar watch")};
     TimerHandle m_midnight;
     std::unique_ptr<SystemSleepHandle> m_sleepWatch;
     bool m_refreshPosted = false;

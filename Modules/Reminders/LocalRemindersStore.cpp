@@ -114,12 +114,7 @@ struct LocalRemindersStore::Fetched {
 LocalRemindersStore::LocalRemindersStore(RemindersStoreParts parts, QObject* parent)
     : RemindersStore(parent), m_parts(std::move(parts))
 {
-    m_watcher = new VdirWatcher;
-    m_watcher->moveToThread(&m_watchThread);
-    QObject::connect(&m_watchThread, &QThread::finished, m_watcher, &QObject::deleteLater);
-    QObject::connect(m_watcher, &VdirWatcher::changed, this, &LocalRemindersStore::scheduleRefresh);
-    m_watchThread.setObjectName(QStringLiteral("Reminders watch"));
-    m_watchThread.start();
+    QObject::connect(&m_watch, &VdirWatchThread::changed, this, &LocalRemindersStore::scheduleRefresh);
     refreshAuthorizationAndReminders();
     QObject::connect(&m_parts.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kRemindersFolderKey) || key == QLatin1String(kCalendarFolderKey))
@@ -132,8 +127,6 @@ LocalRemindersStore::~LocalRemindersStore()
     // Fetches not yet started are skipped; writes already asked for are not lost.
     m_fetches.advance();
     m_worker.waitUntilIdle();
-    m_watchThread.quit();
-    m_watchThread.wait();
 }
 
 QString LocalRemindersStore::notLoadedMessage() { return QCoreApplication::translate("RemindersStore", "Could not load reminders. Try refreshing."); }
@@ -181,11 +174,8 @@ void LocalRemindersStore::refreshAuthorizationAndReminders()
     const QString root = rootPath();
     if (root != m_watchedRoot) {
         m_watchedRoot = root;
-        // Ahead of the fetch on the worker: the folders are watched before their reminders show.
-        m_worker.post([watcher = m_watcher, root] {
-            QMetaObject::invokeMethod(
-                watcher, [watcher, root] { watcher->watch(root); }, Qt::BlockingQueuedConnection);
-        });
+        // The fetch on the worker reads the folders once they are watched.
+        m_watch.watch(root, &m_worker);
     }
     // Undecided needs no look at the disk; the worker finds out the rest.
     if (root.isEmpty())

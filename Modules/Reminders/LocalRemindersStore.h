@@ -18,10 +18,9 @@
 #include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/Calendar/VdirFolders.h"
 #include "Platform/Calendar/VdirTodos.h"
-#include "Platform/Calendar/VdirWatcher.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 
 #include <QDateTime>
-#include <QThread>
 #include <QTimeZone>
 
 #include <functional>
@@ -124,8 +123,7 @@ private:
     std::set<QString> m_linkedIDs;
     // Every item of the last scan, completed ones included, by identifier.
     std::map<QString, TodoItem> m_index;
-    QThread m_watchThread;
-    VdirWatcher* m_watcher = nullptr; // lives on m_watchThread, which deletes it as it ends
+    VdirWatchThread m_watch{QStringLiteral("Reminders watch")};
     QString m_watchedRoot;
     bool m_refreshPosted = false;
     int m_writesInFlight = 0;

@@ -31,6 +31,23 @@ bool isFifo(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+void replaceFifo(const QString& path, const QByteArray& contents)
+{
+    const QByteArray fifo = QFile::encodeName(path);
+    // A reader and writer of its own lets every open of the FIFO return at once while it is held.
+    const int held = ::open(fifo.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0) << std::strerror(errno);
+    const QString replacement = path + QStringLiteral(".replacement");
+    QFile file(replacement);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    file.close();
+    const bool renamed = written && ::rename(QFile::encodeName(replacement).constData(), fifo.constData()) == 0;
+    // Opens that found the FIFO before the rename reach it well within this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(held);
+    ASSERT_TRUE(renamed) << std::strerror(errno);
+}
+
 bool readsWithoutWaiting(const QString& fifoPath, const std::function<void()>& read)
 {
     std::mutex mutex;

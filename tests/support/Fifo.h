@@ -1,6 +1,7 @@
 #pragma once
 // A FIFO where a data file belongs, and a guard for reads that must not wait on it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,10 @@ void makeFifo(const QString& path);
 
 // True when a FIFO is still at `path`.
 bool isFifo(const QString& path);
+
+// Puts a regular file holding `contents` in place of the FIFO at `path`. Opens waiting on the
+// FIFO, and any that found it just before, return and read its end.
+void replaceFifo(const QString& path, const QByteArray& contents);
 
 // Runs `read` on this thread and answers whether it returned on its own. A read still
 // waiting on the FIFO at `fifoPath` after ten seconds is released by a writer that opens

@@ -2,6 +2,7 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "tests/Modules/Calendar/CalendarTestParts.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,31 @@ TEST_F(CalendarStoreTest, AFileWrittenElsewhereArrivesThroughTheWatcher)
     timed("first", "First, moved on", berlinTime(2026, 3, 10, 9), 30);
     EXPECT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("First, moved on")); }, 3000))
         << titles().join(u'|').toStdString();
+}
+
+// A calendar whose "displayname" is a FIFO holds every walk of the folders in it.
+TEST_F(CalendarStoreTest, AWalkOfTheFoldersHeldOnOneOfThemHoldsNoCallOnTheMainThread)
+{
+    timed("first", "First", berlinTime(2026, 3, 10, 9), 30);
+    timed("twelfth", "On the 12th", berlinTime(2026, 3, 12, 9), 30);
+    const QString held = root + QStringLiteral("/held/displayname");
+    makeFifo(held);
+    EXPECT_TRUE(readsWithoutWaiting(held, [&] {
+        make(berlinTime(2026, 3, 10, 8), true, std::make_unique<VdirCalendarSource>());
+        store->applicationStateChanged(Qt::ApplicationActive);
+        deliverPostedCalls();
+        defaults.setValue(QString::fromLatin1(kCalendarOwnAddressesKey), Json::array({"me@example.org"}));
+        store->selectDay(berlinTime(2026, 3, 12, 15));
+    })) << "the folders are walked off the main thread";
+    EXPECT_TRUE(store->isConnected());
+    EXPECT_TRUE(store->isLoading());
+
+    replaceFifo(held, "Held\n");
+    settle();
+    EXPECT_EQ(titles(), QStringList{"On the 12th"});
+    // Read once the folders were watched: a file written now arrives.
+    timed("second", "Second", berlinTime(2026, 3, 12, 11), 30);
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 3000)) << titles().join(u'|').toStdString();
 }
 
 TEST_F(CalendarStoreTest, AQueryOvertakenByAnotherDayIsNeverShownAndTheDayIsFinalWithTheLastAnswer)

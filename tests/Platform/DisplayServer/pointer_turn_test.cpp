@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/X.h>
-
 #include <vector>
 
 namespace korvel {
 namespace {
+
+// X.h's state bits, spelled out: its macros (None, Unsorted …) would reach the next test files of
+// a unity batch.
+constexpr unsigned int kShiftMask = 1u << 0;
+constexpr unsigned int kButton1Mask = 1u << 8;
+constexpr unsigned int kButton2Mask = 1u << 9;
+constexpr unsigned int kButton3Mask = 1u << 10;
 
 PointerTurn turnOf(std::initializer_list<PointerEventType> kinds, QPoint at, unsigned int buttons = 0)
 {
@@ -40,9 +45,9 @@ TEST(PointerTurn, OnlyMovesBetweenQuietPlacesAreDropped)
         {"no quiet region", turnOf({mouseMoved}, inside), QRegion(), true, true},
         {"a press inside", turnOf({leftMouseDown}, inside), quiet, true, true},
         {"a release with a move", turnOf({mouseMoved, rightMouseUp}, inside), quiet, true, true},
-        {"a drag inside", turnOf({mouseMoved}, inside, Button1Mask), quiet, true, true},
-        {"a move with the middle button held", turnOf({mouseMoved}, inside, Button2Mask), quiet, true, true},
-        {"a modifier held", turnOf({mouseMoved}, inside, ShiftMask), quiet, true, false},
+        {"a drag inside", turnOf({mouseMoved}, inside, kButton1Mask), quiet, true, true},
+        {"a move with the middle button held", turnOf({mouseMoved}, inside, kButton2Mask), quiet, true, true},
+        {"a modifier held", turnOf({mouseMoved}, inside, kShiftMask), quiet, true, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(reportsPointerTurn(c.turn, c.quiet, c.lastReportedQuiet), c.reported) << c.name;
@@ -64,11 +69,11 @@ TEST(PointerTurn, WaitingMovesJoinOnlyTurnsWithTheSameButtons)
     std::vector<PointerTurn> pending;
     queuePointerTurn(pending, turnOf({mouseMoved}, {10, 10}));
     queuePointerTurn(pending, turnOf({mouseMoved}, {20, 20}));
-    queuePointerTurn(pending, turnOf({leftMouseDown}, {20, 20}, Button1Mask));
-    queuePointerTurn(pending, turnOf({mouseMoved}, {30, 30}, Button1Mask));
-    queuePointerTurn(pending, turnOf({mouseMoved}, {40, 40}, Button1Mask));
+    queuePointerTurn(pending, turnOf({leftMouseDown}, {20, 20}, kButton1Mask));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {30, 30}, kButton1Mask));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {40, 40}, kButton1Mask));
     queuePointerTurn(pending, turnOf({leftMouseUp}, {40, 40}));
-    queuePointerTurn(pending, turnOf({mouseMoved}, {50, 50}, Button3Mask));
+    queuePointerTurn(pending, turnOf({mouseMoved}, {50, 50}, kButton3Mask));
 
     ASSERT_EQ(pending.size(), 4u);
     EXPECT_EQ(kindsOf(pending[0]), std::vector{mouseMoved});
@@ -77,7 +82,7 @@ TEST(PointerTurn, WaitingMovesJoinOnlyTurnsWithTheSameButtons)
     EXPECT_EQ(kindsOf(pending[1]), (std::vector{leftMouseDown, mouseMoved})) << "the drag joins its press";
     EXPECT_EQ(pending[1].root, QPoint(40, 40));
     EXPECT_EQ(kindsOf(pending[2]), std::vector{leftMouseUp});
-    EXPECT_EQ(pending[3].buttons, unsigned(Button3Mask));
+    EXPECT_EQ(pending[3].buttons, kButton3Mask);
 }
 
 } // namespace
