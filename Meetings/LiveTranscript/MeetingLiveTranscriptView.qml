@@ -138,6 +138,7 @@ Item {
 
                 NumberAnimation {
                     id: followAnimation
+                    objectName: "liveTranscriptFollowAnimation"
                     target: flick; property: "contentY"
                     duration: 180; easing.type: Easing.OutCubic
                     onRunningChanged: if (!running) root.reportGeometry()

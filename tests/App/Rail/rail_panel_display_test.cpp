@@ -73,10 +73,16 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, kSettleMs));
     const QString second = fixture.model->modules().at(1).id;
     move(1920 - 36, 540 - 52);
-    test::pumpFor(400);
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            return !rail.presentation().isRunning()
+                   && panel.rootItem()->property("hoveredID").toString() == second;
+        },
+        kSettleMs))
+        << "the reveal comes to rest with the pointer on the second item";
     ASSERT_EQ(QProcess::execute(xdotool, {"click", "1"}), 0);
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == second; }, kSettleMs)) << "the click opens the module";
-    test::pumpFor(1200);
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the panel comes to rest";
     const QImage shot = panel.grabWindow();
     shot.save(QStringLiteral("rail_panel_open.png"));
     // The panel's card is drawn left of the strip; the canvas beyond it stays clear.
@@ -93,22 +99,25 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     move(600, 300);
     ASSERT_TRUE(test::pumpUntil([&] { return !panels->window() && !strip->window(); }, kSettleMs));
     EXPECT_FALSE(rail.state().isRevealed());
-    int frames = 0;
-    QObject::connect(&panel, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    ASSERT_TRUE(test::pumpUntil(
-        [&] {
-            frames = 0;
-            test::pumpFor(300);
-            return frames == 0;
-        },
-        kSettleMs))
-        << "the hiding comes to rest";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the hiding comes to rest";
+    // Frames the window makes (on this thread, before the render thread draws them) while the
+    // rail is hidden. One asked for now covers every one asked for before: none is left after it.
+    int framesWhileHidden = 0;
+    bool made = false;
+    QObject::connect(&panel, &QQuickWindow::afterAnimating, &panel, [&] {
+        made = true;
+        framesWhileHidden += !rail.state().isRevealed();
+    });
+    panel.update();
+    ASSERT_TRUE(test::pumpUntil([&] { return made; }, kSettleMs));
+    framesWhileHidden = 0;
     panels->setOpacity(0.5); // a change inside the hidden panels
     strip->setOpacity(0.5);
-    test::pumpFor(500);
-    EXPECT_EQ(frames, 0);
+    // A frame the change asked for comes at the next turn of the event loop; the reveal waits for
+    // the rail's reveal delay after the pointer reaches the edge.
     move(1915, 540);
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, kSettleMs));
+    EXPECT_EQ(framesWhileHidden, 0);
     EXPECT_EQ(panels->window(), &panel);
     EXPECT_EQ(strip->window(), &panel);
 }
@@ -141,7 +150,7 @@ TEST(KorvelPanel, APinnedRailTakesAClickTheMomentThePointerArrives)
     ASSERT_TRUE(rail.state().isRevealed() && rail.state().isPinned());
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "510", "500"}), 0);
     ASSERT_TRUE(test::pumpUntil([&] { return panel.ignoresMouseEvents(); }, kSettleMs));
-    test::pumpFor(600); // the reveal settles
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the reveal settles";
 
     QRegion shape;
     for (const QRect& rect : test::inputShape(panel))
@@ -205,19 +214,20 @@ TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
         };
         if (!offered) {
             rail.show(fixture.model->modules().at(1).id);
-            test::pumpFor(800);
+            ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs))
+                << "the panel opens and comes to rest";
             EXPECT_TRUE(KWinBackgroundBlur::blurRegionProperty(&panel).isEmpty());
             continue;
         }
         // The revealed strip, and then an open module's card: the blur covers the shell and no more.
         rail.show(std::nullopt);
         ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 60; }, 3000));
-        test::pumpFor(1000);
+        ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the reveal settles";
         EXPECT_LT(blurred().boundingRect().width(), 120);
         EXPECT_EQ(misses(), 0);
         rail.show(fixture.model->modules().at(1).id);
         ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 380; }, 3000));
-        test::pumpFor(1000);
+        ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the panel settles";
         EXPECT_EQ(misses(), 0);
     }
 }

@@ -1,10 +1,12 @@
 #include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
+#include "Core/Clock.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/App/Rail/RailMeetings.h"
+#include "tests/Platform/DisplayServer/X11Inspection.h"
 
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
@@ -48,11 +50,41 @@ void runXdotool(const QStringList& arguments)
         << arguments.join(' ').toStdString();
 }
 
-void clickAt(QPointF global)
+// Moves the pointer to `global` and clicks there once the panel has seen it arrive.
+void clickAt(QWindow& panel, QPointF global)
 {
-    runXdotool({"mousemove", QString::number(qRound(global.x())), QString::number(qRound(global.y()))});
-    test::pumpFor(300);
+    struct Arrival : QObject {
+        QPoint at;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+                seen = seen || static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint() == at;
+            return false;
+        }
+    } arrival;
+    arrival.at = QPoint(qRound(global.x()), qRound(global.y()));
+    panel.installEventFilter(&arrival);
+    runXdotool({"mousemove", QString::number(arrival.at.x()), QString::number(arrival.at.y())});
+    EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 3000))
+        << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y();
+    panel.removeEventFilter(&arrival);
     runXdotool({"click", "1"});
+}
+
+// Returns once the window manager has handled every request made before the call and the
+// focus changes they caused. Openbox answers a new title of a window it manages with the
+// visible name it shows for it; three answers in turn, since a request from another
+// connection may reach it only after the first, and the focus it then sets comes back to it
+// as an event after the second.
+void windowManagerRoundTrip(const QWindow& managed)
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        const QString title = QStringLiteral("Editor %1").arg(turn);
+        test::setWindowName(managed, title);
+        ASSERT_TRUE(test::pumpUntil([&] { return test::visibleWindowName(managed).startsWith(title); }, 3000))
+            << "openbox shows the new title";
+    }
 }
 
 std::uint64_t activeID(const DesktopWindows& windows)
@@ -136,16 +168,24 @@ struct RailOnDesktop {
     KorvelPanel* panel = nullptr;
 };
 
-// Where `item` comes to rest: a panel may still be sliding in on a busy machine.
-QPointF restingCentre(QQuickItem* item)
+// Where `item` comes to rest: the rail's motion is over, so is the opening of the popup or
+// dialog the item is in, and a frame made since has laid out what changed.
+QPointF restingCentre(const RailOnDesktop& desktop, QQuickItem* item)
 {
-    QPointF at = item->mapToGlobal(QPointF(0, 0));
-    for (int settled = 0, turns = 0; settled < 3 && turns < 50; ++turns) {
-        test::pumpFor(100);
-        const QPointF now = item->mapToGlobal(QPointF(0, 0));
-        settled = now == at ? settled + 1 : 0;
-        at = now;
+    QObject* popup = nullptr;
+    for (QQuickItem* up = item; up && !popup; up = up->parentItem()) {
+        if (up->inherits("QQuickPopupItem"))
+            popup = up->parent();
     }
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return !desktop.rail->presentation().isRunning() && (!popup || popup->property("opened").toBool()); },
+        3000))
+        << "the rail and the popup come to rest";
+    bool made = false;
+    const auto connection = QObject::connect(desktop.panel, &QQuickWindow::afterAnimating, desktop.panel, [&made] { made = true; });
+    desktop.panel->update();
+    EXPECT_TRUE(test::pumpUntil([&] { return made; }, 3000)) << "a frame is made";
+    QObject::disconnect(connection);
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
 }
 
@@ -177,14 +217,15 @@ void typeIntoTheRailThroughTheWindowManager()
     ASSERT_EQ(shelfItems.size(), qsizetype(modules.size()));
     QQuickItem* glyph = shelfItems.at(calculator - modules.begin());
     ASSERT_TRUE(glyph);
-    clickAt(glyph->mapToGlobal(QPointF(glyph->width() / 2, glyph->height() / 2)));
+    clickAt(panel, glyph->mapToGlobal(QPointF(glyph->width() / 2, glyph->height() / 2)));
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == QLatin1String("calculator"); }, 3000));
-    test::pumpFor(800);
+    test::deliverPostedCalls(); // what the click queued
+    windowManagerRoundTrip(*editor.window);
     EXPECT_EQ(activeID(windows), editor.window->winId()) << "hovering and clicking a button take no focus";
 
     QQuickItem* field = desktop.find("expressionField");
     ASSERT_TRUE(field);
-    clickAt(restingCentre(field));
+    clickAt(panel, restingCentre(desktop, field));
     ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
         << "a click into the field activates the panel; focus on "
         << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"))
@@ -223,7 +264,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     rail.state().open(QStringLiteral("recorder"));
     QQuickItem* tab = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (tab = desktop.find("tabMeetings")); }, 3000));
-    clickAt(restingCentre(tab));
+    clickAt(panel, restingCentre(desktop, tab));
     QQuickItem* row = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (row = desktop.find("meetingRow")); }, 3000));
     QMetaObject::invokeMethod(row, "open");
@@ -231,7 +272,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     const auto clickItem = [&](const char* name) {
         QQuickItem* item = nullptr;
         ASSERT_TRUE(test::pumpUntil([&] { return (item = desktop.find(name)) && item->isEnabled(); }, 3000)) << name;
-        clickAt(restingCentre(item));
+        clickAt(panel, restingCentre(desktop, item));
     };
     // The transcript's first turn carries the speaker chip near the top of the panel.
     clickItem("transcriptTab");
@@ -258,12 +299,18 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         field->setProperty("text", QString());
         if (dialog.modal) {
             runXdotool({"mousemove", "700", "800"});
-            test::pumpFor(1200);
+            ASSERT_TRUE(test::pumpUntil([&] { return !rail.hasPointerInside(); }, 3000)) << "the rail sees the pointer leave";
+            // A hide the pointer's leaving scheduled would fire before a timer of the same delay started now.
+            bool waited = false;
+            const TimerHandle sentinel = QtScheduler::shared().after(seconds(KorvelRailController::hideDelay),
+                                                                     [&waited] { waited = true; });
+            ASSERT_TRUE(test::pumpUntil([&] { return waited; }, 3000));
+            EXPECT_FALSE(rail.hasLeaveTask());
             EXPECT_TRUE(rail.state().isRevealed()) << "the rail stays while its dialog is open";
             EXPECT_TRUE(field->isVisible());
         }
 
-        clickAt(restingCentre(field));
+        clickAt(panel, restingCentre(desktop, field));
         ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
             << "a click into the dialog's field activates the panel; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
@@ -287,7 +334,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* menuItem = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 3000));
-    EXPECT_TRUE(panel.hasPopupAt(restingCentre(menuItem)));
+    EXPECT_TRUE(panel.hasPopupAt(restingCentre(desktop, menuItem)));
     EXPECT_FALSE(panel.hasPopupAt(QPointF(700, 800)));
     runXdotool({"mousemove", "700", "800"});
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000));

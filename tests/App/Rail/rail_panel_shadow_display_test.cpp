@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QWindow>
 
@@ -29,11 +30,51 @@ void showTheEmptyRailOverTheDesktop()
     const auto server = X11DisplayServer::open();
     ASSERT_TRUE(server);
     KorvelPanel panel(*server);
+    // What became of the window on screen: the times it left it (a new frame takes it off
+    // first), whether its size changed since it last came on (the rail resizes itself then),
+    // and whether it drew a frame since its size last changed.
+    struct OnScreen : QObject {
+        int unmaps = 0;
+        bool resized = false;
+        bool drawn = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const auto* window = static_cast<QWindow*>(watched);
+            if (event->type() == QEvent::Expose && !window->isExposed()) {
+                ++unmaps;
+                resized = false;
+            } else if (event->type() == QEvent::Resize && window->isExposed()) {
+                resized = true;
+                drawn = false;
+            }
+            return false;
+        }
+    } onScreen;
+    panel.installEventFilter(&onScreen);
+    QObject::connect(&panel, &QQuickWindow::frameSwapped, &onScreen, [&onScreen] { onScreen.drawn = true; });
     panel.setGeometry(1920 - 548, 180, 548, 720);
     panel.orderFront();
     ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 5000));
-    const auto expectTheDesktopBehind = [] {
-        test::pumpFor(1500);
+
+    // A small window of its own colour in the corner, away from the points read: once the
+    // screen shows its new colour, the compositor has painted what was asked of it before.
+    QQuickWindow sentinel;
+    sentinel.setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    sentinel.setGeometry(0, 0, 16, 16);
+    int turn = 0;
+    const auto compositorRoundTrip = [&] {
+        const QColor colour = QList<QColor>{Qt::red, Qt::green, Qt::blue}.at(turn++ % 3);
+        sentinel.setColor(colour);
+        sentinel.show();
+        sentinel.update();
+        return test::pumpUntil(
+            [&] { return QColor(QGuiApplication::primaryScreen()->grabWindow(0, 8, 8, 1, 1).toImage().pixel(0, 0)) == colour; },
+            10000);
+    };
+    const auto expectTheDesktopBehind = [&] {
+        EXPECT_TRUE(test::pumpUntil([&] { return onScreen.resized && panel.height() == 720 && onScreen.drawn; }, 10000))
+            << "the window took its size again on screen and drew a frame";
+        ASSERT_TRUE(compositorRoundTrip()) << "the compositor painted the corner window";
         const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         const QRgb away = desktop.pixel(400, 540);
         for (const QPoint inside : {QPoint(1920 - 274, 540), QPoint(1920 - 540, 190), QPoint(1920 - 10, 890)})
@@ -43,21 +84,10 @@ void showTheEmptyRailOverTheDesktop()
         SCOPED_TRACE("first frame");
         expectTheDesktopBehind();
     }
-    // Counts the times the window left the screen: a new frame takes it off first.
-    struct Unmaps : QObject {
-        int count = 0;
-        bool eventFilter(QObject* window, QEvent* event) override
-        {
-            if (event->type() == QEvent::Expose && !static_cast<QWindow*>(window)->isExposed())
-                ++count;
-            return false;
-        }
-    } unmaps;
-    panel.installEventFilter(&unmaps);
     const auto expectANewFrame = [&](const std::function<void()>& windowManagerChange) {
-        unmaps.count = 0;
+        onScreen.unmaps = 0;
         windowManagerChange();
-        ASSERT_TRUE(test::pumpUntil([&] { return unmaps.count > 0 && panel.isExposed(); }, 10000))
+        ASSERT_TRUE(test::pumpUntil([&] { return onScreen.unmaps > 0 && panel.isExposed(); }, 10000))
             << "the window manager framed the window again";
         expectTheDesktopBehind();
     };
@@ -70,7 +100,7 @@ void showTheEmptyRailOverTheDesktop()
         SCOPED_TRACE("framed by a window manager that replaced the running one");
         expectANewFrame([] { ASSERT_TRUE(QProcess::startDetached(QStringLiteral("openbox"), {QStringLiteral("--replace")})); });
     }
-    panel.removeEventFilter(&unmaps);
+    panel.removeEventFilter(&onScreen);
 }
 
 // Runs in a child on a private X server with openbox and xcompmgr drawing its shadows.

@@ -40,7 +40,19 @@ protected:
         return found.isEmpty() ? nullptr : found.front();
     }
     bool shows(const char* name) { return item(name) && item(name)->isVisible(); }
-    void settle() { test::pumpFor(300); }
+    // The view at rest after a change: a frame drawn since, so its layout has been applied and
+    // any scroll that starts has begun, and the scroll's animation over.
+    void settle()
+    {
+        bool drawn = false;
+        const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&drawn] { drawn = true; });
+        window.update();
+        EXPECT_TRUE(test::pumpUntil([&] { return drawn; })) << "a frame is drawn";
+        QObject::disconnect(connection);
+        const auto* scrolling = view->findChild<QObject*>(QStringLiteral("liveTranscriptFollowAnimation"));
+        ASSERT_TRUE(scrolling);
+        EXPECT_TRUE(test::pumpUntil([&] { return !scrolling->property("running").toBool(); })) << "the scroll ends";
+    }
     // Turns of alternating speakers, each a few lines of words.
     QList<MeetingLiveLine> turns(int count, int from = 0)
     {

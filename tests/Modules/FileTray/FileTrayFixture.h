@@ -17,10 +17,12 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace korvel::test {
 
-// Waits until the work asked of the store so far is done and shown.
+// Waits until the work asked of the store so far is done and shown, and delivers the calls
+// posted meanwhile: nothing more comes of that work.
 inline void settle(const FileTrayDocumentStore& store)
 {
     EXPECT_TRUE(pumpUntil([&] { return store.isIdle(); }));
+    deliverPostedCalls();
 }
 
 class FileTrayTest : public ::testing::Test {

@@ -64,7 +64,7 @@ TEST_F(FileTrayTest, DroppedFilesAreKeptByReference)
     mixed.setUrls({QUrl(QStringLiteral("https://example.com/x.png")), url(c)});
     EXPECT_TRUE(store->accept(mixed));
     ASSERT_TRUE(pumpUntil([&] { return store->fileCount() == 4; }));
-    pumpFor(20);
+    settle(*store); // every drop answered: no addition is still to come
     EXPECT_EQ(trayPaths(*store), (QStringList{a, b, png, c}));
     EXPECT_EQ(additions.count(), 2);
 }
@@ -122,7 +122,8 @@ TEST_F(FileTrayTest, DropsWithoutFilesOrImagesAndDropsOnAReadOnlyTrayTakeNothing
     QMimeData image;
     image.setData(QStringLiteral("image/png"), "png");
     EXPECT_FALSE(readOnly->accept(image));
-    pumpFor(50);
+    settle(*readOnly);
+    settle(*store);
     EXPECT_EQ(store->fileCount(), 0);
     EXPECT_EQ(readOnly->fileCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(importsPath()));
@@ -175,7 +176,6 @@ TEST_F(FileTrayTest, DropsTakenJustBeforeTheTrayGoesAreSaved)
     EXPECT_TRUE(store->accept(files));
     EXPECT_TRUE(store->accept(image));
     store.reset();
-    pumpFor(50);
 
     store = openStore();
     ASSERT_EQ(store->fileCount(), 2);

@@ -199,7 +199,7 @@ TEST_F(FileTrayTest, ADocumentThatDoesNotDecodeLeavesTheTrayEmptyReadOnlyAndUnto
         data.setUrls({url(file)});
         EXPECT_FALSE(store->accept(data));
         store->clear();
-        pumpFor(20);
+        settle(*store);
         EXPECT_EQ(store->fileCount(), 0);
         EXPECT_EQ(readFile(documentPath()), c.document);
     }

@@ -136,6 +136,30 @@ QStringList netWmState(const QWindow& window)
     return result;
 }
 
+void setWindowName(const QWindow& window, const QString& name)
+{
+    Display* d = display();
+    if (!d)
+        return;
+    const QByteArray bytes = name.toUtf8();
+    XChangeProperty(d, Window(window.winId()), XInternAtom(d, "_NET_WM_NAME", False),
+                    XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
+    XFlush(d);
+}
+
+QString visibleWindowName(const QWindow& window)
+{
+    QString name;
+    if (Display* d = display()) {
+        readProperty(d, Window(window.winId()), "_NET_WM_VISIBLE_NAME", XInternAtom(d, "UTF8_STRING", False), 1024,
+                     [&name](const unsigned char* data, unsigned long items) {
+                         name = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(items));
+                     });
+    }
+    return name;
+}
+
 std::shared_ptr<void> grabPointerAsAnotherClient()
 {
     Display* other = XOpenDisplay(nullptr);

@@ -19,6 +19,10 @@ QRect frameOnScreen(const QWindow& window);
 QStringList namesAbove(const QWindow& window);
 // The atom names of the window's _NET_WM_STATE.
 QStringList netWmState(const QWindow& window);
+// Sets the window's _NET_WM_NAME, as a title change of its own would.
+void setWindowName(const QWindow& window, const QString& name);
+// The _NET_WM_VISIBLE_NAME a window manager set on the window; empty when none.
+QString visibleWindowName(const QWindow& window);
 // An active grab of the pointer by another client, as a file manager holds while it drags,
 // released with the handle; null when the server refuses it.
 std::shared_ptr<void> grabPointerAsAnotherClient();
