@@ -11,6 +11,10 @@
 # the welcome guide; the panel is opened by moving to
 # the right edge and clicking the media glyph (1920x1080 screen). Figures are the scheduler's
 # run time of the process's threads over SECONDS each.
+# With KORVEL_MEDIA_PROFILE=DIR, each open panel is then also looked into for SECONDS more:
+# each thread's share (thread-cost.sh) and a perf profile with call graphs, into DIR as
+# threads-ROUND-N.txt and perf-ROUND-N.data (N the binary's place in the list); perf takes
+# KORVEL_MEDIA_PERF_ARGS (default -g; "--call-graph dwarf" unwinds through stripped libraries).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/korvel-session.sh"
 rounds=$1; seconds=$2; shift 2
@@ -41,7 +45,8 @@ share() { # pid seconds -> percent of one core
 }
 
 for round in $(seq "$rounds"); do
-  for binary in "${binaries[@]}"; do
+  for n in "${!binaries[@]}"; do
+    binary=${binaries[$n]}
     start_korvel "${binary%/bin/korvel}" "$core"
     korvel=$korvel_pid
     sleep 2
@@ -52,6 +57,11 @@ for round in $(seq "$rounds"); do
     xdotool mousemove 1883 531 click 1
     sleep 3
     open=$(share "$korvel" "$seconds")
+    if [[ -n ${KORVEL_MEDIA_PROFILE:-} ]]; then
+      mkdir -p "$KORVEL_MEDIA_PROFILE"
+      "$(dirname "${BASH_SOURCE[0]}")/thread-cost.sh" "$korvel" "$seconds" > "$KORVEL_MEDIA_PROFILE/threads-$round-$n.txt"
+      perf record -q ${KORVEL_MEDIA_PERF_ARGS:--g} -p "$korvel" -o "$KORVEL_MEDIA_PROFILE/perf-$round-$n.data" -- sleep "$seconds" > /dev/null 2>&1 || true
+    fi
     stop_korvel
     echo "round $round  $binary  closed ${closed}%  open ${open}%  difference $(echo "$open - $closed" | bc)%  (load $(cut -d' ' -f1-3 /proc/loadavg))"
   done
