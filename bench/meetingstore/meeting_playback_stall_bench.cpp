@@ -12,6 +12,7 @@
 #include "Platform/AudioFile/AudioFile.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
+#include "bench/BenchLoopHolder.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
 
@@ -23,11 +24,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +35,7 @@ using namespace korvel;
 
 namespace {
 
+using bench::LoopHolder;
 using bench::StallMeter;
 
 constexpr double kRate = 48000;
@@ -66,33 +66,6 @@ void evict(const QString& path)
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     ::close(fd);
 }
-
-// Takes the server loop's lock for `holdMs` of every `periodMs` until it goes.
-class LoopHolder {
-public:
-    LoopHolder(std::shared_ptr<PulseContext> context, int holdMs, int periodMs)
-        : m_context(std::move(context)), m_thread([this, holdMs, periodMs] {
-              while (!m_done) {
-                  {
-                      PulseContext::Lock lock(*m_context);
-                      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(periodMs - holdMs));
-              }
-          })
-    {
-    }
-    ~LoopHolder()
-    {
-        m_done = true;
-        m_thread.join();
-    }
-
-private:
-    std::shared_ptr<PulseContext> m_context;
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
-};
 
 void meetingPlaybackStalls(benchmark::State& state)
 {
