@@ -12,9 +12,8 @@
 #include "Platform/AudioFile/AudioFile.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
-#include "bench/BenchLoopHolder.h"
 #include "bench/BenchMain.h"
-#include "bench/BenchStall.h"
+#include "bench/BenchPlayerStalls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,13 +91,9 @@ void meetingPlaybackStalls(benchmark::State& state)
     }
 
     auto connection = std::make_shared<PulseConnection>();
-    std::shared_ptr<PulseContext> context;
-    try {
-        context = connection->context();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
+    const std::shared_ptr<PulseContext> context = bench::readyContext(state, *connection);
+    if (!context)
         return;
-    }
     MeetingHub store(MeetingStoreParts{
         .capture = nullptr,
         .analyzer = nullptr,
@@ -147,12 +142,7 @@ void meetingPlaybackStalls(benchmark::State& state)
         state.SkipWithError(qPrintable(*store.recording().errorMessage()));
         return;
     }
-    state.counters["play_stall_ms"] = play.longestMs();
-    state.counters["pause_stall_ms"] = pause.longestMs();
-    state.counters["seek_stall_ms"] = seek.longestMs();
-    state.counters["stop_stall_ms"] = stop.longestMs();
-    state.counters["longest_stall_ms"] =
-        std::max({play.longestMs(), pause.longestMs(), seek.longestMs(), stop.longestMs()});
+    bench::reportControlStalls(state, play, pause, seek, stop);
 }
 
 } // namespace

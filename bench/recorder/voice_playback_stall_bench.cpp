@@ -11,16 +11,14 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
-#include "bench/BenchLoopHolder.h"
 #include "bench/BenchMain.h"
-#include "bench/BenchStall.h"
+#include "bench/BenchPlayerStalls.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -59,13 +57,9 @@ void voicePlaybackStalls(benchmark::State& state)
     }
 
     auto connection = std::make_shared<PulseConnection>();
-    std::shared_ptr<PulseContext> context;
-    try {
-        context = connection->context();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
+    const std::shared_ptr<PulseContext> context = bench::readyContext(state, *connection);
+    if (!context)
         return;
-    }
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output(connection);
     VoiceRecorderPlayback playback(std::make_shared<PulseVoiceAudio>(capture, output));
@@ -91,12 +85,7 @@ void voicePlaybackStalls(benchmark::State& state)
         }
     }
     state.counters["open_play_stall_ms"] = open.longestMs();
-    state.counters["play_stall_ms"] = play.longestMs();
-    state.counters["pause_stall_ms"] = pause.longestMs();
-    state.counters["seek_stall_ms"] = seek.longestMs();
-    state.counters["stop_stall_ms"] = stop.longestMs();
-    state.counters["longest_stall_ms"] =
-        std::max({play.longestMs(), pause.longestMs(), seek.longestMs(), stop.longestMs()});
+    bench::reportControlStalls(state, play, pause, seek, stop);
 }
 
 } // namespace
