@@ -4,6 +4,7 @@
 #include "Meetings/Playback/MeetingPlaybackMixer.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "Platform/AudioPlayback/AudioPlaybackOutput.h"
+#include "Platform/AudioPlayback/WorkerPlaybackStream.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -34,14 +35,9 @@ QString meetingPlaybackUnavailableTracksWarning()
                                        "Some meeting audio is unavailable. Playing the tracks that could be opened.");
 }
 
-// The mixer and the stream that reads from it; the stream goes first.
-struct MeetingPlayback::Sound {
-    std::unique_ptr<MeetingPlaybackMixer> mixer;
-    std::unique_ptr<AudioPlaybackStream> stream;
-};
-
 struct MeetingPlayback::Preparation {
-    std::shared_ptr<Sound> sound;
+    std::shared_ptr<MeetingPlaybackMixer> mixer;
+    std::unique_ptr<AudioPlaybackStream> stream; // after the mixer it reads from, so it goes first
     double duration = 0;
     int skippedTracks = 0;
 };
@@ -90,10 +86,8 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
         if (opened.empty())
             throw unreadableAudio();
         try {
-            auto sound = std::make_shared<Sound>();
-            sound->mixer = std::make_unique<MeetingPlaybackMixer>(std::move(opened), output.outputRate());
-            sound->stream = output.open(sound->mixer->outputRate(), 1, *sound->mixer);
-            preparation->sound = std::move(sound);
+            preparation->mixer = std::make_shared<MeetingPlaybackMixer>(std::move(opened), output.outputRate());
+            preparation->stream = output.open(preparation->mixer->outputRate(), 1, *preparation->mixer);
         } catch (const AudioPlaybackFailure& failure) {
             throw KorvelError(failure.message());
         }
@@ -104,6 +98,10 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
                  [this, generation, caller, completion = std::move(completion)](
                      Outcome<std::shared_ptr<Preparation>> outcome) {
                      const bool current = generation == m_generation;
+                     std::unique_ptr<WorkerPlaybackStream> stream;
+                     if (outcome.ok())
+                         stream = std::make_unique<WorkerPlaybackStream>(m_worker, outcome.get()->mixer,
+                                                                         std::move(outcome.get()->stream));
                      if (current)
                          m_preparation.reset();
                      Outcome<void> result = Outcome<void>::success();
@@ -113,7 +111,8 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
                          result = Outcome<void>::failure(outcome.error());
                      } else {
                          Preparation& prepared = *outcome.get();
-                         m_sound = std::move(prepared.sound);
+                         m_mixer = std::move(prepared.mixer);
+                         m_stream = std::move(stream);
                          m_duration = prepared.duration;
                          m_position = 0;
                          if (prepared.skippedTracks > 0)
@@ -121,9 +120,7 @@ void MeetingPlayback::prepare(std::vector<Track> tracks, double duration, QObjec
                          else
                              m_warningMessage.reset();
                      }
-                     // A stream prepared too late is closed where it was opened.
-                     if (outcome.ok())
-                         release(std::move(outcome.get()->sound));
+                     // A stream prepared too late is closed where it was opened, as `stream` goes.
                      if (caller && completion)
                          completion(std::move(result));
                  });
@@ -134,25 +131,14 @@ double MeetingPlayback::clamped(double time) const
     return std::isfinite(time) ? std::clamp(time, 0.0, m_duration) : 0.0;
 }
 
-void MeetingPlayback::setActive(bool active)
-{
-    m_worker.post([sound = m_sound, active] { sound->stream->setActive(active); });
-}
-
-void MeetingPlayback::release(std::shared_ptr<Sound> sound)
-{
-    if (sound)
-        m_worker.post([sound = std::move(sound)]() mutable { sound.reset(); });
-}
-
 void MeetingPlayback::play(double from)
 {
-    if (!m_sound)
+    if (!m_mixer)
         return;
     m_position = clamped(from);
     m_startedAt = m_clock.now() + hostTimeForSeconds(kLeadIn);
-    m_sound->mixer->start(m_position, kLeadIn);
-    setActive(true);
+    m_mixer->start(m_position, kLeadIn);
+    m_stream->setActive(true);
 }
 
 double MeetingPlayback::time() const
@@ -169,9 +155,9 @@ void MeetingPlayback::pause()
 {
     m_position = time();
     m_startedAt.reset();
-    if (m_sound) {
-        m_sound->mixer->halt();
-        setActive(false);
+    if (m_mixer) {
+        m_mixer->halt();
+        m_stream->setActive(false);
     }
 }
 
@@ -188,7 +174,8 @@ void MeetingPlayback::stop()
         m_preparation->cancel();
         m_preparation.reset();
     }
-    release(std::move(m_sound));
+    m_stream.reset();
+    m_mixer.reset();
     m_startedAt.reset();
     m_position = 0;
     m_duration = 0;

@@ -23,8 +23,8 @@
 namespace korvel {
 
 class AudioPlaybackOutput;
-class AudioPlaybackStream;
 class MeetingPlaybackMixer;
+class WorkerPlaybackStream;
 
 // "Some meeting audio is unavailable. Playing the tracks that could be opened."
 QString meetingPlaybackUnavailableTracksWarning();
@@ -61,23 +61,19 @@ public:
 
     double time() const;
     // Tracks are ready to play: a preparation succeeded and nothing stopped it since.
-    bool isPrepared() const { return m_sound != nullptr; }
+    bool isPrepared() const { return m_mixer != nullptr; }
     double duration() const { return m_duration; }
     bool isPlaying() const { return m_startedAt.has_value(); }
     const std::optional<QString>& warningMessage() const { return m_warningMessage; }
 
 private:
-    struct Sound;
     struct Preparation;
     double clamped(double time) const;
-    // Starts or halts the stream on the worker.
-    void setActive(bool active);
-    // Closes the stream and its files on the worker.
-    void release(std::shared_ptr<Sound> sound);
 
     AudioPlaybackOutput& m_output;
     const HostClock& m_clock;
-    std::shared_ptr<Sound> m_sound; // shared with the worker's jobs, which close it last
+    std::shared_ptr<MeetingPlaybackMixer> m_mixer;
+    std::unique_ptr<WorkerPlaybackStream> m_stream; // started, halted and closed on m_worker
     std::optional<CancellationSource> m_preparation;
     std::uint64_t m_generation = 0;
     std::optional<HostTime> m_startedAt;

@@ -4,6 +4,7 @@
 #include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/AudioCapture/AudioCaptureSystem.h"
 #include "Platform/AudioPlayback/AudioPlaybackOutput.h"
+#include "Platform/AudioPlayback/WorkerPlaybackStream.h"
 
 #include "Core/KorvelError.h"
 
@@ -262,25 +263,73 @@ private:
     SerialWorker m_worker{QStringLiteral("app.korvel.recorder-encoding")};
 };
 
-class PulsePlayer final : public AudioPlayer, private AudioPlaybackSource {
+// The clip a player's stream reads: decoded on the output's thread, moved and read out on
+// the player's.
+struct Clip final : AudioPlaybackSource {
+    Clip(const QString& path, std::function<void()> finished) : reader(path), finished(std::move(finished)) {}
+
+    void render(float* samples, std::size_t frames) noexcept override
+    {
+        bool ended = false;
+        {
+            std::lock_guard lock(mutex);
+            std::size_t count = 0;
+            if (playing) {
+                count = reader.read(samples, frames);
+                position += static_cast<std::int64_t>(count);
+                if (count < frames) {
+                    playing = false;
+                    ended = true;
+                }
+            }
+            std::fill(samples + count, samples + frames, 0.0f);
+        }
+        if (ended) {
+            std::lock_guard lock(finishMutex);
+            if (!closed)
+                finished();
+        }
+    }
+
+    std::mutex mutex;
+    AacFileReader reader;        // guarded by mutex
+    std::int64_t position = 0;   // samples; guarded by mutex
+    bool playing = false;        // guarded by mutex
+    std::mutex finishMutex;
+    bool closed = false; // the player is gone: no finish is reported; guarded by finishMutex
+    const std::function<void()> finished;
+};
+
+class PulsePlayer final : public AudioPlayer {
 public:
-    PulsePlayer(AudioPlaybackOutput& output, const QString& path, std::function<void()> finished)
-        : m_reader(path), m_finished(std::move(finished))
+    PulsePlayer(SerialWorker& worker, AudioPlaybackOutput& output, const QString& path,
+                std::function<void()> finished)
+        : m_clip(std::make_shared<Clip>(path, std::move(finished)))
     {
         try {
-            m_stream = output.open(m_reader.sampleRate(), 1, *this);
+            auto stream = output.open(m_clip->reader.sampleRate(), 1, *m_clip);
+            m_stream = std::make_unique<WorkerPlaybackStream>(worker, m_clip, std::move(stream));
         } catch (const AudioPlaybackFailure& failure) {
             throw KorvelError(failure.message());
         }
     }
 
-    ~PulsePlayer() override { m_stream.reset(); }
+    // The stream closes on the worker; until then it plays silence and reports no end.
+    ~PulsePlayer() override
+    {
+        {
+            std::lock_guard lock(m_clip->mutex);
+            m_clip->playing = false;
+        }
+        std::lock_guard lock(m_clip->finishMutex);
+        m_clip->closed = true;
+    }
 
     bool play() override
     {
         {
-            std::lock_guard lock(m_mutex);
-            m_playing = true;
+            std::lock_guard lock(m_clip->mutex);
+            m_clip->playing = true;
         }
         m_stream->setActive(true);
         return true;
@@ -289,60 +338,36 @@ public:
     void pause() override
     {
         m_stream->setActive(false);
-        std::lock_guard lock(m_mutex);
-        m_playing = false;
+        std::lock_guard lock(m_clip->mutex);
+        m_clip->playing = false;
     }
 
     bool isPlaying() const override
     {
-        std::lock_guard lock(m_mutex);
-        return m_playing;
+        std::lock_guard lock(m_clip->mutex);
+        return m_clip->playing;
     }
 
     double currentTime() const override
     {
-        std::lock_guard lock(m_mutex);
-        return double(m_position) / m_reader.sampleRate();
+        std::lock_guard lock(m_clip->mutex);
+        return double(m_clip->position) / m_clip->reader.sampleRate();
     }
 
     void setCurrentTime(double seconds) override
     {
-        std::lock_guard lock(m_mutex);
-        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, m_reader.duration()) : 0.0;
-        m_reader.seek(seconds);
-        m_position = static_cast<std::int64_t>(std::llround(seconds * m_reader.sampleRate()));
+        std::lock_guard lock(m_clip->mutex);
+        AacFileReader& reader = m_clip->reader;
+        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, reader.duration()) : 0.0;
+        reader.seek(seconds);
+        m_clip->position = static_cast<std::int64_t>(std::llround(seconds * reader.sampleRate()));
     }
 
-    double duration() const override { return m_reader.duration(); }
+    double duration() const override { return m_clip->reader.duration(); }
 
 private:
-    // Decodes on the output's thread.
-    void render(float* samples, std::size_t frames) noexcept override
-    {
-        bool ended = false;
-        {
-            std::lock_guard lock(m_mutex);
-            std::size_t count = 0;
-            if (m_playing) {
-                count = m_reader.read(samples, frames);
-                m_position += static_cast<std::int64_t>(count);
-                if (count < frames) {
-                    m_playing = false;
-                    ended = true;
-                }
-            }
-            std::fill(samples + count, samples + frames, 0.0f);
-        }
-        if (ended)
-            m_finished();
-    }
-
-    mutable std::mutex m_mutex;
-    AacFileReader m_reader; // guarded by m_mutex
-    std::int64_t m_position = 0; // samples; guarded by m_mutex
-    bool m_playing = false;      // guarded by m_mutex
-    std::function<void()> m_finished;
-    std::unique_ptr<AudioPlaybackStream> m_stream;
+    std::shared_ptr<Clip> m_clip;
+    std::unique_ptr<WorkerPlaybackStream> m_stream;
 };
 
 } // namespace
@@ -389,7 +414,7 @@ std::unique_ptr<AudioRecorder> PulseVoiceAudio::makeRecorder(const QString& path
 
 std::unique_ptr<AudioPlayer> PulseVoiceAudio::makePlayer(const QString& path, std::function<void()> finished)
 {
-    return std::make_unique<PulsePlayer>(m_output, path, std::move(finished));
+    return std::make_unique<PulsePlayer>(m_playbackWorker, m_output, path, std::move(finished));
 }
 
 double PulseVoiceAudio::fileDuration(const QString& path)

@@ -1,7 +1,8 @@
 #pragma once
 // VoiceAudio on the sound server: recording from the default input through a record
 // stream into an AAC file, playing by decoding into a playback stream. Encoding and
-// decoding run on worker threads.
+// decoding run on worker threads. A player's stream is started, halted and closed on a
+// worker, in order, so the player's controls never wait for the sound server's loop.
 
 #include "Platform/AacAudio/VoiceAudio.h"
 
@@ -14,7 +15,8 @@ class AudioPlaybackOutput;
 
 class PulseVoiceAudio final : public VoiceAudio {
 public:
-    // Both must outlive this and every recorder and player it makes.
+    // Both must outlive this and every recorder and player it makes; the players must go
+    // before this.
     PulseVoiceAudio(AudioCaptureSystem& capture, AudioPlaybackOutput& output);
     ~PulseVoiceAudio() override;
 
@@ -28,6 +30,7 @@ private:
     AudioCaptureSystem& m_capture;
     AudioPlaybackOutput& m_output;
     SerialWorker m_worker{QStringLiteral("app.korvel.microphone-check")};
+    SerialWorker m_playbackWorker{QStringLiteral("app.korvel.voice-playback")};
 };
 
 } // namespace korvel

@@ -13,7 +13,7 @@
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
 #include "bench/BenchMain.h"
-#include "bench/BenchStall.h"
+#include "bench/BenchPlayerStalls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +23,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +34,7 @@ using namespace korvel;
 
 namespace {
 
+using bench::LoopHolder;
 using bench::StallMeter;
 
 constexpr double kRate = 48000;
@@ -67,33 +66,6 @@ void evict(const QString& path)
     ::close(fd);
 }
 
-// Takes the server loop's lock for `holdMs` of every `periodMs` until it goes.
-class LoopHolder {
-public:
-    LoopHolder(std::shared_ptr<PulseContext> context, int holdMs, int periodMs)
-        : m_context(std::move(context)), m_thread([this, holdMs, periodMs] {
-              while (!m_done) {
-                  {
-                      PulseContext::Lock lock(*m_context);
-                      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(periodMs - holdMs));
-              }
-          })
-    {
-    }
-    ~LoopHolder()
-    {
-        m_done = true;
-        m_thread.join();
-    }
-
-private:
-    std::shared_ptr<PulseContext> m_context;
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
-};
-
 void meetingPlaybackStalls(benchmark::State& state)
 {
     const int setting = int(state.range(0));
@@ -119,13 +91,9 @@ void meetingPlaybackStalls(benchmark::State& state)
     }
 
     auto connection = std::make_shared<PulseConnection>();
-    std::shared_ptr<PulseContext> context;
-    try {
-        context = connection->context();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
+    const std::shared_ptr<PulseContext> context = bench::readyContext(state, *connection);
+    if (!context)
         return;
-    }
     MeetingHub store(MeetingStoreParts{
         .capture = nullptr,
         .analyzer = nullptr,
@@ -174,12 +142,7 @@ void meetingPlaybackStalls(benchmark::State& state)
         state.SkipWithError(qPrintable(*store.recording().errorMessage()));
         return;
     }
-    state.counters["play_stall_ms"] = play.longestMs();
-    state.counters["pause_stall_ms"] = pause.longestMs();
-    state.counters["seek_stall_ms"] = seek.longestMs();
-    state.counters["stop_stall_ms"] = stop.longestMs();
-    state.counters["longest_stall_ms"] =
-        std::max({play.longestMs(), pause.longestMs(), seek.longestMs(), stop.longestMs()});
+    bench::reportControlStalls(state, play, pause, seek, stop);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Platform/AacAudio/AacFileReader.h"
+#include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 #include "Platform/Sound/PulseSoundOutput.h"
+#include "tests/support/PulseTestParts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,6 +136,52 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     EXPECT_TRUE(waitFor([&] { return finished.load(); }, 5));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_NEAR(player->currentTime(), player->duration(), 0.05);
+}
+
+// Starting, halting and closing a player's stream wait for the server loop: the controls
+// hand them on and return while another thread holds it, and what they asked for is heard
+// once the loop is free.
+TEST(PulseVoiceAudio, ThePlayerControlsReturnWhileTheServerLoopIsHeld)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.m4a"));
+    {
+        AacFileWriter writer(path);
+        std::vector<float> clip(10 * AacFileWriter::kSampleRate);
+        for (std::size_t i = 0; i < clip.size(); ++i)
+            clip[i] = float(0.3 * std::sin(2 * std::numbers::pi * 440 * double(i) / AacFileWriter::kSampleRate));
+        writer.write(clip.data(), clip.size());
+        writer.finish();
+    }
+    auto connection = std::make_shared<PulseConnection>();
+    PulseAudioCaptureSystem capture;
+    PulseAudioPlaybackOutput output(connection);
+    PulseVoiceAudio audio(capture, output);
+    test::MonitorRecording recording;
+    std::atomic<bool> finished{false};
+    auto player = audio.makePlayer(path, [&] { finished = true; });
+    const std::shared_ptr<PulseContext> pulse = connection->context();
+    {
+        test::LoopHold hold(pulse);
+        ASSERT_TRUE(player->play());
+        player->pause();
+        player->setCurrentTime(3);
+        EXPECT_NEAR(player->currentTime(), 3, 0.01);
+        ASSERT_TRUE(player->play());
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_TRUE(hold.release()) << "a control waited for the server loop";
+    }
+    EXPECT_TRUE(waitFor([&] { return recording.hears(440); }, 6)) << "the clip plays once the loop is free";
+    EXPECT_GT(player->currentTime(), 3);
+    {
+        test::LoopHold hold(pulse);
+        player->pause();
+        EXPECT_FALSE(player->isPlaying());
+        player.reset();
+        EXPECT_TRUE(hold.release()) << "closing waited for the server loop";
+    }
+    EXPECT_TRUE(waitFor([&] { return !recording.hears(440); }, 6)) << "the closed player is silent";
+    EXPECT_FALSE(finished) << "a player stopped midway does not report its end";
 }
 
 // The stream hands audio on a fragment at a time: a stop or a pause still keeps what was
