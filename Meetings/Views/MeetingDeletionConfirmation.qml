@@ -21,6 +21,8 @@ Popup {
     padding: 18
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { radius: 14; color: Tokens.dialogSurface; border.color: Tokens.cardBorder }
+    // Nothing dims: the rail's window is larger than the panel it shows.
+    T.Overlay.modal: Item {}
 
     contentItem: Column {
         spacing: 12
