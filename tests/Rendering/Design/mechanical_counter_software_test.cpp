@@ -46,15 +46,21 @@ QList<QQuickItem*> digits(QQuickItem* item)
     return found;
 }
 
+// A counter at 59, shown as "0:59".
+QQuickItem* showCounter(test::QuickView& view)
+{
+    return view.show(R"(import QtQuick
+import Korvel.Rendering.Design.Glyphs
+DockMechanicalCounter { value: 59; text: "0:59" })",
+                     {}, QSize(80, 20));
+}
+
 // A rail keeps four counters in each of its glyphs, nearly all at rest: a counter makes one
 // face per place and a separator only where one stands, also once its text changed.
 TEST(MechanicalCounterView, MakesOneFacePerPlaceAndASeparatorOnlyWhereOneStands)
 {
     test::QuickView view;
-    QQuickItem* counter = view.show(R"(import QtQuick
-import Korvel.Rendering.Design.Glyphs
-DockMechanicalCounter { value: 59; text: "0:59" })",
-                                    {}, QSize(80, 20));
+    QQuickItem* counter = showCounter(view);
     ASSERT_TRUE(counter) << view.warnings.join('\n').toStdString();
     EXPECT_EQ(faces(counter).made, 9) << "eight places' faces and one separator";
     EXPECT_EQ(faces(counter).shown, 4);
@@ -88,10 +94,7 @@ QQuickItem* digitShowing(QQuickItem* counter, const QString& character)
 TEST(MechanicalCounterView, OnlyTheChangedDigitsRoll)
 {
     test::QuickView view;
-    QQuickItem* counter = view.show(R"(import QtQuick
-import Korvel.Rendering.Design.Glyphs
-DockMechanicalCounter { value: 59; text: "0:59" })",
-                                    {}, QSize(80, 20));
+    QQuickItem* counter = showCounter(view);
     ASSERT_TRUE(counter) << view.warnings.join('\n').toStdString();
     counter->setProperty("value", 58);
     counter->setProperty("text", QStringLiteral("0:58"));
