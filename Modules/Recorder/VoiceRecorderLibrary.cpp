@@ -218,26 +218,33 @@ void VoiceRecorderLibrary::refreshSearch()
     }
     setSearching(true);
     struct Hits {
-        QSet<QUuid> ids;
+        QSet<QUuid> ids; // the recordings that match, by transcript, date or name
         QString error;
     };
     ++m_jobsInFlight;
+    // Dates are formatted and folded for every recording: on the worker, over the list as it
+    // is now. A change to the list searches again.
     m_indexWorker.run(
-        [this, query, generation] {
+        [this, query, generation, recordings = m_recordings] {
             Hits hits;
             // A newer query will search again.
             if (!m_searches.isLatest(generation))
                 return hits;
+            QSet<QUuid> transcriptHits;
             try {
                 for (const TranscriptSearchResult& result : m_database->searchTranscripts(query, INT_MAX))
-                    hits.ids.insert(result.recordingID);
+                    transcriptHits.insert(result.recordingID);
             } catch (const KorvelError& error) {
                 hits.error = error.message();
+                return hits;
             }
+            for (const RecorderRecording& recording : recordings)
+                if (recorderRecordingMatches(recording, query, transcriptHits))
+                    hits.ids.insert(recording.id);
             return hits;
         },
         this,
-        [this, query, generation](Outcome<Hits> outcome) {
+        [this, generation](Outcome<Hits> outcome) {
             --m_jobsInFlight;
             if (!m_searches.isLatest(generation))
                 return;
@@ -248,9 +255,9 @@ void VoiceRecorderLibrary::refreshSearch()
                 hits.error = messageOf(outcome.error(), kUnknownLibraryError);
             m_filteredRecordings.clear();
             if (hits.error.isEmpty()) {
-                // Matched against the list as it is now, in its order.
+                // In the list's order; a row removed meanwhile is left out.
                 for (const RecorderRecording& recording : m_recordings)
-                    if (recorderRecordingMatches(recording, query, hits.ids))
+                    if (hits.ids.contains(recording.id))
                         m_filteredRecordings.push_back(recording);
             } else {
                 setLibraryError(kSearchFailed + hits.error);
