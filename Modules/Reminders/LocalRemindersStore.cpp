@@ -1,5 +1,6 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
 
+#include "Core/KorvelError.h"
 #include "Core/MainThread.h"
 #include "Core/Uuid.h"
 #include "Platform/Calendar/CalendarLog.h"
@@ -101,6 +102,16 @@ std::vector<ReminderList> readLists(const QString& root, const std::function<boo
         return order.compare(a.title, b.title) < 0;
     });
     return lists;
+}
+
+// A write's answer; one that threw failed with its reason.
+TodoWriteResult answerOf(Outcome<TodoWriteResult>& outcome)
+{
+    if (outcome.ok())
+        return std::move(outcome.get());
+    TodoWriteResult failed;
+    failed.error = messageOf(outcome.error(), QString());
+    return failed;
 }
 
 } // namespace
@@ -414,15 +425,12 @@ std::optional<QString> LocalRemindersStore::createReminder(const QString& title,
     refreshLinkedReminders();
 
     ++m_writesInFlight;
-    QPointer<LocalRemindersStore> self(this);
-    m_worker.post([self, root = rootPath(), listID, uid, trimmed, due, alarmDate, identifier] {
-        const TodoWriteResult result = createTodo(root, listID, uid, trimmed, due, alarmDate,
-                                                  ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
-        postToMainThread([self, identifier, result] {
-            if (self)
-                self->createAnswered(identifier, result);
-        });
-    });
+    m_worker.run(
+        [root = rootPath(), listID, uid, trimmed, due, alarmDate] {
+            return createTodo(root, listID, uid, trimmed, due, alarmDate,
+                              ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+        },
+        this, [this, identifier](Outcome<TodoWriteResult> outcome) { createAnswered(identifier, answerOf(outcome)); });
     return identifier;
 }
 
@@ -482,15 +490,14 @@ LocalRemindersStore::CompletionResult LocalRemindersStore::setCompleted(const QS
     refreshLinkedReminders();
 
     ++m_writesInFlight;
-    QPointer<LocalRemindersStore> self(this);
-    m_worker.post([self, root = rootPath(), identifier, isCompleted, removed] {
-        const TodoWriteResult result = setTodoCompleted(root, identifier, isCompleted,
-                                                        ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
-        postToMainThread([self, identifier, isCompleted, removed, result] {
-            if (self)
-                self->completionAnswered(identifier, isCompleted, removed, result);
+    m_worker.run(
+        [root = rootPath(), identifier, isCompleted] {
+            return setTodoCompleted(root, identifier, isCompleted,
+                                    ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+        },
+        this, [this, identifier, isCompleted, removed](Outcome<TodoWriteResult> outcome) {
+            completionAnswered(identifier, isCompleted, removed, answerOf(outcome));
         });
-    });
     return CompletionResult::saved;
 }
 
