@@ -1,5 +1,6 @@
 #include "Modules/Recorder/RecorderError.h"
 
+#include "Core/KorvelError.h"
 #include "Modules/Recorder/RecorderPanelRules.h"
 
 namespace korvel {
@@ -40,6 +41,11 @@ QString speechLocaleUnavailableMessage(const QStringList& servedLocales)
         return errorMessage(RecorderError::speechLocaleUnavailable);
     return errorMessage(RecorderError::speechLocaleUnavailable) + QStringLiteral(" Available: ")
            + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+QString recorderFailureMessage(const std::exception_ptr& error)
+{
+    return messageOf(error, QStringLiteral("An unknown error occurred."));
 }
 
 } // namespace korvel

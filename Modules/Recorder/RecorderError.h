@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace korvel {
 
 enum class RecorderError {
@@ -21,5 +23,7 @@ enum class RecorderError {
 QString errorMessage(RecorderError error);
 // The failure for a language no speech model serves, naming the locales that are served.
 QString speechLocaleUnavailableMessage(const QStringList& servedLocales);
+// The message of what a recorder job threw; a general sentence for an unknown exception.
+QString recorderFailureMessage(const std::exception_ptr& error);
 
 } // namespace korvel

@@ -19,7 +19,6 @@ namespace {
 const QString kLoadFailed = QStringLiteral("Recordings couldn’t be loaded: ");
 const QString kSearchUnavailable = QStringLiteral("Transcript search is unavailable: ");
 const QString kSearchFailed = QStringLiteral("Transcript search failed: ");
-const QString kUnknownLibraryError = QStringLiteral("An unknown error occurred.");
 } // namespace
 
 struct VoiceRecorderLibrary::Loaded {
@@ -114,7 +113,7 @@ void VoiceRecorderLibrary::startLoading(OpenDatabase openDatabase)
             if (outcome.ok())
                 loaded = std::move(outcome.get());
             else
-                loaded.error = kLoadFailed + messageOf(outcome.error(), kUnknownLibraryError);
+                loaded.error = kLoadFailed + recorderFailureMessage(outcome.error());
             libraryLoaded(loaded);
         });
 }
@@ -197,7 +196,7 @@ void VoiceRecorderLibrary::updateIndex(IndexChange change, const QString& failur
         this,
         [this, failure](Outcome<QString> outcome) {
             --m_jobsInFlight;
-            const QString reason = outcome.ok() ? outcome.get() : messageOf(outcome.error(), kUnknownLibraryError);
+            const QString reason = outcome.ok() ? outcome.get() : recorderFailureMessage(outcome.error());
             if (!reason.isEmpty())
                 setLibraryError(failure + reason);
         });
@@ -252,7 +251,7 @@ void VoiceRecorderLibrary::refreshSearch()
             if (outcome.ok())
                 hits = std::move(outcome.get());
             else
-                hits.error = messageOf(outcome.error(), kUnknownLibraryError);
+                hits.error = recorderFailureMessage(outcome.error());
             m_filteredRecordings.clear();
             if (hits.error.isEmpty()) {
                 // In the list's order; a row removed meanwhile is left out.
