@@ -6,11 +6,8 @@
 #include "Modules/Recorder/RecorderClipLengths.h"
 #include "Modules/Recorder/RecorderLevels.h"
 #include "Modules/Recorder/RecorderLibrary.h"
-#include "Core/AtomicFile.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
-#include "Modules/Recorder/RecorderTranscription.h"
 #include "Platform/AacAudio/VoiceAudio.h"
-#include "Platform/Speech/MeetingSpeechEngine.h"
 #include "Platform/Trash/Trash.h"
 #include "Storage/HistoryDatabase.h"
 
@@ -18,7 +15,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
-#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -33,11 +29,6 @@ const QString kIndexNotUpdated = QStringLiteral("The search index couldn’t be 
 const QString kTrashFailed = QStringLiteral("The recording couldn’t be moved to Trash: ");
 const QString kSidecarTrashFailed =
     QStringLiteral("The recording was removed, but its transcript couldn’t be moved to Trash: ");
-const QString kTranscriptNotSaved = QStringLiteral("The transcript couldn’t be saved: ");
-const QString kTranscriptTextNotSaved =
-    QStringLiteral("The transcript is saved, but its text copy couldn’t be updated: ");
-const QString kTranscriptNotIndexed = QStringLiteral("The transcript couldn’t be indexed: ");
-const QString kUnknownError = QStringLiteral("An unknown error occurred.");
 
 // The failure a microphone answer other than `granted` reports.
 RecorderError microphoneError(MicrophoneAnswer answer)
@@ -71,20 +62,14 @@ struct RecordedFile {
     double recorderTime = 0;  // what the recorder had written once it stopped
 };
 
-// What saving a transcript's sidecars found: the JSON's failure stops the rest.
-struct TranscriptSaving {
-    QString jsonError;
-    QString textError;
-};
-
 } // namespace
 
 VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory,
                                        OpenDatabase openDatabase, RecorderSpeech speech, const Clock& clock,
                                        QObject* parent)
     : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock),
-      m_playback(m_audio), m_speech(std::move(speech)),
-      m_library(m_audio, m_recordingsDirectory, std::move(openDatabase), m_clock)
+      m_playback(m_audio), m_library(m_audio, m_recordingsDirectory, std::move(openDatabase), m_clock),
+      m_speechModel(speech), m_transcriber(std::move(speech), m_library)
 {
     setParent(parent);
     resetMeterLevels();
@@ -96,13 +81,22 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
     connect(&m_library, &VoiceRecorderLibrary::queryChanged, this, &VoiceRecorderStore::queryChanged);
     connect(&m_library, &VoiceRecorderLibrary::libraryErrorChanged, this, &VoiceRecorderStore::libraryErrorChanged);
     connect(&m_library, &VoiceRecorderLibrary::isSearchingChanged, this, &VoiceRecorderStore::searchAnswered);
-    refreshSpeechModelState();
+    connect(&m_speechModel, &VoiceRecorderSpeechModel::stateChanged, this, &RecorderStore::speechModelStateChanged);
+    connect(&m_transcriber, &VoiceRecorderTranscriber::isTranscribingChanged, this, [this] {
+        emit isTranscribingChanged();
+        emit isBusyForUpdateChanged();
+    });
+    connect(&m_transcriber, &VoiceRecorderTranscriber::recordingChanged, this,
+            &VoiceRecorderStore::transcribingRecordingChanged);
+    connect(&m_transcriber, &VoiceRecorderTranscriber::transcriptSaved, this, &VoiceRecorderStore::showTranscript);
+    connect(&m_transcriber, &VoiceRecorderTranscriber::failed, this, &VoiceRecorderStore::setErrorMessage);
+    m_speechModel.check(m_transcriptionLanguage);
 }
 
 VoiceRecorderStore::~VoiceRecorderStore()
 {
-    m_speechModelCancellation.cancel();
-    m_transcriptionCancellation.cancel();
+    m_speechModel.cancel();
+    m_transcriber.cancel();
     m_meterTimer.stop();
     if (m_recorder)
         m_recorder->stop(); // the file stays complete and is listed at the next start
@@ -126,7 +120,7 @@ void VoiceRecorderStore::configure(const QString& language, bool autoTranscribe)
     if (language == m_transcriptionLanguage)
         return;
     m_transcriptionLanguage = language;
-    refreshSpeechModelState();
+    m_speechModel.check(m_transcriptionLanguage);
 }
 
 // Recording ---------------------------------------------------------------------------
@@ -482,7 +476,7 @@ void VoiceRecorderStore::deleteRecording(const RecorderRecording& recording)
         },
         [this, id](Outcome<TrashOutcome> outcome) {
             const TrashOutcome trashed =
-                outcome.ok() ? outcome.get() : TrashOutcome{messageOf(outcome.error(), kUnknownError), {}};
+                outcome.ok() ? outcome.get() : TrashOutcome{recorderFailureMessage(outcome.error()), {}};
             if (!trashed.audioError.isEmpty()) {
                 setErrorMessage(kTrashFailed + trashed.audioError);
                 return;
@@ -501,10 +495,7 @@ void VoiceRecorderStore::removeTranscriptFromIndex(const QUuid& id)
 
 void VoiceRecorderStore::removeFromLibrary(const QUuid& id)
 {
-    if (m_transcribingRecordingID == id) {
-        m_transcriptionCancellation.cancel();
-        endTranscription();
-    }
+    m_transcriber.abandon(id);
     m_library.remove(id);
     if (m_selectedRecordingID != id)
         return;
@@ -614,88 +605,9 @@ void VoiceRecorderStore::stopPlayback()
 
 // Speech model ------------------------------------------------------------------------
 
-namespace {
-
-RecorderSpeechModelState stateForStatus(SpeechAssetStatus status, const QString& locale)
-{
-    switch (status) {
-    case SpeechAssetStatus::supported:
-    case SpeechAssetStatus::downloading:
-        return RecorderSpeechModelState::downloadRequired(locale);
-    case SpeechAssetStatus::installed:
-        return RecorderSpeechModelState::ready(locale);
-    case SpeechAssetStatus::unsupported:
-        break;
-    }
-    return RecorderSpeechModelState::unavailable();
-}
-
-} // namespace
-
-void VoiceRecorderStore::setSpeechModelState(const RecorderSpeechModelState& state)
-{
-    if (m_speechModelState == state)
-        return;
-    m_speechModelState = state;
-    emit speechModelStateChanged();
-}
-
-void VoiceRecorderStore::refreshSpeechModelState()
-{
-    m_speechModelCancellation.cancel();
-    m_speechModelCancellation = CancellationSource();
-    const quint64 generation = ++m_speechModelGeneration;
-    m_speechModelWorker.run(
-        [speech = m_speech, language = m_transcriptionLanguage] {
-            if (!speech.framework)
-                return RecorderSpeechModelState::unavailable();
-            const auto resolution = resolveRecorderSpeech(*speech.framework, language, speech.currentLocale);
-            if (!resolution)
-                return RecorderSpeechModelState::unavailable();
-            const auto module = MeetingSpeechEngine::module(*speech.framework, resolution->engine, resolution->locale,
-                                                             SpeechPurpose::file);
-            return stateForStatus(speech.framework->assetStatus(*module), resolution->locale);
-        },
-        this,
-        [this, generation](Outcome<RecorderSpeechModelState> outcome) {
-            if (generation != m_speechModelGeneration)
-                return;
-            setSpeechModelState(outcome.ok() ? outcome.get() : RecorderSpeechModelState::unavailable());
-        });
-}
-
 void VoiceRecorderStore::downloadOnDeviceLanguageModel()
 {
-    if (m_speechModelState.kind != RecorderSpeechModelState::Kind::downloadRequired)
-        return;
-    m_speechModelCancellation.cancel();
-    m_speechModelCancellation = CancellationSource();
-    const CancellationToken token = m_speechModelCancellation.token();
-    const quint64 generation = ++m_speechModelGeneration;
-    setSpeechModelState(RecorderSpeechModelState::downloading(m_speechModelState.value));
-    m_speechModelWorker.run(
-        [speech = m_speech, language = m_transcriptionLanguage, token] {
-            const auto resolution = speech.framework
-                                        ? resolveRecorderSpeech(*speech.framework, language, speech.currentLocale)
-                                        : std::nullopt;
-            if (!resolution)
-                throw Failure<RecorderError>(
-                    RecorderError::speechLocaleUnavailable,
-                    speechLocaleUnavailableMessage(speech.framework ? MeetingSpeechEngine::supportedLocales(*speech.framework)
-                                                                    : QStringList()));
-            const auto module = MeetingSpeechEngine::module(*speech.framework, resolution->engine, resolution->locale,
-                                                             SpeechPurpose::file);
-            if (auto installation = speech.framework->installationRequest(*module))
-                installation->downloadAndInstall(token);
-            return resolution->locale;
-        },
-        this,
-        [this, generation, token](Outcome<QString> outcome) {
-            if (generation != m_speechModelGeneration || token.isCancelled() || outcome.cancelled())
-                return;
-            setSpeechModelState(outcome.ok() ? RecorderSpeechModelState::ready(outcome.get())
-                                             : RecorderSpeechModelState::failed(messageOf(outcome.error(), kUnknownError)));
-        });
+    m_speechModel.install(m_transcriptionLanguage);
 }
 
 // Transcription -----------------------------------------------------------------------
@@ -722,116 +634,16 @@ void VoiceRecorderStore::startTranscription(const RecorderRecording& recording)
         return;
     }
     select(recording);
-    const bool wasTranscribing = m_isTranscribing;
-    m_isTranscribing = true;
-    m_transcribingRecordingID = recording.id;
     setErrorMessage({});
-    const QUuid requestID = QUuid::createUuid();
-    m_transcriptionRequestID = requestID;
-    m_transcriptionCancellation.cancel();
-    m_transcriptionCancellation = CancellationSource();
-    const CancellationToken token = m_transcriptionCancellation.token();
-    m_transcriptionWorker.run(
-        [speech = m_speech, language = m_transcriptionLanguage, path = recording.path, token] {
-            if (!speech.framework)
-                throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
-            return transcribeRecorderAudio(*speech.framework, path, language, speech.currentLocale, token);
-        },
-        this,
-        [this, recording, requestID, token](Outcome<RecorderTranscriptDocument> outcome) {
-            if (token.isCancelled() || outcome.cancelled())
-                return;
-            if (outcome.ok())
-                completeTranscription(outcome.get(), recording, requestID);
-            else
-                failTranscription(messageOf(outcome.error(), kUnknownError), requestID);
-        });
-    if (!wasTranscribing) {
-        emit isTranscribingChanged();
-        emit isBusyForUpdateChanged();
-    }
-    emit transcribingRecordingChanged();
+    m_transcriber.start(recording, m_transcriptionLanguage);
 }
 
-void VoiceRecorderStore::endTranscription()
+void VoiceRecorderStore::showTranscript(const QUuid& id, const QString& text)
 {
-    m_transcriptionRequestID.reset();
-    m_transcribingRecordingID.reset();
-    if (!m_isTranscribing)
+    if (m_selectedRecordingID != id)
         return;
-    m_isTranscribing = false;
-    emit isTranscribingChanged();
-    emit isBusyForUpdateChanged();
-    emit transcribingRecordingChanged();
-}
-
-void VoiceRecorderStore::completeTranscription(const RecorderTranscriptDocument& document,
-                                               const RecorderRecording& recording, const QUuid& requestID)
-{
-    if (m_transcriptionRequestID != requestID)
-        return;
-    if (!find(recording.id))
-        return;
-    endTranscription();
-    // Both sidecars are written on the files worker; the list and the index follow the answer.
-    m_library.runFileWork(
-        [document, path = recording.path] {
-            TranscriptSaving saving;
-            try {
-                writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)));
-            } catch (const KorvelError& error) {
-                saving.jsonError = error.message();
-                return saving;
-            }
-            try {
-                writeFileAtomically(recorderTranscriptTextPath(path), document.text.toUtf8());
-            } catch (const KorvelError& error) {
-                saving.textError = error.message();
-            }
-            return saving;
-        },
-        [this, document, recording](Outcome<TranscriptSaving> outcome) {
-            const TranscriptSaving saving =
-                outcome.ok() ? outcome.get() : TranscriptSaving{messageOf(outcome.error(), kUnknownError), {}};
-            transcriptSaved(document, recording, saving.jsonError, saving.textError);
-        });
-}
-
-void VoiceRecorderStore::transcriptSaved(const RecorderTranscriptDocument& document,
-                                         const RecorderRecording& recording, const QString& jsonError,
-                                         const QString& textError)
-{
-    if (!jsonError.isEmpty()) {
-        setErrorMessage(kTranscriptNotSaved + jsonError);
-        return;
-    }
-    // Deleted meanwhile: its index row is gone with it, and it is neither listed nor indexed again.
-    if (!find(recording.id))
-        return;
-    if (m_selectedRecordingID == recording.id) {
-        m_transcript = document.text;
-        emit selectionChanged();
-    }
-    RecorderRecording updated = recording;
-    updated.transcript = document.text.trimmed().isEmpty() ? std::nullopt : std::optional(document.text);
-    updated.segments = document.segments;
-    if (!textError.isEmpty())
-        setErrorMessage(kTranscriptTextNotSaved + textError);
-    m_library.updateIndex(
-        [recording, text = document.text](HistoryDatabase& database) {
-            database.upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
-                                      recording.duration, text);
-        },
-        kTranscriptNotIndexed);
-    m_library.replace(updated);
-}
-
-void VoiceRecorderStore::failTranscription(const QString& message, const QUuid& requestID)
-{
-    if (m_transcriptionRequestID != requestID)
-        return;
-    endTranscription();
-    setErrorMessage(message);
+    m_transcript = text;
+    emit selectionChanged();
 }
 
 } // namespace korvel

@@ -1,22 +1,24 @@
 #pragma once
 // The voice recorder: records the microphone into AAC files in the recordings folder and
 // transcribes them; its library (VoiceRecorderLibrary: the list, search and transcript index,
-// on workers of their own) and its playback (VoiceRecorderPlayback) live beside it. Every
-// state change happens on the main thread; the recorder's and player's events hop there and
-// are dropped when they come from one the store no longer holds. Until the library arrives
+// on workers of their own), its playback (VoiceRecorderPlayback), its speech model
+// (VoiceRecorderSpeechModel) and its transcription (VoiceRecorderTranscriber) live beside it.
+// Every state change happens on the main thread; the recorder's and player's events hop there
+// and are dropped when they come from one the store no longer holds. Until the library arrives
 // the list holds only what was recorded since, and index changes wait for the database. The
 // clips' lengths read at one start are kept for the next (RecorderClipLengths).
 
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderRecording.h"
+#include "Modules/Recorder/RecorderSpeech.h"
 #include "Modules/Recorder/RecorderSpeechModelState.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Recorder/VoiceRecorderLibrary.h"
 #include "Modules/Recorder/VoiceRecorderPlayback.h"
+#include "Modules/Recorder/VoiceRecorderSpeechModel.h"
+#include "Modules/Recorder/VoiceRecorderTranscriber.h"
 
-#include "Core/Cancellation.h"
 #include "Core/Clock.h"
-#include "Core/SerialWorker.h"
 
 #include <QSet>
 #include <QTimer>
@@ -35,15 +37,7 @@ class ClipboardWriter;
 class AudioPlayer;
 class AudioRecorder;
 class HistoryDatabase;
-class SpeechFramework;
 class VoiceAudio;
-
-// What transcribes: the speech framework (none leaves every language unavailable) and the
-// user's locale, which the language "auto" stands for.
-struct RecorderSpeech {
-    std::shared_ptr<SpeechFramework> framework;
-    QString currentLocale;
-};
 
 class VoiceRecorderStore final : public RecorderStore {
     Q_OBJECT
@@ -71,7 +65,7 @@ public:
     int recordingCount() const override { return int(m_library.recordings().size()); }
     bool isRecording() const override { return m_isRecording; }
     bool isStartingRecording() const override { return m_isStartingRecording; }
-    bool isTranscribing() const override { return m_isTranscribing; }
+    bool isTranscribing() const override { return m_transcriber.isTranscribing(); }
     bool isPaused() const override { return m_isPaused; }
     double elapsedTime() const override { return m_elapsedTime; }
     void configure(const QString& language, bool autoTranscribe) override;
@@ -118,9 +112,9 @@ public:
 
     // Transcription. A start while recording does nothing; a new start supersedes the run.
     bool hasSpeechModel() const override { return true; }
-    const RecorderSpeechModelState& speechModelState() const override { return m_speechModelState; }
+    const RecorderSpeechModelState& speechModelState() const override { return m_speechModel.state(); }
     void downloadOnDeviceLanguageModel() override;
-    std::optional<QUuid> transcribingRecordingID() const { return m_transcribingRecordingID; }
+    std::optional<QUuid> transcribingRecordingID() const { return m_transcriber.recordingID(); }
     void transcribeSelected();
     void transcribe(const RecorderRecording& recording);
 
@@ -154,15 +148,9 @@ private:
     void recorderEvent(quint64 generation, int kind, bool success, const QString& message);
     void playerFinished(quint64 generation);
 
-    void refreshSpeechModelState();
-    void setSpeechModelState(const RecorderSpeechModelState& state);
     void startTranscription(const RecorderRecording& recording);
-    void completeTranscription(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
-                               const QUuid& requestID);
-    void transcriptSaved(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
-                         const QString& jsonError, const QString& textError);
-    void failTranscription(const QString& message, const QUuid& requestID);
-    void endTranscription();
+    // Shows a saved transcript when its recording is the one selected.
+    void showTranscript(const QUuid& id, const QString& text);
 
     void libraryLoaded();
     void setSelection(const std::optional<RecorderRecording>& recording);
@@ -203,19 +191,12 @@ private:
 
     VoiceRecorderPlayback m_playback;
 
-    RecorderSpeech m_speech;
-    RecorderSpeechModelState m_speechModelState;
-    quint64 m_speechModelGeneration = 0; // identifies the running check or installation
-    CancellationSource m_speechModelCancellation;
-    bool m_isTranscribing = false;
-    std::optional<QUuid> m_transcribingRecordingID;
-    std::optional<QUuid> m_transcriptionRequestID;
-    CancellationSource m_transcriptionCancellation;
-    // Last, so that they stop before what their jobs use goes; the library's workers finish
-    // the index changes and file work asked for before it goes.
+    // Last, so that their workers stop before what their jobs use goes; the library's workers
+    // finish the index changes and file work asked for before it goes. The transcriber uses
+    // the library, so it goes first.
     VoiceRecorderLibrary m_library;
-    SerialWorker m_speechModelWorker{QStringLiteral("Recorder speech model")};
-    SerialWorker m_transcriptionWorker{QStringLiteral("Recorder transcription")};
+    VoiceRecorderSpeechModel m_speechModel;
+    VoiceRecorderTranscriber m_transcriber;
 };
 
 } // namespace korvel
