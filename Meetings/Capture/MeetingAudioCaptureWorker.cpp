@@ -146,6 +146,8 @@ private:
     void healthCheck();
     void rebindMicrophone();
     void rebindSystem();
+    void openOnNewRing(Which which, const QString& device, const AudioCaptureFormat& format, const char* step,
+                       MeetingAudioCaptureError whenMissing);
     void deviceChanged(AudioDeviceEvent event);
     void streamEvent(Which which, std::uint64_t generation, AudioStreamEvent event);
     void rebuild(Which which);
@@ -366,81 +368,49 @@ void MeetingAudioCaptureWorker::Recorder::healthCheck()
         if (m_microphone.writer && m_timeline
             && m_timeline->microphoneStalled(
                 std::max(m_microphone.writer->lastHostTime(), m_microphone.writer->ring()->newestHostTime()), now))
-            rebindMicrophone();
+            rebuild(Which::microphone);
     } else if (now >= m_microphone.retryAt) {
-        rebindMicrophone();
+        rebuild(Which::microphone);
     }
     if (!m_system.stream && now >= m_system.retryAt)
-        rebindSystem();
+        rebuild(Which::system);
 }
 
 void MeetingAudioCaptureWorker::Recorder::rebindMicrophone()
 {
     using Error = MeetingAudioCaptureError;
-    Source& source = m_microphone;
-    if (!m_isRecording || !source.writer)
-        return;
-    source.stream.reset();
-    try {
-        // What the old stream delivered reaches the file; the old ring may report the
-        // change that caused this rebuild, and anything it cannot write is dropped with it.
-        try {
-            source.writer->drain(MeetingAudioRing::kSlotCount);
-        } catch (const KorvelError&) {
-        }
-        const QString device = serverStep(kFindMicrophone, Error::microphoneUnavailable, [&] { return m_audio.defaultInput(); });
-        const AudioCaptureFormat format =
-            serverStep(kFindMicrophone, Error::microphoneUnavailable, [&] { return m_audio.deviceFormat(device); });
-        if (!usable(format))
-            throw MeetingAudioCaptureFailure(Error::microphoneUnavailable);
-        const auto ring = source.writer->replaceInput(streamFormat(format));
-        const HostTime now = m_clock.now();
-        if (m_timeline->isPaused())
-            ring->setPausedAt(now);
-        source.feed = std::make_unique<MeetingAudioSourceFeed>(ring);
-        source.stream = serverStep(kStartMicrophone, Error::microphoneUnavailable,
-                                   [&] { return openStream(Which::microphone, device, format, *source.feed); });
-        source.device = device;
-        m_timeline->setLastResumeAt(m_clock.now());
-        source.retryAt = 0;
-    } catch (const std::exception&) {
-        source.stream.reset();
-        source.device.clear();
-        source.retryAt = m_clock.now() + hostTimeForSeconds(kRetrySeconds);
-    }
+    const QString device = serverStep(kFindMicrophone, Error::microphoneUnavailable, [&] { return m_audio.defaultInput(); });
+    const AudioCaptureFormat format =
+        serverStep(kFindMicrophone, Error::microphoneUnavailable, [&] { return m_audio.deviceFormat(device); });
+    if (!usable(format))
+        throw MeetingAudioCaptureFailure(Error::microphoneUnavailable);
+    openOnNewRing(Which::microphone, device, format, kStartMicrophone, Error::microphoneUnavailable);
+    m_timeline->setLastResumeAt(m_clock.now());
 }
 
 void MeetingAudioCaptureWorker::Recorder::rebindSystem()
 {
     using Error = MeetingAudioCaptureError;
-    Source& source = m_system;
-    if (!m_isRecording || !source.writer)
-        return;
-    source.stream.reset();
-    try {
-        // The stream delivered the format it was opened with, so what it left in the old
-        // ring is good audio and is written before the ring is replaced.
-        try {
-            source.writer->drain(MeetingAudioRing::kSlotCount);
-        } catch (const KorvelError&) {
-        }
-        const QString monitor =
-            serverStep(kReconnectSystemAudio, Error::audioDeviceUnavailable, [&] { return m_audio.outputMonitor(); });
-        const AudioCaptureFormat format =
-            serverStep(kReadFormat, Error::audioDeviceUnavailable, [&] { return m_audio.deviceFormat(monitor); });
-        const auto ring = source.writer->replaceInput(streamFormat(format));
-        if (m_timeline->isPaused())
-            ring->setPausedAt(m_clock.now());
-        source.feed = std::make_unique<MeetingAudioSourceFeed>(ring);
-        source.stream = serverStep(kResumeRecordingOtherApps, Error::audioDeviceUnavailable,
-                                   [&] { return openStream(Which::system, monitor, format, *source.feed); });
-        source.device = monitor;
-        source.retryAt = 0;
-    } catch (const std::exception&) {
-        source.stream.reset();
-        source.device.clear();
-        source.retryAt = m_clock.now() + hostTimeForSeconds(kRetrySeconds);
-    }
+    const QString monitor =
+        serverStep(kReconnectSystemAudio, Error::audioDeviceUnavailable, [&] { return m_audio.outputMonitor(); });
+    const AudioCaptureFormat format =
+        serverStep(kReadFormat, Error::audioDeviceUnavailable, [&] { return m_audio.deviceFormat(monitor); });
+    openOnNewRing(Which::system, monitor, format, kResumeRecordingOtherApps, Error::audioDeviceUnavailable);
+}
+
+// The source's writer takes a new ring for `format`, paused while the recording is, and a
+// new stream records `device` into it; `step` and `whenMissing` name a failure to open it.
+void MeetingAudioCaptureWorker::Recorder::openOnNewRing(Which which, const QString& device,
+                                                        const AudioCaptureFormat& format, const char* step,
+                                                        MeetingAudioCaptureError whenMissing)
+{
+    Source& source = this->source(which);
+    const auto ring = source.writer->replaceInput(streamFormat(format));
+    if (m_timeline->isPaused())
+        ring->setPausedAt(m_clock.now());
+    source.feed = std::make_unique<MeetingAudioSourceFeed>(ring);
+    source.stream = serverStep(step, whenMissing, [&] { return openStream(which, device, format, *source.feed); });
+    source.device = device;
 }
 
 void MeetingAudioCaptureWorker::Recorder::deviceChanged(AudioDeviceEvent event)
@@ -478,12 +448,32 @@ bool MeetingAudioCaptureWorker::Recorder::settled(const Source& source, HostTime
     return now >= source.openedAt + hostTimeForSeconds(kStreamSettleSeconds);
 }
 
+// The source's stream is replaced by one on its current device and a new ring; when that
+// fails the source stays off and the health check tries again a second later.
 void MeetingAudioCaptureWorker::Recorder::rebuild(Which which)
 {
-    if (which == Which::microphone)
-        rebindMicrophone();
-    else
-        rebindSystem();
+    Source& source = this->source(which);
+    if (!m_isRecording || !source.writer)
+        return;
+    source.stream.reset();
+    try {
+        // What the old stream delivered reaches the file before its ring is replaced: it is in
+        // the format the stream was opened with. The microphone's old ring may report the
+        // change that caused this rebuild; what a ring cannot write is dropped with it.
+        try {
+            source.writer->drain(MeetingAudioRing::kSlotCount);
+        } catch (const KorvelError&) {
+        }
+        if (which == Which::microphone)
+            rebindMicrophone();
+        else
+            rebindSystem();
+        source.retryAt = 0;
+    } catch (const std::exception&) {
+        source.stream.reset();
+        source.device.clear();
+        source.retryAt = m_clock.now() + hostTimeForSeconds(kRetrySeconds);
+    }
 }
 
 void MeetingAudioCaptureWorker::Recorder::interrupt(const QString& message)

@@ -188,18 +188,13 @@ ChunkAnswers answeredChunks(MeetingNotesGenerating& model, const QList<Line>& li
             continue;
         }
 
-        MeetingNotesError error = MeetingNotesError::other;
-        try {
+        const std::optional<MeetingNotesError> failure = modelCallFailure([&] {
             answers.answered.append({chunk.lines, model.chunkNotes(instructions, prompt)});
             reportProgress();
+        });
+        if (!failure)
             continue;
-        } catch (const Cancelled&) {
-            throw Cancelled();
-        } catch (const MeetingNotesFailure& failure) {
-            error = failure.code();
-        } catch (const KorvelError&) {
-            error = MeetingNotesError::other;
-        }
+        const MeetingNotesError error = *failure;
         token.throwIfCancelled();
         if (error == MeetingNotesError::unavailable) {
             logStageFailure("chunkNotes", error, "the run ends");

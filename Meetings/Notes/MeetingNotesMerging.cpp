@@ -1,5 +1,6 @@
 #include "Meetings/Notes/MeetingNotesMerging.h"
 
+#include "Meetings/Notes/MeetingNotesActionDetails.h"
 #include "Meetings/Notes/MeetingNotesResemblance.h"
 #include "Meetings/Notes/MeetingNotesTextTools.h"
 #include "Meetings/Transcript/TranscriptTokenizer.h"
@@ -36,14 +37,6 @@ bool ownerConflict(const Candidate& a, const Candidate& b)
 {
     return (a.ownerSpeakerID && b.ownerSpeakerID && *a.ownerSpeakerID != *b.ownerSpeakerID)
         || (a.owner && b.owner && !equalIgnoringCase(*a.owner, *b.owner));
-}
-
-void appendMissing(QStringList& ids, const QStringList& more)
-{
-    for (const QString& id : more) {
-        if (!ids.contains(id))
-            ids.append(id);
-    }
 }
 
 } // namespace
@@ -122,13 +115,7 @@ Candidate merged(const Candidate& existing, const Candidate& incoming)
     const Candidate& base = existingIsBase ? existing : incoming;
     const Candidate& other = existingIsBase ? incoming : existing;
     Candidate result = base;
-    if (!result.owner)
-        result.owner = other.owner;
-    if (!result.dueText)
-        result.dueText = other.dueText;
-    if (!result.ownerSpeakerID)
-        result.ownerSpeakerID = other.ownerSpeakerID;
-    appendMissing(result.segmentIDs, other.segmentIDs);
+    takeMissingDetails(result, other);
     for (int line : other.lines) {
         if (!result.lines.contains(line))
             result.lines.append(line);

@@ -20,23 +20,34 @@ const char* failureKind(MeetingNotesError error);
 // Logs that `stage`'s model call failed with `error` and what the stage does instead.
 void logStageFailure(const char* stage, MeetingNotesError error, const char* outcome);
 
+// Runs `call`, which makes a model call. The kind of its failure, or nullopt when it
+// succeeded; a cancellation passes through.
+template <typename Call>
+std::optional<MeetingNotesError> modelCallFailure(Call&& call)
+{
+    try {
+        call();
+        return std::nullopt;
+    } catch (const Cancelled&) {
+        throw Cancelled();
+    } catch (const MeetingNotesFailure& failure) {
+        return failure.code();
+    } catch (const KorvelError&) {
+        return MeetingNotesError::other;
+    }
+}
+
 // Runs `call`, the model call of `stage`. Its answer, or nullopt when it failed: the failure
 // is logged, and the token is checked again so a run cancelled meanwhile ends with Cancelled.
 template <typename Call>
 std::optional<std::invoke_result_t<Call>> absorbingFailure(const char* stage, const CancellationToken& token,
                                                            const char* outcome, Call&& call)
 {
-    MeetingNotesError error = MeetingNotesError::other;
-    try {
-        return call();
-    } catch (const Cancelled&) {
-        throw Cancelled();
-    } catch (const MeetingNotesFailure& failure) {
-        error = failure.code();
-    } catch (const KorvelError&) {
-        error = MeetingNotesError::other;
-    }
-    logStageFailure(stage, error, outcome);
+    std::optional<std::invoke_result_t<Call>> answer;
+    const std::optional<MeetingNotesError> error = modelCallFailure([&] { answer = call(); });
+    if (!error)
+        return answer;
+    logStageFailure(stage, *error, outcome);
     token.throwIfCancelled();
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "Core/Text/Trimming.h"
 #include "Core/Text/UnicodeRegex.h"
 #include "Meetings/Notes/MeetingCommitmentLanguage.h"
+#include "Meetings/Notes/MeetingNotesActionDetails.h"
 #include "Meetings/Notes/MeetingNotesCitations.h"
 #include "Meetings/Notes/MeetingNotesResemblance.h"
 #include "Meetings/Notes/MeetingNotesStageFailure.h"
@@ -117,16 +118,7 @@ MeetingActionItem mergedItems(const MeetingActionItem& kept, const MeetingAction
     const bool itemIsBase = weight(item) > weight(kept);
     MeetingActionItem result = itemIsBase ? item : kept;
     const MeetingActionItem& other = itemIsBase ? kept : item;
-    if (!result.owner)
-        result.owner = other.owner;
-    if (!result.dueText)
-        result.dueText = other.dueText;
-    if (!result.ownerSpeakerID)
-        result.ownerSpeakerID = other.ownerSpeakerID;
-    for (const QString& id : other.segmentIDs) {
-        if (!result.segmentIDs.contains(id))
-            result.segmentIDs.append(id);
-    }
+    takeMissingDetails(result, other);
     return result;
 }
 

@@ -3,13 +3,14 @@
 #include "Core/Locale/DateFormatting.h"
 #include "Core/Text/Graphemes.h"
 #include "Core/Text/UnicodeRegex.h"
+#include "Meetings/Notes/MeetingNotesEvidence.h"
 #include "Meetings/Questions/MeetingQuestionTerms.h"
 #include "Meetings/Transcript/TranscriptTokenizer.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 namespace korvel::MeetingAnswerValidation {
 
@@ -123,18 +124,10 @@ bool quoteMatches(const QString& quote, const QString& text)
     const QStringList textTokens = MeetingTranscriptText::tokens(text);
     if (textTokens.isEmpty())
         return false;
-    // Longest run of consecutive quote words found as consecutive words of the text; one
-    // row of counters carried from the previous text word.
-    std::vector<qsizetype> previous(size_t(quoteTokens.size()) + 1, 0);
-    std::vector<qsizetype> current(previous.size(), 0);
-    qsizetype longest = 0;
-    for (const QString& word : textTokens) {
-        for (qsizetype j = 1; j <= quoteTokens.size(); ++j) {
-            current[size_t(j)] = quoteTokens[j - 1] == word ? previous[size_t(j - 1)] + 1 : 0;
-            longest = std::max(longest, current[size_t(j)]);
-        }
-        std::swap(previous, current);
-    }
+    // Longest run of consecutive quote words found as consecutive words of the text.
+    const std::optional<MeetingNotesPipeline::IndexRange> run =
+        MeetingNotesPipeline::longestRun(quoteTokens, textTokens);
+    const qsizetype longest = run ? run->count() : 0;
     return longest == quoteTokens.size()
         || (longest >= kMinimumPartialRun && double(quoteTokens.size()) * kPartialQuoteShare <= double(longest));
 }
