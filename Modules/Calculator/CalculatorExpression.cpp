@@ -117,17 +117,10 @@ double CalculatorExpression::primary()
 {
     if (!consume(u'('))
         return number();
-    double value = product();
-    for (;;) {
-        if (consume(u'+'))
-            value += product();
-        else if (consume(u'-'))
-            value -= product();
-        else if (consume(u')'))
-            return value;
-        else
-            throw EvaluationError::invalid;
-    }
+    const double value = sum();
+    if (!consume(u')'))
+        throw EvaluationError::invalid;
+    return value;
 }
 
 double CalculatorExpression::number()

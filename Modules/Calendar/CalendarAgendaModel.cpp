@@ -1,5 +1,6 @@
 #include "Modules/Calendar/CalendarAgendaModel.h"
 
+#include "Core/FollowedObject.h"
 #include "Core/Text/DrawnText.h"
 #include "Modules/Calendar/CalendarAgendaText.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
@@ -37,11 +38,8 @@ LocalCalendarStore* CalendarAgendaModel::calendar() const { return m_store.data(
 void CalendarAgendaModel::setStore(QObject* store)
 {
     auto* calendarStore = qobject_cast<LocalCalendarStore*>(store);
-    if (calendarStore == m_store)
+    if (!replaceFollowed(m_store, calendarStore, this))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = calendarStore;
     if (m_store) {
         // The first appearance takes the identities as they are and closes nothing.
         m_identities = identitiesOf(m_store->events());

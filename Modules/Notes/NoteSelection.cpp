@@ -1,5 +1,6 @@
 #include "Modules/Notes/NoteSelection.h"
 
+#include "Core/FollowedObject.h"
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Notes/NotesText.h"
@@ -10,11 +11,8 @@ NoteSelection::NoteSelection(QObject* parent) : QObject(parent) {}
 
 void NoteSelection::setStore(NotesStore* store)
 {
-    if (m_store == store)
+    if (!replaceFollowed(m_store, store, this))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
     if (m_store) {
         connect(m_store, &NotesStore::notesChanged, this, &NoteSelection::refresh);
         connect(m_store, &NotesStore::hasUnsavedChangesChanged, this, &NoteSelection::saveStateChanged);

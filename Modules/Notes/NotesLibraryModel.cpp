@@ -1,5 +1,6 @@
 #include "Modules/Notes/NotesLibraryModel.h"
 
+#include "Core/FollowedObject.h"
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesText.h"
 
@@ -9,11 +10,8 @@ NotesLibraryModel::NotesLibraryModel(QObject* parent) : QAbstractListModel(paren
 
 void NotesLibraryModel::setStore(NotesStore* store)
 {
-    if (m_store == store)
+    if (!replaceFollowed(m_store, store, this))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
     if (m_store) {
         connect(m_store, &NotesStore::notesChanged, this, [this] {
             rebuild();

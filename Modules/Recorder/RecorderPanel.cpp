@@ -1,5 +1,6 @@
 #include "Modules/Recorder/RecorderPanel.h"
 
+#include "Core/FollowedObject.h"
 #include "Core/Locale/DateFormatting.h"
 #include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderLevels.h"
@@ -48,11 +49,8 @@ VoiceRecorderStore* RecorderPanel::recorder() const { return m_store.data(); }
 void RecorderPanel::setStore(QObject* object)
 {
     auto* store = qobject_cast<VoiceRecorderStore*>(object);
-    if (store == m_store)
+    if (!replaceFollowed(m_store, store, this))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
     m_recordingIDs = store ? idsOf(store->recordings()) : std::vector<QUuid>{};
     if (store) {
         const auto state = [this] { emit stateChanged(); };

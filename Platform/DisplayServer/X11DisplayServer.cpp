@@ -13,6 +13,8 @@ namespace {
 constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
 } // namespace
 
+#include "Platform/DesktopInput/X11Display.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -149,13 +151,11 @@ struct X11DisplayServer::Connection {
 
 std::unique_ptr<X11DisplayServer> X11DisplayServer::open()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    Display* display = openXcbDisplay();
+    if (!display)
         return nullptr;
     auto connection = std::make_unique<Connection>();
-    connection->display = XOpenDisplay(nullptr);
-    if (!connection->display)
-        return nullptr;
-    Display* display = connection->display;
+    connection->display = display;
     connection->root = DefaultRootWindow(display);
 
     Connection* raw = connection.get();

@@ -1,7 +1,8 @@
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
 
+#include "Platform/DesktopInput/X11Display.h"
+
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QList>
 #include <QObject>
 #include <QSocketNotifier>
@@ -189,13 +190,11 @@ struct X11DragPasteboard::Connection {
 
 std::unique_ptr<X11DragPasteboard> X11DragPasteboard::open()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    Display* display = openXcbDisplay();
+    if (!display)
         return nullptr;
     auto connection = std::make_unique<Connection>();
-    connection->display = XOpenDisplay(nullptr);
-    if (!connection->display)
-        return nullptr;
-    Display* display = connection->display;
+    connection->display = display;
     int error = 0;
     if (!XFixesQueryExtension(display, &connection->fixesEvent, &error))
         return nullptr;

@@ -1,5 +1,6 @@
 #include "Rendering/Media/MediaSpectrumPainting.h"
 
+#include "Core/FollowedObject.h"
 #include "Rendering/Media/MediaSpectrumField.h"
 
 #include <QImage>
@@ -51,11 +52,8 @@ MediaSpectrumPainting::MediaSpectrumPainting(QQuickItem* parent) : QQuickItem(pa
 
 void MediaSpectrumPainting::setSpectrum(MediaSpectrumState* spectrum)
 {
-    if (m_spectrum == spectrum)
+    if (!replaceFollowed(m_spectrum, spectrum, this))
         return;
-    if (m_spectrum)
-        disconnect(m_spectrum, nullptr, this, nullptr);
-    m_spectrum = spectrum;
     if (m_spectrum)
         connect(m_spectrum, &MediaSpectrumState::displayChanged, this, &MediaSpectrumPainting::takeDisplay);
     takeDisplay();
