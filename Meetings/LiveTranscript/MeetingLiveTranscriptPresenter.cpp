@@ -1,5 +1,7 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptPresenter.h"
 
+#include "Core/FollowedObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,12 +106,8 @@ MeetingLiveTranscriptPresenter::MeetingLiveTranscriptPresenter(QObject* parent) 
 
 void MeetingLiveTranscriptPresenter::setFeed(QObject* feed)
 {
-    auto* typed = qobject_cast<MeetingLiveTranscriptFeed*>(feed);
-    if (typed == m_feed)
+    if (!replaceFollowed(m_feed, qobject_cast<MeetingLiveTranscriptFeed*>(feed), this))
         return;
-    if (m_feed)
-        disconnect(m_feed, nullptr, this, nullptr);
-    m_feed = typed;
     if (m_feed) {
         connect(m_feed, &MeetingLiveTranscriptFeed::statusChanged, this, &MeetingLiveTranscriptPresenter::statusChanged);
         connect(m_feed, &MeetingLiveTranscriptFeed::linesChanged, this, &MeetingLiveTranscriptPresenter::updateTurns);
