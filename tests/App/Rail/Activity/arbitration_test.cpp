@@ -284,6 +284,85 @@ TEST(DockActivityPeek, DismissalsNameOneInstanceOfAnActivity)
     EXPECT_EQ(dismissals.count(), 4);
 }
 
+// A dismissal names one activity: once that ends or another takes its place, the same
+// activity coming back peeks again.
+TEST(DockActivityPeek, ADismissalLapsesOnceItsActivityEndsOrIsReplaced)
+{
+    struct Case {
+        const char* name;
+        QString module;
+        // Gets `module` peeking; `t0` is the clock at the start.
+        std::function<void(ActivityFixture&, ReferenceDate t0)> show;
+        // Ends or replaces the dismissed activity, then brings it back.
+        std::function<void(ActivityFixture&, ReferenceDate t0)> lapseAndReturn;
+    };
+    const auto event = [](const QString& id, ReferenceDate start) { return CalendarUpcomingEvent{id, "C1", start}; };
+    const auto stop = [](ReferenceDate t0) {
+        return MeetingAutoStopCountdown{MeetingStopReason::silence(), t0, t0.addingSeconds(60), {}};
+    };
+    const Case cases[] = {
+        {"a meeting recording that ends and starts again", "calendar",
+         [](ActivityFixture& f, ReferenceDate) { f.startMeeting(); },
+         [](ActivityFixture& f, ReferenceDate) {
+             f.meetings.setActive(std::nullopt);
+             f.startMeeting();
+         }},
+        {"a pending stop that is withdrawn and set again", "calendar",
+         [&](ActivityFixture& f, ReferenceDate t0) {
+             f.startMeeting();
+             f.meetings.setCountdown(stop(t0));
+         },
+         [&](ActivityFixture& f, ReferenceDate t0) {
+             f.meetings.setCountdown(std::nullopt);
+             f.meetings.setCountdown(stop(t0));
+         }},
+        {"an approaching event that another replaced for a while", "calendar",
+         [&](ActivityFixture& f, ReferenceDate t0) { f.calendar.setNextEvent(event("E1", t0.addingSeconds(200))); },
+         [&](ActivityFixture& f, ReferenceDate t0) {
+             f.calendar.setNextEvent(event("E2", t0.addingSeconds(100)));
+             f.calendar.setNextEvent(event("E1", t0.addingSeconds(200)));
+         }},
+        {"a track that stops and plays again", "media",
+         [](ActivityFixture& f, ReferenceDate) {
+             f.play("One");
+             f.advance(3);
+         },
+         [](ActivityFixture& f, ReferenceDate) {
+             f.media.setPlaying(false);
+             f.media.setPlaying(true);
+             f.advance(3);
+         }},
+        {"a track that another replaced for a while", "media",
+         [](ActivityFixture& f, ReferenceDate) {
+             f.play("One");
+             f.advance(3);
+         },
+         [](ActivityFixture& f, ReferenceDate) {
+             f.media.setTitle("Two");
+             f.advance(3);
+             f.media.setTitle("One");
+             f.advance(3);
+         }},
+        {"a count that rises again", "files", [](ActivityFixture& f, ReferenceDate) { f.tray.add(1); },
+         [](ActivityFixture& f, ReferenceDate) { f.tray.add(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivityFixture f;
+        f.setPolicy(c.module, PeekPolicy::persistent);
+        f.start();
+        const ReferenceDate t0 = f.clock.now();
+        c.show(f, t0);
+        ASSERT_EQ(f.peek(), c.module);
+        f.activity->dismissPeek(c.module);
+        EXPECT_TRUE(f.activity->isPeekDismissed(c.module));
+        EXPECT_EQ(f.peek(), "");
+        c.lapseAndReturn(f, t0);
+        EXPECT_FALSE(f.activity->isPeekDismissed(c.module));
+        EXPECT_EQ(f.peek(), c.module);
+    }
+}
+
 TEST(DockActivityPeek, RestoringNeedsAManageableActivity)
 {
     ActivityFixture f;
