@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace korvel {
 
@@ -24,7 +23,6 @@ constexpr Duration kQuietTickInterval = 30s;
 // A quiet tick may come a little early; it still refreshes the calendar.
 constexpr double kRefreshTolerance = 0.5;
 constexpr double kEmphasis = 4;
-constexpr double kMaximumQualificationDelay = 10;
 
 const QString kCalendar = ModuleID::calendar;
 const QString kRecorder = ModuleID::recorder;
@@ -53,7 +51,7 @@ DockActivityModel::DockActivityModel(DockActivityStores stores, std::unique_ptr<
       m_reminderAlertState(std::move(alerts)),
       m_clock(clock),
       m_scheduler(scheduler),
-      m_playbackDelay(m_settings->playbackQualificationDelay()),
+      m_mediaQualifier(*m_settings, scheduler),
       m_reminderSource(stores.reminders ? std::make_unique<DockReminderSource>(*stores.reminders) : nullptr),
       m_recorderSource(stores.recorder),
       m_meetingSource(stores.meetings),
@@ -93,6 +91,7 @@ void DockActivityModel::subscribe()
             [this](const DockGlyphActivity& glyph) { setGlyph(glyph, kMedia); });
     connect(&m_mediaSource, &DockMediaSource::stopped, this, &DockActivityModel::playbackStopped);
     connect(&m_mediaSource, &DockMediaSource::playbackChanged, this, &DockActivityModel::playbackChanged);
+    connect(&m_mediaQualifier, &DockMediaQualifier::qualified, this, [this] { announce(kMedia); });
     m_mediaSource.start();
 
     connect(&m_fileSource, &DockCountSource::countChanged, this, [this](int count) { countInput(count, kFiles); });
@@ -191,54 +190,24 @@ void DockActivityModel::countInput(int count, const QString& moduleID)
 
 void DockActivityModel::playbackStopped()
 {
-    m_mediaAnnouncementTask.cancel();
-    m_mediaIsQualified = false;
+    m_mediaQualifier.stop();
     m_dismissedMedia.reset();
-    if (m_lastMedia)
-        m_lastMedia->isPlaying = false;
     clearNotice(kMedia);
     updatePeek(now());
 }
 
 void DockActivityModel::playbackChanged(const MediaActivity& media)
 {
-    m_lastMedia = media;
+    m_mediaQualifier.change(media);
     if (m_dismissedMedia && !(*m_dismissedMedia == media))
         m_dismissedMedia.reset();
-    m_mediaIsQualified = false;
     clearNotice(kMedia);
-    qualifyMedia(media);
     updatePeek(now());
-}
-
-void DockActivityModel::qualifyMedia(const MediaActivity& media)
-{
-    m_mediaAnnouncementTask.cancel();
-    if (!media.isPlaying || media.title.isEmpty() || !isEnabled(kMedia) || !allowsPeek(kMedia))
-        return;
-    double delay = m_settings->playbackQualificationDelay();
-    delay = std::isnan(delay) ? 0 : std::clamp(delay, 0.0, kMaximumQualificationDelay);
-    m_mediaAnnouncementTask = m_scheduler.after(seconds(delay), [this, media] {
-        if (m_lastMedia != media)
-            return;
-        m_mediaAnnouncementTask.cancel();
-        m_mediaIsQualified = true;
-        announce(kMedia);
-    });
 }
 
 void DockActivityModel::preferencesChanged()
 {
-    const double previousDelay = m_playbackDelay;
-    m_playbackDelay = m_settings->playbackQualificationDelay();
-    if (isEnabled(kMedia) && allowsPeek(kMedia)) {
-        const bool pending = m_mediaAnnouncementTask.isActive();
-        if (!m_mediaIsQualified && (!pending || previousDelay != m_playbackDelay) && m_lastMedia)
-            qualifyMedia(*m_lastMedia);
-    } else {
-        m_mediaAnnouncementTask.cancel();
-        m_mediaIsQualified = false;
-    }
+    m_mediaQualifier.settingsChanged();
     const ReferenceDate time = now();
     updateCalendar(time);
     updatePeek(time);
@@ -501,7 +470,7 @@ QString DockActivityModel::choosePeek() const
         return kCalendar;
     if (m_calendarIsApproaching && persists(kCalendar))
         return kCalendar;
-    if (m_mediaIsQualified && persists(kMedia))
+    if (m_mediaQualifier.isQualified() && persists(kMedia))
         return kMedia;
     for (auto id = m_persistentNotices.crbegin(); id != m_persistentNotices.crend(); ++id) {
         if (persists(*id))
@@ -529,7 +498,7 @@ void DockActivityModel::dismissPeek(const QString& moduleID)
         }
     }
     if (moduleID == kMedia)
-        m_dismissedMedia = m_lastMedia;
+        m_dismissedMedia = m_mediaQualifier.playback();
     m_persistentNotices.removeAll(moduleID);
     clearNotice(moduleID);
     emit dismissalsChanged();
@@ -552,7 +521,7 @@ bool DockActivityModel::isPeekDismissed(const QString& moduleID) const
         return false;
     }
     if (moduleID == kMedia)
-        return m_dismissedMedia && m_lastMedia && *m_dismissedMedia == *m_lastMedia;
+        return m_dismissedMedia && m_mediaQualifier.playback() && *m_dismissedMedia == *m_mediaQualifier.playback();
     return m_dismissedNotices.contains(moduleID);
 }
 
@@ -584,8 +553,10 @@ bool DockActivityModel::canManagePeek(const QString& moduleID) const
         return m_isRecording;
     if (moduleID == kCalendar)
         return m_meetingRecordingID || m_calendarIsApproaching || m_callOffer;
-    if (moduleID == kMedia)
-        return m_mediaIsQualified && m_lastMedia && m_lastMedia->isPlaying;
+    if (moduleID == kMedia) {
+        const auto& playback = m_mediaQualifier.playback();
+        return m_mediaQualifier.isQualified() && playback && playback->isPlaying;
+    }
     if (moduleID == kFiles || moduleID == kClipboard || moduleID == kReminders) {
         auto glyph = m_glyphs.find(moduleID);
         return glyph != m_glyphs.end() && glyph->second.kind == DockGlyphActivity::Kind::count

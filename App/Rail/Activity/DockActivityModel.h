@@ -3,9 +3,8 @@
 // the due reminders the rails show. It follows one source per module (`DockActivitySources.h`,
 // which watch the stores and drop repeats), ticks on the scheduler (expiring notices,
 // reloading the calendar every 30 s, presenting due reminders): once a second while a value it
-// shows changes by the second or something falls due within 30 s, else every 30 s. It waits
-// out the playback debounce and qualification there too.
-// Main thread only.
+// shows changes by the second or something falls due within 30 s, else every 30 s. The
+// playback's qualification is kept beside it (`DockMediaQualifier.h`). Main thread only.
 
 #include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
@@ -15,6 +14,7 @@
 #include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/Activity/DockActivitySettings.h"
 #include "App/Rail/Activity/DockActivitySources.h"
+#include "App/Rail/Activity/DockMediaQualifier.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
 
 #include <QPointer>
@@ -91,7 +91,6 @@ private:
     void countInput(int count, const QString& moduleID);
     void playbackStopped();
     void playbackChanged(const MediaActivity& media);
-    void qualifyMedia(const MediaActivity& media);
     void preferencesChanged();
 
     // Agenda.
@@ -125,6 +124,7 @@ private:
     std::unique_ptr<ReminderAlertState> m_reminderAlertState;
     const Clock& m_clock;
     Scheduler& m_scheduler;
+    DockMediaQualifier m_mediaQualifier;
 
     QString m_peekID;
     DockGlyphs m_glyphs;
@@ -133,7 +133,6 @@ private:
     std::function<bool()> m_canPresentReminder = [] { return false; };
     std::vector<ReminderDueSnapshot> m_reminderSnapshots;
     bool m_reminderSourceIsLoading = false;
-    TimerHandle m_mediaAnnouncementTask;
     QStringList m_persistentNotices;
     bool m_calendarIsApproaching = false;
     TimerHandle m_timer;
@@ -158,9 +157,6 @@ private:
     bool m_isDraggingFiles = false;
     bool m_isPeekHovered = false;
     std::optional<ReferenceDate> m_lastCalendarRefresh;
-    std::optional<MediaActivity> m_lastMedia;
-    bool m_mediaIsQualified = false;
-    double m_playbackDelay = 0;
 
     // The inputs, one per module; no reminders source without a reminders store.
     std::unique_ptr<DockReminderSource> m_reminderSource;
