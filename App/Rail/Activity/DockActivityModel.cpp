@@ -5,8 +5,6 @@
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/ModuleID.h"
-#include "App/Rail/Activity/CalendarOccurrenceKey.h"
-#include "App/Rail/Activity/WholeSeconds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +20,6 @@ constexpr double kCalendarRefreshInterval = 30;
 constexpr Duration kQuietTickInterval = 30s;
 // A quiet tick may come a little early; it still refreshes the calendar.
 constexpr double kRefreshTolerance = 0.5;
-constexpr double kEmphasis = 4;
 
 const QString kCalendar = ModuleID::calendar;
 const QString kRecorder = ModuleID::recorder;
@@ -51,6 +48,7 @@ DockActivityModel::DockActivityModel(DockActivityStores stores, std::unique_ptr<
       m_reminderAlertState(std::move(alerts)),
       m_clock(clock),
       m_scheduler(scheduler),
+      m_agenda(*m_settings),
       m_mediaQualifier(*m_settings, scheduler),
       m_reminderSource(stores.reminders ? std::make_unique<DockReminderSource>(*stores.reminders) : nullptr),
       m_recorderSource(stores.recorder),
@@ -241,13 +239,11 @@ void DockActivityModel::pace(ReferenceDate now)
 
 bool DockActivityModel::needsSecondTicks(ReferenceDate now) const
 {
-    if (m_noticeUntil || m_calendarIsApproaching || (m_meetingRecordingID && m_stopDeadline))
+    if (m_noticeUntil)
         return true;
     const ReferenceDate horizon = now.addingSeconds(kCalendarRefreshInterval);
-    if (m_nextEvent && now < m_nextEvent->start) {
-        if (m_nextEvent->start.addingSeconds(-calendarWindow()) <= horizon)
-            return true;
-    }
+    if (m_agenda.changesBySecond(now, horizon))
+        return true;
     return std::any_of(m_reminderSnapshots.begin(), m_reminderSnapshots.end(),
                        [&](const ReminderDueSnapshot& snapshot) { return snapshot.alarmDate <= horizon; });
 }
@@ -256,72 +252,34 @@ bool DockActivityModel::needsSecondTicks(ReferenceDate now) const
 
 void DockActivityModel::nextEventInput()
 {
-    m_nextEvent = m_calendar.nextEvent();
+    m_agenda.setNextEvent(m_calendar.nextEvent());
     const ReferenceDate time = now();
     updateCalendar(time);
     updatePeek(time);
 }
 
-double DockActivityModel::calendarWindow() const
-{
-    const double lead = m_settings->calendarLeadMinutes();
-    return (lead >= 1 ? lead : 1) * 60;
-}
-
 void DockActivityModel::updateCalendar(ReferenceDate now)
 {
-    m_calendarIsApproaching = false;
-    if (m_meetingRecordingID) {
-        setGlyph(m_stopDeadline
-                     ? DockGlyphActivity::stopCountdown(wholeSecondsRoundedUp(m_stopDeadline->secondsSince(now)))
-                     : DockGlyphActivity::recording(m_meetingElapsed, m_meetingIsPaused),
-                 kCalendar);
-        return;
+    const DockAgenda::Update update = m_agenda.update(now);
+    if (update.approachingEvent && m_dismissedEvent && *m_dismissedEvent != *update.approachingEvent)
+        m_dismissedEvent.reset();
+    if (update.reached) {
+        announce(kCalendar);
+        if (isEnabled(kCalendar) && m_settings->meetingSoundEnabled() && m_playMeetingChime)
+            m_playMeetingChime();
     }
-    if (m_callOffer) {
-        setGlyph(DockGlyphActivity::callDetected(m_callOffer->appName), kCalendar);
-        return;
-    }
-    if (m_nextEvent) {
-        const double remaining = m_nextEvent->start.secondsSince(now);
-        const double window = calendarWindow();
-        if (remaining > 0 && remaining <= window) {
-            m_calendarIsApproaching = true;
-            const QString key = calendarOccurrenceKey(*m_nextEvent);
-            if (m_dismissedEvent && *m_dismissedEvent != key)
-                m_dismissedEvent.reset();
-            if (m_announcedEvent != key) {
-                m_announcedEvent = key;
-                m_calendarEmphasisUntil = now.addingSeconds(kEmphasis);
-                announce(kCalendar);
-                if (isEnabled(kCalendar) && m_settings->meetingSoundEnabled() && m_playMeetingChime)
-                    m_playMeetingChime();
-            }
-            const auto phase = before(now, m_calendarEmphasisUntil) ? DockGlyphActivity::Phase::countdown
-                                                                    : DockGlyphActivity::Phase::calendar;
-            setGlyph(DockGlyphActivity::calendar(wholeSecondsRoundedUp(remaining), remaining / window, phase),
-                     kCalendar);
-            return;
-        }
-    }
-    setGlyph(DockGlyphActivity::idle(), kCalendar);
+    setGlyph(update.glyph, kCalendar);
 }
 
 void DockActivityModel::setMeetingRecording(std::optional<QUuid> id, double elapsed, bool isPaused)
 {
-    const bool started = id && id != m_meetingRecordingID;
-    const bool ended = !id && m_meetingRecordingID;
-    m_meetingRecordingID = id;
-    m_meetingElapsed = wholeSeconds(elapsed);
-    m_meetingIsPaused = isPaused;
-    if (started) {
+    const DockAgenda::RecordingChange change = m_agenda.setMeetingRecording(id, elapsed, isPaused);
+    if (change.started) {
         m_dismissedMeetingID.reset();
         announce(kCalendar);
     }
-    if (ended) {
+    if (change.ended)
         clearNotice(kCalendar);
-        m_announcedEvent.reset();
-    }
     const ReferenceDate time = now();
     updateCalendar(time);
     updatePeek(time);
@@ -330,21 +288,17 @@ void DockActivityModel::setMeetingRecording(std::optional<QUuid> id, double elap
 void DockActivityModel::setMeetingAttention(std::optional<MeetingDetectedCall> callOffer,
                                             std::optional<ReferenceDate> stopDeadline)
 {
-    const bool raised = callOffer && (!m_callOffer || m_callOffer->startedAt != callOffer->startedAt);
-    const bool withdrawn = !callOffer && m_callOffer;
-    m_callOffer = std::move(callOffer);
-    m_stopDeadline = stopDeadline;
-    const std::optional<ReferenceDate> offeredAt =
-        m_callOffer ? std::optional<ReferenceDate>(m_callOffer->startedAt) : std::nullopt;
-    if (m_dismissedCall != offeredAt)
+    const DockAgenda::AttentionChange change = m_agenda.setMeetingAttention(std::move(callOffer), stopDeadline);
+    const auto& offer = m_agenda.callOffer();
+    if (m_dismissedCall != (offer ? std::optional<ReferenceDate>(offer->startedAt) : std::nullopt))
         m_dismissedCall.reset();
-    if (!m_stopDeadline)
+    if (!m_agenda.stopDeadline())
         m_dismissedStopDeadline.reset();
     const ReferenceDate time = now();
     updateCalendar(time);
-    if (raised && !m_meetingRecordingID)
+    if (change.raised && !m_agenda.meetingRecordingID())
         announce(kCalendar);
-    if (withdrawn && !m_meetingRecordingID && !m_calendarIsApproaching)
+    if (change.withdrawn && !m_agenda.meetingRecordingID() && !m_agenda.isApproaching())
         clearNotice(kCalendar);
     updatePeek(time);
 }
@@ -445,7 +399,7 @@ void DockActivityModel::updatePeek(ReferenceDate now)
         clearNotice(notice);
     if (!before(now, m_noticeUntil) && !(m_isPeekHovered && m_peekID == m_noticeID))
         setNotice(QString(), std::nullopt);
-    if (!m_calendarIsApproaching && !m_meetingRecordingID && !m_callOffer)
+    if (!m_agenda.isActive())
         clearNotice(kCalendar);
     setPeek(choosePeek());
     pace(now);
@@ -455,20 +409,21 @@ QString DockActivityModel::choosePeek() const
 {
     auto shows = [this](const QString& id) { return isEnabled(id) && !isPeekDismissed(id); };
     auto persists = [&](const QString& id) { return shows(id) && isPersistent(id); };
+    const bool isRecordingMeeting = m_agenda.meetingRecordingID().has_value();
 
     if (m_isDraggingFiles && isEnabled(kFiles))
         return kFiles;
-    if (m_meetingRecordingID && m_stopDeadline && shows(kCalendar) && allowsPeek(kCalendar))
+    if (isRecordingMeeting && m_agenda.stopDeadline() && shows(kCalendar) && allowsPeek(kCalendar))
         return kCalendar;
-    if (m_meetingRecordingID && persists(kCalendar))
+    if (isRecordingMeeting && persists(kCalendar))
         return kCalendar;
     if (m_isRecording && persists(kRecorder))
         return kRecorder;
     if (!m_noticeID.isEmpty() && !isPeekDismissed(m_noticeID))
         return m_noticeID;
-    if (!m_meetingRecordingID && m_callOffer && persists(kCalendar))
+    if (!isRecordingMeeting && m_agenda.callOffer() && persists(kCalendar))
         return kCalendar;
-    if (m_calendarIsApproaching && persists(kCalendar))
+    if (m_agenda.isApproaching() && persists(kCalendar))
         return kCalendar;
     if (m_mediaQualifier.isQualified() && persists(kMedia))
         return kMedia;
@@ -486,13 +441,13 @@ void DockActivityModel::dismissPeek(const QString& moduleID)
     if (moduleID == kRecorder && m_isRecording)
         m_dismissedRecording = true;
     if (moduleID == kCalendar) {
-        m_dismissedMeetingID = m_meetingRecordingID;
-        if (m_calendarIsApproaching)
-            m_dismissedEvent = m_announcedEvent;
-        if (m_meetingRecordingID) {
-            m_dismissedStopDeadline = m_stopDeadline;
-        } else if (m_callOffer) {
-            m_dismissedCall = m_callOffer->startedAt;
+        m_dismissedMeetingID = m_agenda.meetingRecordingID();
+        if (m_agenda.isApproaching())
+            m_dismissedEvent = m_agenda.announcedEvent();
+        if (m_agenda.meetingRecordingID()) {
+            m_dismissedStopDeadline = m_agenda.stopDeadline();
+        } else if (m_agenda.callOffer()) {
+            m_dismissedCall = m_agenda.callOffer()->startedAt;
             if (m_meetings)
                 m_meetings->callWatch().dismissCallOffer();
         }
@@ -510,14 +465,15 @@ bool DockActivityModel::isPeekDismissed(const QString& moduleID) const
     if (moduleID == kRecorder)
         return m_dismissedRecording && m_isRecording;
     if (moduleID == kCalendar) {
-        if (m_meetingRecordingID && m_stopDeadline)
-            return m_dismissedStopDeadline == m_stopDeadline;
-        if (m_meetingRecordingID && m_dismissedMeetingID == m_meetingRecordingID)
+        const auto& meetingID = m_agenda.meetingRecordingID();
+        if (meetingID && m_agenda.stopDeadline())
+            return m_dismissedStopDeadline == m_agenda.stopDeadline();
+        if (meetingID && m_dismissedMeetingID == meetingID)
             return true;
-        if (!m_meetingRecordingID && m_callOffer && m_dismissedCall == m_callOffer->startedAt)
+        if (!meetingID && m_agenda.callOffer() && m_dismissedCall == m_agenda.callOffer()->startedAt)
             return true;
-        if (m_calendarIsApproaching)
-            return m_dismissedEvent == m_announcedEvent;
+        if (m_agenda.isApproaching())
+            return m_dismissedEvent == m_agenda.announcedEvent();
         return false;
     }
     if (moduleID == kMedia)
@@ -552,7 +508,7 @@ bool DockActivityModel::canManagePeek(const QString& moduleID) const
     if (moduleID == kRecorder)
         return m_isRecording;
     if (moduleID == kCalendar)
-        return m_meetingRecordingID || m_calendarIsApproaching || m_callOffer;
+        return m_agenda.isActive();
     if (moduleID == kMedia) {
         const auto& playback = m_mediaQualifier.playback();
         return m_mediaQualifier.isQualified() && playback && playback->isPlaying;

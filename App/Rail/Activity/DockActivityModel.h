@@ -4,16 +4,17 @@
 // which watch the stores and drop repeats), ticks on the scheduler (expiring notices,
 // reloading the calendar every 30 s, presenting due reminders): once a second while a value it
 // shows changes by the second or something falls due within 30 s, else every 30 s. The
-// playback's qualification is kept beside it (`DockMediaQualifier.h`). Main thread only.
+// calendar glyph (`DockAgenda.h`) and the playback's qualification (`DockMediaQualifier.h`)
+// are kept beside it. Main thread only.
 
 #include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
 #include "Meetings/CallDetection/MeetingDetectedCall.h"
-#include "Modules/Calendar/CalendarUpcomingEvent.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/Activity/DockActivitySettings.h"
 #include "App/Rail/Activity/DockActivitySources.h"
+#include "App/Rail/Activity/DockAgenda.h"
 #include "App/Rail/Activity/DockMediaQualifier.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
 
@@ -113,8 +114,6 @@ private:
     // Sets the tick's interval for what is shown and due at `now`.
     void pace(ReferenceDate now);
     bool needsSecondTicks(ReferenceDate now) const;
-    // Seconds before an event that its countdown shows.
-    double calendarWindow() const;
     QString choosePeek() const;
 
     CalendarStore& m_calendar;
@@ -124,6 +123,7 @@ private:
     std::unique_ptr<ReminderAlertState> m_reminderAlertState;
     const Clock& m_clock;
     Scheduler& m_scheduler;
+    DockAgenda m_agenda;
     DockMediaQualifier m_mediaQualifier;
 
     QString m_peekID;
@@ -134,20 +134,11 @@ private:
     std::vector<ReminderDueSnapshot> m_reminderSnapshots;
     bool m_reminderSourceIsLoading = false;
     QStringList m_persistentNotices;
-    bool m_calendarIsApproaching = false;
     TimerHandle m_timer;
     Duration m_tickInterval{0};
-    std::optional<CalendarUpcomingEvent> m_nextEvent;
-    std::optional<QString> m_announcedEvent;
-    std::optional<ReferenceDate> m_calendarEmphasisUntil;
     std::optional<ReferenceDate> m_noticeUntil;
     bool m_isRecording = false;
-    std::optional<QUuid> m_meetingRecordingID;
-    int m_meetingElapsed = 0;
-    bool m_meetingIsPaused = false;
-    std::optional<MeetingDetectedCall> m_callOffer;
     std::optional<ReferenceDate> m_dismissedCall;
-    std::optional<ReferenceDate> m_stopDeadline;
     std::optional<ReferenceDate> m_dismissedStopDeadline;
     QSet<QString> m_dismissedNotices;
     bool m_dismissedRecording = false;
