@@ -170,7 +170,7 @@ void DockActivityModel::recorderActivity(const DockVoiceRecording& activity)
             announce(kRecorder);
     } else {
         m_isRecording = false;
-        m_dismissedRecording = false;
+        m_dismissals.recordingEnded();
         setGlyph(DockGlyphActivity::idle(), kRecorder);
         clearNotice(kRecorder);
     }
@@ -189,16 +189,15 @@ void DockActivityModel::countInput(int count, const QString& moduleID)
 void DockActivityModel::playbackStopped()
 {
     m_mediaQualifier.stop();
-    m_dismissedMedia.reset();
+    m_dismissals.playbackStopped();
     clearNotice(kMedia);
     updatePeek(now());
 }
 
-void DockActivityModel::playbackChanged(const MediaActivity& media)
+void DockActivityModel::playbackChanged(const DockMediaPlayback& playback)
 {
-    m_mediaQualifier.change(media);
-    if (m_dismissedMedia && !(*m_dismissedMedia == media))
-        m_dismissedMedia.reset();
+    m_mediaQualifier.change(playback);
+    m_dismissals.playbackChanged(playback);
     clearNotice(kMedia);
     updatePeek(now());
 }
@@ -261,8 +260,8 @@ void DockActivityModel::nextEventInput()
 void DockActivityModel::updateCalendar(ReferenceDate now)
 {
     const DockAgenda::Update update = m_agenda.update(now);
-    if (update.approachingEvent && m_dismissedEvent && *m_dismissedEvent != *update.approachingEvent)
-        m_dismissedEvent.reset();
+    if (update.approachingEvent)
+        m_dismissals.eventApproaching(*update.approachingEvent);
     if (update.reached) {
         announce(kCalendar);
         if (isEnabled(kCalendar) && m_settings->meetingSoundEnabled() && m_playMeetingChime)
@@ -275,7 +274,7 @@ void DockActivityModel::setMeetingRecording(std::optional<QUuid> id, double elap
 {
     const DockAgenda::RecordingChange change = m_agenda.setMeetingRecording(id, elapsed, isPaused);
     if (change.started) {
-        m_dismissedMeetingID.reset();
+        m_dismissals.meetingStarted();
         announce(kCalendar);
     }
     if (change.ended)
@@ -290,10 +289,8 @@ void DockActivityModel::setMeetingAttention(std::optional<MeetingDetectedCall> c
 {
     const DockAgenda::AttentionChange change = m_agenda.setMeetingAttention(std::move(callOffer), stopDeadline);
     const auto& offer = m_agenda.callOffer();
-    if (m_dismissedCall != (offer ? std::optional<ReferenceDate>(offer->startedAt) : std::nullopt))
-        m_dismissedCall.reset();
-    if (!m_agenda.stopDeadline())
-        m_dismissedStopDeadline.reset();
+    m_dismissals.attentionChanged(offer ? std::optional<ReferenceDate>(offer->startedAt) : std::nullopt,
+                                  m_agenda.stopDeadline().has_value());
     const ReferenceDate time = now();
     updateCalendar(time);
     if (change.raised && !m_agenda.meetingRecordingID())
@@ -362,7 +359,7 @@ void DockActivityModel::updateReminders(ReferenceDate now)
 void DockActivityModel::announce(const QString& moduleID)
 {
     const ReferenceDate now = this->now();
-    m_dismissedNotices.remove(moduleID);
+    m_dismissals.announced(moduleID);
     if (!isEnabled(moduleID) || !allowsPeek(moduleID))
         return;
     if (isPersistent(moduleID)) {
@@ -407,7 +404,8 @@ void DockActivityModel::updatePeek(ReferenceDate now)
 
 QString DockActivityModel::choosePeek() const
 {
-    auto shows = [this](const QString& id) { return isEnabled(id) && !isPeekDismissed(id); };
+    const DockPeekShowing now = showing();
+    auto shows = [&](const QString& id) { return isEnabled(id) && !m_dismissals.isDismissed(id, now); };
     auto persists = [&](const QString& id) { return shows(id) && isPersistent(id); };
     const bool isRecordingMeeting = m_agenda.meetingRecordingID().has_value();
 
@@ -419,7 +417,7 @@ QString DockActivityModel::choosePeek() const
         return kCalendar;
     if (m_isRecording && persists(kRecorder))
         return kRecorder;
-    if (!m_noticeID.isEmpty() && !isPeekDismissed(m_noticeID))
+    if (!m_noticeID.isEmpty() && !m_dismissals.isDismissed(m_noticeID, now))
         return m_noticeID;
     if (!isRecordingMeeting && m_agenda.callOffer() && persists(kCalendar))
         return kCalendar;
@@ -434,26 +432,25 @@ QString DockActivityModel::choosePeek() const
     return {};
 }
 
+DockPeekShowing DockActivityModel::showing() const
+{
+    DockPeekShowing showing;
+    showing.isRecording = m_isRecording;
+    showing.meetingRecordingID = m_agenda.meetingRecordingID();
+    showing.stopDeadline = m_agenda.stopDeadline();
+    if (const auto& offer = m_agenda.callOffer())
+        showing.callOfferedAt = offer->startedAt;
+    showing.calendarIsApproaching = m_agenda.isApproaching();
+    showing.announcedEvent = m_agenda.announcedEvent();
+    showing.playback = m_mediaQualifier.playback();
+    return showing;
+}
+
 void DockActivityModel::dismissPeek(const QString& moduleID)
 {
-    if (moduleID == kFiles || moduleID == kClipboard || moduleID == kReminders)
-        m_dismissedNotices.insert(moduleID);
-    if (moduleID == kRecorder && m_isRecording)
-        m_dismissedRecording = true;
-    if (moduleID == kCalendar) {
-        m_dismissedMeetingID = m_agenda.meetingRecordingID();
-        if (m_agenda.isApproaching())
-            m_dismissedEvent = m_agenda.announcedEvent();
-        if (m_agenda.meetingRecordingID()) {
-            m_dismissedStopDeadline = m_agenda.stopDeadline();
-        } else if (m_agenda.callOffer()) {
-            m_dismissedCall = m_agenda.callOffer()->startedAt;
-            if (m_meetings)
-                m_meetings->callWatch().dismissCallOffer();
-        }
-    }
-    if (moduleID == kMedia)
-        m_dismissedMedia = m_mediaQualifier.playback();
+    m_dismissals.dismiss(moduleID, showing());
+    if (moduleID == kCalendar && !m_agenda.meetingRecordingID() && m_agenda.callOffer() && m_meetings)
+        m_meetings->callWatch().dismissCallOffer();
     m_persistentNotices.removeAll(moduleID);
     clearNotice(moduleID);
     emit dismissalsChanged();
@@ -462,41 +459,14 @@ void DockActivityModel::dismissPeek(const QString& moduleID)
 
 bool DockActivityModel::isPeekDismissed(const QString& moduleID) const
 {
-    if (moduleID == kRecorder)
-        return m_dismissedRecording && m_isRecording;
-    if (moduleID == kCalendar) {
-        const auto& meetingID = m_agenda.meetingRecordingID();
-        if (meetingID && m_agenda.stopDeadline())
-            return m_dismissedStopDeadline == m_agenda.stopDeadline();
-        if (meetingID && m_dismissedMeetingID == meetingID)
-            return true;
-        if (!meetingID && m_agenda.callOffer() && m_dismissedCall == m_agenda.callOffer()->startedAt)
-            return true;
-        if (m_agenda.isApproaching())
-            return m_dismissedEvent == m_agenda.announcedEvent();
-        return false;
-    }
-    if (moduleID == kMedia)
-        return m_dismissedMedia && m_mediaQualifier.playback() && *m_dismissedMedia == *m_mediaQualifier.playback();
-    return m_dismissedNotices.contains(moduleID);
+    return m_dismissals.isDismissed(moduleID, showing());
 }
 
 void DockActivityModel::restorePeek(const QString& moduleID)
 {
     if (!canManagePeek(moduleID))
         return;
-    if (moduleID == kRecorder) {
-        m_dismissedRecording = false;
-    } else if (moduleID == kCalendar) {
-        m_dismissedMeetingID.reset();
-        m_dismissedEvent.reset();
-        m_dismissedStopDeadline.reset();
-        m_dismissedCall.reset();
-    } else if (moduleID == kMedia) {
-        m_dismissedMedia.reset();
-    } else {
-        m_dismissedNotices.remove(moduleID);
-    }
+    m_dismissals.restore(moduleID);
     emit dismissalsChanged();
     announce(moduleID);
 }

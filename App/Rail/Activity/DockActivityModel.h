@@ -3,8 +3,9 @@
 // the due reminders the rails show. It follows one source per module (`DockActivitySources.h`,
 // which watch the stores and drop repeats), ticks on the scheduler (expiring notices,
 // reloading the calendar every 30 s, presenting due reminders): once a second while a value it
-// shows changes by the second or something falls due within 30 s, else every 30 s. The
-// calendar glyph (`DockAgenda.h`) and the playback's qualification (`DockMediaQualifier.h`)
+// shows changes by the second or something falls due within 30 s, else every 30 s. It decides
+// which module peeks and holds the notice; the calendar glyph (`DockAgenda.h`), the playback's
+// qualification (`DockMediaQualifier.h`) and the user's dismissals (`DockPeekDismissals.h`)
 // are kept beside it. Main thread only.
 
 #include "Core/Clock.h"
@@ -16,10 +17,10 @@
 #include "App/Rail/Activity/DockActivitySources.h"
 #include "App/Rail/Activity/DockAgenda.h"
 #include "App/Rail/Activity/DockMediaQualifier.h"
+#include "App/Rail/Activity/DockPeekDismissals.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QUuid>
 
 #include <functional>
@@ -77,8 +78,6 @@ public:
     void tick(ReferenceDate now);
 
 private:
-    using MediaActivity = DockMediaPlayback;
-
     void subscribe();
     ReferenceDate now() const { return m_clock.now(); }
     void setGlyph(const DockGlyphActivity& glyph, const QString& moduleID);
@@ -91,7 +90,7 @@ private:
     void recorderActivity(const DockVoiceRecording& activity);
     void countInput(int count, const QString& moduleID);
     void playbackStopped();
-    void playbackChanged(const MediaActivity& media);
+    void playbackChanged(const DockMediaPlayback& playback);
     void preferencesChanged();
 
     // Agenda.
@@ -115,6 +114,7 @@ private:
     void pace(ReferenceDate now);
     bool needsSecondTicks(ReferenceDate now) const;
     QString choosePeek() const;
+    DockPeekShowing showing() const;
 
     CalendarStore& m_calendar;
     QPointer<MeetingStore> m_meetings;
@@ -125,6 +125,7 @@ private:
     Scheduler& m_scheduler;
     DockAgenda m_agenda;
     DockMediaQualifier m_mediaQualifier;
+    DockPeekDismissals m_dismissals;
 
     QString m_peekID;
     DockGlyphs m_glyphs;
@@ -138,13 +139,6 @@ private:
     Duration m_tickInterval{0};
     std::optional<ReferenceDate> m_noticeUntil;
     bool m_isRecording = false;
-    std::optional<ReferenceDate> m_dismissedCall;
-    std::optional<ReferenceDate> m_dismissedStopDeadline;
-    QSet<QString> m_dismissedNotices;
-    bool m_dismissedRecording = false;
-    std::optional<QUuid> m_dismissedMeetingID;
-    std::optional<QString> m_dismissedEvent;
-    std::optional<MediaActivity> m_dismissedMedia;
     bool m_isDraggingFiles = false;
     bool m_isPeekHovered = false;
     std::optional<ReferenceDate> m_lastCalendarRefresh;
