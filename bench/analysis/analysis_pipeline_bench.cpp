@@ -11,6 +11,7 @@
 #include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/ProcessMemory.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSpeechTracks.h"
 
 #include <benchmark/benchmark.h>
@@ -49,11 +50,6 @@ const char* phaseName(MeetingAnalysisProgress::Phase phase)
 
 void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
 {
-    // The language model client waits on Qt's event loop.
-    static int argc = 1;
-    static char name[] = "analysis_pipeline_bench";
-    static char* argv[] = {name};
-    static QCoreApplication application(argc, argv);
     // The allocator as Korvel sets it at start.
     setAllocatorToReturnMemory();
     QTemporaryDir dir;
@@ -102,3 +98,9 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
 BENCHMARK(BM_ThirtyMinuteMeetingWithoutLanguageModel)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    // The language model client waits on Qt's event loop.
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -10,6 +10,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "TestDoubles/NoSystemSleep.h"
 #include "bench/BenchCpu.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,15 +38,6 @@ using namespace korvel;
 using bench::cpuSeconds;
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "capture_pulse_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 QString pactl(const QStringList& arguments)
 {
@@ -131,7 +123,6 @@ double captureSeconds(const QByteArray& only = {})
 
 void captureCost(benchmark::State& state)
 {
-    application();
     const double seconds = qEnvironmentVariableIsSet("KORVEL_CAPTURE_BENCH_SECONDS")
         ? qEnvironmentVariable("KORVEL_CAPTURE_BENCH_SECONDS").toDouble()
         : 600.0;
@@ -246,7 +237,6 @@ private:
 
 void arrivalToFile(benchmark::State& state)
 {
-    application();
     Devices devices;
     QTemporaryDir dir;
     PulseAudioCaptureSystem pulse;
@@ -302,3 +292,8 @@ void arrivalToFile(benchmark::State& state)
 BENCHMARK(arrivalToFile)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -1,12 +1,10 @@
 #pragma once
-// What the recorder's benches share: the Qt application they run in, a clip's transcript and
-// a library of transcribed clips.
+// What the recorder's benches share: a clip's transcript and a library of transcribed clips.
 
 #include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Platform/AacAudio/AacFileWriter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -17,16 +15,6 @@
 #include <vector>
 
 namespace korvel::bench {
-
-// The application, made at the first call.
-inline QCoreApplication& recorderBenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "recorder_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // About five minutes of speech: 750 words.
 inline QString recorderBenchTranscript(int seed)

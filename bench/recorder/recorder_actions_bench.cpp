@@ -11,6 +11,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
 #include "bench/recorder/RecorderBenchParts.h"
 
@@ -38,7 +39,6 @@ using bench::StallMeter;
 
 void recorderActionsOnThousandClips(benchmark::State& state)
 {
-    bench::recorderBenchApplication();
     Library library;
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
@@ -90,4 +90,7 @@ BENCHMARK(recorderActionsOnThousandClips)->Iterations(1)->Unit(benchmark::kMilli
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -11,6 +11,7 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/BenchMain.h"
 #include "bench/recorder/RecorderBenchParts.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,6 @@ bool keepLengths(const std::shared_ptr<VoiceAudio>& audio, const QString& folder
 // first; without, they are removed before each start, which then reads every clip.
 void startUpWithThousandClips(benchmark::State& state, bool keptLengths)
 {
-    bench::recorderBenchApplication();
     const QString& folder = libraryFolder();
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
@@ -124,4 +124,7 @@ BENCHMARK(containerLengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMill
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}
