@@ -2,10 +2,11 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaSpectrumStore.h"
+#include "tests/App/Model/FakeStores.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/App/Rail/RailMeetings.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
-#include "tests/App/Model/FakeStores.h"
 
 #include <gtest/gtest.h>
 
@@ -74,19 +75,12 @@ struct KorvelViewFixture : SpectrumSource, test::RailsFixture {
     }
     QList<QQuickItem*> all(const QString& name) const
     {
-        QList<QQuickItem*> out;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                out.append(item);
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        walk(window->contentItem());
+        QList<QQuickItem*> out = test::namedItems(window->contentItem(), name);
         // A hidden rail's panels and strip are out of the window; they stay children of the view.
         if (QQuickItem* root = window->rootItem())
             for (QQuickItem* item : root->findChildren<QQuickItem*>(Qt::FindDirectChildrenOnly))
                 if (!item->parentItem())
-                    walk(item);
+                    out.append(test::namedItems(item, name));
         return out;
     }
     ~KorvelViewFixture() { rail("A").presentation().attach(nullptr); }
