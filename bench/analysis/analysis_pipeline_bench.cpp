@@ -5,14 +5,11 @@
 // and sox. Pin it to two cores: `taskset -c 2,3 build/bench/analysis/analysis_pipeline_bench`.
 // KORVEL_BENCH_MEETING_MINUTES=10 analyses a meeting of that length instead.
 
-#include "Meetings/Analysis/DspDiarizationEngine.h"
 #include "Meetings/Analysis/MeetingAnalysisPipeline.h"
-#include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
-#include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/ProcessMemory.h"
-#include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSpeechTracks.h"
+#include "tests/Meetings/Analysis/LocalAnalysisParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,14 +55,8 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
         state.SkipWithError("flite or sox failed");
         return;
     }
-    MeetingLocalAnalysisSteps steps(
-        std::make_shared<PocketsphinxSpeechFramework>(),
-        std::make_shared<MeetingSpeakerDiarizer>(DspDiarizationEngine::kind(), dir.filePath(QStringLiteral("models"))),
-        std::make_shared<HttpLanguageModelClient>(dir.filePath(QStringLiteral("no-language-model.json"))));
-    MeetingAnalysisInput input;
-    input.title = QStringLiteral("Planning");
-    input.localeIdentifier = QStringLiteral("en_US");
-    input.tracks = {{MeetingAudioTrack::microphone, microphone, 0}, {MeetingAudioTrack::system, system, 0}};
+    MeetingLocalAnalysisSteps steps = test::localStepsWithoutLanguageModel(dir);
+    const MeetingAnalysisInput input = test::planningMeeting(microphone, system);
 
     std::map<std::string, double> stages;
     for (auto _ : state) {
