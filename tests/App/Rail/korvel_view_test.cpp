@@ -205,9 +205,10 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(notesPanel->property("hasContent").toBool());
 }
 
-// Opens the capture module's Meetings tab and expands the fixture's only meeting.
-void openMeetingDetail(KorvelViewFixture& f)
+// Gives the store `meeting` alone, opens the capture module's Meetings tab and expands it.
+void openMeetingDetail(KorvelViewFixture& f, const MeetingRecord& meeting)
 {
+    f.stores->meetings.setRecords({meeting});
     f.state().reveal(false);
     f.state().open(QStringLiteral("recorder"));
     f.settle();
@@ -224,8 +225,7 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     const MeetingRecord meeting = test::plannedMeeting();
-    f.stores->meetings.setRecords({meeting});
-    openMeetingDetail(f);
+    openMeetingDetail(f, meeting);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     // The expanded record's detail view, with its playback row, notes, checklist and topics.
@@ -438,8 +438,7 @@ TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     const MeetingRecord meeting = test::plannedMeeting();
-    f.stores->meetings.setRecords({meeting});
-    openMeetingDetail(f);
+    openMeetingDetail(f, meeting);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* button = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
