@@ -11,6 +11,7 @@
 #include "TestDoubles/NoSystemSleep.h"
 #include "bench/BenchCpu.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchSeconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,9 +124,7 @@ double captureSeconds(const QByteArray& only = {})
 
 void captureCost(benchmark::State& state)
 {
-    const double seconds = qEnvironmentVariableIsSet("KORVEL_CAPTURE_BENCH_SECONDS")
-        ? qEnvironmentVariable("KORVEL_CAPTURE_BENCH_SECONDS").toDouble()
-        : 600.0;
+    const double seconds = bench::secondsFromEnvironment("KORVEL_CAPTURE_BENCH_SECONDS", 600.0);
     Devices devices;
     QTemporaryDir dir;
     PulseAudioCaptureSystem audio;

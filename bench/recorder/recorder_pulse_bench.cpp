@@ -9,6 +9,7 @@
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchSeconds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,9 +82,7 @@ Split split(const std::map<QString, ThreadTime>& before, const std::map<QString,
 
 void recordingCost(benchmark::State& state)
 {
-    const double seconds = qEnvironmentVariableIsSet("KORVEL_RECORDER_BENCH_SECONDS")
-        ? qEnvironmentVariable("KORVEL_RECORDER_BENCH_SECONDS").toDouble()
-        : 60.0;
+    const double seconds = bench::secondsFromEnvironment("KORVEL_RECORDER_BENCH_SECONDS", 60.0);
     QTemporaryDir folder;
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
