@@ -2,6 +2,7 @@
 // Speech tracks for benchmarks: flite's voices taking turns, put together with sox.
 
 #include "Platform/AudioFile/AudioFile.h"
+#include "bench/BenchProcess.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace korvel::bench {
-
-inline bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 inline const char* const kSentences[] = {
     "Good morning everyone, let us look at the budget for the next quarter.",

@@ -11,6 +11,7 @@
 #include "Meetings/Model/MeetingRecord.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
 #include "bench/BenchKorvel.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchResident.h"
 #include "bench/BenchSpeechTracks.h"
 
@@ -77,10 +78,6 @@ bool analysisEnded(const QString& library, const QUuid& id)
 
 void BM_MeetingsAnalysedOneAfterAnother(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "analysis_memory_bench";
-    static char* argv[] = {name};
-    static QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("needs an X server: run inside scripts/with-test-services.sh");
         return;
@@ -177,3 +174,8 @@ BENCHMARK(BM_MeetingsAnalysedOneAfterAnother)->Unit(benchmark::kSecond)->Iterati
 
 } // namespace
 } // namespace korvel
+
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -5,13 +5,11 @@
 // and sox. Pin it to two cores: `taskset -c 2,3 build/bench/analysis/analysis_pipeline_bench`.
 // KORVEL_BENCH_MEETING_MINUTES=10 analyses a meeting of that length instead.
 
-#include "Meetings/Analysis/DspDiarizationEngine.h"
 #include "Meetings/Analysis/MeetingAnalysisPipeline.h"
-#include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
-#include "Platform/LanguageModel/HttpLanguageModelClient.h"
 #include "Platform/ProcessMemory.h"
-#include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSpeechTracks.h"
+#include "tests/Meetings/Analysis/LocalAnalysisParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,11 +47,6 @@ const char* phaseName(MeetingAnalysisProgress::Phase phase)
 
 void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
 {
-    // The language model client waits on Qt's event loop.
-    static int argc = 1;
-    static char name[] = "analysis_pipeline_bench";
-    static char* argv[] = {name};
-    static QCoreApplication application(argc, argv);
     // The allocator as Korvel sets it at start.
     setAllocatorToReturnMemory();
     QTemporaryDir dir;
@@ -62,14 +55,8 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
         state.SkipWithError("flite or sox failed");
         return;
     }
-    MeetingLocalAnalysisSteps steps(
-        std::make_shared<PocketsphinxSpeechFramework>(),
-        std::make_shared<MeetingSpeakerDiarizer>(DspDiarizationEngine::kind(), dir.filePath(QStringLiteral("models"))),
-        std::make_shared<HttpLanguageModelClient>(dir.filePath(QStringLiteral("no-language-model.json"))));
-    MeetingAnalysisInput input;
-    input.title = QStringLiteral("Planning");
-    input.localeIdentifier = QStringLiteral("en_US");
-    input.tracks = {{MeetingAudioTrack::microphone, microphone, 0}, {MeetingAudioTrack::system, system, 0}};
+    MeetingLocalAnalysisSteps steps = test::localStepsWithoutLanguageModel(dir);
+    const MeetingAnalysisInput input = test::planningMeeting(microphone, system);
 
     std::map<std::string, double> stages;
     for (auto _ : state) {
@@ -102,3 +89,9 @@ void BM_ThirtyMinuteMeetingWithoutLanguageModel(benchmark::State& state)
 BENCHMARK(BM_ThirtyMinuteMeetingWithoutLanguageModel)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    // The language model client waits on Qt's event loop.
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -8,6 +8,7 @@
 
 #include "bench/BenchCounters.h"
 #include "bench/BenchKorvel.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchResident.h"
 
 #include <benchmark/benchmark.h>
@@ -25,10 +26,6 @@ namespace {
 
 bool canRun(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "korvel_startup_bench";
-    static char* argv[] = {name};
-    static QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty()) {
         state.SkipWithError("needs an X server, xdotool and taskset");
@@ -111,3 +108,8 @@ BENCHMARK(residentAfterOneMinuteIdle)->ArgName("pastGuide")->Arg(0)->Arg(1)->Ite
 
 } // namespace
 } // namespace korvel
+
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -58,6 +58,21 @@ public:
     std::atomic<int> listings{0};
 };
 
+// A monitor of fake streams, started and idle, counting its reports.
+struct CountedMonitor {
+    Streams streams;
+    ProcRunningApplications applications;
+    std::atomic<int> reports{0};
+    MeetingAudioProcessMonitor monitor{streams, applications};
+
+    CountedMonitor()
+    {
+        monitor.setOnChange([this](const auto&) { ++reports; });
+        monitor.start();
+        monitor.waitUntilIdle();
+    }
+};
+
 // Process ids that run on this machine, so each refresh reads real /proc entries.
 std::vector<std::int32_t> runningPids()
 {
@@ -70,42 +85,30 @@ std::vector<std::int32_t> runningPids()
 
 void RefreshWithFiftyStreams(benchmark::State& state)
 {
-    Streams streams;
-    ProcRunningApplications applications;
-    std::atomic<int> reports{0};
-    MeetingAudioProcessMonitor monitor(streams, applications);
-    monitor.setOnChange([&](const auto&) { ++reports; });
-    monitor.start();
-    monitor.waitUntilIdle();
+    CountedMonitor counted;
     const auto pids = runningPids();
     const std::int32_t highest = pids.empty() ? 4000 : *std::max_element(pids.begin(), pids.end());
     std::int32_t first = 2;
     for (auto _ : state) {
         // A window of ids: real processes where they exist, gone ones elsewhere.
         first = first + 50 > highest ? 2 : first + 50;
-        streams.renew(first);
-        monitor.waitUntilIdle();
+        counted.streams.renew(first);
+        counted.monitor.waitUntilIdle();
     }
-    state.counters["reports"] = double(reports.load());
+    state.counters["reports"] = double(counted.reports.load());
 }
 BENCHMARK(RefreshWithFiftyStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The usual refresh: the same 50 processes, reported in another order (what /proc said is kept).
 void RefreshWithFiftyKnownStreams(benchmark::State& state)
 {
-    Streams streams;
-    ProcRunningApplications applications;
-    std::atomic<int> reports{0};
-    MeetingAudioProcessMonitor monitor(streams, applications);
-    monitor.setOnChange([&](const auto&) { ++reports; });
-    monitor.start();
-    monitor.waitUntilIdle();
+    CountedMonitor counted;
     bool flip = false;
     for (auto _ : state) {
-        streams.renew(2, flip = !flip);
-        monitor.waitUntilIdle();
+        counted.streams.renew(2, flip = !flip);
+        counted.monitor.waitUntilIdle();
     }
-    state.counters["reports"] = double(reports.load());
+    state.counters["reports"] = double(counted.reports.load());
 }
 BENCHMARK(RefreshWithFiftyKnownStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -10,6 +10,8 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "TestDoubles/NoSystemSleep.h"
 #include "bench/BenchCpu.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSeconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,15 +39,6 @@ using namespace korvel;
 using bench::cpuSeconds;
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "capture_pulse_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 QString pactl(const QStringList& arguments)
 {
@@ -131,10 +124,7 @@ double captureSeconds(const QByteArray& only = {})
 
 void captureCost(benchmark::State& state)
 {
-    application();
-    const double seconds = qEnvironmentVariableIsSet("KORVEL_CAPTURE_BENCH_SECONDS")
-        ? qEnvironmentVariable("KORVEL_CAPTURE_BENCH_SECONDS").toDouble()
-        : 600.0;
+    const double seconds = bench::secondsFromEnvironment("KORVEL_CAPTURE_BENCH_SECONDS", 600.0);
     Devices devices;
     QTemporaryDir dir;
     PulseAudioCaptureSystem audio;
@@ -246,7 +236,6 @@ private:
 
 void arrivalToFile(benchmark::State& state)
 {
-    application();
     Devices devices;
     QTemporaryDir dir;
     PulseAudioCaptureSystem pulse;
@@ -302,3 +291,8 @@ void arrivalToFile(benchmark::State& state)
 BENCHMARK(arrivalToFile)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -7,6 +7,7 @@
 #include "Meetings/LiveTranscript/MeetingLiveTranscriber.h"
 #include "Platform/AudioFile/AudioFile.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "bench/BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -34,12 +35,7 @@ const char* const kSentences[] = {
 constexpr double kPause = 3.0;
 constexpr double kRate = 48000;
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using bench::run;
 
 double processorSeconds()
 {
@@ -56,10 +52,10 @@ bool makeTalk(const QString& directory, std::vector<float>& samples, std::vector
         const QString voice = directory + QStringLiteral("/voice.wav");
         const QString raw = directory + QStringLiteral("/voice.f32");
         if (!run(QStringLiteral("flite"), {QStringLiteral("-voice"), QStringLiteral("slt"), QStringLiteral("-t"),
-                                           QString::fromLatin1(sentence), QStringLiteral("-o"), voice})
+                                           QString::fromLatin1(sentence), QStringLiteral("-o"), voice}, 120000)
             || !run(QStringLiteral("sox"), {voice, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-e"),
                                             QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32"),
-                                            QStringLiteral("-t"), QStringLiteral("raw"), raw}))
+                                            QStringLiteral("-t"), QStringLiteral("raw"), raw}, 120000))
             return false;
         QFile file(raw);
         if (!file.open(QIODevice::ReadOnly))

@@ -5,6 +5,7 @@
 #include "Rendering/Media/MediaArtworkPalette.h"
 #include "TestDoubles/FakeMediaConnection.h"
 #include "bench/BenchMain.h"
+#include "tests/support/NoSpectrumCapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +17,6 @@
 namespace {
 
 using namespace korvel;
-
-class NoCapture final : public MediaSpectrumCapture {
-public:
-    void setOnFrame(FrameCallback) override {}
-    void start(StartCompletion) override {}
-    void stop(std::function<void()> stopped) override
-    {
-        if (stopped)
-            stopped();
-    }
-};
 
 // A JPEG of noise of about 2 MB, the size of a large cover.
 QByteArray largeCover(quint32 seed)
@@ -51,7 +41,7 @@ void applySnapshotWithCover(benchmark::State& state)
     ManualScheduler scheduler(clock);
     auto* connection = new FakeMediaConnection;
     SystemMediaStore store(std::unique_ptr<MediaHelperConnection>(connection),
-                           std::make_unique<MediaSpectrumStore>([] { return std::make_unique<NoCapture>(); }), clock,
+                           std::make_unique<MediaSpectrumStore>([] { return std::make_unique<test::NoSpectrumCapture>(); }), clock,
                            scheduler);
     MediaSnapshot snapshots[2];
     for (int i = 0; i < 2; ++i) {

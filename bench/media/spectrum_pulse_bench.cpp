@@ -8,6 +8,7 @@
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
 #include "bench/BenchAllocations.h"
 #include "bench/BenchCpu.h"
+#include "bench/BenchSeconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,9 +57,7 @@ double spectrumSeconds()
 
 void runningCapture(benchmark::State& state)
 {
-    const double seconds = qEnvironmentVariableIsSet("KORVEL_SPECTRUM_BENCH_SECONDS")
-        ? qEnvironmentVariable("KORVEL_SPECTRUM_BENCH_SECONDS").toDouble()
-        : 60.0;
+    const double seconds = bench::secondsFromEnvironment("KORVEL_SPECTRUM_BENCH_SECONDS", 60.0);
     QTemporaryDir dir;
     const QString tone = dir.filePath(QStringLiteral("tone.wav"));
     QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),

@@ -2,6 +2,7 @@
 // chapters into a 600 × 12 pt area at 2× scale. Target: under 2 ms per paint.
 
 #include "Meetings/Detail/Playback/MeetingMapBar.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,19 +13,8 @@
 namespace korvel {
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "meetings_detail_bench";
-    static char* argv[] = {name};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 void paintLongMeetingBar(benchmark::State& state)
 {
-    application();
     const double duration = 3 * 3600;
     MeetingRecord meeting;
     for (int s = 1; s <= 6; ++s)
@@ -51,3 +41,9 @@ BENCHMARK(paintLongMeetingBar)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvel
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -14,6 +14,7 @@
 #include "Platform/PulseAudio/PulseConnection.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchPlayerStalls.h"
+#include "tests/support/SystemMeetingStoreParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,16 +95,8 @@ void meetingPlaybackStalls(benchmark::State& state)
     const std::shared_ptr<PulseContext> context = bench::readyContext(state, *connection);
     if (!context)
         return;
-    MeetingHub store(MeetingStoreParts{
-        .capture = nullptr,
-        .analyzer = nullptr,
-        .directory = library.path(),
-        .trashItem = [](const QString& path) { QDir(path).removeRecursively(); },
-        .clock = SystemClock::shared(),
-        .scheduler = QtScheduler::shared(),
-        .systemLocale = [] { return QStringLiteral("en_US"); },
-        .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(connection),
-    });
+    MeetingHub store(
+        test::systemMeetingStoreParts(library.path(), nullptr, std::make_shared<PulseAudioPlaybackOutput>(connection)));
     {
         StallMeter loading;
         loading.measure([] {}, [&] { return !store.list().isLoading(); });

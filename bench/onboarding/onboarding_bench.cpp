@@ -5,6 +5,7 @@
 
 #include "App/Model/KorvelCatalog.h"
 #include "Onboarding/KorvelOnboardingRailScene.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,19 +16,8 @@
 namespace korvel {
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "onboarding_bench";
-    static char* argv[] = {name};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 void railPictureFrame(benchmark::State& state)
 {
-    application();
     const qreal ratio = qreal(state.range(0));
     std::vector<rail_scene::Icon> icons;
     for (const KorvelModule& module : korvelCatalog())
@@ -50,3 +40,9 @@ BENCHMARK(railPictureFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace korvel
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return korvel::bench::runBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -6,6 +6,7 @@
 
 #include "Core/AtomicFile.h"
 #include "Modules/Notes/NotesStore.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
 
 #include <benchmark/benchmark.h>
@@ -46,15 +47,6 @@ QList<NotesStore::Note> sampleNotes(int count)
     return notes;
 }
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "quicknotes_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 QString benchFolder() { return qEnvironmentVariable("KORVEL_BENCH_DIR", QDir::currentPath()); }
 
 void keystroke(benchmark::State& state)
@@ -62,7 +54,6 @@ void keystroke(benchmark::State& state)
     QTemporaryDir folder(benchFolder() + QStringLiteral("/quicknotes-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("notes.json"));
     writeFileAtomically(path, serializeJson(notesToJson(sampleNotes(kNotes))));
-    application();
     NotesStore store(path);
     while (store.noteCount() < kNotes)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -96,7 +87,6 @@ BENCHMARK(encodeDocument)->Unit(benchmark::kMillisecond);
 // program measures both.
 void commonActions(benchmark::State& state)
 {
-    application();
     const int count = int(state.range(0));
     QTemporaryDir folder(benchFolder() + QStringLiteral("/quicknotes-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("notes.json"));
@@ -150,3 +140,8 @@ void commonActions(benchmark::State& state)
 BENCHMARK(commonActions)->Arg(kNotes)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -1,21 +1,20 @@
 #pragma once
-// What the recorder's benches share: the Qt application they run in and a clip's transcript.
+// What the recorder's benches share: a clip's transcript and a library of transcribed clips.
 
-#include <QCoreApplication>
+#include "Core/Uuid.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
+#include "Platform/AacAudio/AacFileWriter.h"
+
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <vector>
 
 namespace korvel::bench {
-
-// The application, made at the first call.
-inline QCoreApplication& recorderBenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "recorder_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // About five minutes of speech: 750 words.
 inline QString recorderBenchTranscript(int seed)
@@ -28,6 +27,30 @@ inline QString recorderBenchTranscript(int seed)
     for (int i = 0; i < 750; ++i)
         text << words[(i * 7 + seed) % words.size()];
     return text.join(QLatin1Char(' '));
+}
+
+// `clips` copies of one tone of `clipSeconds`, each with its transcript, in `home`'s
+// Recordings folder, with the history database under `home`; returns the folder.
+inline QString makeRecorderBenchLibrary(const QTemporaryDir& home, int clips, int clipSeconds)
+{
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    const QString folder = home.filePath(QStringLiteral("Recordings"));
+    QDir().mkpath(folder);
+    const QString model = home.filePath(QStringLiteral("model.m4a"));
+    {
+        AacFileWriter writer(model);
+        std::vector<float> samples(std::size_t(AacFileWriter::kSampleRate) * std::size_t(clipSeconds));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.3f * float(std::sin(double(i) * 0.06));
+        writer.write(samples.data(), samples.size());
+        writer.finish();
+    }
+    for (int i = 0; i < clips; ++i) {
+        const QString path = folder + QLatin1Char('/') + newUuidString() + QStringLiteral(".m4a");
+        QFile::copy(model, path);
+        writeRecorderTranscript({recorderBenchTranscript(i), std::nullopt}, path);
+    }
+    return folder;
 }
 
 } // namespace korvel::bench

@@ -6,27 +6,21 @@
 // what the store offered before its library moved to a worker, so the same program measures
 // both.
 
-#include "Core/Uuid.h"
-#include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
-#include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
 #include "bench/recorder/RecorderBenchParts.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace korvel;
 
@@ -38,34 +32,13 @@ constexpr int kKeyIntervalMs = 120;
 // A fresh home with the library of transcribed clips and its own history database.
 struct Library {
     QTemporaryDir home;
-    QString folder = home.filePath(QStringLiteral("Recordings"));
-
-    Library()
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        QDir().mkpath(folder);
-        const QString model = home.filePath(QStringLiteral("model.m4a"));
-        {
-            AacFileWriter writer(model);
-            std::vector<float> samples(AacFileWriter::kSampleRate * 2);
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                samples[i] = 0.3f * float(std::sin(double(i) * 0.06));
-            writer.write(samples.data(), samples.size());
-            writer.finish();
-        }
-        for (int i = 0; i < kClips; ++i) {
-            const QString path = folder + QLatin1Char('/') + newUuidString() + QStringLiteral(".m4a");
-            QFile::copy(model, path);
-            writeRecorderTranscript({bench::recorderBenchTranscript(i), std::nullopt}, path);
-        }
-    }
+    QString folder = bench::makeRecorderBenchLibrary(home, kClips, 2);
 };
 
 using bench::StallMeter;
 
 void recorderActionsOnThousandClips(benchmark::State& state)
 {
-    bench::recorderBenchApplication();
     Library library;
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
@@ -117,4 +90,7 @@ BENCHMARK(recorderActionsOnThousandClips)->Iterations(1)->Unit(benchmark::kMilli
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

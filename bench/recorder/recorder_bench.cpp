@@ -4,16 +4,14 @@
 // time until the list is published and the longest stretch the main thread spent without
 // returning to its event loop meanwhile.
 
-#include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderClipLengths.h"
-#include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/AacAudio/AacFileReader.h"
-#include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Storage/HistoryDatabase.h"
+#include "bench/BenchMain.h"
 #include "bench/recorder/RecorderBenchParts.h"
 
 #include <QCoreApplication>
@@ -21,47 +19,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 using namespace korvel;
 
 namespace {
 
-QString makeLibrary(const QTemporaryDir& home)
-{
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    const QString folder = home.filePath(QStringLiteral("Recordings"));
-    QDir().mkpath(folder);
-    const QString model = home.filePath(QStringLiteral("model.m4a"));
-    {
-        AacFileWriter writer(model);
-        std::vector<float> samples(AacFileWriter::kSampleRate * 20);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = 0.3f * float(std::sin(double(i) * 0.06));
-        writer.write(samples.data(), samples.size());
-        writer.finish();
-    }
-    for (int i = 0; i < 1000; ++i) {
-        const QString path = folder + QLatin1Char('/') + newUuidString() + QStringLiteral(".m4a");
-        QFile::copy(model, path);
-        writeRecorderTranscript({bench::recorderBenchTranscript(i), std::nullopt}, path);
-    }
-    return folder;
-}
-
 // The folder of 1,000 twenty-second clips with their sidecars, made once.
 const QString& libraryFolder()
 {
     static QTemporaryDir home;
-    static const QString folder = makeLibrary(home);
+    static const QString folder = bench::makeRecorderBenchLibrary(home, 1000, 20);
     return folder;
 }
 
@@ -84,7 +58,6 @@ bool keepLengths(const std::shared_ptr<VoiceAudio>& audio, const QString& folder
 // first; without, they are removed before each start, which then reads every clip.
 void startUpWithThousandClips(benchmark::State& state, bool keptLengths)
 {
-    bench::recorderBenchApplication();
     const QString& folder = libraryFolder();
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
@@ -151,4 +124,7 @@ BENCHMARK(containerLengthsOfThousandClips)->Iterations(3)->Unit(benchmark::kMill
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

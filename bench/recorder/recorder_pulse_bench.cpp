@@ -8,6 +8,8 @@
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/Sound/PulseSoundOutput.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSeconds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,13 +82,7 @@ Split split(const std::map<QString, ThreadTime>& before, const std::map<QString,
 
 void recordingCost(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "recorder_pulse_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    const double seconds = qEnvironmentVariableIsSet("KORVEL_RECORDER_BENCH_SECONDS")
-        ? qEnvironmentVariable("KORVEL_RECORDER_BENCH_SECONDS").toDouble()
-        : 60.0;
+    const double seconds = bench::secondsFromEnvironment("KORVEL_RECORDER_BENCH_SECONDS", 60.0);
     QTemporaryDir folder;
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output;
@@ -120,4 +116,7 @@ BENCHMARK(recordingCost)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return korvel::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -7,6 +7,7 @@
 #include "Modules/Recorder/RecorderTranscription.h"
 #include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "bench/BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,12 +27,7 @@ using namespace korvel;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using bench::run;
 
 const std::pair<double, const char*> kTalk[] = {
     {1.0, "Please send the quarterly budget report to the marketing team before Friday."},

@@ -26,7 +26,7 @@ while [[ ${1:-} == --* ]]; do
   esac
 done
 [[ $# -ge 1 || -n $given_pid ]] || { echo "usage: idle-cost.sh [options] BUILD [BUILD_B] | --pid PID" >&2; exit 2; }
-read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[1], size[2] }')
+screen_size
 [[ -n $given_pid ]] || trap 'stop_korvel 2>/dev/null || true' EXIT
 
 # One xdotool run holding every move, so that starting xdotool does not pace the moves.
@@ -61,11 +61,11 @@ for build in "$@"; do
   before=$(run_time_ns "$korvel_pid") switches=$(voluntary_switches "$korvel_pid")
   started=$(date +%s.%N)
   if [[ $motion == still ]]; then sleep "$seconds"; else xdotool "${moves[@]}"; fi
-  elapsed=$(awk -v now="$(date +%s.%N)" -v then="$started" 'BEGIN { print now - then }')
+  elapsed=$(seconds_since "$started")
   after=$(run_time_ns "$korvel_pid") switches=$(( $(voluntary_switches "$korvel_pid") - switches ))
   count=$((seconds * rate)); [[ $motion == still ]] && count=0
   printf '%s, %s motion, %d moves in %.1f s: %.3f %% of one core (%.0f ms run time), %d voluntary switches (load %s)\n' \
-    "$build" "$motion" "$count" "$elapsed" "$(awk -v a="$after" -v b="$before" -v t="$elapsed" 'BEGIN { print 100 * (a - b) / 1e9 / t }')" \
+    "$build" "$motion" "$count" "$elapsed" "$(core_percent "$before" "$after" "$elapsed")" \
     "$(awk -v a="$after" -v b="$before" 'BEGIN { print (a - b) / 1e6 }')" "$switches" "$(cut -d' ' -f1-3 /proc/loadavg)"
   if [[ -n $tracer ]]; then
     kill -INT "$tracer"; wait "$tracer" 2> /dev/null || true

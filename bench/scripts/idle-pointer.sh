@@ -33,30 +33,16 @@ if [[ ${1:-} == --inside ]]; then
   # One run, inside the test services: LABEL BINARY.
   label=$2 binary=$3
   session_scratch idle-pointer
-  for who in korvel peer; do
-    mkdir -p "$work/$who/config/korvel" "$work/$who/data" "$work/$who/cache"
-  done
-  korvel_defaults "$work/korvel/config"
-  homed() { # WHO COMMAND...: runs with a home of its own
-    local who=$1
-    shift
-    HOME=$work/$who XDG_CONFIG_HOME=$work/$who/config XDG_DATA_HOME=$work/$who/data \
-      XDG_CACHE_HOME=$work/$who/cache QT_QPA_PLATFORM=xcb exec "$@"
-  }
+  korvel_home_dirs "$work/korvel"
+  mkdir -p "$work/peer/config/korvel" "$work/peer/data" "$work/peer/cache"
   start=$(date +%s.%N)
-  homed korvel taskset -c "$cores" "$binary" > "$work/korvel.log" 2>&1 &
+  in_home "$work/korvel" taskset -c "$cores" "$binary" > "$work/korvel.log" 2>&1 &
   korvel=$!
   pids+=($korvel)
-  homed peer taskset -c "$cores" "$peer" > "$work/peer.log" 2>&1 &
+  in_home "$work/peer" taskset -c "$cores" "$peer" > "$work/peer.log" 2>&1 &
   peerpid=$!
   pids+=($peerpid)
 
-  # The process and its descendants.
-  tree() {
-    local pid=$1
-    echo "$pid"
-    for child in $(pgrep -P "$pid" || true); do tree "$child"; done
-  }
   runtime() { # nanoseconds on a processor of the processes named, all their threads
     local total=0
     for pid in "$@"; do
@@ -90,25 +76,19 @@ if [[ ${1:-} == --inside ]]; then
     done
     echo "$total"
   }
-  since() { echo "$(date +%s.%N) - $start" | bc; }
-  wait_until() { while (($(echo "$(since) < $1" | bc))); do sleep 0.2; done; }
-
   wait_until 10
   kill -0 "$korvel" || { echo "korvel ended: $(tail -5 "$work/korvel.log")" >&2; exit 1; }
   kill -0 "$peerpid" || { echo "the peer ended: $(tail -5 "$work/peer.log")" >&2; exit 1; }
-  peers=$(tree "$peerpid" | tr '\n' ' ')
-  korvels=$(tree "$korvel" | grep -v "^$korvel$" | tr '\n' ' ') # taskset execs Korvel: same pid
+  peers=$(process_tree "$peerpid" | tr '\n' ' ')
+  korvels=$(process_tree "$korvel" | grep -v "^$korvel$" | tr '\n' ' ') # taskset execs Korvel: same pid
   korvels="$korvel $korvels"
-  moves=()
-  for ((i = 0; i < seconds * 10; i++)); do
-    moves+=(mousemove $((900 + (i % 2) * 40)) $((520 + (i % 4) * 10)) sleep 0.1)
-  done
+  middle_moves "$seconds"
   xdotool mousemove 960 540
   k0=$(ticks $korvels) p0=$(ticks $peers) kn0=$(runtime $korvels) pn0=$(runtime $peers) t0=$(date +%s.%N)
   if [[ $motion == move ]]; then taskset -c 6 xdotool "${moves[@]}"; else sleep "$seconds"; fi
   k1=$(ticks $korvels) p1=$(ticks $peers) kn1=$(runtime $korvels) pn1=$(runtime $peers) t1=$(date +%s.%N)
   wait_until 60
-  korvels="$korvel $(tree "$korvel" | grep -v "^$korvel$" | tr '\n' ' ')"
+  korvels="$korvel $(process_tree "$korvel" | grep -v "^$korvel$" | tr '\n' ' ')"
   rss=$(memory Rss $korvels) pss=$(memory Pss $korvels)
   names=$(for pid in $korvels; do cat "/proc/$pid/comm" 2> /dev/null; done | tr '\n' ',')
   hz=$(getconf CLK_TCK)

@@ -40,23 +40,15 @@ fi
 
 binary=$2
 session_scratch idle-sources
-mkdir -p "$work/config/korvel" "$work/data" "$work/cache"
-korvel_defaults "$work/config"
+korvel_home_dirs "$work"
 start=$(date +%s.%N)
-HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
-  QT_QPA_PLATFORM=xcb KORVEL_EVENT_COUNT_FILE=$work/events.txt \
+KORVEL_EVENT_COUNT_FILE=$work/events.txt in_home "$work" \
   taskset -c "$cores" env ${IDLE_SHIM:+LD_PRELOAD=$IDLE_SHIM} "$binary" > "$work/korvel.log" 2>&1 &
 korvel=$!
 pids+=($korvel)
-since() { echo "$(date +%s.%N) - $start" | bc; }
-wait_until() { while (($(echo "$(since) < $1" | bc))); do sleep 0.2; done; }
-tree() {
-  echo "$1"
-  for child in $(pgrep -P "$1" || true); do tree "$child"; done
-}
 # pid tid name run_ns times_run voluntary_switches, one line per thread
 threads() {
-  for pid in $(tree "$korvel"); do
+  for pid in $(process_tree "$korvel"); do
     for task in /proc/"$pid"/task/*; do
       local tid=${task##*/} run slices switches name
       read -r run _ slices < "$task/schedstat" 2> /dev/null || continue
@@ -68,10 +60,7 @@ threads() {
 }
 wait_until 10
 kill -0 "$korvel" || { echo "korvel ended: $(tail -5 "$work/korvel.log")" >&2; exit 1; }
-moves=()
-for ((i = 0; i < seconds * 10; i++)); do
-  moves+=(mousemove $((900 + (i % 2) * 40)) $((520 + (i % 4) * 10)) sleep 0.1)
-done
+middle_moves "$seconds"
 xdotool mousemove 960 540
 sleep 1
 threads > "$work/before.txt"
@@ -101,7 +90,7 @@ if [[ -s $work/events.txt ]]; then
 fi
 wait_until 60
 echo "## resident memory at 60 s by mapping, MB (Rss, Pss, private dirty)"
-for pid in $(tree "$korvel"); do
+for pid in $(process_tree "$korvel"); do
   echo "# $(cat /proc/"$pid"/comm) ($pid)"
   awk '
     /^[0-9a-f]+-[0-9a-f]+ / { path = (NF >= 6) ? $6 : "[anon]"

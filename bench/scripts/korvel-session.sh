@@ -1,10 +1,24 @@
 # Sourced by the hand measurements: starts one Korvel of a build past the welcome guide and the
 # what's new, in a home of its own, pinned to a core, and reads its processor time.
 #   korvel_defaults CONFIG      writes CONFIG/korvel/defaults.json past the guide and the what's new
-#   start_korvel BUILD CORE     sets korvel_pid and korvel_home
+#   korvel_home_dirs HOME       makes HOME's data and cache folders and its config (korvel_defaults)
+#   in_home HOME COMMAND...     execs COMMAND with HOME and the XDG folders below it, on X; start it
+#                               with & (its pid is then COMMAND's)
+#   launch_korvel BINARY CORE   starts BINARY in a fresh home; sets korvel_pid and korvel_home
+#   start_korvel BUILD CORE     launch_korvel of BUILD/bin/korvel, until it shows a window
 #   stop_korvel
+#   process_tree PID            PID and its descendants, one a line
 #   run_time_ns PID             the scheduler's run time of all the process's threads
 #   voluntary_switches PID      their voluntary context switches
+#   seconds_since TIME          seconds since TIME (date +%s.%N)
+#   since                       seconds since `start` (date +%s.%N), set by the caller
+#   wait_until SECONDS          sleeps until `since` reaches SECONDS
+#   core_percent BEFORE AFTER SECONDS
+#                               percent of one core from two run_time_ns readings SECONDS apart
+#   core_share PID SECONDS      percent of one core PID runs over the next SECONDS, to two places
+#   screen_size                 sets width and height, the X screen's
+#   middle_moves SECONDS        sets `moves`: xdotool steps that move the pointer around the
+#                               screen's middle every 100 ms for SECONDS
 #   session_scratch NAME        inside a private desktop: sets `work` (a scratch folder) and
 #                               `pids`, starts openbox when installed; on exit ends `pids` and
 #                               removes the folder
@@ -23,15 +37,29 @@ korvel_defaults() {
 JSON
 }
 
+korvel_home_dirs() {
+  mkdir -p "$1/data" "$1/cache"
+  korvel_defaults "$1/config"
+}
+
+in_home() {
+  local home=$1
+  shift
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+    QT_QPA_PLATFORM=xcb exec "$@"
+}
+
+launch_korvel() {
+  local binary=$1 core=$2
+  korvel_home=$(mktemp -d /tmp/korvel-bench-home.XXXXXX)
+  korvel_home_dirs "$korvel_home"
+  in_home "$korvel_home" taskset -c "$core" "$binary" > "$korvel_home/korvel.log" 2>&1 &
+  korvel_pid=$!
+}
+
 start_korvel() {
   local build=$1 core=$2
-  korvel_home=$(mktemp -d /tmp/korvel-bench-home.XXXXXX)
-  mkdir -p "$korvel_home/data" "$korvel_home/cache"
-  korvel_defaults "$korvel_home/config"
-  HOME=$korvel_home XDG_CONFIG_HOME=$korvel_home/config XDG_DATA_HOME=$korvel_home/data \
-    XDG_CACHE_HOME=$korvel_home/cache QT_QPA_PLATFORM=xcb \
-    taskset -c "$core" "$build/bin/korvel" > "$korvel_home/korvel.log" 2>&1 &
-  korvel_pid=$!
+  launch_korvel "$build/bin/korvel" "$core"
   for _ in $(seq 100); do
     xdotool search --onlyvisible --pid "$korvel_pid" > /dev/null 2>&1 && return 0
     kill -0 "$korvel_pid" 2> /dev/null || break
@@ -48,12 +76,48 @@ stop_korvel() {
   rm -rf "$korvel_home"
 }
 
+process_tree() {
+  local child
+  echo "$1"
+  for child in $(pgrep -P "$1" || true); do process_tree "$child"; done
+}
+
 run_time_ns() {
   cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }' # %d stops at 2^31 in mawk
 }
 
 voluntary_switches() {
   cat /proc/"$1"/task/*/status 2> /dev/null | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }'
+}
+
+seconds_since() {
+  awk -v now="$(date +%s.%N)" -v then="$1" 'BEGIN { print now - then }'
+}
+
+since() { echo "$(date +%s.%N) - $start" | bc; }
+
+wait_until() { while (($(echo "$(since) < $1" | bc))); do sleep 0.2; done; }
+
+core_percent() {
+  awk -v b="$1" -v a="$2" -v t="$3" 'BEGIN { print 100 * (a - b) / 1e9 / t }'
+}
+
+core_share() {
+  local a b
+  a=$(run_time_ns "$1"); sleep "$2"; b=$(run_time_ns "$1")
+  echo "scale=2; ($b - $a) / ($2 * 10000000)" | bc
+}
+
+screen_size() {
+  read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[1], size[2] }')
+}
+
+middle_moves() {
+  local i
+  moves=()
+  for ((i = 0; i < $1 * 10; i++)); do
+    moves+=(mousemove $((900 + (i % 2) * 40)) $((520 + (i % 4) * 10)) sleep 0.1)
+  done
 }
 
 session_scratch() {

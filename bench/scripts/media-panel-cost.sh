@@ -38,12 +38,6 @@ mpv --no-video --no-config --loop=inf --script=/usr/lib/mpv-mpris/mpris.so --ao=
 pids+=($!)
 sleep 2
 
-share() { # pid seconds -> percent of one core
-  local a b
-  a=$(run_time_ns "$1"); sleep "$2"; b=$(run_time_ns "$1")
-  echo "scale=2; ($b - $a) / ($2 * 10000000)" | bc
-}
-
 for round in $(seq "$rounds"); do
   for n in "${!binaries[@]}"; do
     binary=${binaries[$n]}
@@ -52,11 +46,11 @@ for round in $(seq "$rounds"); do
     sleep 2
     xdotool mousemove 960 540
     sleep 2
-    closed=$(share "$korvel" "$seconds")
+    closed=$(core_share "$korvel" "$seconds")
     xdotool mousemove 1919 540; sleep 0.8; xdotool mousemove 1890 540; sleep 0.8
     xdotool mousemove 1883 531 click 1
     sleep 3
-    open=$(share "$korvel" "$seconds")
+    open=$(core_share "$korvel" "$seconds")
     if [[ -n ${KORVEL_MEDIA_PROFILE:-} ]]; then
       mkdir -p "$KORVEL_MEDIA_PROFILE"
       "$(dirname "${BASH_SOURCE[0]}")/thread-cost.sh" "$korvel" "$seconds" > "$KORVEL_MEDIA_PROFILE/threads-$round-$n.txt"

@@ -28,14 +28,9 @@ sox "${talk_parts[@]}" "$talk/talk.wav" repeat 4
 
 for round in $(seq "$rounds"); do
   for binary in "$@"; do
-    # start_korvel runs BUILD/bin/korvel; a copy beside it (bin/korvel-main) is started the same way.
+    # start_korvel runs BUILD/bin/korvel; a copy beside it (bin/korvel-main) is launched alone.
     if [[ $(basename "$binary") != korvel ]]; then
-      korvel_home=$(mktemp -d /tmp/korvel-bench-home.XXXXXX)
-      mkdir -p "$korvel_home/data" "$korvel_home/cache"
-      korvel_defaults "$korvel_home/config"
-      HOME=$korvel_home XDG_CONFIG_HOME=$korvel_home/config XDG_DATA_HOME=$korvel_home/data \
-        XDG_CACHE_HOME=$korvel_home/cache QT_QPA_PLATFORM=xcb taskset -c "$core" "$binary" > "$korvel_home/korvel.log" 2>&1 &
-      korvel_pid=$!
+      launch_korvel "$binary" "$core"
       sleep 3
     else
       start_korvel "$(dirname "$(dirname "$(realpath "$binary")")")" "$core"
@@ -50,12 +45,12 @@ for round in $(seq "$rounds"); do
     before=$(run_time_ns "$korvel_pid")
     started=$(date +%s.%N)
     threads=$("$here/thread-cost.sh" "$korvel_pid" "$seconds" | head -n 6)
-    elapsed=$(awk -v now="$(date +%s.%N)" -v then="$started" 'BEGIN { print now - then }')
+    elapsed=$(seconds_since "$started")
     after=$(run_time_ns "$korvel_pid")
     [[ -n $shot && $round == 1 ]] && ffmpeg -loglevel error -y -f x11grab -video_size 1920x1080 -i "$DISPLAY" \
       -frames:v 1 "${shot%.png}-$(basename "$binary").png" || true
     printf 'round %d, %s: %.1f %% of one core over %.1f s (load %s)\n' "$round" "$binary" \
-      "$(awk -v a="$after" -v b="$before" -v t="$elapsed" 'BEGIN { print 100 * (a - b) / 1e9 / t }')" "$elapsed" \
+      "$(core_percent "$before" "$after" "$elapsed")" "$elapsed" \
       "$(cut -d' ' -f1-3 /proc/loadavg)"
     printf '%s\n' "$threads" | sed 's/^/    /'
     kill "$player" 2> /dev/null || true; wait "$player" 2> /dev/null || true

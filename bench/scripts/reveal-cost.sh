@@ -18,7 +18,7 @@ while [[ ${1:-} == --* ]]; do
 done
 [[ $# -ge 1 ]] || { echo "usage: reveal-cost.sh [options] BUILD [BUILD_B]" >&2; exit 2; }
 builds=("$@")
-read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[1], size[2] }')
+screen_size
 trap 'stop_korvel 2>/dev/null || true' EXIT
 for round in $(seq "$rounds"); do
   order=("${builds[@]}")

@@ -4,6 +4,7 @@
 #   bench/scripts/thread-cost.sh [--after SECONDS] PID SECONDS
 # --after waits that long first (e.g. until a bench has started its recording).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/korvel-session.sh"
 after=0
 [[ ${1:-} == --after ]] && { after=$2; shift 2; }
 [[ $# -eq 2 ]] || { echo "usage: thread-cost.sh [--after SECONDS] PID SECONDS" >&2; exit 2; }
@@ -23,7 +24,7 @@ first=$(sample)
 started=$(date +%s.%N)
 sleep "$seconds"
 second=$(sample)
-elapsed=$(awk -v now="$(date +%s.%N)" -v then="$started" 'BEGIN { print now - then }')
+elapsed=$(seconds_since "$started")
 # Threads that ended within the window count from zero at their last sample's absence.
 awk -v elapsed="$elapsed" '
   NR == FNR { before[$1] = $2; next }

@@ -4,6 +4,7 @@
 
 #include "Meetings/Analysis/MeetingFileTranscription.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "bench/BenchProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +28,7 @@ using namespace korvel;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using bench::run;
 
 // About a minute of talk: sentences with pauses of one to three seconds between them.
 const std::pair<double, const char*> kTalk[] = {

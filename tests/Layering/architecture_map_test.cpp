@@ -1,5 +1,6 @@
 #include "tests/Layering/ArchitectureMap.h"
 #include "tests/Layering/FailureLines.h"
+#include "tests/Layering/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -113,10 +114,8 @@ TEST(ArchitectureMap, AFolderWithSourcesThatTheMapLeavesOutIsReported)
              "Resources/Schema/CMakeLists.txt",             // a build of its own, left out
              "tests/Meetings/Store/store_test.cpp",         // tests/ mirrors the tree
              "build-tests/Meetings/moc_Store.cpp",          // build folders are skipped
-         }) {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << "\n";
-    }
+         })
+        plant(root, file, "\n");
     const std::string map = "App/ holds the entry point; `Meetings/Store/` the store, `Meetings/Search/Views/` the "
                             "search views, `Meetings/Shelves/` the shelves; the icons are in Resources/ and the tests in `tests/`; "
                             "Old/Meetings/Legacy/ was removed.\n";

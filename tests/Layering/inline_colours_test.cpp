@@ -1,5 +1,6 @@
-#include "tests/Layering/InlineColourRules.h"
 #include "tests/Layering/FailureLines.h"
+#include "tests/Layering/InlineColourRules.h"
+#include "tests/Layering/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,9 @@ TEST(InlineColours, AColourWrittenIntoAViewIsReportedWithItsLine)
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
     const fs::path root = tree.path().toStdString();
-    for (const Case& c : cases) {
-        fs::create_directories((root / c.file).parent_path());
-        std::ofstream(root / c.file) << "import QtQuick\n/* Qt.rgba(0, 0, 0, 1) in a comment\n   \"#000000\" */\nItem {\n    "
-                                     << c.line << "\n}\n";
-    }
+    for (const Case& c : cases)
+        plant(root, c.file,
+              "import QtQuick\n/* Qt.rgba(0, 0, 0, 1) in a comment\n   \"#000000\" */\nItem {\n    " + c.line + "\n}\n");
 
     const auto violations = findInlineColours(root.string());
     for (const Case& c : cases) {
@@ -75,10 +74,8 @@ std::vector<std::string> reportedLines(const std::vector<std::pair<std::string, 
 {
     QTemporaryDir tree;
     const fs::path root = tree.path().toStdString();
-    for (const auto& [file, text] : files) {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << text;
-    }
+    for (const auto& [file, text] : files)
+        plant(root, file, text);
     const auto violations = findInlineColours(root.string());
     std::vector<std::string> lines;
     for (const Violation& v : violations)

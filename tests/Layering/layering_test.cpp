@@ -1,5 +1,6 @@
-#include "tests/Layering/LayeringRules.h"
 #include "tests/Layering/FailureLines.h"
+#include "tests/Layering/LayeringRules.h"
+#include "tests/Layering/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,7 @@ void copySources(const fs::path& from, const fs::path& to)
 
 void writeSource(const fs::path& root, const std::string& file, const std::string& include)
 {
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << "#pragma once\n// A file of the layering test.\n\n#include " << include << "\n";
+    plant(root, file, "#pragma once\n// A file of the layering test.\n\n#include " + include + "\n");
 }
 
 } // namespace
@@ -157,8 +157,7 @@ TEST(Layering, EachConcreteBackendHasAHeaderOfItsOwn)
     ASSERT_TRUE(tree.isValid());
     const fs::path root = tree.path().toStdString();
     const auto write = [&root](const std::string& file, const std::string& text) {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << "#pragma once\n\nnamespace korvel {\n" << text << "\n}\n";
+        plant(root, file, "#pragma once\n\nnamespace korvel {\n" + text + "\n}\n");
     };
     write("Platform/LinkOpener/LinkOpener.h", "class LinkOpener {};\n"
                                               "class DesktopLinkOpener final : public LinkOpener {};");

@@ -1,5 +1,6 @@
-#include "tests/Layering/QmlImportRules.h"
 #include "tests/Layering/FailureLines.h"
+#include "tests/Layering/PlantedFiles.h"
+#include "tests/Layering/QmlImportRules.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,8 @@ TEST(QmlImports, AnImportOfAHigherFloorIsReportedWithItsLine)
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
     const fs::path root = tree.path().toStdString();
-    for (const Case& c : cases) {
-        fs::create_directories((root / c.file).parent_path());
-        std::ofstream(root / c.file) << "import QtQuick\nimport " << c.module << "\n\nItem {}\n";
-    }
+    for (const Case& c : cases)
+        plant(root, c.file, "import QtQuick\nimport " + c.module + "\n\nItem {}\n");
 
     const auto violations = findQmlImportViolations(root.string());
     for (const Case& c : cases) {

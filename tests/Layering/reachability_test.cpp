@@ -1,5 +1,6 @@
-#include "tests/Layering/Reachability.h"
 #include "tests/Layering/FailureLines.h"
+#include "tests/Layering/PlantedFiles.h"
+#include "tests/Layering/Reachability.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write(const fs::path& root, const std::string& file, const std::string& text)
-{
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
-}
 
 } // namespace
 
@@ -44,22 +40,22 @@ TEST(Reachability, FindsTheViewAndTheServiceThatNothingWires)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const fs::path root = folder.path().toStdString();
-    write(root, "App/Root.cpp",
+    plant(root, "App/Root.cpp",
           "// Loads Forgotten.qml in a comment only.\n"
           "const char* url = \"qrc:/Korvel/App/Main.qml\";\nauto s = std::make_unique<UsedStore>();\n"
           "#include \"Modules/Notes/PassedStore.h\"\nclass PassedStore;\n"
           "void take(const PassedStore& store, PassedStore* other, std::unique_ptr<PassedStore> p, Source& s);\n");
-    write(root, "App/Main.qml", "import QtQuick\nItem { Panel {} }\n");
-    write(root, "Modules/Notes/Panel.qml", "import QtQuick\nItem { property var x: other.Forgotten }\n");
-    write(root, "Modules/Notes/Forgotten.qml", "import QtQuick\nItem {}\n");
-    write(root, "Modules/Notes/Stores.h",
+    plant(root, "App/Main.qml", "import QtQuick\nItem { Panel {} }\n");
+    plant(root, "Modules/Notes/Panel.qml", "import QtQuick\nItem { property var x: other.Forgotten }\n");
+    plant(root, "Modules/Notes/Forgotten.qml", "import QtQuick\nItem {}\n");
+    plant(root, "Modules/Notes/Stores.h",
           "class Store {};\nclass UsedStore final : public Store {};\nclass TestOnlyStore final : public Store {};\n"
           "class PassedStore : public Store {};\nclass SplitStore final\n    : public QObject\n    , public Store {};\n"
           "class Source : public QObject {};\nclass FileSource final : public Source {};\n");
-    write(root, "Modules/Notes/Held.h", "class HeldModel : public QObject {};\nstruct Holder { HeldModel m_model; };\n"
+    plant(root, "Modules/Notes/Held.h", "class HeldModel : public QObject {};\nstruct Holder { HeldModel m_model; };\n"
                                         "class RowModel : public QObject {};\n"
                                         "struct Rows { Nested<int, RowModel> m_rows; };\n");
-    write(root, "tests/Modules/Notes/stores_test.cpp",
+    plant(root, "tests/Modules/Notes/stores_test.cpp",
           "TestOnlyStore a; UsedStore b; HeldModel c; RowModel d; PassedStore e; SplitStore f; Source g;\n");
 
     EXPECT_EQ(unreachableViews(root.string(), {}), std::vector<std::string>{"Modules/Notes/Forgotten.qml"});

@@ -1,5 +1,6 @@
-#include "tests/Layering/StoreCasts.h"
 #include "tests/Layering/FailureLines.h"
+#include "tests/Layering/PlantedFiles.h"
+#include "tests/Layering/StoreCasts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void plant(const fs::path& root, const std::string& file, const std::string& text)
-{
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
-}
 
 } // namespace
 

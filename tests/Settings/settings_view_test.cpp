@@ -73,15 +73,7 @@ protected:
 
     QList<QQuickItem*> all(const QString& name)
     {
-        QList<QQuickItem*> out;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                out.append(item);
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        walk(view.get());
-        return out;
+        return test::namedItems(view.get(), name);
     }
     void click(QQuickItem* item)
     {

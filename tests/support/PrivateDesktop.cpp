@@ -16,6 +16,8 @@
 
 #include <X11/Xlib.h>
 
+#include "tests/Platform/X11RootProperty.h"
+
 namespace korvel::test {
 
 namespace {
@@ -61,15 +63,8 @@ bool desktopReady(const QString& display, bool withCompositor)
     const Atom compositing = XInternAtom(client, "_NET_WM_CM_S0", False);
     const bool ready = pumpUntil(
         [&] {
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(client, DefaultRootWindow(client), check, 0, 1, False, AnyPropertyType, &type,
-                               &format, &count, &after, &data);
-            if (data)
-                XFree(data);
-            return count > 0 && (!withCompositor || XGetSelectionOwner(client, compositing) != None);
+            return rootPropertyItems(client, check, 1) > 0
+                && (!withCompositor || XGetSelectionOwner(client, compositing) != None);
         },
         10000);
     XCloseDisplay(client);

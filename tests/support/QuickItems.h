@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -26,6 +27,14 @@ inline QList<QQuickItem*> namedItems(QQuickItem* root, const QString& name)
     for (QQuickItem* child : root->childItems())
         out.append(namedItems(child, name));
     return out;
+}
+
+// `items` ordered by their top in the scene; items at one height keep their order.
+inline QList<QQuickItem*> topToBottom(QList<QQuickItem*> items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    return items;
 }
 
 // The text items below `root` (itself included) whose text is longer than `length` units

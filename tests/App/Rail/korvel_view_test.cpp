@@ -2,10 +2,11 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaSpectrumStore.h"
+#include "tests/App/Model/FakeStores.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/App/Rail/RailMeetings.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
-#include "tests/App/Model/FakeStores.h"
 
 #include <gtest/gtest.h>
 
@@ -74,19 +75,12 @@ struct KorvelViewFixture : SpectrumSource, test::RailsFixture {
     }
     QList<QQuickItem*> all(const QString& name) const
     {
-        QList<QQuickItem*> out;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                out.append(item);
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        walk(window->contentItem());
+        QList<QQuickItem*> out = test::namedItems(window->contentItem(), name);
         // A hidden rail's panels and strip are out of the window; they stay children of the view.
         if (QQuickItem* root = window->rootItem())
             for (QQuickItem* item : root->findChildren<QQuickItem*>(Qt::FindDirectChildrenOnly))
                 if (!item->parentItem())
-                    walk(item);
+                    out.append(test::namedItems(item, name));
         return out;
     }
     ~KorvelViewFixture() { rail("A").presentation().attach(nullptr); }
@@ -211,9 +205,10 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(notesPanel->property("hasContent").toBool());
 }
 
-// Opens the capture module's Meetings tab and expands the fixture's only meeting.
-void openMeetingDetail(KorvelViewFixture& f)
+// Gives the store `meeting` alone, opens the capture module's Meetings tab and expands it.
+void openMeetingDetail(KorvelViewFixture& f, const MeetingRecord& meeting)
 {
+    f.stores->meetings.setRecords({meeting});
     f.state().reveal(false);
     f.state().open(QStringLiteral("recorder"));
     f.settle();
@@ -230,8 +225,7 @@ TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     const MeetingRecord meeting = test::plannedMeeting();
-    f.stores->meetings.setRecords({meeting});
-    openMeetingDetail(f);
+    openMeetingDetail(f, meeting);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     // The expanded record's detail view, with its playback row, notes, checklist and topics.
@@ -444,8 +438,7 @@ TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
     KorvelViewFixture f;
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
     const MeetingRecord meeting = test::plannedMeeting();
-    f.stores->meetings.setRecords({meeting});
-    openMeetingDetail(f);
+    openMeetingDetail(f, meeting);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* button = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {

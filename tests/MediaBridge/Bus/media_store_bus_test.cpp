@@ -3,6 +3,7 @@
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaConnection.h"
 #include "Modules/Media/SystemMediaStore.h"
+#include "tests/support/NoSpectrumCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,6 @@
 
 namespace korvel::media::test {
 namespace {
-
-class NoCapture final : public MediaSpectrumCapture {
-public:
-    void setOnFrame(FrameCallback) override {}
-    void start(StartCompletion) override {}
-    void stop(std::function<void()> stopped) override
-    {
-        if (stopped)
-            stopped();
-    }
-};
 
 // Points this process, and so the helper it launches, at a test bus.
 class SessionBusVariable {
@@ -54,7 +44,7 @@ TEST(MediaStoreWithMpv, ShowsTheTrackAndItsCommandsAct)
     auto connection = std::make_unique<SystemMediaConnection>(
         MediaHelperLaunch{"/usr/bin/perl", KORVEL_MEDIA_LAUNCHER, KORVEL_MEDIA_LIBRARY}, QtScheduler::shared());
     SystemMediaStore store(std::move(connection),
-                           std::make_unique<MediaSpectrumStore>([] { return std::make_unique<NoCapture>(); }),
+                           std::make_unique<MediaSpectrumStore>([] { return std::make_unique<korvel::test::NoSpectrumCapture>(); }),
                            SystemClock::shared(), QtScheduler::shared());
 
     ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.trackTitle() == "Korvel Tone A" && store.isPlaying(); }, 15000))

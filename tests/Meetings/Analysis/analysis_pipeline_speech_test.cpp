@@ -1,8 +1,4 @@
-#include "Meetings/Analysis/DspDiarizationEngine.h"
-#include "Meetings/Analysis/MeetingAnalysisPipeline.h"
-#include "Meetings/Analysis/MeetingSpeakerDiarizer.h"
-#include "Platform/LanguageModel/HttpLanguageModelClient.h"
-#include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "tests/Meetings/Analysis/LocalAnalysisParts.h"
 #include "tests/support/SpeechFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +34,8 @@ TEST(MeetingAnalysisPipelineOnRealParts, NamesTheUserAndTwoOtherVoicesAndKeepsTh
     ASSERT_FALSE(microphone.isEmpty());
     ASSERT_FALSE(system.isEmpty());
 
-    MeetingLocalAnalysisSteps steps(
-        std::make_shared<PocketsphinxSpeechFramework>(),
-        std::make_shared<MeetingSpeakerDiarizer>(DspDiarizationEngine::kind(), dir.filePath(QStringLiteral("models"))),
-        std::make_shared<HttpLanguageModelClient>(dir.filePath(QStringLiteral("no-language-model.json"))));
-    MeetingAnalysisInput input;
-    input.title = QStringLiteral("Planning");
-    input.localeIdentifier = QStringLiteral("en_US");
-    input.tracks = {{MeetingAudioTrack::microphone, microphone, 0}, {MeetingAudioTrack::system, system, 0}};
+    MeetingLocalAnalysisSteps steps = test::localStepsWithoutLanguageModel(dir);
+    const MeetingAnalysisInput input = test::planningMeeting(microphone, system);
     const MeetingAnalysisResult result =
         MeetingAnalysisPipeline::analyze(steps, input, [](const MeetingAnalysisProgress&) {}, {});
 

@@ -79,6 +79,18 @@ protected:
         return *controller;
     }
 
+    // Started and settled with event "a" `offset` seconds from now while the store cannot
+    // start a recording.
+    ScheduledRecordingController& startBlocked(double offset = 0)
+    {
+        loader->events = {calendarEvent("a", offset)};
+        store.setCanStartRecording([] { return false; });
+        ScheduledRecordingController& c = make();
+        c.start();
+        settle();
+        return c;
+    }
+
     void trigger() { triggerSource.setObjectName(QString::number(++triggers)); }
     void settle() { deliverPostedCalls(); }
     // Moves time and lets the timer's refresh and its load run.
@@ -135,11 +147,7 @@ TEST_F(ControllerTest, StartsOnceStopsCleanlyAndStartsAgain)
 
 TEST_F(ControllerTest, ConsentOffClearsTheWorkingStateAndOnLoadsAgain)
 {
-    loader->events = {calendarEvent("a", 0)};
-    store.setCanStartRecording([] { return false; });
-    ScheduledRecordingController& c = make();
-    c.start();
-    settle();
+    ScheduledRecordingController& c = startBlocked();
     EXPECT_EQ(status(), "Scheduled recording for a is waiting for the current recording to finish.");
     EXPECT_EQ(c.events().size(), 1u);
     EXPECT_EQ(scheduler.pendingCount(), 1);
@@ -174,10 +182,7 @@ TEST_F(ControllerTest, ArmsOneTimerNeverShorterThanATenthOfASecond)
 TEST_F(ControllerTest, ANextCheckCloserThanATenthOfASecondWaitsATenth)
 {
     // Blocked, with its start window closing 0.05 s from now.
-    loader->events = {calendarEvent("a", -299.95)};
-    store.setCanStartRecording([] { return false; });
-    make().start();
-    settle();
+    startBlocked(-299.95);
     EXPECT_EQ(scheduler.pendingCount(), 1);
     const int loads = loader->loads;
     advance(0.09);
@@ -230,11 +235,7 @@ TEST_F(ControllerTest, ARefusedStartIsNotMarkedAttempted)
 
 TEST_F(ControllerTest, ABlockedEventIsDroppedWhenDeletedAndReportedWhenItsWindowCloses)
 {
-    loader->events = {calendarEvent("a", 0)};
-    store.setCanStartRecording([] { return false; });
-    ScheduledRecordingController& c = make();
-    c.start();
-    settle();
+    ScheduledRecordingController& c = startBlocked();
     EXPECT_EQ(status(), "Scheduled recording for a is waiting for the current recording to finish.");
 
     // Deleted before its window end: forgotten, no failure.

@@ -9,6 +9,7 @@
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "TestDoubles/NoSystemSleep.h"
 #include "tests/Meetings/Capture/CaptureFixtures.h"
+#include "tests/support/SystemMeetingStoreParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -27,15 +28,7 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
     PulseAudioCaptureSystem audio;
     NoSystemSleep sleep;
     auto capture = std::make_shared<MeetingAudioCapture>(audio, sleep);
-    MeetingHub store(MeetingStoreParts{
-        .capture = capture,
-        .analyzer = nullptr,
-        .directory = library.path(),
-        .trashItem = [](const QString& path) { QDir(path).removeRecursively(); },
-        .clock = SystemClock::shared(),
-        .scheduler = QtScheduler::shared(),
-        .systemLocale = [] { return QStringLiteral("en_US"); },
-    });
+    MeetingHub store(systemMeetingStoreParts(library.path(), capture));
     ASSERT_TRUE(pumpUntil([&] { return !store.list().isLoading(); }));
 
     MeetingEventContext event;
@@ -99,16 +92,8 @@ protected:
         writeFile(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
         for (const QString& name : {*meeting.microphoneFile, *meeting.systemFile})
             writeTrack(folder + QLatin1Char('/') + name, 48000, std::vector<float>(48000, 0.1f));
-        store = std::make_unique<MeetingHub>(MeetingStoreParts{
-            .capture = nullptr,
-            .analyzer = nullptr,
-            .directory = library.path(),
-            .trashItem = [](const QString& path) { QDir(path).removeRecursively(); },
-            .clock = SystemClock::shared(),
-            .scheduler = QtScheduler::shared(),
-            .systemLocale = [] { return QStringLiteral("en_US"); },
-            .playbackOutput = std::make_shared<PulseAudioPlaybackOutput>(),
-        });
+        store = std::make_unique<MeetingHub>(
+            systemMeetingStoreParts(library.path(), nullptr, std::make_shared<PulseAudioPlaybackOutput>()));
         ASSERT_TRUE(pumpUntil([&] { return !store->list().isLoading(); }));
     }
     void removeTrack(const QString& name) { QFile::remove(meetingFolderPath(library.path(), meeting.id) + QLatin1Char('/') + name); }

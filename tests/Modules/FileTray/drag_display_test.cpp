@@ -222,6 +222,20 @@ public:
     void fileTrayDragEnded(QPointF end) override { ends.append(end); }
 };
 
+// The tray's row of the files `urls` (a JavaScript array) in a host window on the test screen.
+struct RowInHost {
+    QJSEngine engine;
+    HostWindow host;
+    FileTrayDragView row{host.contentItem()};
+
+    explicit RowInHost(const char* urls)
+    {
+        host.setGeometry(50, 400, 300, 80);
+        row.setSize({300, 44});
+        row.setDragUrls(engine.evaluate(QStringLiteral("(function() { return %1 })").arg(QLatin1String(urls))));
+    }
+};
+
 // Another application's window that takes drops.
 class DropWindow : public QRasterWindow {
 public:
@@ -279,14 +293,9 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
         GTEST_SKIP();
     if (!canDrive())
         KORVEL_SKIP_WITHOUT_SERVICE("needs an X server and xdotool (scripts/with-test-services.sh)");
-    QJSEngine engine;
-    HostWindow host;
-    host.setGeometry(50, 400, 300, 80);
-    FileTrayDragView row(host.contentItem());
-    row.setSize({300, 44});
-    row.setDragUrls(engine.evaluate(QStringLiteral("(function() { return ['file:///tmp/tray/a.txt'] })")));
-    host.show();
-    ASSERT_TRUE(test::pumpUntil([&] { return host.isExposed(); }));
+    RowInHost r("['file:///tmp/tray/a.txt']");
+    r.host.show();
+    ASSERT_TRUE(test::pumpUntil([&] { return r.host.isExposed(); }));
 
     // Let go over the bare desktop, where nothing takes files.
     const auto xdotool = drive(dragFromTheRow(500));
@@ -299,14 +308,14 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
                 path.append(shown->position());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !host.ends.isEmpty() && !path.isEmpty() && !picture;
+        return !r.host.ends.isEmpty() && !path.isEmpty() && !picture;
     }, 20000));
     ASSERT_GE(path.size(), 3) << "the picture moves, not jumps";
     EXPECT_NEAR(path.front().x(), 600 - 18, 3);
     EXPECT_NEAR(path.front().y(), 430 - 18, 3);
     EXPECT_NEAR(path.back().x(), 100 - 18, 3);
     EXPECT_NEAR(path.back().y(), 420 - 18, 3);
-    EXPECT_EQ(host.ends.size(), 1);
+    EXPECT_EQ(r.host.ends.size(), 1);
     test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; });
 }
 
@@ -337,17 +346,11 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
         GTEST_SKIP();
     if (!canDrive())
         KORVEL_SKIP_WITHOUT_SERVICE("needs an X server and xdotool (scripts/with-test-services.sh)");
-    QJSEngine engine;
-    HostWindow host;
-    host.setGeometry(50, 400, 300, 80);
-    FileTrayDragView row(host.contentItem());
-    row.setSize({300, 44});
-    row.setDragUrls(engine.evaluate(QStringLiteral(
-        "(function() { return ['file:///tmp/tray/a.txt', 'file:///tmp/tray/b%20c.png'] })")));
+    RowInHost r("['file:///tmp/tray/a.txt', 'file:///tmp/tray/b%20c.png']");
     int clicks = 0, ended = 0;
-    QObject::connect(&row, &FileTrayDragView::clicked, [&] { ++clicks; });
-    QObject::connect(&row, &FileTrayDragView::dragEnded, [&] { ++ended; });
-    host.show();
+    QObject::connect(&r.row, &FileTrayDragView::clicked, [&] { ++clicks; });
+    QObject::connect(&r.row, &FileTrayDragView::dragEnded, [&] { ++ended; });
+    r.host.show();
 
     // The files go to another process, so they cross the X server as a drop's data does.
     QProcess target;
@@ -358,12 +361,12 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
                  {QStringLiteral("--gtest_filter=FileTrayDragOutOnX11.DropTargetProcess")});
     QByteArray said;
     const auto hears = [&](const char* words) { return (said += target.readAllStandardOutput()).contains(words); };
-    ASSERT_TRUE(test::pumpUntil([&] { return host.isExposed() && hears("target ready"); }, 20000));
+    ASSERT_TRUE(test::pumpUntil([&] { return r.host.isExposed() && hears("target ready"); }, 20000));
 
     // From the row to the drop window.
     const auto xdotool = drive(dragFromTheRow(500) << QStringLiteral("sleep") << QStringLiteral("0.3"));
     ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
-    ASSERT_TRUE(test::pumpUntil([&] { return !host.ends.isEmpty(); }, 15000)); // seconds on a busy machine
+    ASSERT_TRUE(test::pumpUntil([&] { return !r.host.ends.isEmpty(); }, 15000)); // seconds on a busy machine
     EXPECT_TRUE(test::pumpUntil([&] { return hears(" performed "); }, 15000)) << said.constData();
     target.waitForFinished();
 
@@ -371,9 +374,9 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
                               + QByteArray::number(int(Qt::CopyAction)) + " performed "
                               + QByteArray::number(int(Qt::CopyAction)) + "\n"))
         << said.constData();
-    EXPECT_EQ(host.ends.size(), 1);
+    EXPECT_EQ(r.host.ends.size(), 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_NEAR(host.ends.front().x(), 600, 2);
+    EXPECT_NEAR(r.host.ends.front().x(), 600, 2);
     EXPECT_EQ(clicks, 0) << "a drag is no click";
     EXPECT_FALSE(slideBack()) << "taken files do not slide back";
 }

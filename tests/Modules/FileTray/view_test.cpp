@@ -1,11 +1,12 @@
 #include "Modules/FileTray/FileTrayDragView.h"
 #include "Modules/FileTray/FileTrayPanel.h"
-#include "Platform/LinkOpener/DesktopLinkOpener.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
+#include "Platform/LinkOpener/DesktopLinkOpener.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 #include "tests/support/OpenedUrls.h"
+#include "tests/support/QuickItems.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,18 +64,9 @@ protected:
 
     QList<QQuickItem*> all(const QString& name)
     {
-        QList<QQuickItem*> out;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name && item->isVisible())
-                out.append(item);
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        walk(root.get());
-        std::stable_sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
-            return a->mapToScene({}).y() < b->mapToScene({}).y();
-        });
-        return out;
+        QList<QQuickItem*> out = test::namedItems(root.get(), name);
+        out.removeIf([](QQuickItem* item) { return !item->isVisible(); });
+        return test::topToBottom(out);
     }
     QString textOf(const char* name)
     {

@@ -3,6 +3,7 @@
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
 #include "tests/support/HeldFolder.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,18 +71,7 @@ protected:
     // Items named `name` in the view's item tree, in their order on screen.
     QList<QQuickItem*> all(const QString& name)
     {
-        QList<QQuickItem*> out;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                out.append(item);
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        walk(view.get());
-        std::stable_sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
-            return a->mapToScene({}).y() < b->mapToScene({}).y();
-        });
-        return out;
+        return test::topToBottom(test::namedItems(view.get(), name));
     }
     // The item named `name`, once it exists.
     QQuickItem* find(const char* name)

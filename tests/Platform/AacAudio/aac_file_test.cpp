@@ -2,6 +2,7 @@
 #include "Platform/AacAudio/AacFileWriter.h"
 
 #include "Core/KorvelError.h"
+#include "tests/Platform/AacAudio/ProbedStream.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,16 +107,6 @@ double decibels(double power, double reference)
     return 10 * std::log10(std::max(power, 1e-20) / reference);
 }
 
-QJsonObject probeStream(const QString& path)
-{
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
-                                            QStringLiteral("-of"), QStringLiteral("json"), path});
-    probe.waitForFinished(20000);
-    const auto streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object().value("streams").toArray();
-    return streams.isEmpty() ? QJsonObject{} : streams.first().toObject();
-}
-
 } // namespace
 
 TEST(AacFile, RoundTripKeepsFormatLengthAndSignal)
@@ -129,7 +120,7 @@ TEST(AacFile, RoundTripKeepsFormatLengthAndSignal)
         EXPECT_EQ(writer.samplesWritten(), samples.size());
         writer.finish();
     }
-    const QJsonObject stream = probeStream(path);
+    const QJsonObject stream = test::probeStream(path);
     EXPECT_EQ(stream.value("codec_name").toString(), "aac");
     EXPECT_EQ(stream.value("sample_rate").toString(), "44100");
     EXPECT_EQ(stream.value("channels").toInt(), 1);

@@ -6,6 +6,7 @@
 #include "Platform/PulseAudio/PulseConnection.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "tests/support/PulseTestParts.h"
+#include "tests/Platform/AacAudio/ProbedStream.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,16 +42,6 @@ PcmSound tone(double seconds)
     for (std::size_t i = 0; i < sound.samples.size(); ++i)
         sound.samples[i] = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * double(i) / sound.sampleRate));
     return sound;
-}
-
-QJsonObject probeStream(const QString& path)
-{
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
-                                            QStringLiteral("-of"), QStringLiteral("json"), path});
-    probe.waitForFinished(20000);
-    const auto streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object().value("streams").toArray();
-    return streams.isEmpty() ? QJsonObject{} : streams.first().toObject();
 }
 
 std::vector<float> decodeAll(const QString& path)
@@ -120,7 +111,7 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     const double written = recorder->currentTime();
     EXPECT_EQ(events, 0);
 
-    const QJsonObject stream = probeStream(path);
+    const QJsonObject stream = test::probeStream(path);
     EXPECT_EQ(stream.value("codec_name").toString(), "aac");
     EXPECT_EQ(stream.value("sample_rate").toString(), "44100");
     EXPECT_EQ(stream.value("channels").toInt(), 1);

@@ -17,6 +17,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/Platform/X11RootProperty.h"
+
 #include <unistd.h>
 
 namespace korvel {
@@ -100,18 +102,7 @@ public:
     }
 
 private:
-    bool rootHas(Atom property)
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(m_client, DefaultRootWindow(m_client), property, 0, 1, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data);
-        if (data)
-            XFree(data);
-        return count > 0;
-    }
+    bool rootHas(Atom property) { return test::rootPropertyItems(m_client, property, 1) > 0; }
 
     QProcess m_server;
     QProcess m_windowManager;

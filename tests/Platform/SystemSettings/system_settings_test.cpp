@@ -11,6 +11,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/Platform/X11RootProperty.h"
+
 namespace korvel {
 namespace {
 
@@ -64,19 +66,8 @@ TEST(SystemSettingsWindow, FoundByItsProcessWithAndWithoutAWindowManager)
     if (!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
-        ASSERT_TRUE(test::pumpUntil(
-            [&] {
-                Atom type = None;
-                int format = 0;
-                unsigned long count = 0, after = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 16, False, XA_WINDOW, &type,
-                                   &format, &count, &after, &data);
-                if (data)
-                    XFree(data);
-                return count >= 2;
-            },
-            10000));
+        ASSERT_TRUE(test::pumpUntil([&] { return test::rootPropertyItems(display, stacking, 16, XA_WINDOW) >= 2; },
+                                    10000));
         makeWindow(display, QRect(300, 200, 400, 300), kOwner, true);
         ASSERT_TRUE(test::pumpUntil([&] {
             const std::optional<QRect> frame = frontWindowFrame({std::int64_t(kOwner)});

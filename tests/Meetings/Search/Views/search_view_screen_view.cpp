@@ -38,6 +38,20 @@ void click(QQuickView& window, QQuickItem* item)
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// The search window's content over `model` and `store`, shown at 1000 × 720.
+void showSearchWindow(QQuickView& window, MeetingSearchModel& model, QObject& store)
+{
+    window.engine()->addImportPath(QStringLiteral("qrc:/"));
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    window.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)},
+                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)}});
+    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.resize(1000, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
 // The search window's content on a fake store: type a word, pick a day in the calendar,
 // open a result; the screenshot lands in the build folder for a look.
 TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
@@ -62,15 +76,7 @@ TEST(MeetingSearchViewScreen, TypePickADayAndOpenAHit)
     ASSERT_TRUE(settle());
 
     QQuickView window;
-    window.engine()->addImportPath(QStringLiteral("qrc:/"));
-    window.setResizeMode(QQuickView::SizeRootObjectToView);
-    window.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)},
-                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)}});
-    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
-    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-    window.resize(1000, 720);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(showSearchWindow(window, model, store));
     QQuickItem* root = window.rootObject();
     auto* view = qobject_cast<MeetingSearchViewModel*>(
         root->property("searchView").value<QQuickItem*>()->property("view").value<QObject*>());
@@ -149,15 +155,7 @@ TEST(MeetingSearchViewScreen, LongTextsAreDrawnCut)
     ASSERT_TRUE(settle());
 
     QQuickView window;
-    window.engine()->addImportPath(QStringLiteral("qrc:/"));
-    window.setResizeMode(QQuickView::SizeRootObjectToView);
-    window.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)},
-                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(&store)}});
-    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Meetings/Search/MeetingSearchWindowRoot.qml")));
-    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-    window.resize(1000, 720);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(showSearchWindow(window, model, store));
     QQuickItem* root = window.rootObject();
     ASSERT_TRUE(test::pumpUntil([&] { return child(root, "openMeeting") != nullptr; }));
     EXPECT_EQ(test::textsLongerThan(window.contentItem(), kDrawnTextLength + 200), QStringList());
