@@ -194,17 +194,17 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
         QTimeZone::systemTimeZone());
     // The calendar folder and the screens and session: sources that live with the controller.
     auto* sources = new QObject;
-    auto* folder = new VdirWatchThread(QStringLiteral("Schedule watch"), sources);
-    auto watchFolder = [folder, &defaults] {
-        folder->watch(defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString()));
+    auto watchFolder = [loader = std::weak_ptr(loader), &defaults] {
+        if (const auto watching = loader.lock())
+            watching->watchFolder(defaults.stringOr(QString::fromLatin1(kCalendarFolderKey), QString()));
     };
     watchFolder();
-    QObject::connect(&defaults, &UserDefaults::changed, folder, [watchFolder](const QString& key) {
+    QObject::connect(&defaults, &UserDefaults::changed, sources, [watchFolder](const QString& key) {
         if (key == QLatin1String(kCalendarFolderKey))
             watchFolder();
     });
     std::vector<ScheduledRecordingController::Trigger> triggers{
-        [folder](QObject* receiver, std::function<void()> reload) {
+        [folder = &loader->folderWatch()](QObject* receiver, std::function<void()> reload) {
             return QObject::connect(folder, &VdirWatchThread::changed, receiver, reload);
         },
         ScheduledRecordingController::wakeTrigger(m_services.sessionPresence(), sources)};

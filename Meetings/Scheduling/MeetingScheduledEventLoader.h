@@ -6,6 +6,7 @@
 #include "Core/SerialWorker.h"
 #include "Meetings/Scheduling/MeetingScheduledEvent.h"
 #include "Platform/Calendar/CalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 
 #include <QObject>
 #include <QTimeZone>
@@ -38,7 +39,8 @@ public:
     virtual bool hasFullAccess() const = 0;
 };
 
-// The loader on a reader of its own of the calendar folders, on a worker thread.
+// The loader on a reader of its own of the calendar folders, on a worker thread, with a
+// watch of those folders that reports their changes. Made and dropped on one thread.
 class CalendarScheduledEventLoader final : public MeetingScheduledEventLoader {
 public:
     // `configure` runs on the calling thread before each load, to bring the reader's folder
@@ -48,11 +50,18 @@ public:
 
     void loadEvents(ReferenceDate now, CancellationToken cancel, QObject* context, Completion completion) override;
     bool hasFullAccess() const override;
+    // Watches `rootPath` and its subfolders from now on (empty stops watching). The loads asked
+    // for from now on read once the folders are watched, so that no change between a read and
+    // the watch goes unreported.
+    void watchFolder(const QString& rootPath) { m_watch.watch(rootPath, &m_worker); }
+    // Reports a change in the watched folders, on the thread that made the loader.
+    const VdirWatchThread& folderWatch() const { return m_watch; }
 
 private:
     std::shared_ptr<CalendarSource> m_source;
     std::function<void(CalendarSource&)> m_configure;
     QTimeZone m_zone;
+    VdirWatchThread m_watch{QStringLiteral("Schedule watch")}; // outlives the worker it may hold
     SerialWorker m_worker{QStringLiteral("app.korvel.meeting-schedule")};
 };
 

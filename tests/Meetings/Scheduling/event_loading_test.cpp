@@ -2,6 +2,7 @@
 #include "Meetings/Scheduling/MeetingScheduledEventLoader.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,39 @@ TEST_F(EventLoadingTest, TheLoaderReadsOffTheMainThreadAndAnswersOnIt)
     EXPECT_EQ(answeredOn, QThread::currentThread());
     EXPECT_EQ(result->size(), load().size() + 1); // its own reader knows no own address: the declined one counts
     EXPECT_EQ(configured, 2);
+}
+
+// A load asked for once the watch of the folders began reads after its walk, so that a change
+// between the read and the watch cannot go unreported. The watched folder's walk is held on a
+// FIFO; the load reads another folder, so only that order holds it.
+TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWatched)
+{
+    const QString watched = home.path() + QStringLiteral("/watched");
+    writeItem(watched, QStringLiteral("work"), QStringLiteral("a.ics"),
+              event("a-1", "A", "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n"));
+    const QString held = watched + QStringLiteral("/held/displayname");
+    makeFifo(held);
+    CalendarScheduledEventLoader loader(
+        std::make_unique<VdirCalendarSource>(), [&](CalendarSource& own) { own.setRootPath(root); },
+        QTimeZone::utc());
+    int changes = 0;
+    QObject::connect(&loader.folderWatch(), &VdirWatchThread::changed, [&] { ++changes; });
+
+    EXPECT_TRUE(readsWithoutWaiting(held, [&] { loader.watchFolder(watched); }));
+    QObject context;
+    std::optional<std::vector<MeetingScheduledEvent>> result;
+    loader.loadEvents(kNow, {}, &context, [&](std::vector<MeetingScheduledEvent> events) { result = std::move(events); });
+    pumpFor(300); // nothing to wait for: the load must not answer while the walk is held
+    EXPECT_FALSE(result.has_value());
+
+    replaceFifo(held, "Held\n");
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->size(), load().size() + 1); // its own reader knows no own address
+
+    // The folders are watched from then on.
+    writeItem(watched, QStringLiteral("work"), QStringLiteral("a.ics"),
+              event("a-1", "A, edited", "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n"));
+    EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
 }
 
 TEST(ConferenceLink, AcceptsOnlyPlainWebLinksToMeetingHosts)
