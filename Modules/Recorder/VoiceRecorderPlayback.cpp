@@ -1,9 +1,13 @@
 #include "Modules/Recorder/VoiceRecorderPlayback.h"
 
+#include "Core/KorvelError.h"
 #include "Core/MainThread.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 
+#include <QFileInfo>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace korvel {
 
@@ -24,19 +28,100 @@ VoiceRecorderPlayback::~VoiceRecorderPlayback()
     m_player.reset();
 }
 
-void VoiceRecorderPlayback::load(const RecorderRecording& recording)
+// A player opened on the worker, or why none was. The player goes before the audio that
+// made it, wherever the answer is let go.
+struct VoiceRecorderPlayback::Opened {
+    std::shared_ptr<VoiceAudio> audio;
+    std::unique_ptr<AudioPlayer> player;
+    bool missing = false;
+};
+
+double VoiceRecorderPlayback::time() const
+{
+    return m_opening ? std::max(0.0, m_opening->at.value_or(0)) : m_time;
+}
+
+VoiceRecorderPlayback::Request* VoiceRecorderPlayback::opening(const QUuid& id)
+{
+    return m_opening && m_recordingID == id ? &*m_opening : nullptr;
+}
+
+void VoiceRecorderPlayback::load(const RecorderRecording& recording, Request request, Failed failed)
 {
     stop();
-    const quint64 generation = ++m_generation;
+    const quint64 generation = m_generation;
+    const LatestRequest::Revision revision = m_requests.advance();
     QPointer<VoiceRecorderPlayback> self(this);
-    m_player = m_audio->makePlayer(recording.path, [self, generation] {
+    auto finished = [self, generation] {
         postToMainThread([self, generation] {
             if (self)
                 self->finished(generation);
         });
-    });
+    };
+    m_worker.run(
+        [audio = m_audio, path = recording.path, finished = std::move(finished)] {
+            auto result = std::make_shared<Opened>();
+            result->audio = audio;
+            if (!QFileInfo::exists(path))
+                result->missing = true;
+            else
+                result->player = audio->makePlayer(path, finished);
+            return result;
+        },
+        this,
+        [this, revision, failed = std::move(failed)](Outcome<std::shared_ptr<Opened>> outcome) {
+            --m_jobsInFlight;
+            if (!m_requests.isLatest(revision))
+                return;
+            if (!outcome.ok()) {
+                stop();
+                failed(OpenFailure::failed, messageOf(outcome.error(), {}));
+                return;
+            }
+            opened(outcome.get(), failed);
+        });
+    ++m_jobsInFlight;
     m_recordingID = recording.id;
+    m_opening = request;
     emit changed();
+}
+
+void VoiceRecorderPlayback::opened(const std::shared_ptr<Opened>& result, const Failed& failed)
+{
+    if (result->missing) {
+        stop();
+        failed(OpenFailure::missing, {});
+        return;
+    }
+    m_player = std::move(result->player);
+    const Request request = *m_opening;
+    m_opening.reset();
+    carryOut(request, failed);
+    emit changed();
+}
+
+void VoiceRecorderPlayback::carryOut(const Request& request, const Failed& failed)
+{
+    if (request.at)
+        moveTo(std::clamp(*request.at, 0.0, std::max(0.0, duration())));
+    if (!request.play)
+        return;
+    if (request.restartAtEnd && m_time >= duration())
+        moveTo(0);
+    if (!resume())
+        failed(OpenFailure::unplayable, {});
+}
+
+void VoiceRecorderPlayback::checkFile(const RecorderRecording& recording, std::function<void()> missing)
+{
+    const LatestRequest::Revision revision = m_requests.advance();
+    ++m_jobsInFlight;
+    m_worker.run([path = recording.path] { return QFileInfo::exists(path); }, this,
+                 [this, revision, missing = std::move(missing)](Outcome<bool> exists) {
+                     --m_jobsInFlight;
+                     if (m_requests.isLatest(revision) && exists.ok() && !exists.get())
+                         missing();
+                 });
 }
 
 bool VoiceRecorderPlayback::resume()
@@ -76,7 +161,9 @@ void VoiceRecorderPlayback::stop()
     m_timer.stop();
     m_player.reset();
     ++m_generation;
+    m_requests.advance();
     m_recordingID.reset();
+    m_opening.reset();
     m_time = 0;
     m_isPlaying = false;
     emit changed();
