@@ -8,12 +8,23 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <mutex>
 
 namespace korvel {
 
 namespace {
 constexpr int kPlaybackIntervalMs = 100;
 } // namespace
+
+// A player opened on the worker, or why none was. The player goes before the audio that
+// made it, wherever the answer is let go.
+struct VoiceRecorderPlayback::Opened {
+    std::shared_ptr<VoiceAudio> audio;
+    std::mutex mutex;
+    std::unique_ptr<AudioPlayer> player; // guarded by mutex
+    bool missing = false;                // guarded by mutex
+    bool closed = false; // the playback has gone: a player made now goes on the worker; guarded by mutex
+};
 
 VoiceRecorderPlayback::VoiceRecorderPlayback(std::shared_ptr<VoiceAudio> audio, QObject* parent)
     : QObject(parent), m_audio(std::move(audio))
@@ -26,15 +37,13 @@ VoiceRecorderPlayback::~VoiceRecorderPlayback()
 {
     m_timer.stop();
     m_player.reset();
+    // Players made for answers not delivered go now, while the output they use is there.
+    for (const auto& open : m_opens) {
+        std::lock_guard lock(open->mutex);
+        open->closed = true;
+        open->player.reset();
+    }
 }
-
-// A player opened on the worker, or why none was. The player goes before the audio that
-// made it, wherever the answer is let go.
-struct VoiceRecorderPlayback::Opened {
-    std::shared_ptr<VoiceAudio> audio;
-    std::unique_ptr<AudioPlayer> player;
-    bool missing = false;
-};
 
 double VoiceRecorderPlayback::time() const
 {
@@ -58,19 +67,21 @@ void VoiceRecorderPlayback::load(const RecorderRecording& recording, Request req
                 self->finished(generation);
         });
     };
+    auto open = std::make_shared<Opened>();
+    open->audio = m_audio;
+    m_opens.push_back(open);
     m_worker.run(
-        [audio = m_audio, path = recording.path, finished = std::move(finished)] {
-            auto result = std::make_shared<Opened>();
-            result->audio = audio;
-            if (!QFileInfo::exists(path))
-                result->missing = true;
-            else
-                result->player = audio->makePlayer(path, finished);
-            return result;
+        [open, path = recording.path, finished = std::move(finished)] {
+            const bool missing = !QFileInfo::exists(path);
+            std::unique_ptr<AudioPlayer> player = missing ? nullptr : open->audio->makePlayer(path, finished);
+            std::lock_guard lock(open->mutex);
+            open->missing = missing;
+            if (!open->closed)
+                open->player = std::move(player);
         },
         this,
-        [this, revision, failed = std::move(failed)](Outcome<std::shared_ptr<Opened>> outcome) {
-            --m_jobsInFlight;
+        [this, revision, open, failed = std::move(failed)](Outcome<void> outcome) {
+            std::erase(m_opens, open);
             if (!m_requests.isLatest(revision))
                 return;
             if (!outcome.ok()) {
@@ -78,22 +89,24 @@ void VoiceRecorderPlayback::load(const RecorderRecording& recording, Request req
                 failed(OpenFailure::failed, messageOf(outcome.error(), {}));
                 return;
             }
-            opened(outcome.get(), failed);
+            opened(*open, failed);
         });
-    ++m_jobsInFlight;
     m_recordingID = recording.id;
     m_opening = request;
     emit changed();
 }
 
-void VoiceRecorderPlayback::opened(const std::shared_ptr<Opened>& result, const Failed& failed)
+void VoiceRecorderPlayback::opened(Opened& open, const Failed& failed)
 {
-    if (result->missing) {
+    std::unique_lock lock(open.mutex);
+    if (open.missing) {
+        lock.unlock();
         stop();
         failed(OpenFailure::missing, {});
         return;
     }
-    m_player = std::move(result->player);
+    m_player = std::move(open.player);
+    lock.unlock();
     const Request request = *m_opening;
     m_opening.reset();
     carryOut(request, failed);
@@ -115,10 +128,10 @@ void VoiceRecorderPlayback::carryOut(const Request& request, const Failed& faile
 void VoiceRecorderPlayback::checkFile(const RecorderRecording& recording, std::function<void()> missing)
 {
     const LatestRequest::Revision revision = m_requests.advance();
-    ++m_jobsInFlight;
+    ++m_checksInFlight;
     m_worker.run([path = recording.path] { return QFileInfo::exists(path); }, this,
                  [this, revision, missing = std::move(missing)](Outcome<bool> exists) {
-                     --m_jobsInFlight;
+                     --m_checksInFlight;
                      if (m_requests.isLatest(revision) && exists.ok() && !exists.get())
                          missing();
                  });

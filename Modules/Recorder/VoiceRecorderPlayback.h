@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -45,7 +46,7 @@ public:
     // The player's time; while a clip opens, where it is to start.
     double time() const;
     // No open or file check is waiting or running.
-    bool isIdle() const { return m_jobsInFlight == 0; }
+    bool isIdle() const { return m_opens.empty() && m_checksInFlight == 0; }
     // A player holds this recording.
     bool holds(const QUuid& id) const { return m_recordingID == id && m_player; }
     // The request of `id` while it is being opened, which later calls may change; null
@@ -76,7 +77,7 @@ signals:
 
 private:
     struct Opened;
-    void opened(const std::shared_ptr<Opened>& result, const Failed& failed);
+    void opened(Opened& open, const Failed& failed);
     void finished(quint64 generation);
 
     std::shared_ptr<VoiceAudio> m_audio;
@@ -88,7 +89,8 @@ private:
     double m_time = 0;
     QTimer m_timer;
     LatestRequest m_requests; // opens and file checks; a stop supersedes them
-    int m_jobsInFlight = 0;
+    std::vector<std::shared_ptr<Opened>> m_opens; // opens whose answer has not come
+    int m_checksInFlight = 0;
     // Last, so that it stops before what its jobs use goes.
     SerialWorker m_worker{QStringLiteral("app.korvel.voice-open")};
 };

@@ -37,6 +37,7 @@ struct FakePlayerState {
     double time = 0;
     bool playing = false;
     bool failPlay = false;
+    std::atomic<bool> closed = false; // the player has gone
 };
 
 class FakeVoiceAudio final : public VoiceAudio {
@@ -185,6 +186,7 @@ private:
     class Player final : public AudioPlayer {
     public:
         explicit Player(std::shared_ptr<FakePlayerState> state) : m_state(std::move(state)) {}
+        ~Player() override { m_state->closed = true; }
         bool play() override
         {
             if (m_state->failPlay)

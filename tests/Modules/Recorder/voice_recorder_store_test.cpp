@@ -516,13 +516,22 @@ TEST_F(VoiceRecorderStoreTest, WhileAClipOpensPlayAndSeekReturnAtOnce)
     store().play(clip);
     audio->releaseFileReads();
     settle();
-    finished.set_value();
-    guard.join();
     ASSERT_EQ(audio->players.size(), 3u);
     EXPECT_EQ(store().playingRecordingID(), clip.id);
     EXPECT_TRUE(audio->players.back()->playing);
     EXPECT_EQ(audio->players.back()->path, first);
     EXPECT_FALSE(audio->players[1]->playing) << "the overtaken open plays nothing";
+
+    // A store that goes while a clip opens lets its player go before it is gone itself.
+    audio->holdFileReads();
+    store().play(next);
+    EXPECT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
+    audio->releaseFileReads();
+    m_store.reset();
+    ASSERT_EQ(audio->players.size(), 4u);
+    EXPECT_TRUE(audio->players.back()->closed);
+    finished.set_value();
+    guard.join();
 }
 
 // Another writer holding the history database makes the index wait for SQLite's busy
