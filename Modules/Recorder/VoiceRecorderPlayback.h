@@ -26,14 +26,14 @@ class VoiceAudio;
 class VoiceRecorderPlayback final : public QObject {
     Q_OBJECT
 public:
-    // What a clip being opened does once it is open.
+    // What a clip does once it is open: at once for the held one.
     struct Request {
         std::optional<double> at; // where it starts, clamped to the clip
         bool play = false;
         bool restartAtEnd = false; // a play from the clip's end starts over
     };
     // Why a request was not carried out: the clip's file is gone, the file cannot be opened
-    // (with the reason), or the open player cannot play.
+    // (with the reason; none for an unknown failure), or the open player cannot play.
     enum class OpenFailure { missing, failed, unplayable };
     using Failed = std::function<void(OpenFailure, const QString& message)>;
 
@@ -53,11 +53,11 @@ public:
     // when it is not opening.
     Request* opening(const QUuid& id);
 
-    // Stops what plays and opens a player of `recording` on the worker. Once it is open its
-    // request is carried out; when the clip cannot be opened, `failed` runs, with the
-    // playback stopped.
+    // Stops what plays and opens a player of `recording` on the worker, then carries out its
+    // request as carryOut() does; when the clip cannot be opened `failed` runs, with the
+    // playback stopped. A newer load or a stop drops the answer.
     void load(const RecorderRecording& recording, Request request, Failed failed);
-    // Carries `request` out on the held player.
+    // Carries `request` out on the held player; `failed` runs when it cannot play.
     void carryOut(const Request& request, const Failed& failed);
     // Checks on the worker that the held clip's file is still there; `missing` runs when it
     // is gone and nothing newer was asked for meanwhile.
