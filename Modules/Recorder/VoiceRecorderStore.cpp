@@ -530,65 +530,76 @@ void VoiceRecorderStore::searchAnswered()
 
 // Playback ----------------------------------------------------------------------------
 
-bool VoiceRecorderStore::preparePlayback(const RecorderRecording& recording)
+// Carries `request` out on `recording`'s player: at once when it is held, whose file is then
+// checked on the playback's worker, else once the playback has opened it there.
+void VoiceRecorderStore::preparePlayback(const RecorderRecording& recording, const VoiceRecorderPlayback::Request& request)
 {
-    if (!QFileInfo::exists(recording.path)) {
+    auto failed = [this, recording](VoiceRecorderPlayback::OpenFailure failure, const QString& message) {
+        playbackFailed(recording, failure, message);
+    };
+    if (m_playback.holds(recording.id)) {
+        m_playback.checkFile(recording, [failed] { failed(VoiceRecorderPlayback::OpenFailure::missing, {}); });
+        m_playback.carryOut(request, failed);
+        emit playbackChanged();
+        return;
+    }
+    m_playback.load(recording, request, std::move(failed));
+}
+
+void VoiceRecorderStore::playbackFailed(const RecorderRecording& recording, VoiceRecorderPlayback::OpenFailure failure,
+                                        const QString& message)
+{
+    switch (failure) {
+    case VoiceRecorderPlayback::OpenFailure::missing:
         stopPlayback();
         setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
         removeTranscriptFromIndex(recording.id);
         removeFromLibrary(recording.id);
-        return false;
-    }
-    if (m_playback.holds(recording.id))
-        return true;
-    try {
-        m_playback.load(recording);
-    } catch (const KorvelError& error) {
-        setErrorMessage(error.message());
-        return false;
-    }
-    return true;
-}
-
-void VoiceRecorderStore::resumePlayback()
-{
-    if (!m_playback.resume())
+        break;
+    case VoiceRecorderPlayback::OpenFailure::failed:
+        setErrorMessage(message.isEmpty() ? kPlaybackFailed : message);
+        break;
+    case VoiceRecorderPlayback::OpenFailure::unplayable:
         setErrorMessage(kPlaybackFailed);
+        break;
+    }
 }
 
+// A click while the clip opens changes what it does once open, as it would once playing.
 void VoiceRecorderStore::play(const RecorderRecording& recording)
 {
     if (m_isRecording)
         return;
     select(recording);
+    if (auto* opening = m_playback.opening(recording.id)) {
+        opening->play = !opening->play;
+        opening->restartAtEnd = true;
+        return;
+    }
     if (m_playback.holds(recording.id) && m_playback.isPlaying()) {
         m_playback.pause();
         return;
     }
-    const bool wasLoaded = m_playback.recordingID() == recording.id;
-    if (!preparePlayback(recording))
-        return;
-    if (!wasLoaded) {
+    VoiceRecorderPlayback::Request request{std::nullopt, true, true};
+    if (m_playback.recordingID() != recording.id) {
         if (const auto match = recording.transcriptDocument().match(query()))
-            m_playback.moveTo(match->time);
+            request.at = match->time;
     }
-    if (m_playback.time() >= m_playback.duration())
-        m_playback.moveTo(0);
-    resumePlayback();
+    preparePlayback(recording, request);
 }
 
 void VoiceRecorderStore::seek(const RecorderRecording& recording, double seconds, bool play)
 {
     if (m_isRecording || !std::isfinite(seconds))
         return;
-    const bool wasPlaying = m_playback.isPlaying() && m_playback.recordingID() == recording.id;
     select(recording);
-    if (!preparePlayback(recording))
+    if (auto* opening = m_playback.opening(recording.id)) {
+        *opening = {seconds, play || opening->play, false};
+        emit playbackChanged();
         return;
-    m_playback.moveTo(std::clamp(seconds, 0.0, std::max(0.0, m_playback.duration())));
-    emit playbackChanged();
-    if (play || wasPlaying)
-        resumePlayback();
+    }
+    const bool wasPlaying = m_playback.isPlaying() && m_playback.recordingID() == recording.id;
+    preparePlayback(recording, {seconds, play || wasPlaying, false});
 }
 
 void VoiceRecorderStore::open(const RecorderRecording& recording)

@@ -96,8 +96,9 @@ public:
     bool isLoading() const { return m_library.isLoading(); }
     // A search of the transcripts has not answered yet: the filtered rows are older.
     bool isSearching() const { return m_library.isSearching(); }
-    // The library has arrived and no search, index change or file work is waiting or running.
-    bool isIdle() const { return m_library.isIdle(); }
+    // The library has arrived and no search, index change or file work, nor a clip's opening
+    // or file check, is waiting or running.
+    bool isIdle() const { return m_library.isIdle() && m_playback.isIdle(); }
     void select(const RecorderRecording& recording);
     void deleteRecording(const RecorderRecording& recording);
 
@@ -154,8 +155,9 @@ private:
 
     void libraryLoaded();
     void setSelection(const std::optional<RecorderRecording>& recording);
-    bool preparePlayback(const RecorderRecording& recording);
-    void resumePlayback();
+    void preparePlayback(const RecorderRecording& recording, const VoiceRecorderPlayback::Request& request);
+    void playbackFailed(const RecorderRecording& recording, VoiceRecorderPlayback::OpenFailure failure,
+                        const QString& message);
     void removeTranscriptFromIndex(const QUuid& id);
     void removeFromLibrary(const QUuid& id);
     // Selects the first result, else the first recording, else nothing.

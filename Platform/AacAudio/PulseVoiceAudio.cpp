@@ -7,6 +7,7 @@
 #include "Platform/AudioPlayback/WorkerPlaybackStream.h"
 
 #include "Core/KorvelError.h"
+#include "Core/Revision.h"
 
 #include <algorithm>
 #include <atomic>
@@ -263,10 +264,14 @@ private:
     SerialWorker m_worker{QStringLiteral("app.korvel.recorder-encoding")};
 };
 
-// The clip a player's stream reads: decoded on the output's thread, moved and read out on
-// the player's.
+// The clip a player's stream reads: decoded on the output's thread, moved on the player's
+// worker, its position and state set and read on the player's thread. While a move is under
+// way the reader is the worker's and the stream plays silence.
 struct Clip final : AudioPlaybackSource {
-    Clip(const QString& path, std::function<void()> finished) : reader(path), finished(std::move(finished)) {}
+    Clip(const QString& path, std::function<void()> finished)
+        : reader(path), rate(reader.sampleRate()), duration(reader.duration()), finished(std::move(finished))
+    {
+    }
 
     void render(float* samples, std::size_t frames) noexcept override
     {
@@ -274,7 +279,7 @@ struct Clip final : AudioPlaybackSource {
         {
             std::lock_guard lock(mutex);
             std::size_t count = 0;
-            if (playing) {
+            if (playing && moves == 0) {
                 count = reader.read(samples, frames);
                 position += static_cast<std::int64_t>(count);
                 if (count < frames) {
@@ -292,9 +297,13 @@ struct Clip final : AudioPlaybackSource {
     }
 
     std::mutex mutex;
-    AacFileReader reader;        // guarded by mutex
+    AacFileReader reader;        // guarded by mutex while no move is under way; the worker's during one
+    const int rate;
+    const double duration;
     std::int64_t position = 0;   // samples; guarded by mutex
     bool playing = false;        // guarded by mutex
+    int moves = 0;               // moves asked for and not yet done; guarded by mutex
+    LatestRequest latestMove;
     std::mutex finishMutex;
     bool closed = false; // the player is gone: no finish is reported; guarded by finishMutex
     const std::function<void()> finished;
@@ -304,10 +313,10 @@ class PulsePlayer final : public AudioPlayer {
 public:
     PulsePlayer(SerialWorker& worker, AudioPlaybackOutput& output, const QString& path,
                 std::function<void()> finished)
-        : m_clip(std::make_shared<Clip>(path, std::move(finished)))
+        : m_worker(worker), m_clip(std::make_shared<Clip>(path, std::move(finished)))
     {
         try {
-            auto stream = output.open(m_clip->reader.sampleRate(), 1, *m_clip);
+            auto stream = output.open(m_clip->rate, 1, *m_clip);
             m_stream = std::make_unique<WorkerPlaybackStream>(worker, m_clip, std::move(stream));
         } catch (const AudioPlaybackFailure& failure) {
             throw KorvelError(failure.message());
@@ -351,21 +360,31 @@ public:
     double currentTime() const override
     {
         std::lock_guard lock(m_clip->mutex);
-        return double(m_clip->position) / m_clip->reader.sampleRate();
+        return double(m_clip->position) / m_clip->rate;
     }
 
+    // Takes the new position at once; the reader moves on the worker, before the stream
+    // changes asked for after this, and only for the latest move.
     void setCurrentTime(double seconds) override
     {
-        std::lock_guard lock(m_clip->mutex);
-        AacFileReader& reader = m_clip->reader;
-        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, reader.duration()) : 0.0;
-        reader.seek(seconds);
-        m_clip->position = static_cast<std::int64_t>(std::llround(seconds * reader.sampleRate()));
+        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, m_clip->duration) : 0.0;
+        {
+            std::lock_guard lock(m_clip->mutex);
+            m_clip->position = static_cast<std::int64_t>(std::llround(seconds * m_clip->rate));
+            ++m_clip->moves;
+        }
+        m_worker.post([clip = m_clip, seconds, move = m_clip->latestMove.advance()] {
+            if (clip->latestMove.isLatest(move))
+                clip->reader.seek(seconds);
+            std::lock_guard lock(clip->mutex);
+            --clip->moves;
+        });
     }
 
-    double duration() const override { return m_clip->reader.duration(); }
+    double duration() const override { return m_clip->duration; }
 
 private:
+    SerialWorker& m_worker;
     std::shared_ptr<Clip> m_clip;
     std::unique_ptr<WorkerPlaybackStream> m_stream;
 };

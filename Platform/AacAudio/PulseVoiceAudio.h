@@ -1,8 +1,9 @@
 #pragma once
 // VoiceAudio on the sound server: recording from the default input through a record
 // stream into an AAC file, playing by decoding into a playback stream. Encoding and
-// decoding run on worker threads. A player's stream is started, halted and closed on a
-// worker, in order, so the player's controls never wait for the sound server's loop.
+// decoding run on worker threads. A player's stream is started, halted and closed, and its
+// file moved to a new position, on a worker, in order, so the player's controls never wait
+// for the sound server's loop or the disk. Making a player waits for both.
 
 #include "Platform/AacAudio/VoiceAudio.h"
 

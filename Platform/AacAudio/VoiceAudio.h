@@ -49,7 +49,7 @@ public:
     virtual void pause() = 0;
     virtual bool isPlaying() const = 0;
     virtual double currentTime() const = 0;
-    // Moves to `seconds`, clamped to 0 ... duration().
+    // Moves to `seconds`, clamped to 0 ... duration(); currentTime() tells it at once.
     virtual void setCurrentTime(double seconds) = 0;
     virtual double duration() const = 0;
 };
@@ -71,8 +71,9 @@ public:
     // A recorder writing AAC into a new file at `path`. Throws KorvelError.
     virtual std::unique_ptr<AudioRecorder> makeRecorder(const QString& path,
                                                         std::function<void(AudioRecorderEvent)> events) = 0;
-    // A player of the file at `path`; `finished` runs when it reaches the end. Throws
-    // KorvelError with the reason the file cannot be played.
+    // A player of the file at `path`; `finished` runs when it reaches the end. Reads the file
+    // and opens the output: call it on a worker. Throws KorvelError with the reason the file
+    // cannot be played.
     virtual std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) = 0;
     // Seconds of audio in the file; 0 when it cannot be read.
     virtual double fileDuration(const QString& path) = 0;

@@ -1,22 +1,25 @@
-// The voice recorder's clip player on the sound server with a two-minute clip: open and
-// play, pause, resume, seeks while playing and stop, five rounds. Reports the longest
+// The voice recorder's clip player on the sound server with a two-minute clip, driven through
+// the store as the views drive it: open and play, pause, resume, seeks while playing and
+// stop, five rounds. Reports the longest
 // stretch the main thread spent away from its event loop during each kind of action and
 // until its effect is seen. Two settings: the server's loop free, and held by another
 // thread for 20 ms of every 30, as a slow read in a stream's write callback holds it.
 // Needs a PulseAudio server: run it inside scripts/with-test-services.sh.
 
-#include "Modules/Recorder/VoiceRecorderPlayback.h"
+#include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/PulseAudio/PulseAudioCaptureSystem.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
+#include "Storage/HistoryDatabase.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchPlayerStalls.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -45,12 +48,13 @@ void writeClip(const QString& path)
 
 void voicePlaybackStalls(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    RecorderRecording clip;
-    clip.id = QUuid::createUuid();
-    clip.path = folder.filePath(QStringLiteral("clip.m4a"));
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    const QString folder = home.filePath(QStringLiteral("Recordings"));
+    QDir().mkpath(folder);
     try {
-        writeClip(clip.path);
+        writeClip(folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                  + QStringLiteral(".m4a"));
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -62,7 +66,15 @@ void voicePlaybackStalls(benchmark::State& state)
         return;
     PulseAudioCaptureSystem capture;
     PulseAudioPlaybackOutput output(connection);
-    VoiceRecorderPlayback playback(std::make_shared<PulseVoiceAudio>(capture, output));
+    VoiceRecorderStore store(std::make_shared<PulseVoiceAudio>(capture, output), folder,
+                             [] { return std::make_unique<HistoryDatabase>(); });
+    StallMeter loading;
+    loading.measure([] {}, [&] { return !store.isLoading(); });
+    if (store.recordingCount() != 1) {
+        state.SkipWithError("the clip was not listed");
+        return;
+    }
+    const RecorderRecording clip = store.recordings().front();
     std::optional<LoopHolder> holder;
     if (state.range(0) == 1)
         holder.emplace(context, 20, 30);
@@ -70,18 +82,15 @@ void voicePlaybackStalls(benchmark::State& state)
     StallMeter open, play, pause, seek, stop;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
-            open.measure([&] {
-                playback.load(clip);
-                playback.resume();
-            }, [&] { return playback.time() > 0.3; });
-            pause.measure([&] { playback.pause(); }, [&] { return !playback.isPlaying(); }, 200);
-            const double pausedAt = playback.time();
-            play.measure([&] { playback.resume(); }, [&] { return playback.time() > pausedAt + 0.3; });
+            open.measure([&] { store.play(clip); }, [&] { return store.playbackTime() > 0.3; });
+            pause.measure([&] { store.play(clip); }, [&] { return !store.isPlaying(); }, 200);
+            const double pausedAt = store.playbackTime();
+            play.measure([&] { store.play(clip); }, [&] { return store.playbackTime() > pausedAt + 0.3; });
             for (int i = 1; i <= 4; ++i) {
                 const double to = 20.0 * i + 3.0 * round;
-                seek.measure([&] { playback.moveTo(to); }, [&] { return playback.time() > to + 0.3; });
+                seek.measure([&] { store.seek(clip, to, false); }, [&] { return store.playbackTime() > to + 0.3; });
             }
-            stop.measure([&] { playback.stop(); }, [&] { return !playback.recordingID(); }, 200);
+            stop.measure([&] { store.stopPlayback(); }, [&] { return !store.playingRecordingID(); }, 200);
         }
     }
     state.counters["open_play_stall_ms"] = open.longestMs();

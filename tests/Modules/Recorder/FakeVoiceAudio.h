@@ -37,6 +37,7 @@ struct FakePlayerState {
     double time = 0;
     bool playing = false;
     bool failPlay = false;
+    std::atomic<bool> closed = false; // the player has gone
 };
 
 class FakeVoiceAudio final : public VoiceAudio {
@@ -57,8 +58,10 @@ public:
         return std::make_unique<Recorder>(*this, state);
     }
 
+    // Runs on the playback's worker.
     std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) override
     {
+        waitWhileReadsHeld();
         if (failPlayerCreation)
             throw KorvelError(QStringLiteral("The audio file could not be opened: Invalid data"));
         auto state = std::make_shared<FakePlayerState>();
@@ -74,18 +77,11 @@ public:
     double fileDuration(const QString& path) override
     {
         ++fileReads;
-        {
-            std::unique_lock lock(m_gateMutex);
-            if (m_held) {
-                m_waiting = true;
-                m_gateChanged.wait(lock, [&] { return !m_held; });
-                m_waiting = false;
-            }
-        }
+        waitWhileReadsHeld();
         return durations.count(path) ? durations[path] : 0;
     }
 
-    // While held, fileDuration() waits; isFileReadWaiting() tells when one does.
+    // While held, fileDuration() and makePlayer() wait; isFileReadWaiting() tells when one does.
     void holdFileReads()
     {
         std::lock_guard lock(m_gateMutex);
@@ -119,7 +115,7 @@ public:
 
     std::vector<std::function<void(MicrophoneAnswer)>> questions;
     std::vector<std::shared_ptr<FakeRecorderState>> recorders;
-    std::vector<std::shared_ptr<FakePlayerState>> players;
+    std::vector<std::shared_ptr<FakePlayerState>> players; // added on the playback's worker
     std::map<QString, double> durations; // by path; playable length of a recorded file
     std::atomic<int> fileReads = 0; // calls of fileDuration()
     int heldStopsOnMainThread = 0;
@@ -133,6 +129,16 @@ private:
     std::atomic<bool> m_waiting = false;
     bool m_stopsHeld = false;
     std::atomic<bool> m_stopWaiting = false;
+
+    void waitWhileReadsHeld()
+    {
+        std::unique_lock lock(m_gateMutex);
+        if (m_held) {
+            m_waiting = true;
+            m_gateChanged.wait(lock, [&] { return !m_held; });
+            m_waiting = false;
+        }
+    }
 
     // A held stop on the main thread would hang the test: it is counted instead.
     void waitWhileStopsHeld()
@@ -180,6 +186,7 @@ private:
     class Player final : public AudioPlayer {
     public:
         explicit Player(std::shared_ptr<FakePlayerState> state) : m_state(std::move(state)) {}
+        ~Player() override { m_state->closed = true; }
         bool play() override
         {
             if (m_state->failPlay)

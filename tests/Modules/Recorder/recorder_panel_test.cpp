@@ -251,6 +251,7 @@ TEST_F(RecorderPanelTest, EmptyStatesCountAndOpeningWithAndWithoutAMatch)
     ASSERT_EQ(panel.rows()->count(), 1);
     EXPECT_EQ(panel.rows()->rowMap(QUuid(kOld)).value("preview"), QStringLiteral("00:05 · Then the marketing plan."));
     panel.openRecording(kOld);
+    settle();
     EXPECT_EQ(panel.passageTarget(), (RecorderPassageTarget{QUuid(kOld), 1}));
     EXPECT_DOUBLE_EQ(audio->players.back()->time, 5); // moved to the hit, not playing
     EXPECT_FALSE(audio->players.back()->playing);
@@ -279,6 +280,7 @@ TEST_F(RecorderPanelTest, TheLibraryRowsChangeInPlace)
     QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
 
     panel.play(kOld);
+    settle();
     EXPECT_TRUE(old.data(RecorderRecordingsModel::IsCurrentRole).toBool());
     EXPECT_FALSE(rows.index(rows.rowOf(QUuid(kNew))).data(RecorderRecordingsModel::IsCurrentRole).toBool());
     EXPECT_FALSE(changes.isEmpty());
@@ -321,6 +323,7 @@ TEST_F(RecorderPanelTest, DetailTranscriptAreaSliderAndPassages)
     panel.seek(kOld, 4); // in the gap
     EXPECT_EQ(detail().value("activePassage").toInt(), -1);
     panel.playPassage(kOld, 0);
+    settle();
     EXPECT_TRUE(store().isPlaying());
     EXPECT_EQ(detail().value("activePassage").toInt(), 0);
 

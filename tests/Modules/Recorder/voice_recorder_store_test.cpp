@@ -377,6 +377,7 @@ TEST_F(VoiceRecorderStoreTest, PlaybackPausesResumesAndStartsOverAfterTheEnd)
     const RecorderRecording clip = store().recordings().front();
 
     store().play(clip);
+    settle();
     ASSERT_TRUE(store().isPlaying());
     auto& player = *audio->players.back();
     player.time = 4;
@@ -430,11 +431,13 @@ TEST_F(VoiceRecorderStoreTest, PlayerFailuresAreReported)
     const RecorderRecording clip = store().recordings().front();
     audio->failPlayerCreation = true;
     store().play(clip);
+    settle();
     EXPECT_EQ(store().errorMessage(), QStringLiteral("The audio file could not be opened: Invalid data"));
     EXPECT_EQ(store().playingRecordingID(), std::nullopt);
 
     audio->failPlayerCreation = false;
     store().seek(clip, 1, false);
+    settle();
     audio->players.back()->failPlay = true;
     store().play(clip);
     EXPECT_EQ(store().errorMessage(), QStringLiteral("Korvel could not play this recording."));
@@ -460,6 +463,75 @@ TEST_F(VoiceRecorderStoreTest, AMissingFileRemovesTheClipAndItsIndexRow)
     EXPECT_EQ(store().recordingCount(), 1);
     EXPECT_TRUE(store().filteredRecordings().empty());
     EXPECT_TRUE(HistoryDatabase().searchTranscripts(QStringLiteral("budget"), 10).empty());
+
+    // An open clip's file is checked too: gone, the clip stops and leaves the library.
+    const RecorderRecording other = store().recordings().front();
+    store().seek(other, 1, false);
+    settle();
+    ASSERT_EQ(store().playingRecordingID(), other.id);
+    QFile::remove(other.path);
+    store().seek(other, 2, false);
+    settle();
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("The saved audio file is no longer available."));
+    EXPECT_EQ(store().playingRecordingID(), std::nullopt);
+    EXPECT_EQ(store().recordingCount(), 0);
+}
+
+// Opening a clip reads its file and opens the output on the playback's worker: while the read
+// is held, play and seek return, a second click does not open the clip again, and what they
+// asked for is carried out once it is open. A newer clip's open drops the older one's.
+TEST_F(VoiceRecorderStoreTest, WhileAClipOpensPlayAndSeekReturnAtOnce)
+{
+    const QString first = addRecording(QStringLiteral("6A0B7C2E-3333-4000-8000-0000000000C1"));
+    const QString second = addRecording(QStringLiteral("6A0B7C2E-3333-4000-8000-0000000000C2"));
+    audio->durations[first] = audio->durations[second] = 10;
+    ASSERT_EQ(store().recordingCount(), 2);
+    const auto& listed = store().recordings();
+    const RecorderRecording clip = listed[0].path == first ? listed[0] : listed[1];
+    const RecorderRecording next = listed[0].path == first ? listed[1] : listed[0];
+    audio->holdFileReads();
+    // Lets reads on the main thread go every ten seconds, so that such code fails instead of hanging.
+    std::promise<void> finished;
+    std::thread guard([&, done = finished.get_future()] {
+        while (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout)
+            audio->releaseFileReads();
+    });
+
+    store().play(clip);
+    EXPECT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); })) << "the open ran on the main thread";
+    EXPECT_FALSE(store().isPlaying());
+    store().play(clip); // a second click: paused once open
+    store().seek(clip, 6, true); // plays from 6 once open
+    EXPECT_EQ(store().playbackTime(), 6);
+    audio->releaseFileReads();
+    settle();
+    ASSERT_EQ(audio->players.size(), 1u);
+    EXPECT_TRUE(store().isPlaying());
+    EXPECT_TRUE(audio->players.back()->playing);
+    EXPECT_EQ(audio->players.back()->time, 6);
+
+    audio->holdFileReads();
+    store().play(next);
+    EXPECT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
+    store().play(clip);
+    audio->releaseFileReads();
+    settle();
+    ASSERT_EQ(audio->players.size(), 3u);
+    EXPECT_EQ(store().playingRecordingID(), clip.id);
+    EXPECT_TRUE(audio->players.back()->playing);
+    EXPECT_EQ(audio->players.back()->path, first);
+    EXPECT_FALSE(audio->players[1]->playing) << "the overtaken open plays nothing";
+
+    // A store that goes while a clip opens lets its player go before it is gone itself.
+    audio->holdFileReads();
+    store().play(next);
+    EXPECT_TRUE(pumpUntil([&] { return audio->isFileReadWaiting(); }));
+    audio->releaseFileReads();
+    m_store.reset();
+    ASSERT_EQ(audio->players.size(), 4u);
+    EXPECT_TRUE(audio->players.back()->closed);
+    finished.set_value();
+    guard.join();
 }
 
 // Another writer holding the history database makes the index wait for SQLite's busy

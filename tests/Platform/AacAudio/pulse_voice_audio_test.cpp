@@ -164,6 +164,11 @@ TEST(PulseVoiceAudio, ThePlayerControlsReturnWhileTheServerLoopIsHeld)
     }
     EXPECT_TRUE(waitFor([&] { return recording.hears(440); }, 6)) << "the clip plays once the loop is free";
     EXPECT_GT(player->currentTime(), 3);
+    // A move while playing tells the new place at once and plays on from it.
+    player->setCurrentTime(7);
+    EXPECT_NEAR(player->currentTime(), 7, 0.01);
+    EXPECT_TRUE(waitFor([&] { return player->currentTime() > 7.3; }, 5)) << "the clip plays on from the new place";
+    EXPECT_TRUE(player->isPlaying());
     {
         test::LoopHold hold(pulse);
         player->pause();
