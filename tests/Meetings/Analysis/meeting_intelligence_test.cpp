@@ -82,9 +82,9 @@ TEST(MeetingIntelligence, StateFollowsTheServer)
         const Json settings = c.settings(fixture.server);
         fixture.configure(settings);
         c.script(fixture.server);
-        // The first question finds no probe and starts one instead of waiting.
+        // The first question finds no probe and starts one instead of waiting. (A probe that
+        // needs no server may end before the next line, so what it probed is read afterwards.)
         EXPECT_EQ(fixture.state(), MeetingIntelligence::unavailable) << c.name;
-        EXPECT_EQ(fixture.client.probedEndpoint(), QString()) << c.name;
         fixture.awaitFreshProbe();
         EXPECT_EQ(fixture.state(), c.expected) << c.name;
         EXPECT_EQ(fixture.client.probedEndpoint().toStdString(), settings["endpoint"].get<std::string>()) << c.name;
