@@ -90,6 +90,7 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
             &VoiceRecorderStore::transcribingRecordingChanged);
     connect(&m_transcriber, &VoiceRecorderTranscriber::transcriptSaved, this, &VoiceRecorderStore::showTranscript);
     connect(&m_transcriber, &VoiceRecorderTranscriber::failed, this, &VoiceRecorderStore::setErrorMessage);
+    connect(&m_transcriber, &VoiceRecorderTranscriber::audioMissing, this, &VoiceRecorderStore::audioFileGone);
     m_speechModel.check(m_transcriptionLanguage);
 }
 
@@ -552,9 +553,7 @@ void VoiceRecorderStore::playbackFailed(const RecorderRecording& recording, Voic
     switch (failure) {
     case VoiceRecorderPlayback::OpenFailure::missing:
         stopPlayback();
-        setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
-        removeTranscriptFromIndex(recording.id);
-        removeFromLibrary(recording.id);
+        audioFileGone(recording.id);
         break;
     case VoiceRecorderPlayback::OpenFailure::failed:
         setErrorMessage(message.isEmpty() ? kPlaybackFailed : message);
@@ -638,15 +637,16 @@ void VoiceRecorderStore::startTranscription(const RecorderRecording& recording)
 {
     if (m_isRecording)
         return;
-    if (!QFileInfo::exists(recording.path)) {
-        setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
-        removeTranscriptFromIndex(recording.id);
-        removeFromLibrary(recording.id);
-        return;
-    }
     select(recording);
     setErrorMessage({});
     m_transcriber.start(recording, m_transcriptionLanguage);
+}
+
+void VoiceRecorderStore::audioFileGone(const QUuid& id)
+{
+    setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
+    removeTranscriptFromIndex(id);
+    removeFromLibrary(id);
 }
 
 void VoiceRecorderStore::showTranscript(const QUuid& id, const QString& text)

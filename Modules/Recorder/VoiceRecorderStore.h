@@ -160,6 +160,8 @@ private:
                         const QString& message);
     void removeTranscriptFromIndex(const QUuid& id);
     void removeFromLibrary(const QUuid& id);
+    // The clip's audio file is gone: it leaves the library and the index, with the message.
+    void audioFileGone(const QUuid& id);
     // Selects the first result, else the first recording, else nothing.
     void selectFirst();
     void searchAnswered();

@@ -8,6 +8,7 @@
 #include "Modules/Recorder/VoiceRecorderLibrary.h"
 #include "Storage/HistoryDatabase.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace korvel {
@@ -48,20 +49,28 @@ void VoiceRecorderTranscriber::start(const RecorderRecording& recording, const Q
     m_cancellation.cancel();
     m_cancellation = CancellationSource();
     const CancellationToken token = m_cancellation.token();
+    // No document: the audio file is gone.
     m_worker.run(
-        [speech = m_speech, language, path = recording.path, token] {
+        [speech = m_speech, language, path = recording.path,
+         token]() -> std::optional<RecorderTranscriptDocument> {
+            if (!QFileInfo::exists(path))
+                return std::nullopt;
             if (!speech.framework)
                 throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
             return transcribeRecorderAudio(*speech.framework, path, language, speech.currentLocale, token);
         },
         this,
-        [this, recording, requestID, token](Outcome<RecorderTranscriptDocument> outcome) {
+        [this, recording, requestID, token](Outcome<std::optional<RecorderTranscriptDocument>> outcome) {
             if (token.isCancelled() || outcome.cancelled())
                 return;
-            if (outcome.ok())
-                complete(outcome.get(), recording, requestID);
-            else
+            if (!outcome.ok())
                 fail(recorderFailureMessage(outcome.error()), requestID);
+            else if (outcome.get())
+                complete(*outcome.get(), recording, requestID);
+            else if (m_requestID == requestID) {
+                end();
+                emit audioMissing(recording.id);
+            }
         });
     if (!wasTranscribing)
         emit isTranscribingChanged();

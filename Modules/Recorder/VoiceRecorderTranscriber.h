@@ -1,8 +1,9 @@
 #pragma once
 // The voice recorder's transcription: one recording at a time turned into a transcript on a
-// worker of its own, a new start superseding the run. The transcript's files are written on
-// the library's files worker, then its index row and its listed copy follow. Used on the main
-// thread; an answer for a run superseded, abandoned or of a recording gone is dropped.
+// worker of its own, which first checks that its audio file is there; a new start supersedes
+// the run. The transcript's files are written on the library's files worker, then its index
+// row and its listed copy follow. Used on the main thread; an answer for a run superseded,
+// abandoned or of a recording gone is dropped.
 
 #include "Modules/Recorder/RecorderRecording.h"
 #include "Modules/Recorder/RecorderSpeech.h"
@@ -44,6 +45,8 @@ signals:
     void transcriptSaved(const QUuid& id, const QString& text);
     // A run failed, or its transcript's files could not be written: the sentence for the user.
     void failed(const QString& message);
+    // The audio file of the recording `id` is gone, so nothing was transcribed.
+    void audioMissing(const QUuid& id);
 
 private:
     void complete(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
