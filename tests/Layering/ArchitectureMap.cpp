@@ -158,11 +158,15 @@ void collectDeclarations(const std::string& text, std::set<std::string>& declare
     }
 }
 
-// Every name a source file under `root` declares, and every QML file's type.
-std::set<std::string> declaredNames(const std::string& root)
+// Every name a source file under `root` declares, and every QML file's type; with
+// `withTests` false, the files under tests/ are left out.
+std::set<std::string> declaredNames(const std::string& root, bool withTests = true)
 {
     std::set<std::string> declared;
+    const fs::path tests = fs::path(root) / "tests";
     forEachFile(root, [&](const fs::path& file) {
+        if (!withTests && file.generic_string().rfind(tests.generic_string() + "/", 0) == 0)
+            return;
         const std::string extension = file.extension().string();
         if (extension == ".qml")
             declared.insert(file.stem().string());
@@ -296,7 +300,7 @@ std::vector<std::string> dockTypesMissingFromMap(const std::string& map, const s
     for (const std::string& span : codeSpans(map))
         named.insert(typeNameHead(span));
     std::vector<std::string> missing;
-    for (const std::string& name : declaredNames(root)) {
+    for (const std::string& name : declaredNames(root, false)) {
         const bool dock = name.size() > 4 && name.compare(0, 4, "Dock") == 0
                           && std::isupper(static_cast<unsigned char>(name[4]));
         if (dock && !named.count(name))

@@ -31,9 +31,9 @@ std::vector<std::string> deadPathsInMap(const std::string& map, const std::strin
 // declared outside the tree and pass.
 std::vector<std::string> undeclaredTypesInMap(const std::string& map, const std::string& root);
 
-// The types declared under `root` (as undeclaredTypesInMap reads declarations) whose name says
-// "Dock" and a capital letter, the rail's older word, that no code span of `map` names, sorted:
-// a new type says "Rail…", an older one is listed in the map.
+// The types declared under `root` outside tests/ (as undeclaredTypesInMap reads them) whose
+// name says "Dock" and a capital letter, the rail's older word, that no code span of `map`
+// names, sorted: a new type says "Rail…", an older one is listed in the map.
 std::vector<std::string> dockTypesMissingFromMap(const std::string& map, const std::string& root);
 
 // The paragraphs of `map` longer than `limit` characters (Unicode code points), each as its

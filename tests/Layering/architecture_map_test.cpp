@@ -139,6 +139,7 @@ TEST(ArchitectureMap, APlantedDockTypeTheMapDoesNotListIsReported)
     plant(root, "App/Rail/DockListed.h", "class DockListed {};\nstruct DockPlanted;\nenum class Docket { a };\n");
     plant(root, "App/Rail/RailAgenda.h", "class RailAgenda {};\nusing DockAlias = RailAgenda;\n");
     plant(root, "App/Rail/DockPlantedItem.qml", "Item {\n    component DockListedRow: Row {}\n}\n");
+    plant(root, "tests/App/Rail/rail_test.cpp", "class DockFake {};\n"); // a test's own types pass
     const std::string map = "The older `DockListed`, `DockListedRow::Cell` and `RailAgenda`.\n";
 
     EXPECT_EQ(dockTypesMissingFromMap(map, root.string()),
