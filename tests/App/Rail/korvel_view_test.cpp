@@ -1,7 +1,7 @@
-#include "App/Model/KorvelModule.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaSpectrumStore.h"
+#include "Shared/Catalog/KorvelModule.h"
 #include "tests/App/Model/FakeStores.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/App/Rail/RailMeetings.h"
