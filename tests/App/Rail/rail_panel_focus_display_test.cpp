@@ -2,12 +2,12 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Core/Clock.h"
-#include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/ModuleID.h"
-#include "TestDoubles/FakeClipboard.h"
+#include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/App/Rail/RailMeetings.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
@@ -71,9 +71,8 @@ void clickAt(QWindow& panel, QPointF global)
     panel.installEventFilter(&arrival);
     runXdotool({"mousemove", QString::number(arrival.at.x()), QString::number(arrival.at.y())});
     EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 3000))
-        << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y() << " panel at "
-        << panel.geometry().x() << "," << panel.geometry().y() << " " << panel.geometry().width() << "x"
-        << panel.geometry().height() << " visible " << panel.isVisible() << " exposed " << panel.isExposed();
+        << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y() << "; the panel is at "
+        << panel.x() << "," << panel.y();
     panel.removeEventFilter(&arrival);
     runXdotool({"click", "1"});
 }
@@ -500,7 +499,7 @@ TEST(KorvelPanelFocus, APressInTheOpenCalculatorTakesTheKeysBackFromAnotherWindo
                                {QStringLiteral("xdotool")}, {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
 }
 
-TEST(KorvelPanelFocus, ClickIntoAMeetingDialogsFieldTakesTheKeysAndClosingHandsThemBack)
+TEST(KorvelPanelFocus, ClickIntoAMeetingDialogsFieldTakesTheKeysAndHidingTheRailHandsThemBack)
 {
     test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoTheMeetingDialogsThroughTheWindowManager,
                                {QStringLiteral("xdotool")});
