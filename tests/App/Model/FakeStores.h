@@ -119,6 +119,7 @@ public:
     const std::vector<Reminder>& reminders() const override { return items; }
     RemindersConnectionState connectionState() const override { return connection; }
     bool isLoading() const override { return loading; }
+    std::vector<ReminderList> writableLists() const override { return writable; }
     void setReminders(std::vector<Reminder> value) { assign(this, items, std::move(value), &RemindersStore::remindersChanged); }
     void setConnectionState(RemindersConnectionState value)
     {
@@ -130,6 +131,7 @@ public:
     std::vector<Reminder> items;
     RemindersConnectionState connection = RemindersConnectionState::disconnected;
     bool loading = false;
+    std::vector<ReminderList> writable;
 };
 
 class FakeClipboardStore final : public ClipboardStore {
@@ -305,6 +307,8 @@ public:
     std::unique_ptr<CalculatorStore> makeCalculator() override
     {
         log << "calculator";
+        if (calculatorInstead)
+            return std::move(calculatorInstead);
         return std::make_unique<FakeCalculatorStore>();
     }
     std::unique_ptr<NotesStore> makeNotes() override { return made("notes", std::move(m_notes)); }
@@ -313,7 +317,12 @@ public:
     std::unique_ptr<RecorderStore> makeRecorder() override { return made("recorder", std::move(m_recorder)); }
     std::unique_ptr<MediaStore> makeMedia() override { return made("media", std::move(m_media)); }
     std::unique_ptr<FileTrayStore> makeFileTray() override { return made("tray", std::move(m_tray)); }
-    std::unique_ptr<ClipboardStore> makeClipboard() override { return made("clipboard", std::move(m_clipboard)); }
+    std::unique_ptr<ClipboardStore> makeClipboard() override
+    {
+        if (clipboardInstead)
+            return made("clipboard", std::move(clipboardInstead));
+        return made("clipboard", std::move(m_clipboard));
+    }
     std::unique_ptr<MeetingStore> makeMeetings(UserDefaults&, RemindersStore& remindersStore) override
     {
         m_meetings->remindersGiven = &remindersStore;
@@ -360,6 +369,9 @@ public:
     RecordingLinks links;
     // Build the real live-activity model on the fakes instead of FakeDockActivity.
     bool buildsActivity = false;
+    // Handed out instead of the fakes when set: the real stores, for views that need them.
+    std::unique_ptr<CalculatorStore> calculatorInstead;
+    std::unique_ptr<ClipboardStore> clipboardInstead;
 
 private:
     template <typename T>
