@@ -18,15 +18,7 @@ const std::vector<std::string> kFeatureAndLowerLayers{"Core/",    "Platform/",  
                                                       "Storage/", "Rendering/", "Reminders/"};
 const std::vector<std::string> kWindows{"Settings/", "Onboarding/", "Permissions/", "Updates/"};
 
-// The floors below `App/`: the windows, `Shared/`, the features and what they stand on.
-std::vector<std::string> belowApp()
-{
-    std::vector<std::string> folders = kFeatureAndLowerLayers;
-    folders.push_back("Shared/");
-    folders.insert(folders.end(), kWindows.begin(), kWindows.end());
-    return folders;
-}
-
+// The floors below the windows: `Shared/`, the features and what they stand on.
 std::vector<std::string> belowWindows()
 {
     std::vector<std::string> folders = kFeatureAndLowerLayers;
@@ -87,7 +79,7 @@ const std::vector<Rule>& projectRules()
 {
     static const std::vector<Rule> rules{
         {projectFoldersOtherThan("Core"), {"Core/"}, {}, "Core includes no other folder of the project"},
-        {"^App/", belowApp(), {}, "nothing below App/ includes it; App/ hands the floors below what they need"},
+        {"^App/", belowWindows(), {}, "nothing below App/ includes it; App/ hands the floors below what they need"},
         {"^App/", kWindows, {}, "a window includes nothing of App/; App/ builds the windows and hands them what they use"},
         {"^(Settings|Onboarding|Permissions|Updates)/", belowWindows(), {},
          "the windows build on Shared/ and the features; nothing below them includes a window"},
