@@ -104,12 +104,12 @@ KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPr
 
 KorvelRailView::~KorvelRailView() = default;
 
-QObject* KorvelRailView::railObject() const
+KorvelRailState* KorvelRailView::railObject() const
 {
     return &m_rail;
 }
 
-QObject* KorvelRailView::activityObject() const
+DockActivity* KorvelRailView::activityObject() const
 {
     return &m_model.activity();
 }
