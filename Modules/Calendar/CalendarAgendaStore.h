@@ -25,7 +25,7 @@ public:
     // The seven days of the calendar week holding the selected day, from its first weekday.
     virtual std::vector<ReferenceDate> daysInSelectedWeek() const = 0;
     virtual void selectDay(ReferenceDate day) = 0;
-    // The week `offset` weeks from the selected one; today.
+    // Selects the day `offset` weeks from the selected one; selects today.
     virtual void showWeek(int offset) = 0;
     virtual void showToday() = 0;
     // The event the agenda is asked to open; the agenda clears it once it opened the event.

@@ -14,7 +14,7 @@ class ClipboardPanelStore : public ClipboardStore {
 public:
     using ClipboardStore::ClipboardStore;
 
-    // The entries the panel shows, newest first.
+    // The page of entries the panel shows.
     virtual const std::vector<ClipboardEntry>& entries() const = 0;
     // More entries match than the page holds.
     virtual bool hasMore() const = 0;
