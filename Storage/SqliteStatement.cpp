@@ -48,6 +48,16 @@ void SqliteStatement::bind(int index, const std::optional<QString>& text)
     }
 }
 
+void SqliteStatement::bindUtf8(int index, QByteArrayView text)
+{
+    // A null view would bind NULL; an empty text is still text.
+    static const char empty = 0;
+    if (sqlite3_bind_text64(m_statement, index, text.data() ? text.data() : &empty, sqlite3_uint64(text.size()),
+                            SQLITE_STATIC, SQLITE_UTF8)
+        != SQLITE_OK)
+        fail();
+}
+
 void SqliteStatement::bind(int index, double value)
 {
     if (sqlite3_bind_double(m_statement, index, value) != SQLITE_OK)
