@@ -1,5 +1,7 @@
 #include "Platform/Clipboard/QtClipboardReader.h"
 
+#include "Platform/Clipboard/ClipboardWriter.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -27,9 +29,17 @@ QByteArray QtClipboardReader::data(const QString& type) const
     return content && content->hasFormat(type) ? content->data(type) : QByteArray();
 }
 
-QString QtClipboardReader::text() const
+QByteArray QtClipboardReader::plainText() const
 {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!content)
+        return {};
+    // A type that names UTF-8 comes as it was offered; Qt decodes X11's own text types into
+    // "text/plain", and its bytes are the text's UTF-8, NUL bytes kept.
+    static const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (content->hasFormat(utf8Type))
+        return content->data(utf8Type);
+    return content->hasFormat(kPlainTextMimeType) ? content->data(kPlainTextMimeType) : QByteArray();
 }
 
 } // namespace korvel
