@@ -361,12 +361,12 @@ void HistoryDatabase::addClipboardEntry(ClipboardEntryKind kind, const QString& 
     insertClipboardEntry(kind, text.toUtf8(), contentHash, imageData, thumbnailData, externalURL);
 }
 
-void HistoryDatabase::addClipboardText(ClipboardEntryKind kind, QByteArrayView utf8Text, const QString& contentHash)
+void HistoryDatabase::addClipboardText(ClipboardEntryKind kind, const QByteArray& utf8Text, const QString& contentHash)
 {
     insertClipboardEntry(kind, utf8Text, contentHash, std::nullopt, std::nullopt, std::nullopt);
 }
 
-void HistoryDatabase::insertClipboardEntry(ClipboardEntryKind kind, QByteArrayView utf8Text,
+void HistoryDatabase::insertClipboardEntry(ClipboardEntryKind kind, const QByteArray& utf8Text,
                                            const QString& contentHash, const std::optional<QByteArray>& imageData,
                                            const std::optional<QByteArray>& thumbnailData,
                                            const std::optional<QUrl>& externalURL)

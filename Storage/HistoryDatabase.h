@@ -18,7 +18,6 @@
 #include "Storage/TranscriptSearchResult.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -67,7 +66,7 @@ public:
                            const std::optional<QUrl>& externalURL = std::nullopt);
     // The same for a text or a link given as UTF-8: its bytes are stored as they are, NUL bytes
     // included, without another copy of them.
-    void addClipboardText(ClipboardEntryKind kind, QByteArrayView utf8Text, const QString& contentHash);
+    void addClipboardText(ClipboardEntryKind kind, const QByteArray& utf8Text, const QString& contentHash);
     // Moves the row to now.
     void touchClipboardEntry(qint64 id);
     // Sets or clears the flag; setting it beyond kFavouriteLimit favourites throws. A row
@@ -104,7 +103,7 @@ private:
     void execute(const char* sql);
     double now() const;
     bool touchClipboardEntry(const QString& contentHash);
-    void insertClipboardEntry(ClipboardEntryKind kind, QByteArrayView utf8Text, const QString& contentHash,
+    void insertClipboardEntry(ClipboardEntryKind kind, const QByteArray& utf8Text, const QString& contentHash,
                               const std::optional<QByteArray>& imageData,
                               const std::optional<QByteArray>& thumbnailData, const std::optional<QUrl>& externalURL);
     std::vector<ClipboardEntry> readClipboardEntries(SqliteStatement& statement) const;

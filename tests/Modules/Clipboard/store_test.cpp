@@ -355,11 +355,20 @@ TEST_F(ClipboardStoreTest, CopyBackOfContentThatIsGoneSaysWhatIsMissing)
     }
     EXPECT_EQ(clipboard.writes, writes) << "the clipboard stays untouched";
 
+    // The refused write empties the clipboard, and the page read for that change may replace
+    // the message soon after: it is read when the failure is reported.
     clipboard.refusesWrites = true;
     ClipboardEntry text;
     text.text = QStringLiteral("words");
-    EXPECT_FALSE(copied(text));
-    EXPECT_EQ(store().errorMessage(), QStringLiteral("Couldn’t copy this item."));
+    std::optional<bool> outcome;
+    QString message;
+    store().copy(text, [&](bool written) {
+        outcome = written;
+        message = store().errorMessage();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(message, QStringLiteral("Couldn’t copy this item."));
 }
 
 TEST_F(ClipboardStoreTest, CopiedShowsFor1point4SecondsAfterTheLastCopy)
