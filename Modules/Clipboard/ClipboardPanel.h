@@ -4,11 +4,14 @@
 
 #include "Modules/Clipboard/ClipboardPanelStore.h"
 
+#include <QMimeData>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 
 #include <QQuickItem>
+
+#include <memory>
 
 namespace korvel {
 
@@ -43,6 +46,9 @@ public:
     // Drags the entry out from `source`; an entry whose content is gone shows the error line
     // and drags nothing.
     Q_INVOKABLE void drag(ClipboardPanelStore* store, const QVariant& id, QQuickItem* source) const;
+
+private:
+    static void startDrag(ClipboardPanelStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source);
 };
 
 } // namespace korvel

@@ -5,6 +5,10 @@
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Storage/ClipboardEntry.h"
 
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace korvel {
@@ -20,6 +24,9 @@ public:
     virtual bool hasMore() const = 0;
     // Shows 100 more rows when there are more.
     virtual void loadMore() = 0;
+    // The entry's whole text as stored (UTF-8), read off the main thread, for `done` on the main
+    // thread; nullopt when it is gone.
+    virtual void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done) = 0;
 };
 
 } // namespace korvel

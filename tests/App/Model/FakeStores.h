@@ -138,7 +138,11 @@ class FakeClipboardStore final : public ClipboardStore {
 public:
     int count() const override { return entries; }
     int captureRevision() const override { return captures; }
-    bool copy(const ClipboardEntry&) override { return true; }
+    void copy(const ClipboardEntry&, std::function<void(bool)> done) override
+    {
+        if (done)
+            QMetaObject::invokeMethod(this, [done] { done(true); }, Qt::QueuedConnection);
+    }
     QString errorMessage() const override { return error; }
     void setErrorMessage(const QString& message) override { assign(this, error, message, &ClipboardStore::errorMessageChanged); }
     void setCount(int n) { assign(this, entries, n, &ClipboardStore::countChanged); }
