@@ -11,8 +11,9 @@ namespace korvel {
 // stuck): `lastWords` runs on a thread of its own, with `lastWordsDeadline` to finish, then
 // the process ends at once with status 128 + the signal's number, running no destructors.
 struct UnansweredTermination {
-    // How long the main thread has to take up each signal once its event loop runs (a
-    // signal during the start waits for it).
+    // How long the main thread has to take up each signal from its arrival; a signal during
+    // the start is taken up once the event loop runs, or ends the process when it does not
+    // run by then.
     std::chrono::milliseconds answerDeadline{3000};
     std::function<void()> lastWords;
     std::chrono::milliseconds lastWordsDeadline{1500};
