@@ -28,8 +28,9 @@ namespace korvel {
 
 namespace {
 constexpr qint64 kLongestMessage = 64;
-// What the running Korvel writes back once it has read a request.
-constexpr char kAnswer[] = "ok\n";
+// What the running Korvel writes to each start that connects, from its event loop: only then
+// does the start send its request, so a Korvel that does not answer is never left one.
+constexpr char kGreeting[] = "ready\n";
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
 
 // `path` as a folder that only this user may enter, made when missing; empty when something
@@ -64,11 +65,33 @@ struct Delivery {
     qint64 peer = 0; // the process listening, when one was reached
 };
 
-// Writes `message` to whoever listens at `path` and waits until `deadline` for its answer.
-// Nobody: no socket, nobody listening on it, or a listener that ended before it answered.
-Delivery deliver(const QString& path, const QString& message, std::chrono::steady_clock::time_point deadline)
+// Waits until `deadline` for `connection` to become readable and reads what came: the byte
+// count, 0 at an orderly close, -1 at an error; nullopt when nothing came in time.
+std::optional<ssize_t> awaitRead(int connection, std::chrono::steady_clock::time_point deadline)
 {
-    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable = {connection, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return std::nullopt;
+        char bytes[16];
+        const ssize_t count = ::recv(connection, bytes, sizeof bytes, 0);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        return count;
+    }
+}
+
+// Hands `message` to whoever listens at `path`, waiting until `deadline` for it to answer.
+// A Korvel of this version greets each start from its event loop, and only then is the request
+// sent; one of an earlier version (`greets` false) is sent it at once and answers by closing
+// once it has read it. Nobody: no socket, nobody listening on it, or a listener that ended.
+Delivery deliver(const QString& path, const QString& message, bool greets,
+                 std::chrono::steady_clock::time_point deadline)
+{
     sockaddr_un address;
     if (!socketAddress(path, address))
         return {};
@@ -85,7 +108,7 @@ Delivery deliver(const QString& path, const QString& message, std::chrono::stead
         if (error != EAGAIN)
             return {};
         // A full queue: a listener that takes nothing, unless it does before the deadline.
-        if (Clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline)
             return {Delivery::Result::noAnswer, 0};
         std::this_thread::sleep_for(kRetryPause);
     }
@@ -95,26 +118,18 @@ Delivery deliver(const QString& path, const QString& message, std::chrono::stead
     if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0)
         delivery.peer = peer.pid;
     const QByteArray line = message.toUtf8() + '\n';
-    if (::send(connection, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL) != line.size()) {
-        ::close(connection);
-        return {};
-    }
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd readable = {connection, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        char answer[16];
-        const ssize_t count = ::recv(connection, answer, sizeof answer, 0);
-        if (count < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        // An answer, or an orderly close, which is how an earlier version says it read the line;
-        // a reset is a listener that ended without reading it.
-        delivery.result = count >= 0 ? Delivery::Result::answered : Delivery::Result::nobody;
-        break;
+    const auto send = [&] {
+        return ::send(connection, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL) == line.size();
+    };
+    if (greets) {
+        const std::optional<ssize_t> greeting = awaitRead(connection, deadline);
+        if (greeting)
+            delivery.result = *greeting > 0 && send() ? Delivery::Result::answered : Delivery::Result::nobody;
+    } else if (!send()) {
+        delivery.result = Delivery::Result::nobody;
+    } else if (const std::optional<ssize_t> answer = awaitRead(connection, deadline)) {
+        // A close is the earlier version's answer; a reset, a listener that ended unread.
+        delivery.result = *answer >= 0 ? Delivery::Result::answered : Delivery::Result::nobody;
     }
     ::close(connection);
     return delivery;
@@ -208,7 +223,7 @@ KorvelSingleInstance::Handover KorvelSingleInstance::handOver(const QString& mes
     for (;;) {
         if (takeLock()) {
             // Nobody else holds it; a socket that answers is a Korvel of an earlier version.
-            const Delivery earlier = deliver(m_socketPath, message, deadline);
+            const Delivery earlier = deliver(m_socketPath, message, false, deadline);
             if (earlier.result != Delivery::Result::nobody) {
                 release();
                 if (earlier.result == Delivery::Result::answered)
@@ -218,7 +233,7 @@ KorvelSingleInstance::Handover KorvelSingleInstance::handOver(const QString& mes
             bindSocket();
             return {Handover::Outcome::first, 0};
         }
-        const Delivery delivery = deliver(m_socketPath, message, deadline);
+        const Delivery delivery = deliver(m_socketPath, message, true, deadline);
         if (delivery.result == Delivery::Result::answered)
             return {Handover::Outcome::delivered, 0};
         if (delivery.result == Delivery::Result::noAnswer)
@@ -253,6 +268,7 @@ bool KorvelSingleInstance::listen()
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write(kGreeting);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine()) {
                     if (socket->bytesAvailable() > kLongestMessage)
@@ -260,8 +276,6 @@ bool KorvelSingleInstance::listen()
                     return;
                 }
                 const QString message = QString::fromUtf8(socket->readLine(kLongestMessage).trimmed());
-                // The answer tells the start that this Korvel took its request.
-                socket->write(kAnswer);
                 socket->disconnectFromServer();
                 emit messageReceived(message);
             });

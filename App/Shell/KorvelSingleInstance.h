@@ -1,7 +1,7 @@
 #pragma once
 // One Korvel per user: an exclusive lock on a file beside the socket, in a folder only the user
-// may enter, decides which start runs; it listens on the socket, and a later start hands its
-// request ("reopen" or "quit") to it, waits for its answer and ends.
+// may enter, decides which start runs; it listens on the socket, and a later start waits for
+// it to answer, hands it its request ("reopen" or "quit") and ends.
 
 #include <QObject>
 #include <QString>
@@ -39,8 +39,9 @@ public:
         Outcome outcome = Outcome::unavailable;
         qint64 runningProcess = 0; // the Korvel that did not answer; 0 when unknown
     };
-    // Hands `message` to the running Korvel, waiting up to `answerWait` for it to take it, or,
-    // when nobody holds the lock, takes it and binds the socket. Blocks the calling thread.
+    // Hands `message` to the running Korvel once it answers, waiting up to `answerWait` for
+    // that (a Korvel that does not answer in time is never sent it), or, when nobody holds the
+    // lock, takes it and binds the socket. Blocks the calling thread.
     Handover handOver(const QString& message, std::chrono::milliseconds answerWait = kAnswerWait);
     // Starts taking later starts' requests on this thread's event loop; takes the lock first when
     // handOver() has not. False when another process holds it or the socket cannot be bound.

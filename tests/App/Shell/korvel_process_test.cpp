@@ -161,7 +161,7 @@ TEST(KorvelCommandLine, SaysWhenTheRunningKorvelDoesNotAnswer)
         sockaddr_un address = {};
         address.sun_family = AF_UNIX;
         std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(::listen(listener, 8), 0);
 
@@ -172,6 +172,16 @@ TEST(KorvelCommandLine, SaysWhenTheRunningKorvelDoesNotAnswer)
                 << run.errors.toStdString();
         }
         EXPECT_TRUE(korvel.isListening()) << "its socket stays";
+        // This version's starts never leave their request with it, to be carried out once it
+        // wakes; an earlier version's socket takes it as it always did.
+        QByteArray left;
+        for (int connection; (connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) {
+            char bytes[64];
+            for (ssize_t count; (count = ::read(connection, bytes, sizeof bytes)) > 0;)
+                left.append(bytes, count);
+            ::close(connection);
+        }
+        EXPECT_EQ(left, locked ? QByteArray() : QByteArray("reopen\nquit\n"));
         ::close(listener);
         ::close(lock);
     }
