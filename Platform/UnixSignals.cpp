@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -27,6 +28,9 @@ int g_signalSocket[2] = {-1, -1};
 std::atomic<std::uint64_t> g_received{0};
 std::atomic<std::uint64_t> g_answered{0};
 std::atomic<int> g_lastSignal{0};
+// Set once the main thread's event loop runs: a signal that comes while the application
+// starts has the start's deadline.
+std::atomic<bool> g_loopRuns{false};
 // Wakes the watchdog; sem_post is async-signal-safe.
 sem_t g_watchdogWake;
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
@@ -78,7 +82,8 @@ void watch(const UnansweredTermination& unanswered)
         // The deadline counts from the signal, also while the application starts: a start
         // stuck before its event loop (a blocked open) ends like a stuck event loop.
         const std::uint64_t received = g_received.load();
-        const auto deadline = std::chrono::steady_clock::now() + unanswered.answerDeadline;
+        const auto deadline = std::chrono::steady_clock::now()
+            + (g_loopRuns.load() ? unanswered.answerDeadline : unanswered.startDeadline);
         while (g_answered.load() < received) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 qCWarning(lcApp, "The main thread did not take up the termination signal in time.");
@@ -109,6 +114,7 @@ void onTerminationSignals(std::function<void()> handler, UnansweredTermination u
         qCInfo(lcApp, "Termination requested.");
         handler();
     });
+    QTimer::singleShot(0, notifier, [] { g_loopRuns.store(true); });
     sem_init(&g_watchdogWake, 0, 0);
     std::thread([unanswered = std::move(unanswered)] { watch(unanswered); }).detach();
     struct sigaction action = {};

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     korvel::UnansweredTermination unanswered;
     // Long enough that only a hang exceeds it, where the test waits for the main thread.
     unanswered.answerDeadline = mode == QLatin1String("slow-start") ? 30000ms : 500ms;
+    unanswered.startDeadline = unanswered.answerDeadline;
     unanswered.lastWordsDeadline = 500ms;
     unanswered.lastWords = [mode, folder] {
         if (mode == QLatin1String("stuck-words"))
