@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -50,6 +51,13 @@ struct KorvelProcess {
     }
     QString socketPath() const { return home.filePath(QStringLiteral("runtime/korvel.instance")); }
     bool isListening() const { return QFileInfo::exists(socketPath()); }
+    // Whether a Korvel greets a start from its event loop, as it does once it has started.
+    bool answers() const
+    {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        return socket.waitForConnected(1000) && socket.waitForReadyRead(1000) && socket.readAll().startsWith("ready");
+    }
 };
 
 // A start from a terminal or a remote shell of the same user: no display of any kind.
@@ -194,7 +202,7 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     KorvelProcess korvel;
     QProcess first;
     korvel.start(first);
-    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "the first instance listens";
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.answers(); }, 60000)) << "the first instance answers";
 
     QProcess second;
     korvel.start(second);
@@ -219,18 +227,34 @@ TEST(KorvelProcess, OfThreeStartsAtTheSameInstantOneRunsAndQuitEndsIt)
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         std::array<QProcess, 3> starts;
+        std::array<QByteArray, 3> logs;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            starts[i].setProcessEnvironment(korvel.environment);
+            QObject::connect(&starts[i], &QProcess::readyReadStandardError,
+                             [&, i] { logs[i] += starts[i].readAllStandardError(); });
+        }
         for (QProcess& start : starts)
-            korvel.start(start);
+            start.start(QStringLiteral(KORVEL_EXECUTABLE));
         const auto running = [&] {
             return std::count_if(starts.begin(), starts.end(),
                                  [](const QProcess& start) { return start.state() != QProcess::NotRunning; });
         };
-        // Bounds only a hang: the two that are not first end once the first answers.
-        EXPECT_TRUE(test::pumpUntil([&] { return running() == 1; }, 60000)) << running() << " run";
-        for (const QProcess& start : starts) {
-            if (start.state() == QProcess::NotRunning) {
-                EXPECT_TRUE(start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0) << start.exitCode();
+        const auto started = [&] {
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                if (starts[i].state() != QProcess::NotRunning && logs[i].contains("Korvel started."))
+                    return true;
+            return false;
+        };
+        // Bounds only a hang: the two that are not first end once the first answers, or once
+        // they have waited for it, on a machine so busy that its start takes longer.
+        EXPECT_TRUE(test::pumpUntil([&] { return running() == 1 && started(); }, 60000)) << running() << " run";
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (starts[i].state() != QProcess::NotRunning) {
+                continue;
             }
+            EXPECT_EQ(starts[i].exitStatus(), QProcess::NormalExit);
+            EXPECT_TRUE(starts[i].exitCode() == 0 || logs[i].contains("but does not answer."))
+                << starts[i].exitCode() << ": " << logs[i].toStdString();
         }
         EXPECT_TRUE(korvel.isListening());
 
@@ -271,7 +295,8 @@ TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
                                     + QFile::encodeName(settings) + ".unreadable";
     const QByteArray recordLine = "It isn't a regular file.";
     // Bounds only a hang; a start that waits on a FIFO never writes these lines.
-    EXPECT_TRUE(test::pumpUntil([&] { return log.contains(settingsLine) && log.contains(recordLine); }, 30000))
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return log.contains(settingsLine) && log.contains(recordLine) && log.contains("Korvel started."); }, 60000))
         << log.toStdString();
     EXPECT_EQ(process.state(), QProcess::Running);
     EXPECT_TRUE(test::isFifo(settings + QStringLiteral(".unreadable")));
@@ -295,7 +320,7 @@ TEST(KorvelProcess, StartsWithoutTheLibrariesLoadedOnFirstUse)
     KorvelProcess korvel;
     QProcess process;
     korvel.start(process);
-    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "Korvel started";
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.answers(); }, 60000)) << "Korvel started";
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
