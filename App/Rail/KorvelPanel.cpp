@@ -216,6 +216,11 @@ bool KorvelPanel::hasPopupAt(QPointF point) const
     });
 }
 
+bool KorvelPanel::takesPointerAt(QPointF point) const
+{
+    return isVisible() && m_pointerRegion && m_pointerRegion->contains(mapFromGlobal(point.toPoint()));
+}
+
 void KorvelPanel::closePopups()
 {
     for (QQuickItem* item : openPopupItems())

@@ -51,6 +51,7 @@ public:
     bool isExposed() const override { return QQuickWindow::isExposed(); }
     bool hasOpenDialog() const override;
     bool hasPopupAt(QPointF point) const override;
+    bool takesPointerAt(QPointF point) const override;
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
