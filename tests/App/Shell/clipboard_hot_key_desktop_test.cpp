@@ -22,6 +22,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSinglePointEvent>
 #include <QStandardPaths>
 
@@ -154,6 +155,10 @@ void pasteThenOpenAgainAndClick()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     target.setProcessEnvironment(environment);
     target.start(QStringLiteral(KORVEL_PASTE_TARGET), {QStringLiteral("field")});
+    const auto stopTarget = qScopeGuard([&target] {
+        target.kill();
+        target.waitForFinished(3000);
+    });
     QByteArray typed; // the target's field, as it printed it after each change
     const auto targetReads = [&](const QByteArray& text) {
         typed += target.readAllStandardOutput();
@@ -208,8 +213,6 @@ void pasteThenOpenAgainAndClick()
     xdotool({"key", "Escape"});
     EXPECT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID() && targetHasKeys(); }, 3000))
         << "Escape closes the panel and hands the keys back";
-    target.kill();
-    target.waitForFinished(3000);
 }
 
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
