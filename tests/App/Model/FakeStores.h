@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -316,6 +317,10 @@ public:
     std::unique_ptr<ClipboardStore> makeClipboard() override { return made("clipboard", std::move(m_clipboard)); }
     std::unique_ptr<MeetingStore> makeMeetings(UserDefaults&, RemindersStore& remindersStore) override
     {
+        if (makeRealMeetings) {
+            log << "meetings";
+            return makeRealMeetings();
+        }
         m_meetings->remindersGiven = &remindersStore;
         return made("meetings", std::move(m_meetings));
     }
@@ -360,6 +365,8 @@ public:
     RecordingLinks links;
     // Build the real live-activity model on the fakes instead of FakeDockActivity.
     bool buildsActivity = false;
+    // Makes the meeting store in place of the fake one (which the model then never sees).
+    std::function<std::unique_ptr<MeetingStore>()> makeRealMeetings;
 
 private:
     template <typename T>
