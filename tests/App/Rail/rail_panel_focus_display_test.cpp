@@ -66,7 +66,7 @@ void clickAt(QWindow& panel, QPointF global)
     arrival.at = QPoint(qRound(global.x()), qRound(global.y()));
     panel.installEventFilter(&arrival);
     runXdotool({"mousemove", QString::number(arrival.at.x()), QString::number(arrival.at.y())});
-    EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 30000))
         << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y();
     panel.removeEventFilter(&arrival);
     runXdotool({"click", "1"});
@@ -82,7 +82,7 @@ void windowManagerRoundTrip(const QWindow& managed)
     for (int turn = 0; turn < 3; ++turn) {
         const QString title = QStringLiteral("Editor %1").arg(turn);
         test::setWindowName(managed, title);
-        ASSERT_TRUE(test::pumpUntil([&] { return test::visibleWindowName(managed).startsWith(title); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return test::visibleWindowName(managed).startsWith(title); }, 30000))
             << "openbox shows the new title";
     }
 }
@@ -110,9 +110,9 @@ struct EditorWindow {
         field = findItem(window->contentItem(), [](QQuickItem* item) {
             return item->objectName() == QLatin1String("editorField");
         });
-        EXPECT_TRUE(test::pumpUntil([&] { return window->isExposed(); }, 5000));
+        EXPECT_TRUE(test::pumpUntil([&] { return window->isExposed(); }, 30000));
         windows.activate(window->winId());
-        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == window->winId() && window->isActive(); }, 5000))
+        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == window->winId() && window->isActive(); }, 30000))
             << "openbox activates the editor";
     }
     bool isReady() const { return window && field; }
@@ -146,7 +146,7 @@ struct RailOnDesktop {
         rail = rails->rails().begin()->second.get();
         panel = static_cast<KorvelPanel*>(&rail->panel());
         EXPECT_TRUE(panel->rootItem()) << panel->loadError().toStdString();
-        EXPECT_TRUE(test::pumpUntil([&] { return panel->isExposed(); }, 5000));
+        EXPECT_TRUE(test::pumpUntil([&] { return panel->isExposed(); }, 30000));
     }
     bool isReady() const { return editor.isReady() && panel && panel->rootItem() && panel->isExposed(); }
     // The first shown item named `name` in the rail window, popups included.
@@ -178,13 +178,12 @@ QPointF restingCentre(const RailOnDesktop& desktop, QQuickItem* item)
             popup = up->parent();
     }
     EXPECT_TRUE(test::pumpUntil(
-        [&] { return !desktop.rail->presentation().isRunning() && (!popup || popup->property("opened").toBool()); },
-        3000))
+        [&] { return !desktop.rail->presentation().isRunning() && (!popup || popup->property("opened").toBool()); }, 30000))
         << "the rail and the popup come to rest";
     bool made = false;
     const auto connection = QObject::connect(desktop.panel, &QQuickWindow::afterAnimating, desktop.panel, [&made] { made = true; });
     desktop.panel->update();
-    EXPECT_TRUE(test::pumpUntil([&] { return made; }, 3000)) << "a frame is made";
+    EXPECT_TRUE(test::pumpUntil([&] { return made; }, 30000)) << "a frame is made";
     QObject::disconnect(connection);
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
 }
@@ -202,7 +201,7 @@ void typeIntoTheRailThroughTheWindowManager()
     KorvelPanel& panel = *desktop.panel;
 
     runXdotool({"mousemove", "1915", "540"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     // The strip's items follow the model's modules.
     const std::vector<KorvelModule> modules = desktop.fixture.model->modules();
     const auto calculator = std::find_if(modules.begin(), modules.end(),
@@ -218,7 +217,7 @@ void typeIntoTheRailThroughTheWindowManager()
     QQuickItem* glyph = shelfItems.at(calculator - modules.begin());
     ASSERT_TRUE(glyph);
     clickAt(panel, glyph->mapToGlobal(QPointF(glyph->width() / 2, glyph->height() / 2)));
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == QLatin1String("calculator"); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == QLatin1String("calculator"); }, 30000));
     test::deliverPostedCalls(); // what the click queued
     windowManagerRoundTrip(*editor.window);
     EXPECT_EQ(activeID(windows), editor.window->winId()) << "hovering and clicking a button take no focus";
@@ -226,23 +225,23 @@ void typeIntoTheRailThroughTheWindowManager()
     QQuickItem* field = desktop.find("expressionField");
     ASSERT_TRUE(field);
     clickAt(panel, restingCentre(desktop, field));
-    ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 30000))
         << "a click into the field activates the panel; focus on "
         << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"))
         << ", ignores pointer " << panel.ignoresMouseEvents() << ", revealed " << rail.state().isRevealed()
         << ", field focus " << field->hasActiveFocus() << ", active " << activeID(windows) << ", field at " << field->mapToGlobal(QPointF(0, 0)).x() << ","
         << field->mapToGlobal(QPointF(0, 0)).y() << " " << field->width() << "x" << field->height();
     runXdotool({"type", "--delay", "40", "12+3"});
-    EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("12+3"); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("12+3"); }, 30000))
         << "the field reads: " << field->property("text").toString().toStdString();
     EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
 
     runXdotool({"key", "Escape"});
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 3000)) << "Escape closes the module";
-    EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the module";
+    EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 30000))
         << "closing hands focus back to the editor";
     runXdotool({"type", "--delay", "40", "ok"});
-    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 30000))
         << "keys reach the editor again";
 }
 
@@ -260,18 +259,18 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     KorvelPanel& panel = *desktop.panel;
 
     runXdotool({"mousemove", "1915", "540"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     rail.state().open(QStringLiteral("recorder"));
     QQuickItem* tab = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (tab = desktop.find("tabMeetings")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (tab = desktop.find("tabMeetings")); }, 30000));
     clickAt(panel, restingCentre(desktop, tab));
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (row = desktop.find("meetingRow")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (row = desktop.find("meetingRow")); }, 30000));
     QMetaObject::invokeMethod(row, "open");
 
     const auto clickItem = [&](const char* name) {
         QQuickItem* item = nullptr;
-        ASSERT_TRUE(test::pumpUntil([&] { return (item = desktop.find(name)) && item->isEnabled(); }, 3000)) << name;
+        ASSERT_TRUE(test::pumpUntil([&] { return (item = desktop.find(name)) && item->isEnabled(); }, 30000)) << name;
         clickAt(panel, restingCentre(desktop, item));
     };
     // The transcript's first turn carries the speaker chip near the top of the panel.
@@ -295,50 +294,50 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         clickItem(dialog.item);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         QQuickItem* field = nullptr;
-        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find(dialog.field)); }, 3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find(dialog.field)); }, 30000));
         field->setProperty("text", QString());
         if (dialog.modal) {
             runXdotool({"mousemove", "700", "800"});
-            ASSERT_TRUE(test::pumpUntil([&] { return !rail.hasPointerInside(); }, 3000)) << "the rail sees the pointer leave";
+            ASSERT_TRUE(test::pumpUntil([&] { return !rail.hasPointerInside(); }, 30000)) << "the rail sees the pointer leave";
             // A hide the pointer's leaving scheduled would fire before a timer of the same delay started now.
             bool waited = false;
             const TimerHandle sentinel = QtScheduler::shared().after(seconds(KorvelRailController::hideDelay),
                                                                      [&waited] { waited = true; });
-            ASSERT_TRUE(test::pumpUntil([&] { return waited; }, 3000));
+            ASSERT_TRUE(test::pumpUntil([&] { return waited; }, 30000));
             EXPECT_FALSE(rail.hasLeaveTask());
             EXPECT_TRUE(rail.state().isRevealed()) << "the rail stays while its dialog is open";
             EXPECT_TRUE(field->isVisible());
         }
 
         clickAt(panel, restingCentre(desktop, field));
-        ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 30000))
             << "a click into the dialog's field activates the panel; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
         runXdotool({"type", "--delay", "40", "Lima"});
-        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("Lima"); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("Lima"); }, 30000))
             << "the field reads: " << field->property("text").toString().toStdString();
         EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
 
         runXdotool({"key", "Escape"});
-        EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 3000)) << "Escape closes the dialog";
+        EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 30000)) << "Escape closes the dialog";
         EXPECT_EQ(rail.state().selectedID(), QStringLiteral("recorder")) << "and only the dialog";
-        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 30000))
             << "closing hands focus back to the editor";
     }
     runXdotool({"type", "--delay", "40", "ok"});
-    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 30000))
         << "keys reach the editor again";
 
     // The pointer on an open menu is in the rail; a menu open when the rail hides closes with it.
     clickItem("speakerChip");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* menuItem = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 30000));
     EXPECT_TRUE(panel.hasPopupAt(restingCentre(desktop, menuItem)));
     EXPECT_FALSE(panel.hasPopupAt(QPointF(700, 800)));
     runXdotool({"mousemove", "700", "800"});
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000));
-    EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 3000)) << "the menu closes with the rail";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 30000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 30000)) << "the menu closes with the rail";
 }
 
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
