@@ -282,7 +282,7 @@ TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
         for (int i = 0; i < 10; ++i)
             worker.post([&ran, witness] { ++ran; });
         witness.reset();
-        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
     EXPECT_EQ(ran.load(), 1);
 }

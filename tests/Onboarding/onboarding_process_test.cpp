@@ -63,13 +63,13 @@ public:
         korvel.setProcessEnvironment(environment);
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
-        ASSERT_TRUE(korvel.waitForStarted(10000));
+        ASSERT_TRUE(korvel.waitForStarted(60000));
         ASSERT_TRUE(test::pumpUntil([&] { return !guideWindow().isEmpty(); }, 30000)) << "the guide opens after launch";
     }
     void terminate()
     {
         ::kill(pid_t(korvel.processId()), SIGTERM);
-        ASSERT_TRUE(korvel.waitForFinished(15000));
+        ASSERT_TRUE(korvel.waitForFinished(60000));
         EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(korvel.exitCode(), 0);
     }

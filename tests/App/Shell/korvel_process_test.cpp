@@ -137,7 +137,7 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     KorvelProcess korvel;
     QProcess first;
     korvel.start(first);
-    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 30000)) << "the first instance listens";
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "the first instance listens";
 
     QProcess second;
     korvel.start(second);
@@ -161,7 +161,7 @@ TEST(KorvelProcess, StartsWithoutTheLibrariesLoadedOnFirstUse)
     KorvelProcess korvel;
     QProcess process;
     korvel.start(process);
-    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 30000)) << "Korvel started";
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "Korvel started";
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

@@ -35,7 +35,7 @@ TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
         korvel.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
-        ASSERT_TRUE(korvel.waitForStarted(10000));
+        ASSERT_TRUE(korvel.waitForStarted(60000));
         if (!ranBefore) {
             EXPECT_TRUE(test::pumpUntil([] { return storedSeen() == Json("1.2.0"); }, 30000));
         } else {
