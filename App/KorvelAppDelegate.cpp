@@ -66,7 +66,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
       m_loginItemService(std::make_unique<AutostartLoginItem>(korvelLaunchPath(), &services.linkOpener())),
       m_loginItem(std::make_unique<KorvelLoginItemController>(standardDefaults, *m_loginItemService))
 {
-    m_accessibilityGuidance = std::make_unique<KorvelAccessibilityGuidance>(services.backgroundBlur());
+    m_accessibilityGuidance = std::make_unique<KorvelAccessibilityGuidance>(services.backgroundBlur(),
+                                                                           services.linkOpener());
     m_pasteFlow = std::make_unique<KorvelPasteFlow>(services.desktopWindows(), services.clipboardReader(),
                                                     m_model->clipboard(), *m_accessibilityGuidance);
     m_hotKeys = std::make_unique<KorvelHotKeys>(standardDefaults, services.globalHotKeys());

@@ -64,7 +64,7 @@ bool hasDisplay(const QStringList& arguments)
 // What needs no display: the usage, the version, a refused command line and a request the
 // running Korvel takes (from a terminal or a remote shell too). The status to end with, or
 // the request this start goes on with as Korvel.
-std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** argv)
+std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** argv, KorvelSingleInstance& instance)
 {
     const QCoreApplication early(argc, argv);
     const KorvelCommandLine line = parseCommandLine(QCoreApplication::arguments());
@@ -80,9 +80,23 @@ std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** ar
         return 2;
     case KorvelCommandLine::Action::start: break;
     }
-    // A later start hands its request to the running Korvel and ends.
-    if (KorvelSingleInstance().sendToRunningInstance(launchMessage(line.request)))
-        return 0;
+    // A later start hands its request to the running Korvel and ends; the first holds the
+    // instance's lock from here on.
+    const KorvelSingleInstance::Handover handover = instance.handOver(launchMessage(line.request));
+    switch (handover.outcome) {
+    case KorvelSingleInstance::Handover::Outcome::delivered: return 0;
+    case KorvelSingleInstance::Handover::Outcome::noAnswer: {
+        const QString stuck = handover.runningProcess > 0
+            ? QCoreApplication::translate("KorvelCommandLine",
+                                          "Korvel is running (process %1) but does not answer.")
+                  .arg(handover.runningProcess)
+            : QCoreApplication::translate("KorvelCommandLine", "Korvel is running but does not answer.");
+        std::fputs(qPrintable(QStringLiteral("korvel: ") + stuck + QLatin1Char('\n')), stderr);
+        return 1;
+    }
+    case KorvelSingleInstance::Handover::Outcome::first:
+    case KorvelSingleInstance::Handover::Outcome::unavailable: break;
+    }
     if (line.request == KorvelLaunchRequest::quit) {
         const QString notRunning = QCoreApplication::translate("KorvelCommandLine", "Korvel is not running.");
         std::fputs(qPrintable(notRunning + QLatin1Char('\n')), stderr);
@@ -96,46 +110,11 @@ std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** ar
     }
     return line.request;
 }
-} // namespace
 
-int KorvelLauncher::main(int argc, char** argv)
+// Builds Korvel, runs its event loop and takes it down again; the status the loop ended with.
+int runUntilQuit(QApplication& application, KorvelSingleInstance& instance, KorvelLaunchRequest request,
+                 KorvelAppDelegate*& running)
 {
-    setAllocatorToReturnMemory();
-    installJournalLogHandler();
-    QApplication::setApplicationName(QStringLiteral("Korvel"));
-    QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
-    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
-    QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
-    const std::variant<int, KorvelLaunchRequest> answer = answerWithoutDisplay(argc, argv);
-    if (const int* status = std::get_if<int>(&answer))
-        return *status;
-    const KorvelLaunchRequest request = std::get<KorvelLaunchRequest>(answer);
-
-    QApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
-    ignoreFileSizeLimitSignal();
-    // An accessory application: closing a window never ends it.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Installed at once: a signal during start-up is handled once the event loop runs. When
-    // the main thread is stuck and cannot, the recordings' own threads close their track files
-    // and the process ends without it.
-    KorvelAppDelegate* running = nullptr;
-    UnansweredTermination unanswered;
-    unanswered.lastWords = [deadline = unanswered.lastWordsDeadline] {
-        MeetingAudioCaptureWorker::closeAllTracksBeforeExit(std::chrono::steady_clock::now() + deadline);
-    };
-    onTerminationSignals(
-        [&running] {
-            if (running)
-                running->requestQuit(false);
-            else
-                QCoreApplication::quit();
-        },
-        std::move(unanswered));
-    KorvelSingleInstance instance;
-    instance.listen();
-    chooseSceneGraph();
-
     const std::unique_ptr<UserDefaults> standardDefaults = PlatformServices::standardUserDefaults();
     LanguageOverride::apply(*standardDefaults);
 
@@ -151,6 +130,9 @@ int KorvelLauncher::main(int argc, char** argv)
         if (const auto later = launchRequestFromMessage(message))
             perform(delegate, *later);
     });
+    // Requests that came while Korvel started wait on the socket and are answered once the
+    // event loop runs.
+    instance.listen();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &KorvelAppDelegate::stop);
     QTimer::singleShot(0, &app, [&delegate, request] {
         delegate.start();
@@ -158,7 +140,51 @@ int KorvelLauncher::main(int argc, char** argv)
         if (request != KorvelLaunchRequest::reopen)
             perform(delegate, request);
     });
-    const int status = QApplication::exec();
+    return QApplication::exec();
+}
+} // namespace
+
+int KorvelLauncher::main(int argc, char** argv)
+{
+    setAllocatorToReturnMemory();
+    installJournalLogHandler();
+    QApplication::setApplicationName(QStringLiteral("Korvel"));
+    QApplication::setOrganizationDomain(QStringLiteral("korvel.app"));
+    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
+    QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
+    KorvelSingleInstance instance;
+    const std::variant<int, KorvelLaunchRequest> answer = answerWithoutDisplay(argc, argv, instance);
+    if (const int* status = std::get_if<int>(&answer))
+        return *status;
+    const KorvelLaunchRequest request = std::get<KorvelLaunchRequest>(answer);
+
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Resources/KorvelMark.svg")));
+    ignoreFileSizeLimitSignal();
+    // An accessory application: closing a window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Installed at once: a signal during start-up is handled once the event loop runs. When
+    // the main thread is stuck and cannot, before its event loop runs or in it, the recordings'
+    // own threads close their track files and the process ends without it.
+    KorvelAppDelegate* running = nullptr;
+    UnansweredTermination unanswered;
+    unanswered.lastWords = [deadline = unanswered.lastWordsDeadline] {
+        MeetingAudioCaptureWorker::closeAllTracksBeforeExit(std::chrono::steady_clock::now() + deadline);
+    };
+    onTerminationSignals(
+        [&running] {
+            if (running)
+                running->requestQuit(false);
+            else
+                QCoreApplication::quit();
+        },
+        std::move(unanswered));
+    chooseSceneGraph();
+
+    const int status = runUntilQuit(application, instance, request, running);
+    running = nullptr;
+    // Only once everything is saved may the next start become the running Korvel.
+    instance.release();
     qCInfo(lcApp, "Korvel ended.");
     return status;
 }

@@ -12,8 +12,10 @@
 
 namespace korvel {
 
-std::optional<QByteArray> readRegularFile(const QString& path, QString& reason)
+std::optional<QByteArray> readRegularFile(const QString& path, QString& reason, bool* notRegular)
 {
+    if (notRegular)
+        *notRegular = false;
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -28,8 +30,11 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString& reason)
     struct stat info {};
     if (::fstat(descriptor, &info) != 0)
         return failed(systemErrorDescription(errno));
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode)) {
+        if (notRegular)
+            *notRegular = true;
         return failed(QCoreApplication::translate("RegularFile", "It isn't a regular file."));
+    }
     QByteArray content;
     content.reserve(qsizetype(info.st_size));
     char buffer[64 * 1024];

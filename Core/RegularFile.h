@@ -10,7 +10,8 @@
 namespace korvel {
 
 // The content of the regular file at `path`; nullopt when it cannot be opened or read or
-// is not a regular file, with the reason, as a sentence for the user, in `reason`.
-std::optional<QByteArray> readRegularFile(const QString& path, QString& reason);
+// is not a regular file, with the reason, as a sentence for the user, in `reason`, and
+// `*notRegular` set when it opened as something other than a regular file.
+std::optional<QByteArray> readRegularFile(const QString& path, QString& reason, bool* notRegular = nullptr);
 
 } // namespace korvel

@@ -1,7 +1,5 @@
 #include "Permissions/AccessibilityAppDragItem.h"
 
-#include "Platform/FileManager/FileManager.h"
-
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -17,7 +15,6 @@ AccessibilityAppDragItem::AccessibilityAppDragItem(QQuickItem* parent) : QQuickI
     setAcceptedMouseButtons(Qt::LeftButton);
     setActiveFocusOnTab(true);
     setCursor(Qt::OpenHandCursor);
-    revealPath = [](const QString& path) { showInFileManager(path); };
     beginDrag = [this](const QUrl& url, const QImage& image) {
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
@@ -47,8 +44,8 @@ void AccessibilityAppDragItem::setDragImageSource(QQuickItem* item)
 
 void AccessibilityAppDragItem::reveal()
 {
-    if (m_appUrl.isLocalFile() && revealPath)
-        revealPath(m_appUrl.toLocalFile());
+    if (m_appUrl.isLocalFile())
+        emit revealRequested(m_appUrl.toLocalFile());
 }
 
 void AccessibilityAppDragItem::mousePressEvent(QMouseEvent* event)

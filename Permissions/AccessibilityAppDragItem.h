@@ -1,7 +1,8 @@
 #pragma once
 // The card of the permission helper that drags Korvel's desktop entry (a file URL, copy
 // only) into the desktop's app list, once the pointer has moved 4 pt with the button held.
-// A double click, Space, Return and the accessibility press show the file in the file manager.
+// A double click, Space, Return and the accessibility press ask for the file to be shown in the
+// file manager.
 
 #include <QImage>
 #include <QPointF>
@@ -31,14 +32,14 @@ public:
     QQuickItem* dragImageSource() const { return m_dragImageSource; }
     void setDragImageSource(QQuickItem* item);
 
-    // Shows the file in the file manager.
+    // Asks for the file to be shown in the file manager (revealRequested) when it is a local one.
     Q_INVOKABLE void reveal();
 
-    // What starting a drag and revealing do; tests replace them.
+    // What starting a drag does; tests replace it.
     std::function<void(const QUrl& url, const QImage& image)> beginDrag;
-    std::function<void(const QString& path)> revealPath;
 
 signals:
+    void revealRequested(const QString& path);
     void appUrlChanged();
     void dragImageSourceChanged();
 

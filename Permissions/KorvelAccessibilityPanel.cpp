@@ -18,11 +18,9 @@
 
 namespace korvel {
 
-KorvelAccessibilityHelper::KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app,
-                                                     std::function<void()> openSettings,
-                                                     std::function<void()> dismiss, QObject* parent)
-    : QObject(parent), m_state(state), m_app(std::move(app)), m_openSettings(std::move(openSettings)),
-      m_dismiss(std::move(dismiss))
+KorvelAccessibilityHelper::KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app, Actions actions,
+                                                     QObject* parent)
+    : QObject(parent), m_state(state), m_app(std::move(app)), m_actions(std::move(actions))
 {
 }
 
@@ -30,14 +28,20 @@ QString KorvelAccessibilityHelper::listName() const { return KorvelAccessibility
 
 void KorvelAccessibilityHelper::openSettings()
 {
-    if (m_openSettings)
-        m_openSettings();
+    if (m_actions.openSettings)
+        m_actions.openSettings();
 }
 
 void KorvelAccessibilityHelper::dismiss()
 {
-    if (m_dismiss)
-        m_dismiss();
+    if (m_actions.dismiss)
+        m_actions.dismiss();
+}
+
+void KorvelAccessibilityHelper::showInFileManager(const QString& path)
+{
+    if (m_actions.showInFileManager)
+        m_actions.showInFileManager(path);
 }
 
 KorvelAccessibilityHelper::App KorvelAccessibilityHelper::thisApplication()
@@ -69,9 +73,8 @@ KorvelAccessibilityHelper::App KorvelAccessibilityHelper::thisApplication()
 
 KorvelAccessibilityPanel::KorvelAccessibilityPanel(KorvelAccessibilityState& state,
                                                    KorvelAccessibilityHelper::App app,
-                                                   std::function<void()> openSettings, std::function<void()> dismiss,
-                                                   bool translucent)
-    : m_helper(state, std::move(app), std::move(openSettings), std::move(dismiss))
+                                                   KorvelAccessibilityHelper::Actions actions, bool translucent)
+    : m_helper(state, std::move(app), std::move(actions))
 {
     setTitle(QCoreApplication::translate("KorvelAccessibility", "Korvel Accessibility"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

@@ -14,7 +14,7 @@
 
 namespace korvel {
 
-// What the helper's view sees: the state, the texts that name things, and its two actions.
+// What the helper's view sees: the state, the texts that name things, and its three actions.
 class KorvelAccessibilityHelper final : public QObject {
     Q_OBJECT
     Q_PROPERTY(KorvelAccessibilityState* state READ state CONSTANT)
@@ -28,8 +28,14 @@ public:
         QString name;  // the entry's Name, else "Korvel"
         QUrl icon;     // an image of the entry's icon; empty when the theme has none
     };
-    KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app, std::function<void()> openSettings,
-                              std::function<void()> dismiss, QObject* parent = nullptr);
+    // What the view's actions do: open the settings, dismiss the helper, show a file in the
+    // file manager.
+    struct Actions {
+        std::function<void()> openSettings;
+        std::function<void()> dismiss;
+        std::function<void(const QString& path)> showInFileManager;
+    };
+    KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app, Actions actions, QObject* parent = nullptr);
 
     KorvelAccessibilityState* state() const { return &m_state; }
     QUrl appUrl() const { return m_app.url; }
@@ -39,6 +45,7 @@ public:
 
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void dismiss();
+    Q_INVOKABLE void showInFileManager(const QString& path);
 
     // Korvel as the desktop knows it: its installed desktop entry, else the running executable.
     static App thisApplication();
@@ -46,15 +53,14 @@ public:
 private:
     KorvelAccessibilityState& m_state;
     App m_app;
-    std::function<void()> m_openSettings;
-    std::function<void()> m_dismiss;
+    Actions m_actions;
 };
 
 class KorvelAccessibilityPanel final : public QQuickView, public AccessibilityPanelHost {
     Q_OBJECT
 public:
     KorvelAccessibilityPanel(KorvelAccessibilityState& state, KorvelAccessibilityHelper::App app,
-                             std::function<void()> openSettings, std::function<void()> dismiss, bool translucent);
+                             KorvelAccessibilityHelper::Actions actions, bool translucent);
 
     QSizeF currentSize() const override { return QQuickView::size(); }
     void setFrame(const QRectF& frame) override { setGeometry(frame.toAlignedRect()); }

@@ -153,6 +153,7 @@ Item {
                         Accessible.name: qsTr("Korvel application")
                         Accessible.description: qsTr("Drag into the %1 app list, or press to show Korvel in the file manager.").arg(root.listName)
                         Accessible.onPressAction: dragCard.reveal()
+                        onRevealRequested: path => root.helper.showInFileManager(path)
 
                         Rectangle {
                             id: cardFace

@@ -3,9 +3,12 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
+#include "Core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace korvel {
 
@@ -17,25 +20,29 @@ JsonFileUserDefaults::JsonFileUserDefaults(QString path, QObject* parent)
 
 void JsonFileUserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting: a FIFO or a device in its place is kept aside like a damaged file.
+    QString reason;
+    bool notRegular = false;
+    const std::optional<QByteArray> bytes = readRegularFile(m_path, reason, &notRegular);
+    // A folder in its place is left alone, as a file that cannot be opened.
+    if (!bytes && (!notRegular || QFileInfo(m_path).isDir())) {
         m_unreadable = true;
         qCWarning(lcStorage, "The settings file %s could not be opened (%s); it is left unchanged and settings "
-                             "changed in this run are not saved.", qPrintable(m_path), qPrintable(file.errorString()));
+                             "changed in this run are not saved.", qPrintable(m_path), qPrintable(reason));
         return;
     }
-    const std::optional<Json> document = parseJson(file.readAll());
-    file.close();
+    const std::optional<Json> document = bytes ? parseJson(*bytes) : std::nullopt;
     if (!document || !document->is_object()) {
+        const char* why = notRegular ? "is not a regular file" : "could not be read";
         if (keepAside()) {
-            qCWarning(lcStorage, "The settings file %s could not be read; it was kept as %s and Korvel starts "
-                                 "from the default settings.", qPrintable(m_path), qPrintable(m_keptAsidePath));
+            qCWarning(lcStorage, "The settings file %s %s; it was kept as %s and Korvel starts from the default "
+                                 "settings.", qPrintable(m_path), why, qPrintable(m_keptAsidePath));
         } else {
             m_unreadable = true;
-            qCWarning(lcStorage, "The settings file %s could not be read or kept aside; it is left unchanged and "
-                                 "settings changed in this run are not saved.", qPrintable(m_path));
+            qCWarning(lcStorage, "The settings file %s %s and could not be kept aside; it is left unchanged and "
+                                 "settings changed in this run are not saved.", qPrintable(m_path), why);
         }
         return;
     }

@@ -4,7 +4,8 @@
 // the caller, and a burst of changes (a slider being dragged) costs one write. Pending
 // writes finish before the object goes. The file holds one setting to a line, its value
 // written compact, so a value this version does not know goes back out about the size it
-// came in. A file that holds no JSON object, or JSON nested too deep, is kept aside next
+// came in. A file that holds no JSON object, or JSON nested too deep, or that is no regular
+// file (a FIFO is never waited on), is kept aside next
 // to it ("defaults.json.unreadable", numbered when that name is taken) and the settings
 // start from their defaults. A file that cannot be opened, or kept aside, is left alone
 // for the whole run: changes are kept in memory only.

@@ -29,7 +29,7 @@ std::atomic<std::uint64_t> g_received{0};
 std::atomic<std::uint64_t> g_answered{0};
 std::atomic<int> g_lastSignal{0};
 // Set once the main thread's event loop runs: a signal that comes while the application
-// starts is taken up then, and its deadline counts from there.
+// starts has the start's deadline.
 std::atomic<bool> g_loopRuns{false};
 // Wakes the watchdog; sem_post is async-signal-safe.
 sem_t g_watchdogWake;
@@ -79,10 +79,11 @@ void watch(const UnansweredTermination& unanswered)
     for (;;) {
         while (sem_wait(&g_watchdogWake) != 0) {
         }
-        while (!g_loopRuns.load())
-            std::this_thread::sleep_for(poll);
+        // The deadline counts from the signal, also while the application starts: a start
+        // stuck before its event loop (a blocked open) ends like a stuck event loop.
         const std::uint64_t received = g_received.load();
-        const auto deadline = std::chrono::steady_clock::now() + unanswered.answerDeadline;
+        const auto deadline = std::chrono::steady_clock::now()
+            + (g_loopRuns.load() ? unanswered.answerDeadline : unanswered.startDeadline);
         while (g_answered.load() < received) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 qCWarning(lcApp, "The main thread did not take up the termination signal in time.");

@@ -11,9 +11,13 @@ namespace korvel {
 // stuck): `lastWords` runs on a thread of its own, with `lastWordsDeadline` to finish, then
 // the process ends at once with status 128 + the signal's number, running no destructors.
 struct UnansweredTermination {
-    // How long the main thread has to take up each signal once its event loop runs (a
-    // signal during the start waits for it).
+    // How long the main thread has to take up each signal from its arrival once its event
+    // loop runs.
     std::chrono::milliseconds answerDeadline{3000};
+    // The same for a signal that comes before the event loop runs: it is taken up once the
+    // loop runs, or ends the process when the start has not reached it by then. Nothing is
+    // recorded yet, so the last words are brief and the process ends within 3 s.
+    std::chrono::milliseconds startDeadline{2000};
     std::function<void()> lastWords;
     std::chrono::milliseconds lastWordsDeadline{1500};
 };

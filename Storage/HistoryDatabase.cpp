@@ -2,9 +2,11 @@
 
 #include "Core/AtomicFile.h"
 #include "Core/Log.h"
+#include "Core/Text/DrawnText.h"
 #include "Core/Uuid.h"
 #include "Platform/StandardLocations.h"
 #include "Storage/ClipboardAssetFiles.h"
+#include "Storage/ClipboardTextReader.h"
 #include "Storage/HistorySearchQuery.h"
 #include "Storage/SqliteStatement.h"
 
@@ -20,6 +22,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,31 +135,10 @@ QString keepAside(const QString& path)
     throwFileError(tr("Couldn't put the unreadable clipboard history aside."), tr("Every name for it is taken."));
 }
 
-ClipboardEntry readEntry(const SqliteStatement& row, ClipboardEntryKind kind)
-{
-    ClipboardEntry entry;
-    entry.id = row.int64(0);
-    entry.kind = kind;
-    entry.text = *row.text(2);
-    entry.payloadPath = row.text(3);
-    entry.thumbnailPath = row.text(4);
-    entry.createdAt = ReferenceDate::fromUnixSeconds(row.real(5));
-    entry.isFavourite = row.int64(6) != 0;
-    return entry;
-}
-
-std::vector<ClipboardEntry> readEntries(SqliteStatement& statement)
-{
-    std::vector<ClipboardEntry> entries;
-    while (statement.step()) {
-        const auto raw = statement.text(1);
-        const auto kind = raw ? clipboardEntryKindFromRawValue(*raw) : std::nullopt;
-        if (!kind || !statement.text(2))
-            continue;
-        entries.push_back(readEntry(statement, *kind));
-    }
-    return entries;
-}
+// Bytes of an entry's text read for its row: enough UTF-8 for drawnText to cut at
+// kDrawnTextLength and look past the cut for the character's end, whatever the characters,
+// since no UTF-16 unit takes more than three bytes.
+constexpr qint64 kPreviewBytes = 3 * (kDrawnTextLength + 128);
 
 // Columns: recording_id, audio_url, recorded_at, duration, transcript. Nothing for a row that
 // is not a recording.
@@ -376,6 +358,19 @@ void HistoryDatabase::addClipboardEntry(ClipboardEntryKind kind, const QString& 
                                         const std::optional<QByteArray>& thumbnailData,
                                         const std::optional<QUrl>& externalURL)
 {
+    insertClipboardEntry(kind, text.toUtf8(), contentHash, imageData, thumbnailData, externalURL);
+}
+
+void HistoryDatabase::addClipboardText(ClipboardEntryKind kind, const QByteArray& utf8Text, const QString& contentHash)
+{
+    insertClipboardEntry(kind, utf8Text, contentHash, std::nullopt, std::nullopt, std::nullopt);
+}
+
+void HistoryDatabase::insertClipboardEntry(ClipboardEntryKind kind, const QByteArray& utf8Text,
+                                           const QString& contentHash, const std::optional<QByteArray>& imageData,
+                                           const std::optional<QByteArray>& thumbnailData,
+                                           const std::optional<QUrl>& externalURL)
+{
     if (touchClipboardEntry(contentHash))
         return;
 
@@ -406,7 +401,7 @@ void HistoryDatabase::addClipboardEntry(ClipboardEntryKind kind, const QString& 
             m_db, "INSERT INTO clipboard_entries(kind, text, payload_path, thumbnail_path, created_at, content_hash)\n"
                   "VALUES (?, ?, ?, ?, ?, ?)");
         insert.bind(1, rawValue(kind));
-        insert.bind(2, text);
+        insert.bindUtf8(2, utf8Text);
         insert.bind(3, payloadPath);
         insert.bind(4, thumbnailPath);
         insert.bind(5, now());
@@ -483,30 +478,30 @@ std::vector<ClipboardEntry> HistoryDatabase::clipboardEntries(const QString& que
     const QString trimmed = trimmedHistoryQuery(query);
     if (trimmed.isEmpty()) {
         SqliteStatement statement(m_db, favouritesOnly
-                                            ? "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                            ? "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
                                               "FROM clipboard_entries\n"
                                               "WHERE is_favourite = 1\n"
                                               "ORDER BY created_at DESC\n"
                                               "LIMIT ?"
-                                            : "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                            : "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
                                               "FROM clipboard_entries\n"
                                               "WHERE 1\n"
                                               "ORDER BY created_at DESC\n"
                                               "LIMIT ?");
         statement.bind(1, limit);
-        return readEntries(statement);
+        return readClipboardEntries(statement);
     }
     if (containsIndexableText(trimmed)) {
         SqliteStatement statement(
             m_db, favouritesOnly
-                      ? "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                      ? "SELECT entry.id, entry.kind, entry.payload_path, entry.thumbnail_path, "
                         "entry.created_at, entry.is_favourite\n"
                         "FROM clipboard_entries_fts\n"
                         "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
                         "WHERE clipboard_entries_fts MATCH ? AND entry.is_favourite = 1\n"
                         "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
                         "LIMIT ?"
-                      : "SELECT entry.id, entry.kind, entry.text, entry.payload_path, entry.thumbnail_path, "
+                      : "SELECT entry.id, entry.kind, entry.payload_path, entry.thumbnail_path, "
                         "entry.created_at, entry.is_favourite\n"
                         "FROM clipboard_entries_fts\n"
                         "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
@@ -515,22 +510,59 @@ std::vector<ClipboardEntry> HistoryDatabase::clipboardEntries(const QString& que
                         "LIMIT ?");
         statement.bind(1, fullTextQuery(trimmed));
         statement.bind(2, limit);
-        return readEntries(statement);
+        return readClipboardEntries(statement);
     }
     SqliteStatement statement(m_db, favouritesOnly
-                                        ? "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                        ? "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
                                           "FROM clipboard_entries\n"
                                           "WHERE text LIKE ? ESCAPE '\\' AND is_favourite = 1\n"
                                           "ORDER BY created_at DESC\n"
                                           "LIMIT ?"
-                                        : "SELECT id, kind, text, payload_path, thumbnail_path, created_at, is_favourite\n"
+                                        : "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
                                           "FROM clipboard_entries\n"
                                           "WHERE text LIKE ? ESCAPE '\\' AND 1\n"
                                           "ORDER BY created_at DESC\n"
                                           "LIMIT ?");
     statement.bind(1, likePattern(trimmed));
     statement.bind(2, limit);
-    return readEntries(statement);
+    return readClipboardEntries(statement);
+}
+
+// Columns: id, kind, payload_path, thumbnail_path, created_at, is_favourite. The text is read
+// apart, its beginning only; a row of an unknown kind or without text is skipped.
+std::vector<ClipboardEntry> HistoryDatabase::readClipboardEntries(SqliteStatement& statement) const
+{
+    ClipboardTextReader texts(m_db);
+    std::vector<ClipboardEntry> entries;
+    while (statement.step()) {
+        const auto raw = statement.text(1);
+        const auto kind = raw ? clipboardEntryKindFromRawValue(*raw) : std::nullopt;
+        if (!kind)
+            continue;
+        const auto text = texts.read(statement.int64(0), kPreviewBytes);
+        if (!text)
+            continue;
+        ClipboardEntry entry;
+        entry.id = statement.int64(0);
+        entry.kind = *kind;
+        const QString beginning = QString::fromUtf8(text->bytes);
+        // What was read of a longer text is always longer than what is drawn of it.
+        entry.isTextCut = beginning.size() > kDrawnTextLength;
+        entry.text = entry.isTextCut ? drawnText(beginning) : beginning;
+        entry.payloadPath = statement.text(2);
+        entry.thumbnailPath = statement.text(3);
+        entry.createdAt = ReferenceDate::fromUnixSeconds(statement.real(4));
+        entry.isFavourite = statement.int64(5) != 0;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::optional<QByteArray> HistoryDatabase::clipboardEntryText(qint64 id) const
+{
+    ClipboardTextReader texts(m_db);
+    auto text = texts.read(id, std::numeric_limits<qint64>::max());
+    return text ? std::optional<QByteArray>(std::move(text->bytes)) : std::nullopt;
 }
 
 qint64 HistoryDatabase::countClipboardEntries() const

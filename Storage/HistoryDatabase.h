@@ -30,6 +30,8 @@ struct sqlite3;
 
 namespace korvel {
 
+class SqliteStatement;
+
 class HistoryDatabase {
 public:
     static constexpr int kFavouriteLimit = 100;
@@ -62,6 +64,9 @@ public:
                            const std::optional<QByteArray>& imageData = std::nullopt,
                            const std::optional<QByteArray>& thumbnailData = std::nullopt,
                            const std::optional<QUrl>& externalURL = std::nullopt);
+    // The same for a text or a link given as UTF-8: its bytes are stored as they are, NUL bytes
+    // included, without another copy of them.
+    void addClipboardText(ClipboardEntryKind kind, const QByteArray& utf8Text, const QString& contentHash);
     // Moves the row to now.
     void touchClipboardEntry(qint64 id);
     // Sets or clears the flag; setting it beyond kFavouriteLimit favourites throws. A row
@@ -69,8 +74,11 @@ public:
     void setClipboardFavourite(qint64 id, bool isFavourite);
     // Deletes the row and an image entry's files; a file entry's own file is never touched.
     void removeClipboardEntry(qint64 id);
-    // Newest first for an empty query, best match first otherwise.
+    // Newest first for an empty query, best match first otherwise. A text longer than a view
+    // draws comes cut (`ClipboardEntry::isTextCut`), and only its beginning is read.
     std::vector<ClipboardEntry> clipboardEntries(const QString& query, bool favouritesOnly, int limit) const;
+    // The whole text of the row, as stored (UTF-8); nullopt when the row is gone.
+    std::optional<QByteArray> clipboardEntryText(qint64 id) const;
     qint64 countClipboardEntries() const;
     // Deletes every entry that is not a favourite, with its image files.
     void clearClipboardHistory();
@@ -95,6 +103,10 @@ private:
     void execute(const char* sql);
     double now() const;
     bool touchClipboardEntry(const QString& contentHash);
+    void insertClipboardEntry(ClipboardEntryKind kind, const QByteArray& utf8Text, const QString& contentHash,
+                              const std::optional<QByteArray>& imageData,
+                              const std::optional<QByteArray>& thumbnailData, const std::optional<QUrl>& externalURL);
+    std::vector<ClipboardEntry> readClipboardEntries(SqliteStatement& statement) const;
     QStringList assetPaths(qint64 entryID) const;
     QStringList allImageAssetPaths() const;
 

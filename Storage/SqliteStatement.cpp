@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace korvel {
 
 QString sqliteErrorMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
@@ -46,6 +48,19 @@ void SqliteStatement::bind(int index, const std::optional<QString>& text)
     } else if (sqlite3_bind_null(m_statement, index) != SQLITE_OK) {
         fail();
     }
+}
+
+void SqliteStatement::bindUtf8(int index, const QByteArray& text)
+{
+    // Without a NUL byte inside, the length is left to SQLite, which then knows the text ends
+    // in one, as a QByteArray's does: a reader that needs that end (the search index's) takes
+    // the text as it is instead of copying it to add one.
+    const bool hasNul = std::memchr(text.constData(), 0, size_t(text.size())) != nullptr;
+    const int status = hasNul ? sqlite3_bind_text64(m_statement, index, text.constData(),
+                                                    sqlite3_uint64(text.size()), SQLITE_STATIC, SQLITE_UTF8)
+                              : sqlite3_bind_text(m_statement, index, text.constData(), -1, SQLITE_STATIC);
+    if (status != SQLITE_OK)
+        fail();
 }
 
 void SqliteStatement::bind(int index, double value)

@@ -3,6 +3,7 @@
 // HistoryDatabaseError::Execute with SQLite's message, or Unreadable when SQLite finds the
 // file damaged or not a database. Private to the storage library.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ public:
     // Parameters count from 1. Text is copied by SQLite during the bind.
     void bind(int index, const QString& text);
     void bind(int index, const std::optional<QString>& text); // nullopt binds NULL
+    // UTF-8 bytes bound as text without a copy, NUL bytes included: they must stay as they are
+    // until the statement is gone.
+    void bindUtf8(int index, const QByteArray& text);
     void bind(int index, double value);
     void bind(int index, qint64 value);
     void bind(int index, int value);

@@ -12,7 +12,8 @@ public:
     qint64 changeCount() const override { return m_changeCount; }
     QStringList types() const override;
     QByteArray data(const QString& type) const override;
-    QString text() const override { return QString::fromUtf8(data(kPlainTextMimeType)); }
+    QByteArray plainText() const override { return data(kPlainTextMimeType); }
+    QString text() const { return QString::fromUtf8(plainText()); }
     void write(const QList<ClipboardRepresentation>& representations) override;
 
     // Another application copies this content.

@@ -162,10 +162,10 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
         .clock = SystemClock::shared(),
         .scheduler = scheduler(),
         .makeLive =
-            [backends, &defaults, speech = m_services.speech()](MeetingCaptureControl&,
-                                                                MeetingLiveTranscript::Publish publish) {
+            [&defaults, speech = m_services.speech()](std::shared_ptr<MeetingCaptureControl> capture,
+                                                      MeetingLiveTranscript::Publish publish) {
                 return std::make_unique<MeetingLiveTranscriptController>(
-                    defaults, std::make_shared<MeetingAudioCaptureAttachment>(backends->capture, backends),
+                    defaults, std::move(capture),
                     [speech](MeetingLiveTranscriber::Update update) {
                         return std::make_shared<MeetingLiveTranscriberRun>(speech, std::move(update));
                     },

@@ -40,7 +40,8 @@ namespace korvel {
 PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
                                    std::unique_ptr<BackgroundBlur> blur, std::unique_ptr<DisplayServer> display,
                                    std::unique_ptr<SessionPresence> presence,
-                                   std::unique_ptr<DragPasteboard> dragPasteboard)
+                                   std::unique_ptr<DragPasteboard> dragPasteboard,
+                                   std::shared_ptr<PulseConnection> pulse)
     : m_sound(std::move(sound)), m_haptics(std::move(haptics)),
       m_blur(blur ? std::move(blur) : std::make_unique<NoBackgroundBlur>()),
       m_display(display ? std::move(display) : std::make_unique<QtDisplayServer>()),
@@ -49,13 +50,13 @@ PlatformServices::PlatformServices(std::unique_ptr<SoundOutput> sound, std::uniq
       m_windows(std::make_unique<X11DesktopWindows>()),
       m_links(std::make_unique<DesktopLinkOpener>()),
       m_dragPasteboard(dragPasteboard ? std::move(dragPasteboard) : std::make_unique<NoDragPasteboard>()),
-      m_pulse(std::make_shared<PulseConnection>()),
+      m_pulse(pulse ? std::move(pulse) : std::make_shared<PulseConnection>()),
       m_inputClients(std::make_unique<PulseAudioInputClients>(m_pulse)),
       m_applications(std::make_unique<ProcRunningApplications>()),
       m_capture(std::make_unique<PulseAudioCaptureSystem>(m_pulse)),
       m_playback(std::make_shared<PulseAudioPlaybackOutput>(m_pulse)),
       m_voiceAudio(std::make_shared<PulseVoiceAudio>(*m_capture, *m_playback)),
-      m_taps(std::make_unique<PulseSystemAudioTapProvider>()),
+      m_taps(std::make_unique<PulseSystemAudioTapProvider>(m_pulse)),
       m_clipboardReader(std::make_unique<QtClipboardReader>()),
       m_clipboardWriter(std::make_shared<QtClipboardWriter>()),
       m_speech(std::make_shared<PocketsphinxSpeechFramework>()),
@@ -105,12 +106,13 @@ std::unique_ptr<UserDefaults> PlatformServices::standardUserDefaults()
 
 std::unique_ptr<PlatformServices> PlatformServices::forThisComputer()
 {
-    auto services = std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(),
+    auto pulse = std::make_shared<PulseConnection>();
+    auto services = std::make_unique<PlatformServices>(std::make_unique<PulseSoundOutput>(pulse),
                                                        std::make_unique<NoHapticPerformer>(),
                                                        std::make_unique<KWinBackgroundBlur>(),
                                                        displayServerForThisSession(),
                                                        std::make_unique<LogindSessionPresence>(),
-                                                       X11DragPasteboard::open());
+                                                       X11DragPasteboard::open(), pulse);
     services->m_reducedMotion = std::make_unique<PortalReducedMotion>();
     QObject::connect(services->m_reducedMotion.get(), &PortalReducedMotion::changed,
                      [](bool reduced) { setSystemReducesMotion(reduced); });

@@ -46,13 +46,16 @@ class PlatformServices {
 public:
     // Without a blur backend, windows get no blur behind their glass; without a display
     // server, Qt's view of the screens serves; without session presence, nothing is reported.
+    // The PulseAudio backends are built on `pulse`, a connection to the default server when
+    // none is given.
     PlatformServices(std::unique_ptr<SoundOutput> sound, std::unique_ptr<HapticPerformer> haptics,
                      std::unique_ptr<BackgroundBlur> blur = nullptr, std::unique_ptr<DisplayServer> display = nullptr,
                      std::unique_ptr<SessionPresence> presence = nullptr,
-                     std::unique_ptr<DragPasteboard> dragPasteboard = nullptr);
+                     std::unique_ptr<DragPasteboard> dragPasteboard = nullptr,
+                     std::shared_ptr<PulseConnection> pulse = nullptr);
     ~PlatformServices();
 
-    // This computer's backends: sound through PulseAudio, no haptic device, blur behind the
+    // This computer's backends: sound through PulseAudio on the one connection, no haptic device, blur behind the
     // rail's glass through the X11 compositor's blur region, the pointer, screens and input
     // regions through X11, presence through logind and the screen saver on D-Bus, and the
     // drag pasteboard through X11's "XdndSelection"; the desktop portal's reduce-motion setting
@@ -118,7 +121,8 @@ private:
     std::unique_ptr<DesktopWindows> m_windows;
     std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<DragPasteboard> m_dragPasteboard;
-    // The one PulseAudio connection of the input clients, the capture system and the playback.
+    // The one PulseAudio connection of the input clients, the capture system, the playback, the
+    // taps and, on this computer, the sounds.
     std::shared_ptr<PulseConnection> m_pulse;
     std::unique_ptr<AudioInputClients> m_inputClients;
     std::unique_ptr<RunningApplications> m_applications;

@@ -7,6 +7,7 @@
 #include "App/LoginItem/DesktopEntryExec.h"
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QUrl>
 
 #include <map>
+#include <optional>
 
 namespace korvel {
 
@@ -70,12 +72,14 @@ QString AutostartLoginItem::entryPath() const
 
 LoginItemService::Status AutostartLoginItem::status() const
 {
-    QFile file(entryPath());
-    if (!file.exists())
+    if (!QFileInfo::exists(entryPath()))
         return Status::notRegistered;
-    if (!file.open(QIODevice::ReadOnly))
+    // Read at start on the main thread: a FIFO in the entry's place is refused, not waited on.
+    QString reason;
+    const std::optional<QByteArray> bytes = readRegularFile(entryPath(), reason);
+    if (!bytes)
         return Status::notFound;
-    const auto keys = desktopEntryKeys(file.readAll());
+    const auto keys = desktopEntryKeys(*bytes);
     if (!keys)
         return Status::notFound;
     const auto value = [&](const char* key) {

@@ -7,7 +7,8 @@ import Korvel.App.Rail
 // One module's panel: a header with the title and the way back to the rail, the module's
 // content scrolling above its optional accessory, over the live spectrum for the media
 // module and nothing for the others, clipped to a card of radius 27. The content's scroll
-// requests (see ModuleScrollRequests) move the scroll view.
+// requests (see ModuleScrollRequests) move the scroll view. Whenever the panel opens, the
+// content's focusKeyboardField(), where it has one, focuses the field its keys go to.
 Item {
     id: root
     objectName: "modulePanel"
@@ -36,6 +37,11 @@ Item {
     onHasShownChanged: {
         content.load()
         accessory.load()
+    }
+    onEnabledChanged: if (enabled) focusKeyboardField()
+    function focusKeyboardField() {
+        if (content.item && typeof content.item.focusKeyboardField === "function")
+            content.item.focusKeyboardField()
     }
 
     // The card's rounded shape; scrolled content fades out over the top of the scroll view
@@ -163,6 +169,8 @@ Item {
                     item.focusSearchRequest = Qt.binding(() => root.view.rail.clipboardFocusRequest)
                 if ("pasteFromRail" in item && hooks.paste)
                     item.pasteFromRail = entryId => root.view.pasteClipboardEntry(entryId)
+                if (root.enabled)
+                    root.focusKeyboardField()
             }
         }
     }

@@ -125,16 +125,25 @@ void KorvelPanel::makeKey()
     }
     if (isActive())
         return;
-    if (!m_windows || !m_windows->activate(winId()))
+    if (m_windows && m_windows->activate(winId()))
+        m_activationRequested = true;
+    else
         requestActivate();
 }
 
 void KorvelPanel::resignKey()
 {
     const bool wasActive = isActive();
+    const bool wasRequested = m_activationRequested;
     stopWantingKeys();
     const std::uint64_t previous = std::exchange(m_previousActiveWindow, 0);
-    if (wasActive && previous && m_windows)
+    // An activation asked for and not yet made lands after this: the window that had the keys
+    // asks for them back behind it, unless the user has gone to another window meanwhile.
+    const auto isAwaitingActivation = [&] {
+        const std::optional<DesktopWindow> active = m_windows->activeWindow();
+        return active && (active->id == previous || active->id == winId());
+    };
+    if (previous && m_windows && (wasActive || (wasRequested && isAwaitingActivation())))
         m_windows->activate(previous);
     if (wasActive && m_callbacks.resignedKey)
         m_callbacks.resignedKey();
@@ -143,6 +152,7 @@ void KorvelPanel::resignKey()
 void KorvelPanel::stopWantingKeys()
 {
     m_keysForPopup = false;
+    m_activationRequested = false;
     if (std::exchange(m_wantsKeys, false))
         m_server.setAcceptsKeyboard(*this, false);
 }
@@ -236,6 +246,27 @@ void KorvelPanel::takeKeysForTextEntry()
     m_keysForPopup = isInPopup(field);
 }
 
+bool KorvelPanel::isPanelOpen() const
+{
+    return m_rail && m_rail->isRevealed() && m_rail->selectedID();
+}
+
+void KorvelPanel::takeKeysForPanel()
+{
+    m_keysForPopup = false;
+    makeKey();
+}
+
+void KorvelPanel::focusShownModuleField()
+{
+    if (!m_root || !isActive() || !isPanelOpen() || !openPopupItems().isEmpty())
+        return;
+    const QQuickItem* focus = activeFocusItem();
+    if (takesText(focus) && focus->isEnabled() && focus->isVisible())
+        return;
+    QMetaObject::invokeMethod(m_root, "focusShownModule");
+}
+
 void KorvelPanel::followFocusOutOfPopup()
 {
     if (!m_keysForPopup || m_focusCheckQueued)
@@ -318,8 +349,19 @@ bool KorvelPanel::event(QEvent* event)
     const bool handled = QQuickWindow::event(event);
     // The press was noted by eventFilter(); a popup's overlay may have taken it, never the release.
     if (isLeftClick && m_isClicking) {
-        takeKeysForTextEntry();
+        // A click on a glyph opens its panel on the release.
+        if (isPanelOpen()) {
+            takeKeysForPanel();
+            focusShownModuleField();
+        } else {
+            takeKeysForTextEntry();
+        }
         m_isClicking = event->type() == QEvent::MouseButtonPress;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        m_activationRequested = false;
+        if (!m_keysForPopup)
+            focusShownModuleField();
     }
     return handled;
 }
@@ -330,6 +372,9 @@ bool KorvelPanel::eventFilter(QObject* watched, QEvent* event)
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton)
             beginClick(*press);
+        // Any press in an open panel, a glyph's included, takes the keys from the other application.
+        if (isPanelOpen())
+            takeKeysForPanel();
     }
     return false;
 }

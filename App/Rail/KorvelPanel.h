@@ -1,9 +1,11 @@
 #pragma once
 // The rail's window: a frameless, translucent tool window that stays above other windows on
 // every desktop and lets clicks fall through while it ignores mouse events. It takes keyboard
-// focus only while something wants keys (a click into a text field, in the panels or in a
-// popup or dialog over them, or the clipboard session), never on hover, and hands focus back
-// to the window that had it once it resigns, or once the popup it took the keys for has closed.
+// focus on a press while a module's panel is open, on a click that opens one, on a click into
+// a text field of a popup over the rail, and for the clipboard session; never on hover. With
+// the keys, the shown module's field has them unless another text field of the panel does. It
+// hands focus back to the window that had it once it resigns (the panel closes or the rail
+// hides), or once the popup it took the keys for has closed.
 // The rail view is its content; where the compositor offers blur, the desktop behind the
 // rail's glass is blurred, following its shape.
 
@@ -84,6 +86,13 @@ private:
     // Takes keyboard focus during a click that landed in a text field or moved focus into one
     // (a click on a field, or on a button that focuses a field).
     void takeKeysForTextEntry();
+    // A module's panel is open on the revealed rail.
+    bool isPanelOpen() const;
+    // Takes keyboard focus for the open panel, for as long as it stays open.
+    void takeKeysForPanel();
+    // While the panel is active, with no popup open and no text field of the panel focused,
+    // moves focus to the field the shown module focuses (the root view's focusShownModule()).
+    void focusShownModuleField();
     // Hands the keys back once the popup they were taken for has closed, unless a text field
     // of the panel has them now.
     void followFocusOutOfPopup();
@@ -100,6 +109,8 @@ private:
     bool m_blurs = false; // the compositor offered blur when last asked
     QRegion m_blurRegion;
     bool m_wantsKeys = false;
+    // Activation was asked of the window manager and has not arrived yet.
+    bool m_activationRequested = false;
     std::uint64_t m_previousActiveWindow = 0;
     QPointer<QQuickItem> m_focusBeforeClick;
     bool m_isClicking = false;

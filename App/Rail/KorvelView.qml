@@ -28,6 +28,15 @@ Item {
     Korvlet.usesColor: view.usesColor
     Keys.onEscapePressed: view.closeModule()
 
+    // Focuses the field the open module takes keys in (the panel calls this once it has the keys).
+    function focusShownModule() {
+        for (let i = 0; i < modulePanels.count; ++i) {
+            const panel = modulePanels.itemAt(i)
+            if (panel && panel.moduleID === root.rail.selectedID)
+                panel.focusKeyboardField()
+        }
+    }
+
     // Painted over the shell's bounds only: each frame of a reveal repaints and uploads that much.
     LiquidGlassSurface {
         readonly property rect area: root.view.shellRect
@@ -54,6 +63,7 @@ Item {
         layer.enabled: masks && root.view.layerIDs.length > 0
         visible: root.view.layerIDs.length > 0
         Repeater {
+            id: modulePanels
             model: root.view.modules
             delegate: KorvelModulePanel {
                 id: panel

@@ -1,7 +1,9 @@
 #pragma once
 // The window a rail lives in, as its controller drives it: a frame in global desktop
-// coordinates, whether clicks reach it, key focus for the clipboard session, exposure, and
-// the window events the controller listens to. `KorvelPanel` is the real one.
+// coordinates, whether clicks reach it, key focus for the clipboard session and its end when
+// the panel closes or the rail hides, exposure, and the window events the controller listens
+// to. `KorvelPanel` is the real one, which also takes key focus itself on a press in an open
+// panel.
 
 #include "Platform/DisplayServer/DisplayServer.h"
 

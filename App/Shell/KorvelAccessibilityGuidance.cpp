@@ -4,6 +4,7 @@
 #include "Core/Clock.h"
 #include "Permissions/KorvelAccessibilityController.h"
 #include "Permissions/KorvelAccessibilityPanel.h"
+#include "Platform/FileManager/FileManager.h"
 #include "Platform/SystemSettings/SystemSettings.h"
 
 #include <QGuiApplication>
@@ -16,8 +17,8 @@ QRectF deviceIndependentFrame(const QRect& devicePixels, double devicePixelRatio
     return QRectF(QPointF(devicePixels.topLeft()) / devicePixelRatio, QSizeF(devicePixels.size()) / devicePixelRatio);
 }
 
-KorvelAccessibilityGuidance::KorvelAccessibilityGuidance(BackgroundBlur& blur, QObject* parent)
-    : QObject(parent), m_blur(blur)
+KorvelAccessibilityGuidance::KorvelAccessibilityGuidance(BackgroundBlur& blur, LinkOpener& links, QObject* parent)
+    : QObject(parent), m_blur(blur), m_links(links)
 {
 }
 
@@ -49,9 +50,13 @@ KorvelAccessibilityController& KorvelAccessibilityGuidance::controller()
         return screens;
     };
     parts.makePanel = [this](KorvelAccessibilityController& controller) {
+        KorvelAccessibilityHelper::Actions actions{
+            .openSettings = [&controller] { controller.openSettings(); },
+            .dismiss = [&controller] { controller.dismiss(); },
+            .showInFileManager = [links = &m_links](const QString& path) { showInFileManager(path, *links); },
+        };
         auto panel = std::make_unique<KorvelAccessibilityPanel>(
-            controller.state(), KorvelAccessibilityHelper::thisApplication(),
-            [&controller] { controller.openSettings(); }, [&controller] { controller.dismiss(); }, isCompositing());
+            controller.state(), KorvelAccessibilityHelper::thisApplication(), std::move(actions), isCompositing());
         blurBehindGlassWindow(*panel, m_blur);
         return panel;
     };

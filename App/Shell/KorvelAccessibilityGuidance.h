@@ -13,6 +13,7 @@ namespace korvel {
 
 class BackgroundBlur;
 class KorvelAccessibilityController;
+class LinkOpener;
 
 // X11 reports window frames in device pixels; Qt places windows in device-independent ones.
 QRectF deviceIndependentFrame(const QRect& devicePixels, double devicePixelRatio);
@@ -20,8 +21,9 @@ QRectF deviceIndependentFrame(const QRect& devicePixels, double devicePixelRatio
 class KorvelAccessibilityGuidance : public QObject {
     Q_OBJECT
 public:
-    // `blur` outlives the guidance.
-    explicit KorvelAccessibilityGuidance(BackgroundBlur& blur, QObject* parent = nullptr);
+    // `blur` and `links` (through which a folder opens when no file manager shows Korvel's
+    // entry) outlive the guidance.
+    KorvelAccessibilityGuidance(BackgroundBlur& blur, LinkOpener& links, QObject* parent = nullptr);
     ~KorvelAccessibilityGuidance() override;
 
     // Starts a session, making the helper first.
@@ -37,6 +39,7 @@ private:
     KorvelAccessibilityController& controller();
 
     BackgroundBlur& m_blur;
+    LinkOpener& m_links;
     std::unique_ptr<KorvelAccessibilityController> m_controller;
 };
 

@@ -11,8 +11,26 @@ KorvelClipboardPasting::KorvelClipboardPasting(ClipboardPasteController& control
 
 void KorvelClipboardPasting::paste(const ClipboardEntry& entry, const QString& railID)
 {
-    if (m_cancellation || !m_parts.copy(entry))
+    if (m_cancellation)
         return;
+    // The paste is under way from the copy on: a second one is dropped, and a cancel while the
+    // content is read ends it once the copy is done.
+    m_cancellation.emplace();
+    const QPointer<KorvelClipboardPasting> self(this);
+    m_parts.copy(entry, [self, railID, token = m_cancellation->token()](bool copied) {
+        if (!self)
+            return;
+        if (!copied || token.isCancelled()) {
+            self->m_cancellation.reset();
+            return;
+        }
+        self->pasteCopied(railID);
+    });
+}
+
+void KorvelClipboardPasting::pasteCopied(const QString& railID)
+{
+    m_cancellation.reset();
     const std::optional<Rail> rail = m_parts.rail(railID);
     if (!rail)
         return;

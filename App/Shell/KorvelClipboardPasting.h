@@ -27,7 +27,8 @@ public:
     };
     // What a paste reads and writes.
     struct Parts {
-        std::function<bool(const ClipboardEntry&)> copy;       // false when the clipboard could not be written
+        // Writes the entry to the clipboard, then calls back (later) with false when it could not.
+        std::function<void(const ClipboardEntry&, std::function<void(bool)>)> copy;
         std::function<qint64()> changeCount;                  // the clipboard's, read after the copy
         std::function<std::optional<Rail>(const QString&)> rail;
         std::function<QString()> permissionListName;
@@ -35,7 +36,7 @@ public:
 
     KorvelClipboardPasting(ClipboardPasteController& controller, Parts parts, QObject* parent = nullptr);
 
-    // Copies `entry` and pastes it; dropped while another paste runs.
+    // Copies `entry` and pastes it; dropped while another paste runs (its copy included).
     void paste(const ClipboardEntry& entry, const QString& railID);
     // Ends a paste in flight; it reports nothing.
     void cancel();
@@ -48,6 +49,8 @@ signals:
     void failed(const QString& message);
 
 private:
+    void pasteCopied(const QString& railID);
+
     ClipboardPasteController& m_controller;
     Parts m_parts;
     std::optional<CancellationSource> m_cancellation;

@@ -26,7 +26,9 @@ KorvelPasteFlow::KorvelPasteFlow(DesktopWindows& windows, const ClipboardReader&
     connect(&guidance, &KorvelAccessibilityGuidance::dismissed, this,
             [this] { m_controller->finishAccessibilitySetup(); });
     KorvelClipboardPasting::Parts parts;
-    parts.copy = [&store](const ClipboardEntry& entry) { return store.copy(entry); };
+    parts.copy = [&store](const ClipboardEntry& entry, std::function<void(bool)> done) {
+        store.copy(entry, std::move(done));
+    };
     parts.changeCount = [&clipboard] { return clipboard.changeCount(); };
     parts.rail = [this](const QString& railID) -> std::optional<KorvelClipboardPasting::Rail> {
         KorvelRailController* rail = m_rails ? m_rails->rail(railID) : nullptr;

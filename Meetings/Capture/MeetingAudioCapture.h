@@ -53,8 +53,10 @@ public:
     // All zero without a recording.
     void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion) override;
     // Feeds the live transcript while recording; false otherwise.
-    void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context, Completion<bool> completion);
-    void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context, Completion<void> completion);
+    void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context,
+                         Completion<bool> completion) override;
+    void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context,
+                         Completion<void> completion) override;
 
 private:
     AudioCaptureSystem& m_audio;

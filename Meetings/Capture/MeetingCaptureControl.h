@@ -1,6 +1,6 @@
 #pragma once
-// The two-track capture as the meeting store drives it, so tests pass fakes; every completion
-// runs on `context`'s thread and is dropped when `context` is gone.
+// The two-track capture as the meeting store and the live transcript drive it, so tests pass
+// fakes; every completion runs on `context`'s thread and is dropped when `context` is gone.
 
 #include "Core/Outcome.h"
 #include "Meetings/Capture/MeetingAudioCaptureStatus.h"
@@ -10,8 +10,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace korvel {
+
+struct MeetingLiveAudioFeed;
 
 class MeetingCaptureControl {
 public:
@@ -24,6 +27,13 @@ public:
     virtual void stop(QObject* context, Completion<MeetingCapturedAudio> completion) = 0;
     virtual void cancel(QObject* context, Completion<void> completion) = 0;
     virtual void status(QObject* context, Completion<MeetingAudioCaptureStatus> completion) = 0;
+    // Feeds the live transcript: true once `feed` receives the recording's audio, false when
+    // nothing records.
+    virtual void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context,
+                                 Completion<bool> completion) = 0;
+    // Points the capture away from `feed` where it still points at it.
+    virtual void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context,
+                                 Completion<void> completion) = 0;
 };
 
 } // namespace korvel

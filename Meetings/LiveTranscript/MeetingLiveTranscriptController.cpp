@@ -2,31 +2,12 @@
 
 #include "Core/MainThread.h"
 #include "Core/UserDefaults.h"
-#include "Meetings/Capture/MeetingAudioCapture.h"
+#include "Meetings/Capture/MeetingCaptureControl.h"
 #include "Meetings/Capture/MeetingLiveAudioQueue.h"
 
 #include <QPointer>
 
 namespace korvel {
-
-// MARK: capture
-
-MeetingAudioCaptureAttachment::MeetingAudioCaptureAttachment(MeetingAudioCapture& capture, std::shared_ptr<void> owner)
-    : m_owner(std::move(owner)), m_capture(capture)
-{
-}
-
-void MeetingAudioCaptureAttachment::attach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void(bool)> done)
-{
-    m_capture.attachLiveAudio(std::move(feed), &m_context, [done = std::move(done)](Outcome<bool> outcome) {
-        done(outcome.ok() && outcome.get());
-    });
-}
-
-void MeetingAudioCaptureAttachment::detach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void()> done)
-{
-    m_capture.detachLiveAudio(std::move(feed), &m_context, [done = std::move(done)](Outcome<void>) { done(); });
-}
 
 // MARK: transcriber
 
@@ -58,7 +39,7 @@ void MeetingLiveTranscriberRun::stop(std::function<void()> done)
 // MARK: controller
 
 MeetingLiveTranscriptController::MeetingLiveTranscriptController(UserDefaults& defaults,
-                                                                 std::shared_ptr<MeetingLiveAudioAttachment> capture,
+                                                                 std::shared_ptr<MeetingCaptureControl> capture,
                                                                  MakeTranscription makeTranscription, Publish publish,
                                                                  QObject* parent)
     : QObject(parent),
@@ -145,20 +126,22 @@ void MeetingLiveTranscriptController::begin()
     m_feed = feed;
     m_startTask = task;
 
-    whenEnded(m_cleanup, [self, session, transcription, feed, task, capture = m_capture, paused = m_isPaused,
-                          revision = m_pauseRevision, locale = *m_localeIdentifier, terms = m_terms] {
+    whenEnded(m_cleanup, [self, session, transcription, feed, task, capture = m_capture, context = m_captureContext,
+                          paused = m_isPaused, revision = m_pauseRevision, locale = *m_localeIdentifier,
+                          terms = m_terms] {
         transcription->setPaused(paused, revision);
         transcription->prepare(locale, terms, task->cancellation.token(), [=](bool ready) {
             if (!ready)
                 return finish(task);
-            capture->attach(feed, [=](bool attached) {
+            capture->attachLiveAudio(feed, context.get(), [=](Outcome<bool> outcome) {
+                const bool attached = outcome.ok() && outcome.get();
                 if (!attached) {
                     // The run keeps its transcriber and feed until it ends; nothing more is published.
                     transcription->stop([transcription] {});
                     return finish(task);
                 }
                 if (!self || self->m_session != session)
-                    return capture->detach(feed, [task] { finish(task); });
+                    return capture->detachLiveAudio(feed, context.get(), [task](Outcome<void>) { finish(task); });
                 transcription->run(feed);
                 finish(task);
             });
@@ -204,12 +187,13 @@ void MeetingLiveTranscriptController::release()
     if (!transcription && !feed)
         return;
     auto previous = std::exchange(m_cleanup, std::make_shared<Task>());
-    whenEnded(previous, [cleanup = m_cleanup, transcription, feed, startTask, capture = m_capture] {
+    whenEnded(previous, [cleanup = m_cleanup, transcription, feed, startTask, capture = m_capture,
+                         context = m_captureContext] {
         auto detach = [=] {
             whenEnded(startTask, [=] {
                 if (!feed)
                     return finish(cleanup);
-                capture->detach(feed, [cleanup] { finish(cleanup); });
+                capture->detachLiveAudio(feed, context.get(), [cleanup](Outcome<void>) { finish(cleanup); });
             });
         };
         if (transcription)

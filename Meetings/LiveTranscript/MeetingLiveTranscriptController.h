@@ -18,32 +18,9 @@
 
 namespace korvel {
 
-class MeetingAudioCapture;
+class MeetingCaptureControl;
 class UserDefaults;
 struct MeetingLiveAudioFeed;
-
-// The capture as the live transcript needs it. Completions run on the main thread.
-class MeetingLiveAudioAttachment {
-public:
-    virtual ~MeetingLiveAudioAttachment() = default;
-    // `done(true)` once the feed receives the recording's audio; false when nothing records.
-    virtual void attach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void(bool)> done) = 0;
-    // Points the capture away from the feed when it still points at it.
-    virtual void detach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void()> done) = 0;
-};
-
-// The real capture; `owner` keeps whatever the capture needs alive.
-class MeetingAudioCaptureAttachment final : public MeetingLiveAudioAttachment {
-public:
-    MeetingAudioCaptureAttachment(MeetingAudioCapture& capture, std::shared_ptr<void> owner = {});
-    void attach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void(bool)> done) override;
-    void detach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void()> done) override;
-
-private:
-    std::shared_ptr<void> m_owner;
-    MeetingAudioCapture& m_capture;
-    QObject m_context;
-};
 
 // One live run's transcriber as the controller drives it. Completions run on the main thread.
 class MeetingLiveTranscription {
@@ -84,7 +61,8 @@ public:
     // A new live run's transcriber, reporting to `update` from any thread.
     using MakeTranscription = std::function<std::shared_ptr<MeetingLiveTranscription>(MeetingLiveTranscriber::Update)>;
 
-    MeetingLiveTranscriptController(UserDefaults& defaults, std::shared_ptr<MeetingLiveAudioAttachment> capture,
+    // Attaches each run's feed to `capture`, whose answers come back to the main thread.
+    MeetingLiveTranscriptController(UserDefaults& defaults, std::shared_ptr<MeetingCaptureControl> capture,
                                     MakeTranscription makeTranscription, Publish publish, QObject* parent = nullptr);
 
     // Follows a new recording, ending any live run still running.
@@ -119,7 +97,10 @@ private:
     void publishIfChanged(const QList<MeetingLiveLine>& lines, const MeetingLiveTranscriptStatus& status);
 
     UserDefaults& m_defaults;
-    std::shared_ptr<MeetingLiveAudioAttachment> m_capture;
+    std::shared_ptr<MeetingCaptureControl> m_capture;
+    // Where the capture's answers arrive; kept by the steps that wait on them, which may end
+    // after the controller.
+    std::shared_ptr<QObject> m_captureContext = std::make_shared<QObject>();
     MakeTranscription m_makeTranscription;
     Publish m_publish;
     QList<MeetingLiveLine> m_publishedLines;

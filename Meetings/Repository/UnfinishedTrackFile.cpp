@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace korvel {
 
 namespace {
@@ -33,9 +37,17 @@ bool chunkStartsAt(QFile& file, qint64 offset, qint64 fileSize)
 
 bool finishUnfinishedTrackFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    // A FIFO in the track's place opens at once read-write, and its read would wait forever.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
+    struct stat info {};
+    QFile file;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(descriptor, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return false;
+    }
     const qint64 fileSize = file.size();
     const QByteArray header = file.read(kFileHeaderBytes);
     if (header.size() != kFileHeaderBytes || !header.startsWith("caff") || qFromBigEndian<quint16>(header.constData() + 4) != 1)

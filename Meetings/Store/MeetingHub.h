@@ -38,8 +38,10 @@ struct MeetingStoreParts {
     MeetingRepository::TrashItem trashItem = {}; // the desktop Trash when empty
     const Clock& clock;
     Scheduler& scheduler;
-    // Builds the live transcript on first use; none (NoMeetingLiveTranscript) when empty.
-    std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
+    // Builds the live transcript on first use, on the capture; none (NoMeetingLiveTranscript)
+    // when empty.
+    std::function<std::unique_ptr<MeetingLiveTranscript>(std::shared_ptr<MeetingCaptureControl>,
+                                                         MeetingLiveTranscript::Publish)>
         makeLive = {};
     // Names the vocabulary has learned for these attendees; none when empty.
     std::function<QStringList(const QStringList& attendees)> vocabularyNames = {};

@@ -112,8 +112,8 @@ MeetingLiveTranscript& MeetingRecorder::live()
     if (!m_live) {
         if (m_makeLive) {
             QPointer<MeetingRecorder> self(this);
-            m_live = m_makeLive(*m_capture, [self](const QList<MeetingLiveLine>& lines,
-                                                   const MeetingLiveTranscriptStatus& status) {
+            m_live = m_makeLive(m_capture, [self](const QList<MeetingLiveLine>& lines,
+                                                  const MeetingLiveTranscriptStatus& status) {
                 if (self)
                     self->m_liveTranscriptFeed.update(lines, status);
             });

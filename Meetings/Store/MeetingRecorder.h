@@ -27,8 +27,10 @@ struct MeetingRecorderParts {
     std::shared_ptr<MeetingCaptureControl> capture;
     const Clock& clock;
     Scheduler& scheduler;
-    // Builds the live transcript on first use; none (NoMeetingLiveTranscript) when empty.
-    std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
+    // Builds the live transcript on first use, on the capture; none (NoMeetingLiveTranscript)
+    // when empty.
+    std::function<std::unique_ptr<MeetingLiveTranscript>(std::shared_ptr<MeetingCaptureControl>,
+                                                         MeetingLiveTranscript::Publish)>
         makeLive;
     // Names the vocabulary has learned for these attendees; none when empty.
     std::function<QStringList(const QStringList& attendees)> vocabularyNames;
@@ -107,7 +109,8 @@ private:
     std::shared_ptr<MeetingCaptureControl> m_capture;
     const Clock& m_clock;
     Scheduler& m_scheduler;
-    std::function<std::unique_ptr<MeetingLiveTranscript>(MeetingCaptureControl&, MeetingLiveTranscript::Publish)>
+    std::function<std::unique_ptr<MeetingLiveTranscript>(std::shared_ptr<MeetingCaptureControl>,
+                                                         MeetingLiveTranscript::Publish)>
         m_makeLive;
     std::function<QStringList(const QStringList&)> m_vocabularyNames;
     std::function<bool(const QUrl&)> m_openLink;

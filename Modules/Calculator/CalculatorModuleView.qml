@@ -6,7 +6,7 @@ import Korvel.Modules.Calculator
 
 // The calculator module's content: a toolbar, then either the calculator (expression field,
 // result, error line and keypad) or the history of calculations. Keyboard input goes through
-// the expression field only; Return evaluates.
+// the expression field only, which has it whenever the calculator shows; Return evaluates.
 Item {
     id: root
     property CalculatorStoreModel store
@@ -36,6 +36,12 @@ Item {
         if (showsHistory)
             field.focus = false
         else
+            field.forceActiveFocus()
+    }
+
+    // The panel's keys go to the expression field while the calculator shows.
+    function focusKeyboardField() {
+        if (!showsHistory)
             field.forceActiveFocus()
     }
 

@@ -87,4 +87,12 @@ std::optional<QUrl> clipboardLink(const QString& text)
     return url;
 }
 
+bool isClipboardLink(QByteArrayView text)
+{
+    for (const char byte : text)
+        if (uchar(byte) <= 0x20 || uchar(byte) == 0x7f)
+            return false;
+    return clipboardLink(QString::fromUtf8(text)).has_value();
+}
+
 } // namespace korvel

@@ -5,6 +5,7 @@
 #include "Storage/ClipboardEntryKind.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -33,5 +34,8 @@ QList<QUrl> urlsFromUriList(const QByteArray& uriList);
 QByteArray uriListFor(const QUrl& url);
 // A link as the clipboard history stores it: a URL with a scheme.
 std::optional<QUrl> clipboardLink(const QString& text);
+// Whether UTF-8 `text` is such a link. A text with a space or a control character is none,
+// and is not decoded to find out, however long it is.
+bool isClipboardLink(QByteArrayView text);
 
 } // namespace korvel

@@ -38,19 +38,24 @@ QString ClipboardDragItem::temporaryFolder()
     return temporary->path();
 }
 
-std::unique_ptr<QMimeData> ClipboardDragItem::mimeData(const ClipboardEntry& entry)
+std::unique_ptr<QMimeData> ClipboardDragItem::mimeData(const ClipboardEntry& entry,
+                                                       const std::optional<QByteArray>& wholeText)
 {
     auto data = std::make_unique<QMimeData>();
+    // The text's UTF-8 bytes as they are: a large text is not doubled into a QString.
+    const auto setText = [&] {
+        data->setData(QStringLiteral("text/plain"), wholeText ? *wholeText : entry.text.toUtf8());
+    };
     switch (entry.kind) {
     case ClipboardEntryKind::Text:
-        data->setText(entry.text);
+        setText();
         return data;
     case ClipboardEntryKind::Link: {
-        const std::optional<QUrl> url = clipboardLink(entry.text);
+        const std::optional<QUrl> url = clipboardLink(wholeText ? QString::fromUtf8(*wholeText) : entry.text);
         if (!url)
             return nullptr;
         data->setUrls({*url});
-        data->setText(entry.text);
+        setText();
         return data;
     }
     case ClipboardEntryKind::File:

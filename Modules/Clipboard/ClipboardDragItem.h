@@ -8,13 +8,16 @@
 #include <QMimeData>
 
 #include <memory>
+#include <optional>
 
 namespace korvel {
 
 class ClipboardDragItem {
 public:
-    // The drag's data, or null when the entry's content is gone or is no link.
-    static std::unique_ptr<QMimeData> mimeData(const ClipboardEntry& entry);
+    // The drag's data, or null when the entry's content is gone or is no link. A text or a
+    // link carries `wholeText` (UTF-8) when given, the entry's text otherwise.
+    static std::unique_ptr<QMimeData> mimeData(const ClipboardEntry& entry,
+                                               const std::optional<QByteArray>& wholeText = std::nullopt);
     // The private folder of dragged images (mode 0700), created on first use.
     static QString temporaryFolder();
 };

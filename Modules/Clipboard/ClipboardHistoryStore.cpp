@@ -1,5 +1,6 @@
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 
+#include "Core/Log.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 
@@ -158,7 +159,7 @@ void ClipboardHistoryStore::captureChange()
         capture->imageBytes = m_reader.data(kPngType);
         if (capture->imageBytes.isEmpty())
             capture->imageBytes = m_reader.data(kTiffType);
-        capture->text = m_reader.text();
+        capture->text = m_reader.plainText();
     }
     m_pendingCaptures.push_back(capture);
     if (!capture->imageBytes.isEmpty()) {
@@ -216,9 +217,9 @@ void ClipboardHistoryStore::storeCapture(HistoryDatabase& database, const Pendin
     }
     if (capture.text.isEmpty())
         return;
-    const ClipboardEntryKind kind =
-        clipboardLink(capture.text) ? ClipboardEntryKind::Link : ClipboardEntryKind::Text;
-    database.addClipboardEntry(kind, capture.text, clipboardContentHash(kind, capture.text.toUtf8()));
+    // The bytes go to the database as they came, NUL bytes and all, with no other copy made.
+    const ClipboardEntryKind kind = isClipboardLink(capture.text) ? ClipboardEntryKind::Link : ClipboardEntryKind::Text;
+    database.addClipboardText(kind, capture.text, clipboardContentHash(kind, capture.text));
 }
 
 void ClipboardHistoryStore::post(Edit edit, JobOptions options)
@@ -329,37 +330,83 @@ bool ClipboardHistoryStore::writeToClipboard(QList<ClipboardRepresentation> repr
     return m_reader.types().contains(kClipboardHistoryWriteType);
 }
 
-bool ClipboardHistoryStore::copy(const ClipboardEntry& entry)
+void ClipboardHistoryStore::copy(const ClipboardEntry& entry, std::function<void(bool)> done)
 {
-    QList<ClipboardRepresentation> representations;
-    const QByteArray text = entry.text.toUtf8();
-    switch (entry.kind) {
-    case ClipboardEntryKind::Text:
-        representations = {{kPlainTextMimeType, text}};
-        break;
-    case ClipboardEntryKind::Link:
-        if (const std::optional<QUrl> url = clipboardLink(entry.text))
-            representations.append({kUriListType, uriListFor(*url)});
-        representations.append({kPlainTextMimeType, text});
-        break;
-    case ClipboardEntryKind::File:
+    if (!done)
+        done = [](bool) {};
+    if (entry.kind == ClipboardEntryKind::File) {
         if (!entry.payloadPath || entry.payloadPath->isEmpty()) {
             setErrorMessage(tr("The original file is no longer available."));
-            return false;
+            return later([done] { done(false); });
         }
-        representations = {{kUriListType, uriListFor(QUrl::fromLocalFile(*entry.payloadPath))}};
-        break;
-    case ClipboardEntryKind::Image: {
+        const bool written = write(entry, {{kUriListType, uriListFor(QUrl::fromLocalFile(*entry.payloadPath))}});
+        return later([done, written] { done(written); });
+    }
+    // The whole content is read where it is kept, the text from the database and an image
+    // from its file, on the database's worker.
+    ++m_jobsInFlight;
+    m_databaseWorker.run(
+        [this, entry] { return content(entry); },
+        this,
+        [this, entry, done](Outcome<std::optional<QByteArray>> outcome) {
+            --m_jobsInFlight;
+            const std::optional<QByteArray> content = outcome.ok() ? std::move(outcome.get()) : std::nullopt;
+            if (!content) {
+                setErrorMessage(entry.kind == ClipboardEntryKind::Image
+                                    ? tr("The saved image is no longer available.")
+                                    : tr("This item is no longer in the clipboard history."));
+                return done(false);
+            }
+            QList<ClipboardRepresentation> representations;
+            if (entry.kind == ClipboardEntryKind::Image) {
+                representations = {{kPngType, *content}};
+            } else {
+                if (entry.kind == ClipboardEntryKind::Link)
+                    if (const std::optional<QUrl> url = clipboardLink(entry.text))
+                        representations.append({kUriListType, uriListFor(*url)});
+                representations.append({kPlainTextMimeType, *content});
+            }
+            done(write(entry, std::move(representations)));
+        });
+}
+
+void ClipboardHistoryStore::wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done)
+{
+    ++m_jobsInFlight;
+    m_databaseWorker.run(
+        [this, entry] { return content(entry); },
+        this,
+        [this, done = std::move(done)](Outcome<std::optional<QByteArray>> outcome) {
+            --m_jobsInFlight;
+            done(outcome.ok() ? std::move(outcome.get()) : std::nullopt);
+        });
+}
+
+// On the database worker. A text comes from its row, byte for byte; one whose row is gone
+// meanwhile still has its page text when that is all of it.
+std::optional<QByteArray> ClipboardHistoryStore::content(const ClipboardEntry& entry) const
+{
+    if (entry.kind == ClipboardEntryKind::Image) {
         QFile file(entry.payloadPath.value_or(QString()));
-        if (!entry.payloadPath || !file.open(QIODevice::ReadOnly)) {
-            setErrorMessage(tr("The saved image is no longer available."));
-            return false;
-        }
-        representations = {{kPngType, file.readAll()}};
-        break;
+        if (!entry.payloadPath || !file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
     }
+    std::optional<QByteArray> text;
+    try {
+        if (m_database)
+            text = m_database->clipboardEntryText(entry.id);
+    } catch (const KorvelError& error) {
+        qCWarning(lcStorage, "A clipboard entry's text could not be read: %s", qPrintable(error.message()));
     }
-    if (!writeToClipboard(representations)) {
+    if (!text && !entry.isTextCut)
+        text = entry.text.toUtf8();
+    return text;
+}
+
+bool ClipboardHistoryStore::write(const ClipboardEntry& entry, QList<ClipboardRepresentation> representations)
+{
+    if (!writeToClipboard(std::move(representations))) {
         setErrorMessage(tr("Couldn’t copy this item."));
         return false;
     }
@@ -367,6 +414,11 @@ bool ClipboardHistoryStore::copy(const ClipboardEntry& entry)
     //: Clipboard status after copying an item
     showStatus(tr("Copied"));
     return true;
+}
+
+void ClipboardHistoryStore::later(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 void ClipboardHistoryStore::clear()
@@ -411,7 +463,9 @@ std::optional<ClipboardEntry> ClipboardHistoryStore::entry(qint64 id) const
 bool ClipboardHistoryStore::copyEntry(qint64 id)
 {
     const std::optional<ClipboardEntry> found = entry(id);
-    return found && copy(*found);
+    if (found)
+        copy(*found);
+    return found.has_value();
 }
 
 void ClipboardHistoryStore::toggleFavouriteEntry(qint64 id)

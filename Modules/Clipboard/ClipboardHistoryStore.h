@@ -62,7 +62,10 @@ public:
 
     int count() const override { return m_count; }
     int captureRevision() const override { return m_captureRevision; }
-    bool copy(const ClipboardEntry& entry) override;
+    void copy(const ClipboardEntry& entry, std::function<void(bool)> done = {}) override;
+    // The entry's whole text as stored (UTF-8), read on the database's worker, for `done` on
+    // the main thread; nullopt when it is gone.
+    void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done);
     QString errorMessage() const override { return m_errorMessage; }
     void setErrorMessage(const QString& message) override;
 
@@ -90,7 +93,8 @@ public:
     Q_INVOKABLE void loadMore();
     void toggleFavourite(const ClipboardEntry& entry);
     void remove(const ClipboardEntry& entry);
-    // The panel's forms of the operations, by the id of a row on the page.
+    // The panel's forms of the operations, by the id of a row on the page; false when the row
+    // is not there.
     Q_INVOKABLE bool copyEntry(qint64 id);
     Q_INVOKABLE void toggleFavouriteEntry(qint64 id);
     Q_INVOKABLE void removeEntry(qint64 id);
@@ -121,7 +125,7 @@ private:
         QByteArray imageBytes;
         std::optional<CapturedImage> image;
         std::optional<QUrl> link;
-        QString text;
+        QByteArray text; // UTF-8, as offered
         bool isReady = true;
     };
     enum class DatabaseState { Opening, Open, Failed };
@@ -155,6 +159,11 @@ private:
     void showStatus(const QString& message);
     void setStatusMessage(const QString& message);
     bool writeToClipboard(QList<ClipboardRepresentation> representations);
+    std::optional<QByteArray> content(const ClipboardEntry& entry) const;
+    // Writes the entry's representations; the entry moves to the top and "Copied" shows.
+    bool write(const ClipboardEntry& entry, QList<ClipboardRepresentation> representations);
+    // Runs `work` on the main thread after the caller returns.
+    void later(std::function<void()> work);
 
     ClipboardReader& m_reader;
     ClipboardWriter& m_writer;

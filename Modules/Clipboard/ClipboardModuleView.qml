@@ -62,6 +62,8 @@ Item {
         selectFirst()
         Qt.callLater(() => searchInput.forceActiveFocus())
     }
+    // The panel's keys go to the search whenever the panel opens.
+    function focusKeyboardField() { searchInput.forceActiveFocus() }
     onFocusSearchRequestChanged: {
         searchInput.forceActiveFocus()
         selectFirst()
@@ -125,6 +127,7 @@ Item {
                 }
                 TextInput {
                     id: searchInput
+                    objectName: "clipboardSearchField"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 24 - (clearButton.visible ? clearButton.width + 10 : 0)
                     text: root.store ? root.store.query : ""

@@ -8,6 +8,8 @@
 #include "Modules/Clipboard/ClipboardThumbnailCache.h"
 
 #include <QDrag>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 
 namespace korvel {
@@ -120,7 +122,20 @@ void ClipboardPanel::drag(QObject* store, const QVariant& id, QQuickItem* source
     if (!history || !entryID || !source)
         return;
     const std::optional<ClipboardEntry> entry = history->entry(*entryID);
-    std::unique_ptr<QMimeData> data = entry ? ClipboardDragItem::mimeData(*entry) : nullptr;
+    if (!entry || !entry->isTextCut)
+        return startDrag(history, entry ? ClipboardDragItem::mimeData(*entry) : nullptr, source);
+    // A long text's row has only its beginning: the drag starts once the rest is read, while the
+    // button is still held.
+    const QPointer<QQuickItem> item(source);
+    history->wholeText(*entry, [history, item, entry = *entry](std::optional<QByteArray> text) {
+        if (!item || QGuiApplication::mouseButtons() == Qt::NoButton)
+            return;
+        startDrag(history, text ? ClipboardDragItem::mimeData(entry, text) : nullptr, item);
+    });
+}
+
+void ClipboardPanel::startDrag(ClipboardHistoryStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source)
+{
     if (!data) {
         history->setErrorMessage(tr("This clipboard item is no longer available to drag."));
         data = std::make_unique<QMimeData>();

@@ -2,11 +2,14 @@
 // The clipboard panel's rules and actions for QML (`ClipboardPanel` singleton). Creating it
 // installs the shared thumbnail provider in the engine.
 
+#include <QMimeData>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 
 #include <QQuickItem>
+
+#include <memory>
 
 namespace korvel {
 
@@ -43,6 +46,9 @@ public:
     // Drags the entry out from `source`; an entry whose content is gone shows the error line
     // and drags nothing.
     Q_INVOKABLE void drag(QObject* store, const QVariant& id, QQuickItem* source) const;
+
+private:
+    static void startDrag(ClipboardHistoryStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source);
 };
 
 } // namespace korvel

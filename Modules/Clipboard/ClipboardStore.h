@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace korvel {
@@ -23,8 +24,10 @@ public:
     virtual int count() const = 0;
     // 0 at start; raised by one after a capture that added a history entry.
     virtual int captureRevision() const = 0;
-    // Writes the entry back to the clipboard; false (with its message set) when it could not.
-    virtual bool copy(const ClipboardEntry& entry) = 0;
+    // Writes the entry's whole content back to the clipboard, once it is read off the main
+    // thread; then `done` gets, on the main thread and never before this returns, whether it
+    // was written (the message set when not).
+    virtual void copy(const ClipboardEntry& entry, std::function<void(bool)> done = {}) = 0;
     // The last failure's text; empty when there is none.
     virtual QString errorMessage() const = 0;
     // Shows a failure of the caller (a paste that did not happen) in the panel.

@@ -8,6 +8,7 @@
 #include "Modules/FileTray/FileTrayPanel.h"
 #include "Modules/FileTray/FileTrayThumbnailCache.h"
 #include "Platform/FileBookmark.h"
+#include "Platform/FileManager/FileManager.h"
 #include "Platform/LinkOpener/LinkOpener.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
 #include "Platform/StandardLocations.h"
@@ -369,6 +370,12 @@ void FileTrayDocumentStore::open(const QString& path) const
 {
     if (m_links)
         m_links->open(QUrl::fromLocalFile(path), LinkOrigin::localFile);
+}
+
+void FileTrayDocumentStore::showInFileManager(const QString& path) const
+{
+    if (m_links)
+        korvel::showInFileManager(path, *m_links);
 }
 
 void FileTrayDocumentStore::copy(const QString& path) const

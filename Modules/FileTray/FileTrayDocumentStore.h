@@ -76,15 +76,18 @@ public:
     // Reads the rows' paths and second lines again on the worker, for a view about to show them.
     Q_INVOKABLE void refreshRows();
 
-    // What "Open", "Copy" and the rows' pictures go through, handed in before the first view
-    // loads; without them a file neither opens nor copies, and rows show no picture the
-    // desktop's thumbnailer would make.
+    // What "Open", "Show in File Manager", "Copy" and the rows' pictures go through, handed in
+    // before the first view loads; without them a file neither opens, shows nor copies, and rows
+    // show no picture the desktop's thumbnailer would make. `links` outlives the store.
     void useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links,
                      std::unique_ptr<Thumbnailer> thumbnailer);
     // The rows' pictures, made on first use (on the main thread).
     FileTrayThumbnailCache& thumbnails();
     // Opens the file with its default application through the link opener.
     void open(const QString& path) const;
+    // Shows the file selected in the desktop's file manager, else opens its folder through the
+    // link opener.
+    void showInFileManager(const QString& path) const;
     // Puts the file on the clipboard as the file managers copy it.
     void copy(const QString& path) const;
 

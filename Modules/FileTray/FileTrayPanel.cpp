@@ -4,7 +4,6 @@
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/FileTray/FileTrayThumbnailProvider.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
-#include "Platform/FileManager/FileManager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -92,7 +91,11 @@ void FileTrayPanel::open(QObject* store, const QString& path) const
         tray->open(path);
 }
 
-void FileTrayPanel::showInFileManager(const QString& path) const { korvel::showInFileManager(path); }
+void FileTrayPanel::showInFileManager(QObject* store, const QString& path) const
+{
+    if (auto* tray = qobject_cast<FileTrayDocumentStore*>(store))
+        tray->showInFileManager(path);
+}
 
 void FileTrayPanel::copy(QObject* store, const QString& path) const
 {

@@ -45,7 +45,8 @@ public:
     // Opens the file with its default application through the tray's link opener (a
     // FileTrayDocumentStore), never a process of ours.
     Q_INVOKABLE void open(QObject* store, const QString& path) const;
-    Q_INVOKABLE void showInFileManager(const QString& path) const;
+    // Shows the file in the file manager through the tray's link opener (a FileTrayDocumentStore).
+    Q_INVOKABLE void showInFileManager(QObject* store, const QString& path) const;
     // Copies the file through the tray's clipboard (a FileTrayDocumentStore).
     Q_INVOKABLE void copy(QObject* store, const QString& path) const;
     // Removes the entry with this id from the tray (a FileTrayDocumentStore).

@@ -154,7 +154,7 @@ Item {
                 id: optionsMenu
                 objectName: "fileOptionsMenu"
                 KorvelMenuItem { text: qsTr("Open"); onTriggered: row.openRequested() }
-                KorvelMenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.path) }
+                KorvelMenuItem { text: qsTr("Show in File Manager"); onTriggered: FileTrayPanel.showInFileManager(row.store, row.path) }
                 KorvelMenuItem { text: qsTr("Copy"); onTriggered: row.copyRequested() }
                 KorvelMenuSeparator {}
                 KorvelMenuItem { text: qsTr("Remove"); onTriggered: row.removeRequested() }

@@ -5,10 +5,6 @@
 
 namespace korvel {
 
-namespace {
-const QString kCaptureThreadName = QStringLiteral("app.korvel.media-spectrum.capture");
-} // namespace
-
 SystemAudioSpectrumCapture::SystemAudioSpectrumCapture(SystemAudioTapProvider& taps) : m_taps(taps) {}
 
 SystemAudioSpectrumCapture::~SystemAudioSpectrumCapture()
@@ -52,7 +48,7 @@ void SystemAudioSpectrumCapture::stop(std::function<void()> stopped)
 
 void SystemAudioSpectrumCapture::startSynchronously()
 {
-    m_tap = m_taps.createTap(QString::fromLatin1(kStreamName), kCaptureThreadName);
+    m_tap = m_taps.createTap(QString::fromLatin1(kStreamName));
     const SystemAudioFormat format = m_tap->format();
     m_pipeline = std::make_unique<SpectrumPipeline>(format, [this](const MediaSpectrumFrame& frame) { deliver(frame); });
     m_tapStarted = true; // a start that fails half-way is stopped as well
@@ -67,7 +63,7 @@ void SystemAudioSpectrumCapture::deliver(const MediaSpectrumFrame& frame)
 }
 
 // Stops the tap's deliveries, lets the pipeline analyse what it holds, then frees the tap
-// (stream, connection and loop).
+// (its stream).
 void SystemAudioSpectrumCapture::tearDown() noexcept
 {
     if (m_tap && m_tapStarted)

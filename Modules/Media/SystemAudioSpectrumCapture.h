@@ -1,8 +1,8 @@
 #pragma once
 // The spectrum of everything this computer plays: a system-audio tap feeding a
 // SpectrumPipeline. Start and teardown run on the serial worker
-// "app.korvel.media-spectrum.control"; the tap delivers on its own thread
-// "app.korvel.media-spectrum.capture", and frames come from the pipeline's analysis thread.
+// "app.korvel.media-spectrum.control"; the tap delivers on the backend's audio thread (the
+// shared PulseAudio loop's), and frames come from the pipeline's analysis thread.
 
 #include "Core/SerialWorker.h"
 #include "Modules/Media/MediaSpectrumCapture.h"

@@ -30,6 +30,14 @@ Item {
     // Set by the new-note button, taken by the editor that opens next.
     property bool focusesTitle: false
 
+    // The panel's keys go to the search in the library and to the body in the editor, unless
+    // the title has them.
+    function focusKeyboardField() {
+        const screen = editing ? editorScreen : libraryScreen
+        if (screen.item)
+            screen.item.focusKeyboardField()
+    }
+
     function createNote() {
         const id = store ? store.createNote() : ""
         if (id.length === 0)
@@ -61,6 +69,8 @@ Item {
         property real offset: 0
         active: target > 0 || spring.running || ease.running
         opacity: Math.max(0, Math.min(1, shown))
+        // A screen on its way out takes no clicks and keeps no focus.
+        enabled: target > 0
         x: Tokens.reducesMotion ? 0 : (1 - shown) * offset
         function jump(value) {
             spring.stop()
@@ -148,6 +158,7 @@ Item {
         id: libraryComponent
         Column {
             spacing: 22
+            function focusKeyboardField() { searchField.forceActiveFocus() }
 
             Item {
                 width: parent.width
@@ -204,6 +215,7 @@ Item {
                     color: Tokens.dockSecondary
                 }
                 KorvelPlainField {
+                    id: searchField
                     objectName: "searchField"
                     x: glass.x + glass.width + 9
                     width: parent.width - x - 12
@@ -320,6 +332,10 @@ Item {
         id: editorComponent
         Column {
             spacing: 18
+            function focusKeyboardField() {
+                if (!titleField.focus)
+                    bodyEditor.forceActiveFocus()
+            }
             Component.onCompleted: {
                 if (root.focusesTitle) {
                     root.focusesTitle = false

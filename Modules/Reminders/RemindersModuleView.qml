@@ -19,6 +19,11 @@ Item {
     implicitHeight: frame.implicitHeight + 14 + 26
     height: implicitHeight
     Component.onCompleted: if (store) store.refresh()
+    // The panel's keys go to the new reminder's title while the composer is open.
+    function focusKeyboardField() {
+        if (root.screen === "list" && store && store.isComposing)
+            composerTitle.forceActiveFocus()
+    }
 
     // The change animation (screens and the composer card) and the confirmation animation.
     component ChangeAnimation: NumberAnimation {

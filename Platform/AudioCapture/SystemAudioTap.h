@@ -1,6 +1,6 @@
 #pragma once
 // Listening to the mix of everything this computer plays, without recording or muting it:
-// a tap hands every buffer of that mix to a receiver on its own audio thread.
+// a tap hands every buffer of that mix to a receiver on the backend's audio thread.
 
 #include "Platform/AudioCapture/AudioSystemFailure.h"
 
@@ -82,9 +82,9 @@ public:
 class SystemAudioTapProvider {
 public:
     virtual ~SystemAudioTapProvider() = default;
-    // A new tap whose stream carries `name`, delivering on a thread named `threadName`.
+    // A new tap whose stream carries `name`, delivering on the backend's audio thread.
     // Throws SystemAudioTapFailure (createTap) when the sound server can't be reached.
-    virtual std::unique_ptr<SystemAudioTap> createTap(const QString& name, const QString& threadName) = 0;
+    virtual std::unique_ptr<SystemAudioTap> createTap(const QString& name) = 0;
 };
 
 } // namespace korvel

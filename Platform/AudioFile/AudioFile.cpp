@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvel {
@@ -115,12 +116,20 @@ AudioFileReader::~AudioFileReader() = default;
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const QString& path, int& status)
 {
-    // Opened here so that a missing or unreadable file reports the system's errno.
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened here so that a missing or unreadable file reports the system's errno; without
+    // waiting, so that a FIFO in the track's place is refused instead of waited on.
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         status = -errno;
         return nullptr;
     }
+    struct stat fileStatus {};
+    if (::fstat(fd, &fileStatus) != 0 || !S_ISREG(fileStatus.st_mode)) {
+        status = S_ISDIR(fileStatus.st_mode) ? -EISDIR : -EINVAL;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) {

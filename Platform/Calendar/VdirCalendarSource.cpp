@@ -1,5 +1,6 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 
+#include "Core/RegularFile.h"
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/IcalTimes.h"
 #include "Platform/Calendar/OccurrenceIndex.h"
@@ -9,10 +10,10 @@
 #include <libical/ical.h>
 
 #include <QDateTime>
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace korvel {
@@ -249,12 +250,15 @@ ParsedItem::Component readComponent(icalcomponent* event, icalcomponent* root, c
 std::shared_ptr<const ParsedItem> parseItem(const QString& path, const QString& itemIdentifier,
                                             const CalendarInfo& calendar, const QStringList& ownAddresses)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcCalendar, "Skipped unreadable calendar item %s", qUtf8Printable(itemIdentifier));
+    // Never waits on a FIFO put where the item was listed.
+    QString reason;
+    const std::optional<QByteArray> read = readRegularFile(path, reason);
+    if (!read) {
+        qCInfo(lcCalendar, "Skipped unreadable calendar item %s: %s", qUtf8Printable(itemIdentifier),
+               qUtf8Printable(reason));
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     auto item = std::make_shared<ParsedItem>();
     item->root = icalparser_parse_string(bytes.constData());
     const icalcomponent_kind kind = item->root ? icalcomponent_isa(item->root) : ICAL_NO_COMPONENT;

@@ -2,6 +2,7 @@
 
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 #include "Core/Uuid.h"
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/IcalTextEdit.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -44,15 +46,14 @@ Component parseText(const QByteArray& bytes)
     return root;
 }
 
+// Never waits on a FIFO put where an item belongs: anything but a regular file is unreadable.
 std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
+    QString reason;
+    std::optional<QByteArray> bytes = readRegularFile(path, reason);
+    if (!bytes && error)
+        *error = reason;
+    return bytes;
 }
 
 Component parseFile(const QString& path)

@@ -23,8 +23,9 @@ public:
     virtual QStringList types() const = 0;
     // The bytes offered for `type`; empty when it is not offered.
     virtual QByteArray data(const QString& type) const = 0;
-    // The plain text offered, decoded from UTF-8; empty when there is none.
-    virtual QString text() const = 0;
+    // The plain text offered, as UTF-8 bytes taken whole (NUL bytes too); empty when there is
+    // none. A large text is handed over without another copy of it.
+    virtual QByteArray plainText() const = 0;
 
 signals:
     // The clipboard's content changed (also by a write of this process). Main thread.

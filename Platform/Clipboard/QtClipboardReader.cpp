@@ -1,10 +1,18 @@
 #include "Platform/Clipboard/QtClipboardReader.h"
 
+#include "Platform/Clipboard/ClipboardWriter.h"
+#include "Platform/Clipboard/X11ClipboardText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 namespace korvel {
+
+namespace {
+// How long the owner of the clipboard may leave a read unanswered, as Qt's own reads wait.
+constexpr std::chrono::milliseconds kX11Patience{5000};
+} // namespace
 
 QtClipboardReader::QtClipboardReader(QObject* parent) : ClipboardReader(parent)
 {
@@ -27,9 +35,24 @@ QByteArray QtClipboardReader::data(const QString& type) const
     return content && content->hasFormat(type) ? content->data(type) : QByteArray();
 }
 
-QString QtClipboardReader::text() const
+QByteArray QtClipboardReader::plainText() const
 {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* content = clipboard->mimeData(QClipboard::Clipboard);
+    if (!content)
+        return {};
+    // Another application's text comes from the X server in one buffer. This process's own
+    // content is at hand, and its owner, this thread, could not answer while the read waits.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard()
+        && content->hasFormat(kPlainTextMimeType))
+        if (std::optional<QByteArray> text = readX11ClipboardText(kX11Patience))
+            return std::move(*text);
+    // A type that names UTF-8 comes as it was offered; Qt decodes X11's other text types into
+    // "text/plain", and its bytes are the text's UTF-8, NUL bytes kept.
+    static const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (content->hasFormat(utf8Type))
+        return content->data(utf8Type);
+    return content->hasFormat(kPlainTextMimeType) ? content->data(kPlainTextMimeType) : QByteArray();
 }
 
 } // namespace korvel

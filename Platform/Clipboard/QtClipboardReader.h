@@ -13,7 +13,7 @@ public:
     qint64 changeCount() const override { return m_changeCount; }
     QStringList types() const override;
     QByteArray data(const QString& type) const override;
-    QString text() const override;
+    QByteArray plainText() const override;
 
 private:
     qint64 m_changeCount = 0;

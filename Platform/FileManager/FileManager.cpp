@@ -1,6 +1,6 @@
 #include "Platform/FileManager/FileManager.h"
 
-#include "Platform/LinkOpener/DesktopLinkOpener.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,17 +12,17 @@
 namespace korvel {
 
 namespace {
-void openParentFolder(const QString& path)
+void openParentFolder(const QString& path, LinkOpener& links)
 {
-    DesktopLinkOpener().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), LinkOrigin::localFile);
+    links.open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), LinkOrigin::localFile);
 }
 } // namespace
 
-void showInFileManager(const QString& path)
+void showInFileManager(const QString& path, LinkOpener& links)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openParentFolder(path);
+        openParentFolder(path, links);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -30,9 +30,9 @@ void showInFileManager(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* done) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path, &links](QDBusPendingCallWatcher* done) {
         if (QDBusPendingReply<>(*done).isError())
-            openParentFolder(path);
+            openParentFolder(path, links);
         done->deleteLater();
     });
 }

@@ -99,6 +99,7 @@ AudioSystemFailure missing()
 
 class PulseRecordStream final : public AudioCaptureStream {
     static constexpr std::uint32_t kMaxReceiveFrames = 1u << 20;
+    static constexpr double kFirstReportWaitSeconds = 0.5;
     // A timing report without a shared clock is stamped half its round trip after it was sent.
     static constexpr pa_usec_t kUnsharedClockTransport = 50 * PA_USEC_PER_MSEC;
 
@@ -188,6 +189,8 @@ private:
     static void readable(pa_stream* stream, size_t, void* data)
     {
         auto* self = static_cast<PulseRecordStream*>(data);
+        if (self->awaitingFirstReport(stream))
+            return;
         while (true) {
             const size_t queued = pa_stream_readable_size(stream);
             if (queued == 0 || queued == size_t(-1))
@@ -205,6 +208,22 @@ private:
             }
             pa_stream_drop(stream);
         }
+    }
+
+    // The first fragment waits in the stream for the server's first report (asked for once),
+    // or for kFirstReportWaitSeconds when none comes: the report bounds when those frames were
+    // captured, however late they reached this process, and sets the standing a gap is judged
+    // against.
+    bool awaitingFirstReport(pa_stream* stream)
+    {
+        if (m_clock.anchored() || m_reportedBeforeAnchor)
+            return false;
+        const HostTime now = hostTimeNow();
+        if (m_awaitingSince == 0) {
+            m_awaitingSince = now;
+            askForTiming(stream);
+        }
+        return now - m_awaitingSince < hostTimeForSeconds(kFirstReportWaitSeconds);
     }
 
     // Stamps frames from the stream's count. The first fragment ties the count to the host
@@ -262,12 +281,18 @@ private:
         pa_gettimeofday(&wall);
         if (pa_timeval_cmp(&timing->timestamp, &wall) > 0)
             return;
-        const HostTime back = hostTimeForSeconds(double(pa_timeval_diff(&wall, &timing->timestamp) + timing->source_usec)
-                                                 / double(PA_USEC_PER_SEC));
+        const HostTime age = hostTimeForSeconds(double(pa_timeval_diff(&wall, &timing->timestamp)) / double(PA_USEC_PER_SEC));
+        const HostTime back = age + hostTimeForSeconds(double(timing->source_usec) / double(PA_USEC_PER_SEC));
         const HostTime now = hostTimeNow();
-        if (back < now)
-            self->m_clock.report(timing->write_index / std::int64_t(self->m_frameBytes), now - back,
-                                 hostTimeForSeconds(double(timing->sink_usec) / double(PA_USEC_PER_SEC)));
+        if (back >= now)
+            return;
+        const std::int64_t written = timing->write_index / std::int64_t(self->m_frameBytes);
+        self->m_clock.report(written, now - back, hostTimeForSeconds(double(timing->sink_usec) / double(PA_USEC_PER_SEC)));
+        if (!self->m_clock.anchored()) {
+            self->m_clock.bound(written, now - age);
+            self->m_reportedBeforeAnchor = true;
+            readable(stream, 0, self);
+        }
     }
 
     static void moved(pa_stream*, void* data) { static_cast<PulseRecordStream*>(data)->m_events(AudioStreamEvent::moved); }
@@ -292,6 +317,8 @@ private:
     PulseRecordClock m_clock;
     std::int64_t m_read = 0;      // frames read so far, holes included
     bool m_askedWhileLate = false; // the server's count was asked for since audio came late
+    HostTime m_awaitingSince = 0;  // when the first fragment began to wait for the first report
+    bool m_reportedBeforeAnchor = false;
 };
 
 } // namespace

@@ -16,7 +16,7 @@ std::shared_ptr<PulseContext> PulseConnection::context()
         if (m_context->isReady())
             return m_context;
     }
-    m_context = std::make_shared<PulseContext>(m_server);
+    m_context = std::make_shared<PulseContext>(m_server, QStringLiteral("app.korvel.pulseaudio"));
     // Watchers of a connection that broke carry on with the new one.
     for (Subscription* subscription : m_subscriptions) {
         try {

@@ -1,6 +1,7 @@
 #pragma once
 // One connection to a PulseAudio server shared by every backend built on it: made on first
-// use and made again after it broke, with the server-event handlers moved to the new one.
+// use and made again after it broke, with the server-event handlers moved to the new one. Its
+// loop's thread, "app.korvel.pulseaudio", runs every stream callback of those backends.
 
 #include "Platform/PulseAudio/PulseContext.h"
 

@@ -6,12 +6,24 @@
 
 namespace korvel {
 
+void PulseRecordClock::bound(std::int64_t frames, HostTime writtenBy)
+{
+    if (m_anchored || frames <= 0)
+        return;
+    const double origin = double(writtenBy) - double(frames) * kHostTicksPerSecond / m_sampleRate;
+    m_bound = m_bound == 0 ? origin : std::min(m_bound, origin);
+}
+
 void PulseRecordClock::anchor(std::int64_t frame, HostTime captured)
 {
     if (m_anchored)
         return;
     m_anchored = true;
     m_origin = double(captured) - double(frame) * kHostTicksPerSecond / m_sampleRate;
+    if (m_bound != 0)
+        m_origin = std::min(m_origin, m_bound);
+    if (const Report waiting = std::exchange(m_waiting, {}); waiting.frames > 0)
+        report(waiting.frames, waiting.at, waiting.ahead);
 }
 
 // The count's time for a frame, before following the reports.
@@ -36,6 +48,8 @@ void PulseRecordClock::report(std::int64_t frames, HostTime at, HostTime ahead)
 {
     // A gap not yet passed is judged first: the report's difference would count it twice;
     // a report from before the last gap is out of date.
+    if (!m_anchored && frames > 0)
+        m_waiting = {frames, at, ahead};
     if (!m_anchored || frames <= 0 || m_gap != 0 || frames < m_gapAt)
         return;
     const double loss = kLossSeconds * kHostTicksPerSecond;

@@ -1,7 +1,8 @@
 #pragma once
 // The host times of a record stream's frames, from the stream's own count of them: frame p
 // sounded p / rate after frame 0, whenever it is read. Frame 0 is tied to the host clock
-// once, from the first fragment's arrival. The server's timing reports (which frame it had
+// once, from the first fragment's arrival, or earlier where a report of the server's shows
+// that the frames reached this process late. The server's timing reports (which frame it had
 // written at which host time) then do two things. Where one says the server wrote less
 // than the time that passed, it dropped audio: the frames from the report's on sound that
 // much later, in one step. And once the first reports have shown how the count and the
@@ -37,12 +38,18 @@ public:
     explicit PulseRecordClock(double sampleRate) : m_sampleRate(sampleRate) {}
 
     bool anchored() const { return m_anchored; }
-    // Ties frame `frame` to host time `captured`, once.
+    // Before the anchor: the server had written `frames` frames by host time `writtenBy`, so
+    // the anchor places none of them later.
+    void bound(std::int64_t frames, HostTime writtenBy);
+    // Ties frame `frame` to host time `captured` (the latest it can have been captured), or
+    // earlier as a bound says, once; a report that came before is then judged.
     void anchor(std::int64_t frame, HostTime captured);
     // The host time at which frame `frame` sounded (after any gap before it was passed).
     HostTime timeOf(std::int64_t frame) const;
     // The server reports that it had written `frames` frames when host time was `at`, and
     // that the last of them sounds `ahead` later (a monitor's sink plays what it wrote ahead).
+    // Before the anchor, the latest report waits for it: a gap is judged against the reports'
+    // usual standing, which the first of them sets.
     void report(std::int64_t frames, HostTime at, HostTime ahead = 0);
     // Frames from `frame` on that come before a reported gap; the largest count when none does.
     std::int64_t framesBeforeGap(std::int64_t frame) const;
@@ -66,6 +73,13 @@ private:
     std::int64_t m_gapAt = 0; // the frame at which the last reported gap ends
     double m_gap = 0;         // its length in ticks while it is still to pass; 0 for none
     bool m_afterGap = false;  // a gap was passed and no report judged since
+    struct Report {
+        std::int64_t frames = 0;
+        HostTime at = 0;
+        HostTime ahead = 0;
+    };
+    Report m_waiting;             // the latest report before the anchor; none when frames is 0
+    double m_bound = 0;           // the latest host ticks of frame 0 a bound allows; 0 for none
 };
 
 } // namespace korvel

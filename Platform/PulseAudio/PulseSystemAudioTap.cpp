@@ -1,6 +1,6 @@
 #include "Platform/PulseAudio/PulseSystemAudioTap.h"
 
-#include "Platform/PulseAudio/PulseContext.h"
+#include "Platform/PulseAudio/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -23,11 +23,10 @@ SystemAudioTapFailure failureFor(Step step, int error)
 
 class PulseSystemAudioTap final : public SystemAudioTap {
 public:
-    PulseSystemAudioTap(const QString& server, const QString& name, const QString& threadName)
-        : m_name(name.toUtf8())
+    PulseSystemAudioTap(PulseConnection& connection, const QString& name) : m_name(name.toUtf8())
     {
         try {
-            m_pulse = std::make_unique<PulseContext>(server, threadName);
+            m_pulse = connection.context();
         } catch (const AudioSystemFailure& failure) {
             throw failureFor(Step::createTap, failure.status());
         }
@@ -135,18 +134,28 @@ private:
     }
 
     QByteArray m_name;
-    std::unique_ptr<PulseContext> m_pulse;
+    std::shared_ptr<PulseContext> m_pulse; // the connection's context when the tap was made
     pa_stream* m_stream = nullptr;                // guarded by the loop's lock
     SystemAudioTapReceiver* m_receiver = nullptr; // guarded by the loop's lock
 };
 
 } // namespace
 
-PulseSystemAudioTapProvider::PulseSystemAudioTapProvider(QString server) : m_server(std::move(server)) {}
-
-std::unique_ptr<SystemAudioTap> PulseSystemAudioTapProvider::createTap(const QString& name, const QString& threadName)
+PulseSystemAudioTapProvider::PulseSystemAudioTapProvider(std::shared_ptr<PulseConnection> connection)
+    : m_connection(std::move(connection))
 {
-    return std::make_unique<PulseSystemAudioTap>(m_server, name, threadName);
+}
+
+PulseSystemAudioTapProvider::PulseSystemAudioTapProvider(QString server)
+    : PulseSystemAudioTapProvider(std::make_shared<PulseConnection>(std::move(server)))
+{
+}
+
+PulseSystemAudioTapProvider::~PulseSystemAudioTapProvider() = default;
+
+std::unique_ptr<SystemAudioTap> PulseSystemAudioTapProvider::createTap(const QString& name)
+{
+    return std::make_unique<PulseSystemAudioTap>(*m_connection, name);
 }
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 #pragma once
-// SoundOutput through PulseAudio. Each sound plays on a worker thread of its own
-// stream; a newer sound flushes and closes the older one's stream before it starts.
+// SoundOutput through PulseAudio, on the shared PulseConnection. Each sound plays on a worker
+// thread in a playback stream of its own; a newer sound flushes and closes the older one's
+// stream before it starts.
 
 #include "Platform/Sound/SoundOutput.h"
 
@@ -10,14 +11,19 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 KORVEL_DECLARE_LOG(lcSound)
 
 namespace korvel {
 
+class PulseConnection;
+
 class PulseSoundOutput final : public SoundOutput {
 public:
-    // `server` names a PulseAudio server ("unix:/path"); empty means the default one.
+    // Plays on `connection`, made on first use and made again after it broke.
+    explicit PulseSoundOutput(std::shared_ptr<PulseConnection> connection);
+    // On a connection of its own to `server` ("unix:/path"; empty for the default one).
     explicit PulseSoundOutput(QString server = {});
     // Cuts off a playing sound and waits for the worker to stop.
     ~PulseSoundOutput() override;
@@ -30,7 +36,7 @@ private:
     void playNow(const PcmSound& sound, quint64 generation);
     bool superseded(quint64 generation) const { return generation != m_generation.load(); }
 
-    QString m_server;
+    std::shared_ptr<PulseConnection> m_connection;
     std::atomic<quint64> m_generation{0};
     SerialWorker m_worker{QStringLiteral("app.korvel.sound")};
 };

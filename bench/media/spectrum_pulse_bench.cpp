@@ -1,7 +1,7 @@
 // A running system-audio spectrum on a PulseAudio server (run it inside
 // scripts/with-test-services.sh) while paplay plays a tone into the default sink. Reports
-// the CPU share of the spectrum's threads (tap loop, analysis, control) and the C++
-// allocations made on the tap's thread, then, as the peer, the share of a parecord recording
+// the CPU share of the spectrum's threads (the PulseAudio loop, analysis, control) and the C++
+// allocations made on the loop's thread, then, as the peer, the share of a parecord recording
 // the same monitor for as long. KORVEL_SPECTRUM_BENCH_SECONDS sets each length (60).
 
 #include "Modules/Media/SystemAudioSpectrumCapture.h"
@@ -31,8 +31,9 @@ namespace {
 using namespace korvel;
 using bench::cpuSeconds;
 
-// The tap thread's name: the last 15 bytes of "app.korvel.media-spectrum.capture".
-constexpr char kCaptureThread[] = "pectrum.capture";
+// The thread the tap delivers on, the PulseAudio loop's: the last 15 bytes of
+// "app.korvel.pulseaudio".
+constexpr char kCaptureThread[] = "rvel.pulseaudio";
 std::atomic<bool> counting{false};
 
 bool onCaptureThread()

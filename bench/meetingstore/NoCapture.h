@@ -13,6 +13,8 @@ public:
     void stop(QObject*, Completion<MeetingCapturedAudio>) override {}
     void cancel(QObject*, Completion<void>) override {}
     void status(QObject*, Completion<MeetingAudioCaptureStatus>) override {}
+    void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed>, QObject*, Completion<bool>) override {}
+    void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed>, QObject*, Completion<void>) override {}
 };
 
 } // namespace korvel::bench

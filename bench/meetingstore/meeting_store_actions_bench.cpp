@@ -74,6 +74,15 @@ public:
         status.systemOffset = 0;
         postTo(context, [completion, status] { completion(Outcome<MeetingAudioCaptureStatus>::success(status)); });
     }
+    // No live transcript runs here.
+    void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed>, QObject* context, Completion<bool> completion) override
+    {
+        postTo(context, [completion] { completion(Outcome<bool>::success(false)); });
+    }
+    void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed>, QObject* context, Completion<void> completion) override
+    {
+        pause(context, std::move(completion));
+    }
 
 private:
     double elapsed() const { return double(m_since.elapsed()) / 1000.0; }

@@ -158,6 +158,28 @@ void collectDeclarations(const std::string& text, std::set<std::string>& declare
     }
 }
 
+// Every name a source file under `root` declares, and every QML file's type; with
+// `withTests` false, the files under tests/ are left out.
+std::set<std::string> declaredNames(const std::string& root, bool withTests = true)
+{
+    std::set<std::string> declared;
+    const fs::path tests = fs::path(root) / "tests";
+    forEachFile(root, [&](const fs::path& file) {
+        if (!withTests && file.generic_string().rfind(tests.generic_string() + "/", 0) == 0)
+            return;
+        const std::string extension = file.extension().string();
+        if (extension == ".qml")
+            declared.insert(file.stem().string());
+        if (extension != ".h" && extension != ".cpp" && extension != ".qml")
+            return;
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        collectDeclarations(text.str(), declared);
+    });
+    return declared;
+}
+
 size_t codePoints(const std::string& text)
 {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -231,18 +253,7 @@ std::vector<std::string> deadPathsInMap(const std::string& map, const std::strin
 
 std::vector<std::string> undeclaredTypesInMap(const std::string& map, const std::string& root)
 {
-    std::set<std::string> declared;
-    forEachFile(root, [&](const fs::path& file) {
-        const std::string extension = file.extension().string();
-        if (extension == ".qml")
-            declared.insert(file.stem().string());
-        if (extension != ".h" && extension != ".cpp" && extension != ".qml")
-            return;
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        collectDeclarations(text.str(), declared);
-    });
+    const std::set<std::string> declared = declaredNames(root);
     std::set<std::string> undeclared;
     for (const std::string& span : codeSpans(map)) {
         const std::string head = typeNameHead(span);
@@ -281,6 +292,21 @@ std::vector<std::string> paragraphsLongerThan(const std::string& map, std::size_
             tooLong.push_back(paragraph.substr(0, 60) + "… (" + std::to_string(length) + " characters)");
     }
     return tooLong;
+}
+
+std::vector<std::string> dockTypesMissingFromMap(const std::string& map, const std::string& root)
+{
+    std::set<std::string> named;
+    for (const std::string& span : codeSpans(map))
+        named.insert(typeNameHead(span));
+    std::vector<std::string> missing;
+    for (const std::string& name : declaredNames(root, false)) {
+        const bool dock = name.size() > 4 && name.compare(0, 4, "Dock") == 0
+                          && std::isupper(static_cast<unsigned char>(name[4]));
+        if (dock && !named.count(name))
+            missing.push_back(name);
+    }
+    return missing;
 }
 
 } // namespace korvel::layering

@@ -31,6 +31,11 @@ std::vector<std::string> deadPathsInMap(const std::string& map, const std::strin
 // declared outside the tree and pass.
 std::vector<std::string> undeclaredTypesInMap(const std::string& map, const std::string& root);
 
+// The types declared under `root` outside tests/ (as undeclaredTypesInMap reads them) whose
+// name says "Dock" and a capital letter, the rail's older word, that no code span of `map`
+// names, sorted: a new type says "Rail…", an older one is listed in the map.
+std::vector<std::string> dockTypesMissingFromMap(const std::string& map, const std::string& root);
+
 // The paragraphs of `map` longer than `limit` characters (Unicode code points), each as its
 // first 60 characters and its length. A paragraph ends at a blank line; a list item, a table
 // row and a heading stand alone; fenced blocks are left out.

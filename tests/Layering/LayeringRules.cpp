@@ -96,6 +96,10 @@ const std::vector<Rule>& projectRules()
                       "libarchive"),
         {"^(QtGui/)?QDesktopServices$", {}, {"Platform/LinkOpener/", "tests/"},
          "links and files leave Korvel only through the link opener and its allow-list"},
+        {"^Meetings/Capture/MeetingAudioCapture\\.h$", {},
+         {"Meetings/Capture/", "App/Composition/", "tests/", "bench/", "tools/"},
+         "the store and the live transcript drive the capture through MeetingCaptureControl; App/Composition/ "
+         "builds the one capture"},
     };
     return rules;
 }

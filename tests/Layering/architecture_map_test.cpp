@@ -123,3 +123,25 @@ TEST(ArchitectureMap, AFolderWithSourcesThatTheMapLeavesOutIsReported)
     EXPECT_EQ(foldersMissingFromMap(map, sourceFolders(root.string())),
               (std::vector<std::string>{"Meetings/Legacy", "Meetings/Planted", "Meetings/Shelf", "Resources/Schema"}));
 }
+
+// The rail's newer types say "Rail…"; a "Dock…" type stays only where the map lists it.
+TEST(ArchitectureMap, EveryDockTypeOfTheTreeIsAnOlderOneTheMapLists)
+{
+    const auto unlisted = dockTypesMissingFromMap(architectureMap(), kRoot);
+    EXPECT_TRUE(unlisted.empty()) << "new types say Rail…; ARCHITECTURE.md lists no:" << lines(unlisted);
+}
+
+TEST(ArchitectureMap, APlantedDockTypeTheMapDoesNotListIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    plant(root, "App/Rail/DockListed.h", "class DockListed {};\nstruct DockPlanted;\nenum class Docket { a };\n");
+    plant(root, "App/Rail/RailAgenda.h", "class RailAgenda {};\nusing DockAlias = RailAgenda;\n");
+    plant(root, "App/Rail/DockPlantedItem.qml", "Item {\n    component DockListedRow: Row {}\n}\n");
+    plant(root, "tests/App/Rail/rail_test.cpp", "class DockFake {};\n"); // a test's own types pass
+    const std::string map = "The older `DockListed`, `DockListedRow::Cell` and `RailAgenda`.\n";
+
+    EXPECT_EQ(dockTypesMissingFromMap(map, root.string()),
+              (std::vector<std::string>{"DockAlias", "DockPlanted", "DockPlantedItem"}));
+}

@@ -1,3 +1,4 @@
+#include "tests/Layering/BackendConstructions.h"
 #include "tests/Layering/FailureLines.h"
 #include "tests/Layering/LayeringRules.h"
 #include "tests/Layering/PlantedFiles.h"
@@ -78,6 +79,11 @@ TEST(Layering, EachRuleNamesTheFileAndTheIncludeThatBreaksIt)
         {"Modules/FileTray/BadOpen.cpp", "<QDesktopServices>", "only through the link opener and its allow-list"},
         {"App/LoginItem/BadOpen.cpp", "<QtGui/QDesktopServices>", "only through the link opener"},
         {"Platform/LinkOpener/GoodOpen.cpp", "<QDesktopServices>", ""},
+        {"Meetings/LiveTranscript/BadLive.cpp", "\"Meetings/Capture/MeetingAudioCapture.h\"",
+         "drive the capture through MeetingCaptureControl"},
+        {"Meetings/Store/BadRecorder.cpp", "\"Meetings/Capture/MeetingAudioCapture.h\"", "through MeetingCaptureControl"},
+        {"App/Composition/GoodFactory.cpp", "\"Meetings/Capture/MeetingAudioCapture.h\"", ""},
+        {"Meetings/Capture/GoodCapture.cpp", "\"Meetings/Capture/MeetingAudioCapture.h\"", ""},
     };
     QTemporaryDir copy;
     ASSERT_TRUE(copy.isValid());
@@ -174,4 +180,52 @@ TEST(Layering, EachConcreteBackendHasAHeaderOfItsOwn)
     EXPECT_EQ(backendsInSharedHeaders(root.string()),
               (std::vector<std::string>{"Platform/Clipboard/ClipboardReader.h: QtClipboardReader",
                                         "Platform/LinkOpener/LinkOpener.h: DesktopLinkOpener"}));
+}
+
+TEST(Layering, BackendsAreBuiltOnceWhereTheApplicationIsPutTogether)
+{
+    const auto built = findConstructions(KORVEL_SOURCE_DIR, backendsBuiltOnce());
+    EXPECT_TRUE(built.empty()) << describe(built);
+
+    struct Case {
+        std::string file;
+        std::string code;
+        std::string reason; // empty: the code is fine there
+    };
+    const Case cases[] = {
+        {"Platform/FileManager/BadFileManager.cpp", "    DesktopLinkOpener().open(url, LinkOrigin::localFile);",
+         "the one link opener is built in PlatformServices"},
+        {"Platform/FileManager/GoodInclude.cpp", "#include \"Platform/LinkOpener/DesktopLinkOpener.h\"", ""},
+        {"Modules/FileTray/BadTray.cpp", "auto links = std::make_unique<DesktopLinkOpener>();",
+         "the one link opener is built in PlatformServices"},
+        {"Platform/PulseAudio/BadTap.cpp", "    m_pulse = std::make_unique<PulseContext>(server, threadName);",
+         "a PulseContext of their own is a second connection"},
+        {"Platform/AacAudio/BadVoice.cpp", "    PulseContext pulse(server);", "a PulseContext of their own"},
+        {"Platform/Sound/BadSound.cpp", "    simple = pa_simple_new(nullptr, \"Korvel\", PA_STREAM_PLAYBACK);",
+         "only PulseContext connects to the sound server"},
+        {"Platform/PulseAudio/BadContext.cpp", "    context = pa_context_new(api, \"Korvel\");",
+         "only PulseContext connects to the sound server"},
+        {"App/Composition/GoodServices.cpp", "      m_links(std::make_unique<DesktopLinkOpener>()),", ""},
+        {"Platform/LinkOpener/GoodOpener.cpp", "bool DesktopLinkOpener::open(const QUrl& url, LinkOrigin origin)", ""},
+        {"Platform/PulseAudio/PulseConnection.cpp", "    m_context = std::make_shared<PulseContext>(m_server);", ""},
+        {"Platform/PulseAudio/PulseContext.cpp", "    m_context = pa_context_new_with_proplist(api, name, list);", ""},
+        {"Platform/PulseAudio/GoodStream.cpp", "    PulseContext::Lock lock(*m_pulse); // not std::make_unique<PulseContext>", ""},
+        {"Platform/Sound/GoodSound.cpp", "    std::shared_ptr<PulseContext> pulse = m_connection->context();", ""},
+        {"tests/Platform/PulseAudio/GoodTest.cpp", "    PulseContext pulse(server);", ""},
+    };
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const fs::path root = tree.path().toStdString();
+    for (const Case& c : cases)
+        plant(root, c.file, "// A file of the layering test.\n\n" + c.code + "\n");
+    const auto planted = findConstructions(root.string(), backendsBuiltOnce());
+    for (const Case& c : cases) {
+        const bool reported = std::any_of(planted.begin(), planted.end(), [&](const Violation& v) {
+            return v.file == c.file && v.line == 3 && !c.reason.empty() && v.message.find(c.reason) != std::string::npos;
+        });
+        const bool anyReported = std::any_of(planted.begin(), planted.end(),
+                                             [&](const Violation& v) { return v.file == c.file; });
+        EXPECT_EQ(anyReported, !c.reason.empty()) << c.file << describe(planted);
+        EXPECT_EQ(reported, !c.reason.empty()) << c.file << describe(planted);
+    }
 }

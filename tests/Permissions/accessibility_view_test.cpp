@@ -15,14 +15,19 @@ struct HelperView : ::testing::Test {
     KorvelAccessibilityState state;
     int opens = 0;
     int dismissals = 0;
+    std::vector<QString> reveals; // what the helper was asked to show in the file manager
     std::unique_ptr<KorvelAccessibilityPanel> panel;
 
     void SetUp() override
     {
         KorvelAccessibilityHelper::App app{QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/korvel.desktop")),
                                            QStringLiteral("Korvel"), {}};
-        panel = std::make_unique<KorvelAccessibilityPanel>(
-            state, app, [this] { ++opens; }, [this] { ++dismissals; }, true);
+        KorvelAccessibilityHelper::Actions actions{
+            .openSettings = [this] { ++opens; },
+            .dismiss = [this] { ++dismissals; },
+            .showInFileManager = [this](const QString& path) { reveals.push_back(path); },
+        };
+        panel = std::make_unique<KorvelAccessibilityPanel>(state, app, std::move(actions), true);
         ASSERT_TRUE(panel->loadError().isEmpty()) << panel->loadError().toStdString();
         panel->setFrame(QRectF(40, 40, 380, 460));
         panel->orderFront();
@@ -101,9 +106,7 @@ TEST_F(HelperView, TheCardStartsACopyDragAfterFourPointsAndRevealsOnDoubleClickO
     auto* card = find<AccessibilityAppDragItem>("dragCard");
     ASSERT_NE(card, nullptr);
     std::vector<QUrl> drags;
-    std::vector<QString> reveals;
     card->beginDrag = [&](const QUrl& url, const QImage&) { drags.push_back(url); };
-    card->revealPath = [&](const QString& path) { reveals.push_back(path); };
     const QPoint start = card->mapToScene(QPointF(40, 40)).toPoint();
 
     QTest::mousePress(panel.get(), Qt::LeftButton, {}, start);

@@ -2,6 +2,7 @@
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QSignalSpy>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 using namespace korvel;
 
@@ -138,6 +141,23 @@ TEST(JsonFileUserDefaults, ADamagedFileIsKeptAsideAndSettingsStartFromDefaults)
         EXPECT_TRUE(reopened.keptAsidePath().isEmpty());
         EXPECT_EQ(reopened.boolValue(QStringLiteral("isPinned")), true);
     }
+}
+
+// A FIFO where the settings belong is never waited on: it is kept aside like a damaged file.
+TEST(JsonFileUserDefaults, AFifoInPlaceOfTheFileIsKeptAsideWithoutWaiting)
+{
+    test::TemporaryHome home;
+    const QString path = userDefaultsFilePath();
+    test::makeFifo(path);
+    std::unique_ptr<JsonFileUserDefaults> defaults;
+    EXPECT_TRUE(test::readsWithoutWaiting(path, [&] { defaults = std::make_unique<JsonFileUserDefaults>(path); }));
+    EXPECT_FALSE(defaults->isReadOnlyForThisRun());
+    EXPECT_EQ(defaults->keptAsidePath(), path + QStringLiteral(".unreadable"));
+    EXPECT_TRUE(test::isFifo(path + QStringLiteral(".unreadable")));
+    defaults->setBool(QStringLiteral("isPinned"), true);
+    defaults->flush();
+    EXPECT_TRUE(defaults->lastError().isEmpty()) << qPrintable(defaults->lastError());
+    EXPECT_EQ(*parseJson(test::readFile(path)), (Json{{"isPinned", true}}));
 }
 
 // A value this version does not know is written back as it was read, however it is nested:

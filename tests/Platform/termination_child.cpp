@@ -4,8 +4,9 @@
 //   stuck-words     blocks its main thread; the last words never finish
 //   answering       runs its event loop; a signal prints "handled" and ends it with 0 later,
 //                   after the watchdog's deadline has passed
-//   slow-start      as answering, but prints "ready" before its event loop runs and only
-//                   starts it after the watchdog's deadline
+//   slow-start      as answering, with a long deadline, but prints "ready" before its event
+//                   loop runs and only starts it once a line comes on standard input
+//   stuck-start     prints "ready" and blocks its main thread before its event loop runs
 
 #include "Platform/UnixSignals.h"
 
@@ -33,7 +34,9 @@ int main(int argc, char** argv)
     const QString mode = application.arguments().value(1);
     const QString folder = application.arguments().value(2);
     korvel::UnansweredTermination unanswered;
-    unanswered.answerDeadline = 500ms;
+    // Long enough that only a hang exceeds it, where the test waits for the main thread.
+    unanswered.answerDeadline = mode == QLatin1String("slow-start") ? 30000ms : 500ms;
+    unanswered.startDeadline = unanswered.answerDeadline;
     unanswered.lastWordsDeadline = 500ms;
     unanswered.lastWords = [mode, folder] {
         if (mode == QLatin1String("stuck-words"))
@@ -49,10 +52,14 @@ int main(int argc, char** argv)
             QTimer::singleShot(1500ms, [] { QCoreApplication::exit(0); });
         },
         unanswered);
-    if (mode == QLatin1String("slow-start")) {
+    if (mode == QLatin1String("slow-start") || mode == QLatin1String("stuck-start")) {
         std::printf("ready\n");
         std::fflush(stdout);
-        std::this_thread::sleep_for(1500ms);
+        if (mode == QLatin1String("stuck-start"))
+            blockForever();
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 1;
         return application.exec();
     }
     QTimer::singleShot(0, [mode] {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +44,9 @@ TEST(UnixSignals, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess)
 }
 
 // A main thread that takes up a termination signal ends the process its own way, also when the
-// signal came before its event loop ran; one that is stuck leaves it to the watchdog, which
-// ends the process after the last words, or without them when they do not finish.
+// signal came before its event loop ran; one that is stuck, in its event loop or before it
+// runs, leaves it to the watchdog, which ends the process after the last words, or without
+// them when they do not finish.
 TEST(UnixSignals, AStuckMainThreadStillEndsOnTermination)
 {
     struct Case {
@@ -57,6 +59,7 @@ TEST(UnixSignals, AStuckMainThreadStillEndsOnTermination)
         {"slow-start", 0, false},
         {"stuck", 128 + SIGTERM, true},
         {"stuck-words", 128 + SIGTERM, false},
+        {"stuck-start", 128 + SIGTERM, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -68,6 +71,9 @@ TEST(UnixSignals, AStuckMainThreadStillEndsOnTermination)
         ASSERT_TRUE(child.waitForReadyRead(60000));
         ASSERT_EQ(child.readLine().trimmed(), "ready");
         child.terminate();
+        // The slow start goes on to its event loop once the signal is sent.
+        if (std::string_view(c.mode) == "slow-start")
+            child.write("go\n");
         const bool ended = child.waitForFinished(10000);
         if (!ended) {
             child.kill();

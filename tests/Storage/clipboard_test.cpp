@@ -1,5 +1,7 @@
 #include "tests/Storage/HistoryTestSupport.h"
 
+#include "Core/Text/DrawnText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -168,4 +170,49 @@ TEST(HistoryDatabaseAssets, AFileThatIsGoneIsNoObstacleAlsoBehindALinkedFolder)
     database.clearClipboardHistory();
     EXPECT_EQ(database.countClipboardEntries(), 0);
     EXPECT_TRUE(QDir(database.assetsDirectory()).entryList(QDir::Files).filter(QStringLiteral(".png")).isEmpty());
+}
+
+// A row carries what a view draws of its text: a longer text comes cut, as drawnText cuts it,
+// with only its beginning read; the whole text, NUL bytes and all, is read apart.
+TEST_F(HistoryDatabaseTest, ALongTextsRowHoldsItsBeginningAndTheWholeTextIsReadApart)
+{
+    const QString euro(QChar(0x20AC));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x99\x82"); // two UTF-16 units, four bytes
+    const struct {
+        const char* name;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"as long as drawn", QString(kDrawnTextLength, QLatin1Char('a')), false},
+        {"one longer", QString(kDrawnTextLength + 1, QLatin1Char('a')), true},
+        {"three bytes a character", euro.repeated(50000), true},
+        {"four bytes a character", emoji.repeated(50000), true},
+        {"NUL bytes", QString::fromUtf8(QByteArray("hello\0world", 11)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray utf8 = c.text.toUtf8();
+        clock.advance(seconds(1));
+        database().addClipboardText(ClipboardEntryKind::Text, utf8, QString::fromLatin1(c.name));
+        const ClipboardEntry entry = database().clipboardEntries({}, false, 1).at(0);
+        EXPECT_EQ(entry.isTextCut, c.cut);
+        EXPECT_EQ(entry.text, drawnText(c.text));
+        EXPECT_EQ(database().clipboardEntryText(entry.id), utf8);
+    }
+    EXPECT_EQ(database().clipboardEntryText(-1), std::nullopt) << "no such row";
+}
+
+// The page of a history that holds a text of 20 MB never loads that text: SQLite's memory
+// stays far below its size, where a column read would take it whole.
+TEST_F(HistoryDatabaseTest, ThePageNeverLoadsALongTextWhole)
+{
+    const QByteArray huge = QByteArray("words and more words ").repeated(1'000'000);
+    database().addClipboardText(ClipboardEntryKind::Text, huge, QStringLiteral("huge"));
+    addText(QStringLiteral("short"), QStringLiteral("short"));
+    sqlite3_memory_highwater(1);
+    const auto entries = database().clipboardEntries({}, false, 10);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[1].isTextCut);
+    EXPECT_LT(sqlite3_memory_highwater(0), huge.size() / 4);
+    EXPECT_EQ(database().clipboardEntryText(entries[1].id)->size(), huge.size());
 }

@@ -338,7 +338,13 @@ QObject* GallerySamples::clipboardStore(bool withEntries)
     connect(store, &QObject::destroyed, [sample] { delete sample; });
     if (!withEntries)
         return store;
+    // A long log: its row shows the beginning, cut with an ellipsis.
+    QByteArray log;
+    for (int line = 1; line <= 3000; ++line)
+        log += "12:04:" + QByteArray::number(line % 60).rightJustified(2, '0') + " build step " + QByteArray::number(line)
+               + " of 3000 finished without warnings\n";
     const QList<QList<ClipboardRepresentation>> copies = {
+        {{kPlainTextMimeType, log}},
         {{QStringLiteral("image/png"), samplePng()}},
         {{QStringLiteral("text/uri-list"), "file:///home/sam/Documents/Quarterly%20planning%20notes.odt\r\n"}},
         {{QStringLiteral("text/uri-list"), "https://example.org/articles/clipboard-history\r\n"}},

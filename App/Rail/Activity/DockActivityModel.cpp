@@ -89,7 +89,7 @@ void DockActivityModel::subscribe()
             [this](const DockGlyphActivity& glyph) { setGlyph(glyph, kMedia); });
     connect(&m_mediaSource, &DockMediaSource::stopped, this, &DockActivityModel::playbackStopped);
     connect(&m_mediaSource, &DockMediaSource::playbackChanged, this, &DockActivityModel::playbackChanged);
-    connect(&m_mediaQualifier, &DockMediaQualifier::qualified, this, [this] { announce(kMedia); });
+    connect(&m_mediaQualifier, &RailMediaQualifier::qualified, this, [this] { announce(kMedia); });
     m_mediaSource.start();
 
     connect(&m_fileSource, &DockCountSource::countChanged, this, [this](int count) { countInput(count, kFiles); });
@@ -259,7 +259,7 @@ void DockActivityModel::nextEventInput()
 
 void DockActivityModel::updateCalendar(ReferenceDate now)
 {
-    const DockAgenda::Update update = m_agenda.update(now);
+    const RailAgenda::Update update = m_agenda.update(now);
     if (update.approachingEvent)
         m_dismissals.eventApproaching(*update.approachingEvent);
     if (update.reached) {
@@ -272,7 +272,7 @@ void DockActivityModel::updateCalendar(ReferenceDate now)
 
 void DockActivityModel::setMeetingRecording(std::optional<QUuid> id, double elapsed, bool isPaused)
 {
-    const DockAgenda::RecordingChange change = m_agenda.setMeetingRecording(id, elapsed, isPaused);
+    const RailAgenda::RecordingChange change = m_agenda.setMeetingRecording(id, elapsed, isPaused);
     if (change.started) {
         m_dismissals.meetingStarted();
         announce(kCalendar);
@@ -287,7 +287,7 @@ void DockActivityModel::setMeetingRecording(std::optional<QUuid> id, double elap
 void DockActivityModel::setMeetingAttention(std::optional<MeetingDetectedCall> callOffer,
                                             std::optional<ReferenceDate> stopDeadline)
 {
-    const DockAgenda::AttentionChange change = m_agenda.setMeetingAttention(std::move(callOffer), stopDeadline);
+    const RailAgenda::AttentionChange change = m_agenda.setMeetingAttention(std::move(callOffer), stopDeadline);
     const auto& offer = m_agenda.callOffer();
     m_dismissals.attentionChanged(offer ? std::optional<ReferenceDate>(offer->startedAt) : std::nullopt,
                                   m_agenda.stopDeadline().has_value());
@@ -404,7 +404,7 @@ void DockActivityModel::updatePeek(ReferenceDate now)
 
 QString DockActivityModel::choosePeek() const
 {
-    const DockPeekShowing now = showing();
+    const RailPeekShowing now = showing();
     auto shows = [&](const QString& id) { return isEnabled(id) && !m_dismissals.isDismissed(id, now); };
     auto persists = [&](const QString& id) { return shows(id) && isPersistent(id); };
     const bool isRecordingMeeting = m_agenda.meetingRecordingID().has_value();
@@ -432,9 +432,9 @@ QString DockActivityModel::choosePeek() const
     return {};
 }
 
-DockPeekShowing DockActivityModel::showing() const
+RailPeekShowing DockActivityModel::showing() const
 {
-    DockPeekShowing showing;
+    RailPeekShowing showing;
     showing.isRecording = m_isRecording;
     showing.meetingRecordingID = m_agenda.meetingRecordingID();
     showing.stopDeadline = m_agenda.stopDeadline();

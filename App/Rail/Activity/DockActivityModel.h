@@ -4,8 +4,8 @@
 // which watch the stores and drop repeats), ticks on the scheduler (expiring notices,
 // reloading the calendar every 30 s, presenting due reminders): once a second while a value it
 // shows changes by the second or something falls due within 30 s, else every 30 s. It decides
-// which module peeks and holds the notice; the calendar glyph (`DockAgenda.h`), the playback's
-// qualification (`DockMediaQualifier.h`) and the user's dismissals (`DockPeekDismissals.h`)
+// which module peeks and holds the notice; the calendar glyph (`RailAgenda.h`), the playback's
+// qualification (`RailMediaQualifier.h`) and the user's dismissals (`RailPeekDismissals.h`)
 // are kept beside it. Main thread only.
 
 #include "Core/Clock.h"
@@ -15,9 +15,9 @@
 #include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/Activity/DockActivitySettings.h"
 #include "App/Rail/Activity/DockActivitySources.h"
-#include "App/Rail/Activity/DockAgenda.h"
-#include "App/Rail/Activity/DockMediaQualifier.h"
-#include "App/Rail/Activity/DockPeekDismissals.h"
+#include "App/Rail/Activity/RailAgenda.h"
+#include "App/Rail/Activity/RailMediaQualifier.h"
+#include "App/Rail/Activity/RailPeekDismissals.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
 
 #include <QPointer>
@@ -114,7 +114,7 @@ private:
     void pace(ReferenceDate now);
     bool needsSecondTicks(ReferenceDate now) const;
     QString choosePeek() const;
-    DockPeekShowing showing() const;
+    RailPeekShowing showing() const;
 
     CalendarStore& m_calendar;
     QPointer<MeetingStore> m_meetings;
@@ -123,9 +123,9 @@ private:
     std::unique_ptr<ReminderAlertState> m_reminderAlertState;
     const Clock& m_clock;
     Scheduler& m_scheduler;
-    DockAgenda m_agenda;
-    DockMediaQualifier m_mediaQualifier;
-    DockPeekDismissals m_dismissals;
+    RailAgenda m_agenda;
+    RailMediaQualifier m_mediaQualifier;
+    RailPeekDismissals m_dismissals;
 
     QString m_peekID;
     DockGlyphs m_glyphs;

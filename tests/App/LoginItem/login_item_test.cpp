@@ -5,6 +5,7 @@
 #include "Core/UserDefaults.h"
 #include "Platform/Updater/ReleaseLayout.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -139,6 +140,17 @@ TEST_F(AutostartTest, MapsExistingEntriesToStates)
         writeEntry(c.body);
         EXPECT_EQ(item.status(), c.expected) << c.name;
     }
+}
+
+// Korvel reads the entry at start: a FIFO in its place is refused at once.
+TEST_F(AutostartTest, AFifoInPlaceOfTheEntryIsNotWaitedOn)
+{
+    test::makeFifo(entryPath());
+    AutostartLoginItem item(executable);
+    Status status = Status::enabled;
+    EXPECT_TRUE(test::readsWithoutWaiting(entryPath(), [&] { status = item.status(); }));
+    EXPECT_EQ(status, Status::notFound);
+    EXPECT_TRUE(test::isFifo(entryPath()));
 }
 
 TEST_F(AutostartTest, FollowsXdgConfigHome)

@@ -27,7 +27,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +119,7 @@ public:
     const std::vector<Reminder>& reminders() const override { return items; }
     RemindersConnectionState connectionState() const override { return connection; }
     bool isLoading() const override { return loading; }
+    std::vector<ReminderList> writableLists() const override { return writable; }
     void setReminders(std::vector<Reminder> value) { assign(this, items, std::move(value), &RemindersStore::remindersChanged); }
     void setConnectionState(RemindersConnectionState value)
     {
@@ -131,13 +131,18 @@ public:
     std::vector<Reminder> items;
     RemindersConnectionState connection = RemindersConnectionState::disconnected;
     bool loading = false;
+    std::vector<ReminderList> writable;
 };
 
 class FakeClipboardStore final : public ClipboardStore {
 public:
     int count() const override { return entries; }
     int captureRevision() const override { return captures; }
-    bool copy(const ClipboardEntry&) override { return true; }
+    void copy(const ClipboardEntry&, std::function<void(bool)> done) override
+    {
+        if (done)
+            QMetaObject::invokeMethod(this, [done] { done(true); }, Qt::QueuedConnection);
+    }
     QString errorMessage() const override { return error; }
     void setErrorMessage(const QString& message) override { assign(this, error, message, &ClipboardStore::errorMessageChanged); }
     void setCount(int n) { assign(this, entries, n, &ClipboardStore::countChanged); }
@@ -306,6 +311,8 @@ public:
     std::unique_ptr<CalculatorStore> makeCalculator() override
     {
         log << "calculator";
+        if (calculatorInstead)
+            return std::move(calculatorInstead);
         return std::make_unique<FakeCalculatorStore>();
     }
     std::unique_ptr<NotesStore> makeNotes() override { return made("notes", std::move(m_notes)); }
@@ -314,13 +321,16 @@ public:
     std::unique_ptr<RecorderStore> makeRecorder() override { return made("recorder", std::move(m_recorder)); }
     std::unique_ptr<MediaStore> makeMedia() override { return made("media", std::move(m_media)); }
     std::unique_ptr<FileTrayStore> makeFileTray() override { return made("tray", std::move(m_tray)); }
-    std::unique_ptr<ClipboardStore> makeClipboard() override { return made("clipboard", std::move(m_clipboard)); }
+    std::unique_ptr<ClipboardStore> makeClipboard() override
+    {
+        if (clipboardInstead)
+            return made("clipboard", std::move(clipboardInstead));
+        return made("clipboard", std::move(m_clipboard));
+    }
     std::unique_ptr<MeetingStore> makeMeetings(UserDefaults&, RemindersStore& remindersStore) override
     {
-        if (makeRealMeetings) {
-            log << "meetings";
-            return makeRealMeetings();
-        }
+        if (meetingsInstead)
+            return made("meetings", std::move(meetingsInstead));
         m_meetings->remindersGiven = &remindersStore;
         return made("meetings", std::move(m_meetings));
     }
@@ -365,8 +375,10 @@ public:
     RecordingLinks links;
     // Build the real live-activity model on the fakes instead of FakeDockActivity.
     bool buildsActivity = false;
-    // Makes the meeting store in place of the fake one (which the model then never sees).
-    std::function<std::unique_ptr<MeetingStore>()> makeRealMeetings;
+    // Handed out instead of the fakes when set: the real stores, for views that need them.
+    std::unique_ptr<CalculatorStore> calculatorInstead;
+    std::unique_ptr<ClipboardStore> clipboardInstead;
+    std::unique_ptr<MeetingStore> meetingsInstead;
 
 private:
     template <typename T>

@@ -455,16 +455,10 @@ TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
     const MeetingRecord meeting = test::plannedMeeting();
     ASSERT_TRUE(QDir().mkpath(meetingFolderPath(library.path(), meeting.id)));
     test::writeFile(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
-    MeetingStore* store = nullptr;
-    KorvelViewFixture f(false, [&](test::FakeStoreFactory& stores) {
-        stores.makeRealMeetings = [&] {
-            auto made = std::make_unique<MeetingHub>(test::systemMeetingStoreParts(library.path()));
-            store = made.get();
-            return made;
-        };
-    });
+    auto made = std::make_unique<MeetingHub>(test::systemMeetingStoreParts(library.path()));
+    MeetingStore* store = made.get();
+    KorvelViewFixture f(false, [&](test::FakeStoreFactory& stores) { stores.meetingsInstead = std::move(made); });
     ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
-    ASSERT_TRUE(store);
     ASSERT_TRUE(test::pumpUntil([&] { return !store->list().isLoading() && store->list().records().size() == 1; }, 30000));
     openFirstMeetingDetail(f);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());

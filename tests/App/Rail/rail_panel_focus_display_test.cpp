@@ -2,8 +2,12 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Core/Clock.h"
+#include "Modules/Calculator/CalculatorStoreModel.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Modules/ModuleID.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "TestDoubles/FakeClipboard.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/App/Rail/RailMeetings.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
@@ -67,7 +71,8 @@ void clickAt(QWindow& panel, QPointF global)
     panel.installEventFilter(&arrival);
     runXdotool({"mousemove", QString::number(arrival.at.x()), QString::number(arrival.at.y())});
     EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 30000))
-        << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y();
+        << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y() << "; the panel is at "
+        << panel.x() << "," << panel.y();
     panel.removeEventFilter(&arrival);
     runXdotool({"click", "1"});
 }
@@ -125,11 +130,22 @@ struct EditorWindow {
 };
 
 // The private desktop with the editor focused, and the real rails beside it over the fixture's
-// model with `moduleID` enabled.
+// model, with the real calculator and clipboard history stores and `moduleIDs` enabled besides
+// the default modules.
 struct RailOnDesktop {
-    explicit RailOnDesktop(const QString& moduleID) : editor(windows), displays(fixture.defaults)
+    explicit RailOnDesktop(const QStringList& moduleIDs)
+        : editor(windows),
+          fixture([this](test::FakeStoreFactory& stores) {
+              stores.calculatorInstead = std::make_unique<CalculatorStoreModel>(std::make_shared<FakeClipboard>());
+              stores.clipboardInstead = std::make_unique<ClipboardHistoryStore>(clipboard, clipboard,
+                                                                                ClipboardHistoryStore::Environment{});
+          }),
+          displays(fixture.defaults)
     {
-        fixture.preferences().update([&moduleID](auto& values) { values.enabledIDs.insert(moduleID); });
+        fixture.preferences().update([&moduleIDs](auto& values) {
+            for (const QString& id : moduleIDs)
+                values.enabledIDs.insert(id);
+        });
         server = X11DisplayServer::open();
         if (!server) {
             ADD_FAILURE() << "no X server";
@@ -156,10 +172,47 @@ struct RailOnDesktop {
             return item->objectName() == QLatin1String(name) && item->isVisible();
         });
     }
+    // The first shown item named `name` in the panel of `moduleID`.
+    QQuickItem* findInModule(const QString& moduleID, const char* name) const
+    {
+        QQuickItem* modulePanel = findItem(panel->rootItem(), [&moduleID](QQuickItem* item) {
+            return item->objectName() == QLatin1String("modulePanel") && item->property("moduleID").toString() == moduleID;
+        });
+        return findItem(modulePanel, [name](QQuickItem* item) {
+            return item->objectName() == QLatin1String(name) && item->isVisible();
+        });
+    }
+    // The strip's item of `moduleID`; the strip's items follow the model's modules.
+    QQuickItem* glyph(const QString& moduleID) const
+    {
+        const std::vector<KorvelModule> modules = fixture.model->modules();
+        const auto module = std::find_if(modules.begin(), modules.end(),
+                                         [&moduleID](const KorvelModule& each) { return each.id == moduleID; });
+        QList<QQuickItem*> shelfItems;
+        findItem(panel->rootItem(), [&shelfItems](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("shelfItem"))
+                shelfItems.append(item);
+            return false;
+        });
+        EXPECT_EQ(shelfItems.size(), qsizetype(modules.size()));
+        if (module == modules.end() || shelfItems.size() != qsizetype(modules.size()))
+            return nullptr;
+        return shelfItems.at(module - modules.begin());
+    }
+    bool editorHasKeys() const { return activeID(windows) == editor.window->winId() && editor.window->isActive(); }
+    bool panelHasKeys() const { return activeID(windows) == panel->winId() && panel->isActive(); }
+    // Gives the keys to the editor, as a click into it would.
+    void focusEditor()
+    {
+        windows.activate(editor.window->winId());
+        EXPECT_TRUE(test::pumpUntil([&] { return editorHasKeys() && !panel->isActive(); }, 30000))
+            << "the editor has the keys";
+    }
 
     test::TemporaryHome home;
     X11DesktopWindows windows;
     EditorWindow editor;
+    FakeClipboard clipboard;
     test::ModelFixture fixture;
     KorvelDisplayPreferences displays;
     std::unique_ptr<X11DisplayServer> server;
@@ -188,69 +241,161 @@ QPointF restingCentre(const RailOnDesktop& desktop, QQuickItem* item)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
 }
 
-// The body, on a private X server managed by openbox: another window has focus, the rail
-// opens by hover and a click, a click into the calculator's field takes the keys, and
-// Escape closes the module and hands them back.
-void typeIntoTheRailThroughTheWindowManager()
+const QStringList kAllModules{QString(ModuleID::calendar), QString(ModuleID::recorder), QString(ModuleID::media),
+                               QString(ModuleID::files),    QString(ModuleID::clipboard), QString(ModuleID::calculator),
+                               QString(ModuleID::reminders), QString(ModuleID::notes)};
+
+void typeText(const QString& text) { runXdotool({"type", "--delay", "40", text}); }
+
+// Types into the editor and expects the keys there.
+void expectKeysInEditor(RailOnDesktop& desktop)
 {
-    RailOnDesktop desktop(QStringLiteral("calculator"));
+    desktop.editor.field->setProperty("text", QString());
+    typeText(QStringLiteral("ok"));
+    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editor.text() == QLatin1String("ok"); }, 30000))
+        << "keys reach the editor; it reads: " << desktop.editor.text().toStdString();
+    desktop.editor.field->setProperty("text", QString());
+}
+
+// The body, on a private X server managed by openbox with all eight modules on the rail and
+// the editor focused: the pointer reveals the rail and takes no focus; a click on the glyph of
+// each module with a field gives that field the keys, none of which reach the editor; Escape
+// closes the panel and the editor has the keys again.
+void typeIntoEachModuleOpenedByItsGlyph()
+{
+    RailOnDesktop desktop(kAllModules);
     ASSERT_TRUE(desktop.isReady());
-    X11DesktopWindows& windows = desktop.windows;
-    EditorWindow& editor = desktop.editor;
+    desktop.fixture.stores->reminders.writable = {ReminderList{QStringLiteral("inbox"), QStringLiteral("Inbox"), true}};
+    desktop.fixture.stores->reminders.setConnectionState(RemindersConnectionState::connected);
+    KorvelRailController& rail = *desktop.rail;
+    KorvelPanel& panel = *desktop.panel;
+    // A reminder begun earlier: its title is the reminders' field.
+    QObject* reminders = panel.rootView()->store(QString(ModuleID::reminders));
+    ASSERT_TRUE(reminders);
+    QMetaObject::invokeMethod(reminders, "toggleComposer");
+    ASSERT_TRUE(reminders->property("isComposing").toBool());
+
+    runXdotool({"mousemove", "1915", "540"});
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
+    test::deliverPostedCalls();
+    windowManagerRoundTrip(*desktop.editor.window);
+    EXPECT_TRUE(desktop.editorHasKeys()) << "revealing the rail takes no focus";
+
+    const struct {
+        QLatin1String moduleID;
+        const char* field;
+        const char* typed;
+    } modules[] = {
+        {ModuleID::calculator, "expressionField", "55"},
+        {ModuleID::clipboard, "clipboardSearchField", "zz"},
+        {ModuleID::notes, "searchField", "zz"},
+        {ModuleID::reminders, "reminderTitleField", "zz"},
+    };
+    for (const auto& module : modules) {
+        SCOPED_TRACE(module.moduleID.data());
+        ASSERT_TRUE(desktop.editorHasKeys());
+        QQuickItem* glyph = desktop.glyph(module.moduleID);
+        ASSERT_TRUE(glyph);
+        clickAt(panel, restingCentre(desktop, glyph));
+        ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == module.moduleID; }, 30000));
+        ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000))
+            << "the click on the glyph gives the panel the keys; focus on "
+            << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.findInModule(module.moduleID, module.field)); }, 30000));
+        ASSERT_TRUE(test::pumpUntil([&] { return field->hasActiveFocus(); }, 30000))
+            << "the module's field has the keys; focus on "
+            << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
+        typeText(QLatin1String(module.typed));
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String(module.typed); }, 30000))
+            << "the field reads: " << field->property("text").toString().toStdString();
+        EXPECT_EQ(desktop.editor.text(), QString()) << "no key reached the editor";
+
+        runXdotool({"key", "Escape"});
+        ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the panel";
+        EXPECT_TRUE(rail.state().isRevealed()) << "and leaves the rail";
+        EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "closing hands the keys back";
+        expectKeysInEditor(desktop);
+    }
+}
+
+// The body, on a private X server managed by openbox: with the calculator open and the editor
+// given the keys since, a press on a key, the display or the field of the calculator takes them
+// back for the expression field; a press on its glyph closes it and leaves them with the editor.
+void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
+{
+    RailOnDesktop desktop({QString(ModuleID::calculator)});
+    ASSERT_TRUE(desktop.isReady());
     KorvelRailController& rail = *desktop.rail;
     KorvelPanel& panel = *desktop.panel;
 
     runXdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
-    // The strip's items follow the model's modules.
-    const std::vector<KorvelModule> modules = desktop.fixture.model->modules();
-    const auto calculator = std::find_if(modules.begin(), modules.end(),
-                                         [](const KorvelModule& module) { return module.id == QLatin1String("calculator"); });
-    ASSERT_NE(calculator, modules.end());
-    QList<QQuickItem*> shelfItems;
-    findItem(panel.rootItem(), [&shelfItems](QQuickItem* item) {
-        if (item->objectName() == QLatin1String("shelfItem"))
-            shelfItems.append(item);
-        return false;
-    });
-    ASSERT_EQ(shelfItems.size(), qsizetype(modules.size()));
-    QQuickItem* glyph = shelfItems.at(calculator - modules.begin());
+    QQuickItem* glyph = desktop.glyph(QString(ModuleID::calculator));
     ASSERT_TRUE(glyph);
-    clickAt(panel, glyph->mapToGlobal(QPointF(glyph->width() / 2, glyph->height() / 2)));
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == QLatin1String("calculator"); }, 30000));
-    test::deliverPostedCalls(); // what the click queued
-    windowManagerRoundTrip(*editor.window);
-    EXPECT_EQ(activeID(windows), editor.window->winId()) << "hovering and clicking a button take no focus";
+    clickAt(panel, restingCentre(desktop, glyph));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == ModuleID::calculator; }, 30000));
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find("expressionField")); }, 30000));
+    QQuickItem* clear = findItem(panel.rootItem(), [](QQuickItem* item) {
+        return item->property("modelData").toString() == QLatin1String("AC") && item->isVisible();
+    });
+    ASSERT_TRUE(clear);
 
-    QQuickItem* field = desktop.find("expressionField");
-    ASSERT_TRUE(field);
-    clickAt(panel, restingCentre(desktop, field));
-    ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 30000))
-        << "a click into the field activates the panel; focus on "
-        << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"))
-        << ", ignores pointer " << panel.ignoresMouseEvents() << ", revealed " << rail.state().isRevealed()
-        << ", field focus " << field->hasActiveFocus() << ", active " << activeID(windows) << ", field at " << field->mapToGlobal(QPointF(0, 0)).x() << ","
-        << field->mapToGlobal(QPointF(0, 0)).y() << " " << field->width() << "x" << field->height();
-    runXdotool({"type", "--delay", "40", "12+3"});
-    EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("12+3"); }, 30000))
-        << "the field reads: " << field->property("text").toString().toStdString();
-    EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
+    const struct {
+        const char* name;
+        QQuickItem* item;
+    } presses[] = {{"AC key", clear}, {"display", desktop.find("result")}, {"expression field", field}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        ASSERT_TRUE(press.item);
+        desktop.focusEditor();
+        clickAt(panel, restingCentre(desktop, press.item));
+        ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && field->hasActiveFocus(); }, 30000))
+            << "the press takes the keys for the field; focus on "
+            << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
+        runXdotool({"key", "ctrl+a"});
+        typeText(QStringLiteral("55"));
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("55"); }, 30000))
+            << "the field reads: " << field->property("text").toString().toStdString();
+        EXPECT_EQ(desktop.editor.text(), QString()) << "no key reached the editor";
+    }
 
+    // Escape closes the calculator after such a press too.
+    desktop.focusEditor();
+    clickAt(panel, restingCentre(desktop, clear));
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
     runXdotool({"key", "Escape"});
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the module";
-    EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 30000))
-        << "closing hands focus back to the editor";
-    runXdotool({"type", "--delay", "40", "ok"});
-    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 30000))
-        << "keys reach the editor again";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the panel";
+    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "closing hands the keys back";
+    expectKeysInEditor(desktop);
+
+    // A press on the open calculator's glyph closes it: the keys stay with the editor, or come
+    // back to it, however soon the panel's activation arrives. The pointer is no longer over a
+    // panel: the rail hides unless it comes back to the strip.
+    runXdotool({"mousemove", "1915", "540"});
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed() && rail.hasPointerInside(); }, 30000));
+    clickAt(panel, restingCentre(desktop, glyph));
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
+    desktop.focusEditor();
+    runXdotool({"click", "1"}); // the pointer is still on the glyph
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000));
+    test::deliverPostedCalls();
+    windowManagerRoundTrip(*desktop.editor.window);
+    EXPECT_TRUE(desktop.editorHasKeys()) << "the editor has the keys once the calculator closed";
+    EXPECT_FALSE(panel.isActive());
+    expectKeysInEditor(desktop);
 }
 
-// The body, on a private X server managed by openbox: with the editor focused, the meeting
-// detail's spelling popover, speaker dialog and topic dialog each take the keys once clicked
-// into, and hand them back to the editor when they close; a menu goes with the rail that hides.
+// The body, on a private X server managed by openbox: with the editor given the keys, a click
+// on the meeting detail's options, speaker chip or topics menu takes them back for the open
+// panel, and the spelling popover, speaker dialog and topic dialog each take the typing once
+// clicked into; Escape closes only the dialog and the panel keeps the keys while it is open. A
+// menu goes with the rail that hides, and the keys go back to the editor.
 void typeIntoTheMeetingDialogsThroughTheWindowManager()
 {
-    RailOnDesktop desktop(QStringLiteral("recorder"));
+    RailOnDesktop desktop({QString(ModuleID::recorder)});
     ASSERT_TRUE(desktop.isReady());
     X11DesktopWindows& windows = desktop.windows;
     EditorWindow& editor = desktop.editor;
@@ -288,7 +433,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     };
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog.field);
-        ASSERT_EQ(activeID(windows), editor.window->winId()) << "the editor has the keys before";
+        desktop.focusEditor();
         clickItem(dialog.opener);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         clickItem(dialog.item);
@@ -321,12 +466,9 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         runXdotool({"key", "Escape"});
         EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 30000)) << "Escape closes the dialog";
         EXPECT_EQ(rail.state().selectedID(), QStringLiteral("recorder")) << "and only the dialog";
-        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == editor.window->winId(); }, 30000))
-            << "closing hands focus back to the editor";
+        windowManagerRoundTrip(*editor.window);
+        EXPECT_TRUE(desktop.panelHasKeys()) << "the open panel keeps the keys";
     }
-    runXdotool({"type", "--delay", "40", "ok"});
-    EXPECT_TRUE(test::pumpUntil([&] { return editor.text() == QLatin1String("ok"); }, 30000))
-        << "keys reach the editor again";
 
     // The pointer on an open menu is in the rail; a menu open when the rail hides closes with it.
     clickItem("speakerChip");
@@ -338,16 +480,25 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     runXdotool({"mousemove", "700", "800"});
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 30000));
     EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 30000)) << "the menu closes with the rail";
+    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "hiding hands the keys back";
+    expectKeysInEditor(desktop);
 }
 
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
 // openbox: the suite's shared X server has none, and one there would manage other tests' windows.
-TEST(KorvelPanelFocus, ClickIntoAFieldTakesTheKeysAndClosingHandsThemBack)
+TEST(KorvelPanelFocus, AClickOnAGlyphGivesTheModulesFieldTheKeysAndEscapeHandsThemBack)
 {
-    test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoTheRailThroughTheWindowManager, {QStringLiteral("xdotool")});
+    test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoEachModuleOpenedByItsGlyph, {QStringLiteral("xdotool")},
+                               {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
 }
 
-TEST(KorvelPanelFocus, ClickIntoAMeetingDialogsFieldTakesTheKeysAndClosingHandsThemBack)
+TEST(KorvelPanelFocus, APressInTheOpenCalculatorTakesTheKeysBackFromAnotherWindow)
+{
+    test::testOnPrivateDesktop(kFocusDesktopVariable, pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys,
+                               {QStringLiteral("xdotool")}, {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
+}
+
+TEST(KorvelPanelFocus, ClickIntoAMeetingDialogsFieldTakesTheKeysAndHidingTheRailHandsThemBack)
 {
     test::testOnPrivateDesktop(kFocusDesktopVariable, typeIntoTheMeetingDialogsThroughTheWindowManager,
                                {QStringLiteral("xdotool")});

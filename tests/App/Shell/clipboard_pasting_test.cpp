@@ -20,6 +20,7 @@ struct PastingFixture {
     QStringList log;
     std::unique_ptr<ClipboardPasteController> controller;
     std::unique_ptr<KorvelClipboardPasting> pasting;
+    TimerHandle copying;
 
     explicit PastingFixture(bool editorOpen = true)
     {
@@ -28,11 +29,14 @@ struct PastingFixture {
         controller = std::make_unique<ClipboardPasteController>(windows, clipboard, 4242, [this] { return trusted; },
                                                                 clock, scheduler);
         KorvelClipboardPasting::Parts parts;
-        parts.copy = [this](const ClipboardEntry&) {
+        // The content is read off the main thread: the copy ends a moment after it is asked for.
+        parts.copy = [this](const ClipboardEntry&, std::function<void(bool)> done) {
             log << QStringLiteral("copy");
-            if (copies)
-                clipboard.offerText(QStringLiteral("entry"));
-            return copies;
+            copying = scheduler.after(std::chrono::milliseconds(10), [this, done] {
+                if (copies)
+                    clipboard.offerText(QStringLiteral("entry"));
+                done(copies);
+            });
         };
         parts.changeCount = [this] { return clipboard.changeCount(); };
         parts.rail = [this](const QString&) -> std::optional<KorvelClipboardPasting::Rail> {
@@ -91,8 +95,20 @@ TEST(KorvelClipboardPasting, SecondPasteWhileOneRunsIsDropped)
     EXPECT_EQ(f.log.count(QStringLiteral("copy")), 1);
     EXPECT_EQ(f.windows.sentKeys.size(), 1);
 
+    // While the copy is still being read, a second paste is dropped too, and a cancel ends the
+    // paste once the copy is done, with no key sent.
+    f.pasting->paste(ClipboardEntry{}, QStringLiteral("rail"));
+    f.pasting->paste(ClipboardEntry{}, QStringLiteral("rail"));
+    EXPECT_TRUE(f.pasting->isPasting());
+    f.pasting->cancel();
+    f.scheduler.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(f.log.count(QStringLiteral("copy")), 2);
+    EXPECT_FALSE(f.pasting->isPasting());
+    EXPECT_EQ(f.windows.sentKeys.size(), 1);
+
     f.windows.modifiersHeld = true;
     f.pasting->paste(ClipboardEntry{}, QStringLiteral("rail"));
+    f.scheduler.advance(std::chrono::milliseconds(10));
     f.pasting->cancel();
     f.scheduler.advance(std::chrono::milliseconds(200));
     EXPECT_FALSE(f.pasting->isPasting());

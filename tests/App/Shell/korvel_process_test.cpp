@@ -1,15 +1,27 @@
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
+#include "Core/Uuid.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstring>
 
 namespace korvel {
 namespace {
@@ -39,6 +51,13 @@ struct KorvelProcess {
     }
     QString socketPath() const { return home.filePath(QStringLiteral("runtime/korvel.instance")); }
     bool isListening() const { return QFileInfo::exists(socketPath()); }
+    // Whether a Korvel greets a start from its event loop, as it does once it has started.
+    bool answers() const
+    {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        return socket.waitForConnected(1000) && socket.waitForReadyRead(1000) && socket.readAll().startsWith("ready");
+    }
 };
 
 // A start from a terminal or a remote shell of the same user: no display of any kind.
@@ -56,7 +75,8 @@ CommandLineRun runWithoutDisplay(KorvelProcess& korvel, const QStringList& argum
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
     CommandLineRun run;
-    if (!process.waitForFinished(10000)) {
+    // The event loop runs meanwhile: a Korvel of this process answers on it.
+    if (!test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -130,6 +150,51 @@ TEST(KorvelCommandLine, HandsRequestsToTheRunningKorvelWithoutADisplay)
     }
 }
 
+// A Korvel that holds the lock, or an earlier version's socket without it, but takes nothing:
+// a later start names it and fails instead of leaving its request there.
+TEST(KorvelCommandLine, SaysWhenTheRunningKorvelDoesNotAnswer)
+{
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "the lock held" : "an earlier version's socket");
+        KorvelProcess korvel;
+        const QByteArray path = QFile::encodeName(korvel.socketPath());
+        const int lock = ::open(QFile::encodeName(korvel.socketPath() + QStringLiteral(".lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(lock, 0);
+        const QByteArray process = QByteArray::number(qint64(::getpid()));
+        if (locked) {
+            ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+            ASSERT_EQ(::write(lock, process.constData(), std::size_t(process.size())), process.size());
+        }
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 8), 0);
+
+        for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--quit")}}) {
+            const CommandLineRun run = runWithoutDisplay(korvel, arguments);
+            EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString() << ": " << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains("Korvel is running (process " + process + ") but does not answer."))
+                << run.errors.toStdString();
+        }
+        EXPECT_TRUE(korvel.isListening()) << "its socket stays";
+        // This version's starts never leave their request with it, to be carried out once it
+        // wakes; an earlier version's socket takes it as it always did.
+        QByteArray left;
+        for (int connection; (connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) {
+            char bytes[64];
+            for (ssize_t count; (count = ::read(connection, bytes, sizeof bytes)) > 0;)
+                left.append(bytes, count);
+            ::close(connection);
+        }
+        EXPECT_EQ(left, locked ? QByteArray() : QByteArray("reopen\nquit\n"));
+        ::close(listener);
+        ::close(lock);
+    }
+}
+
 TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -137,7 +202,7 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     KorvelProcess korvel;
     QProcess first;
     korvel.start(first);
-    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "the first instance listens";
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.answers(); }, 60000)) << "the first instance answers";
 
     QProcess second;
     korvel.start(second);
@@ -152,6 +217,100 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// Three starts at the same instant, again and again: one Korvel runs, the others hand it their
+// request and end, and `--quit` reaches the one that runs.
+TEST(KorvelProcess, OfThreeStartsAtTheSameInstantOneRunsAndQuitEndsIt)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::array<QProcess, 3> starts;
+        std::array<QByteArray, 3> logs;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            starts[i].setProcessEnvironment(korvel.environment);
+            QObject::connect(&starts[i], &QProcess::readyReadStandardError,
+                             [&, i] { logs[i] += starts[i].readAllStandardError(); });
+        }
+        for (QProcess& start : starts)
+            start.start(QStringLiteral(KORVEL_EXECUTABLE));
+        const auto running = [&] {
+            return std::count_if(starts.begin(), starts.end(),
+                                 [](const QProcess& start) { return start.state() != QProcess::NotRunning; });
+        };
+        const auto started = [&] {
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                if (starts[i].state() != QProcess::NotRunning && logs[i].contains("Korvel started."))
+                    return true;
+            return false;
+        };
+        // Bounds only a hang: the two that are not first end once the first answers, or once
+        // they have waited for it, on a machine so busy that its start takes longer.
+        EXPECT_TRUE(test::pumpUntil([&] { return running() == 1 && started(); }, 60000)) << running() << " run";
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (starts[i].state() != QProcess::NotRunning) {
+                continue;
+            }
+            EXPECT_EQ(starts[i].exitStatus(), QProcess::NormalExit);
+            EXPECT_TRUE(starts[i].exitCode() == 0 || logs[i].contains("but does not answer."))
+                << starts[i].exitCode() << ": " << logs[i].toStdString();
+        }
+        EXPECT_TRUE(korvel.isListening());
+
+        const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
+        EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+        EXPECT_FALSE(quit.errors.contains("not running")) << quit.errors.toStdString();
+        EXPECT_TRUE(test::pumpUntil([&] { return running() == 0; }, 30000)) << "--quit left Korvel running";
+        for (QProcess& start : starts) {
+            if (start.state() != QProcess::NotRunning) {
+                start.kill();
+                start.waitForFinished();
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+}
+
+// Nothing Korvel reads at start waits on a FIFO: one where the settings or a meeting's record
+// belong is set aside or skipped, the log says why, and Korvel runs.
+TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    const QString settings = korvel.home.filePath(QStringLiteral("config/korvel/defaults.json"));
+    const QString record = korvel.home.filePath(QStringLiteral("data/Korvel/Meetings/%1/meeting.json")
+                                                    .arg(newUuidString()));
+    test::makeFifo(settings);
+    test::makeFifo(record);
+    QProcess process;
+    process.setProcessEnvironment(korvel.environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QStringLiteral(KORVEL_EXECUTABLE));
+    QByteArray log;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+    const QByteArray settingsLine = "The settings file " + QFile::encodeName(settings) + " is not a regular file; it was kept as "
+                                    + QFile::encodeName(settings) + ".unreadable";
+    const QByteArray recordLine = "It isn't a regular file.";
+    // Bounds only a hang; a start that waits on a FIFO never writes these lines.
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return log.contains(settingsLine) && log.contains(recordLine) && log.contains("Korvel started."); }, 60000))
+        << log.toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running);
+    EXPECT_TRUE(test::isFifo(settings + QStringLiteral(".unreadable")));
+    EXPECT_TRUE(test::isFifo(record)) << "an unreadable record stays where it is";
+
+    const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
+    EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 // The codec libraries load when audio is first read or written, and OpenCV with the first
 // speaker network, not at every start.
 TEST(KorvelProcess, StartsWithoutTheLibrariesLoadedOnFirstUse)
@@ -161,7 +320,7 @@ TEST(KorvelProcess, StartsWithoutTheLibrariesLoadedOnFirstUse)
     KorvelProcess korvel;
     QProcess process;
     korvel.start(process);
-    ASSERT_TRUE(test::pumpUntil([&] { return korvel.isListening(); }, 20000)) << "Korvel started";
+    ASSERT_TRUE(test::pumpUntil([&] { return korvel.answers(); }, 60000)) << "Korvel started";
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

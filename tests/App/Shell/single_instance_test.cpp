@@ -7,14 +7,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -52,27 +60,128 @@ private:
     std::optional<QByteArray> m_savedTemp;
 };
 
+using Outcome = KorvelSingleInstance::Handover::Outcome;
+
+// A later start's handover, made on a thread of its own as another process makes it, while
+// this thread's event loop serves the running instance.
+KorvelSingleInstance::Handover handOverFromElsewhere(const QString& socketPath, const QString& message,
+                                                     std::chrono::milliseconds answerWait = KorvelSingleInstance::kAnswerWait)
+{
+    KorvelSingleInstance::Handover handover;
+    std::atomic<bool> done = false;
+    std::thread start([&] {
+        KorvelSingleInstance later(socketPath);
+        handover = later.handOver(message, answerWait);
+        done = true;
+    });
+    test::pumpUntil([&] { return done.load(); }, 60000);
+    start.join();
+    return handover;
+}
+
+// A listener that takes no connection: a Korvel whose main thread is stuck.
+int stuckListener(const QString& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(listener, 8), 0);
+    return listener;
+}
+
 TEST(KorvelSingleInstance, LaterStartsHandTheirRequestToTheFirst)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("korvel.instance"));
-    KorvelSingleInstance later(path);
-    EXPECT_FALSE(later.sendToRunningInstance(QStringLiteral("reopen"))) << "nobody runs yet";
+    EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("reopen")).outcome, Outcome::first) << "nobody runs yet";
 
     // A socket left behind by an instance that ended is taken over.
-    QFile stale(path);
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    test::writeFile(path, QByteArray());
     KorvelSingleInstance first(path);
     ASSERT_TRUE(first.listen());
     QStringList received;
     QObject::connect(&first, &KorvelSingleInstance::messageReceived,
                      [&](const QString& message) { received << message; });
 
-    EXPECT_TRUE(later.sendToRunningInstance(QStringLiteral("reopen")));
-    EXPECT_TRUE(later.sendToRunningInstance(QStringLiteral("quit")));
+    EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("reopen")).outcome, Outcome::delivered);
+    EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("quit")).outcome, Outcome::delivered);
     EXPECT_TRUE(test::pumpUntil([&] { return received.size() == 2; }));
     EXPECT_EQ(received, (QStringList{QStringLiteral("reopen"), QStringLiteral("quit")}));
+
+    // Once it has ended, the next start runs.
+    first.release();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("reopen")).outcome, Outcome::first);
+}
+
+// Starts at the same instant: the lock lets exactly one run, whoever is first; the others
+// wait for its answer and, as it never comes here, name the process that holds the lock.
+TEST(KorvelSingleInstance, OfStartsAtTheSameInstantExactlyOneRuns)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("korvel.instance"));
+    constexpr int kStarts = 6;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<KorvelSingleInstance>> starts;
+        for (int i = 0; i < kStarts; ++i)
+            starts.push_back(std::make_unique<KorvelSingleInstance>(path));
+        std::vector<KorvelSingleInstance::Handover> handovers(kStarts);
+        std::atomic<int> ready = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kStarts; ++i)
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready.load() < kStarts) {
+                }
+                handovers[std::size_t(i)] = starts[std::size_t(i)]->handOver(QStringLiteral("reopen"),
+                                                                             std::chrono::milliseconds(300));
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        int first = 0;
+        for (const KorvelSingleInstance::Handover& handover : handovers) {
+            if (handover.outcome == Outcome::first) {
+                ++first;
+                continue;
+            }
+            EXPECT_EQ(handover.outcome, Outcome::noAnswer);
+            EXPECT_EQ(handover.runningProcess, qint64(::getpid()));
+        }
+        EXPECT_EQ(first, 1);
+    }
+}
+
+// A socket without the lock is a Korvel of an earlier version: it takes a request by reading it
+// and closing, and one that takes nothing is named, not handed the request.
+TEST(KorvelSingleInstance, AnEarlierVersionsSocketIsHandedTheRequestOnlyWhenItReadsIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("korvel.instance"));
+    {
+        QLocalServer earlier;
+        ASSERT_TRUE(earlier.listen(path));
+        QByteArray read;
+        QObject::connect(&earlier, &QLocalServer::newConnection, [&] {
+            QLocalSocket* socket = earlier.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [&read, socket] {
+                read += socket->readAll();
+                socket->disconnectFromServer();
+            });
+        });
+        EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("settings")).outcome, Outcome::delivered);
+        EXPECT_EQ(read, QByteArray("settings\n"));
+    }
+    const int stuck = stuckListener(path);
+    const KorvelSingleInstance::Handover handover =
+        handOverFromElsewhere(path, QStringLiteral("reopen"), std::chrono::milliseconds(300));
+    EXPECT_EQ(handover.outcome, Outcome::noAnswer);
+    EXPECT_EQ(handover.runningProcess, qint64(::getpid()));
+    EXPECT_TRUE(QFileInfo::exists(path)) << "its socket stays";
+    ::close(stuck);
 }
 
 } // namespace
@@ -93,14 +202,13 @@ TEST(KorvelSingleInstance, WithoutARuntimeFolderItListensOnlyInAPrivateFolderOfI
               (setup.instanceFolder + QStringLiteral("/korvel.instance")).toStdString());
     EXPECT_EQ(QFileInfo(setup.instanceFolder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    KorvelSingleInstance later;
-    EXPECT_FALSE(later.sendToRunningInstance(QStringLiteral("reopen"))) << "nobody runs yet";
+    const QString path = KorvelSingleInstance::defaultSocketPath();
     KorvelSingleInstance first;
     ASSERT_TRUE(first.listen());
     QStringList received;
     QObject::connect(&first, &KorvelSingleInstance::messageReceived,
                      [&](const QString& message) { received << message; });
-    EXPECT_TRUE(later.sendToRunningInstance(QStringLiteral("reopen")));
+    EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("reopen")).outcome, Outcome::delivered);
     EXPECT_TRUE(test::pumpUntil([&] { return received.size() == 1; }));
     EXPECT_FALSE(squatter.hasPendingConnections());
 }
@@ -132,7 +240,7 @@ TEST(KorvelSingleInstance, AFolderOfItsOwnThatIsNotPrivateIsNeverUsed)
         EXPECT_EQ(KorvelSingleInstance::defaultSocketPath().toStdString(), "") << entry.name;
         KorvelSingleInstance instance;
         EXPECT_FALSE(instance.listen()) << entry.name;
-        EXPECT_FALSE(instance.sendToRunningInstance(QStringLiteral("reopen"))) << entry.name;
+        EXPECT_EQ(instance.handOver(QStringLiteral("reopen")).outcome, Outcome::unavailable) << entry.name;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <numbers>
 
 using namespace korvel;
@@ -257,6 +259,68 @@ double lagBetween(const TrackContents& track, double trackOffset, const TrackCon
     return double(bestLag) / rate;
 }
 
+// What a sink's monitor plays, recorded by parec for as long as the object lives: a record
+// stream that never stands still, against which the capture's tracks are placed.
+class MonitorRecording {
+public:
+    MonitorRecording(const QString& sink, int sampleRate, const QString& folder)
+        : m_path(QDir(folder).filePath(sink + QStringLiteral(".monitor.raw"))), m_sampleRate(sampleRate)
+    {
+        m_recorder.setStandardOutputFile(m_path);
+        m_recorder.start(QStringLiteral("parec"),
+                         {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
+                          QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(sampleRate),
+                          QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+        m_recorder.waitForStarted();
+    }
+    ~MonitorRecording() { finish(); }
+
+    // Ends the recording and reads what it holds.
+    TrackContents finish()
+    {
+        if (m_recorder.state() != QProcess::NotRunning) {
+            m_recorder.terminate();
+            m_recorder.waitForFinished();
+        }
+        QFile file(m_path);
+        TrackContents contents{double(m_sampleRate), 1, {}};
+        if (!file.open(QIODevice::ReadOnly))
+            return contents;
+        const QByteArray bytes = file.readAll();
+        contents.samples.resize(size_t(bytes.size()) / sizeof(float));
+        std::memcpy(contents.samples.data(), bytes.constData(), contents.samples.size() * sizeof(float));
+        return contents;
+    }
+
+private:
+    QString m_path;
+    int m_sampleRate;
+    QProcess m_recorder;
+};
+
+// The recording time of `reference`'s first sample: where the 1024 samples of `track` from
+// recording time `at` on match `reference` best.
+double placeOn(const TrackContents& reference, const TrackContents& track, double trackOffset, double at)
+{
+    constexpr std::ptrdiff_t kWindow = 1024;
+    const auto first = std::ptrdiff_t(std::llround((at - trackOffset) * track.sampleRate));
+    const auto positions = std::ptrdiff_t(reference.samples.size()) - kWindow;
+    if (first < 0 || first + kWindow > std::ptrdiff_t(track.samples.size()) || positions < 0)
+        return 0;
+    double best = -1;
+    std::ptrdiff_t bestPosition = 0;
+    for (std::ptrdiff_t position = 0; position <= positions; ++position) {
+        double sum = 0;
+        for (std::ptrdiff_t i = 0; i < kWindow; ++i)
+            sum += double(track.samples[size_t(first + i)]) * double(reference.samples[size_t(position + i)]);
+        if (sum > best) {
+            best = sum;
+            bestPosition = position;
+        }
+    }
+    return at - double(bestPosition) / reference.sampleRate;
+}
+
 // SIGTERM to a recording process whose main thread is stuck ends it with both tracks readable.
 // (The track files' own closing on that path is the exit case of the capture's stalled-disk
 // test: each write here already updates the header.)
@@ -292,7 +356,8 @@ TEST_F(CaptureOnPulseTest, SigtermToAStuckProcessEndsItWithReadableTracks)
 // The server holds what both streams record meanwhile (4 MiB each at the least, twelve
 // seconds of this monitor) and hands it over once the process runs again: both tracks keep all of it, cover
 // the time that passed and stay in step with each other. Beyond what the server holds, the
-// audio it dropped is silence in both, and the tracks are still in step after it.
+// audio it dropped is silence in both, and what follows lies where it sounded, as a
+// recording of the monitor that never stood still shows: the tracks are still in step after it.
 TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks)
 {
     constexpr double kServerQueueBytes = 4 * 1024 * 1024;
@@ -302,16 +367,19 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         Tone player(kDefaultSink, noise(standstill + 12), dir.path(), 1000);
         ASSERT_TRUE(pumpUntil([&] { return running({kDefaultSink}); }, 5000));
 
+        const AudioCaptureFormat monitor = PulseAudioCaptureSystem().deviceFormat(kDefaultSink + ".monitor");
+        MonitorRecording reference(kDefaultSink, monitor.sampleRate, dir.path());
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("Recording"));
-        CaptureChild child(folder);
-        ASSERT_FALSE(child.linesUntil(QStringLiteral("recording"), 10000).isEmpty());
         QElapsedTimer wall;
         wall.start();
-        test::pumpFor(1500); // real time recorded before the standstill
+        CaptureChild child(folder);
+        ASSERT_FALSE(child.linesUntil(QStringLiteral("recording"), 10000).isEmpty());
+        constexpr int kBeforeMs = 1500, kAfterMs = 2500;
+        test::pumpFor(kBeforeMs); // real time recorded before the standstill
         child.signal(SIGSTOP);
         test::pumpFor(int(standstill * 1000)); // the standstill itself
         child.signal(SIGCONT);
-        test::pumpFor(2500); // real time recorded after it, while the server hands over what it held
+        test::pumpFor(kAfterMs); // real time recorded after it, while the server hands over what it held
         child.say("stop");
         const QStringList lines = child.linesUntil(QStringLiteral("stopped"), 20000);
         const double wallSeconds = double(wall.elapsed()) / 1000;
@@ -320,13 +388,16 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         ASSERT_EQ(figures.size(), 4);
         const double duration = figures[1].toDouble(), microphoneOffset = figures[2].toDouble(),
                      systemOffset = figures[3].toDouble();
-        EXPECT_NEAR(duration, wallSeconds, 0.3) << "the recording lasts the time that passed";
+        // The recording ran from before "recording" until after "stop" (less the last fragment,
+        // which the stop leaves to the server), within the child's life.
+        EXPECT_GE(duration, standstill + (kBeforeMs + kAfterMs) / 1000.0 - 0.1) << "the recording lasts the time that passed";
+        EXPECT_LE(duration, wallSeconds) << "the recording lasts the time that passed";
 
         const TrackContents microphone = readTrack(QDir(folder).filePath(QStringLiteral("microphone.caf")));
         const TrackContents system = readTrack(QDir(folder).filePath(QStringLiteral("system.caf")));
-        ASSERT_GT(microphone.sampleRate, 0);
-        ASSERT_EQ(system.sampleRate, microphone.sampleRate);
-        const AudioCaptureFormat monitor = PulseAudioCaptureSystem().deviceFormat(kDefaultSink + ".monitor");
+        const TrackContents monitored = reference.finish();
+        ASSERT_EQ(microphone.sampleRate, monitor.sampleRate);
+        ASSERT_EQ(system.sampleRate, monitor.sampleRate);
         const double held = kServerQueueBytes / (4.0 * monitor.channels * monitor.sampleRate);
         for (const auto& [name, track, offset] : {std::tuple{"microphone", &microphone, microphoneOffset},
                                                   std::tuple{"system", &system, systemOffset}}) {
@@ -341,6 +412,14 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         for (const double at : {first + 0.2, 1.5 + std::min(standstill, held) / 2, duration - 1.0}) {
             SCOPED_TRACE(at);
             EXPECT_LE(std::abs(lagBetween(microphone, microphoneOffset, system, systemOffset, at)), 0.005);
+        }
+        // Each track, placed on the monitor's own recording where they meet before the
+        // standstill, still meets it at the end, after whatever the server dropped.
+        for (const auto& [name, track, offset] : {std::tuple{"microphone", &microphone, microphoneOffset},
+                                                  std::tuple{"system", &system, systemOffset}}) {
+            SCOPED_TRACE(name);
+            const double placed = placeOn(monitored, *track, offset, first + 0.2);
+            EXPECT_LE(std::abs(lagBetween(*track, offset, monitored, placed, duration - 1.0)), 0.005);
         }
     }
 }

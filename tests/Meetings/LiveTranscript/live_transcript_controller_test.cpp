@@ -1,10 +1,13 @@
 #include "Core/MainThread.h"
 #include "Core/UserDefaults.h"
+#include "Meetings/Capture/MeetingCaptureControl.h"
 #include "Meetings/Capture/MeetingLiveAudioQueue.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptController.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QPointer>
 
 #include <map>
 
@@ -45,33 +48,44 @@ private:
     bool m_prepares;
 };
 
-// A capture that answers later, as the real one does, and keeps one feed attached at most.
-class FakeCapture final : public MeetingLiveAudioAttachment {
+// A capture that answers later, as the real one does, to a context still there, and keeps
+// one feed attached at most. The live transcript only attaches and detaches.
+class FakeCapture final : public MeetingCaptureControl {
 public:
     explicit FakeCapture(Log& log) : m_log(log) {}
-    void attach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void(bool)> done) override
+    void start(const QString&, QObject*, Completion<void>) override { unexpected(); }
+    void pause(QObject*, Completion<void>) override { unexpected(); }
+    void resume(QObject*, Completion<void>) override { unexpected(); }
+    void stop(QObject*, Completion<MeetingCapturedAudio>) override { unexpected(); }
+    void cancel(QObject*, Completion<void>) override { unexpected(); }
+    void status(QObject*, Completion<MeetingAudioCaptureStatus>) override { unexpected(); }
+    void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context,
+                         Completion<bool> completion) override
     {
         m_log << QStringLiteral("attach ") + name(feed);
-        auto answer = [this, feed, done] {
+        auto answer = [this, feed, context = QPointer<QObject>(context), completion] {
             if (accepts) {
                 if (attached && attached != feed)
                     replacedAFeed = true;
                 attached = feed;
             }
-            done(accepts);
+            if (context)
+                completion(Outcome<bool>::success(accepts));
         };
         if (holdsAttach)
             heldAttach = answer;
         else
             postToMainThread(answer);
     }
-    void detach(std::shared_ptr<MeetingLiveAudioFeed> feed, std::function<void()> done) override
+    void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed> feed, QObject* context,
+                         Completion<void> completion) override
     {
         m_log << QStringLiteral("detach ") + name(feed);
-        postToMainThread([this, feed, done] {
+        postToMainThread([this, feed, context = QPointer<QObject>(context), completion] {
             if (attached == feed)
                 attached.reset();
-            done();
+            if (context)
+                completion(Outcome<void>::success());
         });
     }
     QString name(const std::shared_ptr<MeetingLiveAudioFeed>& feed)
@@ -87,6 +101,8 @@ public:
     bool replacedAFeed = false; // a feed was attached over another
 
 private:
+    static void unexpected() { ADD_FAILURE() << "the live transcript only attaches and detaches"; }
+
     Log& m_log;
     std::map<MeetingLiveAudioFeed*, QString> m_names;
 };

@@ -312,6 +312,30 @@ TEST(MeetingRepositoryLoad, AFifoInPlaceOfARecordIsCountedUnreadableWithoutWaiti
     EXPECT_TRUE(test::isFifo(fifo));
 }
 
+// A cut-off recording whose track is a FIFO: its repair neither finishes nor measures it, and
+// the load goes on with the other track.
+TEST(MeetingRepositoryLoad, AFifoInPlaceOfACutOffTrackIsPassedOverWithoutWaiting)
+{
+    QTemporaryDir library;
+    MeetingRecord recording = meeting(QStringLiteral("Recording"), 300);
+    recording.status = MeetingStatus::recording;
+    recording.microphoneFile = QStringLiteral("microphone.caf");
+    recording.systemFile = QStringLiteral("system.caf");
+    recording.duration = 0;
+    writeRecord(library.path(), recording, recording.id);
+    const QString fifo = meetingAudioPath(library.path(), recording.microphoneFile, recording.id).value();
+    test::makeFifo(fifo);
+    writeSilentTrack(meetingAudioPath(library.path(), recording.systemFile, recording.id).value(), 96000, 48000);
+
+    MeetingLibraryFiles files(library.path(), [](const QString&) {});
+    MeetingLibraryLoadResult result;
+    EXPECT_TRUE(test::readsWithoutWaiting(fifo, [&] { result = files.load(); }));
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].status, MeetingStatus::interrupted);
+    EXPECT_DOUBLE_EQ(result.records[0].duration, 2.0);
+    EXPECT_TRUE(test::isFifo(fifo));
+}
+
 TEST(MeetingRepositoryLoad, OrdersNewestFirstKeepingListingOrderForEqualStarts)
 {
     test::TemporaryHome home;

@@ -96,6 +96,15 @@ public:
         else
             answer();
     }
+    // The store's live transcript here is a fake that attaches nothing.
+    void attachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed>, QObject* context, Completion<bool> completion) override
+    {
+        post(context, [completion] { completion(Outcome<bool>::success(false)); });
+    }
+    void detachLiveAudio(std::shared_ptr<MeetingLiveAudioFeed>, QObject* context, Completion<void> completion) override
+    {
+        post(context, [completion] { completion(Outcome<void>::success()); });
+    }
 
 private:
     static void post(QObject* context, std::function<void()> call)
@@ -305,6 +314,7 @@ protected:
     FakeCapture* capture = nullptr;
     FakeAnalyzer* availability = nullptr; // the analyzer, named for what most tests ask of it
     FakeLiveTranscript* live = nullptr;   // made with the recording's first use of it
+    MeetingCaptureControl* liveCapture = nullptr; // the capture the live transcript was made on
     bool trashRefuses = false;
     bool desktopTrash = false; // the Trash of $XDG_DATA_HOME instead of the scripted one
     QStringList trashed;
@@ -342,7 +352,8 @@ protected:
                 },
             .clock = clock,
             .scheduler = scheduler,
-            .makeLive = [this](MeetingCaptureControl&, MeetingLiveTranscript::Publish) {
+            .makeLive = [this](std::shared_ptr<MeetingCaptureControl> on, MeetingLiveTranscript::Publish) {
+                liveCapture = on.get();
                 auto fake = std::make_unique<FakeLiveTranscript>();
                 live = fake.get();
                 return fake;

@@ -272,6 +272,7 @@ TEST_F(StopTest, TheAnalysisWaitsUntilTheLiveTranscriptHasLetGoOfItsDecoders)
 {
     const QUuid id = recordTenSeconds();
     ASSERT_TRUE(live && live->running);
+    EXPECT_EQ(liveCapture, capture) << "the live transcript attaches through the store's capture";
     live->holdCleanup = true;
     stopAndWait();
     EXPECT_FALSE(live->running);

@@ -38,6 +38,15 @@ protected:
         clipboard.offerText(text);
         settle();
     }
+    // Copies the entry back and waits for the copy's outcome.
+    bool copied(const ClipboardEntry& entry)
+    {
+        std::optional<bool> outcome;
+        store().copy(entry, [&](bool written) { outcome = written; });
+        EXPECT_FALSE(outcome) << "the outcome comes after the call";
+        EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(false);
+    }
     QStringList texts() const
     {
         QStringList list;

@@ -1,6 +1,7 @@
 #include "ClipboardFixture.h"
 #include "tests/Storage/HistoryTestSupport.h"
 
+#include "Core/Text/DrawnText.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/QtClipboardReader.h"
@@ -37,6 +38,16 @@ TEST(ClipboardContentHash, MatchesKnownSha256Values)
     };
     for (const auto& c : cases)
         EXPECT_EQ(clipboardContentHash(c.kind, c.data), QString::fromLatin1(c.hash)) << c.data.constData();
+}
+
+// A text with a space or a control character is never decoded to find a link, and is none.
+TEST(ClipboardContent, ALinkIsToldFromTheBytesAsFromTheDecodedText)
+{
+    const QByteArray cases[] = {"https://example.org/x", "https://example.org/x\n", " https://example.org/x",
+                                "https://example.org/a b", "mailto:a@example.org", "plain words",
+                                QByteArray("https://example.org/\0x", 22), "no-scheme.example.org"};
+    for (const QByteArray& text : cases)
+        EXPECT_EQ(isClipboardLink(text), clipboardLink(QString::fromUtf8(text)).has_value()) << text.constData();
 }
 
 TEST(ClipboardContent, ThumbnailsShrinkToFitAndNeverGrow)
@@ -158,8 +169,10 @@ TEST(ClipboardHistoryOnQtClipboard, ACopyIsTakenInWhenTheClipboardSignalsIt)
     EXPECT_EQ(store.count(), 1) << "concealed content and the selection stay out";
 
     clock.advance(seconds(1));
-    ASSERT_TRUE(store.copy(store.entries()[0]));
-    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
+    std::optional<bool> copied;
+    store.copy(store.entries()[0], [&](bool written) { copied = written; });
+    ASSERT_TRUE(pumpUntil([&] { return copied && store.isIdle(); }));
+    EXPECT_TRUE(*copied);
     EXPECT_EQ(desktop.text(), QStringLiteral("copied elsewhere"));
     EXPECT_EQ(store.count(), 1) << "the store's own write is not a new capture";
     EXPECT_EQ(store.captureRevision(), 1);
@@ -213,7 +226,7 @@ TEST_F(ClipboardStoreTest, OwnWritesAreNotCapturedEvenWhenTheirChangeArrivesLate
     copyText(QStringLiteral("plain"));
     const ClipboardEntry link = store().entries()[1];
     clock.advance(seconds(1));
-    ASSERT_TRUE(store().copy(link));
+    ASSERT_TRUE(copied(link));
     EXPECT_EQ(clipboard.data(kUriList), QByteArray("https://example.org/x\r\n"));
     EXPECT_EQ(clipboard.text(), QStringLiteral("https://example.org/x"));
     settle();
@@ -222,6 +235,36 @@ TEST_F(ClipboardStoreTest, OwnWritesAreNotCapturedEvenWhenTheirChangeArrivesLate
     settle();
     EXPECT_EQ(store().count(), 2);
     EXPECT_EQ(store().captureRevision(), 2);
+}
+
+// A text is kept byte for byte, however long and whatever it holds: the row shows its
+// beginning, and a copy back puts every byte on the clipboard again.
+TEST_F(ClipboardStoreTest, ATextIsKeptAndCopiedBackWholeWhileItsRowShowsItsBeginning)
+{
+    store();
+    const QByteArray large = QByteArray("one line of words\n").repeated(300'000) + QByteArray("\0the end", 8);
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool cut;
+    } cases[] = {
+        {"NUL byte", QByteArray("hello\0world", 11), false},
+        {"5 MB", large, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.advance(seconds(1));
+        clipboard.offer({{kPlainTextMimeType, c.text}});
+        settle();
+        const ClipboardEntry entry = store().entries().at(0);
+        EXPECT_EQ(entry.isTextCut, c.cut);
+        EXPECT_LE(entry.text.size(), kDrawnTextLength + 1);
+        EXPECT_TRUE(QString::fromUtf8(c.text).startsWith(entry.text.chopped(c.cut ? 1 : 0)));
+        clipboard.offer({{kPlainTextMimeType, "something else"}});
+        settle();
+        ASSERT_TRUE(copied(entry));
+        EXPECT_EQ(clipboard.plainText(), c.text);
+    }
 }
 
 TEST_F(ClipboardStoreTest, ImagesKeepTheirPngAndAThumbnailOfAtMost180)
@@ -242,7 +285,7 @@ TEST_F(ClipboardStoreTest, ImagesKeepTheirPngAndAThumbnailOfAtMost180)
     }
     // Copy back hands over the stored PNG bytes.
     const ClipboardEntry image = store().entries()[0];
-    ASSERT_TRUE(store().copy(image));
+    ASSERT_TRUE(copied(image));
     EXPECT_EQ(clipboard.data(kPng), readFile(*image.payloadPath));
 }
 
@@ -307,16 +350,25 @@ TEST_F(ClipboardStoreTest, CopyBackOfContentThatIsGoneSaysWhatIsMissing)
         {file, "The original file is no longer available."},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(store().copy(c.entry));
+        EXPECT_FALSE(copied(c.entry));
         EXPECT_EQ(store().errorMessage(), QString::fromUtf8(c.message));
     }
     EXPECT_EQ(clipboard.writes, writes) << "the clipboard stays untouched";
 
+    // The refused write empties the clipboard, and the page read for that change may replace
+    // the message soon after: it is read when the failure is reported.
     clipboard.refusesWrites = true;
     ClipboardEntry text;
     text.text = QStringLiteral("words");
-    EXPECT_FALSE(store().copy(text));
-    EXPECT_EQ(store().errorMessage(), QStringLiteral("Couldn’t copy this item."));
+    std::optional<bool> outcome;
+    QString message;
+    store().copy(text, [&](bool written) {
+        outcome = written;
+        message = store().errorMessage();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(message, QStringLiteral("Couldn’t copy this item."));
 }
 
 TEST_F(ClipboardStoreTest, CopiedShowsFor1point4SecondsAfterTheLastCopy)
@@ -324,10 +376,10 @@ TEST_F(ClipboardStoreTest, CopiedShowsFor1point4SecondsAfterTheLastCopy)
     store();
     copyText(QStringLiteral("a"));
     const ClipboardEntry entry = store().entries()[0];
-    ASSERT_TRUE(store().copy(entry));
+    ASSERT_TRUE(copied(entry));
     EXPECT_EQ(store().statusMessage(), QStringLiteral("Copied"));
     scheduler.advance(seconds(1.0));
-    ASSERT_TRUE(store().copy(entry));
+    ASSERT_TRUE(copied(entry));
     scheduler.advance(seconds(1.0));
     EXPECT_EQ(store().statusMessage(), QStringLiteral("Copied")) << "the second copy gets its full time";
     scheduler.advance(seconds(0.41));

@@ -4,6 +4,7 @@
 #include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Platform/LinkOpener/DesktopLinkOpener.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
+#include "TestDoubles/RecordingLinkOpener.h"
 #include "tests/Modules/FileTray/FileTrayFixture.h"
 #include "tests/support/OpenedUrls.h"
 #include "tests/support/QuickItems.h"
@@ -74,6 +75,19 @@ protected:
         return found.isEmpty() ? QString() : found.front()->property("text").toString();
     }
     QList<QQuickItem*> rows() { return all(QStringLiteral("fileTrayDragView")); }
+    // The items of the row's menu, top to bottom.
+    QList<QObject*> menuItems(int row)
+    {
+        QList<QObject*> items;
+        QObject* menu = all(QStringLiteral("fileOptions"))[row]->findChild<QObject*>(QStringLiteral("fileOptionsMenu"));
+        EXPECT_TRUE(menu);
+        for (int i = 0; menu && i < menu->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            items.append(item);
+        }
+        return items;
+    }
     QObject* selection() { return view->property("selection").value<QObject*>(); }
     int selectedCount() { return selection()->property("count").toInt(); }
     QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
@@ -243,14 +257,7 @@ TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
     // Select the last row, then remove it through its menu: the selection lets it go.
     click(rows()[2]);
     ASSERT_EQ(selectedCount(), 1);
-    QObject* menu = all(QStringLiteral("fileOptions"))[2]->findChild<QObject*>(QStringLiteral("fileOptionsMenu"));
-    ASSERT_TRUE(menu);
-    QList<QObject*> items;
-    for (int i = 0; i < menu->property("count").toInt(); ++i) {
-        QQuickItem* item = nullptr;
-        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
-        items.append(item);
-    }
+    const QList<QObject*> items = menuItems(2);
     QStringList titles;
     for (QObject* item : items)
         titles.append(item->property("text").toString());
@@ -269,6 +276,24 @@ TEST_F(FileTrayView, RowsReadTheirFilesAndTheMenuActsOnThem)
     ASSERT_TRUE(test::pumpUntil([&] { return rows().size() == 2; }));
     EXPECT_EQ(selectedCount(), 0);
     EXPECT_TRUE(selection()->property("anchor").toString().isEmpty());
+}
+
+// "Show in File Manager" goes through the link opener the tray was handed: with no file manager
+// on the bus, the file's folder opens through it.
+TEST_F(FileTrayView, ShowInFileManagerGoesThroughTheTraysLinkOpener)
+{
+    RecordingLinkOpener recording;
+    store->useBackends(std::make_shared<QtClipboardWriter>(), &recording, nullptr);
+    addFiles({"a.txt"});
+    show();
+    const QList<QObject*> items = menuItems(0);
+    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items[1]->property("text").toString(), QStringLiteral("Show in File Manager"));
+    QMetaObject::invokeMethod(items[1], "triggered");
+    ASSERT_TRUE(test::pumpUntil([&] { return !recording.opened.isEmpty(); }));
+    EXPECT_EQ(recording.opened, (QList<std::pair<QUrl, LinkOrigin>>{{url(home.path() + QStringLiteral("/files")),
+                                                                     LinkOrigin::localFile}}));
+    EXPECT_TRUE(opened.urls.isEmpty()) << "nothing else reached the desktop";
 }
 
 // A row's picture that neither the desktop's cache nor the file itself gives comes from the

@@ -15,7 +15,7 @@ namespace korvel::test {
 
 struct FakeTapLog {
     std::mutex mutex;
-    std::vector<std::string> events; // "create <name> <thread>", "format", "start", "stop", "destroy"
+    std::vector<std::string> events; // "create <name>", "format", "start", "stop", "destroy"
     SystemAudioTapReceiver* receiver = nullptr;
     void add(std::string event)
     {
@@ -39,11 +39,11 @@ public:
     std::function<void()> whileCreating;
     std::shared_ptr<FakeTapLog> log = std::make_shared<FakeTapLog>();
 
-    std::unique_ptr<SystemAudioTap> createTap(const QString& name, const QString& threadName) override
+    std::unique_ptr<SystemAudioTap> createTap(const QString& name) override
     {
         if (whileCreating)
             whileCreating();
-        log->add("create " + name.toStdString() + " " + threadName.toStdString());
+        log->add("create " + name.toStdString());
         fail(SystemAudioTapFailure::Step::createTap);
         return std::make_unique<Tap>(*this);
     }

@@ -13,7 +13,7 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-const std::string kCreated = "create Korvel Media Spectrum app.korvel.media-spectrum.capture";
+const std::string kCreated = "create Korvel Media Spectrum";
 
 // Starts `capture` and waits for its completion; empty when it started.
 QString startAndWait(SystemAudioSpectrumCapture& capture)

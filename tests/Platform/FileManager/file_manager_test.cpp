@@ -1,4 +1,5 @@
 #include "Platform/FileManager/FileManager.h"
+#include "TestDoubles/RecordingLinkOpener.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
 
@@ -6,7 +7,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace korvel {
@@ -27,26 +27,17 @@ public slots:
     }
 };
 
-// Receives the folders opened through the desktop instead.
-class OpenedFolders : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 class FileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!QDBusConnection::sessionBus().isConnected())
             KORVEL_SKIP_WITHOUT_SERVICE("needs a session bus (scripts/with-test-services.sh)");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     }
-    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    OpenedFolders opened;
+    // The folders opened instead go through the opener the caller hands over.
+    RecordingLinkOpener links;
+    using Opened = QList<std::pair<QUrl, LinkOrigin>>;
 };
 
 TEST_F(FileManagerTest, AsksTheFileManagerToShowTheItemWithItsUrl)
@@ -57,7 +48,7 @@ TEST_F(FileManagerTest, AsksTheFileManagerToShowTheItemWithItsUrl)
                                    QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 
-    showInFileManager(QStringLiteral("/tmp/tray files/a #1.txt"));
+    showInFileManager(QStringLiteral("/tmp/tray files/a #1.txt"), links);
     EXPECT_TRUE(test::pumpUntil([&] { return !manager.shown.isEmpty(); }));
     bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
@@ -65,18 +56,19 @@ TEST_F(FileManagerTest, AsksTheFileManagerToShowTheItemWithItsUrl)
     EXPECT_EQ(manager.shown.front(), QStringList{QStringLiteral("file:///tmp/tray%20files/a%20%231.txt")});
     // With no file manager left, a later request opens its folder; its answer comes after the
     // first one's on the same connection.
-    showInFileManager(QStringLiteral("/tmp/later/b.txt"));
-    ASSERT_TRUE(test::pumpUntil([&] { return !opened.urls.isEmpty(); }));
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/later"))});
+    EXPECT_TRUE(links.opened.isEmpty());
+    showInFileManager(QStringLiteral("/tmp/later/b.txt"), links);
+    ASSERT_TRUE(test::pumpUntil([&] { return !links.opened.isEmpty(); }));
+    EXPECT_EQ(links.opened, (Opened{{QUrl::fromLocalFile(QStringLiteral("/tmp/later")), LinkOrigin::localFile}}));
 }
 
 TEST_F(FileManagerTest, WithoutAFileManagerOpensTheParentFolder)
 {
     ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
         QStringLiteral("org.freedesktop.FileManager1")));
-    showInFileManager(QStringLiteral("/tmp/tray files/a.txt"));
-    ASSERT_TRUE(test::pumpUntil([&] { return !opened.urls.isEmpty(); }));
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/tray files"))});
+    showInFileManager(QStringLiteral("/tmp/tray files/a.txt"), links);
+    ASSERT_TRUE(test::pumpUntil([&] { return !links.opened.isEmpty(); }));
+    EXPECT_EQ(links.opened, (Opened{{QUrl::fromLocalFile(QStringLiteral("/tmp/tray files")), LinkOrigin::localFile}}));
 }
 
 } // namespace

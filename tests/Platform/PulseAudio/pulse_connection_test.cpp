@@ -2,6 +2,8 @@
 #include "Platform/PulseAudio/PulseAudioInputClients.h"
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
+#include "Platform/PulseAudio/PulseSystemAudioTap.h"
+#include "Platform/Sound/PulseSoundOutput.h"
 
 #include "tests/support/PrivatePulseServer.h"
 #include "tests/support/TestServices.h"
@@ -31,6 +33,11 @@ bool waitFor(const std::function<bool()>& condition)
 struct NoSamples final : AudioCaptureReceiver {
     void receive(const float*, std::uint32_t, HostTime) noexcept override {}
     void discontinuity() noexcept override {}
+};
+
+struct CountedBuffers final : SystemAudioTapReceiver {
+    std::atomic<int> buffers{0};
+    void consume(std::span<const SystemAudioBuffer>) noexcept override { ++buffers; }
 };
 
 struct Silence final : AudioPlaybackSource {
@@ -95,5 +102,44 @@ TEST(PulseConnection, ItsUsersShareOneConnectionThatOutlivesTheServerGoingAway)
     const auto stream =
         capture.record(QStringLiteral("second_sink.monitor"), {48000, 1}, receiver, [](AudioStreamEvent) {});
     EXPECT_TRUE(waitFor([&] { return clientEvents > 0; }));
+    EXPECT_EQ(server.korvelClients(), 1);
+}
+
+// The spectrum's tap and the feedback sounds are built on the one connection too: while a tap
+// listens and a sound plays, the server knows one Korvel client, and it carries both streams.
+TEST(PulseConnection, TheTapAndTheSoundsStreamOnTheSharedConnection)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+        KORVEL_SKIP_WITHOUT_SERVICE("pulseaudio and pactl are needed");
+    QTemporaryDir dir;
+    PrivatePulseServer server(dir);
+    ASSERT_TRUE(server.start());
+
+    const auto connection = std::make_shared<PulseConnection>(server.address());
+    PulseAudioPlaybackOutput playback(connection);
+    EXPECT_GT(playback.outputRate(), 0);
+    ASSERT_EQ(server.korvelClients(), 1);
+
+    PulseSystemAudioTapProvider taps(connection);
+    const auto tap = taps.createTap(QStringLiteral("Korvel Test Tap"));
+    EXPECT_EQ(tap->format().sampleRate, PulseSystemAudioTapProvider::kSampleRate);
+    CountedBuffers receiver;
+    tap->start(receiver);
+    PulseSoundOutput sound(connection);
+    sound.play(PcmSound{44100, std::vector<qint16>(44100, 1000)}, 1.0);
+
+    const auto streams = [&](const QString& kind) {
+        QString listing;
+        server.pactl({QStringLiteral("list"), kind}, &listing);
+        return listing;
+    };
+    EXPECT_TRUE(waitFor([&] { return streams(QStringLiteral("sink-inputs")).contains(QStringLiteral("\"Feedback\"")); }))
+        << streams(QStringLiteral("sink-inputs")).toStdString();
+    EXPECT_TRUE(streams(QStringLiteral("source-outputs")).contains(QStringLiteral("\"Korvel Test Tap\"")));
+    EXPECT_TRUE(waitFor([&] { return receiver.buffers > 0; }));
+    EXPECT_EQ(server.korvelClients(), 1);
+    sound.waitUntilIdle();
+    tap->stop();
     EXPECT_EQ(server.korvelClients(), 1);
 }

@@ -108,3 +108,28 @@ TEST(PulseRecordClock, PlacesTheAudioTheServerDroppedWhereItsReportsSayAndKeepsT
     EXPECT_FALSE(clock.passGap(next));
     EXPECT_NEAR(secondsOf(clock.timeOf(rest)), 21.53, 1e-6);
 }
+
+// The server had written 0.1 s of a monitor's audio at 0.1 s, whose sink plays 20 ms ahead,
+// and reported so before the first fragment reached this process. Frames that arrived late
+// (a loaded machine) keep the time the server wrote them; frames whose arrival places them
+// earlier keep it. The report that came first sets the standing, so a loss found before any
+// later report is its own length: the frames after it keep their distance from those before,
+// however far the sink plays ahead.
+TEST(PulseRecordClock, AnchorsBeforeTheServersFirstReportAndJudgesAGapAgainstIt)
+{
+    const HostTime ahead = hostTimeForSeconds(0.02);
+    const auto written = std::int64_t(kRate / 10);
+    for (const auto& [captured, origin] : {std::pair{0.26, 0.0}, std::pair{-0.005, -0.005}}) {
+        SCOPED_TRACE(captured);
+        PulseRecordClock clock(kRate);
+        clock.report(written, secondsIn(0.1), ahead);
+        clock.bound(written, secondsIn(0.1));
+        clock.anchor(0, secondsIn(captured));
+        EXPECT_NEAR(secondsOf(clock.timeOf(0)), origin, 1e-6);
+
+        const auto gapAt = std::int64_t(kRate * 2);
+        clock.report(gapAt, secondsIn(10), ahead); // the process stood still; 8 s were dropped
+        EXPECT_TRUE(clock.passGap(gapAt));
+        EXPECT_NEAR(secondsOf(clock.timeOf(gapAt)), 10 + origin, 1e-6);
+    }
+}

@@ -15,10 +15,10 @@ namespace korvel {
 
 class DockActivitySettings;
 
-class DockMediaQualifier final : public QObject {
+class RailMediaQualifier final : public QObject {
     Q_OBJECT
 public:
-    DockMediaQualifier(const DockActivitySettings& settings, Scheduler& scheduler, QObject* parent = nullptr);
+    RailMediaQualifier(const DockActivitySettings& settings, Scheduler& scheduler, QObject* parent = nullptr);
 
     // The latest playback; after the end of playback it is kept as not playing.
     const std::optional<DockMediaPlayback>& playback() const { return m_last; }

@@ -1,4 +1,4 @@
-#include "App/Rail/Activity/DockAgenda.h"
+#include "App/Rail/Activity/RailAgenda.h"
 
 #include "App/Rail/Activity/CalendarOccurrenceKey.h"
 #include "App/Rail/Activity/DockActivitySettings.h"
@@ -12,13 +12,13 @@ constexpr double kEmphasis = 4;
 
 } // namespace
 
-double DockAgenda::window() const
+double RailAgenda::window() const
 {
     const double lead = m_settings.calendarLeadMinutes();
     return (lead >= 1 ? lead : 1) * 60;
 }
 
-DockAgenda::RecordingChange DockAgenda::setMeetingRecording(std::optional<QUuid> id, double elapsed, bool isPaused)
+RailAgenda::RecordingChange RailAgenda::setMeetingRecording(std::optional<QUuid> id, double elapsed, bool isPaused)
 {
     RecordingChange change;
     change.started = id && id != m_meetingRecordingID;
@@ -31,7 +31,7 @@ DockAgenda::RecordingChange DockAgenda::setMeetingRecording(std::optional<QUuid>
     return change;
 }
 
-DockAgenda::AttentionChange DockAgenda::setMeetingAttention(std::optional<MeetingDetectedCall> callOffer,
+RailAgenda::AttentionChange RailAgenda::setMeetingAttention(std::optional<MeetingDetectedCall> callOffer,
                                                             std::optional<ReferenceDate> stopDeadline)
 {
     AttentionChange change;
@@ -42,7 +42,7 @@ DockAgenda::AttentionChange DockAgenda::setMeetingAttention(std::optional<Meetin
     return change;
 }
 
-DockAgenda::Update DockAgenda::update(ReferenceDate now)
+RailAgenda::Update RailAgenda::update(ReferenceDate now)
 {
     m_isApproaching = false;
     Update update;
@@ -76,7 +76,7 @@ DockAgenda::Update DockAgenda::update(ReferenceDate now)
     return update;
 }
 
-bool DockAgenda::changesBySecond(ReferenceDate now, ReferenceDate horizon) const
+bool RailAgenda::changesBySecond(ReferenceDate now, ReferenceDate horizon) const
 {
     if (m_isApproaching || (m_meetingRecordingID && m_stopDeadline))
         return true;

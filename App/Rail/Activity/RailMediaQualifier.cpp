@@ -1,4 +1,4 @@
-#include "App/Rail/Activity/DockMediaQualifier.h"
+#include "App/Rail/Activity/RailMediaQualifier.h"
 
 #include "App/Rail/Activity/DockActivitySettings.h"
 #include "Modules/ModuleID.h"
@@ -14,25 +14,25 @@ constexpr double kMaximumDelay = 10;
 
 } // namespace
 
-DockMediaQualifier::DockMediaQualifier(const DockActivitySettings& settings, Scheduler& scheduler, QObject* parent)
+RailMediaQualifier::RailMediaQualifier(const DockActivitySettings& settings, Scheduler& scheduler, QObject* parent)
     : QObject(parent), m_settings(settings), m_scheduler(scheduler), m_delay(settings.playbackQualificationDelay())
 {
 }
 
-bool DockMediaQualifier::mayAnnounce() const
+bool RailMediaQualifier::mayAnnounce() const
 {
     static const QString media = ModuleID::media;
     return m_settings.isEnabled(media) && m_settings.allowsPeek(media);
 }
 
-void DockMediaQualifier::change(const DockMediaPlayback& playback)
+void RailMediaQualifier::change(const DockMediaPlayback& playback)
 {
     m_last = playback;
     m_isQualified = false;
     qualify(playback);
 }
 
-void DockMediaQualifier::stop()
+void RailMediaQualifier::stop()
 {
     m_wait.cancel();
     m_isQualified = false;
@@ -40,7 +40,7 @@ void DockMediaQualifier::stop()
         m_last->isPlaying = false;
 }
 
-void DockMediaQualifier::qualify(const DockMediaPlayback& playback)
+void RailMediaQualifier::qualify(const DockMediaPlayback& playback)
 {
     m_wait.cancel();
     if (!playback.isPlaying || playback.title.isEmpty() || !mayAnnounce())
@@ -56,7 +56,7 @@ void DockMediaQualifier::qualify(const DockMediaPlayback& playback)
     });
 }
 
-void DockMediaQualifier::settingsChanged()
+void RailMediaQualifier::settingsChanged()
 {
     const double previousDelay = m_delay;
     m_delay = m_settings.playbackQualificationDelay();
@@ -72,4 +72,4 @@ void DockMediaQualifier::settingsChanged()
 
 } // namespace korvel
 
-#include "moc_DockMediaQualifier.cpp"
+#include "moc_RailMediaQualifier.cpp"

@@ -16,7 +16,7 @@
 namespace korvel {
 
 // What the rail shows now that a dismissal can be held against.
-struct DockPeekShowing {
+struct RailPeekShowing {
     bool isRecording = false;
     std::optional<QUuid> meetingRecordingID;
     std::optional<ReferenceDate> stopDeadline;
@@ -26,13 +26,13 @@ struct DockPeekShowing {
     std::optional<DockMediaPlayback> playback;
 };
 
-class DockPeekDismissals {
+class RailPeekDismissals {
 public:
     // Puts away what the module shows.
-    void dismiss(const QString& moduleID, const DockPeekShowing& showing);
+    void dismiss(const QString& moduleID, const RailPeekShowing& showing);
     // Forgets the module's dismissal.
     void restore(const QString& moduleID);
-    bool isDismissed(const QString& moduleID, const DockPeekShowing& showing) const;
+    bool isDismissed(const QString& moduleID, const RailPeekShowing& showing) const;
 
     // What ends or replaces a dismissed activity.
     void announced(const QString& moduleID) { m_notices.remove(moduleID); }

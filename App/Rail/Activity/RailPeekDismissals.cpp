@@ -1,10 +1,10 @@
-#include "App/Rail/Activity/DockPeekDismissals.h"
+#include "App/Rail/Activity/RailPeekDismissals.h"
 
 #include "Modules/ModuleID.h"
 
 namespace korvel {
 
-void DockPeekDismissals::dismiss(const QString& moduleID, const DockPeekShowing& showing)
+void RailPeekDismissals::dismiss(const QString& moduleID, const RailPeekShowing& showing)
 {
     if (moduleID == ModuleID::files || moduleID == ModuleID::clipboard || moduleID == ModuleID::reminders)
         m_notices.insert(moduleID);
@@ -23,7 +23,7 @@ void DockPeekDismissals::dismiss(const QString& moduleID, const DockPeekShowing&
         m_playback = showing.playback;
 }
 
-void DockPeekDismissals::restore(const QString& moduleID)
+void RailPeekDismissals::restore(const QString& moduleID)
 {
     if (moduleID == ModuleID::recorder) {
         m_recording = false;
@@ -39,7 +39,7 @@ void DockPeekDismissals::restore(const QString& moduleID)
     }
 }
 
-bool DockPeekDismissals::isDismissed(const QString& moduleID, const DockPeekShowing& showing) const
+bool RailPeekDismissals::isDismissed(const QString& moduleID, const RailPeekShowing& showing) const
 {
     if (moduleID == ModuleID::recorder)
         return m_recording && showing.isRecording;
@@ -59,13 +59,13 @@ bool DockPeekDismissals::isDismissed(const QString& moduleID, const DockPeekShow
     return m_notices.contains(moduleID);
 }
 
-void DockPeekDismissals::eventApproaching(const QString& occurrenceKey)
+void RailPeekDismissals::eventApproaching(const QString& occurrenceKey)
 {
     if (m_event && *m_event != occurrenceKey)
         m_event.reset();
 }
 
-void DockPeekDismissals::attentionChanged(std::optional<ReferenceDate> callOfferedAt, bool hasStopDeadline)
+void RailPeekDismissals::attentionChanged(std::optional<ReferenceDate> callOfferedAt, bool hasStopDeadline)
 {
     if (m_call != callOfferedAt)
         m_call.reset();
@@ -73,7 +73,7 @@ void DockPeekDismissals::attentionChanged(std::optional<ReferenceDate> callOffer
         m_stopDeadline.reset();
 }
 
-void DockPeekDismissals::playbackChanged(const DockMediaPlayback& playback)
+void RailPeekDismissals::playbackChanged(const DockMediaPlayback& playback)
 {
     if (m_playback && !(*m_playback == playback))
         m_playback.reset();

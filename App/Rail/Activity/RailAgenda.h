@@ -19,9 +19,9 @@ namespace korvel {
 
 class DockActivitySettings;
 
-class DockAgenda {
+class RailAgenda {
 public:
-    explicit DockAgenda(const DockActivitySettings& settings) : m_settings(settings) {}
+    explicit RailAgenda(const DockActivitySettings& settings) : m_settings(settings) {}
 
     struct Update {
         DockGlyphActivity glyph;

@@ -1,0 +1,85 @@
+#include "Core/Text/DrawnText.h"
+#include "Modules/Clipboard/ClipboardHistoryStore.h"
+#include "Platform/Clipboard/QtClipboardReader.h"
+#include "Platform/Clipboard/QtClipboardWriter.h"
+#include "tests/support/TestServices.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace korvel::test {
+namespace {
+
+QByteArray sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// What `xclip -o` reads from the CLIPBOARD while this process serves it.
+QByteArray pastedByXclip()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    EXPECT_TRUE(pumpUntil([&] { return xclip.state() == QProcess::NotRunning; }, 120000));
+    return xclip.readAllStandardOutput();
+}
+
+// Another application (xclip) copies a text through the X server's CLIPBOARD: a text of
+// 50,000,000 bytes is taken in with its row showing only its beginning, and pasted back it
+// gives xclip every byte; a text with a NUL byte comes back whole too.
+TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")
+        || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the X server and xclip");
+    TemporaryHome home;
+    ManualClock clock{ReferenceDate{700000000}};
+    ManualScheduler scheduler{clock};
+    QtClipboardReader reader;
+    QtClipboardWriter writer;
+    ClipboardHistoryStore store(reader, writer, {clock, scheduler, home.path()});
+    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
+
+    const QByteArray line = "every line of this text is copied and pasted back\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool cut;
+    } cases[] = {
+        {"NUL byte", QByteArray("hello\0world", 11), false},
+        {"50,000,000 bytes", line.repeated(50'000'000 / line.size() + 1).left(50'000'000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        ASSERT_EQ(file.write(c.text), c.text.size());
+        file.close();
+        const int count = store.count();
+        clock.advance(seconds(1));
+        // In the foreground, serving the selection until another owner takes it.
+        QProcess copier;
+        copier.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                               QStringLiteral("clipboard"), QStringLiteral("-i"), file.fileName()});
+        ASSERT_TRUE(pumpUntil([&] { return store.count() > count && store.isIdle(); }, 120000));
+        const ClipboardEntry entry = store.entries().at(0);
+        EXPECT_EQ(entry.isTextCut, c.cut);
+        EXPECT_LE(entry.text.size(), kDrawnTextLength + 1);
+
+        clock.advance(seconds(1));
+        ASSERT_TRUE(store.copyEntry(entry.id));
+        ASSERT_TRUE(pumpUntil([&] { return store.isIdle() && store.statusMessage() == QStringLiteral("Copied"); },
+                              120000));
+        const QByteArray pasted = pastedByXclip();
+        EXPECT_EQ(pasted.size(), c.text.size());
+        EXPECT_EQ(sha256(pasted).toHex(), sha256(c.text).toHex());
+        copier.kill();
+        copier.waitForFinished();
+    }
+}
+
+} // namespace
+} // namespace korvel::test
