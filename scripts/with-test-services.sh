@@ -21,10 +21,11 @@ unavailable() {
 }
 
 # Virtual display on a number the server itself finds free (two runs starting at once never
-# share one), accepting connections.
+# share one), accepting connections. Each service has a minute to answer: a busy machine may
+# take seconds to start one.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$services/display" > "$services/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ -s $services/display ]] && break
   kill -0 "${pids[-1]}" 2> /dev/null || break # Xvfb ended
   sleep 0.1
@@ -32,7 +33,7 @@ done
 n=$(head -n 1 "$services/display" 2> /dev/null || true)
 [[ -n $n ]] || unavailable "the X server (Xvfb) did not start" "$services/xvfb.log"
 export DISPLAY=":$n"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   xdpyinfo > /dev/null 2>&1 && break
   sleep 0.1
 done
@@ -53,7 +54,7 @@ pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
   -L "module-native-protocol-unix" -L "module-null-sink sink_name=korvel_test_sink" \
   -L "module-always-sink" --log-target=file:"$services/pulse.log" > /dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   pactl info > /dev/null 2>&1 && break
   kill -0 "${pids[-1]}" 2> /dev/null || break # PulseAudio ended
   sleep 0.1

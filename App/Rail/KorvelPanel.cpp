@@ -123,7 +123,7 @@ void KorvelPanel::makeKey()
         }
         m_server.setAcceptsKeyboard(*this, true);
     }
-    if (isActive())
+    if (hasKeys())
         return;
     if (m_windows && m_windows->activate(winId()))
         m_activationRequested = true;
@@ -133,20 +133,28 @@ void KorvelPanel::makeKey()
 
 void KorvelPanel::resignKey()
 {
-    const bool wasActive = isActive();
+    const bool wasActive = hasKeys();
     const bool wasRequested = m_activationRequested;
     stopWantingKeys();
     const std::uint64_t previous = std::exchange(m_previousActiveWindow, 0);
     // An activation asked for and not yet made lands after this: the window that had the keys
     // asks for them back behind it, unless the user has gone to another window meanwhile.
-    const auto isAwaitingActivation = [&] {
-        const std::optional<DesktopWindow> active = m_windows->activeWindow();
-        return active && (active->id == previous || active->id == winId());
-    };
-    if (previous && m_windows && (wasActive || (wasRequested && isAwaitingActivation())))
+    if (previous && m_windows && (wasActive || (wasRequested && isAwaitingActivation(previous))))
         m_windows->activate(previous);
     if (wasActive && m_callbacks.resignedKey)
         m_callbacks.resignedKey();
+}
+
+bool KorvelPanel::isAwaitingActivation(std::uint64_t previous) const
+{
+    const std::optional<DesktopWindow> active = m_windows ? m_windows->activeWindow() : std::nullopt;
+    return active && (active->id == previous || active->id == winId());
+}
+
+bool KorvelPanel::hasKeys() const
+{
+    const std::optional<DesktopWindow> active = m_windows ? m_windows->activeWindow() : std::nullopt;
+    return active ? active->id == winId() : isActive();
 }
 
 void KorvelPanel::stopWantingKeys()
@@ -214,6 +222,11 @@ bool KorvelPanel::hasPopupAt(QPointF point) const
     return std::any_of(items.begin(), items.end(), [point](const QQuickItem* item) {
         return QRectF(item->mapToGlobal(QPointF(0, 0)), item->size()).contains(point);
     });
+}
+
+bool KorvelPanel::takesPointerAt(QPointF point) const
+{
+    return isVisible() && m_pointerRegion && m_pointerRegion->contains(mapFromGlobal(point.toPoint()));
 }
 
 void KorvelPanel::closePopups()
@@ -334,6 +347,10 @@ bool KorvelPanel::event(QEvent* event)
         key = static_cast<QKeyEvent*>(event)->key();
         break;
     case QEvent::FocusOut:
+        // Qt tells of a lost focus up to 400 ms late: one told while the panel's own activation
+        // is on its way or has landed is from before it.
+        if (m_activationRequested && isAwaitingActivation(m_previousActiveWindow))
+            break;
         // The user went to another window: the panel takes no keys again until asked.
         stopWantingKeys();
         m_previousActiveWindow = 0;

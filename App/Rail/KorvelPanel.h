@@ -51,6 +51,7 @@ public:
     bool isExposed() const override { return QQuickWindow::isExposed(); }
     bool hasOpenDialog() const override;
     bool hasPopupAt(QPointF point) const override;
+    bool takesPointerAt(QPointF point) const override;
     void setCallbacks(Callbacks callbacks) override { m_callbacks = std::move(callbacks); }
     QWindow* window() override { return this; }
     void close() override;
@@ -98,6 +99,13 @@ private:
     void followFocusOutOfPopup();
     // Gives up the input hint that makeKey set, if it did.
     void stopWantingKeys();
+    // The panel has the keys, as the window manager says when it can be asked: Qt learns that
+    // another window took them only a while later (up to 400 ms on xcb), so right after a paste
+    // handed them back the panel would still count as having them.
+    bool hasKeys() const;
+    // The window manager's active window is the panel, or still `previous`, the window that was
+    // active when the panel asked for activation.
+    bool isAwaitingActivation(std::uint64_t previous) const;
     // The items of the popups, menus and dialogs open over the content.
     QList<QQuickItem*> openPopupItems() const;
     // Closes them: they would stay behind a rail that hides.

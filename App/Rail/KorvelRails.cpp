@@ -202,8 +202,14 @@ void KorvelRails::updatePointer(std::optional<PointerEventType> eventType, std::
     }
 
     const bool pressed = isButtonPressed();
+    // The display server reports Korvel's own presses too, before or after the panel's event:
+    // a press that lands in a rail's panel is that rail's.
+    const std::optional<QPointF> pressLocation = eventType && isMouseDown(*eventType) && !eventRailID
+                                                     ? std::optional(m_server.pointerLocation())
+                                                     : std::nullopt;
     for (const auto& [key, controller] : m_rails) {
-        const bool isEventRail = eventRailID == key;
+        const bool isEventRail = eventRailID == key
+                                 || (pressLocation && controller->panel().takesPointerAt(*pressLocation));
         if (!eventType || !isMouseDown(*eventType)) {
             if (!pressed) {
                 controller->setMouseDownInPanel(false);

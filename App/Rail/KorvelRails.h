@@ -60,7 +60,9 @@ public:
     void refreshDisplays(bool revealOnLaunch);
     // Creates, moves and closes rails to match the enabled, connected displays.
     void reconcileRails(bool revealOnLaunch);
-    // The pointer pass; only the global monitor and panel events pass a type.
+    // The pointer pass; only the global monitor and panel events pass a type. A press the
+    // global monitor reports where a rail's panel takes the pointer is in that rail: it keeps
+    // the rail's clipboard session.
     void updatePointer(std::optional<PointerEventType> eventType = std::nullopt,
                        std::optional<QString> eventRailID = std::nullopt);
     // A pointer or key event in a rail's panel; answers true when it was consumed (Escape).

@@ -49,6 +49,8 @@ public:
     virtual bool hasOpenDialog() const = 0;
     // An open popup or menu of the panel's content covers this global point.
     virtual bool hasPopupAt(QPointF point) const = 0;
+    // A press at this global point reaches the panel rather than what lies behind it.
+    virtual bool takesPointerAt(QPointF point) const = 0;
     virtual void setCallbacks(Callbacks callbacks) = 0;
     // The window the presentation drives; null where there is none (tests).
     virtual QWindow* window() = 0;

@@ -23,8 +23,9 @@ class GlobalHotKeys {
 public:
     virtual ~GlobalHotKeys() = default;
     // Takes `keysym` with exactly `modifiers` (whatever the lock keys) for `id`, replacing an
-    // earlier grab of that id. `handler` runs for each press (true) and release (false); a
-    // held key repeats presses without releases.
+    // earlier grab of that id. `handler` runs for each press (true) and for the key's release
+    // after it (false), also when the modifiers were let go first; a held key repeats presses
+    // without releases.
     virtual HotKeyGrab grab(int id, std::uint32_t keysym, HotKeyModifiers modifiers,
                             std::function<void(bool pressed)> handler) = 0;
     // Gives the combination of `id` back; nothing when it holds none.

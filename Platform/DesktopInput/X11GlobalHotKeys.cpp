@@ -18,6 +18,7 @@ struct Grab {
     KeyCode keycode = 0;
     unsigned int mask = 0;
     std::function<void(bool)> handler;
+    bool isDown = false; // its press was handled and its key not yet released
 };
 
 unsigned int maskFor(HotKeyModifiers modifiers)
@@ -72,11 +73,16 @@ struct X11GlobalHotKeys::Connection {
     {
         if (event.type != KeyPress && event.type != KeyRelease)
             return;
+        const bool press = event.type == KeyPress;
         const unsigned int state = event.xkey.state & ~(LockMask | numLockMask);
         for (auto& [id, grab] : grabs) {
-            if (grab.keycode == event.xkey.keycode && grab.mask == state && grab.handler) {
+            // The modifiers may be let go before the key: its release ends the press whatever
+            // the state then.
+            const bool matches = grab.keycode == event.xkey.keycode && (press ? grab.mask == state : grab.isDown);
+            if (matches && grab.handler) {
+                grab.isDown = press;
                 auto handler = grab.handler; // the handler may release or replace this grab
-                handler(event.type == KeyPress);
+                handler(press);
                 break;
             }
         }

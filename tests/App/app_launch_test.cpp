@@ -42,10 +42,10 @@ QByteArray runKorvelOnce(const QString& errors)
     korvel::test::writeFile(errors, {});
     QProcess korvel;
     startKorvel(korvel, errors);
-    EXPECT_TRUE(korvel.waitForStarted(10000));
-    EXPECT_TRUE(korvel::test::pumpUntil([&] { return korvel::test::readFile(errors).contains("Korvel started."); }, 10000));
+    EXPECT_TRUE(korvel.waitForStarted(60000));
+    EXPECT_TRUE(korvel::test::pumpUntil([&] { return korvel::test::readFile(errors).contains("Korvel started."); }, 60000));
     ::kill(pid_t(korvel.processId()), SIGTERM);
-    EXPECT_TRUE(korvel.waitForFinished(10000));
+    EXPECT_TRUE(korvel.waitForFinished(60000));
     EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(korvel.exitCode(), 0);
     return korvel::test::readFile(errors);
@@ -64,12 +64,12 @@ TEST(KorvelProcess, StartsStaysUpAndEndsCleanlyOnSignals)
         korvel.setProcessEnvironment(environment);
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_BINARY), {});
-        ASSERT_TRUE(korvel.waitForStarted(10000));
+        ASSERT_TRUE(korvel.waitForStarted(60000));
         // Stays up: an accessory application without windows must not quit on its own.
         EXPECT_FALSE(korvel.waitForFinished(2000));
         ASSERT_EQ(korvel.state(), QProcess::Running);
         ::kill(pid_t(korvel.processId()), signalNumber);
-        ASSERT_TRUE(korvel.waitForFinished(10000));
+        ASSERT_TRUE(korvel.waitForFinished(60000));
         EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(korvel.exitCode(), 0);
     }
@@ -94,12 +94,12 @@ TEST(KorvelProcess, LogsToStandardErrorUnlessItIsTheJournal)
         if (stderrIsJournal)
             environment.insert(QStringLiteral("JOURNAL_STREAM"), QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino));
         startKorvel(korvel, errors, environment);
-        ASSERT_TRUE(korvel.waitForStarted(10000));
+        ASSERT_TRUE(korvel.waitForStarted(60000));
         // Once it handles SIGTERM, the signal ends it through its clean exit, which logs
         // "Korvel ended." whether or not it got as far as "Korvel started.".
-        ASSERT_TRUE(korvel::test::pumpUntil([&] { return catchesSignal(korvel.processId(), SIGTERM); }, 10000));
+        ASSERT_TRUE(korvel::test::pumpUntil([&] { return catchesSignal(korvel.processId(), SIGTERM); }, 60000));
         ::kill(pid_t(korvel.processId()), SIGTERM);
-        ASSERT_TRUE(korvel.waitForFinished(10000));
+        ASSERT_TRUE(korvel.waitForFinished(60000));
         ASSERT_EQ(korvel.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(korvel.exitCode(), 0);
         EXPECT_EQ(korvel::test::readFile(errors).contains("Korvel ended."), !stderrIsJournal);

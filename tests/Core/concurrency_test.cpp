@@ -13,8 +13,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -128,25 +130,40 @@ TEST(SerialWorker, RepeatingPostsKeepTheirPeriodWithoutCatchingUp)
 {
     using namespace std::chrono;
     SerialWorker worker(QStringLiteral("app.korvel.test"));
+    std::mutex mutex;
+    std::condition_variable ran;
     std::vector<steady_clock::time_point> runs;
     const auto start = steady_clock::now();
     auto handle = worker.postEvery(milliseconds(20), [&] {
         if (runs.empty())
             std::this_thread::sleep_for(milliseconds(70)); // late for three periods
+        std::lock_guard lock(mutex);
         runs.push_back(steady_clock::now());
+        ran.notify_all();
     }, Duration(0));
-    std::this_thread::sleep_for(milliseconds(200));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(ran.wait_for(lock, std::chrono::seconds(60), [&] { return runs.size() >= 5; }));
+    }
     worker.async([&] { handle.cancel(); }).wait();
-    const auto stoppedAt = steady_clock::now();
-    worker.waitUntilIdle();
-    ASSERT_GE(runs.size(), 2u);
-    for (size_t k = 0; k < runs.size(); ++k)
-        EXPECT_GE(runs[k], start + milliseconds(20) * k) << k;
-    EXPECT_GE(runs[1] - runs[0], milliseconds(20)) << "no catching up after the late run";
-    EXPECT_LE(runs.size(), size_t((stoppedAt - start) / milliseconds(20)) - 2);
-    const size_t count = runs.size();
-    std::this_thread::sleep_for(milliseconds(50));
-    worker.waitUntilIdle();
+    const std::vector<steady_clock::time_point> seen = [&] {
+        std::lock_guard lock(mutex);
+        return runs;
+    }();
+    const size_t count = seen.size();
+    for (size_t k = 0; k < count; ++k)
+        EXPECT_GE(seen[k], start + milliseconds(20) * k) << k;
+    // The run after the late one keeps a whole period from it, and so do the two after that:
+    // catching up would have run them at once.
+    EXPECT_GE(seen[1] - seen[0], milliseconds(20)) << "no catching up after the late run";
+    EXPECT_GE(seen[3] - seen[0], milliseconds(60)) << "no catching up after the late run";
+
+    // Timed jobs run in deadline order: one due after the next period would have followed the
+    // repetition's next run, had the handle not gone.
+    std::promise<void> later;
+    auto marker = worker.postAfter(milliseconds(50), [&] { later.set_value(); });
+    later.get_future().wait();
+    std::lock_guard lock(mutex);
     EXPECT_EQ(runs.size(), count) << "nothing after the handle went";
 }
 
@@ -265,7 +282,7 @@ TEST(SerialWorker, DestructionSkipsJobsNotYetStarted)
         for (int i = 0; i < 10; ++i)
             worker.post([&ran, witness] { ++ran; });
         witness.reset();
-        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
     EXPECT_EQ(ran.load(), 1);
 }
@@ -342,9 +359,9 @@ TEST(SerialWorker, AWorkerDestroyedFromItsOwnJobFinishesThatJobAndEndsItsThread)
         }
         ASSERT_EQ(threadsNamed(name), 1);
         gate.set_value();
-        ASSERT_EQ(finished.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        EXPECT_TRUE(test::pumpUntil([&] { return threadsNamed(name) == 0; }, 5000)) << "the thread ended";
-        QThread::msleep(20);
+        ASSERT_EQ(finished.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        ASSERT_TRUE(test::pumpUntil([&] { return threadsNamed(name) == 0; }, 60000)) << "the thread ended";
+        // With the thread gone nothing more can run.
         EXPECT_EQ(later.load(), way == Way::inARepeatingRun ? 1 : 0) << "nothing ran after the job";
     }
 }

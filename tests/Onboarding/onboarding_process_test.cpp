@@ -63,13 +63,13 @@ public:
         korvel.setProcessEnvironment(environment);
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
-        ASSERT_TRUE(korvel.waitForStarted(10000));
-        ASSERT_TRUE(test::pumpUntil([&] { return !guideWindow().isEmpty(); }, 20000)) << "the guide opens after launch";
+        ASSERT_TRUE(korvel.waitForStarted(60000));
+        ASSERT_TRUE(test::pumpUntil([&] { return !guideWindow().isEmpty(); }, 30000)) << "the guide opens after launch";
     }
     void terminate()
     {
         ::kill(pid_t(korvel.processId()), SIGTERM);
-        ASSERT_TRUE(korvel.waitForFinished(15000));
+        ASSERT_TRUE(korvel.waitForFinished(60000));
         EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(korvel.exitCode(), 0);
     }
@@ -88,8 +88,8 @@ TEST(FirstLaunch, QuittingWithTheGuideOpenKeepsItPending)
     if (testing::Test::IsSkipped())
         return;
     // The stores make the data folder as they load, which may end after the guide shows.
-    EXPECT_TRUE(test::pumpUntil([] { return QFileInfo(applicationSupportPath()).isDir(); }, 10000));
-    ASSERT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("pending"); }, 5000)) << storedGate().toStdString();
+    EXPECT_TRUE(test::pumpUntil([] { return QFileInfo(applicationSupportPath()).isDir(); }, 30000));
+    ASSERT_TRUE(test::pumpUntil([] { return storedGate() == QLatin1String("pending"); }, 30000)) << storedGate().toStdString();
     guide.terminate();
     EXPECT_EQ(storedGate(), QStringLiteral("pending"));
 }
@@ -109,7 +109,7 @@ void pressEscapeOnTheGuide()
         skipped = test::pumpUntil([] { return storedGate() == QLatin1String("skipped"); }, 2000);
     }
     EXPECT_TRUE(skipped) << storedGate().toStdString();
-    EXPECT_TRUE(test::pumpUntil([] { return guideWindow().isEmpty(); }, 5000));
+    EXPECT_TRUE(test::pumpUntil([] { return guideWindow().isEmpty(); }, 30000));
     guide.terminate();
     EXPECT_EQ(storedGate(), QStringLiteral("skipped"));
 }

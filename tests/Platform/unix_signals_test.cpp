@@ -68,7 +68,7 @@ TEST(UnixSignals, AStuckMainThreadStillEndsOnTermination)
         QProcess child;
         child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/korvel_termination_child"),
                     {QString::fromLatin1(c.mode), folder.path()});
-        ASSERT_TRUE(child.waitForReadyRead(10000));
+        ASSERT_TRUE(child.waitForReadyRead(60000));
         ASSERT_EQ(child.readLine().trimmed(), "ready");
         child.terminate();
         // The slow start goes on to its event loop once the signal is sent.

@@ -1,7 +1,9 @@
 #include "tests/Storage/HistoryTestSupport.h"
+#include "tests/support/ThreadStates.h"
 
 #include "Core/Uuid.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -88,14 +90,19 @@ TEST_F(HistoryDatabaseTest, AWriteWaitsForTheOtherConnectionsTransaction)
     database();
     HistoryDatabase recorder; // its own clock: the test's is advanced on this thread
     std::promise<void> begun;
+    std::atomic<bool> writing = false;
+    const pid_t writer = test::currentThreadID();
     std::thread indexing([&] {
         recorder.inTransaction([&] {
             recorder.upsertTranscript(uuid(8), audio(8), ReferenceDate{1}, 2, QStringLiteral("held a while"));
             begun.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // Held until the write below has come to wait for it.
+            while (!writing || !test::isAsleep(writer))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     });
     begun.get_future().wait();
+    writing = true;
     EXPECT_NO_THROW(addText(QStringLiteral("copied meanwhile"), QStringLiteral("m")));
     indexing.join();
     EXPECT_EQ(texts(QString()), QStringList{QStringLiteral("copied meanwhile")});

@@ -48,6 +48,21 @@ void replaceFifo(const QString& path, const QByteArray& contents)
     ASSERT_TRUE(renamed) << std::strerror(errno);
 }
 
+int awaitFifoReader(const QString& path)
+{
+    const QByteArray fifo = QFile::encodeName(path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // A writer's open without waiting fails with ENXIO until a reader has the FIFO open.
+    for (;;) {
+        const int descriptor = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0)
+            return descriptor;
+        if (errno != ENXIO || std::chrono::steady_clock::now() > deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 bool readsWithoutWaiting(const QString& fifoPath, const std::function<void()>& read)
 {
     std::mutex mutex;

@@ -18,6 +18,11 @@ bool isFifo(const QString& path);
 // FIFO, and any that found it just before, return and read its end.
 void replaceFifo(const QString& path, const QByteArray& contents);
 
+// Waits until something opens the FIFO at `path` to read (sixty seconds at most), then answers
+// a descriptor that writes to it, or -1 when nothing came: the reader's open returns, and its
+// reads wait for what is written there or for the descriptor's close.
+int awaitFifoReader(const QString& path);
+
 // Runs `read` on this thread and answers whether it returned on its own. A read still
 // waiting on the FIFO at `fifoPath` after ten seconds is released by a writer that opens
 // and closes the FIFO, so a failing test ends instead of hanging.

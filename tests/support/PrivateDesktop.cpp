@@ -66,7 +66,7 @@ bool desktopReady(const QString& display, bool withCompositor)
             return rootPropertyItems(client, check, 1) > 0
                 && (!withCompositor || XGetSelectionOwner(client, compositing) != None);
         },
-        10000);
+        60000);
     XCloseDisplay(client);
     return ready;
 }
@@ -80,11 +80,12 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
     QProcess xserver;
     xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
     QByteArray written;
-    if (xserver.waitForStarted())
+    // A busy machine may take seconds to start each program: a minute bounds only a hang.
+    if (xserver.waitForStarted(60000))
         pumpUntil([&] {
             written += xserver.readAllStandardOutput();
             return written.contains('\n') || xserver.state() == QProcess::NotRunning;
-        }, 5000);
+        }, 60000);
     const QString number = QString::fromLatin1(written).trimmed();
     if (!written.contains('\n') || number.isEmpty()) {
         run.output = "Xvfb did not start";

@@ -11,9 +11,12 @@
 
 namespace korvel::test {
 
-// Runs the Qt event loop until `done` holds or `timeoutMs` passes; returns `done()`.
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-// Runs the event loop for a while, for posted calls to arrive.
+// Runs the Qt event loop until `done` holds or `timeoutMs` passes; returns `done()`. The
+// default bounds only a hang: a busy machine may take seconds for what takes milliseconds.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+// Runs the event loop for a while. Nothing that a test checks may depend on the while being
+// long enough: wait for the event itself (pumpUntil), or deliver what was posted
+// (deliverPostedCalls).
 void pumpFor(int milliseconds);
 // Delivers the calls already posted to this thread, and those they post in turn, `rounds`
 // deep: afterwards a test can check that something was not delivered, without waiting.

@@ -329,6 +329,8 @@ public:
     }
     std::unique_ptr<MeetingStore> makeMeetings(UserDefaults&, RemindersStore& remindersStore) override
     {
+        if (meetingsInstead)
+            return made("meetings", std::move(meetingsInstead));
         m_meetings->remindersGiven = &remindersStore;
         return made("meetings", std::move(m_meetings));
     }
@@ -376,6 +378,7 @@ public:
     // Handed out instead of the fakes when set: the real stores, for views that need them.
     std::unique_ptr<CalculatorStore> calculatorInstead;
     std::unique_ptr<ClipboardStore> clipboardInstead;
+    std::unique_ptr<MeetingStore> meetingsInstead;
 
 private:
     template <typename T>

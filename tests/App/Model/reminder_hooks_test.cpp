@@ -27,7 +27,7 @@ TEST(RemindersMeetingHooks, LinkedRemindersGiveTheMeetingTitleAndPostTheirLinkOn
     EXPECT_EQ(hooks.meetingTitleForReminder(QStringLiteral("other")), std::nullopt);
     hooks.openMeetingNotes(QStringLiteral("other"));
     hooks.openMeetingNotes(QStringLiteral("linked"));
-    test::pumpUntil([&] { return !posted.isEmpty(); }, 500);
-    test::pumpUntil([] { return false; }, 100);
+    // Notifications are queued calls: once those posted are delivered, every one is in.
+    test::deliverPostedCalls();
     EXPECT_EQ(posted, QList<MeetingActionReminderLink>{link});
 }

@@ -66,6 +66,7 @@ public:
     bool isExposed() const override { return exposed; }
     bool hasOpenDialog() const override { return dialogOpen; }
     bool hasPopupAt(QPointF point) const override { return popup.contains(point); }
+    bool takesPointerAt(QPointF point) const override { return !ignoring && QRectF(m_frame).contains(point); }
     void setCallbacks(Callbacks c) override { callbacks = std::move(c); }
     QWindow* window() override { return nullptr; }
     void close() override { closed = true; }

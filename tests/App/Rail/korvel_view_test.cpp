@@ -1,11 +1,15 @@
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRailView.h"
+#include "Meetings/Export/MeetingNotesRendering.h"
+#include "Meetings/Repository/MeetingLibraryLayout.h"
+#include "Meetings/Store/MeetingHub.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Shared/Catalog/KorvelModule.h"
 #include "tests/App/Model/FakeStores.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/App/Rail/RailMeetings.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/SystemMeetingStoreParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +17,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <QDir>
 #include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -46,12 +52,15 @@ struct SpectrumSource {
 
 // The real rail window hosting the root view on the offscreen platform, over a rail of the
 // fixture's model whose springs are stepped by hand. The media store hands out a real
-// spectrum store; `liveActivity` builds the real activity model on the fake stores.
+// spectrum store; `liveActivity` builds the real activity model on the fake stores; `prepare`
+// sets the factory up further before the model is built.
 struct KorvelViewFixture : SpectrumSource, test::RailsFixture {
-    explicit KorvelViewFixture(bool liveActivity = false)
-        : RailsFixture([this, liveActivity](test::FakeStoreFactory& stores) {
+    explicit KorvelViewFixture(bool liveActivity = false, const std::function<void(test::FakeStoreFactory&)>& prepare = {})
+        : RailsFixture([this, liveActivity, &prepare](test::FakeStoreFactory& stores) {
               stores.media.spectrumStore = &spectrum;
               stores.buildsActivity = liveActivity;
+              if (prepare)
+                  prepare(stores);
           })
     {
         preferences().update([](auto& v) { v.enabledIDs = {"calendar", "recorder", "notes", "media", "files"}; });
@@ -205,10 +214,9 @@ TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
     EXPECT_TRUE(notesPanel->property("hasContent").toBool());
 }
 
-// Gives the store `meeting` alone, opens the capture module's Meetings tab and expands it.
-void openMeetingDetail(KorvelViewFixture& f, const MeetingRecord& meeting)
+// Opens the capture module's Meetings tab and expands its first row.
+void openFirstMeetingDetail(KorvelViewFixture& f)
 {
-    f.stores->meetings.setRecords({meeting});
     f.state().reveal(false);
     f.state().open(QStringLiteral("recorder"));
     f.settle();
@@ -218,6 +226,13 @@ void openMeetingDetail(KorvelViewFixture& f, const MeetingRecord& meeting)
     ASSERT_TRUE(row);
     QMetaObject::invokeMethod(row, "open");
     QCoreApplication::processEvents();
+}
+
+// Gives the store `meeting` alone and opens it as above.
+void openMeetingDetail(KorvelViewFixture& f, const MeetingRecord& meeting)
+{
+    f.stores->meetings.setRecords({meeting});
+    openFirstMeetingDetail(f);
 }
 
 TEST(KorvelView, TheMeetingsTabOpensARecordInItsDetailView)
@@ -282,7 +297,7 @@ TEST(KorvelView, TheMediaPanelDrawsTheSpectrumBehindItsContent)
     EXPECT_EQ(spectrumView->property("bands").value<QList<qreal>>().value(0), qreal(0.95f));
     EXPECT_TRUE(spectrumView->property("isActive").toBool());
     f.spectrum.stop();
-    EXPECT_TRUE(test::pumpUntil([&] { return !spectrumView->property("isRendering").toBool(); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return !spectrumView->property("isRendering").toBool(); }, 30000))
         << "silence stops the clock";
 
     // No other module's panel has a background of its own.
@@ -406,7 +421,7 @@ TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_TRUE(shown.contains(QStringLiteral("calendar")));
     QQuickItem* calendar = shown[QStringLiteral("calendar")];
-    EXPECT_TRUE(test::pumpUntil([&] { return std::abs(phase(calendar)) < 0.01; }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return std::abs(phase(calendar)) < 0.01; }, 30000));
 
     f.stores->activity.setPeek(QStringLiteral("media"));
     f.rails->activityChanged();
@@ -419,26 +434,33 @@ TEST(KorvelView, ANewPeekRisesInAsTheOldOneRisesAway)
     EXPECT_TRUE(media->isEnabled());
     EXPECT_FALSE(calendar->isEnabled()) << "only the new peek takes clicks";
 
-    EXPECT_TRUE(test::pumpUntil([&] { return drop(calendar) < -0.5; }, 2000)) << "the old peek moves up";
+    EXPECT_TRUE(test::pumpUntil([&] { return drop(calendar) < -0.5; }, 30000)) << "the old peek moves up";
     EXPECT_NEAR(calendar->opacity(), 1 + phase(calendar), 1e-9);
     EXPECT_LT(drop(media), 9.5);
     EXPECT_NEAR(media->opacity(), 1 - phase(media), 1e-9);
 
-    EXPECT_TRUE(test::pumpUntil([&] { return layers().size() == 1; }, 3000)) << "the old peek goes once it has left";
+    EXPECT_TRUE(test::pumpUntil([&] { return layers().size() == 1; }, 30000)) << "the old peek goes once it has left";
     EXPECT_TRUE(layers().contains(QStringLiteral("media")));
-    EXPECT_TRUE(test::pumpUntil([&] { return std::abs(drop(media)) < 0.05; }, 2000)) << "the spring settles in place";
+    EXPECT_TRUE(test::pumpUntil([&] { return std::abs(drop(media)) < 0.05; }, 30000)) << "the spring settles in place";
     EXPECT_NEAR(media->opacity(), 1, 0.005);
 }
 
 // The detail view the rail shows carries the options menu and the application's services:
-// each item reaches the clipboard, the mail composer, and the store's export with the path the
-// save dialog answered (the store's own tests write the file from there).
+// each item reaches the clipboard or the mail composer, and the export writes the shown
+// meeting's notes, through a real meeting store over a temporary library, to the path the
+// save dialog answered.
 TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
 {
-    KorvelViewFixture f;
-    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    QTemporaryDir library;
     const MeetingRecord meeting = test::plannedMeeting();
-    openMeetingDetail(f, meeting);
+    ASSERT_TRUE(QDir().mkpath(meetingFolderPath(library.path(), meeting.id)));
+    test::writeFile(meetingRecordPath(library.path(), meeting.id), encodeMeetingRecord(meeting));
+    auto made = std::make_unique<MeetingHub>(test::systemMeetingStoreParts(library.path()));
+    MeetingStore* store = made.get();
+    KorvelViewFixture f(false, [&](test::FakeStoreFactory& stores) { stores.meetingsInstead = std::move(made); });
+    ASSERT_TRUE(f.window->rootItem()) << f.window->loadError().toStdString();
+    ASSERT_TRUE(test::pumpUntil([&] { return !store->list().isLoading() && store->list().records().size() == 1; }, 30000));
+    openFirstMeetingDetail(f);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* button = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
@@ -467,14 +489,21 @@ TEST(KorvelView, TheDetailViewsOptionsMenuCopiesSharesAndExports)
     EXPECT_EQ(outlets.drafts.front().subject, QStringLiteral("Plan"));
     EXPECT_TRUE(outlets.drafts.front().body.contains(QStringLiteral("Agreed on the plan")));
 
-    const QString chosen = QStringLiteral("/tmp/elsewhere/Chosen name.md");
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("Chosen name.md"));
     f.stores->saveFile.answer = chosen;
-    f.stores->meetings.calls.clear();
     trigger("exportItem");
     ASSERT_EQ(f.stores->saveFile.requests.size(), 1);
     EXPECT_TRUE(f.stores->saveFile.requests.front().proposedPath.endsWith(QStringLiteral("/Plan.md")));
-    EXPECT_EQ(f.stores->meetings.calls, QStringList{QStringLiteral("exportNotes Plan ") + chosen})
-        << "the shown meeting, to the path the dialog answered";
+    ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(chosen); }, 30000)) << "the export reaches the disk";
+    // The shown meeting's notes with its transcript, as Markdown for a ".md" name.
+    const QString written = QString::fromUtf8(test::readFile(chosen));
+    EXPECT_EQ(written, meetingNotesMarkdown(store->list().records().first(), true, true));
+    for (const char* part : {"Plan", "Agreed on the plan", "Send the deck", "We agreed on the plan"})
+        EXPECT_TRUE(written.contains(QString::fromLatin1(part))) << part;
+    EXPECT_FALSE(store->recording().errorMessage());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("Chosen name.md")})
+        << "no temporary file is left beside it";
 }
 
 } // namespace

@@ -421,8 +421,29 @@ TEST(KorvelRails, EscapeAndClicksElsewhere)
     EXPECT_FALSE(f.a().state().selectedID());
     EXPECT_TRUE(f.revealed());
 
-    // A left click in another application ends the session.
+    // The global monitor hears the presses in Korvel's own panel too, before or after the
+    // panel's event: they keep the session and the keys, and hold the rail open.
     f.a().beginClipboardInteraction();
+    f.at(200);
+    f.server.buttonPressed = true;
+    for (const bool panelFirst : {false, true}) {
+        SCOPED_TRACE(panelFirst ? "the panel's event first" : "the global event first");
+        if (panelFirst)
+            f.rails->panelEvent("A", PointerEventType::leftMouseDown, 0);
+        f.rails->updatePointer(PointerEventType::leftMouseDown);
+        if (!panelFirst)
+            f.rails->panelEvent("A", PointerEventType::leftMouseDown, 0);
+        EXPECT_TRUE(f.a().clipboardKeyboardSession());
+        EXPECT_TRUE(f.panel("A").isKey);
+        EXPECT_TRUE(f.a().mouseDownInPanel());
+    }
+    f.server.buttonPressed = false;
+    f.rails->updatePointer(PointerEventType::leftMouseUp);
+    f.rails->panelEvent("A", PointerEventType::leftMouseUp, 0);
+
+    // A left click in another application ends the session.
+    f.leave();
+    EXPECT_TRUE(f.a().clipboardKeyboardSession());
     f.server.buttonPressed = true;
     f.rails->updatePointer(PointerEventType::leftMouseDown);
     EXPECT_FALSE(f.a().clipboardKeyboardSession());

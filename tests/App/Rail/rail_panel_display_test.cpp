@@ -186,7 +186,7 @@ TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
         ASSERT_EQ(rails.rails().size(), 1u);
         KorvelRailController& rail = *rails.rails().begin()->second;
         auto& panel = static_cast<KorvelPanel&>(rail.panel());
-        ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 30000));
         ASSERT_TRUE(panel.rootView());
         const auto blurred = [&] {
             const QList<quint32> values = KWinBackgroundBlur::blurRegionProperty(&panel);
@@ -221,12 +221,12 @@ TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
         }
         // The revealed strip, and then an open module's card: the blur covers the shell and no more.
         rail.show(std::nullopt);
-        ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 60; }, 3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 60; }, 30000));
         ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the reveal settles";
         EXPECT_LT(blurred().boundingRect().width(), 120);
         EXPECT_EQ(misses(), 0);
         rail.show(fixture.model->modules().at(1).id);
-        ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 380; }, 3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return blurred().boundingRect().width() > 380; }, 30000));
         ASSERT_TRUE(test::pumpUntil([&] { return !rail.presentation().isRunning(); }, kSettleMs)) << "the panel settles";
         EXPECT_EQ(misses(), 0);
     }

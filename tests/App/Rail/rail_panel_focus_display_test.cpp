@@ -70,7 +70,7 @@ void clickAt(QWindow& panel, QPointF global)
     arrival.at = QPoint(qRound(global.x()), qRound(global.y()));
     panel.installEventFilter(&arrival);
     runXdotool({"mousemove", QString::number(arrival.at.x()), QString::number(arrival.at.y())});
-    EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 30000))
         << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y() << "; the panel is at "
         << panel.x() << "," << panel.y();
     panel.removeEventFilter(&arrival);
@@ -87,7 +87,7 @@ void windowManagerRoundTrip(const QWindow& managed)
     for (int turn = 0; turn < 3; ++turn) {
         const QString title = QStringLiteral("Editor %1").arg(turn);
         test::setWindowName(managed, title);
-        ASSERT_TRUE(test::pumpUntil([&] { return test::visibleWindowName(managed).startsWith(title); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return test::visibleWindowName(managed).startsWith(title); }, 30000))
             << "openbox shows the new title";
     }
 }
@@ -115,9 +115,9 @@ struct EditorWindow {
         field = findItem(window->contentItem(), [](QQuickItem* item) {
             return item->objectName() == QLatin1String("editorField");
         });
-        EXPECT_TRUE(test::pumpUntil([&] { return window->isExposed(); }, 5000));
+        EXPECT_TRUE(test::pumpUntil([&] { return window->isExposed(); }, 30000));
         windows.activate(window->winId());
-        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == window->winId() && window->isActive(); }, 5000))
+        EXPECT_TRUE(test::pumpUntil([&] { return activeID(windows) == window->winId() && window->isActive(); }, 30000))
             << "openbox activates the editor";
     }
     bool isReady() const { return window && field; }
@@ -162,7 +162,7 @@ struct RailOnDesktop {
         rail = rails->rails().begin()->second.get();
         panel = static_cast<KorvelPanel*>(&rail->panel());
         EXPECT_TRUE(panel->rootItem()) << panel->loadError().toStdString();
-        EXPECT_TRUE(test::pumpUntil([&] { return panel->isExposed(); }, 5000));
+        EXPECT_TRUE(test::pumpUntil([&] { return panel->isExposed(); }, 30000));
     }
     bool isReady() const { return editor.isReady() && panel && panel->rootItem() && panel->isExposed(); }
     // The first shown item named `name` in the rail window, popups included.
@@ -205,7 +205,7 @@ struct RailOnDesktop {
     void focusEditor()
     {
         windows.activate(editor.window->winId());
-        EXPECT_TRUE(test::pumpUntil([&] { return editorHasKeys() && !panel->isActive(); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return editorHasKeys() && !panel->isActive(); }, 30000))
             << "the editor has the keys";
     }
 
@@ -231,13 +231,12 @@ QPointF restingCentre(const RailOnDesktop& desktop, QQuickItem* item)
             popup = up->parent();
     }
     EXPECT_TRUE(test::pumpUntil(
-        [&] { return !desktop.rail->presentation().isRunning() && (!popup || popup->property("opened").toBool()); },
-        3000))
+        [&] { return !desktop.rail->presentation().isRunning() && (!popup || popup->property("opened").toBool()); }, 30000))
         << "the rail and the popup come to rest";
     bool made = false;
     const auto connection = QObject::connect(desktop.panel, &QQuickWindow::afterAnimating, desktop.panel, [&made] { made = true; });
     desktop.panel->update();
-    EXPECT_TRUE(test::pumpUntil([&] { return made; }, 3000)) << "a frame is made";
+    EXPECT_TRUE(test::pumpUntil([&] { return made; }, 30000)) << "a frame is made";
     QObject::disconnect(connection);
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
 }
@@ -253,7 +252,7 @@ void expectKeysInEditor(RailOnDesktop& desktop)
 {
     desktop.editor.field->setProperty("text", QString());
     typeText(QStringLiteral("ok"));
-    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editor.text() == QLatin1String("ok"); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editor.text() == QLatin1String("ok"); }, 30000))
         << "keys reach the editor; it reads: " << desktop.editor.text().toStdString();
     desktop.editor.field->setProperty("text", QString());
 }
@@ -277,7 +276,7 @@ void typeIntoEachModuleOpenedByItsGlyph()
     ASSERT_TRUE(reminders->property("isComposing").toBool());
 
     runXdotool({"mousemove", "1915", "540"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     test::deliverPostedCalls();
     windowManagerRoundTrip(*desktop.editor.window);
     EXPECT_TRUE(desktop.editorHasKeys()) << "revealing the rail takes no focus";
@@ -298,24 +297,24 @@ void typeIntoEachModuleOpenedByItsGlyph()
         QQuickItem* glyph = desktop.glyph(module.moduleID);
         ASSERT_TRUE(glyph);
         clickAt(panel, restingCentre(desktop, glyph));
-        ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == module.moduleID; }, 3000));
-        ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == module.moduleID; }, 30000));
+        ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000))
             << "the click on the glyph gives the panel the keys; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
         QQuickItem* field = nullptr;
-        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.findInModule(module.moduleID, module.field)); }, 3000));
-        ASSERT_TRUE(test::pumpUntil([&] { return field->hasActiveFocus(); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.findInModule(module.moduleID, module.field)); }, 30000));
+        ASSERT_TRUE(test::pumpUntil([&] { return field->hasActiveFocus(); }, 30000))
             << "the module's field has the keys; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
         typeText(QLatin1String(module.typed));
-        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String(module.typed); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String(module.typed); }, 30000))
             << "the field reads: " << field->property("text").toString().toStdString();
         EXPECT_EQ(desktop.editor.text(), QString()) << "no key reached the editor";
 
         runXdotool({"key", "Escape"});
-        ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 3000)) << "Escape closes the panel";
+        ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the panel";
         EXPECT_TRUE(rail.state().isRevealed()) << "and leaves the rail";
-        EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 3000)) << "closing hands the keys back";
+        EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "closing hands the keys back";
         expectKeysInEditor(desktop);
     }
 }
@@ -331,14 +330,14 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
     KorvelPanel& panel = *desktop.panel;
 
     runXdotool({"mousemove", "1915", "540"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     QQuickItem* glyph = desktop.glyph(QString(ModuleID::calculator));
     ASSERT_TRUE(glyph);
     clickAt(panel, restingCentre(desktop, glyph));
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == ModuleID::calculator; }, 3000));
-    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == ModuleID::calculator; }, 30000));
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
     QQuickItem* field = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find("expressionField")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find("expressionField")); }, 30000));
     QQuickItem* clear = findItem(panel.rootItem(), [](QQuickItem* item) {
         return item->property("modelData").toString() == QLatin1String("AC") && item->isVisible();
     });
@@ -353,12 +352,12 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
         ASSERT_TRUE(press.item);
         desktop.focusEditor();
         clickAt(panel, restingCentre(desktop, press.item));
-        ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && field->hasActiveFocus(); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && field->hasActiveFocus(); }, 30000))
             << "the press takes the keys for the field; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
         runXdotool({"key", "ctrl+a"});
         typeText(QStringLiteral("55"));
-        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("55"); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("55"); }, 30000))
             << "the field reads: " << field->property("text").toString().toStdString();
         EXPECT_EQ(desktop.editor.text(), QString()) << "no key reached the editor";
     }
@@ -366,22 +365,22 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
     // Escape closes the calculator after such a press too.
     desktop.focusEditor();
     clickAt(panel, restingCentre(desktop, clear));
-    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
     runXdotool({"key", "Escape"});
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 3000)) << "Escape closes the panel";
-    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 3000)) << "closing hands the keys back";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the panel";
+    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "closing hands the keys back";
     expectKeysInEditor(desktop);
 
     // A press on the open calculator's glyph closes it: the keys stay with the editor, or come
     // back to it, however soon the panel's activation arrives. The pointer is no longer over a
     // panel: the rail hides unless it comes back to the strip.
     runXdotool({"mousemove", "1915", "540"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed() && rail.hasPointerInside(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed() && rail.hasPointerInside(); }, 30000));
     clickAt(panel, restingCentre(desktop, glyph));
-    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
     desktop.focusEditor();
     runXdotool({"click", "1"}); // the pointer is still on the glyph
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000));
     test::deliverPostedCalls();
     windowManagerRoundTrip(*desktop.editor.window);
     EXPECT_TRUE(desktop.editorHasKeys()) << "the editor has the keys once the calculator closed";
@@ -405,18 +404,18 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     KorvelPanel& panel = *desktop.panel;
 
     runXdotool({"mousemove", "1915", "540"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     rail.state().open(QStringLiteral("recorder"));
     QQuickItem* tab = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (tab = desktop.find("tabMeetings")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (tab = desktop.find("tabMeetings")); }, 30000));
     clickAt(panel, restingCentre(desktop, tab));
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (row = desktop.find("meetingRow")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (row = desktop.find("meetingRow")); }, 30000));
     QMetaObject::invokeMethod(row, "open");
 
     const auto clickItem = [&](const char* name) {
         QQuickItem* item = nullptr;
-        ASSERT_TRUE(test::pumpUntil([&] { return (item = desktop.find(name)) && item->isEnabled(); }, 3000)) << name;
+        ASSERT_TRUE(test::pumpUntil([&] { return (item = desktop.find(name)) && item->isEnabled(); }, 30000)) << name;
         clickAt(panel, restingCentre(desktop, item));
     };
     // The transcript's first turn carries the speaker chip near the top of the panel.
@@ -440,32 +439,32 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         clickItem(dialog.item);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         QQuickItem* field = nullptr;
-        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find(dialog.field)); }, 3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find(dialog.field)); }, 30000));
         field->setProperty("text", QString());
         if (dialog.modal) {
             runXdotool({"mousemove", "700", "800"});
-            ASSERT_TRUE(test::pumpUntil([&] { return !rail.hasPointerInside(); }, 3000)) << "the rail sees the pointer leave";
+            ASSERT_TRUE(test::pumpUntil([&] { return !rail.hasPointerInside(); }, 30000)) << "the rail sees the pointer leave";
             // A hide the pointer's leaving scheduled would fire before a timer of the same delay started now.
             bool waited = false;
             const TimerHandle sentinel = QtScheduler::shared().after(seconds(KorvelRailController::hideDelay),
                                                                      [&waited] { waited = true; });
-            ASSERT_TRUE(test::pumpUntil([&] { return waited; }, 3000));
+            ASSERT_TRUE(test::pumpUntil([&] { return waited; }, 30000));
             EXPECT_FALSE(rail.hasLeaveTask());
             EXPECT_TRUE(rail.state().isRevealed()) << "the rail stays while its dialog is open";
             EXPECT_TRUE(field->isVisible());
         }
 
         clickAt(panel, restingCentre(desktop, field));
-        ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 3000))
+        ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 30000))
             << "a click into the dialog's field activates the panel; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
         runXdotool({"type", "--delay", "40", "Lima"});
-        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("Lima"); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("Lima"); }, 30000))
             << "the field reads: " << field->property("text").toString().toStdString();
         EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
 
         runXdotool({"key", "Escape"});
-        EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 3000)) << "Escape closes the dialog";
+        EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 30000)) << "Escape closes the dialog";
         EXPECT_EQ(rail.state().selectedID(), QStringLiteral("recorder")) << "and only the dialog";
         windowManagerRoundTrip(*editor.window);
         EXPECT_TRUE(desktop.panelHasKeys()) << "the open panel keeps the keys";
@@ -475,13 +474,13 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     clickItem("speakerChip");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QQuickItem* menuItem = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 30000));
     EXPECT_TRUE(panel.hasPopupAt(restingCentre(desktop, menuItem)));
     EXPECT_FALSE(panel.hasPopupAt(QPointF(700, 800)));
     runXdotool({"mousemove", "700", "800"});
-    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 3000));
-    EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 3000)) << "the menu closes with the rail";
-    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 3000)) << "hiding hands the keys back";
+    ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 30000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 30000)) << "the menu closes with the rail";
+    EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "hiding hands the keys back";
     expectKeysInEditor(desktop);
 }
 

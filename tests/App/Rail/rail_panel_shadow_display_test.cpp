@@ -54,7 +54,7 @@ void showTheEmptyRailOverTheDesktop()
     QObject::connect(&panel, &QQuickWindow::frameSwapped, &onScreen, [&onScreen] { onScreen.drawn = true; });
     panel.setGeometry(1920 - 548, 180, 548, 720);
     panel.orderFront();
-    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 5000));
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.isExposed(); }, 30000));
 
     // A small window of its own colour in the corner, away from the points read: once the
     // screen shows its new colour, the compositor has painted what was asked of it before.
@@ -72,7 +72,7 @@ void showTheEmptyRailOverTheDesktop()
             10000);
     };
     const auto expectTheDesktopBehind = [&] {
-        EXPECT_TRUE(test::pumpUntil([&] { return onScreen.resized && panel.height() == 720 && onScreen.drawn; }, 10000))
+        EXPECT_TRUE(test::pumpUntil([&] { return onScreen.resized && panel.height() == 720 && onScreen.drawn; }, 30000))
             << "the window took its size again on screen and drew a frame";
         ASSERT_TRUE(compositorRoundTrip()) << "the compositor painted the corner window";
         const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -87,7 +87,7 @@ void showTheEmptyRailOverTheDesktop()
     const auto expectANewFrame = [&](const std::function<void()>& windowManagerChange) {
         onScreen.unmaps = 0;
         windowManagerChange();
-        ASSERT_TRUE(test::pumpUntil([&] { return onScreen.unmaps > 0 && panel.isExposed(); }, 10000))
+        ASSERT_TRUE(test::pumpUntil([&] { return onScreen.unmaps > 0 && panel.isExposed(); }, 30000))
             << "the window manager framed the window again";
         expectTheDesktopBehind();
     };

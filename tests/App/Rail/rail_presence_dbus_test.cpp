@@ -23,13 +23,13 @@ TEST(KorvelRails, WakeFromLogindRefreshesTheRails)
 
     logind.prepareForSleepAsStranger(true);
     logind.prepareForSleep(true);
-    ASSERT_TRUE(test::pumpUntil([&] { return f.rails->presenceSuspended(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return f.rails->presenceSuspended(); }, 30000));
 
     // The display was rearranged while asleep; the wake finds it.
     f.server.connected[0].frame = QRect(0, 0, 1920, 1080);
     const int reads = f.server.screenReads;
     logind.prepareForSleep(false);
-    ASSERT_TRUE(test::pumpUntil([&] { return f.server.screenReads > reads; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return f.server.screenReads > reads; }, 30000));
     EXPECT_FALSE(f.rails->presenceSuspended());
     EXPECT_EQ(f.panel("A").frame(), QRect(1372, 180, 548, 720));
 

@@ -35,8 +35,7 @@ TEST(GlassWindowBlur, TranslucentAndBlurredBehindWhereTheCompositorOffersBlur)
         window.resize(320, 240);
         const QList<quint32> resized{0, 0, 320, 240};
         EXPECT_TRUE(test::pumpUntil(
-            [&] { return KWinBackgroundBlur::blurRegionProperty(&window) == (offered ? resized : QList<quint32>()); },
-            2000));
+            [&] { return KWinBackgroundBlur::blurRegionProperty(&window) == (offered ? resized : QList<quint32>()); }, 30000));
     }
 }
 

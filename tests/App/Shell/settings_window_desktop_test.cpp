@@ -43,7 +43,7 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
     ASSERT_TRUE(window.loadError().isEmpty()) << window.loadError().toStdString();
     QQuickView& view = *window.window();
     window.show();
-    ASSERT_TRUE(test::pumpUntil([&] { return view.isExposed() && test::frameOnScreen(view).top() < view.y(); }, 5000))
+    ASSERT_TRUE(test::pumpUntil([&] { return view.isExposed() && test::frameOnScreen(view).top() < view.y(); }, 30000))
         << "openbox frames the window";
     // The window manager places and moves the window from its own connection, and nothing of
     // ours follows its last move in order: a later move is looked for over a stretch of time.

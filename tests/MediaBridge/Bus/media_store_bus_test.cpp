@@ -47,7 +47,7 @@ TEST(MediaStoreWithMpv, ShowsTheTrackAndItsCommandsAct)
                            std::make_unique<MediaSpectrumStore>([] { return std::make_unique<korvel::test::NoSpectrumCapture>(); }),
                            SystemClock::shared(), QtScheduler::shared());
 
-    ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.trackTitle() == "Korvel Tone A" && store.isPlaying(); }, 15000))
+    ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.trackTitle() == "Korvel Tone A" && store.isPlaying(); }, 30000))
         << store.trackTitle().toStdString() << " " << store.statusMessage().toStdString();
     EXPECT_EQ(store.trackArtist(), "Korvel Tests");
     EXPECT_EQ(store.sourceName(), "mpv");
@@ -55,16 +55,16 @@ TEST(MediaStoreWithMpv, ShowsTheTrackAndItsCommandsAct)
     EXPECT_EQ(store.statusMessage(), "");
 
     store.send("toggle");
-    ASSERT_TRUE(korvel::test::pumpUntil([&] { return !store.isPlaying(); }, 8000));
+    ASSERT_TRUE(korvel::test::pumpUntil([&] { return !store.isPlaying(); }, 30000));
 
     store.seek(0.25, true);
     EXPECT_DOUBLE_EQ(store.elapsedTime(), 30);
-    ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.isPlaying(); }, 8000));
+    ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.isPlaying(); }, 30000));
     EXPECT_GE(store.elapsedTime(), 30);
     EXPECT_LT(store.elapsedTime(), 40);
 
     store.send("next");
-    ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.trackTitle() == "Korvel Tone B"; }, 8000));
+    ASSERT_TRUE(korvel::test::pumpUntil([&] { return store.trackTitle() == "Korvel Tone B"; }, 30000));
 }
 
 } // namespace

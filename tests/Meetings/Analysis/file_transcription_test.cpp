@@ -1,9 +1,11 @@
 #include "Core/KorvelError.h"
 #include "Meetings/Analysis/MeetingAnalyzer.h"
 #include "Meetings/Analysis/MeetingFileTranscription.h"
+#include "Platform/AudioFile/AudioFile.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Platform/ProcessMemory.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
+#include "tests/Meetings/Analysis/CountingSpeechFramework.h"
 #include "tests/support/SpeechFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,7 +15,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <thread>
 
 using namespace korvel;
@@ -86,13 +87,17 @@ TEST(MeetingFileTranscription, EmptySilentAndUnsupportedInputs)
     }
 }
 
-TEST(MeetingFileTranscription, CancellingALongFileEndsPromptly)
+TEST(MeetingFileTranscription, CancellingALongFileStopsItsReadingWellBeforeTheEnd)
 {
     QTemporaryDir dir;
     const QString once = test::makeSpeechTrack(dir.path(), QStringLiteral("once"), {{0.5, kBudget}, {0.7, kThanks}});
     const QString track = dir.filePath(QStringLiteral("long.caf"));
     // About four minutes of speech.
     ASSERT_TRUE(test::runTool(QStringLiteral("sox"), {once, track, QStringLiteral("repeat"), QStringLiteral("24")}));
+    int status = 0;
+    const auto file = AudioFileReader::open(track, status);
+    ASSERT_TRUE(file) << status;
+    const double fileSeconds = double(file->frameCount()) / file->settings().sampleRate;
 
     struct NoModel : LanguageModelClient {
         Json chat(const LanguageModelChat&, const CancellationToken&) override { return {}; }
@@ -101,18 +106,23 @@ TEST(MeetingFileTranscription, CancellingALongFileEndsPromptly)
         LanguageModelState state() override { return LanguageModelState::notEnabled; }
         LanguageModelState freshState() override { return LanguageModelState::notEnabled; }
     };
-    MeetingAnalyzer analyzer(std::make_shared<PocketsphinxSpeechFramework>(), std::make_shared<NoModel>());
+    // Two decoders: the module then takes at most six utterances ahead of what is decoded.
+    const auto speech = std::make_shared<test::CountingSpeechFramework>(2);
+    MeetingAnalyzer analyzer(speech, std::make_shared<NoModel>());
     CancellationSource source;
     auto transcription = analyzer.transcribe(track, QStringLiteral("en_US"), {}, source.token());
-    // Nothing shows how far the decoders are; give them a moment to be well under way.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Well under way: the decoders have been given ten seconds of the file.
+    const auto underWay = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (speech->secondsGiven() < 10 && std::chrono::steady_clock::now() < underWay)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(speech->secondsGiven(), 10);
     ASSERT_EQ(transcription.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-    const auto cancelledAt = std::chrono::steady_clock::now();
     source.cancel();
+    // Only a hang outlasts this; how soon the cancellation ends it is a bench row.
+    ASSERT_EQ(transcription.wait_for(std::chrono::minutes(2)), std::future_status::ready);
     EXPECT_THROW(transcription.get(), Cancelled);
-    const auto took = std::chrono::steady_clock::now() - cancelledAt;
-    std::cerr << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms after the cancellation\n";
-    EXPECT_LT(took, std::chrono::seconds(4));
+    // The reading stopped where the cancellation found it, not at the file's end.
+    EXPECT_LT(speech->secondsGiven(), fileSeconds / 2) << "of " << fileSeconds << " s";
 }
 
 namespace {

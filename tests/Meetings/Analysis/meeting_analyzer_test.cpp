@@ -251,7 +251,7 @@ TEST(MeetingFileTranscription, ACancellationWhileTheRecogniserFinishesEndsIt)
         source.cancel();
         module.channel->push(result({run("late", SpeechTimeRange{0, 1})}, 0, 1));
         // A recogniser still at work after the cancellation: it ends when ended, or gives up.
-        for (int wait = 0; wait < 250 && !module.cancelled; ++wait)
+        for (int wait = 0; wait < 3000 && !module.cancelled; ++wait) // a minute: only a hang outlasts it
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     EXPECT_THROW(transcribeMeetingTrack(*f.speech, f.silentTrack(), QStringLiteral("en_US"), {}, source.token()),

@@ -97,7 +97,8 @@ TEST_F(BriefView, OpenNotesPostsOnceAndTickingUsesTheActionsOwnMeeting)
     EXPECT_GE(point->property("contentWidth").toReal(), metrics.horizontalAdvance(u("<b>x</b>")) - 1);
 
     QMetaObject::invokeMethod(find("briefOpenNotesButton").value(0), "clicked");
-    QTest::qWait(20);
+    ASSERT_TRUE(pumpUntil([&] { return !opened.isEmpty(); }));
+    deliverPostedCalls();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.front().value<QUuid>(), records[0].id);
 

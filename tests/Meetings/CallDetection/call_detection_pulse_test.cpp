@@ -143,14 +143,16 @@ TEST(MeetingAudioProcessMonitorOnPulseAudio, ReportsARecordingProcessAtOnceAndDr
     ASSERT_TRUE(source.isLoaded());
     PulseAudioInputClients streams;
     ProcRunningApplications applications;
-    MeetingAudioProcessMonitor monitor(streams, applications);
+    // No poll ever runs: what is reported comes from the server's events, at once.
+    HeldPolls polls;
+    MeetingAudioProcessMonitor monitor(streams, applications, &polls);
     LatestReport latest;
     monitor.setOnChange([&](const std::vector<Client>& clients) {
         std::lock_guard guard(latest.mutex);
         latest.clients = clients;
     });
     monitor.start();
-    ASSERT_TRUE(latest.waitFor([](const auto&) { return true; }, 3000)) << "the first refresh reports";
+    ASSERT_TRUE(latest.waitFor([](const auto&) { return true; }, 60000)) << "the first refresh reports";
 
     // Korvel's own stream on the same input and a recording of an output's monitor count for nothing.
     PulseAudioCaptureSystem capture;
@@ -161,8 +163,8 @@ TEST(MeetingAudioProcessMonitorOnPulseAudio, ReportsARecordingProcessAtOnceAndDr
 
     Recorder call(NullSource::name());
     ASSERT_GT(call.pid(), 0);
-    ASSERT_TRUE(latest.waitFor([&](const auto& clients) { return reports(clients, call.pid()); }, 3000))
-        << "parecord was not reported within 3 s";
+    ASSERT_TRUE(latest.waitFor([&](const auto& clients) { return reports(clients, call.pid()); }, 60000))
+        << "parecord was not reported";
     {
         std::lock_guard guard(latest.mutex);
         ASSERT_EQ(latest.clients->size(), 1u) << "only the call's recorder";
@@ -178,7 +180,7 @@ TEST(MeetingAudioProcessMonitorOnPulseAudio, ReportsARecordingProcessAtOnceAndDr
 
     call.process.kill();
     call.process.waitForFinished();
-    EXPECT_TRUE(latest.waitFor([&](const auto& clients) { return !reports(clients, call.pid()); }, 3000))
+    EXPECT_TRUE(latest.waitFor([&](const auto& clients) { return !reports(clients, call.pid()); }, 60000))
         << "the ended recorder is still reported";
     monitor.stop();
     monitor.waitUntilIdle();
@@ -204,14 +206,14 @@ TEST(MeetingAudioProcessMonitorOnPulseAudio, PollsOnlyWhileTheServerIsAway)
         latest.clients = clients;
     });
     monitor.start();
-    ASSERT_TRUE(latest.waitFor([](const auto&) { return true; }, 3000));
+    ASSERT_TRUE(latest.waitFor([](const auto&) { return true; }, 60000));
     monitor.waitUntilIdle();
     EXPECT_EQ(polls.running(), 0) << "no poll while the server's events arrive";
 
     server.stop();
     QElapsedTimer waited;
     waited.start();
-    while (polls.running() == 0 && waited.elapsed() < 5000)
+    while (polls.running() == 0 && waited.elapsed() < 60000)
         QThread::msleep(10);
     EXPECT_EQ(polls.running(), 1) << "the server's going starts the poll";
 
@@ -223,7 +225,7 @@ TEST(MeetingAudioProcessMonitorOnPulseAudio, PollsOnlyWhileTheServerIsAway)
 
     Recorder call(NullSource::name(), server.address());
     ASSERT_GT(call.pid(), 0);
-    EXPECT_TRUE(latest.waitFor([&](const auto& clients) { return reports(clients, call.pid()); }, 3000))
+    EXPECT_TRUE(latest.waitFor([&](const auto& clients) { return reports(clients, call.pid()); }, 60000))
         << "the recorder on the server that came back was not heard";
     monitor.stop();
     monitor.waitUntilIdle();

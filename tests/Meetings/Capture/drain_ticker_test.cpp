@@ -22,7 +22,7 @@ TEST(MeetingAudioDrainTicker, TheFirstTickRunsAtOnceOnTheQueue)
                     ran.set_value(std::this_thread::get_id());
             },
             std::chrono::hours(1));
-        ASSERT_EQ(tick.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(tick.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
     const std::thread::id queueThread = queue.async([] { return std::this_thread::get_id(); }).get();
     EXPECT_EQ(tick.get(), queueThread);

@@ -65,10 +65,13 @@ TEST(MeetingLiveTranscriberSpeech, TranscribesAFeedAndFinalisesOnPause)
         feed.microphone->publish();
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // as a recording delivers it
         // A busy machine may decode slower than that; wait rather than let the lane drop audio.
-        for (int attempt = 0; attempt < 400 && transcriber.pendingInputs()[0] > 8; ++attempt)
+        for (int attempt = 0; attempt < 2400 && transcriber.pendingInputs()[0] > 8; ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Every input taken before the pause (only a hang outlasts a minute).
+    for (int attempt = 0; attempt < 2400 && transcriber.pendingInputs()[0] > 0; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_EQ(transcriber.pendingInputs()[0], 0);
     transcriber.setPaused(true, 1);
 
     const auto settled = [&] {
@@ -76,7 +79,7 @@ TEST(MeetingLiveTranscriberSpeech, TranscribesAFeedAndFinalisesOnPause)
         return status.kind == MeetingLiveTranscriptStatus::Kind::paused && !lines.empty()
             && std::none_of(lines.begin(), lines.end(), [](const MeetingLiveLine& line) { return line.isVolatile; });
     };
-    for (int attempt = 0; attempt < 300 && !settled(); ++attempt)
+    for (int attempt = 0; attempt < 1200 && !settled(); ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(settled());
 

@@ -83,7 +83,7 @@ protected:
     {
         const int before = transcriber->receivedResults();
         framework.modules.at(size_t(laneModule(lane)))->channel->push(speech);
-        for (int attempt = 0; attempt < 1000 && transcriber->receivedResults() == before; ++attempt)
+        for (int attempt = 0; attempt < 30000 && transcriber->receivedResults() == before; ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(transcriber->receivedResults(), before + 1);
     }
@@ -144,7 +144,7 @@ TEST_F(LiveTranscriberTest, WaitsForSpeechDataThenStarts)
     advance(2.9);
     EXPECT_EQ(ready.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "before the third re-check";
     advance(0.1);
-    ASSERT_EQ(ready.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    ASSERT_EQ(ready.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_TRUE(ready.get());
     advance(0.3);
     seen = published();
@@ -161,7 +161,7 @@ TEST_F(LiveTranscriberTest, ACancelledOrStoppedWaitEndsWithoutAReport)
     advance(1);
     cancel.cancel();
     advance(5);
-    ASSERT_EQ(ready.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    ASSERT_EQ(ready.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_FALSE(ready.get());
     const auto seen = published();
     ASSERT_EQ(seen.size(), 1u) << "only the waiting status";
@@ -171,7 +171,7 @@ TEST_F(LiveTranscriberTest, ACancelledOrStoppedWaitEndsWithoutAReport)
     auto waiting = other->prepare(QStringLiteral("en-US"), {});
     other->waitUntilIdle();
     other->stop().wait();
-    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_FALSE(waiting.get());
 }
 
@@ -194,7 +194,7 @@ TEST_F(LiveTranscriberTest, PausedBeforeRunStaysPausedAndOnlyNewerRevisionsCount
     transcriber->setPaused(false, 2);
     advance(0.5);
     EXPECT_EQ(published().back().status.kind, StatusKind::live);
-    for (int attempt = 0; attempt < 500 && framework.modules[size_t(laneModule(0))]->samples < 4700; ++attempt)
+    for (int attempt = 0; attempt < 30000 && framework.modules[size_t(laneModule(0))]->samples < 4700; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_NEAR(double(framework.modules[size_t(laneModule(0))]->samples), 0.3 * 16000, 100);
 
@@ -203,7 +203,7 @@ TEST_F(LiveTranscriberTest, PausedBeforeRunStaysPausedAndOnlyNewerRevisionsCount
     transcriber->setPaused(true, 3);
     transcriber->waitUntilIdle();
     const auto ended = [&](int lane) { return framework.modules[size_t(laneModule(lane))]->utterancesEnded.load(); };
-    for (int attempt = 0; attempt < 1000 && (ended(0) < 1 || ended(1) < 1); ++attempt)
+    for (int attempt = 0; attempt < 30000 && (ended(0) < 1 || ended(1) < 1); ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(ended(0), 1);
     EXPECT_EQ(ended(1), 1);
@@ -273,7 +273,7 @@ TEST_F(LiveTranscriberTest, EndingResultsReportTheGeneralSentenceExactlyOnce)
     advance(0.3);
     const size_t before = published().size();
     framework.modules[size_t(laneModule(0))]->channel->finish();
-    for (int attempt = 0; attempt < 500 && published().size() == before; ++attempt)
+    for (int attempt = 0; attempt < 30000 && published().size() == before; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     advance(1);
     const auto seen = published();

@@ -128,7 +128,7 @@ protected:
         updates.at(std::size_t(run - 1))(sequence, std::move(lines), std::move(status));
         test::deliverPostedCalls();
     }
-    bool logged(const QString& entry) { return test::pumpUntil([&] { return log.contains(entry); }, 3000); }
+    bool logged(const QString& entry) { return test::pumpUntil([&] { return log.contains(entry); }, 30000); }
     // Lets every posted answer arrive.
     void settle() { test::deliverPostedCalls(); }
     Pair last() { return published.isEmpty() ? Pair{} : published.back(); }
@@ -253,7 +253,7 @@ TEST_F(LiveTranscriptControllerTest, ANewRunPreparesOnlyAfterTheOldTranscriberSt
     bool cleaned = false;
     controller.whenCleanedUp([&] { cleaned = true; });
     EXPECT_FALSE(cleaned);
-    ASSERT_TRUE(test::pumpUntil([&] { return cleaned; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return cleaned; }, 30000));
     EXPECT_TRUE(log.contains(QStringLiteral("detach f2")));
     EXPECT_EQ(capture->attached, nullptr);
 }

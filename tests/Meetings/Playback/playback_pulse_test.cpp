@@ -53,7 +53,7 @@ TEST_F(PlaybackOnPulseTest, BothTracksAreHeardTogether)
     EXPECT_EQ(playback.warningMessage(), std::nullopt);
     EXPECT_EQ(playback.duration(), 8.5);
     playback.play(0);
-    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440) && recording.hears(1000); }, 6000));
+    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440) && recording.hears(1000); }, 30000));
     playback.pause();
 }
 
@@ -63,7 +63,7 @@ TEST_F(PlaybackOnPulseTest, AMissingTrackIsWarnedAboutAndTheOtherPlays)
     ASSERT_TRUE(prepare({{m_dir.filePath("missing.caf"), 0}, {m_dir.filePath("system.caf"), 0}}).ok());
     EXPECT_EQ(playback.warningMessage(), meetingPlaybackUnavailableTracksWarning());
     playback.play(0);
-    EXPECT_TRUE(pumpUntil([&] { return recording.hears(1000); }, 6000));
+    EXPECT_TRUE(pumpUntil([&] { return recording.hears(1000); }, 30000));
     EXPECT_FALSE(recording.hears(440));
     playback.stop();
 }
@@ -83,7 +83,7 @@ TEST_F(PlaybackOnPulseTest, TheControlsReturnWhileTheServerLoopIsHeld)
         EXPECT_TRUE(playback.isPlaying());
         EXPECT_TRUE(hold.release()) << "a control waited for the server loop";
     }
-    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440) && recording.hears(1000); }, 6000))
+    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440) && recording.hears(1000); }, 30000))
         << "what the controls asked for while the loop was held happens once it is free";
     {
         LoopHold hold(pulse);
@@ -92,7 +92,7 @@ TEST_F(PlaybackOnPulseTest, TheControlsReturnWhileTheServerLoopIsHeld)
         EXPECT_FALSE(playback.isPrepared());
         EXPECT_TRUE(hold.release()) << "stopping waited for the server loop";
     }
-    EXPECT_TRUE(pumpUntil([&] { return !recording.hears(440) && !recording.hears(1000); }, 6000));
+    EXPECT_TRUE(pumpUntil([&] { return !recording.hears(440) && !recording.hears(1000); }, 30000));
 }
 
 TEST_F(PlaybackOnPulseTest, WithBothTracksMissingPreparingFails)

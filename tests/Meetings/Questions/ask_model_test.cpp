@@ -67,8 +67,9 @@ TEST(MeetingAskModel, ANewQuestionSupersedesTheRunningOne)
     EXPECT_EQ(run.model->state(), AskModelState::answering) << "the second question shows at once";
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs);
     run.answerer->release(u"When do prices rise?"_qs, answerCiting("In June.", u"s1"_qs));
+    // The worker posted the first answer before it took the second question.
     ASSERT_TRUE(run.answerer->waitUntilAsked(2));
-    QTest::qWait(50);
+    test::deliverPostedCalls();
     EXPECT_EQ(run.model->question(), u"Who sends the memo?"_qs) << "the late answer is dropped";
     EXPECT_EQ(run.model->state(), AskModelState::answering);
 
@@ -108,7 +109,7 @@ TEST(MeetingAskModel, ClearingDuringRetrievalNeverCallsTheAnswerer)
         opened.wait();
     };
     run.ask(u"When do prices rise?"_qs);
-    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
 
     run.model->clear();
     EXPECT_EQ(run.model->state(), AskModelState::idle);

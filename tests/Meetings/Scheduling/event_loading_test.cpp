@@ -3,10 +3,13 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/ThreadStates.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
+
+#include <unistd.h>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -258,11 +261,18 @@ TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWa
     EXPECT_TRUE(readsWithoutWaiting(held, [&] { loader.watchFolder(watched); }));
     QObject context;
     std::optional<std::vector<MeetingScheduledEvent>> result;
+    const int writer = awaitFifoReader(held);
+    ASSERT_GE(writer, 0) << "the walk reads the collection's name";
     loader.loadEvents(kNow, {}, &context, [&](std::vector<MeetingScheduledEvent> events) { result = std::move(events); });
-    pumpFor(300); // nothing to wait for: the load must not answer while the walk is held
-    EXPECT_FALSE(result.has_value());
+    // The load woke its worker; once every other thread sleeps again, a load that did not wait
+    // for the held walk has posted its answer.
+    ASSERT_TRUE(pumpUntil(otherThreadsAsleep, 60000));
+    deliverPostedCalls();
+    EXPECT_FALSE(result.has_value()) << "the load answered while the walk was held";
 
     replaceFifo(held, "Held\n");
+    ASSERT_EQ(::write(writer, "Held\n", 5), 5);
+    ::close(writer);
     ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result->size(), load().size() + 1); // its own reader knows no own address
 

@@ -58,7 +58,7 @@ TEST(ScheduledRecordingWake, WakeAndTheScreenSaverEndingEachReloadOnce)
     marker.watch({[&](bool goingToSleep) { sleeps.push_back(goingToSleep); }, {},
                   [&](bool locked) { locks.push_back(locked); }});
     const auto settled = [&](const std::function<bool()>& heard) {
-        ASSERT_TRUE(pumpUntil(heard, 3000));
+        ASSERT_TRUE(pumpUntil(heard, 30000));
         QTimer later;
         later.setSingleShot(true);
         later.start(0);
@@ -76,10 +76,10 @@ TEST(ScheduledRecordingWake, WakeAndTheScreenSaverEndingEachReloadOnce)
     EXPECT_EQ(loader->loads, loads);
 
     logind.prepareForSleep(false);
-    ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 1; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 1; }, 30000));
     screenSaver.activeChanged(true);
     screenSaver.activeChanged(false);
-    ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 2; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return loader->loads == loads + 2; }, 30000));
     screenSaver.activeChanged(true); // locking reloads nothing
     settled([&] { return locks.size() >= 3 && locks.back(); });
     EXPECT_EQ(loader->loads, loads + 2);

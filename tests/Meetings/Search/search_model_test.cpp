@@ -2,6 +2,7 @@
 #include "Meetings/Search/MeetingSearchModel.h"
 #include "SearchFixtures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ThreadStates.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -143,8 +144,11 @@ TEST_F(MeetingSearchModelTest, AStaleCompletionPublishesNothing)
     settle();
     model->setQuery(QStringLiteral("alpha"));
     scheduler.advance(seconds(0.13));
-    // The first search finishes on its worker; its completion waits in the queue.
-    QThread::msleep(200);
+    // The first search finishes on its worker, which the search woke; its completion waits in
+    // this thread's queue, which nothing runs meanwhile.
+    for (int attempt = 0; attempt < 60000 && !test::otherThreadsAsleep(); ++attempt)
+        QThread::msleep(1);
+    ASSERT_TRUE(test::otherThreadsAsleep());
     QSignalSpy published(model.get(), &MeetingSearchModel::allResponseChanged);
     model->setQuery(QStringLiteral("beta"));
     settle();

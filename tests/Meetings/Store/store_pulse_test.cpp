@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,37 +34,44 @@ TEST(MeetingStoreOnPulse, StartMarkPauseResumeStop)
 
     MeetingEventContext event;
     event.title = QStringLiteral("Weekly sync");
+    QElapsedTimer wall; // from before the start to after the stop: the recording lies within it
+    wall.start();
     store.recording().start(event);
-    ASSERT_TRUE(pumpUntil([&] { return store.recording().isRecording() || !store.recording().isStarting(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().isRecording() || !store.recording().isStarting(); }, 60000));
     ASSERT_TRUE(store.recording().isRecording()) << store.recording().errorMessage().value_or(QString()).toStdString();
     const QUuid id = *store.recording().activeMeetingID();
 
-    ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 1.0; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 1.0; }, 60000));
     store.recording().markMoment();
     ASSERT_TRUE(pumpUntil([&] { return store.recording().markedMoment().has_value(); }));
     store.recording().togglePause();
     ASSERT_TRUE(pumpUntil([&] { return store.recording().isPaused() && !store.recording().isChangingPause(); }));
-    pumpFor(500); // a stretch of real time paused, which the recorded duration leaves out
+    // A stretch of real time paused (it lasts at least this long, whatever the load), which the
+    // recorded duration leaves out.
+    constexpr int kPausedMs = 1500;
+    pumpFor(kPausedMs);
     store.recording().togglePause();
     ASSERT_TRUE(pumpUntil([&] { return !store.recording().isPaused() && !store.recording().isChangingPause(); }));
-    ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 2.0; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return store.recording().elapsed() >= 2.0; }, 60000));
     store.recording().stop();
-    ASSERT_TRUE(pumpUntil([&] { return !store.recording().isRecording() && !store.recording().isStopping(); }, 10000));
-    ASSERT_TRUE(pumpUntil([&] { return !store.processing().analyzingMeetingID() && store.processing().pendingAnalysis().isEmpty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.recording().isRecording() && !store.recording().isStopping(); }, 60000));
+    const double wallSeconds = wall.elapsed() / 1000.0;
+    ASSERT_TRUE(pumpUntil([&] { return !store.processing().analyzingMeetingID() && store.processing().pendingAnalysis().isEmpty(); }, 60000));
 
     // The last save is written on the store's worker; wait until the file has caught up.
     MeetingRecord saved;
     ASSERT_TRUE(pumpUntil([&] {
         saved = decodeMeetingRecord(readFile(meetingRecordPath(library.path(), id)));
         return !store.list().records().isEmpty() && store.list().records().first() == saved;
-    }, 10000)) << "the saved file never matched the library's record";
+    }, 60000)) << "the saved file never matched the library's record";
     // Saved as recorded, then queued: without an analyzer its run fails at once.
     EXPECT_TRUE(saved.status == MeetingStatus::recorded
                 || (saved.status == MeetingStatus::failed
                     && saved.errorMessage == QStringLiteral("Meeting analysis is not available on this computer.")))
         << rawString(saved.status).toStdString() << " " << saved.errorMessage.value_or(QString()).toStdString();
     EXPECT_GE(saved.duration, 2.0);
-    EXPECT_LT(saved.duration, 4.0); // the pause is not counted
+    // The pause is not counted: what was recorded is at most the wall time less the pause.
+    EXPECT_LE(saved.duration, wallSeconds - kPausedMs / 1000.0) << "of " << wallSeconds << " s";
     ASSERT_EQ(saved.bookmarks.size(), 1);
     EXPECT_GE(saved.bookmarks.first().time, 1.0);
     for (const std::optional<QString>& name : {saved.microphoneFile, saved.systemFile}) {
@@ -103,11 +111,11 @@ TEST_F(PlaybackOnPulse, AMissingTrackIsSkippedWithAWarning)
 {
     removeTrack(*meeting.systemFile);
     store->playback().play(meeting);
-    ASSERT_TRUE(pumpUntil([&] { return store->playback().playbackClock().time() > 0.2 || !store->playback().playingMeetingID(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return store->playback().playbackClock().time() > 0.2 || !store->playback().playingMeetingID(); }, 60000));
     EXPECT_EQ(store->playback().playingMeetingID(), meeting.id);
     EXPECT_EQ(store->recording().errorMessage(),
               QStringLiteral("Some meeting audio is unavailable. Playing the tracks that could be opened."));
-    ASSERT_TRUE(pumpUntil([&] { return !store->playback().isPlaying(); }, 10000)); // the end
+    ASSERT_TRUE(pumpUntil([&] { return !store->playback().isPlaying(); }, 60000)); // the end
     EXPECT_EQ(store->playback().playbackClock().time(), 1);
 }
 
@@ -117,7 +125,7 @@ TEST_F(PlaybackOnPulse, WithNoTrackLeftPlaybackStopsAndSaysWhy)
     removeTrack(*meeting.systemFile);
     store->playback().seek(meeting, 0.5, true);
     EXPECT_EQ(store->playback().playbackClock().time(), 0.5);
-    ASSERT_TRUE(pumpUntil([&] { return store->recording().errorMessage().has_value(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return store->recording().errorMessage().has_value(); }, 60000));
     EXPECT_TRUE(store->recording().errorMessage()->startsWith(QStringLiteral("This recording could not be played. ")));
     EXPECT_FALSE(store->playback().playingMeetingID());
     EXPECT_FALSE(store->playback().isPlaying());

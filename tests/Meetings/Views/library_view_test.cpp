@@ -52,6 +52,8 @@ protected:
         settle();
     }
     void settle() { QTest::qWait(20); }
+    // Waits until the rows expanded are `want` (a hang bound); false when they never are.
+    bool expandsTo(const QStringList& want) const { return test::pumpUntil([&] { return expanded() == want; }); }
 
     QQuickItem* find(const char* name, int index = 0) const
     {
@@ -168,28 +170,23 @@ TEST_F(LibraryView, RecordStartStopAndDeleteMoveTheExpansion)
     EXPECT_TRUE(store.startRequests.front().attendees.isEmpty());
     EXPECT_FALSE(find("recordMeetingButton")->isEnabled()); // starting
     store.runStart();
-    settle();
-    EXPECT_EQ(expanded(), QStringList{QStringLiteral("strip Meeting")});
+    EXPECT_TRUE(expandsTo(QStringList{QStringLiteral("strip Meeting")})) << expanded().join(u',').toStdString();
     EXPECT_FALSE(find("recordMeetingButton")->isEnabled()); // recording
 
     // Opening another row collapses the recording's; opening it again closes it.
     click(inRow(QStringLiteral("Design review"), "openMeetingButton"));
-    settle();
-    EXPECT_EQ(expanded(), QStringList{QStringLiteral("detail Design review")});
+    EXPECT_TRUE(expandsTo(QStringList{QStringLiteral("detail Design review")})) << expanded().join(u',').toStdString();
     click(inRow(QStringLiteral("Meeting"), "openMeetingButton"));
-    settle();
-    EXPECT_EQ(expanded(), QStringList{QStringLiteral("strip Meeting")});
+    EXPECT_TRUE(expandsTo(QStringList{QStringLiteral("strip Meeting")})) << expanded().join(u',').toStdString();
 
     store.setActive(std::nullopt);
-    settle();
-    EXPECT_EQ(expanded(), QStringList{QStringLiteral("detail Meeting")});
+    EXPECT_TRUE(expandsTo(QStringList{QStringLiteral("detail Meeting")})) << expanded().join(u',').toStdString();
 
     QList<MeetingRecord> left = store.records();
     left.removeFirst();
     store.setRecords(left);
-    settle();
+    EXPECT_TRUE(expandsTo({})) << expanded().join(u',').toStdString();
     EXPECT_EQ(selectedId(), QString());
-    EXPECT_TRUE(expanded().isEmpty());
 }
 
 // A meeting whose changes are not on disk says so in its own row, inside the row's height,
@@ -204,8 +201,7 @@ TEST_F(LibraryView, AMeetingNotSavedYetSaysSoInItsRow)
     EXPECT_FALSE(line->isVisible());
 
     store.setSaveFailures({{unsaved.id, QStringLiteral("Couldn't save meeting.json. No space left on device")}});
-    settle();
-    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return line->isVisible(); }));
     EXPECT_EQ(line->property("text").toString(),
               QStringLiteral("Not saved yet. Korvel keeps trying. Couldn't save meeting.json. No space left on device"));
     QQuickItem* unsavedRow = row(QStringLiteral("Budget review"));
@@ -216,8 +212,7 @@ TEST_F(LibraryView, AMeetingNotSavedYetSaysSoInItsRow)
     EXPECT_FALSE(find("libraryError")->isVisible());
 
     store.setSaveFailures({});
-    settle();
-    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return !line->isVisible(); }));
 }
 
 TEST_F(LibraryView, FirstDisplayWhileRecordingOpensTheRecording)
@@ -242,8 +237,7 @@ TEST_F(LibraryView, ANarrowStripKeepsItsButtonsInsideByDroppingTheStopTitle)
     for (const double width : {360.0, 280.0}) {
         SCOPED_TRACE(width);
         view->setWidth(width);
-        settle();
-        EXPECT_EQ(title->isVisible(), width == 360.0);
+        EXPECT_TRUE(test::pumpUntil([&] { return title->isVisible() == (width == 360.0); }));
         QQuickItem* stop = find("stripStopButton");
         EXPECT_LE(stop->mapToItem(view, QPointF(stop->width(), 0)).x(), width);
     }
@@ -272,9 +266,13 @@ TEST_F(LibraryView, TheRecordingsRowCountsAndTheCaptureLineShowsWhole)
         for (const double width : {360.0, 280.0, 220.0}) {
             SCOPED_TRACE(testing::Message() << width << (paused ? " paused" : ""));
             view->setWidth(width);
-            settle();
             QQuickItem* capture = find("stripCapture");
             ASSERT_TRUE(capture);
+            // Laid out anew for the width: whole and inside it, or the checks below say why not.
+            test::pumpUntil([&] {
+                return !capture->property("truncated").toBool()
+                    && capture->mapToItem(view, QPointF(capture->width(), 0)).x() <= width;
+            });
             EXPECT_FALSE(capture->property("truncated").toBool()) << capture->property("text").toString().toStdString();
             EXPECT_LE(capture->mapToItem(view, QPointF(capture->width(), 0)).x(), width);
         }
@@ -306,7 +304,7 @@ TEST_F(LibraryView, StripControlsCallTheirOperationAndFollowTheEnableRules)
     store.setStopping(false);
     store.setCountdown(MeetingAutoStopCountdown{MeetingStopReason::silence(), {}, ReferenceDate::fromDateTime(
                                                     QDateTime::currentDateTimeUtc().addSecs(30)), std::nullopt});
-    settle();
+    ASSERT_TRUE(test::pumpUntil([&] { return find("keepRecordingButton") && find("keepRecordingButton")->isVisible(); }));
     click(find("keepRecordingButton"));
     EXPECT_EQ(store.calls.last(), QStringLiteral("keepRecording"));
     EXPECT_FALSE(find("stripRestoreLink")->isVisible()); // no activity model in the library
@@ -482,10 +480,11 @@ TEST(MeetingModelStatusView, LeavesOutTheNotesReasonWhereAskedTo)
         QQuickItem* view = quick.show("import Korvel.Meetings.Views\nMeetingModelStatus { width: 360; showsReady: true }",
                                       {{"store", quick.object(&store)}, {"showsReason", showsReason}}, {360, 400});
         ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
-        QTest::qWait(20);
-        const auto reason = test::namedItems(view, QStringLiteral("modelStatusReason"));
-        ASSERT_EQ(reason.size(), 1);
-        EXPECT_EQ(reason.front()->isVisible(), showsReason);
+        QList<QQuickItem*> reason;
+        ASSERT_TRUE(test::pumpUntil([&] {
+            reason = test::namedItems(view, QStringLiteral("modelStatusReason"));
+            return reason.size() == 1 && reason.front()->isVisible() == showsReason;
+        })) << reason.size();
         EXPECT_TRUE(view->isVisible()) << "the models line itself still shows";
         EXPECT_TRUE(quick.warnings.isEmpty()) << quick.warnings.join(QLatin1Char('\n')).toStdString();
     }

@@ -71,7 +71,7 @@ protected:
     void toggleHistory(bool shows)
     {
         click(find("historyToggle"));
-        EXPECT_TRUE(test::pumpUntil([&] { return find("history")->opacity() == (shows ? 1.0 : 0.0); }, 2000));
+        EXPECT_TRUE(test::pumpUntil([&] { return find("history")->opacity() == (shows ? 1.0 : 0.0); }, 30000));
     }
 
     QString fieldText() const { return find("expressionField")->property("text").toString(); }
@@ -111,7 +111,7 @@ TEST_F(CalculatorView, HistoryEntryChosenThenKeysContinueFromItsValue)
     toggleHistory(true);
     EXPECT_FALSE(find("expressionField")->hasActiveFocus()) << "the history takes focus from the field";
     click(button([](const QVariant& value) { return value.toString() == "5"; }, "value"));
-    EXPECT_TRUE(test::pumpUntil([&] { return find("history")->opacity() == 0.0; }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return find("history")->opacity() == 0.0; }, 30000));
     EXPECT_TRUE(find("expressionField")->hasActiveFocus()) << "choosing an entry gives focus back";
     press(QStringLiteral("× 2"));
     EXPECT_EQ(fieldText(), "5×2");

@@ -408,18 +408,18 @@ TEST_F(CalendarStoreTest, AFileWrittenElsewhereArrivesThroughTheWatcher)
     make(clock.now());
     EXPECT_EQ(titles(), QStringList{"First"});
     timed("second", "Second", berlinTime(2026, 3, 10, 11), 30);
-    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 30000));
     EXPECT_EQ(titles(), (QStringList{"First", "Second"}));
     // A new calendar folder is watched too.
     writeItem(root, QStringLiteral("late"), QStringLiteral("third.ics"),
               event("third", "Third", "DTSTART:20260310T140000Z\nDTEND:20260310T150000Z\n"));
-    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 3; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 3; }, 30000));
     writeItem(root, QStringLiteral("late"), QStringLiteral("fourth.ics"),
               event("fourth", "Fourth", "DTSTART:20260310T160000Z\nDTEND:20260310T170000Z\n"));
-    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 4; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 4; }, 30000));
     // A file edited in place, not replaced: its folder does not change.
     timed("first", "First, moved on", berlinTime(2026, 3, 10, 9), 30);
-    EXPECT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("First, moved on")); }, 3000))
+    EXPECT_TRUE(pumpUntil([&] { return titles().contains(QStringLiteral("First, moved on")); }, 30000))
         << titles().join(u'|').toStdString();
 }
 
@@ -445,7 +445,7 @@ TEST_F(CalendarStoreTest, AWalkOfTheFoldersHeldOnOneOfThemHoldsNoCallOnTheMainTh
     EXPECT_EQ(titles(), QStringList{"On the 12th"});
     // Read once the folders were watched: a file written now arrives.
     timed("second", "Second", berlinTime(2026, 3, 12, 11), 30);
-    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 3000)) << titles().join(u'|').toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 30000)) << titles().join(u'|').toStdString();
 }
 
 TEST_F(CalendarStoreTest, AQueryOvertakenByAnotherDayIsNeverShownAndTheDayIsFinalWithTheLastAnswer)

@@ -65,7 +65,7 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
     if (HasFatalFailure())
         return;
 
-    ASSERT_TRUE(pumpUntil([&] { return !store.events().empty() && !store.isLoading(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.events().empty() && !store.isLoading(); }, 30000));
     ASSERT_EQ(store.events().size(), 1u);
     const CalendarEvent& made = store.events().front();
     EXPECT_EQ(made.title, QStringLiteral("Planning with khal"));

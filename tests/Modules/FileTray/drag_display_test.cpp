@@ -135,14 +135,13 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
     source.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=*DetectorOnX11.SourceProcess/") + QString::fromLatin1(GetParam().name)});
     QByteArray said;
-    ASSERT_TRUE(test::pumpUntil([&] { return (said += source.readAllStandardOutput()).contains("source ready"); },
-                                20000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (said += source.readAllStandardOutput()).contains("source ready"); }, 30000));
     const int before = pasteboard->changeCount();
     const auto press = drive(pressAndMove({100, 100}));
-    ASSERT_TRUE(test::pumpUntil([&] { return press->state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(test::pumpUntil([&] { return press->state() == QProcess::NotRunning; }, 30000));
     // The source answers in its own time (a loaded machine delays it by seconds): the button
     // stays held until the drag took the selection and the detector had the time to judge it.
-    EXPECT_TRUE(test::pumpUntil([&] { return pasteboard->changeCount() > before; }, 20000))
+    EXPECT_TRUE(test::pumpUntil([&] { return pasteboard->changeCount() > before; }, 30000))
         << "the drag took the XdndSelection";
     // However late the press reached us, the drag is placed after it.
     ASSERT_TRUE(pressTime);
@@ -165,8 +164,7 @@ TEST_P(DetectorOnX11, FollowsARealDrag)
     afterRelease = true;
     const auto release = drive({QStringLiteral("mousemove"), QStringLiteral("160"), QStringLiteral("130"),
                                 QStringLiteral("mouseup"), QStringLiteral("1")});
-    ASSERT_TRUE(test::pumpUntil([&] { return release->state() == QProcess::NotRunning && !server->isMouseButtonPressed(); },
-                                20000));
+    ASSERT_TRUE(test::pumpUntil([&] { return release->state() == QProcess::NotRunning && !server->isMouseButtonPressed(); }, 30000));
     EXPECT_TRUE(test::pumpUntil([&] { return !afterRelease; })) << "the release ends the drag";
     source.kill();
     source.waitForFinished();
@@ -309,7 +307,7 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !r.host.ends.isEmpty() && !path.isEmpty() && !picture;
-    }, 20000));
+    }, 30000));
     ASSERT_GE(path.size(), 3) << "the picture moves, not jumps";
     EXPECT_NEAR(path.front().x(), 600 - 18, 3);
     EXPECT_NEAR(path.front().y(), 430 - 18, 3);
@@ -361,13 +359,13 @@ TEST(FileTrayDragOutOnX11, DeliversTheFilesForCopyAndEndsOnce)
                  {QStringLiteral("--gtest_filter=FileTrayDragOutOnX11.DropTargetProcess")});
     QByteArray said;
     const auto hears = [&](const char* words) { return (said += target.readAllStandardOutput()).contains(words); };
-    ASSERT_TRUE(test::pumpUntil([&] { return r.host.isExposed() && hears("target ready"); }, 20000));
+    ASSERT_TRUE(test::pumpUntil([&] { return r.host.isExposed() && hears("target ready"); }, 30000));
 
     // From the row to the drop window.
     const auto xdotool = drive(dragFromTheRow(500) << QStringLiteral("sleep") << QStringLiteral("0.3"));
-    ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 20000));
-    ASSERT_TRUE(test::pumpUntil([&] { return !r.host.ends.isEmpty(); }, 15000)); // seconds on a busy machine
-    EXPECT_TRUE(test::pumpUntil([&] { return hears(" performed "); }, 15000)) << said.constData();
+    ASSERT_TRUE(test::pumpUntil([&] { return xdotool->state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !r.host.ends.isEmpty(); }, 30000)); // seconds on a busy machine
+    EXPECT_TRUE(test::pumpUntil([&] { return hears(" performed "); }, 30000)) << said.constData();
     target.waitForFinished();
 
     EXPECT_TRUE(said.contains("\ndropped file:///tmp/tray/a.txt file:///tmp/tray/b%20c.png offered "

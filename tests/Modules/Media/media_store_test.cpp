@@ -4,6 +4,7 @@
 #include "Modules/Media/SystemMediaStore.h"
 #include "tests/Modules/Media/MediaTestTracks.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ThreadStates.h"
 
 #include <gtest/gtest.h>
 
@@ -196,8 +197,10 @@ TEST_F(MediaStoreTest, DecodesArtworkOnlyWhenTheTrackOrItsTextChanges)
     s.album = "Another album";
     s.sourceName = "Another name";
     apply(s);
-    // Any later decode makes a stray one stale, so no later event can show that none was asked for.
-    pumpFor(100);
+    // Any later decode makes a stray one stale, so no later event can show that none was asked
+    // for; a decode asked for wakes the artwork's worker, which posts its answer before it sleeps.
+    ASSERT_TRUE(pumpUntil(otherThreadsAsleep));
+    deliverPostedCalls();
     EXPECT_EQ(store.artworkRevision(), revision) << "not a track change";
 
     s.artwork = pngBase64(Qt::blue);

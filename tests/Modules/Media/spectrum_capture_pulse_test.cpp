@@ -74,13 +74,13 @@ TEST_F(SpectrumOnPulseTest, AToneLightsItsBandAndSilenceLetsEveryBandFall)
 {
     playTone(1000);
     m_store.start();
-    ASSERT_TRUE(pumpUntil([&] { return m_store.isRunning() || !m_store.errorMessage().isEmpty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return m_store.isRunning() || !m_store.errorMessage().isEmpty(); }, 30000));
     ASSERT_TRUE(m_store.isRunning()) << m_store.errorMessage().toStdString();
 
     EXPECT_TRUE(sourceOutputs().contains(kStreamName)) << sourceOutputs().toStdString();
 
     // 1 kHz lies in the band of 800 to 1,692 Hz.
-    EXPECT_TRUE(pumpUntil([&] { return loudestBand(m_store.frame()) == 4 && m_store.frame().bands[4] > 0.2f; }, 10000))
+    EXPECT_TRUE(pumpUntil([&] { return loudestBand(m_store.frame()) == 4 && m_store.frame().bands[4] > 0.2f; }, 30000))
         << "band 4: " << m_store.frame().bands[4];
 
     m_player.kill();
@@ -89,13 +89,12 @@ TEST_F(SpectrumOnPulseTest, AToneLightsItsBandAndSilenceLetsEveryBandFall)
         [&] {
             const auto& bands = m_store.frame().bands;
             return std::all_of(bands.begin(), bands.end(), [](float band) { return band < 0.01f; });
-        },
-        10000))
+        }, 30000))
         << "band 4: " << m_store.frame().bands[4];
     EXPECT_TRUE(m_store.isRunning());
 
     m_store.stop();
-    EXPECT_TRUE(pumpUntil([&] { return !sourceOutputs().contains(kStreamName); }, 5000)) << "the stream is gone";
+    EXPECT_TRUE(pumpUntil([&] { return !sourceOutputs().contains(kStreamName); }, 30000)) << "the stream is gone";
 }
 
 TEST(SpectrumWithoutServer, SaysNoSoundServerAnswers)
@@ -104,7 +103,7 @@ TEST(SpectrumWithoutServer, SaysNoSoundServerAnswers)
     PulseSystemAudioTapProvider nowhere(QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
     MediaSpectrumStore store([&] { return std::make_unique<SystemAudioSpectrumCapture>(nowhere); });
     store.start();
-    ASSERT_TRUE(pumpUntil([&] { return !store.errorMessage().isEmpty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !store.errorMessage().isEmpty(); }, 30000));
     EXPECT_EQ(store.errorMessage(),
               QStringLiteral("No sound server answers. Start PulseAudio or PipeWire to see the spectrum."));
     EXPECT_FALSE(store.isRunning());

@@ -77,7 +77,7 @@ protected:
     QQuickItem* find(const char* name)
     {
         QList<QQuickItem*> found;
-        test::pumpUntil([&] { return !(found = all(QString::fromLatin1(name))).isEmpty(); }, 3000);
+        test::pumpUntil([&] { return !(found = all(QString::fromLatin1(name))).isEmpty(); }, 30000);
         return found.isEmpty() ? nullptr : found.front();
     }
     QString textOf(const char* name) { return find(name) ? find(name)->property("text").toString() : QString(); }

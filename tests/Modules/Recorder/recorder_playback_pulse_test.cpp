@@ -44,8 +44,8 @@ TEST(RecorderPlaybackPulse, PlayAndSeekReturnWhileTheServerLoopIsHeld)
         store.seek(clip, 3, false);
         EXPECT_TRUE(hold.release()) << "play or seek waited for the server loop";
     }
-    EXPECT_TRUE(pumpUntil([&] { return store.isPlaying() && store.playbackTime() > 3.3; }, 8000));
+    EXPECT_TRUE(pumpUntil([&] { return store.isPlaying() && store.playbackTime() > 3.3; }, 30000));
     EXPECT_EQ(store.errorMessage(), QString());
-    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440); }, 6000)) << "the clip plays once the loop is free";
+    EXPECT_TRUE(pumpUntil([&] { return recording.hears(440); }, 30000)) << "the clip plays once the loop is free";
     store.stopPlayback();
 }

@@ -7,6 +7,7 @@
 #include "tests/support/FailingWrites.h"
 #include "tests/support/FakeSpeechFramework.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ThreadStates.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,8 +280,10 @@ TEST_F(RecorderTranscriptionTest, DownloadsEndReadyFailedOrSupersededByALanguage
     // An unchanged language starts no check.
     speech->status = SpeechAssetStatus::installed;
     store().configure(QStringLiteral("en_US"), false);
-    // Any later check supersedes a stray one, so no later event can show that none was started.
-    pumpFor(50);
+    // Any later check supersedes a stray one, so no later event can show that none was started;
+    // a check wakes the speech model's worker, which posts its answer before it sleeps.
+    ASSERT_TRUE(pumpUntil(otherThreadsAsleep));
+    deliverPostedCalls();
     EXPECT_EQ(store().speechModelState(), RecorderSpeechModelState::unavailable());
     EXPECT_FALSE(store().autoTranscribe());
 }

@@ -2,6 +2,7 @@
 #include "App/Rail/Activity/ReminderAlertState.h"
 #include "App/Rail/Activity/ReminderAlarmSnapshot.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/ThreadStates.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -376,10 +379,15 @@ TEST_F(RemindersStoreTest, WhileAFolderCheckIsHeldNoCallWaitsForIt)
     ASSERT_TRUE(pumpUntil([&] { return checks.isWaiting(); }));
     const auto last = store->createReminder(QStringLiteral("Last one"), QStringLiteral("work"), std::nullopt, std::nullopt);
     ASSERT_TRUE(last);
+    // The hold ends once this thread sleeps after the store began to go: it waits for the worker.
+    const pid_t owner = currentThreadID();
+    std::atomic<bool> going = false;
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (!going || !isAsleep(owner))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         checks.release();
     });
+    going = true;
     store.reset();
     releaser.join();
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + *last));

@@ -371,7 +371,8 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
               QStringLiteral("Old thing"));
     EXPECT_FALSE(findItem(panel, QStringLiteral("markCompleteButton"))->isEnabled());
     EXPECT_FALSE(findItem(panel, QStringLiteral("reminderMeetingCard")));
-    pumpUntil([] { return false; }, 600); // the fade
+    ASSERT_TRUE(pumpUntil([&] { return findItem(panel, QStringLiteral("reminderDetail"))->opacity() == 1; }))
+        << "the detail pane fades in";
     window->grabWindow().save(QDir::temp().filePath(QStringLiteral("reminders-detail-offscreen.png")));
     click(findItem(panel, QStringLiteral("allRemindersButton")));
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
@@ -383,7 +384,8 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_FALSE(findItem(panel, QStringLiteral("addReminderButton"))->isEnabled());
     // The title field is as tall as its text and shows its placeholder, then what is typed.
-    pumpUntil([] { return false; }, 600); // the composer's fade
+    ASSERT_TRUE(pumpUntil([&] { return findItem(panel, QStringLiteral("reminderComposer"))->opacity() == 1; }))
+        << "the composer fades in";
     const auto lightPixelsIn = [&](QQuickItem* item) {
         const QImage frame = window->grabWindow();
         const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();

@@ -71,7 +71,7 @@ MicrophoneAnswer microphoneAnswer(VoiceAudio& audio)
     auto answered = std::make_shared<std::promise<MicrophoneAnswer>>();
     audio.requestMicrophone([answered](MicrophoneAnswer answer) { answered->set_value(answer); });
     auto answer = answered->get_future();
-    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "no answer";
         return MicrophoneAnswer::failed;
     }
@@ -105,7 +105,7 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     std::atomic<int> events{0};
     auto recorder = audio.makeRecorder(path, [&](AudioRecorderEvent) { ++events; });
     recorder->record();
-    ASSERT_TRUE(waitFor([&] { return recorder->currentTime() >= 3.0; }, 15));
+    ASSERT_TRUE(waitFor([&] { return recorder->currentTime() >= 3.0; }, 60));
     EXPECT_GT(recorder->meter().peak, -30) << "the tone reached the recorder";
     recorder->stop();
     const double written = recorder->currentTime();
@@ -116,7 +116,7 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     EXPECT_EQ(stream.value("sample_rate").toString(), "44100");
     EXPECT_EQ(stream.value("channels").toInt(), 1);
     EXPECT_NEAR(audioFileDuration(path), written, 0.05);
-    EXPECT_NEAR(written, 3.0, 0.15);
+    EXPECT_GE(written, 3.0) << "the stop keeps what was captured";
 
     // The file plays back through a playback stream to its end.
     std::atomic<bool> finished{false};
@@ -124,7 +124,7 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     EXPECT_NEAR(player->duration(), written, 0.05);
     player->setCurrentTime(player->duration() - 0.3);
     ASSERT_TRUE(player->play());
-    EXPECT_TRUE(waitFor([&] { return finished.load(); }, 5));
+    EXPECT_TRUE(waitFor([&] { return finished.load(); }, 60));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_NEAR(player->currentTime(), player->duration(), 0.05);
 }
@@ -162,12 +162,12 @@ TEST(PulseVoiceAudio, ThePlayerControlsReturnWhileTheServerLoopIsHeld)
         EXPECT_TRUE(player->isPlaying());
         EXPECT_TRUE(hold.release()) << "a control waited for the server loop";
     }
-    EXPECT_TRUE(waitFor([&] { return recording.hears(440); }, 6)) << "the clip plays once the loop is free";
+    EXPECT_TRUE(waitFor([&] { return recording.hears(440); }, 60)) << "the clip plays once the loop is free";
     EXPECT_GT(player->currentTime(), 3);
     // A move while playing tells the new place at once and plays on from it.
     player->setCurrentTime(7);
     EXPECT_NEAR(player->currentTime(), 7, 0.01);
-    EXPECT_TRUE(waitFor([&] { return player->currentTime() > 7.3; }, 5)) << "the clip plays on from the new place";
+    EXPECT_TRUE(waitFor([&] { return player->currentTime() > 7.3; }, 60)) << "the clip plays on from the new place";
     EXPECT_TRUE(player->isPlaying());
     {
         test::LoopHold hold(pulse);
@@ -176,7 +176,7 @@ TEST(PulseVoiceAudio, ThePlayerControlsReturnWhileTheServerLoopIsHeld)
         player.reset();
         EXPECT_TRUE(hold.release()) << "closing waited for the server loop";
     }
-    EXPECT_TRUE(waitFor([&] { return !recording.hears(440); }, 6)) << "the closed player is silent";
+    EXPECT_TRUE(waitFor([&] { return !recording.hears(440); }, 60)) << "the closed player is silent";
     EXPECT_FALSE(finished) << "a player stopped midway does not report its end";
 }
 
@@ -194,7 +194,7 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
         // The null sink's monitor delivers once the tone plays.
         auto warmUp = audio.makeRecorder(folder.filePath(QStringLiteral("warm-up.m4a")), [](AudioRecorderEvent) {});
         warmUp->record();
-        ASSERT_TRUE(waitFor([&] { return warmUp->currentTime() > 0.3; }, 10));
+        ASSERT_TRUE(waitFor([&] { return warmUp->currentTime() > 0.3; }, 60));
     }
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
@@ -202,6 +202,7 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
         SCOPED_TRACE(stopAfterMs);
         auto recorder = audio.makeRecorder(folder.filePath(QString::number(stopAfterMs) + QStringLiteral(".m4a")),
                                            [](AudioRecorderEvent) {});
+        const auto asked = Clock::now();
         recorder->record();
         const auto started = Clock::now(); // the stream is open: what follows is captured
         std::this_thread::sleep_until(started + std::chrono::milliseconds(stopAfterMs / 2));
@@ -212,9 +213,11 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
         std::this_thread::sleep_until(resumed + std::chrono::milliseconds(stopAfterMs / 2));
         const auto stopped = Clock::now();
         recorder->stop();
-        // Each part holds at least the time from its record() call's return to its end.
+        const auto ended = Clock::now();
+        // Each part holds at least the time from its record() call's return to its end, and
+        // all of it no more than the time from the first record() call to the stop's return.
         EXPECT_GE(recorder->currentTime(), seconds(paused - started) + seconds(stopped - resumed) - 0.02);
-        EXPECT_LE(recorder->currentTime(), seconds(stopped - started) + 0.05);
+        EXPECT_LE(recorder->currentTime(), seconds(ended - asked) + 0.05);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -183,6 +185,40 @@ TEST(X11GlobalHotKeys, GrabsConflictsRepeatAndLockKeys)
     mark.setActive(false);
     mark.registerShortcut();
     EXPECT_TRUE(display.canGrab(XK_b, ControlMask | Mod1Mask)) << "an inactive key holds no grab";
+}
+
+// xdotool's `key ctrl+alt+v`, like many a hand, lets go of the modifiers before the key: its
+// release comes without them. The key is still up again, so the next press opens the panel.
+TEST(X11GlobalHotKeys, EachPressFiresWhicheverKeyIsLetGoFirst)
+{
+    PrivateDisplay display;
+    START_DISPLAY(display, false);
+    X11GlobalHotKeys hotKeys;
+    MemoryUserDefaults defaults;
+    ClipboardShortcutController clipboard(defaults, KorvelShortcutPurpose::clipboard, hotKeys);
+    int invoked = 0;
+    clipboard.setOnInvoke([&] { ++invoked; });
+    clipboard.registerShortcut();
+    ASSERT_TRUE(clipboard.errorMessage().isEmpty());
+
+    const struct {
+        const char* name;
+        std::array<KeySym, 3> released;
+    } orders[] = {
+        {"modifiers first", {XK_Control_L, XK_Alt_L, XK_v}},
+        {"the key between them", {XK_Alt_L, XK_v, XK_Control_L}},
+        {"the key first", {XK_v, XK_Alt_L, XK_Control_L}},
+        {"modifiers first again", {XK_Alt_L, XK_Control_L, XK_v}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        const int expected = invoked + 1;
+        for (KeySym key : {XK_Control_L, XK_Alt_L, XK_v})
+            display.key(key, true);
+        for (KeySym key : order.released)
+            display.key(key, false);
+        EXPECT_TRUE(test::pumpUntil([&] { return invoked == expected; })) << "invoked " << invoked << " times";
+    }
 }
 
 TEST(X11DesktopWindows, PasteReachesTheFieldOfTheWindowActiveBefore)

@@ -1,6 +1,7 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ThreadStates.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +86,13 @@ TEST_F(X11Pointer, MovesArriveFromTheRoot)
 {
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "120"}), 0);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "110", "130", "mousemove", "120", "140"}), 0);
-    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 30000));
     EXPECT_EQ(events.front(), PointerEventType::mouseMoved);
     EXPECT_EQ(server->pointerLocation(), QPointF(120, 140));
 
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 30000));
     // The last moves' turns may still arrive ahead of the press, as moves and never as a drag.
     const auto afterMoves = std::ranges::find_if(events, [](PointerEventType type) {
         return type != PointerEventType::mouseMoved;
@@ -99,14 +100,14 @@ TEST_F(X11Pointer, MovesArriveFromTheRoot)
     EXPECT_EQ(std::vector(afterMoves, events.end()), std::vector{PointerEventType::leftMouseDown});
     EXPECT_TRUE(server->isMouseButtonPressed());
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
-    EXPECT_TRUE(test::pumpUntil([this] { return !server->isMouseButtonPressed(); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([this] { return !server->isMouseButtonPressed(); }, 30000));
     // The release came in ahead of a query's reply, yet it is delivered.
-    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 30000));
 
     // Press and release reach the server together; the press is delivered first.
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"click", "1"}), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 30000));
     const auto press = std::ranges::find(events, PointerEventType::leftMouseDown);
     EXPECT_LT(press, std::ranges::find(events, PointerEventType::leftMouseUp));
 }
@@ -120,34 +121,38 @@ TEST_F(X11Pointer, MovesInsideTheQuietRegionStayUnseen)
     };
     server->setPointerQuietRegion(QRegion(0, 0, 600, 600));
     ASSERT_EQ(move(100, 100), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000))
         << "the first move inside is seen";
 
     events.clear();
     ASSERT_EQ(move(200, 220), 0);
     ASSERT_EQ(move(300, 330), 0);
-    test::pumpUntil([&] { return !events.empty(); }, 500);
-    EXPECT_TRUE(events.empty()) << "moves inside after one inside";
+    // A press comes through the same stream after the moves: what they made arrives before it.
+    ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 30000));
+    EXPECT_EQ(events, std::vector{PointerEventType::leftMouseDown}) << "moves inside after one inside";
     EXPECT_EQ(server->pointerLocation(), QPointF(300, 330)) << "asking still answers";
+    ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 30000));
 
     ASSERT_EQ(move(700, 300), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000));
     EXPECT_EQ(server->pointerLocation(), QPointF(700, 300));
 
     ASSERT_EQ(move(250, 250), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000));
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousedown", "1"}), 0);
     ASSERT_EQ(move(260, 270), 0);
-    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDragged); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDragged); }, 30000));
     EXPECT_TRUE(delivered(PointerEventType::leftMouseDown));
     ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
-    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 30000));
 
     server->setPointerQuietRegion(QRegion());
     events.clear();
     ASSERT_EQ(move(280, 280), 0);
-    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000))
         << "without a quiet region every move is seen";
 }
 
@@ -158,15 +163,15 @@ TEST_F(X11Pointer, AMoveJustBeforeAPressIsNoDrag)
     for (const QRegion& quiet : {QRegion(0, 0, 600, 600), QRegion()}) {
         server->setPointerQuietRegion(quiet);
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "100"}), 0);
-        ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
+        ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 30000));
 
         // A late turn of the first move is a move without buttons: no drag either.
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "150", "160", "mousedown", "1"}), 0);
-        EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 3000));
+        EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseDown); }, 30000));
         // The release comes after any drag the press's turn could have made.
         ASSERT_EQ(QProcess::execute(xdotool, {"mouseup", "1"}), 0);
-        ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 3000));
+        ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::leftMouseUp); }, 30000));
         EXPECT_FALSE(delivered(PointerEventType::leftMouseDragged)) << "quiet: " << !quiet.isEmpty();
     }
 }
@@ -177,7 +182,7 @@ TEST_F(X11Pointer, AMoveJustBeforeAPressIsNoDrag)
 TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
 {
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "300", "300"}), 0);
-    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 30000));
     const auto grab = test::grabPointerAsAnotherClient();
     ASSERT_TRUE(grab);
 
@@ -193,10 +198,26 @@ TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
     for (const auto& step : steps) {
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, step.arguments), 0);
-        EXPECT_TRUE(test::pumpUntil([&] { return delivered(step.expected); }, 3000))
+        EXPECT_TRUE(test::pumpUntil([&] { return delivered(step.expected); }, 30000))
             << step.arguments.join(' ').toStdString();
     }
     EXPECT_GT(server->pointerLocation().x(), 300) << "moved by the device, as acceleration makes it";
+}
+
+// True when none of this process's threads, but the main one and Qt's reader of its own X
+// connection, is running or waiting to run: a thread that something woke stays runnable
+// until it has run and gone back to sleep.
+bool backgroundThreadsAsleep()
+{
+    const QString main = QString::number(QCoreApplication::applicationPid());
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (task == main || !name.open(QIODevice::ReadOnly) || name.readAll().startsWith("QXcbEventQueue"))
+            continue;
+        if (!test::isAsleep(pid_t(task.toInt())))
+            return false;
+    }
+    return true;
 }
 
 // Under another client's grab (a popup menu's, with no button held) the pointer's crossings
@@ -204,24 +225,27 @@ TEST_F(X11Pointer, EventsArriveDuringAnotherClientsGrab)
 TEST_F(X11Pointer, AMoveOutDuringAnotherClientsGrabArrivesWhenItEnds)
 {
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "100", "100"}), 0);
-    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 30000));
     auto grab = test::grabPointerAsAnotherClient();
     ASSERT_TRUE(grab);
     server->setPointerQuietRegion(QRegion(0, 0, 600, 600));
     events.clear();
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "5", "5"}), 0);
-    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 3000)) << "the first move inside is seen";
+    ASSERT_TRUE(test::pumpUntil([this] { return !events.empty(); }, 30000)) << "the first move inside is seen";
 
     events.clear();
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "--", "4", "-3"}), 0);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove_relative", "700", "0"}), 0);
-    // Under the grab no later pointer event arrives that would leave the grab's end to show the move out.
-    test::pumpFor(300);
+    // Under the grab no later pointer event arrives that would leave the grab's end to show the
+    // move out. What xdotool's moves sent is in this process's sockets once it has ended (its
+    // connection closes with a round trip): a thread it woke has run, and posted what it found.
+    ASSERT_TRUE(test::pumpUntil(backgroundThreadsAsleep, 30000));
+    test::deliverPostedCalls();
     EXPECT_TRUE(events.empty()) << "moves inside, and out under the grab";
 
     grab.reset();
-    ASSERT_TRUE(test::pumpUntil([this] { return delivered(PointerEventType::mouseMoved); }, 3000))
+    ASSERT_TRUE(test::pumpUntil([this] { return delivered(PointerEventType::mouseMoved); }, 30000))
         << "the move out, once the grab ends";
     EXPECT_GT(server->pointerLocation().x(), 600);
 }
@@ -279,20 +303,23 @@ TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
     for (const auto& way : ways) {
         events.clear();
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "400", "400"}), 0);
-        ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
-        test::pumpFor(100); // the threads go back to sleep, which no event marks
+        ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000));
+        ASSERT_TRUE(test::pumpUntil(backgroundThreadsAsleep, 30000)) << "the threads go back to sleep";
         events.clear();
         QStringList arguments;
         for (int i = 0; i < 10; ++i)
             arguments << way.moves << QStringLiteral("sleep") << QStringLiteral("0.02");
         const auto before = backgroundWakeUps();
         ASSERT_EQ(QProcess::execute(xdotool, arguments), 0);
-        test::pumpFor(100); // a wake-up would come at once; any later event would wake the watch itself
+        // xdotool's connection ends with a round trip, so whatever its moves sent this process is
+        // in its sockets by now: a thread it woke stays runnable until it has run.
+        ASSERT_TRUE(test::pumpUntil(backgroundThreadsAsleep, 30000));
+        test::deliverPostedCalls();
         EXPECT_EQ(wokenBetween(before, backgroundWakeUps()).toStdString(), "") << way.name;
         EXPECT_TRUE(events.empty()) << way.name;
 
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(frame.right() - 4), "500"}), 0);
-        EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000)) << way.name;
+        EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000)) << way.name;
         EXPECT_EQ(server->pointerLocation(), QPointF(frame.right() - 4, 500)) << way.name;
     }
 }
@@ -317,20 +344,20 @@ TEST_F(X11Pointer, AClickOnArrivalAtTheRailReachesTheWindowThere)
     const QRect strip(frame.right() - 117, frame.y(), 118, frame.height());
     server->setPointerQuietRegion(QRegion(frame) - strip);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "400", "400"}), 0);
-    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000));
 
     PressedWindow window;
     window.setFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
     window.setGeometry(frame.right() - 299, 400, 300, 200);
     window.show();
-    ASSERT_TRUE(test::pumpUntil([&] { return window.isExposed(); }, 3000));
-    ASSERT_TRUE(test::pumpUntil([&] { return test::namesAbove(window).contains(QLatin1String("korvel rail edge")); }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return window.isExposed(); }, 30000));
+    ASSERT_TRUE(test::pumpUntil([&] { return test::namesAbove(window).contains(QLatin1String("korvel rail edge")); }, 30000))
         << "the watch lays its edge over the new window";
 
     events.clear();
     const QString x = QString::number(frame.right() - 4);
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", x, "500", "click", "1"}), 0);
-    EXPECT_TRUE(test::pumpUntil([&] { return window.presses == 1 && window.releases == 1; }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return window.presses == 1 && window.releases == 1; }, 30000))
         << "presses " << window.presses << ", releases " << window.releases;
     EXPECT_TRUE(delivered(PointerEventType::mouseMoved));
     EXPECT_TRUE(delivered(PointerEventType::leftMouseDown));

@@ -164,7 +164,7 @@ bool FakeLogind::roundTripOnQtBus()
     QDBusPendingCallWatcher ping(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
-    return test::pumpUntil([&] { return ping.isFinished(); }, 3000);
+    return test::pumpUntil([&] { return ping.isFinished(); }, 30000);
 }
 
 int FakeLogind::heldLocks() const

@@ -107,7 +107,7 @@ TEST(LogindSystemSleep, HoldsADelayLockForSleepAndShutdownUntilTheHandleGoes)
     EXPECT_EQ(logind.heldLocks(), 1);
     lock.reset();
     // The fake's bus may still hold its copy of the sent descriptor for a moment.
-    EXPECT_TRUE(pumpUntil([&] { return logind.heldLocks() == 0; }, 5000)) << logind.heldLocks() << " held";
+    EXPECT_TRUE(pumpUntil([&] { return logind.heldLocks() == 0; }, 30000)) << logind.heldLocks() << " held";
 }
 
 TEST(LogindSystemSleep, WithoutLogindThereIsNoLockAndNoAnnouncement)

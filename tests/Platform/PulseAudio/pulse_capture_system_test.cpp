@@ -54,14 +54,16 @@ TEST(PulseAudioCaptureSystem, FindsTheDefaultDevicesAndRecordsFromThem)
     {
         auto stream = audio.record(input, format, receiver, [](AudioStreamEvent) {});
         EXPECT_EQ(stream->format(), format);
-        const HostTime until = hostTimeNow() + hostTimeForSeconds(5);
+        const HostTime until = hostTimeNow() + hostTimeForSeconds(60);
         while (receiver.frames < std::uint64_t(format.sampleRate / 2) && hostTimeNow() < until)
             QThread::msleep(10);
     }
     const std::uint64_t received = receiver.frames;
     EXPECT_GE(received, std::uint64_t(format.sampleRate / 2));
     EXPECT_EQ(receiver.badStamps, 0) << "stamped before they arrived, never 0";
-    QThread::msleep(50);
+    // A round trip to the server on the same connection: whatever the server sent before it
+    // answered, audio for the stream included, has been handled by the time it returns.
+    EXPECT_EQ(audio.deviceFormat(monitor), format);
     EXPECT_EQ(receiver.frames, received) << "nothing after the stream went";
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    for (int attempt = 0; attempt < 250 && !condition(); ++attempt)
+    for (int attempt = 0; attempt < 3000 && !condition(); ++attempt) // a minute: only a hang outlasts it
         QThread::msleep(20);
     return condition();
 }

@@ -48,7 +48,7 @@ TEST(SystemSettingsWindow, FoundByItsProcessWithAndWithoutAWindowManager)
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("1280x800x24"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(test::pumpUntil([&] { return server.canReadLine(); }, 10000));
+    ASSERT_TRUE(test::pumpUntil([&] { return server.canReadLine(); }, 30000));
     const QByteArray name = ':' + server.readLine().trimmed();
     qputenv("DISPLAY", name);
     Display* display = XOpenDisplay(name.constData());
@@ -66,8 +66,7 @@ TEST(SystemSettingsWindow, FoundByItsProcessWithAndWithoutAWindowManager)
     if (!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
-        ASSERT_TRUE(test::pumpUntil([&] { return test::rootPropertyItems(display, stacking, 16, XA_WINDOW) >= 2; },
-                                    10000));
+        ASSERT_TRUE(test::pumpUntil([&] { return test::rootPropertyItems(display, stacking, 16, XA_WINDOW) >= 2; }, 30000));
         makeWindow(display, QRect(300, 200, 400, 300), kOwner, true);
         ASSERT_TRUE(test::pumpUntil([&] {
             const std::optional<QRect> frame = frontWindowFrame({std::int64_t(kOwner)});

@@ -19,6 +19,8 @@ using Behaviour = FakeThumbnailerService::Behaviour;
 namespace {
 
 constexpr auto kTimeLimit = 800ms;
+// A limit no test run reaches: an answer that comes at all did not wait for it.
+constexpr auto kUnreachedLimit = std::chrono::milliseconds(std::chrono::hours(1));
 
 class ThumbnailerTest : public ::testing::Test {
 protected:
@@ -29,6 +31,8 @@ protected:
         std::optional<QImage> image;
         qint64 elapsedMs = 0;
     };
+    // Asks for the file's thumbnail and waits for the answer (a hang bound: the limits that
+    // matter are the thumbnailer's own).
     Answer ask(Thumbnailer& thumbnailer, int pixelSize = 72)
     {
         Answer answer;
@@ -40,7 +44,7 @@ protected:
                                          answer.arrived = true;
                                          answer.image = std::move(image);
                                      });
-        EXPECT_TRUE(pumpUntil([&] { return answer.arrived; }, 5000));
+        EXPECT_TRUE(pumpUntil([&] { return answer.arrived; }, 60000));
         answer.elapsedMs = timer.elapsed();
         return answer;
     }
@@ -79,19 +83,20 @@ TEST_F(ThumbnailerTest, NoThumbnailWhenTheServiceFailsIsSilentIsMissingOrAStrang
         {"no signal after Queue", Behaviour::Silent, true},
         {"no reply to Queue", Behaviour::NeverReply, true},
     };
+    // A failure the thumbnailer hears of answers without waiting for its limit, which is then
+    // one no run reaches; silence answers once the limit has passed, never before it.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<FakeThumbnailerService> service;
         if (c.behaviour)
             service.emplace(*c.behaviour);
-        FreedesktopThumbnailer thumbnailer(kTimeLimit);
+        FreedesktopThumbnailer thumbnailer(c.waitsForTheLimit ? std::chrono::milliseconds(kTimeLimit) : kUnreachedLimit);
         const Answer answer = ask(thumbnailer);
         EXPECT_TRUE(answer.arrived);
         EXPECT_FALSE(answer.image);
-        if (c.waitsForTheLimit)
+        if (c.waitsForTheLimit) {
             EXPECT_GE(answer.elapsedMs, 700);
-        else
-            EXPECT_LT(answer.elapsedMs, 700);
+        }
     }
 
     // A Ready from a connection that does not own the service's name is not believed, even

@@ -83,11 +83,11 @@ TEST_F(DesignViews, ButtonLabelDropsOnePointFiveWhilePressed)
     };
     EXPECT_EQ(shift(), 0);
     button->setProperty("down", true);
-    EXPECT_TRUE(test::pumpUntil([&] { return shift() == 1.5; }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return shift() == 1.5; }, 30000));
     EXPECT_EQ(label->scale(), 1.0);
     EXPECT_EQ(label->opacity(), 1.0);
     button->setProperty("down", false);
-    EXPECT_TRUE(test::pumpUntil([&] { return shift() == 0; }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return shift() == 0; }, 30000));
     setSystemReducesMotion(false);
 }
 

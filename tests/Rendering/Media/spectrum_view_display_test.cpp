@@ -74,7 +74,7 @@ TEST_F(SpectrumViewDisplay, DrawsThePaletteAndRisesWithTheBands)
 
     // Silence: the clock stops once the levels have settled.
     setLevels(0);
-    EXPECT_TRUE(test::pumpUntil([&] { return !spectrum->property("isRendering").toBool(); }, 3000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !spectrum->property("isRendering").toBool(); }, 30000));
     EXPECT_LT(test::spectrumRowColour(settled(), 0.5).blueF(), 0.05);
 }
 

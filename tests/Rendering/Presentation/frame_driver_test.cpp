@@ -60,7 +60,7 @@ TEST(QtFrameDriver, MotionFinishesWhateverPacesTheFrames)
             ASSERT_TRUE(test::pumpUntil([&] { return presentation.frame().reveal > 0.2; }));
             window.reset();
         }
-        EXPECT_TRUE(test::pumpUntil([&] { return !presentation.isRunning(); }, 10000));
+        EXPECT_TRUE(test::pumpUntil([&] { return !presentation.isRunning(); }, 30000));
         EXPECT_EQ(presentation.frame().reveal, 1.0);
     }
 }

@@ -145,8 +145,8 @@ TEST(KorvelAppLanguage, RelaunchStartsOneWatcherThatStartsKorvelOnceItsProcessHa
     QThread::msleep(300);
     EXPECT_FALSE(QFile::exists(marker)) << "nothing starts while the process runs";
 
-    ASSERT_TRUE(korvel.waitForFinished(5000));
-    ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(marker); }, 5000));
+    ASSERT_TRUE(korvel.waitForFinished(60000));
+    ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(marker); }, 30000));
     QThread::msleep(600);
     EXPECT_EQ(test::readFile(marker), "started\n");
 }

@@ -35,7 +35,7 @@ public:
         m_recorder.start("parec", {"--device=@DEFAULT_MONITOR@", "--format=s16le", "--channels=1", "--rate=44100",
                                    "--latency-msec=20"});
         // Started once the recording stream delivers.
-        m_started = m_recorder.waitForStarted() && test::pumpUntil([this] { return recordedSamples() > 0; }, 5000);
+        m_started = m_recorder.waitForStarted() && test::pumpUntil([this] { return recordedSamples() > 0; }, 60000);
     }
     bool started() const { return m_started; }
 
@@ -84,8 +84,7 @@ TEST(ChimePlayback, ANewSoundCutsOffTheOneStillPlaying)
             const auto heard = recording.samples();
             return std::count_if(heard.begin(), heard.end(), [&](qint16 sample) { return near(sample, 4000); })
                 >= 44100 / 5;
-        },
-        4000));
+        }, 30000));
     output.play(PcmSound{44100, std::vector<qint16>(8820, 16000)}, 1.0);
     output.waitUntilIdle();
 

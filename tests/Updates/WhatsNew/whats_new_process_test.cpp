@@ -35,9 +35,9 @@ TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
         korvel.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_EXECUTABLE), {});
-        ASSERT_TRUE(korvel.waitForStarted(10000));
+        ASSERT_TRUE(korvel.waitForStarted(60000));
         if (!ranBefore) {
-            EXPECT_TRUE(test::pumpUntil([] { return storedSeen() == Json("1.2.0"); }, 15000));
+            EXPECT_TRUE(test::pumpUntil([] { return storedSeen() == Json("1.2.0"); }, 30000));
         } else {
             // Korvel reads a line on its instance socket only once its start has run, and ends
             // it after reading; what it stored by then is on disk when the process has ended.
@@ -46,8 +46,7 @@ TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
                 [&] {
                     instance.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/korvel.instance"));
                     return instance.waitForConnected(100);
-                },
-                15000));
+                }, 30000));
             instance.write("nothing to do\n");
             EXPECT_TRUE(instance.waitForDisconnected(15000));
         }
