@@ -72,17 +72,7 @@ public:
     }
 
 private:
-    void release()
-    {
-        if (!m_stream)
-            return;
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
-            pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
+    void release() { PulseContext::releaseStream(m_stream); }
 
     static void stateChanged(pa_stream*, void* data) { static_cast<PulsePlaybackStream*>(data)->m_pulse->signal(); }
 

@@ -53,6 +53,9 @@ public:
     // With the lock held: waits until `stream`, just connected and calling signal() on every
     // state change, is ready. Returns 0, or the error that ended it.
     int waitUntilReady(pa_stream* stream) const;
+    // With the lock held: clears every callback of `stream`, disconnects it, drops it and
+    // sets it to null; none of its callbacks runs after this. Does nothing for null.
+    static void releaseStream(pa_stream*& stream);
     // With the lock held (on the loop's thread in callbacks): wakes every waiter.
     void signal() const;
     // With the lock held: the failure of the last call that failed on this context.

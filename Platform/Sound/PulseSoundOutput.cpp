@@ -29,16 +29,7 @@ public:
         pa_stream_set_state_callback(m_stream, &SoundStream::wake, this);
         pa_stream_set_write_callback(m_stream, &SoundStream::wakeToWrite, this);
     }
-    ~SoundStream()
-    {
-        if (!m_stream)
-            return;
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
-            pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-    }
+    ~SoundStream() { PulseContext::releaseStream(m_stream); }
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 

@@ -46,17 +46,26 @@ struct Silence final : AudioPlaybackSource {
 
 } // namespace
 
+// A PulseAudio server of the test's own, started before each test.
+class SharedPulseConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+            KORVEL_SKIP_WITHOUT_SERVICE("pulseaudio and pactl are needed");
+        ASSERT_TRUE(server.start());
+    }
+
+    QTemporaryDir dir;
+    PrivatePulseServer server{dir};
+};
+
 // Capture, the input clients and playback share one connection; when the server goes they
 // each report it their own way, and once it is back the first call connects again and the
 // watches of both carry on there.
-TEST(PulseConnection, ItsUsersShareOneConnectionThatOutlivesTheServerGoingAway)
+TEST_F(SharedPulseConnection, ItsUsersShareOneConnectionThatOutlivesTheServerGoingAway)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
-        KORVEL_SKIP_WITHOUT_SERVICE("pulseaudio and pactl are needed");
-    QTemporaryDir dir;
-    PrivatePulseServer server(dir);
-    ASSERT_TRUE(server.start());
 
     const auto connection = std::make_shared<PulseConnection>(server.address());
     PulseAudioCaptureSystem capture(connection);
@@ -107,14 +116,8 @@ TEST(PulseConnection, ItsUsersShareOneConnectionThatOutlivesTheServerGoingAway)
 
 // The spectrum's tap and the feedback sounds are built on the one connection too: while a tap
 // listens and a sound plays, the server knows one Korvel client, and it carries both streams.
-TEST(PulseConnection, TheTapAndTheSoundsStreamOnTheSharedConnection)
+TEST_F(SharedPulseConnection, TheTapAndTheSoundsStreamOnTheSharedConnection)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
-        KORVEL_SKIP_WITHOUT_SERVICE("pulseaudio and pactl are needed");
-    QTemporaryDir dir;
-    PrivatePulseServer server(dir);
-    ASSERT_TRUE(server.start());
 
     const auto connection = std::make_shared<PulseConnection>(server.address());
     PulseAudioPlaybackOutput playback(connection);
