@@ -1,8 +1,7 @@
 #include "App/KorvelLauncher.h"
 
-#include "App/KorvelApp.h"
-#include "App/Preferences/LanguageOverride.h"
 #include "App/Composition/PlatformServices.h"
+#include "App/KorvelApp.h"
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
@@ -14,6 +13,7 @@
 #include "Platform/JournalLog.h"
 #include "Platform/ProcessMemory.h"
 #include "Platform/UnixSignals.h"
+#include "Shared/Preferences/LanguageOverride.h"
 
 #include <QApplication>
 #include <QIcon>

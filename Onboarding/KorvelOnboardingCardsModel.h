@@ -3,8 +3,8 @@
 // picture's icons. A row's role `tool` holds what a card reads: id, title, description,
 // symbol and accent.
 
-#include "App/Model/KorvletDescriptor.h"
 #include "Core/KeyedListModel.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,8 +1,8 @@
 #include "Onboarding/KorvelOnboardingGuide.h"
 
-#include "App/LoginItem/KorvelLoginItemController.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Onboarding/KorvelOnboardingPageRules.h"
+#include "Shared/LoginItem/KorvelLoginItemController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 namespace korvel {
 
@@ -24,11 +24,6 @@ KorvelOnboardingGuide::KorvelOnboardingGuide(KorvelOnboardingState& state, Korve
             emit preferencesChanged();
         });
     }
-}
-
-QObject* KorvelOnboardingGuide::preferencesObject() const
-{
-    return m_preferences.data();
 }
 
 QString KorvelOnboardingGuide::stepLabel() const

@@ -3,10 +3,10 @@
 // write, the catalogue snapshot and the language model's state. Every text and rule the
 // pages show comes from here (KorvelOnboardingPageRules.h). Main thread only.
 
-#include "App/Model/KorvletDescriptor.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Onboarding/KorvelOnboardingCardsModel.h"
 #include "Onboarding/KorvelOnboardingState.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <QColor>
 #include <QObject>
@@ -39,7 +39,8 @@ struct KorvelOnboardingContent {
 class KorvelOnboardingGuide final : public QObject {
     Q_OBJECT
     Q_PROPERTY(KorvelOnboardingState* state READ state CONSTANT)
-    Q_PROPERTY(QObject* preferences READ preferencesObject CONSTANT)
+    Q_PROPERTY(KorvelPreferences* preferences READ preferences CONSTANT)
+    Q_MOC_INCLUDE("Shared/Preferences/KorvelPreferences.h")
     // "Step 2 of 4, Choose your tools".
     Q_PROPERTY(QString stepLabel READ stepLabel NOTIFY stepChanged)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
@@ -62,7 +63,7 @@ public:
                           KorvelOnboardingContent content = {}, QObject* parent = nullptr);
 
     KorvelOnboardingState* state() const { return &m_state; }
-    QObject* preferencesObject() const;
+    KorvelPreferences* preferences() const { return m_preferences.data(); }
     QString stepLabel() const;
     int stepCount() const { return int(KorvelOnboardingState::allSteps.size()); }
     KorvelOnboardingCardsModel* toolCards() { return &m_toolCards; }

@@ -3,10 +3,10 @@
 // spoken text, the tool cards' descriptions and order, the calendar card of each connection
 // state and whether the meetings page offers to turn on the language model.
 
-#include "App/Model/KorvletDescriptor.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Modules/Calendar/CalendarConnectionState.h"
 #include "Onboarding/KorvelOnboardingState.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Onboarding/KorvelOnboardingRailIllustration.h"
 
-#include "App/Preferences/KorvelPreferences.h"
 #include "Rendering/Design/WindowStyle/KorvelSettingsTheme.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QQuickWindow>
 
@@ -37,14 +37,8 @@ void KorvelOnboardingRailIllustration::setItems(KorvelOnboardingCardsModel* item
     emit itemsChanged();
 }
 
-QObject* KorvelOnboardingRailIllustration::preferences() const
+void KorvelOnboardingRailIllustration::setPreferences(KorvelPreferences* typed)
 {
-    return m_preferences.data();
-}
-
-void KorvelOnboardingRailIllustration::setPreferences(QObject* preferences)
-{
-    auto* typed = qobject_cast<KorvelPreferences*>(preferences);
     if (m_preferences == typed)
         return;
     disconnect(m_preferencesConnection);

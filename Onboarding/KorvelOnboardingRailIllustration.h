@@ -23,7 +23,8 @@ class KorvelOnboardingRailIllustration : public QQuickPaintedItem {
     // The modules in the rail, top to bottom; every change of them repaints.
     Q_PROPERTY(korvel::KorvelOnboardingCardsModel* items READ items WRITE setItems NOTIFY itemsChanged)
     // The icon colours' source; every change of it repaints.
-    Q_PROPERTY(QObject* preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
+    Q_PROPERTY(KorvelPreferences* preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
+    Q_MOC_INCLUDE("Shared/Preferences/KorvelPreferences.h")
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool reducesMotion READ reducesMotion WRITE setReducesMotion NOTIFY reducesMotionChanged)
     // The picture's time in seconds, and the frames the timer has drawn so far.
@@ -38,8 +39,8 @@ public:
 
     KorvelOnboardingCardsModel* items() const { return m_items; }
     void setItems(KorvelOnboardingCardsModel* items);
-    QObject* preferences() const;
-    void setPreferences(QObject* preferences);
+    KorvelPreferences* preferences() const { return m_preferences.data(); }
+    void setPreferences(KorvelPreferences* preferences);
     bool isActive() const { return m_active; }
     void setActive(bool active);
     bool reducesMotion() const { return m_reducesMotion; }

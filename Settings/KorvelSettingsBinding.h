@@ -3,7 +3,7 @@
 // reading gives the field of the current value; writing edits a copy and assigns it, so
 // one write is one assignment and one save.
 
-#include "App/Preferences/KorvelPreferencesValues.h"
+#include "Shared/Preferences/KorvelPreferencesValues.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,9 +1,9 @@
 #include "Settings/KorvelSettingsController.h"
 
-#include "App/Preferences/KorvelPreferences.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsFormat.h"
-#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QCoreApplication>
 
@@ -129,8 +129,6 @@ int KorvelSettingsController::pageIndex() const
     return int(std::find(settings_pages::allPages.begin(), settings_pages::allPages.end(), m_page)
                - settings_pages::allPages.begin());
 }
-
-QObject* KorvelSettingsController::preferencesObject() const { return m_preferences; }
 
 std::vector<KorvletDescriptor> KorvelSettingsController::orderedCatalog() const
 {

@@ -7,9 +7,9 @@
 // The view measures and publishes; everything it decides (which page, how far a group moves,
 // where a plate goes, what height to report) is decided here. Main thread only.
 
-#include "App/Model/KorvletDescriptor.h"
-#include "Rendering/Presentation/ReducedMotion.h"
 #include "Rendering/Design/WindowStyle/KorvelSettingsGeometry.h"
+#include "Rendering/Presentation/ReducedMotion.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -65,7 +65,8 @@ class KorvelSettingsController : public QObject {
     // Bumped whenever a plate frame changes; bindings that call the lookups below read it.
     Q_PROPERTY(int surfaceRevision READ surfaceRevision NOTIFY surfaceFramesChanged)
     Q_PROPERTY(bool hasReportedHeight READ hasReportedHeight NOTIFY heightReported)
-    Q_PROPERTY(QObject* preferences READ preferencesObject CONSTANT)
+    Q_PROPERTY(KorvelPreferences* preferences READ preferences CONSTANT)
+    Q_MOC_INCLUDE("Shared/Preferences/KorvelPreferences.h")
     Q_PROPERTY(int preferencesRevision READ preferencesRevision NOTIFY preferencesChanged)
     Q_PROPERTY(QStringList supportedLocales READ supportedLocales NOTIFY supportedLocalesChanged)
     Q_PROPERTY(QString secondsUnit READ secondsUnit CONSTANT)
@@ -92,7 +93,7 @@ public:
     bool isMorphing() const { return m_isMorphing; }
     int surfaceRevision() const { return m_surfaceRevision; }
     bool hasReportedHeight() const { return m_hasReportedHeight; }
-    QObject* preferencesObject() const;
+    KorvelPreferences* preferences() const { return m_preferences.data(); }
     int preferencesRevision() const { return m_preferencesRevision; }
     std::vector<KorvletDescriptor> orderedCatalog() const;
     QStringList supportedLocales() const { return m_supportedLocales; }

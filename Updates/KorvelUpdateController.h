@@ -48,7 +48,7 @@ class KorvelUpdateController : public QObject, public UpdaterDelegate {
     // The empty text when the updater started or was not started yet.
     Q_PROPERTY(QString startupError READ startupErrorText NOTIFY startupErrorChanged)
     // The updater, whose setters the About page's switches call.
-    Q_PROPERTY(QObject* controller READ updaterObject CONSTANT)
+    Q_PROPERTY(Updater* controller READ updaterObject CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     // The About page's footnote: its lines and their tone ("error", "waiting" or "plain").
     Q_PROPERTY(QStringList footnoteLines READ footnoteLines NOTIFY footnoteChanged)
@@ -60,7 +60,7 @@ public:
     ~KorvelUpdateController() override;
 
     Updater& updater() const { return *m_updater; }
-    QObject* updaterObject() const { return m_updater.get(); }
+    Updater* updaterObject() const { return m_updater.get(); }
 
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     bool automaticallyChecks() const { return m_automaticallyChecks; }

@@ -1,6 +1,5 @@
 #include "App/Composition/PlatformServices.h"
 
-#include "App/Feedback/KorvelFeedback.h"
 #include "Core/Clock.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
@@ -34,6 +33,7 @@
 #include "Platform/Updater/FeedUpdater.h"
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 #include "Rendering/Presentation/ReducedMotion.h"
+#include "Shared/Feedback/KorvelFeedback.h"
 
 namespace korvel {
 

@@ -1,6 +1,6 @@
 #include "App/Model/KorvelActivitySettings.h"
 
-#include "App/Preferences/KorvelPreferences.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 namespace korvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The eight modules of the rail in catalogue order, with localised titles.
 
-#include "App/Model/KorvelModule.h"
+#include "Shared/Catalog/KorvelModule.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 
 #include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelCatalog.h"
-#include "App/Model/StoreFactory.h"
-#include "Modules/ModuleID.h"
+#include "App/Model/KorvelReminderHooks.h"
 #include "App/Model/PreferencesSubscription.h"
-#include "App/Preferences/KorvelPreferences.h"
+#include "App/Model/StoreFactory.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "Meetings/Detail/Common/MeetingDetailServices.h"
 #include "Meetings/Detail/Common/MeetingNotesAvailability.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
@@ -16,11 +16,11 @@
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/Media/MediaStore.h"
+#include "Modules/ModuleID.h"
 #include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStore.h"
-#include "App/Model/KorvelReminderHooks.h"
 #include "Modules/Reminders/RemindersStore.h"
-#include "App/Rail/Activity/DockActivity.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QPointer>
 #include <QtGlobal>

@@ -5,10 +5,10 @@
 // recorder and a meeting recording exclude each other, the recorder follows the running
 // meeting, both take their speech language from the preferences). Main thread only.
 
-#include "App/Model/KorvelModule.h"
 #include "App/Model/StoreFactory.h"
-#include "App/Model/KorvletDescriptor.h"
 #include "Core/Clock.h"
+#include "Shared/Catalog/KorvelModule.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <QObject>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // present at subscription only sets the baseline. Destroying the subscription cancels
 // deliveries still pending.
 
-#include "App/Preferences/KorvelPreferences.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QObject>
 

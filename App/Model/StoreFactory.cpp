@@ -1,10 +1,10 @@
 #include "App/Model/StoreFactory.h"
 
-#include "App/Feedback/KorvelFeedback.h"
 #include "App/Model/KorvelActivitySettings.h"
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "App/Rail/Activity/DockActivityModel.h"
+#include "Shared/Feedback/KorvelFeedback.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 namespace korvel {
 

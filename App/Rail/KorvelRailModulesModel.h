@@ -2,8 +2,8 @@
 // The rail's enabled modules in the user's order, keyed by id; each row's one role `module`
 // holds the module as the shelf items and panels read it.
 
-#include "App/Model/KorvelModule.h"
 #include "Core/KeyedListModel.h"
+#include "Shared/Catalog/KorvelModule.h"
 
 #include <QtQml/qqmlregistration.h>
 

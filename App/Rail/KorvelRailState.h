@@ -4,10 +4,10 @@
 // selecting, dismissing, pinning and dropping mean; its controller decides when. Every
 // animated change is made while `transitionCurve` names its curve. Main thread only.
 
-#include "App/Model/KorvelModule.h"
-#include "App/Preferences/PreferenceEnums.h"
 #include "App/Rail/RailCurve.h"
 #include "Core/Clock.h"
+#include "Shared/Catalog/KorvelModule.h"
+#include "Shared/Preferences/PreferenceEnums.h"
 
 #include <QObject>
 #include <QString>

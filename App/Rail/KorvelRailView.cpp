@@ -2,7 +2,7 @@
 
 #include "App/Model/KorvelAgendaHooks.h"
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelPreferences.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/KorvelRailState.h"
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelViews.h"
@@ -15,13 +15,13 @@
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Modules/FileTray/FileTrayStore.h"
 #include "Modules/Media/MediaStore.h"
+#include "Modules/ModuleID.h"
+#include "Modules/Notes/NotesStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Modules/Reminders/RemindersViewModel.h"
-#include "Modules/ModuleID.h"
-#include "Modules/Notes/NotesStore.h"
-#include "App/Rail/Activity/DockActivity.h"
 #include "Rendering/Presentation/DockPresentation.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QMimeData>
 #include <QQmlEngine>
@@ -104,12 +104,12 @@ KorvelRailView::KorvelRailView(KorvelModel& model, KorvelRailState& rail, DockPr
 
 KorvelRailView::~KorvelRailView() = default;
 
-QObject* KorvelRailView::railObject() const
+KorvelRailState* KorvelRailView::railObject() const
 {
     return &m_rail;
 }
 
-QObject* KorvelRailView::activityObject() const
+DockActivity* KorvelRailView::activityObject() const
 {
     return &m_model.activity();
 }

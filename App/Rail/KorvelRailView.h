@@ -28,8 +28,10 @@ class RemindersViewModel;
 
 class KorvelRailView final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* rail READ railObject CONSTANT)
-    Q_PROPERTY(QObject* activity READ activityObject CONSTANT)
+    Q_PROPERTY(KorvelRailState* rail READ railObject CONSTANT)
+    Q_PROPERTY(DockActivity* activity READ activityObject CONSTANT)
+    Q_MOC_INCLUDE("App/Rail/Activity/DockActivity.h")
+    Q_MOC_INCLUDE("App/Rail/KorvelRailState.h")
     // The enabled modules, changed row by row with the model.
     Q_PROPERTY(korvel::KorvelRailModulesModel* modules READ modules CONSTANT)
     Q_PROPERTY(QStringList moduleIDs READ moduleIDs NOTIFY modulesChanged)
@@ -74,8 +76,8 @@ public:
                    QObject* parent = nullptr);
     ~KorvelRailView() override;
 
-    QObject* railObject() const;
-    QObject* activityObject() const;
+    KorvelRailState* railObject() const;
+    DockActivity* activityObject() const;
     KorvelRailModulesModel* modules() { return &m_modules; }
     QStringList moduleIDs() const { return m_moduleIDs; }
     double railHeight() const;

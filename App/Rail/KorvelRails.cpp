@@ -1,7 +1,7 @@
 #include "App/Rail/KorvelRails.h"
 
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelDisplayPreferences.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/RailZones.h"
 #include "Core/Log.h"
 #include "Meetings/Store/MeetingStore.h"
@@ -9,7 +9,7 @@
 #include "Modules/ModuleID.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Platform/SessionPresence/SessionPresence.h"
-#include "App/Rail/Activity/DockActivity.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 
 #include <QPointer>
 

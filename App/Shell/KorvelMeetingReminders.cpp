@@ -1,12 +1,12 @@
 #include "App/Shell/KorvelMeetingReminders.h"
 
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Reminders/MeetingReminder/MeetingReminderController.h"
 #include "Modules/Reminders/RemindersStore.h"
 #include "Platform/DesktopInput/DesktopWindows.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QWindow>
 

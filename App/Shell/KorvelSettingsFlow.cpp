@@ -1,9 +1,6 @@
 #include "App/Shell/KorvelSettingsFlow.h"
 
-#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelPreferences.h"
-#include "App/Preferences/LanguageOverride.h"
 #include "App/Shell/GlassWindowBlur.h"
 #include "App/Shell/KorvelHotKeys.h"
 #include "App/Shell/KorvelLaunchPath.h"
@@ -21,6 +18,9 @@
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Settings/Pages/KorvelFeedbackPreview.h"
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
+#include "Shared/LoginItem/KorvelLoginItemController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
+#include "Shared/Preferences/LanguageOverride.h"
 
 #include <QCoreApplication>
 #include <QLocale>

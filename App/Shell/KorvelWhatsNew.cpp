@@ -1,13 +1,13 @@
 #include "App/Shell/KorvelWhatsNew.h"
 
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/LanguageOverride.h"
+#include "App/Rail/Activity/DockActivity.h"
 #include "App/Rail/KorvelRails.h"
 #include "Generated/KorvelVersion.h"
 #include "Meetings/Search/MeetingSearchController.h"
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Recorder/RecorderStore.h"
-#include "App/Rail/Activity/DockActivity.h"
+#include "Shared/Preferences/LanguageOverride.h"
 #include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
 #include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 

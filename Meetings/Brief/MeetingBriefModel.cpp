@@ -7,9 +7,8 @@
 
 namespace korvel {
 
-void MeetingBriefModel::setStore(QObject* store)
+void MeetingBriefModel::setStore(MeetingStore* meetings)
 {
-    auto* meetings = qobject_cast<MeetingStore*>(store);
     if (meetings == m_store)
         return;
     m_store = meetings;

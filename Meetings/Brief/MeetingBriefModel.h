@@ -19,7 +19,7 @@ namespace korvel {
 class MeetingBriefModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(MeetingStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QVariant brief READ brief WRITE setBrief NOTIFY briefChanged)
     Q_PROPERTY(bool hasBrief READ hasBrief NOTIFY briefChanged)
     Q_PROPERTY(QString relativeDate READ relativeDate NOTIFY briefChanged)
@@ -36,8 +36,8 @@ class MeetingBriefModel : public QObject {
 public:
     explicit MeetingBriefModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    QObject* storeObject() const { return m_store; }
-    void setStore(QObject* store);
+    MeetingStore* store() const { return m_store; }
+    void setStore(MeetingStore* store);
     QVariant brief() const;
     void setBrief(const QVariant& brief);
     // The clock "now" is read from; the system clock unless a test sets one.

@@ -104,9 +104,9 @@ void MeetingLiveTranscriptTurnModel::setTurns(std::vector<MeetingLiveTranscriptT
 
 MeetingLiveTranscriptPresenter::MeetingLiveTranscriptPresenter(QObject* parent) : QObject(parent) {}
 
-void MeetingLiveTranscriptPresenter::setFeed(QObject* feed)
+void MeetingLiveTranscriptPresenter::setFeed(MeetingLiveTranscriptFeed* feed)
 {
-    if (!replaceFollowed(m_feed, qobject_cast<MeetingLiveTranscriptFeed*>(feed), this))
+    if (!replaceFollowed(m_feed, feed, this))
         return;
     if (m_feed) {
         connect(m_feed, &MeetingLiveTranscriptFeed::statusChanged, this, &MeetingLiveTranscriptPresenter::statusChanged);

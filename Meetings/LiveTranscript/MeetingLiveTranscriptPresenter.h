@@ -35,7 +35,7 @@ private:
 class MeetingLiveTranscriptPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* feed READ feed WRITE setFeed NOTIFY feedChanged)
+    Q_PROPERTY(MeetingLiveTranscriptFeed* feed READ feed WRITE setFeed NOTIFY feedChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY statusChanged)
     Q_PROPERTY(QString headerStatus READ headerStatus NOTIFY statusChanged)
     Q_PROPERTY(QString message READ message NOTIFY statusChanged)
@@ -58,8 +58,8 @@ public:
 
     explicit MeetingLiveTranscriptPresenter(QObject* parent = nullptr);
 
-    QObject* feed() const { return m_feed; }
-    void setFeed(QObject* feed);
+    MeetingLiveTranscriptFeed* feed() const { return m_feed; }
+    void setFeed(MeetingLiveTranscriptFeed* feed);
     bool shown() const;
     QString headerStatus() const;
     QString message() const;

@@ -2,6 +2,7 @@
 
 #include "Core/Text/DrawnText.h"
 #include "Meetings/Brief/MeetingBrief.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
 
 #include <QCoreApplication>
 #include <QJSValue>
@@ -39,7 +40,7 @@ void MeetingEventSectionModel::setCalendarEvents(const QVariant& events)
     update();
 }
 
-void MeetingEventSectionModel::setRecordingPreferences(QObject* preferences)
+void MeetingEventSectionModel::setRecordingPreferences(MeetingRecordingPreferences* preferences)
 {
     if (preferences == m_preferences)
         return;

@@ -14,6 +14,8 @@
 
 namespace korvel {
 
+class MeetingRecordingPreferences;
+
 class MeetingEventSectionModel : public MeetingStoreView {
     Q_OBJECT
     QML_ELEMENT
@@ -21,8 +23,10 @@ class MeetingEventSectionModel : public MeetingStoreView {
     Q_PROPERTY(QVariant event READ eventContext WRITE setEvent NOTIFY inputsChanged)
     // A list of MeetingEventContext, in the calendar store's order.
     Q_PROPERTY(QVariant calendarEvents READ calendarEvents WRITE setCalendarEvents NOTIFY inputsChanged)
-    // A MeetingRecordingPreferences, or none for an all-day event.
-    Q_PROPERTY(QObject* recordingPreferences READ recordingPreferences WRITE setRecordingPreferences NOTIFY inputsChanged)
+    // None for an all-day event.
+    Q_PROPERTY(MeetingRecordingPreferences* recordingPreferences READ recordingPreferences WRITE setRecordingPreferences NOTIFY
+                   inputsChanged)
+    Q_MOC_INCLUDE("Meetings/Recording/MeetingRecordingPreferences.h")
     Q_PROPERTY(bool canJoinMeeting READ canJoinMeeting WRITE setCanJoinMeeting NOTIFY inputsChanged)
     Q_PROPERTY(bool hasRecordingChoice READ hasRecordingChoice NOTIFY inputsChanged)
     Q_PROPERTY(bool isDefaultEligible READ isDefaultEligible NOTIFY inputsChanged)
@@ -52,8 +56,8 @@ public:
     void setEvent(const QVariant& event);
     QVariant calendarEvents() const { return QVariant::fromValue(m_calendarEvents); }
     void setCalendarEvents(const QVariant& events);
-    QObject* recordingPreferences() const { return m_preferences; }
-    void setRecordingPreferences(QObject* preferences);
+    MeetingRecordingPreferences* recordingPreferences() const { return m_preferences; }
+    void setRecordingPreferences(MeetingRecordingPreferences* preferences);
     bool canJoinMeeting() const { return m_canJoinMeeting; }
     void setCanJoinMeeting(bool canJoin);
     // The clock the brief's "now" is read from; the system clock unless a test sets one.
@@ -99,7 +103,7 @@ private:
 
     MeetingEventContext m_event;
     QList<MeetingEventContext> m_calendarEvents;
-    QPointer<QObject> m_preferences;
+    QPointer<MeetingRecordingPreferences> m_preferences;
     bool m_canJoinMeeting = false;
     const Clock* m_clock = &SystemClock::shared();
     MeetingLibraryRows m_rows;

@@ -16,9 +16,8 @@ MeetingIntelligenceSettingsModel::MeetingIntelligenceSettingsModel(std::shared_p
 
 MeetingIntelligenceSettingsModel::~MeetingIntelligenceSettingsModel() = default;
 
-void MeetingIntelligenceSettingsModel::setStore(QObject* object)
+void MeetingIntelligenceSettingsModel::setStore(MeetingStore* store)
 {
-    auto* store = qobject_cast<MeetingStore*>(object);
     if (store == m_store)
         return;
     m_store = store;

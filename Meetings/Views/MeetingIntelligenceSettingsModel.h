@@ -5,8 +5,8 @@
 // shows it when it arrives, so the main thread never waits on the network.
 
 #include "Core/Clock.h"
-#include "Meetings/Views/MeetingSettingsRules.h"
 #include "Meetings/Store/MeetingStore.h"
+#include "Meetings/Views/MeetingSettingsRules.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +23,8 @@ class MeetingIntelligenceSettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the application with its language-model client.")
-    // The MeetingStore whose analysis language the state is for.
-    Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
+    // The store whose analysis language the state is for.
+    Q_PROPERTY(MeetingStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString detailText READ detailText NOTIFY stateChanged)
     // "none", "checkmark" or "openSettings".
@@ -39,8 +39,8 @@ public:
                                      Scheduler& scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~MeetingIntelligenceSettingsModel() override;
 
-    QObject* storeObject() const { return m_store; }
-    void setStore(QObject* store);
+    MeetingStore* store() const { return m_store; }
+    void setStore(MeetingStore* store);
     QString title() const { return meetingIntelligenceTitle(); }
     QString detailText() const { return meetingIntelligenceRow(m_state, m_address).detail; }
     QString trailing() const { return meetingIntelligenceTrailingName(meetingIntelligenceRow(m_state).trailing); }

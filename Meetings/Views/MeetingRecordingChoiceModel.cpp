@@ -2,9 +2,8 @@
 
 namespace korvel {
 
-void MeetingRecordingChoiceModel::setPreferences(QObject* object)
+void MeetingRecordingChoiceModel::setPreferences(MeetingRecordingPreferences* preferences)
 {
-    auto* preferences = qobject_cast<MeetingRecordingPreferences*>(object);
     if (preferences == m_preferences)
         return;
     for (const auto& connection : std::as_const(m_connections))

@@ -3,8 +3,8 @@
 // explanation and menu of one event occurrence, following the shared recording preferences,
 // and the menu's three actions, which write the occurrence's override.
 
-#include "Meetings/Views/MeetingEventCardRules.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Views/MeetingEventCardRules.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,7 @@ class MeetingRecordingChoiceModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // A MeetingRecordingPreferences.
-    Q_PROPERTY(QObject* preferences READ preferences WRITE setPreferences NOTIFY changed)
+    Q_PROPERTY(MeetingRecordingPreferences* preferences READ preferences WRITE setPreferences NOTIFY changed)
     // A MeetingEventContext.
     Q_PROPERTY(QVariant event READ eventContext WRITE setEvent NOTIFY changed)
     Q_PROPERTY(bool isDefaultEligible READ isDefaultEligible WRITE setDefaultEligible NOTIFY changed)
@@ -31,8 +31,8 @@ class MeetingRecordingChoiceModel : public QObject {
 public:
     using QObject::QObject;
 
-    QObject* preferences() const { return m_preferences; }
-    void setPreferences(QObject* preferences);
+    MeetingRecordingPreferences* preferences() const { return m_preferences; }
+    void setPreferences(MeetingRecordingPreferences* preferences);
     QVariant eventContext() const { return QVariant::fromValue(m_event); }
     void setEvent(const QVariant& event);
     bool isDefaultEligible() const { return m_isDefaultEligible; }

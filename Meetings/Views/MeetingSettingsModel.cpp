@@ -9,9 +9,8 @@ QString MeetingSettingsModel::schedulerMessage() const
     return m_scheduler ? drawnText(m_scheduler->statusText()) : QString(); // it may name a calendar event
 }
 
-void MeetingSettingsModel::setPreferences(QObject* object)
+void MeetingSettingsModel::setPreferences(MeetingRecordingPreferences* preferences)
 {
-    auto* preferences = qobject_cast<MeetingRecordingPreferences*>(object);
     if (preferences == m_preferences)
         return;
     for (const auto& connection : std::as_const(m_preferenceConnections))
@@ -31,9 +30,8 @@ void MeetingSettingsModel::setPreferences(QObject* object)
     reloadVocabulary();
 }
 
-void MeetingSettingsModel::setScheduler(QObject* object)
+void MeetingSettingsModel::setScheduler(MeetingScheduledRecordingController* scheduler)
 {
-    auto* scheduler = qobject_cast<MeetingScheduledRecordingController*>(object);
     if (scheduler == m_scheduler)
         return;
     disconnect(m_schedulerConnection);

@@ -4,10 +4,10 @@
 // user-defaults keys, the scheduled recording's status line, and the learned spellings with
 // Show, Hide and Forget. The user defaults are the recording preferences' own store.
 
-#include "Meetings/Views/MeetingSettingsRules.h"
-#include "Meetings/Views/MeetingVocabularyRowsModel.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "Meetings/Recording/MeetingScheduledRecordingController.h"
+#include "Meetings/Views/MeetingSettingsRules.h"
+#include "Meetings/Views/MeetingVocabularyRowsModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,9 +20,9 @@ class MeetingSettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // A MeetingRecordingPreferences.
-    Q_PROPERTY(QObject* preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
+    Q_PROPERTY(MeetingRecordingPreferences* preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
     // A MeetingScheduledRecordingController, or none.
-    Q_PROPERTY(QObject* scheduler READ scheduler WRITE setScheduler NOTIFY schedulerChanged)
+    Q_PROPERTY(MeetingScheduledRecordingController* scheduler READ scheduler WRITE setScheduler NOTIFY schedulerChanged)
     // Each switch as {id, title, detail, isOn}, in the page's order.
     Q_PROPERTY(QVariantList switches READ switches NOTIFY switchesChanged)
     // Why a scheduled recording cannot start; empty when nothing blocks it.
@@ -39,10 +39,10 @@ class MeetingSettingsModel : public QObject {
 public:
     explicit MeetingSettingsModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    QObject* preferences() const { return m_preferences; }
-    void setPreferences(QObject* preferences);
-    QObject* scheduler() const { return m_scheduler; }
-    void setScheduler(QObject* scheduler);
+    MeetingRecordingPreferences* preferences() const { return m_preferences; }
+    void setPreferences(MeetingRecordingPreferences* preferences);
+    MeetingScheduledRecordingController* scheduler() const { return m_scheduler; }
+    void setScheduler(MeetingScheduledRecordingController* scheduler);
 
     QVariantList switches() const;
     QString schedulerMessage() const;

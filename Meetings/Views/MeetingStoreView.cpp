@@ -2,9 +2,8 @@
 
 namespace korvel {
 
-void MeetingStoreView::setStore(QObject* object)
+void MeetingStoreView::setStore(MeetingStore* store)
 {
-    auto* store = qobject_cast<MeetingStore*>(object);
     if (store == m_store)
         return;
     for (const auto& connection : std::as_const(m_connections))

@@ -15,12 +15,11 @@ namespace korvel {
 class MeetingStoreView : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(MeetingStore* store READ store WRITE setStore NOTIFY storeChanged)
 public:
     using QObject::QObject;
 
-    QObject* storeObject() const { return m_store; }
-    void setStore(QObject* store);
+    void setStore(MeetingStore* store);
     MeetingStore* store() const { return m_store; }
 
 signals:

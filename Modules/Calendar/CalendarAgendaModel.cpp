@@ -33,21 +33,18 @@ void CalendarAgendaModel::update()
     emit changed();
 }
 
-LocalCalendarStore* CalendarAgendaModel::calendar() const { return m_store.data(); }
-
-void CalendarAgendaModel::setStore(QObject* store)
+void CalendarAgendaModel::setStore(CalendarAgendaStore* store)
 {
-    auto* calendarStore = qobject_cast<LocalCalendarStore*>(store);
-    if (!replaceFollowed(m_store, calendarStore, this))
+    if (!replaceFollowed(m_store, store, this))
         return;
     if (m_store) {
         // The first appearance takes the identities as they are and closes nothing.
         m_identities = identitiesOf(m_store->events());
         connect(m_store, &CalendarStore::connectionStateChanged, this, &CalendarAgendaModel::update);
-        connect(m_store, &LocalCalendarStore::selectedDateChanged, this, &CalendarAgendaModel::update);
-        connect(m_store, &LocalCalendarStore::nowChanged, this, &CalendarAgendaModel::update);
-        connect(m_store, &LocalCalendarStore::eventsChanged, this, &CalendarAgendaModel::updateFromEvents);
-        connect(m_store, &LocalCalendarStore::focusRequestChanged, this, &CalendarAgendaModel::openFocusedEvent);
+        connect(m_store, &CalendarAgendaStore::selectedDateChanged, this, &CalendarAgendaModel::update);
+        connect(m_store, &CalendarAgendaStore::nowChanged, this, &CalendarAgendaModel::update);
+        connect(m_store, &CalendarStore::eventsChanged, this, &CalendarAgendaModel::updateFromEvents);
+        connect(m_store, &CalendarAgendaStore::focusRequestChanged, this, &CalendarAgendaModel::openFocusedEvent);
     }
     emit storeChanged();
     update();

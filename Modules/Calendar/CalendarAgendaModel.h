@@ -8,7 +8,7 @@
 #include "Modules/Calendar/AgendaDaysModel.h"
 #include "Modules/Calendar/AgendaTimelineModel.h"
 #include "Modules/Calendar/CalendarAgenda.h"
-#include "Modules/Calendar/LocalCalendarStore.h"
+#include "Modules/Calendar/CalendarAgendaStore.h"
 
 #include <QColor>
 #include <QLocale>
@@ -22,8 +22,7 @@ namespace korvel {
 class CalendarAgendaModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A LocalCalendarStore.
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(CalendarAgendaStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
     Q_PROPERTY(QString detailId READ detailId WRITE setDetailId NOTIFY detailIdChanged)
     // The identity of the open event, or empty: the module scroll view goes to the top on a change.
@@ -46,8 +45,8 @@ class CalendarAgendaModel : public QObject {
 public:
     explicit CalendarAgendaModel(QObject* parent = nullptr);
 
-    QObject* store() const { return m_store; }
-    void setStore(QObject* store);
+    CalendarAgendaStore* store() const { return m_store; }
+    void setStore(CalendarAgendaStore* store);
     QColor accent() const { return m_accent; }
     void setAccent(const QColor& accent);
     const QString& detailId() const { return m_detailId; }
@@ -89,7 +88,6 @@ signals:
     void detailClosedByChange();
 
 private:
-    LocalCalendarStore* calendar() const;
     // Computes the day and its lists from the store, then signals `changed`.
     void update();
     void computeDay();
@@ -97,7 +95,7 @@ private:
     void publishDays();
     void publishTimeline();
 
-    QPointer<LocalCalendarStore> m_store;
+    QPointer<CalendarAgendaStore> m_store;
     QColor m_accent;
     QString m_detailId;
     QLocale m_locale;

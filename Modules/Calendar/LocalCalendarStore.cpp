@@ -116,7 +116,7 @@ DayRead readDay(CalendarSource& source, ReferenceDate start, ReferenceDate end, 
 } // namespace
 
 LocalCalendarStore::LocalCalendarStore(CalendarStoreParts parts, ReferenceDate now, QObject* parent)
-    : CalendarStore(parent), m_parts(std::move(parts)), m_zone(m_parts.zone), m_now(now)
+    : CalendarAgendaStore(parent), m_parts(std::move(parts)), m_zone(m_parts.zone), m_now(now)
 {
     m_selectedDate = startOfDay(now);
     applyFolderSetting();

@@ -15,11 +15,11 @@
 #include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
+#include "Modules/Calendar/CalendarAgendaStore.h"
 #include "Modules/Calendar/CalendarConnectionState.h"
-#include "Modules/Calendar/CalendarStore.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/Calendar/VdirWatchThread.h"
+#include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 
 #include <QDateTime>
@@ -51,7 +51,7 @@ struct CalendarStoreParts {
     Qt::DayOfWeek firstWeekday = Qt::Monday;
 };
 
-class LocalCalendarStore final : public CalendarStore {
+class LocalCalendarStore final : public CalendarAgendaStore {
     Q_OBJECT
     Q_PROPERTY(int connectionCase READ connectionCase NOTIFY connectionStateChanged)
     Q_PROPERTY(QString connectionMessage READ connectionMessage NOTIFY connectionStateChanged)
@@ -69,8 +69,8 @@ public:
     const CalendarConnectionState& connectionState() const override { return m_state; }
     int connectionCase() const { return int(m_state.value); }
     QString connectionMessage() const { return m_state.message; }
-    ReferenceDate selectedDate() const { return m_selectedDate; }
-    ReferenceDate now() const { return m_now; }
+    ReferenceDate selectedDate() const override { return m_selectedDate; }
+    ReferenceDate now() const override { return m_now; }
     QDateTime selectedDateTime() const { return m_selectedDate.toDateTime().toTimeZone(m_zone); }
     QDateTime nowDateTime() const { return m_now.toDateTime().toTimeZone(m_zone); }
     // The selected day's events by start. A series with more occurrences than one query gives
@@ -82,10 +82,9 @@ public:
     bool isLoading() const { return m_pendingQueries > 0; }
     const std::optional<CalendarEvent>& nextCalendarEvent() const { return m_next; }
     std::optional<CalendarUpcomingEvent> nextEvent() const override;
-    const std::optional<CalendarEventFocus>& focusRequest() const { return m_focusRequest; }
-    // The agenda clears the request once it opened the event.
-    void setFocusRequest(std::optional<CalendarEventFocus> request);
-    const QTimeZone& timeZone() const { return m_zone; }
+    const std::optional<CalendarEventFocus>& focusRequest() const override { return m_focusRequest; }
+    void setFocusRequest(std::optional<CalendarEventFocus> request) override;
+    const QTimeZone& timeZone() const override { return m_zone; }
     CalendarSource& source() const { return *m_parts.source; }
 
     void refreshAuthorizationAndEvents(ReferenceDate now) override;
@@ -93,11 +92,10 @@ public:
     void connectCalendar() override;
     // Lets the user choose another calendar folder; changes no state by itself.
     void openCalendarSettings() override;
-    Q_INVOKABLE void showWeek(int offset);
-    Q_INVOKABLE void showToday();
-    void selectDay(ReferenceDate day);
-    // The seven days of the calendar week holding the selected day, from its first weekday.
-    std::vector<ReferenceDate> daysInSelectedWeek() const;
+    Q_INVOKABLE void showWeek(int offset) override;
+    Q_INVOKABLE void showToday() override;
+    void selectDay(ReferenceDate day) override;
+    std::vector<ReferenceDate> daysInSelectedWeek() const override;
     void focus(const CalendarEventFocus& event, ReferenceDate now) override;
     // Also reads the day again once now passes the last occurrence it holds of a series it cut.
     bool updateCurrentDate(ReferenceDate now) override;
@@ -114,9 +112,6 @@ public:
     ReferenceDate startOfDay(ReferenceDate date) const;
 
 signals:
-    void selectedDateChanged();
-    void nowChanged();
-    void focusRequestChanged();
     void loadingChanged();
 
 private:

@@ -42,7 +42,7 @@ QString keptAsideNotice(const QString& keptAsidePath)
 
 ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardWriter& writer,
                                              Environment environment, QObject* parent)
-    : ClipboardStore(parent), m_reader(reader), m_writer(writer), m_environment(std::move(environment))
+    : ClipboardPanelStore(parent), m_reader(reader), m_writer(writer), m_environment(std::move(environment))
 {
     m_lastChangeCount = m_reader.changeCount();
     connect(&m_reader, &ClipboardReader::changed, this, &ClipboardHistoryStore::captureChange);

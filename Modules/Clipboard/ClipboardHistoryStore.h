@@ -10,7 +10,7 @@
 #include "Core/SerialWorker.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Modules/Clipboard/ClipboardHistoryModel.h"
-#include "Modules/Clipboard/ClipboardStore.h"
+#include "Modules/Clipboard/ClipboardPanelStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Storage/HistoryDatabase.h"
 
@@ -26,7 +26,7 @@ namespace korvel {
 
 class ClipboardReader;
 
-class ClipboardHistoryStore final : public ClipboardStore {
+class ClipboardHistoryStore final : public ClipboardPanelStore {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application's store factory.")
@@ -65,7 +65,7 @@ public:
     void copy(const ClipboardEntry& entry, std::function<void(bool)> done = {}) override;
     // The entry's whole text as stored (UTF-8), read on the database's worker, for `done` on
     // the main thread; nullopt when it is gone.
-    void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done);
+    void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done) override;
     QString errorMessage() const override { return m_errorMessage; }
     void setErrorMessage(const QString& message) override;
 
@@ -75,8 +75,8 @@ public:
     bool favouritesOnly() const { return m_favouritesOnly; }
     void setFavouritesOnly(bool favouritesOnly);
     ClipboardHistoryModel* history() { return &m_history; }
-    const std::vector<ClipboardEntry>& entries() const { return m_history.rows(); }
-    bool hasMore() const { return m_hasMore; }
+    const std::vector<ClipboardEntry>& entries() const override { return m_history.rows(); }
+    bool hasMore() const override { return m_hasMore; }
     bool isMonitoring() const { return m_isMonitoring; }
     QString statusMessage() const { return m_statusMessage; }
     // A new search or filter is under way: the rows are still those of the one before.
@@ -89,8 +89,7 @@ public:
     Q_INVOKABLE void pauseMonitoring();
     // Deletes every entry that is not a favourite.
     Q_INVOKABLE void clear();
-    // Shows 100 more rows when there are more.
-    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void loadMore() override;
     void toggleFavourite(const ClipboardEntry& entry);
     void remove(const ClipboardEntry& entry);
     // The panel's forms of the operations, by the id of a row on the page; false when the row

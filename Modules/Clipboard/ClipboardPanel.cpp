@@ -3,7 +3,6 @@
 #include "Core/Clock.h"
 #include "Core/Locale/RelativeDateFormatting.h"
 #include "Modules/Clipboard/ClipboardDragItem.h"
-#include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/Clipboard/ClipboardPanelRules.h"
 #include "Modules/Clipboard/ClipboardThumbnailCache.h"
 
@@ -15,12 +14,10 @@
 namespace korvel {
 
 namespace {
-ClipboardHistoryStore* historyStore(QObject* store) { return qobject_cast<ClipboardHistoryStore*>(store); }
-
-std::vector<qint64> ids(QObject* store)
+std::vector<qint64> ids(const ClipboardPanelStore* history)
 {
     std::vector<qint64> list;
-    if (ClipboardHistoryStore* history = historyStore(store))
+    if (history)
         for (const ClipboardEntry& entry : history->entries())
             list.push_back(entry.id);
     return list;
@@ -70,24 +67,23 @@ bool ClipboardPanel::showsEmptyGlyph(const QString& query, bool favouritesOnly) 
 
 bool ClipboardPanel::canClear(int loaded) const { return clipboard_panel::canClear(loaded); }
 
-QVariant ClipboardPanel::moveSelection(QObject* store, const QVariant& selected, int step) const
+QVariant ClipboardPanel::moveSelection(ClipboardPanelStore* history, const QVariant& selected, int step) const
 {
-    ClipboardHistoryStore* history = historyStore(store);
     if (!history)
         return {};
     const clipboard_panel::SelectionMove move =
-        clipboard_panel::moveSelection(ids(store), toID(selected), step, history->hasMore());
+        clipboard_panel::moveSelection(ids(history), toID(selected), step, history->hasMore());
     if (move.loadsMore)
         history->loadMore();
     return fromID(move.selected);
 }
 
-QVariant ClipboardPanel::keptSelection(QObject* store, const QVariant& selected) const
+QVariant ClipboardPanel::keptSelection(ClipboardPanelStore* store, const QVariant& selected) const
 {
     return fromID(clipboard_panel::keptSelection(ids(store), toID(selected)));
 }
 
-QVariant ClipboardPanel::pasteTarget(QObject* store, const QVariant& selected) const
+QVariant ClipboardPanel::pasteTarget(ClipboardPanelStore* store, const QVariant& selected) const
 {
     return fromID(clipboard_panel::pasteTarget(ids(store), toID(selected)));
 }
@@ -115,9 +111,8 @@ QString ClipboardPanel::thumbnailSource(const QString& thumbnailPath) const
     return thumbnailPath.isEmpty() ? QString() : ClipboardThumbnailProvider::source(thumbnailPath);
 }
 
-void ClipboardPanel::drag(QObject* store, const QVariant& id, QQuickItem* source) const
+void ClipboardPanel::drag(ClipboardPanelStore* history, const QVariant& id, QQuickItem* source) const
 {
-    ClipboardHistoryStore* history = historyStore(store);
     const std::optional<qint64> entryID = toID(id);
     if (!history || !entryID || !source)
         return;
@@ -134,7 +129,7 @@ void ClipboardPanel::drag(QObject* store, const QVariant& id, QQuickItem* source
     });
 }
 
-void ClipboardPanel::startDrag(ClipboardHistoryStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source)
+void ClipboardPanel::startDrag(ClipboardPanelStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source)
 {
     if (!data) {
         history->setErrorMessage(tr("This clipboard item is no longer available to drag."));

@@ -2,6 +2,8 @@
 // The clipboard panel's rules and actions for QML (`ClipboardPanel` singleton). Creating it
 // installs the shared thumbnail provider in the engine.
 
+#include "Modules/Clipboard/ClipboardPanelStore.h"
+
 #include <QMimeData>
 #include <QObject>
 #include <QQmlEngine>
@@ -12,8 +14,6 @@
 #include <memory>
 
 namespace korvel {
-
-class ClipboardHistoryStore;
 
 class ClipboardPanel : public QObject {
     Q_OBJECT
@@ -31,9 +31,9 @@ public:
     Q_INVOKABLE bool showsEmptyGlyph(const QString& query, bool favouritesOnly) const;
     Q_INVOKABLE bool canClear(int loaded) const;
     // The id selected after an arrow key (null for an empty list); loads more at the last row.
-    Q_INVOKABLE QVariant moveSelection(QObject* store, const QVariant& selected, int step) const;
-    Q_INVOKABLE QVariant keptSelection(QObject* store, const QVariant& selected) const;
-    Q_INVOKABLE QVariant pasteTarget(QObject* store, const QVariant& selected) const;
+    Q_INVOKABLE QVariant moveSelection(ClipboardPanelStore* store, const QVariant& selected, int step) const;
+    Q_INVOKABLE QVariant keptSelection(ClipboardPanelStore* store, const QVariant& selected) const;
+    Q_INVOKABLE QVariant pasteTarget(ClipboardPanelStore* store, const QVariant& selected) const;
 
     Q_INVOKABLE QString kindLabel(const QString& kind) const;
     Q_INVOKABLE QString kindSymbol(const QString& kind) const;
@@ -45,10 +45,10 @@ public:
     Q_INVOKABLE QString thumbnailSource(const QString& thumbnailPath) const;
     // Drags the entry out from `source`; an entry whose content is gone shows the error line
     // and drags nothing.
-    Q_INVOKABLE void drag(QObject* store, const QVariant& id, QQuickItem* source) const;
+    Q_INVOKABLE void drag(ClipboardPanelStore* store, const QVariant& id, QQuickItem* source) const;
 
 private:
-    static void startDrag(ClipboardHistoryStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source);
+    static void startDrag(ClipboardPanelStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source);
 };
 
 } // namespace korvel

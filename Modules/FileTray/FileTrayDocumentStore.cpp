@@ -146,7 +146,7 @@ struct FileTrayDocumentStore::Document {
 };
 
 FileTrayDocumentStore::FileTrayDocumentStore(QObject* parent)
-    : FileTrayStore(parent),
+    : FileTrayPanelStore(parent),
       m_persistencePath(applicationSupportPath() + QStringLiteral("/file-tray.json")),
       m_importsPath(applicationSupportPath() + QStringLiteral("/TrayImports")),
       m_document(std::make_unique<Document>(m_persistencePath, m_importsPath))

@@ -10,7 +10,7 @@
 #include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "Modules/FileTray/FileTrayModel.h"
-#include "Modules/FileTray/FileTrayStore.h"
+#include "Modules/FileTray/FileTrayPanelStore.h"
 #include "Modules/FileTray/TrayFile.h"
 
 #include <QHash>
@@ -29,7 +29,7 @@ class FileTrayThumbnailCache;
 class LinkOpener;
 class Thumbnailer;
 
-class FileTrayDocumentStore : public FileTrayStore {
+class FileTrayDocumentStore : public FileTrayPanelStore {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application's store factory.")
@@ -49,7 +49,7 @@ public:
     bool accept(const QMimeData& providers) override;
 
     // Oldest first: the saved tray once loaded, with the changes answered since.
-    const QList<TrayFile>& files() const { return m_files; }
+    const QList<TrayFile>& files() const override { return m_files; }
     // The saved tray has not been read yet: the list is empty.
     bool isLoading() const { return m_isLoading; }
     // Nothing is being loaded, added, saved or deleted.
@@ -71,7 +71,7 @@ public:
     // worker has made their bookmarks and saved them.
     void append(const QList<QUrl>& urls);
     // A removal leaves the rows at once; the save and the deletion of imports follow.
-    void remove(const TrayFile& file);
+    void remove(const TrayFile& file) override;
     Q_INVOKABLE void clear();
     // Reads the rows' paths and second lines again on the worker, for a view about to show them.
     Q_INVOKABLE void refreshRows();
@@ -82,14 +82,14 @@ public:
     void useBackends(std::shared_ptr<ClipboardWriter> clipboard, LinkOpener* links,
                      std::unique_ptr<Thumbnailer> thumbnailer);
     // The rows' pictures, made on first use (on the main thread).
-    FileTrayThumbnailCache& thumbnails();
+    FileTrayThumbnailCache& thumbnails() override;
     // Opens the file with its default application through the link opener.
-    void open(const QString& path) const;
+    void open(const QString& path) const override;
     // Shows the file selected in the desktop's file manager, else opens its folder through the
     // link opener.
-    void showInFileManager(const QString& path) const;
+    void showInFileManager(const QString& path) const override;
     // Puts the file on the clipboard as the file managers copy it.
-    void copy(const QString& path) const;
+    void copy(const QString& path) const override;
 
 signals:
     void persistenceErrorChanged();

@@ -10,11 +10,10 @@ namespace korvel {
 
 FileTrayDropTarget::FileTrayDropTarget(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemAcceptsDrops, true); }
 
-QObject* FileTrayDropTarget::store() const { return m_store; }
+FileTrayStore* FileTrayDropTarget::store() const { return m_store; }
 
-void FileTrayDropTarget::setStore(QObject* store)
+void FileTrayDropTarget::setStore(FileTrayStore* tray)
 {
-    auto* tray = qobject_cast<FileTrayStore*>(store);
     if (m_store == tray)
         return;
     m_store = tray;

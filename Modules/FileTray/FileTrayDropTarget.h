@@ -2,23 +2,23 @@
 // The tray view's drop target: it takes drags that carry files or images, marks the store
 // targeted while one hovers, and hands a drop to the store's import.
 
+#include "Modules/FileTray/FileTrayStore.h"
+
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 
 namespace korvel {
 
-class FileTrayStore;
-
 class FileTrayDropTarget : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(FileTrayStore* store READ store WRITE setStore NOTIFY storeChanged)
 public:
     explicit FileTrayDropTarget(QQuickItem* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    FileTrayStore* store() const;
+    void setStore(FileTrayStore* store);
 
 signals:
     void storeChanged();

@@ -1,7 +1,6 @@
 #include "Modules/FileTray/FileTrayPanel.h"
 
 #include "Core/Uuid.h"
-#include "Modules/FileTray/FileTrayDocumentStore.h"
 #include "Modules/FileTray/FileTrayThumbnailProvider.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 
@@ -72,9 +71,8 @@ void copyFiles(ClipboardWriter& writer, const QStringList& paths)
 
 } // namespace file_tray_panel
 
-QUrl FileTrayPanel::thumbnailSource(QObject* store, const QString& path, double scale) const
+QUrl FileTrayPanel::thumbnailSource(FileTrayPanelStore* tray, const QString& path, double scale) const
 {
-    auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
     if (!tray)
         return {};
     if (m_engine && !m_engine->imageProvider(QLatin1String(kFileTrayThumbnailProviderID)))
@@ -85,27 +83,26 @@ QUrl FileTrayPanel::thumbnailSource(QObject* store, const QString& path, double 
 
 QUrl FileTrayPanel::fileUrl(const QString& path) const { return QUrl::fromLocalFile(path); }
 
-void FileTrayPanel::open(QObject* store, const QString& path) const
+void FileTrayPanel::open(FileTrayPanelStore* tray, const QString& path) const
 {
-    if (auto* tray = qobject_cast<FileTrayDocumentStore*>(store))
+    if (tray)
         tray->open(path);
 }
 
-void FileTrayPanel::showInFileManager(QObject* store, const QString& path) const
+void FileTrayPanel::showInFileManager(FileTrayPanelStore* tray, const QString& path) const
 {
-    if (auto* tray = qobject_cast<FileTrayDocumentStore*>(store))
+    if (tray)
         tray->showInFileManager(path);
 }
 
-void FileTrayPanel::copy(QObject* store, const QString& path) const
+void FileTrayPanel::copy(FileTrayPanelStore* tray, const QString& path) const
 {
-    if (auto* tray = qobject_cast<FileTrayDocumentStore*>(store))
+    if (tray)
         tray->copy(path);
 }
 
-void FileTrayPanel::remove(QObject* store, const QString& id) const
+void FileTrayPanel::remove(FileTrayPanelStore* tray, const QString& id) const
 {
-    auto* tray = qobject_cast<FileTrayDocumentStore*>(store);
     if (!tray)
         return;
     const QUuid uuid = QUuid::fromString(id);

@@ -1,8 +1,9 @@
 #pragma once
 // What the file tray's view needs from C++: its texts, each row's picture, the row menu's
 // actions, and the selection (`FileTraySelectionState`). The actions and pictures go through
-// the backends of the tray's store (a FileTrayDocumentStore).
+// the tray's store.
 
+#include "Modules/FileTray/FileTrayPanelStore.h"
 #include "Modules/FileTray/FileTraySelection.h"
 
 #include <QObject>
@@ -39,18 +40,18 @@ public:
     Q_INVOKABLE QString hintText(int selectedCount) const { return file_tray_panel::hintText(selectedCount); }
     // The picture of the file at `path` from the store's thumbnails; the first call installs
     // their image provider in the engine.
-    Q_INVOKABLE QUrl thumbnailSource(QObject* store, const QString& path, double scale) const;
+    Q_INVOKABLE QUrl thumbnailSource(FileTrayPanelStore* store, const QString& path, double scale) const;
     Q_INVOKABLE QUrl fileUrl(const QString& path) const;
 
-    // Opens the file with its default application through the tray's link opener (a
-    // FileTrayDocumentStore), never a process of ours.
-    Q_INVOKABLE void open(QObject* store, const QString& path) const;
-    // Shows the file in the file manager through the tray's link opener (a FileTrayDocumentStore).
-    Q_INVOKABLE void showInFileManager(QObject* store, const QString& path) const;
-    // Copies the file through the tray's clipboard (a FileTrayDocumentStore).
-    Q_INVOKABLE void copy(QObject* store, const QString& path) const;
-    // Removes the entry with this id from the tray (a FileTrayDocumentStore).
-    Q_INVOKABLE void remove(QObject* store, const QString& id) const;
+    // Opens the file with its default application through the tray's link opener, never a
+    // process of ours.
+    Q_INVOKABLE void open(FileTrayPanelStore* store, const QString& path) const;
+    // Shows the file in the file manager through the tray's link opener.
+    Q_INVOKABLE void showInFileManager(FileTrayPanelStore* store, const QString& path) const;
+    // Copies the file through the tray's clipboard.
+    Q_INVOKABLE void copy(FileTrayPanelStore* store, const QString& path) const;
+    // Removes the entry with this id from the tray.
+    Q_INVOKABLE void remove(FileTrayPanelStore* store, const QString& id) const;
 
 private:
     QQmlEngine* m_engine; // the singleton's own engine, which outlives it

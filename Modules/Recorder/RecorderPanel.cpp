@@ -5,7 +5,6 @@
 #include "Core/Uuid.h"
 #include "Modules/Recorder/RecorderLevels.h"
 #include "Modules/Recorder/RecorderPanelRules.h"
-#include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 
 #include <algorithm>
@@ -42,13 +41,8 @@ RecorderPanel::RecorderPanel(QObject* parent) : QObject(parent)
     connect(this, &RecorderPanel::detailChanged, this, &RecorderPanel::detailRowChanged);
 }
 
-QObject* RecorderPanel::store() const { return m_store.data(); }
-
-VoiceRecorderStore* RecorderPanel::recorder() const { return m_store.data(); }
-
-void RecorderPanel::setStore(QObject* object)
+void RecorderPanel::setStore(RecorderPanelStore* store)
 {
-    auto* store = qobject_cast<VoiceRecorderStore*>(object);
     if (!replaceFollowed(m_store, store, this))
         return;
     m_recordingIDs = store ? idsOf(store->recordings()) : std::vector<QUuid>{};
@@ -63,17 +57,17 @@ void RecorderPanel::setStore(QObject* object)
         connect(store, &RecorderStore::isRecordingChanged, this, rows);
         connect(store, &RecorderStore::isRecordingChanged, this, detail);
         connect(store, &RecorderStore::hasMeetingRecordingChanged, this, &RecorderPanel::meetingRecordingChanged);
-        connect(store, &VoiceRecorderStore::speechModelStateChanged, this, state);
-        connect(store, &VoiceRecorderStore::meterLevelsChanged, this, [this] { emit meterChanged(); });
+        connect(store, &RecorderPanelStore::speechModelStateChanged, this, state);
+        connect(store, &RecorderPanelStore::meterLevelsChanged, this, [this] { emit meterChanged(); });
         connect(store, &RecorderStore::recordingsChanged, this, &RecorderPanel::recordingsMayHaveChanged);
-        for (auto signal : {&VoiceRecorderStore::selectionChanged, &VoiceRecorderStore::playbackChanged,
-                            &VoiceRecorderStore::transcribingRecordingChanged, &VoiceRecorderStore::libraryErrorChanged}) {
+        for (auto signal : {&RecorderPanelStore::selectionChanged, &RecorderPanelStore::playbackChanged,
+                            &RecorderPanelStore::transcribingRecordingChanged, &RecorderPanelStore::libraryErrorChanged}) {
             connect(store, signal, this, rows);
             connect(store, signal, this, detail);
         }
-        connect(store, &VoiceRecorderStore::queryChanged, this, rows);
-        connect(store, &VoiceRecorderStore::isLoadingChanged, this, rows);
-        connect(store, &VoiceRecorderStore::speechModelStateChanged, this, detail);
+        connect(store, &RecorderPanelStore::queryChanged, this, rows);
+        connect(store, &RecorderPanelStore::isLoadingChanged, this, rows);
+        connect(store, &RecorderPanelStore::speechModelStateChanged, this, detail);
     }
     emit storeChanged();
     emit stateChanged();

@@ -4,6 +4,7 @@
 // show, and the actions they call. The rail's scroll view reads `openDetailId` and
 // `passageTarget`.
 
+#include "Modules/Recorder/RecorderPanelStore.h"
 #include "Modules/Recorder/RecorderRecording.h"
 #include "Modules/Recorder/RecorderRecordingsModel.h"
 
@@ -19,7 +20,6 @@
 namespace korvel {
 
 class ClipboardWriter;
-class VoiceRecorderStore;
 struct RecorderStatus;
 
 // One passage of one recording: its index among the recording's timed segments.
@@ -42,7 +42,7 @@ public:
 class RecorderPanel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(RecorderPanelStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool hasMeetingContent READ hasMeetingContent WRITE setHasMeetingContent NOTIFY sectionChanged)
     Q_PROPERTY(QString section READ section NOTIFY sectionChanged)
     Q_PROPERTY(QStringList sections READ sections NOTIFY sectionChanged)
@@ -70,8 +70,8 @@ class RecorderPanel : public QObject {
 public:
     explicit RecorderPanel(QObject* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    RecorderPanelStore* store() const { return m_store.data(); }
+    void setStore(RecorderPanelStore* store);
     bool hasMeetingContent() const { return m_hasMeetingContent; }
     void setHasMeetingContent(bool value);
     // Where "Copy" writes instead of the store's clipboard.
@@ -130,7 +130,6 @@ signals:
     void detailRowChanged();
 
 private:
-    VoiceRecorderStore* recorder() const;
     RecorderStatus status() const;
     std::optional<RecorderRecording> recording(const QString& id) const;
     void setSection(const QString& section);
@@ -140,7 +139,7 @@ private:
     void writeText(const QString& text) const;
     void publishRows();
 
-    QPointer<VoiceRecorderStore> m_store;
+    QPointer<RecorderPanelStore> m_store;
     bool m_hasMeetingContent = false;
     QString m_section = QStringLiteral("Capture");
     std::optional<QUuid> m_detailRecordingID;

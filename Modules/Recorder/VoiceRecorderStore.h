@@ -9,10 +9,10 @@
 // clips' lengths read at one start are kept for the next (RecorderClipLengths).
 
 #include "Modules/Recorder/RecorderError.h"
+#include "Modules/Recorder/RecorderPanelStore.h"
 #include "Modules/Recorder/RecorderRecording.h"
 #include "Modules/Recorder/RecorderSpeech.h"
 #include "Modules/Recorder/RecorderSpeechModelState.h"
-#include "Modules/Recorder/RecorderStore.h"
 #include "Modules/Recorder/VoiceRecorderLibrary.h"
 #include "Modules/Recorder/VoiceRecorderPlayback.h"
 #include "Modules/Recorder/VoiceRecorderSpeechModel.h"
@@ -39,7 +39,7 @@ class AudioRecorder;
 class HistoryDatabase;
 class VoiceAudio;
 
-class VoiceRecorderStore final : public RecorderStore {
+class VoiceRecorderStore final : public RecorderPanelStore {
     Q_OBJECT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
@@ -60,7 +60,7 @@ public:
 
     // The clipboard the recorder's views copy transcripts to; none copies nothing.
     void setClipboard(std::shared_ptr<ClipboardWriter> clipboard) { m_clipboard = std::move(clipboard); }
-    ClipboardWriter* clipboard() const { return m_clipboard.get(); }
+    ClipboardWriter* clipboard() const override { return m_clipboard.get(); }
 
     int recordingCount() const override { return int(m_library.recordings().size()); }
     bool isRecording() const override { return m_isRecording; }
@@ -71,68 +71,61 @@ public:
     void configure(const QString& language, bool autoTranscribe) override;
 
     // Recording.
-    Q_INVOKABLE void startRecording();
+    Q_INVOKABLE void startRecording() override;
     Q_INVOKABLE void toggleRecording();
     Q_INVOKABLE void stopRecording() override;
     Q_INVOKABLE void togglePauseRecording() override;
     bool isBusyForUpdate() const override;
     QString elapsedText() const;
     // The last kRecorderLevelCount input levels, oldest first.
-    const std::vector<double>& meterLevels() const { return m_meterLevels; }
+    const std::vector<double>& meterLevels() const override { return m_meterLevels; }
     const QString& transcriptionLanguage() const { return m_transcriptionLanguage; }
     bool autoTranscribe() const { return m_autoTranscribe; }
 
     // Library.
-    const std::vector<RecorderRecording>& recordings() const { return m_library.recordings(); }
-    const std::vector<RecorderRecording>& filteredRecordings() const { return m_library.filteredRecordings(); }
-    const QString& query() const { return m_library.query(); }
-    void setQuery(const QString& query);
-    std::optional<QUuid> selectedRecordingID() const { return m_selectedRecordingID; }
+    const std::vector<RecorderRecording>& recordings() const override { return m_library.recordings(); }
+    const std::vector<RecorderRecording>& filteredRecordings() const override { return m_library.filteredRecordings(); }
+    const QString& query() const override { return m_library.query(); }
+    void setQuery(const QString& query) override;
+    std::optional<QUuid> selectedRecordingID() const override { return m_selectedRecordingID; }
     std::optional<RecorderRecording> selectedRecording() const;
     const std::optional<QString>& transcript() const { return m_transcript; }
     const QString& errorMessage() const { return m_errorMessage; }
-    const QString& libraryError() const { return m_library.libraryError(); }
+    const QString& libraryError() const override { return m_library.libraryError(); }
     // The library has not arrived yet.
-    bool isLoading() const { return m_library.isLoading(); }
+    bool isLoading() const override { return m_library.isLoading(); }
     // A search of the transcripts has not answered yet: the filtered rows are older.
     bool isSearching() const { return m_library.isSearching(); }
     // The library has arrived and no search, index change or file work, nor a clip's opening
     // or file check, is waiting or running.
     bool isIdle() const { return m_library.isIdle() && m_playback.isIdle(); }
     void select(const RecorderRecording& recording);
-    void deleteRecording(const RecorderRecording& recording);
+    void deleteRecording(const RecorderRecording& recording) override;
 
     // Playback.
-    std::optional<QUuid> playingRecordingID() const { return m_playback.recordingID(); }
-    bool isPlaying() const { return m_playback.isPlaying(); }
-    double playbackTime() const { return m_playback.time(); }
-    void play(const RecorderRecording& recording);
-    void seek(const RecorderRecording& recording, double seconds, bool play);
-    void open(const RecorderRecording& recording);
+    std::optional<QUuid> playingRecordingID() const override { return m_playback.recordingID(); }
+    bool isPlaying() const override { return m_playback.isPlaying(); }
+    double playbackTime() const override { return m_playback.time(); }
+    void play(const RecorderRecording& recording) override;
+    void seek(const RecorderRecording& recording, double seconds, bool play) override;
+    void open(const RecorderRecording& recording) override;
     void stopPlayback();
 
     // Transcription. A start while recording does nothing; a new start supersedes the run.
     bool hasSpeechModel() const override { return true; }
     const RecorderSpeechModelState& speechModelState() const override { return m_speechModel.state(); }
     void downloadOnDeviceLanguageModel() override;
-    std::optional<QUuid> transcribingRecordingID() const { return m_transcriber.recordingID(); }
+    std::optional<QUuid> transcribingRecordingID() const override { return m_transcriber.recordingID(); }
     void transcribeSelected();
-    void transcribe(const RecorderRecording& recording);
+    void transcribe(const RecorderRecording& recording) override;
 
     // The meter's tick, run by its timer.
     void updateMeter();
 
 signals:
     void recordingStopped(); // a stop request has finished the recording
-    void queryChanged();
     void errorMessageChanged();
-    void libraryErrorChanged();
-    void isLoadingChanged(); // once, when the library has arrived
     void isSearchingChanged();
-    void playbackChanged();
-    void selectionChanged();
-    void meterLevelsChanged();
-    void transcribingRecordingChanged();
 
 private:
     std::shared_ptr<ClipboardWriter> m_clipboard;

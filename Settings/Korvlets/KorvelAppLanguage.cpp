@@ -1,8 +1,8 @@
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 
-#include "App/Preferences/LanguageOverride.h"
 #include "Core/Locale/LanguageDisplayName.h"
 #include "Core/Log.h"
+#include "Shared/Preferences/LanguageOverride.h"
 
 #include <QLocale>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 
-#include "App/Preferences/KorvelDisplayPreferences.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 
 namespace korvel {
 

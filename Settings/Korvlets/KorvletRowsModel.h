@@ -2,8 +2,8 @@
 // The Korvlets list's rows: one per module of the catalogue, keyed by id. The rows stay put
 // while the order changes; the list places each by its slot in the order.
 
-#include "App/Model/KorvletDescriptor.h"
 #include "Core/KeyedListModel.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,8 +1,8 @@
 #include "Settings/Korvlets/KorvletSettingsListController.h"
 
-#include "App/Preferences/KorvelPreferences.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvletReordering.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QGuiApplication>
 
@@ -24,13 +24,6 @@ KorvletSettingsListController::KorvletSettingsListController(KorvelPreferences* 
     setPreferences(preferences);
 }
 
-QObject* KorvletSettingsListController::preferencesObject() const { return m_preferences; }
-
-void KorvletSettingsListController::setPreferencesObject(QObject* preferences)
-{
-    setPreferences(qobject_cast<KorvelPreferences*>(preferences));
-}
-
 void KorvletSettingsListController::setPreferences(KorvelPreferences* preferences)
 {
     if (m_preferences == preferences)
@@ -48,14 +41,13 @@ void KorvletSettingsListController::setPreferences(KorvelPreferences* preference
     emit preferencesChanged();
 }
 
-void KorvletSettingsListController::setSettingsObject(QObject* object)
+void KorvletSettingsListController::setSettings(KorvelSettingsController* settings)
 {
-    auto* settings = qobject_cast<KorvelSettingsController*>(object);
     if (settings == m_settings)
         return;
     m_settings = settings;
     setRows(settings ? settings->orderedCatalog() : std::vector<KorvletDescriptor>());
-    setPreferences(settings ? qobject_cast<KorvelPreferences*>(settings->preferencesObject()) : nullptr);
+    setPreferences(settings ? settings->preferences() : nullptr);
     emit settingsObjectChanged();
 }
 

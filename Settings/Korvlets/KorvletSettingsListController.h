@@ -9,9 +9,9 @@
 // nothing); Ignoring (a drag was cancelled while the button is still held: every gesture
 // change does nothing until the gesture ends; menu moves work).
 
-#include "App/Model/KorvletDescriptor.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Settings/Korvlets/KorvletRowsModel.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <QColor>
 #include <QObject>
@@ -21,15 +21,17 @@
 
 namespace korvel {
 
+class KorvelSettingsController;
 
 class KorvletSettingsListController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The shared preferences (a KorvelPreferences).
-    Q_PROPERTY(QObject* preferences READ preferencesObject WRITE setPreferencesObject NOTIFY preferencesObjectChanged)
-    // The settings window's controller (a KorvelSettingsController): its preferences, and its
+    // The shared preferences.
+    Q_PROPERTY(KorvelPreferences* preferences READ preferences WRITE setPreferences NOTIFY preferencesObjectChanged)
+    // The settings window's controller: its preferences, and its
     // catalogue taken once as the rows, since the rows stay put while the order changes.
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsObjectChanged)
+    Q_PROPERTY(KorvelSettingsController* settings READ settings WRITE setSettings NOTIFY settingsObjectChanged)
+    Q_MOC_INCLUDE("Settings/KorvelSettingsController.h")
     // The catalogue, one row per module.
     Q_PROPERTY(korvel::KorvletRowsModel* rows READ rows CONSTANT)
     // The ids of the rows in display order.
@@ -53,10 +55,10 @@ public:
     KorvletSettingsListController(KorvelPreferences* preferences, const std::vector<KorvletDescriptor>& catalog,
                                   QObject* parent = nullptr);
 
-    QObject* preferencesObject() const;
-    void setPreferencesObject(QObject* preferences);
-    QObject* settingsObject() const { return m_settings; }
-    void setSettingsObject(QObject* settings);
+    KorvelPreferences* preferences() const { return m_preferences; }
+    void setPreferences(KorvelPreferences* preferences);
+    KorvelSettingsController* settings() const { return m_settings; }
+    void setSettings(KorvelSettingsController* settings);
     KorvletRowsModel* rows() { return &m_rows; }
     // Takes `catalog` as the rows; a drag in progress is cancelled.
     void setRows(std::vector<KorvletDescriptor> catalog);
@@ -117,13 +119,11 @@ private:
         double translationX = 0;
         double translationY = 0;
     };
-    KorvelPreferences* preferences() const { return m_preferences; }
     void writeOrder(const QStringList& ids);
-    void setPreferences(KorvelPreferences* preferences);
 
     QPointer<KorvelPreferences> m_preferences;
     QMetaObject::Connection m_preferencesConnection;
-    QPointer<QObject> m_settings;
+    QPointer<KorvelSettingsController> m_settings;
     KorvletRowsModel m_rows{this};
     std::optional<RowDrag> m_drag;
     bool m_gestureActive = false;

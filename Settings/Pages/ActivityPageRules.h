@@ -3,8 +3,8 @@
 // rail, the three timing sliders with their ranges and read-outs, and where the hot-key
 // rows of the Keyboard group take a separator.
 
-#include "App/Model/KorvletDescriptor.h"
-#include "App/Preferences/PreferenceEnums.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
+#include "Shared/Preferences/PreferenceEnums.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What the Feedback page shows: one row per haptic action with its tooltip and preview
 // title, the switch binding on the set of haptic actions, and the volume read-out.
 
-#include "App/Preferences/PreferenceEnums.h"
+#include "Shared/Preferences/PreferenceEnums.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "Settings/Pages/KorvelFeedbackPreview.h"
 
-#include "App/Feedback/KorvelFeedback.h"
-#include "App/Preferences/KorvelPreferences.h"
+#include "Shared/Feedback/KorvelFeedback.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 namespace korvel {
 

@@ -1,10 +1,10 @@
 #include "Settings/Pages/KorvelSettingsPageRules.h"
 
-#include "App/Preferences/KorvelPreferences.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Pages/ActivityPageRules.h"
 #include "Settings/Pages/FeedbackPageRules.h"
 #include "Settings/Pages/SpeechPageRules.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 namespace korvel {
 
@@ -12,7 +12,7 @@ namespace {
 
 KorvelPreferences* preferencesOf(KorvelSettingsController* controller)
 {
-    return controller ? qobject_cast<KorvelPreferences*>(controller->preferencesObject()) : nullptr;
+    return controller ? controller->preferences() : nullptr;
 }
 
 template <typename E>

@@ -4,9 +4,9 @@
 // the main thread; it should stay under 0.5 ms.
 
 #include "App/Model/KorvelActivitySettings.h"
-#include "App/Preferences/KorvelPreferences.h"
-#include "Core/UserDefaults.h"
 #include "App/Rail/Activity/DockActivityModel.h"
+#include "Core/UserDefaults.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/App/Model/FakeStores.h"
 
 #include <benchmark/benchmark.h>

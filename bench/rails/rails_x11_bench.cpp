@@ -9,10 +9,10 @@
 //   xdotool's own run, a few milliseconds). Run it on a composited desktop to count the
 //   compositor's frame too.
 
-#include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "bench/BenchCounters.h"
 #include "bench/BenchCpu.h"
 #include "bench/BenchKorvel.h"

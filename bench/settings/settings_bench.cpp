@@ -2,9 +2,9 @@
 // window keeps it for the whole run: the time to build and lay it out, and the memory it
 // adds (resident set, counter "added_MB"). Targets: under 200 ms and 30 MB.
 
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>

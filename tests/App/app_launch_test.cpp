@@ -1,7 +1,7 @@
-#include "App/Preferences/LanguageOverride.h"
+#include "App/Rail/Activity/ReminderAlertState.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
-#include "App/Rail/Activity/ReminderAlertState.h"
+#include "Shared/Preferences/LanguageOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

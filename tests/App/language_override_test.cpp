@@ -1,16 +1,16 @@
-#include "App/KorvelApp.h"
-#include "App/Preferences/LanguageOverride.h"
 #include "App/Composition/PlatformServices.h"
+#include "App/KorvelApp.h"
+#include "App/Model/KorvelModel.h"
 #include "Core/NotificationCenter.h"
 #include "Core/UserDefaults.h"
-#include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Modules/Reminders/RemindersNotifications.h"
-#include "tests/support/TestSupport.h"
 #include "Platform/HapticPerformer.h"
 #include "Platform/Sound/SoundOutput.h"
+#include "Shared/Preferences/KorvelPreferences.h"
+#include "Shared/Preferences/LanguageOverride.h"
 #include "tests/App/AppCommands.h"
 #include "tests/App/SilentSoundOutput.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

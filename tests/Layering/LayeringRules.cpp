@@ -16,6 +16,15 @@ namespace {
 
 const std::vector<std::string> kFeatureAndLowerLayers{"Core/",    "Platform/",  "Meetings/", "Modules/",
                                                       "Storage/", "Rendering/", "Reminders/"};
+const std::vector<std::string> kWindows{"Settings/", "Onboarding/", "Permissions/", "Updates/"};
+
+// The floors below the windows: `Shared/`, the features and what they stand on.
+std::vector<std::string> belowWindows()
+{
+    std::vector<std::string> folders = kFeatureAndLowerLayers;
+    folders.push_back("Shared/");
+    return folders;
+}
 
 // A pattern for includes from any project folder but `own`.
 std::string projectFoldersOtherThan(const std::string& own)
@@ -62,7 +71,7 @@ const std::vector<std::string>& projectFolders()
 {
     static const std::vector<std::string> folders{"App",        "Core",        "Platform",  "Rendering",  "Storage",
                                                   "Meetings",   "Modules",     "Settings",  "Onboarding", "Permissions",
-                                                  "Updates",    "MediaBridge", "Resources", "TestDoubles"};
+                                                  "Updates",    "Shared",      "MediaBridge", "Resources", "TestDoubles"};
     return folders;
 }
 
@@ -70,8 +79,12 @@ const std::vector<Rule>& projectRules()
 {
     static const std::vector<Rule> rules{
         {projectFoldersOtherThan("Core"), {"Core/"}, {}, "Core includes no other folder of the project"},
-        {"^App/", kFeatureAndLowerLayers, {}, "only the window folders above App/ may include App/; App/ injects what the layers below need"},
-        {"^(App|Meetings|Modules|Reminders|Storage|Settings|Onboarding|Permissions|Updates)/", {"Rendering/"}, {},
+        {"^App/", belowWindows(), {}, "nothing below App/ includes it; App/ hands the floors below what they need"},
+        {"^App/", kWindows, {}, "a window includes nothing of App/; App/ builds the windows and hands them what they use"},
+        {"^(Settings|Onboarding|Permissions|Updates)/", belowWindows(), {},
+         "the windows build on Shared/ and the features; nothing below them includes a window"},
+        {"^Shared/", kFeatureAndLowerLayers, {}, "Shared/ builds on the features; they and the floors below include nothing of it"},
+        {"^(App|Meetings|Modules|Reminders|Shared|Storage|Settings|Onboarding|Permissions|Updates)/", {"Rendering/"}, {},
          "the design layer uses no feature, App/ or window folder; they build on it"},
         {projectFoldersOtherThan("MediaBridge"), {"MediaBridge/"}, {}, "the KorvelMedia bridge links nothing of Korvel"},
         {"^MediaBridge/", {}, {"MediaBridge/", "tests/MediaBridge/", "bench/media/"}, "Korvel speaks to the KorvelMedia bridge only through its line protocol"},

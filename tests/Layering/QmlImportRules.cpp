@@ -16,8 +16,9 @@ int floorOf(const std::string& topFolder)
         {"Platform"},
         {"Rendering"},
         {"Meetings", "Modules", "Reminders", "Storage"},
-        {"App"},
+        {"Shared"},
         {"Settings", "Onboarding", "Permissions", "Updates"},
+        {"App"},
     };
     for (std::size_t floor = 0; floor < floors.size(); ++floor)
         if (std::find(floors[floor].begin(), floors[floor].end(), topFolder) != floors[floor].end())

@@ -16,7 +16,7 @@ namespace {
 
 const std::vector<std::string> kApplicationFolders{"App",       "Core",     "Platform",  "Rendering", "Storage",
                                                    "Meetings",  "Modules",  "Reminders", "Settings",  "Onboarding",
-                                                   "Permissions", "Updates", "MediaBridge"};
+                                                   "Permissions", "Updates", "Shared", "MediaBridge"};
 
 struct SourceFile {
     std::string path; // relative to the root

@@ -29,12 +29,13 @@ TEST(QmlImports, AnImportOfAHigherFloorIsReportedWithItsLine)
         {"Meetings/Search/Views/SearchRow.qml", "Korvel.Settings", true},
         {"Rendering/Design/Badge.qml", "Korvel.Modules.Calendar", true},
         {"Modules/Notes/NotesView.qml", "Korvel.App.Rail", true},
-        {"App/Shell/WindowView.qml", "Korvel.Settings.Pages", true},
+        {"App/Shell/WindowView.qml", "Korvel.Settings.Pages", false},
         {"Modules/Notes/NotesRow.qml", "Korvel.Meetings.Detail", false},
         {"Meetings/Detail/DetailView.qml", "Korvel.Rendering.Design", false},
         {"App/Rail/PanelView.qml", "Korvel.Meetings.Library", false},
         {"Settings/Pages/AboutPage.qml", "Korvel.Updates", false},
-        {"Onboarding/GuideView.qml", "Korvel.App.Rail", false},
+        {"Onboarding/GuideView.qml", "Korvel.App.Rail", true},
+        {"Settings/Pages/RailPage.qml", "Korvel.App.Rail", true},
     };
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());

@@ -1,9 +1,9 @@
 #include "App/Model/KorvelCatalog.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Onboarding/KorvelOnboardingGuide.h"
 #include "Onboarding/KorvelOnboardingPageRules.h"
 #include "Onboarding/KorvelOnboardingRailScene.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The welcome guide as the application runs it: the window controller with the real window and
 // view on the offscreen platform, the gate and the preferences in a real settings file.
 
-#include "App/LoginItem/AutostartLoginItem.h"
-#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Model/KorvelCatalog.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Modules/Calendar/CalendarStore.h"
 #include "Onboarding/KorvelOnboardingRailIllustration.h"
 #include "Onboarding/KorvelOnboardingWindow.h"
 #include "Onboarding/KorvelOnboardingWindowController.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Rendering/Presentation/ReducedMotion.h"
-#include "tests/Onboarding/OnboardingGateKey.h"
+#include "Shared/LoginItem/AutostartLoginItem.h"
+#include "Shared/LoginItem/KorvelLoginItemController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/Onboarding/OnboardingFakeCalendar.h"
+#include "tests/Onboarding/OnboardingGateKey.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/KorvelSettingsFormat.h"
-#include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

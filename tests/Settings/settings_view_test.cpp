@@ -1,6 +1,6 @@
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 

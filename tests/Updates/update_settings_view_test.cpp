@@ -1,6 +1,6 @@
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "Updates/KorvelUpdateController.h"
 #include "tests/Updates/FakeUpdater.h"
 #include "tests/support/QuickItems.h"

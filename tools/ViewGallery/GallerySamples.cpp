@@ -3,30 +3,24 @@
 #include "tools/ViewGallery/SampleMeetingStore.h"
 
 #include "App/Model/KorvelCatalog.h"
-#include "App/Model/KorvletDescriptor.h"
-#include "App/Preferences/KorvelDisplayPreferences.h"
-#include "App/LoginItem/KorvelLoginItemController.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/Clock.h"
 #include "Core/KorvelError.h"
 #include "Core/UserDefaults.h"
 #include "Core/Uuid.h"
 #include "Meetings/Brief/MeetingBrief.h"
-#include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
-#include "Meetings/Model/MeetingVocabulary.h"
-#include "Meetings/Recording/MeetingRecordingPreferences.h"
-#include "Meetings/Recording/MeetingScheduledRecordingController.h"
 #include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Meetings/LiveTranscript/MeetingLiveTranscriptFeed.h"
+#include "Meetings/Model/MeetingVocabulary.h"
 #include "Meetings/Questions/MeetingAskModel.h"
+#include "Meetings/Recording/MeetingRecordingPreferences.h"
+#include "Meetings/Recording/MeetingScheduledRecordingController.h"
+#include "Meetings/Search/MeetingSearchModel.h"
+#include "Meetings/Views/MeetingIntelligenceSettingsModel.h"
 #include "Modules/Calculator/CalculatorStoreModel.h"
-#include "Onboarding/KorvelOnboardingGuide.h"
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
-#include "Meetings/Search/MeetingSearchModel.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Modules/FileTray/FileTrayDocumentStore.h"
-#include "TestDoubles/FakeMediaConnection.h"
 #include "Modules/Media/MediaSpectrumCaptureError.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Modules/Media/SystemMediaStore.h"
@@ -35,17 +29,23 @@
 #include "Modules/Recorder/VoiceRecorderStore.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersViewModel.h"
+#include "Onboarding/KorvelOnboardingGuide.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
-#include "TestDoubles/FakeClipboard.h"
-#include "TestDoubles/NoSystemSleep.h"
-#include "TestDoubles/NullUpdater.h"
+#include "Rendering/Design/Tokens/DockColors.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
 #include "Settings/Pages/KorvelSpeechModelStatus.h"
-#include "Rendering/Design/Tokens/DockColors.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
+#include "Shared/LoginItem/KorvelLoginItemController.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
+#include "Shared/Preferences/KorvelPreferences.h"
+#include "TestDoubles/FakeClipboard.h"
+#include "TestDoubles/FakeMediaConnection.h"
+#include "TestDoubles/NoSystemSleep.h"
+#include "TestDoubles/NullUpdater.h"
 #include "Updates/KorvelUpdateController.h"
 
 #include <QBuffer>
@@ -705,7 +705,7 @@ QObject* GallerySamples::meetingIntelligence(const QString& state)
                                                                  : LanguageModelState::unavailable;
     auto* model = new MeetingIntelligenceSettingsModel(std::make_shared<FixedLanguageModel>(fixed), {},
                                                        QtScheduler::shared(), this);
-    model->setStore(meetingStore(QStringLiteral("ready")));
+    model->setStore(new SampleMeetingStore(QStringLiteral("ready"), m_clock.now(), this));
     return model;
 }
 

@@ -101,11 +101,10 @@ void MeetingActionItemsModel::addReminder(const QString& actionID)
         store()->actions().addReminder(id(), actionID);
 }
 
-QObject* MeetingActionItemsModel::servicesObject() const { return m_services; }
+MeetingDetailServices* MeetingActionItemsModel::services() const { return m_services; }
 
-void MeetingActionItemsModel::setServices(QObject* object)
+void MeetingActionItemsModel::setServices(MeetingDetailServices* services)
 {
-    auto* services = qobject_cast<MeetingDetailServices*>(object);
     if (services == m_services)
         return;
     m_services = services;

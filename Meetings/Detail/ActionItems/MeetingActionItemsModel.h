@@ -28,7 +28,8 @@ class MeetingActionItemsModel : public MeetingRecordView {
     Q_PROPERTY(korvel::MeetingActionRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed)
     // The detail view's `MeetingDetailServices`, whose clipboard "Copy action" writes to.
-    Q_PROPERTY(QObject* services READ servicesObject WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(MeetingDetailServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_MOC_INCLUDE("Meetings/Detail/Common/MeetingDetailServices.h")
 public:
     explicit MeetingActionItemsModel(QObject* parent = nullptr);
 
@@ -46,8 +47,8 @@ public:
     // Replaces the clipboard's content with the item's text as plain text.
     Q_INVOKABLE void copy(const QString& actionID);
 
-    QObject* servicesObject() const;
-    void setServices(QObject* services);
+    MeetingDetailServices* services() const;
+    void setServices(MeetingDetailServices* services);
     // Where "Copy action" writes instead of the services' clipboard.
     void setClipboardWriter(ClipboardWriter* writer) { m_writer = writer; }
 

@@ -1,9 +1,9 @@
 #include "Meetings/Detail/Common/MeetingDetailModel.h"
 
-#include "Meetings/Detail/Common/MeetingPlaybackRelay.h"
 #include "Core/Text/DrawnText.h"
 #include "Core/UserDefaults.h"
 #include "Meetings/Detail/Common/MeetingDetailServices.h"
+#include "Meetings/Detail/Common/MeetingPlaybackRelay.h"
 #include "Meetings/Detail/Common/MeetingSpeakerColors.h"
 #include "Meetings/Detail/Common/MeetingTopicsRules.h"
 #include "Meetings/Model/MeetingDetailTabTitles.h"
@@ -148,11 +148,8 @@ void MeetingDetailModel::setShowsOriginalTranscript(bool shows)
     emit showsOriginalTranscriptChanged();
 }
 
-QObject* MeetingDetailModel::defaultsObject() const { return m_defaults; }
-
-void MeetingDetailModel::setDefaults(QObject* object)
+void MeetingDetailModel::setDefaults(UserDefaults* defaults)
 {
-    auto* defaults = qobject_cast<UserDefaults*>(object);
     if (defaults == m_defaults)
         return;
     disconnect(m_defaultsConnection);
@@ -171,11 +168,8 @@ void MeetingDetailModel::setDefaults(QObject* object)
     emit showsOriginalTranscriptChanged();
 }
 
-QObject* MeetingDetailModel::servicesObject() const { return m_services; }
-
-void MeetingDetailModel::setServices(QObject* object)
+void MeetingDetailModel::setServices(MeetingDetailServices* services)
 {
-    auto* services = qobject_cast<MeetingDetailServices*>(object);
     if (services == m_services)
         return;
     m_services = services;

@@ -45,9 +45,9 @@ class MeetingDetailModel : public MeetingRecordView {
     Q_PROPERTY(bool showsOriginalTranscript READ showsOriginalTranscript WRITE setShowsOriginalTranscript NOTIFY
                    showsOriginalTranscriptChanged)
     // Where the original-transcript choice persists; without it the choice lasts as long as the model.
-    Q_PROPERTY(QObject* defaults READ defaultsObject WRITE setDefaults NOTIFY showsOriginalTranscriptChanged)
+    Q_PROPERTY(UserDefaults* defaults READ defaults WRITE setDefaults NOTIFY showsOriginalTranscriptChanged)
     // The clipboard and mail composer (`MeetingDetailServices`) the copies and sharing use.
-    Q_PROPERTY(QObject* services READ servicesObject WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(MeetingDetailServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QStringList sectionTitles READ sectionTitles CONSTANT)
     // The shell's rules.
     Q_PROPERTY(bool hasMeeting READ hasMeeting NOTIFY changed)
@@ -86,12 +86,10 @@ public:
     QStringList toggledTopics() const;
     bool showsOriginalTranscript() const { return m_showsOriginalTranscript; }
     void setShowsOriginalTranscript(bool shows);
-    QObject* defaultsObject() const;
     UserDefaults* defaults() const { return m_defaults; }
-    void setDefaults(QObject* defaults);
+    void setDefaults(UserDefaults* defaults);
     QStringList sectionTitles() const;
-    QObject* servicesObject() const;
-    void setServices(QObject* services);
+    void setServices(MeetingDetailServices* services);
     MeetingDetailServices* services() const { return m_services; }
     // The store and the shown meeting, for the pieces of the view.
     using MeetingRecordView::id;

@@ -4,9 +4,8 @@
 
 namespace korvel {
 
-void MeetingNotesPendingModel::setAvailability(QObject* object)
+void MeetingNotesPendingModel::setAvailability(MeetingNotesAvailability* availability)
 {
-    auto* availability = qobject_cast<MeetingNotesAvailability*>(object);
     if (availability == m_availability)
         return;
     m_availability = availability;

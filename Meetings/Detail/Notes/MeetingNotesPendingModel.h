@@ -14,7 +14,7 @@ namespace korvel {
 class MeetingNotesPendingModel : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* availability READ availabilityObject WRITE setAvailability NOTIFY changed)
+    Q_PROPERTY(MeetingNotesAvailability* availability READ availability WRITE setAvailability NOTIFY changed)
     Q_PROPERTY(bool isCard READ isCard NOTIFY changed)
     Q_PROPERTY(QString line READ line NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -26,8 +26,8 @@ class MeetingNotesPendingModel : public MeetingRecordView {
 public:
     using MeetingRecordView::MeetingRecordView;
 
-    QObject* availabilityObject() const { return m_availability; }
-    void setAvailability(QObject* availability);
+    MeetingNotesAvailability* availability() const { return m_availability; }
+    void setAvailability(MeetingNotesAvailability* availability);
 
     bool isCard() const { return content().isCard; }
     QString line() const { return content().line; }

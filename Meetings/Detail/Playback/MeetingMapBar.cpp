@@ -14,9 +14,8 @@ MeetingMapBar::MeetingMapBar(QQuickItem* parent) : QQuickPaintedItem(parent)
     setAntialiasing(true);
 }
 
-void MeetingMapBar::setStore(QObject* object)
+void MeetingMapBar::setStore(MeetingStore* store)
 {
-    auto* store = qobject_cast<MeetingStore*>(object);
     if (store == m_store)
         return;
     disconnect(m_recordsConnection);

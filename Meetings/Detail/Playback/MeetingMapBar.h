@@ -14,15 +14,15 @@ namespace korvel {
 class MeetingMapBar : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(MeetingStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString meetingId READ meetingId WRITE setMeetingId NOTIFY meetingIdChanged)
     // Paints so far; tests count them.
     Q_PROPERTY(int paintCount READ paintCount NOTIFY painted)
 public:
     explicit MeetingMapBar(QQuickItem* parent = nullptr);
 
-    QObject* storeObject() const { return m_store; }
-    void setStore(QObject* store);
+    MeetingStore* store() const { return m_store; }
+    void setStore(MeetingStore* store);
     QString meetingId() const;
     void setMeetingId(const QString& id);
     int paintCount() const { return m_paintCount; }

@@ -80,11 +80,10 @@ void MeetingSpellingCorrectionForm::setRemember(bool remember)
     emit rememberChanged();
 }
 
-QObject* MeetingSpellingCorrectionForm::defaultsObject() const { return m_defaults; }
+UserDefaults* MeetingSpellingCorrectionForm::defaults() const { return m_defaults; }
 
-void MeetingSpellingCorrectionForm::setDefaults(QObject* object)
+void MeetingSpellingCorrectionForm::setDefaults(UserDefaults* defaults)
 {
-    auto* defaults = qobject_cast<UserDefaults*>(object);
     if (defaults == m_defaults)
         return;
     m_defaults = defaults;

@@ -34,7 +34,8 @@ class MeetingSpellingCorrectionForm : public QObject {
     Q_PROPERTY(bool isValid READ isValid NOTIFY pairChanged)
     Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY rememberChanged)
     // Where "remember" persists; without it the choice lasts as long as the form.
-    Q_PROPERTY(QObject* defaults READ defaultsObject WRITE setDefaults NOTIFY rememberChanged)
+    Q_PROPERTY(UserDefaults* defaults READ defaults WRITE setDefaults NOTIFY rememberChanged)
+    Q_MOC_INCLUDE("Core/UserDefaults.h")
 public:
     using QObject::QObject;
 
@@ -45,8 +46,8 @@ public:
     bool isValid() const { return MeetingSpellingCorrection::isValidPair(m_heard, m_term); }
     bool remember() const;
     void setRemember(bool remember);
-    QObject* defaultsObject() const;
-    void setDefaults(QObject* defaults);
+    UserDefaults* defaults() const;
+    void setDefaults(UserDefaults* defaults);
 
     // A word from the transcript: fills "Transcribed as", and "Should be" while that is empty.
     Q_INVOKABLE void choose(const QString& word);

@@ -28,9 +28,8 @@ void MeetingTopicsModel::watch()
     }
 }
 
-void MeetingTopicsModel::setDetail(QObject* object)
+void MeetingTopicsModel::setDetail(MeetingDetailModel* detail)
 {
-    auto* detail = qobject_cast<MeetingDetailModel*>(object);
     if (detail == m_detail)
         return;
     disconnect(m_detailConnection);

@@ -13,7 +13,7 @@ namespace korvel {
 class MeetingTopicsModel : public MeetingRecordView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* detail READ detailObject WRITE setDetail NOTIFY detailChanged)
+    Q_PROPERTY(MeetingDetailModel* detail READ detail WRITE setDetail NOTIFY detailChanged)
     // One card per section with points, changed row by row on every `cardsChanged`.
     Q_PROPERTY(korvel::MeetingTopicCardsModel* cards READ cards CONSTANT)
     // "Collapse all", "Expand all", or empty below two cards.
@@ -21,8 +21,8 @@ class MeetingTopicsModel : public MeetingRecordView {
 public:
     explicit MeetingTopicsModel(QObject* parent = nullptr);
 
-    QObject* detailObject() const { return m_detail; }
-    void setDetail(QObject* detail);
+    MeetingDetailModel* detail() const { return m_detail; }
+    void setDetail(MeetingDetailModel* detail);
     MeetingTopicCardsModel* cards() { return &m_cards; }
     QString toggleAllTitle() const;
 

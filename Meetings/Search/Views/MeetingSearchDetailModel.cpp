@@ -32,7 +32,7 @@ void MeetingSearchDetailModel::setStore(MeetingStore* store)
     emit changed();
 }
 
-QObject* MeetingSearchDetailModel::storeObject() const
+MeetingStore* MeetingSearchDetailModel::store() const
 {
     return m_store.data();
 }

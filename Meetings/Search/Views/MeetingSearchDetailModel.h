@@ -22,7 +22,8 @@ class MeetingSearchDetailModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The search view's model owns the detail")
-    Q_PROPERTY(QObject* store READ storeObject NOTIFY changed)
+    Q_PROPERTY(MeetingStore* store READ store NOTIFY changed)
+    Q_MOC_INCLUDE("Meetings/Store/MeetingStore.h")
     Q_PROPERTY(QString meetingId READ meetingId NOTIFY changed)
     // The store still holds the meeting.
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
@@ -44,7 +45,7 @@ public:
     explicit MeetingSearchDetailModel(QObject* parent = nullptr);
 
     void setStore(MeetingStore* store);
-    QObject* storeObject() const;
+    MeetingStore* store() const;
     void setHit(const std::optional<MeetingSearchHit>& hit, const QString& query);
     const std::optional<MeetingSearchHit>& hit() const { return m_hit; }
 

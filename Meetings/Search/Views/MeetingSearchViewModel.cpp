@@ -25,9 +25,8 @@ MeetingSearchViewModel::MeetingSearchViewModel(QObject* parent)
 
 MeetingSearchViewModel::~MeetingSearchViewModel() = default;
 
-void MeetingSearchViewModel::setModel(QObject* object)
+void MeetingSearchViewModel::setModel(MeetingSearchModel* model)
 {
-    auto* model = qobject_cast<MeetingSearchModel*>(object);
     if (m_model == model)
         return;
     dropConnections(m_modelConnections);
@@ -61,14 +60,8 @@ void MeetingSearchViewModel::setModel(QObject* object)
     takeRequestedHit();
 }
 
-QObject* MeetingSearchViewModel::storeObject() const
+void MeetingSearchViewModel::setStore(MeetingStore* store)
 {
-    return m_store.data();
-}
-
-void MeetingSearchViewModel::setStore(QObject* object)
-{
-    auto* store = qobject_cast<MeetingStore*>(object);
     if (m_store == store)
         return;
     dropConnections(m_storeConnections);
@@ -97,14 +90,8 @@ MeetingAskModel* MeetingSearchViewModel::ask() const
     return m_ask.data();
 }
 
-QObject* MeetingSearchViewModel::askObject() const
+void MeetingSearchViewModel::setAsk(MeetingAskModel* ask)
 {
-    return m_ask.data();
-}
-
-void MeetingSearchViewModel::setAsk(QObject* object)
-{
-    auto* ask = qobject_cast<MeetingAskModel*>(object);
     if (m_ask == ask)
         return;
     dropConnections(m_askConnections);

@@ -32,9 +32,11 @@ class MeetingStore;
 class MeetingSearchViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(QObject* store READ storeObject WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QObject* ask READ askObject WRITE setAsk NOTIFY askChanged)
+    Q_PROPERTY(MeetingSearchModel* model READ searchModel WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(MeetingStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(MeetingAskModel* ask READ ask WRITE setAsk NOTIFY askChanged)
+    Q_MOC_INCLUDE("Meetings/Questions/MeetingAskModel.h")
+    Q_MOC_INCLUDE("Meetings/Store/MeetingStore.h")
     Q_PROPERTY(QColor accent MEMBER m_accent NOTIFY accentChanged)
 
     // The measured content size and what follows from it.
@@ -54,12 +56,9 @@ public:
     explicit MeetingSearchViewModel(QObject* parent = nullptr);
     ~MeetingSearchViewModel() override;
 
-    QObject* modelObject() const { return m_model; }
-    void setModel(QObject* model);
-    QObject* storeObject() const;
-    void setStore(QObject* store);
-    QObject* askObject() const;
-    void setAsk(QObject* ask);
+    void setModel(MeetingSearchModel* model);
+    void setStore(MeetingStore* store);
+    void setAsk(MeetingAskModel* ask);
     // The present moment, for today's ring and the first month; the system clock by default.
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 

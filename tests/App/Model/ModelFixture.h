@@ -2,8 +2,8 @@
 // A model on fake stores, in-memory defaults and a hand-set clock.
 
 #include "App/Model/KorvelModel.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/App/Model/FakeStores.h"
 
 #include <functional>

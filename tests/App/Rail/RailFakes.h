@@ -2,8 +2,8 @@
 // A display server and panels driven by hand, and a fixture that builds the rails of a model
 // on them with a hand-moved clock and scheduler.
 
-#include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelRails.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "TestDoubles/ManualFrameDriver.h"
 #include "tests/App/Model/ModelFixture.h"
 

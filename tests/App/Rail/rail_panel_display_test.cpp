@@ -1,14 +1,14 @@
 #include "App/Rail/KorvelPanel.h"
-#include "App/Rail/KorvelRails.h"
-#include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelRailView.h"
+#include "App/Rail/KorvelRails.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
 #include "tests/support/OfferedBlur.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "Core/Clock.h"
@@ -7,6 +6,7 @@
 #include "Modules/ModuleID.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "TestDoubles/FakeClipboard.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/App/Rail/RailMeetings.h"

@@ -2,12 +2,12 @@
 // What the settings window shows in its tests: preferences, the three hot keys and an updater
 // without a feed.
 
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
-#include "TestDoubles/NullUpdater.h"
 #include "Settings/HotKeys/ClipboardShortcutController.h"
 #include "Settings/KorvelSettingsController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "TestDoubles/FakeGlobalHotKeys.h"
+#include "TestDoubles/NullUpdater.h"
 #include "Updates/KorvelUpdateController.h"
 
 namespace korvel::test {

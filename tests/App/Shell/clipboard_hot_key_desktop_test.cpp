@@ -1,4 +1,3 @@
-#include "App/Preferences/KorvelDisplayPreferences.h"
 #include "App/Rail/KorvelPanel.h"
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/KorvelAccessibilityGuidance.h"
@@ -12,6 +11,7 @@
 #include "Platform/DesktopInput/X11GlobalHotKeys.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "TestDoubles/RecordingLinkOpener.h"
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/support/PrivateDesktop.h"

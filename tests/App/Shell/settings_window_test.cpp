@@ -1,6 +1,6 @@
-#include "App/LoginItem/AutostartLoginItem.h"
-#include "App/LoginItem/KorvelLoginItemController.h"
 #include "App/Shell/KorvelSettingsWindow.h"
+#include "Shared/LoginItem/AutostartLoginItem.h"
+#include "Shared/LoginItem/KorvelLoginItemController.h"
 #include "tests/App/Shell/SettingsWindowParts.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "App/Preferences/LanguageOverride.h"
 #include "Core/UserDefaults.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
+#include "Shared/Preferences/LanguageOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvletSettingsListController.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -142,13 +142,13 @@ TEST_F(KorvletList, TakesTheRowsAndPreferencesOfTheSettingsWindow)
 {
     KorvelSettingsController settings(&preferences, {row("x"), row("a")}, [] { return false; });
     KorvletSettingsListController fromSettings;
-    fromSettings.setSettingsObject(&settings);
-    EXPECT_EQ(fromSettings.preferencesObject(), &preferences);
+    fromSettings.setSettings(&settings);
+    EXPECT_EQ(fromSettings.preferences(), &preferences);
     EXPECT_EQ(fromSettings.rows()->count(), 2);
     EXPECT_EQ(fromSettings.order(), (QStringList{"a", "x"}));
-    fromSettings.setSettingsObject(nullptr);
+    fromSettings.setSettings(nullptr);
     EXPECT_EQ(fromSettings.rows()->count(), 0);
-    EXPECT_EQ(fromSettings.preferencesObject(), nullptr);
+    EXPECT_EQ(fromSettings.preferences(), nullptr);
 }
 
 TEST_F(KorvletList, ColoursAreStoredOpaqueAndResetTogether)

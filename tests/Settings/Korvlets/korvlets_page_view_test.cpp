@@ -1,9 +1,9 @@
-#include "App/Preferences/KorvelDisplayPreferences.h"
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Korvlets/KorvelAppLanguage.h"
 #include "Settings/Korvlets/KorvelDisplaySettingsModel.h"
+#include "Shared/Preferences/KorvelDisplayPreferences.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 

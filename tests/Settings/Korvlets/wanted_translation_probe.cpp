@@ -1,7 +1,7 @@
 // Prints the translation Korvel would load without an override, for the desktop languages
 // of this process's environment.
-#include "App/Preferences/LanguageOverride.h"
 #include "Core/UserDefaults.h"
+#include "Shared/Preferences/LanguageOverride.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 // The eight catalogue ids as settings rows, titled by their ids in capitals.
 
-#include "App/Model/KorvletDescriptor.h"
+#include "Shared/Catalog/KorvletDescriptor.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "App/Preferences/KorvelPreferences.h"
 #include "Core/UserDefaults.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Pages/ActivityPageRules.h"
 #include "Settings/Pages/FeedbackPageRules.h"
 #include "Settings/Pages/KorvelSettingsPageRules.h"
 #include "Settings/Pages/SpeechPageRules.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 
 #include "tests/Settings/Pages/SampleCatalogue.h"
 

@@ -3,9 +3,9 @@
 // a scheduler that fires only when a test moves time.
 
 #include "App/Model/KorvelActivitySettings.h"
-#include "App/Preferences/KorvelPreferences.h"
-#include "Core/UserDefaults.h"
 #include "App/Rail/Activity/DockActivityModel.h"
+#include "Core/UserDefaults.h"
+#include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/App/Model/FakeStores.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,0 @@
-#include "App/Model/KorvelModule.h"
-
-// Its meta-object code, compiled with the folder's other sources.
-#include "moc_KorvelModule.cpp"
