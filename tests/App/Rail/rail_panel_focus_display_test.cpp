@@ -12,6 +12,7 @@
 #include "tests/App/Rail/RailMeetings.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
+#include "tests/support/PointerClicks.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,34 +49,8 @@ QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& m
     return nullptr;
 }
 
-void runXdotool(const QStringList& arguments)
-{
-    ASSERT_EQ(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments), 0)
-        << arguments.join(' ').toStdString();
-}
-
-// Moves the pointer to `global` and clicks there once the panel has seen it arrive.
-void clickAt(QWindow& panel, QPointF global)
-{
-    struct Arrival : QObject {
-        QPoint at;
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-                seen = seen || static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint() == at;
-            return false;
-        }
-    } arrival;
-    arrival.at = QPoint(qRound(global.x()), qRound(global.y()));
-    panel.installEventFilter(&arrival);
-    runXdotool({"mousemove", QString::number(arrival.at.x()), QString::number(arrival.at.y())});
-    EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 30000))
-        << "the pointer reaches the panel at " << arrival.at.x() << "," << arrival.at.y() << "; the panel is at "
-        << panel.x() << "," << panel.y();
-    panel.removeEventFilter(&arrival);
-    runXdotool({"click", "1"});
-}
+// Clicks at `global` on the panel; the click has landed when this returns.
+void clickAt(QWindow& panel, QPointF global) { test::clickInWindow(panel, global.toPoint()); }
 
 // Returns once the window manager has handled every request made before the call and the
 // focus changes they caused. Openbox answers a new title of a window it manages with the
@@ -245,7 +220,7 @@ const QStringList kAllModules{QString(ModuleID::calendar), QString(ModuleID::rec
                                QString(ModuleID::files),    QString(ModuleID::clipboard), QString(ModuleID::calculator),
                                QString(ModuleID::reminders), QString(ModuleID::notes)};
 
-void typeText(const QString& text) { runXdotool({"type", "--delay", "40", text}); }
+void typeText(const QString& text) { test::xdotool({"type", "--delay", "40", text}); }
 
 // Types into the editor and expects the keys there.
 void expectKeysInEditor(RailOnDesktop& desktop)
@@ -275,7 +250,7 @@ void typeIntoEachModuleOpenedByItsGlyph()
     QMetaObject::invokeMethod(reminders, "toggleComposer");
     ASSERT_TRUE(reminders->property("isComposing").toBool());
 
-    runXdotool({"mousemove", "1915", "540"});
+    test::xdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     test::deliverPostedCalls();
     windowManagerRoundTrip(*desktop.editor.window);
@@ -311,7 +286,7 @@ void typeIntoEachModuleOpenedByItsGlyph()
             << "the field reads: " << field->property("text").toString().toStdString();
         EXPECT_EQ(desktop.editor.text(), QString()) << "no key reached the editor";
 
-        runXdotool({"key", "Escape"});
+        test::xdotool({"key", "Escape"});
         ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the panel";
         EXPECT_TRUE(rail.state().isRevealed()) << "and leaves the rail";
         EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "closing hands the keys back";
@@ -329,7 +304,7 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
     KorvelRailController& rail = *desktop.rail;
     KorvelPanel& panel = *desktop.panel;
 
-    runXdotool({"mousemove", "1915", "540"});
+    test::xdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     QQuickItem* glyph = desktop.glyph(QString(ModuleID::calculator));
     ASSERT_TRUE(glyph);
@@ -355,7 +330,7 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
         ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && field->hasActiveFocus(); }, 30000))
             << "the press takes the keys for the field; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
-        runXdotool({"key", "ctrl+a"});
+        test::xdotool({"key", "ctrl+a"});
         typeText(QStringLiteral("55"));
         EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("55"); }, 30000))
             << "the field reads: " << field->property("text").toString().toStdString();
@@ -366,7 +341,7 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
     desktop.focusEditor();
     clickAt(panel, restingCentre(desktop, clear));
     ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
-    runXdotool({"key", "Escape"});
+    test::xdotool({"key", "Escape"});
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000)) << "Escape closes the panel";
     EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "closing hands the keys back";
     expectKeysInEditor(desktop);
@@ -374,12 +349,12 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
     // A press on the open calculator's glyph closes it: the keys stay with the editor, or come
     // back to it, however soon the panel's activation arrives. The pointer is no longer over a
     // panel: the rail hides unless it comes back to the strip.
-    runXdotool({"mousemove", "1915", "540"});
+    test::xdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed() && rail.hasPointerInside(); }, 30000));
     clickAt(panel, restingCentre(desktop, glyph));
     ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys(); }, 30000));
     desktop.focusEditor();
-    runXdotool({"click", "1"}); // the pointer is still on the glyph
+    test::xdotool({"click", "1"}); // the pointer is still on the glyph
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000));
     test::deliverPostedCalls();
     windowManagerRoundTrip(*desktop.editor.window);
@@ -403,7 +378,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     KorvelRailController& rail = *desktop.rail;
     KorvelPanel& panel = *desktop.panel;
 
-    runXdotool({"mousemove", "1915", "540"});
+    test::xdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     rail.state().open(QStringLiteral("recorder"));
     QQuickItem* tab = nullptr;
@@ -442,7 +417,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         ASSERT_TRUE(test::pumpUntil([&] { return (field = desktop.find(dialog.field)); }, 30000));
         field->setProperty("text", QString());
         if (dialog.modal) {
-            runXdotool({"mousemove", "700", "800"});
+            test::xdotool({"mousemove", "700", "800"});
             ASSERT_TRUE(test::pumpUntil([&] { return !rail.hasPointerInside(); }, 30000)) << "the rail sees the pointer leave";
             // A hide the pointer's leaving scheduled would fire before a timer of the same delay started now.
             bool waited = false;
@@ -458,12 +433,12 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         ASSERT_TRUE(test::pumpUntil([&] { return activeID(windows) == panel.winId() && panel.isActive(); }, 30000))
             << "a click into the dialog's field activates the panel; focus on "
             << (panel.activeFocusItem() ? panel.activeFocusItem()->objectName().toStdString() : std::string("nothing"));
-        runXdotool({"type", "--delay", "40", "Lima"});
+        test::xdotool({"type", "--delay", "40", "Lima"});
         EXPECT_TRUE(test::pumpUntil([&] { return field->property("text").toString() == QLatin1String("Lima"); }, 30000))
             << "the field reads: " << field->property("text").toString().toStdString();
         EXPECT_EQ(editor.text(), QString()) << "no key reached the window behind";
 
-        runXdotool({"key", "Escape"});
+        test::xdotool({"key", "Escape"});
         EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 30000)) << "Escape closes the dialog";
         EXPECT_EQ(rail.state().selectedID(), QStringLiteral("recorder")) << "and only the dialog";
         windowManagerRoundTrip(*editor.window);
@@ -477,7 +452,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
     ASSERT_TRUE(test::pumpUntil([&] { return (menuItem = desktop.find("enterNameItem")); }, 30000));
     EXPECT_TRUE(panel.hasPopupAt(restingCentre(desktop, menuItem)));
     EXPECT_FALSE(panel.hasPopupAt(QPointF(700, 800)));
-    runXdotool({"mousemove", "700", "800"});
+    test::xdotool({"mousemove", "700", "800"});
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed(); }, 30000));
     EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find("enterNameItem"); }, 30000)) << "the menu closes with the rail";
     EXPECT_TRUE(test::pumpUntil([&] { return desktop.editorHasKeys(); }, 30000)) << "hiding hands the keys back";

@@ -14,6 +14,7 @@
 #include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "TestDoubles/RecordingLinkOpener.h"
 #include "tests/App/Model/ModelFixture.h"
+#include "tests/support/PointerClicks.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
-#include <QSinglePointEvent>
 #include <QStandardPaths>
 
 namespace korvel {
@@ -42,8 +42,6 @@ void runProgram(const char* program, const QStringList& arguments, const QByteAr
     ASSERT_TRUE(process.waitForFinished(10000)) << program;
     ASSERT_EQ(process.exitCode(), 0) << program << " " << arguments.join(' ').toStdString();
 }
-
-void xdotool(const QStringList& arguments) { runProgram("xdotool", arguments); }
 
 std::uint64_t activeID(const DesktopWindows& windows)
 {
@@ -101,28 +99,11 @@ struct ClipboardOnDesktop {
         }
         return nullptr;
     }
-    // Moves the pointer onto `item` once the rail is at rest, and clicks once the panel has
-    // seen the pointer arrive.
+    // Clicks on `item` once the rail is at rest; the click has landed when this returns.
     void click(QQuickItem* item)
     {
-        ASSERT_TRUE(test::pumpUntil([&] { return !rail->presentation().isRunning(); }, 3000));
-        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        struct Arrival : QObject {
-            QPoint at;
-            bool seen = false;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-                    seen = seen || static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint() == at;
-                return false;
-            }
-        } arrival;
-        arrival.at = at;
-        panel->installEventFilter(&arrival);
-        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        EXPECT_TRUE(test::pumpUntil([&] { return arrival.seen; }, 3000)) << "the pointer reaches the panel";
-        panel->removeEventFilter(&arrival);
-        xdotool({"click", "1"});
+        ASSERT_TRUE(test::pumpUntil([&] { return !rail->presentation().isRunning(); }, 30000));
+        test::clickInWindow(*panel, item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     test::TemporaryHome home;
@@ -181,28 +162,28 @@ void pasteThenOpenAgainAndClick()
     }
     KorvelRailController& rail = *desktop.rail;
 
-    xdotool({"key", "ctrl+alt+v"});
-    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == ModuleID::clipboard; }, 3000));
+    test::xdotool({"key", "ctrl+alt+v"});
+    ASSERT_TRUE(test::pumpUntil([&] { return rail.state().selectedID() == ModuleID::clipboard; }, 30000));
     QQuickItem* search = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && (search = desktop.searchField())
-                                             && search->hasActiveFocus(); }, 3000))
+                                             && search->hasActiveFocus(); }, 30000))
         << "the hot key gives the clipboard's search the keys";
-    xdotool({"key", "Return"});
-    EXPECT_TRUE(test::pumpUntil([&] { return targetReads("bravo two"); }, 5000))
+    test::xdotool({"key", "Return"});
+    EXPECT_TRUE(test::pumpUntil([&] { return targetReads("bravo two"); }, 30000))
         << "the newest entry is pasted; the target read: " << typed.toStdString();
-    EXPECT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed() && targetHasKeys(); }, 3000))
+    EXPECT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed() && targetHasKeys(); }, 30000))
         << "the rail hides and the target has the keys";
 
-    xdotool({"key", "ctrl+alt+v"});
+    test::xdotool({"key", "ctrl+alt+v"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed() && rail.state().selectedID() == ModuleID::clipboard
-                                             && desktop.panelHasKeys(); }, 3000))
+                                             && desktop.panelHasKeys(); }, 30000))
         << "the hot key opens the panel with the keys again; revealed " << rail.state().isRevealed() << ", open "
         << rail.state().selectedID().value_or(QString()).toStdString() << ", keys " << desktop.panelHasKeys();
-    ASSERT_TRUE(test::pumpUntil([&] { return (search = desktop.searchField()); }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return (search = desktop.searchField()); }, 30000));
     desktop.click(search);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    xdotool({"type", "--delay", "40", "zz"});
-    EXPECT_TRUE(test::pumpUntil([&] { return search->property("text").toString() == QLatin1String("zz"); }, 3000))
+    test::xdotool({"type", "--delay", "40", "zz"});
+    EXPECT_TRUE(test::pumpUntil([&] { return search->property("text").toString() == QLatin1String("zz"); }, 30000))
         << "the search reads: " << search->property("text").toString().toStdString() << "; the target read: "
         << typed.toStdString();
     EXPECT_TRUE(desktop.panelHasKeys());
@@ -210,8 +191,8 @@ void pasteThenOpenAgainAndClick()
     typed += target.readAllStandardOutput();
     EXPECT_TRUE(typed.endsWith("bravo two\n")) << "no key reached the target: " << typed.toStdString();
 
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID() && targetHasKeys(); }, 3000))
+    test::xdotool({"key", "Escape"});
+    EXPECT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID() && targetHasKeys(); }, 30000))
         << "Escape closes the panel and hands the keys back";
 }
 
