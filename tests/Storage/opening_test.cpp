@@ -271,8 +271,10 @@ TEST_F(HistoryDatabaseTest, TwoOpenersOfAFreshHistoryAtOnceBothOpenIt)
             opener.join();
         ASSERT_EQ(opened, 2) << "round " << round << ": " << failures[0] << failures[1];
         EXPECT_FALSE(QFileInfo::exists(databasePathIn(base) + QStringLiteral(".unreadable")));
-        EXPECT_EQ(QDir(base + QStringLiteral("/ClipboardHistory")).entryList(QDir::Files),
-                  QStringList{QStringLiteral("history.sqlite3")})
-            << "no staged copy stays";
+        // SQLite removes its write-ahead log and shared-memory index only when a closing
+        // connection finds itself the last; two that close at once may both leave them.
+        QStringList files = QDir(base + QStringLiteral("/ClipboardHistory")).entryList(QDir::Files);
+        files.removeIf([](const QString& name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+        EXPECT_EQ(files, QStringList{QStringLiteral("history.sqlite3")}) << "no staged copy stays";
     }
 }

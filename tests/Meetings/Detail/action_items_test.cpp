@@ -345,6 +345,7 @@ TEST_F(ReminderReviewTest, TheRailOptionPostsOnceAfterASuccessfulSave)
         QCoreApplication::processEvents();
         EXPECT_EQ(order.count(QStringLiteral("posted")), c.posts) << c.name;
     }
+    settings.flush(); // the file is written on a worker
     JsonFileUserDefaults reopened(path);
     EXPECT_TRUE(KorvelPreferences(reopened).enabledIDs().contains(QStringLiteral("reminders")));
 }
