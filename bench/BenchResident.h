@@ -8,17 +8,23 @@
 
 namespace korvel::bench {
 
-// Megabytes of the process's resident set; -1 when it cannot be read.
-inline double residentMegabytes(qint64 pid)
+// Megabytes of the `field` ("VmRSS:", "VmHWM:") of the process's status; -1 when it cannot be read.
+inline double statusMegabytes(qint64 pid, const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     }
     return -1;
 }
+
+// Megabytes of the process's resident set; -1 when it cannot be read.
+inline double residentMegabytes(qint64 pid) { return statusMegabytes(pid, "VmRSS:"); }
+
+// Megabytes of the largest resident set the process has had; -1 when it cannot be read.
+inline double peakResidentMegabytes(qint64 pid) { return statusMegabytes(pid, "VmHWM:"); }
 
 } // namespace korvel::bench

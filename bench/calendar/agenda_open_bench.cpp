@@ -9,6 +9,7 @@
 #include "Core/UserDefaults.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "bench/BenchPump.h"
 #include "bench/BenchResident.h"
 
 #include <QCoreApplication>
@@ -52,17 +53,6 @@ QByteArray utcStamp(const QDateTime& time)
     return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
 }
 
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 int timelineRows(QQuickItem* item)
 {
@@ -92,7 +82,7 @@ bool measure(const char* name, const QString& root, QQmlEngine& engine, QQuickWi
                                                 std::make_unique<NoFolderChooser>(), nullptr, defaults, clock,
                                                 scheduler},
                              clock.now());
-    if (!pumpUntil([&] { return !store.isLoading(); })) {
+    if (!bench::pumpUntil([&] { return !store.isLoading(); }, 20000)) {
         std::fprintf(stderr, "The calendar store did not load.\n");
         return false;
     }
@@ -128,7 +118,7 @@ bool measure(const char* name, const QString& root, QQmlEngine& engine, QQuickWi
             drawn = timelineRows(view.get()) > 0;
         });
         window.update();
-        if (!pumpUntil([&] { return drawn; }, 60000)) {
+        if (!bench::pumpUntil([&] { return drawn; }, 60000)) {
             std::fprintf(stderr, "The agenda did not draw its timeline.\n");
             return false;
         }
@@ -137,7 +127,7 @@ bool measure(const char* name, const QString& root, QQmlEngine& engine, QQuickWi
         rows = timelineRows(view.get());
         QObject::disconnect(connection);
         view.reset();
-        pumpUntil([] { return false; }, 100);
+        bench::pumpUntil([] { return false; }, 100);
     }
     report("from making the agenda to its timeline drawn (ms)", milliseconds);
     report("resident memory the open agenda added (MB)", megabytes);

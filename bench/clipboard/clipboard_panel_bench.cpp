@@ -9,11 +9,11 @@
 #include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "TestDoubles/FakeClipboard.h"
+#include "bench/BenchPump.h"
 #include "bench/BenchResident.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -34,34 +34,11 @@ namespace {
 
 constexpr int kRuns = 5;
 
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 120000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 double resident()
 {
     malloc_trim(0);
     return bench::residentMegabytes(QCoreApplication::applicationPid());
-}
-
-// The largest resident set of this process so far, in megabytes.
-double peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
 }
 
 // One opening with a text of `size` bytes; prints "resident-before first-draw-ms resident-open
@@ -73,7 +50,7 @@ int measureOpening(qsizetype size)
     FakeClipboard clipboard;
     ClipboardHistoryStore store(clipboard, clipboard,
                                 {SystemClock::shared(), QtScheduler::shared(), home.path()});
-    if (!pumpUntil([&] { return store.isIdle(); }))
+    if (!bench::pumpUntil([&] { return store.isIdle(); }, 120000))
         return 1;
     const QByteArray line = "a line of copied words, as a log or a data file holds them\n";
     {
@@ -81,12 +58,12 @@ int measureOpening(qsizetype size)
         const QByteArray text = line.repeated(size / line.size() + 1).left(size);
         const double offered = resident();
         clipboard.offer({{kPlainTextMimeType, text}});
-        if (!pumpUntil([&] { return store.isIdle() && store.count() == 1; }))
+        if (!bench::pumpUntil([&] { return store.isIdle() && store.count() == 1; }, 120000))
             return 1;
-        capturePeak = peakResident() - offered;
+        capturePeak = bench::peakResidentMegabytes(QCoreApplication::applicationPid()) - offered;
     }
     clipboard.offer({{QStringLiteral("org.nspasteboard.ConcealedType"), "1"}, {kPlainTextMimeType, "secret"}});
-    pumpUntil([] { return false; }, 200);
+    bench::pumpUntil([] { return false; }, 200);
     const double before = resident();
 
     QQmlEngine engine;
@@ -106,12 +83,12 @@ int measureOpening(qsizetype size)
     }
     bool drawn = false;
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
-    if (!pumpUntil([&] { return drawn; })) {
+    if (!bench::pumpUntil([&] { return drawn; }, 120000)) {
         std::fprintf(stderr, "The panel did not draw.\n");
         return 1;
     }
     const double firstDraw = double(timer.nsecsElapsed()) / 1e6;
-    pumpUntil([] { return false; }, 300);
+    bench::pumpUntil([] { return false; }, 300);
     std::printf("%.1f %.1f %.1f %.1f\n", before, firstDraw, resident(), capturePeak);
     return 0;
 }
