@@ -227,16 +227,19 @@ private:
         try {
             m_writer.write(m_block.data(), m_block.size());
             m_written = m_writer.samplesWritten();
+        } catch (const DiskFullError& error) {
+            m_failed = true;
+            report(error.message(), true);
         } catch (const KorvelError& error) {
             m_failed = true;
             report(error.message());
         }
     }
 
-    void report(const QString& message)
+    void report(const QString& message, bool diskFull = false)
     {
         if (!m_stopped)
-            m_events(AudioRecorderEvent{AudioRecorderEvent::Kind::encodingFailed, false, message});
+            m_events(AudioRecorderEvent{AudioRecorderEvent::Kind::encodingFailed, false, message, diskFull});
     }
 
     AudioCaptureSystem& m_capture;
