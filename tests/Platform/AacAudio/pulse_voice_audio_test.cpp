@@ -6,6 +6,7 @@
 #include "Platform/PulseAudio/PulseConnection.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/PrivatePulseServer.h"
 #include "tests/support/PulseTestParts.h"
 #include "tests/Platform/AacAudio/ProbedStream.h"
 
@@ -221,6 +222,32 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
         EXPECT_GE(recorder->currentTime(), seconds(paused - started) + seconds(stopped - resumed) - 0.02);
         EXPECT_LE(recorder->currentTime(), seconds(ended - asked) + 0.05);
     }
+}
+
+// A sound server that restarts mid-clip: the clip carries on from the restarted server's input
+// into the same file, and no failure is reported.
+TEST(PulseVoiceAudio, AClipCarriesOnThroughASoundServerRestart)
+{
+    QTemporaryDir dir;
+    test::PrivatePulseServer server(dir);
+    ASSERT_TRUE(server.start());
+    auto connection = std::make_shared<PulseConnection>(server.address());
+    PulseAudioCaptureSystem capture(connection);
+    PulseAudioPlaybackOutput output(connection);
+    PulseVoiceAudio audio(capture, output);
+    const QString path = dir.filePath(QStringLiteral("clip.m4a"));
+    std::atomic<int> failures{0};
+    auto recorder = audio.makeRecorder(path, [&](AudioRecorderEvent) { ++failures; });
+    recorder->record();
+    ASSERT_TRUE(waitFor([&] { return recorder->currentTime() >= 1.0; }, 60));
+
+    server.stop();
+    ASSERT_TRUE(server.start());
+    const double restartedAt = recorder->currentTime();
+    EXPECT_TRUE(waitFor([&] { return recorder->currentTime() >= restartedAt + 1.0; }, 60)) << "the clip went on";
+    recorder->stop();
+    EXPECT_EQ(failures, 0);
+    EXPECT_NEAR(audioFileDuration(path), recorder->currentTime(), 0.05);
 }
 
 // A write the disk has no room for is reported as a full disk; another write failure is not.
