@@ -39,10 +39,10 @@ bool writeAll(int descriptor, const QByteArray& data)
 void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access)
 {
     const QString name = QFileInfo(path).fileName();
-    const auto fail = [&](const QString& reason) {
-        throw KorvelError(messageWithSystemError(
-            QCoreApplication::translate("AtomicFile", "Couldn't save %1.").arg(name), reason));
+    const auto message = [&](const QString& reason) {
+        return messageWithSystemError(QCoreApplication::translate("AtomicFile", "Couldn't save %1.").arg(name), reason);
     };
+    const auto fail = [&](const QString& reason) { throw KorvelError(message(reason)); };
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         fail(QCoreApplication::translate("AtomicFile", "The folder could not be created."));
     QSaveFile file(path);
@@ -59,6 +59,8 @@ void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess
     // which removes it.
     if (!writeAll(file.handle(), data) || ::fsync(file.handle()) != 0) {
         const int error = errno; // before building the message, which may change errno
+        if (isDiskFullErrorNumber(error))
+            throw DiskFullError(message(systemErrorDescription(error)));
         fail(systemErrorDescription(error));
     }
     if (!file.commit())

@@ -15,8 +15,9 @@ namespace korvel {
 // allow (`usual`), or its owner alone (`ownerOnly`, mode 0600), whatever it was before.
 enum class FileAccess { usual, ownerOnly };
 
-// Throws KorvelError ("Couldn't save <name>." followed by the system's reason); the file
-// is then as it was before, a full disk or a file-size limit included.
+// Throws KorvelError ("Couldn't save <name>." followed by the system's reason), DiskFullError
+// when the disk had no room; the file is then as it was before, a full disk or a file-size
+// limit included.
 void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access = FileAccess::usual);
 
 // A JSON data file that is never overwritten in a run whose load failed, so a file
