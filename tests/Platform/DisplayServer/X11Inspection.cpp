@@ -173,7 +173,13 @@ std::shared_ptr<void> grabPointerAsAnotherClient()
         return nullptr;
     }
     XSync(other, False);
-    return std::shared_ptr<void>(other, [](void* display) { XCloseDisplay(static_cast<Display*>(display)); });
+    // The grab ends before the release returns: a closed connection's grab lasts until the
+    // server gets round to the closing, and the next test's pointer would still go to it.
+    return std::shared_ptr<void>(other, [](void* display) {
+        XUngrabPointer(static_cast<Display*>(display), CurrentTime);
+        XSync(static_cast<Display*>(display), False);
+        XCloseDisplay(static_cast<Display*>(display));
+    });
 }
 
 } // namespace korvel::test
