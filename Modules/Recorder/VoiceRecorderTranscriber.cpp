@@ -109,13 +109,14 @@ void VoiceRecorderTranscriber::complete(const RecorderTranscriptDocument& docume
         [document, path = recording.path] {
             TranscriptSaving saving;
             try {
-                writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)));
+                writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)),
+                                    FileAccess::ownerOnly);
             } catch (const KorvelError& error) {
                 saving.jsonError = error.message();
                 return saving;
             }
             try {
-                writeFileAtomically(recorderTranscriptTextPath(path), document.text.toUtf8());
+                writeFileAtomically(recorderTranscriptTextPath(path), document.text.toUtf8(), FileAccess::ownerOnly);
             } catch (const KorvelError& error) {
                 saving.textError = error.message();
             }
