@@ -78,13 +78,18 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& data, F
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         fail(QCoreApplication::translate("AtomicFile", "The folder could not be created."));
     const QByteArray target = QFile::encodeName(path);
-    // The file it replaces keeps its mode; a link or a new name gets the process's usual one.
+    // The file it replaces keeps its mode, and one its owner made read-only is not replaced;
+    // a link or a new name gets the process's usual mode.
     struct stat replaced {};
     const bool replacesFile = ::lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    if (replacesFile && ::access(target.constData(), W_OK) != 0) {
+        const int error = errno;
+        fail(systemErrorDescription(error));
+    }
+    constexpr mode_t kUsualMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH; // less the mask
     QByteArray temporary;
-    const int descriptor = createTemporaryBeside(
-        target, access == FileAccess::ownerOnly ? S_IRUSR | S_IWUSR : S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH,
-        temporary);
+    const int descriptor =
+        createTemporaryBeside(target, access == FileAccess::ownerOnly ? S_IRUSR | S_IWUSR : kUsualMode, temporary);
     if (descriptor < 0) {
         const int error = errno; // before building the message, which may change errno
         fail(systemErrorDescription(error));
@@ -95,10 +100,10 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& data, F
         ::unlink(temporary.constData());
         fail(systemErrorDescription(error));
     };
-    const mode_t mode = access == FileAccess::ownerOnly ? mode_t(S_IRUSR | S_IWUSR)
-        : replacesFile                                  ? mode_t(replaced.st_mode & 07777)
-                                                        : mode_t(0);
-    if (mode != 0 && ::fchmod(descriptor, mode) != 0)
+    const std::optional<mode_t> mode = access == FileAccess::ownerOnly ? std::optional<mode_t>(S_IRUSR | S_IWUSR)
+        : replacesFile ? std::optional<mode_t>(replaced.st_mode & 07777)
+                       : std::nullopt;
+    if (mode && ::fchmod(descriptor, *mode) != 0)
         failWritten(errno);
     if (!writeAll(descriptor, data) || ::fsync(descriptor) != 0)
         failWritten(errno);
