@@ -70,9 +70,15 @@ int createTemporaryBeside(const QByteArray& path, mode_t mode, QByteArray& tempo
 void writeFileAtomically(const QString& requestedPath, const QByteArray& data, FileAccess access, LinkAtPath link)
 {
     const QString name = QFileInfo(requestedPath).fileName();
-    const auto fail = [&](const QString& reason) {
-        throw KorvelError(messageWithSystemError(
-            QCoreApplication::translate("AtomicFile", "Couldn't save %1.").arg(name), reason));
+    const auto message = [&](const QString& reason) {
+        return messageWithSystemError(QCoreApplication::translate("AtomicFile", "Couldn't save %1.").arg(name), reason);
+    };
+    const auto fail = [&](const QString& reason) { throw KorvelError(message(reason)); };
+    // The system's error, as DiskFullError when the disk had no room.
+    const auto failWithError = [&](int error) {
+        if (isDiskFullErrorNumber(error))
+            throw DiskFullError(message(systemErrorDescription(error)));
+        fail(systemErrorDescription(error));
     };
     const QString path = link == LinkAtPath::follow ? linkedFile(requestedPath) : requestedPath;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -82,23 +88,19 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& data, F
     // a link or a new name gets the process's usual mode.
     struct stat replaced {};
     const bool replacesFile = ::lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    if (replacesFile && ::access(target.constData(), W_OK) != 0) {
-        const int error = errno;
-        fail(systemErrorDescription(error));
-    }
+    if (replacesFile && ::access(target.constData(), W_OK) != 0)
+        failWithError(errno);
     constexpr mode_t kUsualMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH; // less the mask
     QByteArray temporary;
     const int descriptor =
         createTemporaryBeside(target, access == FileAccess::ownerOnly ? S_IRUSR | S_IWUSR : kUsualMode, temporary);
-    if (descriptor < 0) {
-        const int error = errno; // before building the message, which may change errno
-        fail(systemErrorDescription(error));
-    }
+    if (descriptor < 0)
+        failWithError(errno);
     // Any failure below leaves the target as it was and removes the temporary file.
     const auto failWritten = [&](int error) {
         ::close(descriptor);
         ::unlink(temporary.constData());
-        fail(systemErrorDescription(error));
+        failWithError(error);
     };
     const std::optional<mode_t> mode = access == FileAccess::ownerOnly ? std::optional<mode_t>(S_IRUSR | S_IWUSR)
         : replacesFile ? std::optional<mode_t>(replaced.st_mode & 07777)
@@ -108,15 +110,15 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& data, F
     if (!writeAll(descriptor, data) || ::fsync(descriptor) != 0)
         failWritten(errno);
     if (::close(descriptor) != 0) {
-        const int error = errno;
+        const int error = errno; // before the unlink, which may change errno
         ::unlink(temporary.constData());
-        fail(systemErrorDescription(error));
+        failWithError(error);
     }
     // rename() replaces the entry at the name, a link included, and never writes through it.
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(systemErrorDescription(error));
+        failWithError(error);
     }
 }
 

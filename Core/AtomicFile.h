@@ -21,8 +21,9 @@ enum class FileAccess { usual, ownerOnly };
 // such as a calendar's).
 enum class LinkAtPath { replace, follow };
 
-// Throws KorvelError ("Couldn't save <name>." followed by the system's reason); the file
-// is then as it was before, a full disk or a file-size limit included.
+// Throws KorvelError ("Couldn't save <name>." followed by the system's reason), DiskFullError
+// when the disk had no room; the file is then as it was before, a full disk or a file-size
+// limit included.
 void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access = FileAccess::usual,
                          LinkAtPath link = LinkAtPath::replace);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstring>
 
 namespace korvel {
@@ -16,6 +17,11 @@ QString messageWithSystemError(const QString& sentence, const QString& systemDes
 QString systemErrorDescription(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+bool isDiskFullErrorNumber(int errorNumber)
+{
+    return errorNumber == ENOSPC || errorNumber == EDQUOT;
 }
 
 QString audioStepFailure(const QString& step, long long status)

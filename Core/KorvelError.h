@@ -33,6 +33,15 @@ private:
     E m_code;
 };
 
+// A write the disk had no room for; retrying it can succeed once space is freed.
+class DiskFullError final : public KorvelError {
+public:
+    using KorvelError::KorvelError;
+};
+
+// The errno values of a full disk or an exhausted quota.
+bool isDiskFullErrorNumber(int errorNumber);
+
 // "<sentence> <system description>", as when a file could not be written.
 QString messageWithSystemError(const QString& sentence, const QString& systemDescription);
 // The system's description of an errno value ("No space left on device").

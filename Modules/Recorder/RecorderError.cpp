@@ -1,6 +1,7 @@
 #include "Modules/Recorder/RecorderError.h"
 
 #include "Core/KorvelError.h"
+#include "Modules/Recorder/RecorderLevels.h"
 #include "Modules/Recorder/RecorderPanelRules.h"
 
 namespace korvel {
@@ -20,6 +21,8 @@ QString errorMessage(RecorderError error)
         return QStringLiteral("Korvel could not start recording.");
     case RecorderError::recordingFailed:
         return QStringLiteral("The recording could not be saved.");
+    case RecorderError::diskFull:
+        return QStringLiteral("The disk is full, so recording stopped. Your clip was saved up to that point.");
     case RecorderError::audioFileUnavailable:
         return QStringLiteral("The saved audio file is no longer available.");
     case RecorderError::speechLocaleUnavailable:
@@ -30,6 +33,20 @@ QString errorMessage(RecorderError error)
         return QStringLiteral("No speech was recognized in this clip.");
     }
     return {};
+}
+
+QString diskFullMessage(double savedSeconds, bool transcriptWaits)
+{
+    const QString stopped = QStringLiteral("The disk is full, so recording stopped. Your clip was saved up to %1.")
+                                .arg(recorderDurationText(savedSeconds));
+    if (!transcriptWaits)
+        return stopped;
+    return stopped + QStringLiteral(" Its transcript will be saved once there is space.");
+}
+
+QString transcriptWaitsForSpaceMessage()
+{
+    return QStringLiteral("The disk is full. The transcript will be saved once there is space.");
 }
 
 QString speechLocaleUnavailableMessage(const QStringList& servedLocales)

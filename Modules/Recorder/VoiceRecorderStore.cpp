@@ -66,10 +66,10 @@ struct RecordedFile {
 
 VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory,
                                        OpenDatabase openDatabase, RecorderSpeech speech, const Clock& clock,
-                                       QObject* parent)
+                                       Scheduler& scheduler, QObject* parent)
     : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock),
       m_playback(m_audio), m_library(m_audio, m_recordingsDirectory, std::move(openDatabase), m_clock),
-      m_speechModel(speech), m_transcriber(std::move(speech), m_library)
+      m_speechModel(speech), m_transcriber(std::move(speech), m_library, scheduler)
 {
     setParent(parent);
     resetMeterLevels();
@@ -81,16 +81,23 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
     connect(&m_library, &VoiceRecorderLibrary::queryChanged, this, &VoiceRecorderStore::queryChanged);
     connect(&m_library, &VoiceRecorderLibrary::libraryErrorChanged, this, &VoiceRecorderStore::libraryErrorChanged);
     connect(&m_library, &VoiceRecorderLibrary::isSearchingChanged, this, &VoiceRecorderStore::searchAnswered);
-    connect(&m_speechModel, &VoiceRecorderSpeechModel::stateChanged, this, &RecorderStore::speechModelStateChanged);
+    connect(&m_speechModel, &VoiceRecorderSpeechModel::stateChanged, this, [this] {
+        emit speechModelStateChanged();
+        transcribeNextUntranscribed();
+    });
     connect(&m_transcriber, &VoiceRecorderTranscriber::isTranscribingChanged, this, [this] {
         emit isTranscribingChanged();
         emit isBusyForUpdateChanged();
+        // Not from within the transcriber's own change.
+        QMetaObject::invokeMethod(this, &VoiceRecorderStore::transcribeNextUntranscribed, Qt::QueuedConnection);
     });
     connect(&m_transcriber, &VoiceRecorderTranscriber::recordingChanged, this,
             &VoiceRecorderStore::transcribingRecordingChanged);
     connect(&m_transcriber, &VoiceRecorderTranscriber::transcriptSaved, this, &VoiceRecorderStore::showTranscript);
     connect(&m_transcriber, &VoiceRecorderTranscriber::failed, this, &VoiceRecorderStore::setErrorMessage);
     connect(&m_transcriber, &VoiceRecorderTranscriber::audioMissing, this, &VoiceRecorderStore::audioFileGone);
+    connect(&m_transcriber, &VoiceRecorderTranscriber::waitingForSpace, this,
+            &VoiceRecorderStore::transcriptWaitsForSpace);
     m_speechModel.check(m_transcriptionLanguage);
 }
 
@@ -113,6 +120,7 @@ void VoiceRecorderStore::libraryLoaded()
     const auto& recordings = m_library.recordings();
     if (!m_selectedRecordingID && !recordings.empty())
         setSelection(recordings.front());
+    findUntranscribed();
 }
 
 void VoiceRecorderStore::configure(const QString& language, bool autoTranscribe)
@@ -174,7 +182,7 @@ void VoiceRecorderStore::beginRecording()
         auto recorder = m_audio->makeRecorder(path, [self, generation](AudioRecorderEvent event) {
             postToMainThread([self, generation, event] {
                 if (self)
-                    self->recorderEvent(generation, int(event.kind), event.success, event.message);
+                    self->recorderEvent(generation, int(event.kind), event.success, event.message, event.diskFull);
             });
         });
         try {
@@ -242,7 +250,8 @@ void VoiceRecorderStore::stopRecording()
     emit recordingStopped();
 }
 
-void VoiceRecorderStore::recorderEvent(quint64 generation, int kind, bool success, const QString& message)
+void VoiceRecorderStore::recorderEvent(quint64 generation, int kind, bool success, const QString& message,
+                                       bool diskFull)
 {
     if (generation != m_recorderGeneration || !m_recorder)
         return;
@@ -253,12 +262,13 @@ void VoiceRecorderStore::recorderEvent(quint64 generation, int kind, bool succes
     stopMeter();
     setElapsed(m_recorder->currentTime());
     if (encodingFailed)
-        finishRecording(false, message.isEmpty() ? korvel::errorMessage(RecorderError::recordingFailed) : message);
+        finishRecording(false, message.isEmpty() ? korvel::errorMessage(RecorderError::recordingFailed) : message,
+                        diskFull);
     else
         finishRecording(success);
 }
 
-void VoiceRecorderStore::finishRecording(bool successfully, const QString& failureMessage)
+void VoiceRecorderStore::finishRecording(bool successfully, const QString& failureMessage, bool diskFull)
 {
     ++m_recorderGeneration;
     if (!m_recordingPath || !m_recordingID) {
@@ -306,7 +316,7 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
                 QFile::remove(path);
             return file;
         },
-        [this, recording, successfully, failureMessage](Outcome<RecordedFile> outcome) {
+        [this, recording, successfully, failureMessage, diskFull](Outcome<RecordedFile> outcome) {
             --m_recordingsFinishing;
             const RecordedFile file = outcome.ok() ? outcome.get() : RecordedFile{};
             if (!file.saved)
@@ -317,9 +327,12 @@ void VoiceRecorderStore::finishRecording(bool successfully, const QString& failu
                     listed.duration = file.duration;
                 else
                     listed.duration = std::max(listed.duration, file.recorderTime);
-                listRecorded(listed, successfully, failureMessage);
+                if (diskFull)
+                    m_cutShort = std::pair(listed.id, listed.duration);
+                listRecorded(listed, successfully, diskFull ? diskFullMessage(listed.duration) : failureMessage);
             }
             emit isBusyForUpdateChanged();
+            transcribeNextUntranscribed();
         });
     emit isBusyForUpdateChanged();
 }
@@ -639,7 +652,61 @@ void VoiceRecorderStore::startTranscription(const RecorderRecording& recording)
         return;
     select(recording);
     setErrorMessage({});
+    // A background run this supersedes goes back to the queue.
+    if (isTranscribing() && !m_transcriber.isAsked() && m_transcriber.recordingID() != recording.id)
+        m_untranscribed.push_back(*m_transcriber.recordingID());
     m_transcriber.start(recording, m_transcriptionLanguage);
+}
+
+void VoiceRecorderStore::findUntranscribed()
+{
+    std::vector<std::pair<QUuid, QString>> clips;
+    for (const RecorderRecording& recording : recordings())
+        if (!recording.transcript)
+            clips.emplace_back(recording.id, recording.path);
+    if (clips.empty())
+        return;
+    m_library.runFileWork(
+        [clips] {
+            std::vector<QUuid> found;
+            // Newest first in the list; the queue takes from its end.
+            for (auto clip = clips.rbegin(); clip != clips.rend(); ++clip)
+                if (!QFileInfo::exists(recorderTranscriptJsonPath(clip->second)) && QFileInfo::exists(clip->second))
+                    found.push_back(clip->first);
+            return found;
+        },
+        [this](Outcome<std::vector<QUuid>> outcome) {
+            if (!outcome.ok())
+                return;
+            for (const QUuid& id : outcome.get())
+                if (std::find(m_untranscribed.begin(), m_untranscribed.end(), id) == m_untranscribed.end())
+                    m_untranscribed.insert(m_untranscribed.begin(), id);
+            transcribeNextUntranscribed();
+        });
+}
+
+void VoiceRecorderStore::transcribeNextUntranscribed()
+{
+    if (!m_autoTranscribe || isBusyForUpdate() || m_speechModel.state().kind != RecorderSpeechModelState::Kind::ready)
+        return;
+    while (!m_untranscribed.empty()) {
+        const QUuid id = m_untranscribed.back();
+        m_untranscribed.pop_back();
+        const RecorderRecording* recording = find(id);
+        if (!recording || recording->transcript || m_transcriber.isWaitingForSpace(id))
+            continue;
+        m_transcriber.start(*recording, m_transcriptionLanguage, false);
+        return;
+    }
+}
+
+void VoiceRecorderStore::transcriptWaitsForSpace(const QUuid& id)
+{
+    if (m_cutShort && m_cutShort->first == id)
+        m_spaceMessage = diskFullMessage(m_cutShort->second, true);
+    else
+        m_spaceMessage = transcriptWaitsForSpaceMessage();
+    setErrorMessage(m_spaceMessage);
 }
 
 void VoiceRecorderStore::audioFileGone(const QUuid& id)
@@ -651,6 +718,16 @@ void VoiceRecorderStore::audioFileGone(const QUuid& id)
 
 void VoiceRecorderStore::showTranscript(const QUuid& id, const QString& text)
 {
+    if (!m_spaceMessage.isEmpty() && m_errorMessage == m_spaceMessage) {
+        if (m_cutShort && m_cutShort->first == id) {
+            // Saved now; that the clip was cut short stays told.
+            m_spaceMessage.clear();
+            setErrorMessage(diskFullMessage(m_cutShort->second));
+        } else if (!m_transcriber.isWaitingForSpace()) {
+            m_spaceMessage.clear();
+            setErrorMessage({});
+        }
+    }
     if (m_selectedRecordingID != id)
         return;
     m_transcript = text;

@@ -6,7 +6,9 @@
 // Every state change happens on the main thread; the recorder's and player's events hop there
 // and are dropped when they come from one the store no longer holds. Until the library arrives
 // the list holds only what was recorded since, and index changes wait for the database. The
-// clips' lengths read at one start are kept for the next (RecorderClipLengths).
+// clips' lengths read at one start are kept for the next (RecorderClipLengths). With
+// transcription on, the clips the library found without a transcript are transcribed one by
+// one in the background, after any run the user asks for.
 
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderPanelStore.h"
@@ -55,7 +57,7 @@ public:
     // (`openDatabase` runs on the worker), and the speech model check.
     VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QString recordingsDirectory, OpenDatabase openDatabase,
                        RecorderSpeech speech = {}, const Clock& clock = SystemClock::shared(),
-                       QObject* parent = nullptr);
+                       Scheduler& scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~VoiceRecorderStore() override;
 
     // The clipboard the recorder's views copy transcripts to; none copies nothing.
@@ -137,14 +139,20 @@ private:
     void startMeter();
     void stopMeter();
     void beginRecording();
-    void finishRecording(bool successfully, const QString& failureMessage = {});
+    void finishRecording(bool successfully, const QString& failureMessage = {}, bool diskFull = false);
     void listRecorded(const RecorderRecording& recording, bool successfully, const QString& failureMessage);
-    void recorderEvent(quint64 generation, int kind, bool success, const QString& message);
+    void recorderEvent(quint64 generation, int kind, bool success, const QString& message, bool diskFull);
     void playerFinished(quint64 generation);
 
     void startTranscription(const RecorderRecording& recording);
     // Shows a saved transcript when its recording is the one selected.
     void showTranscript(const QUuid& id, const QString& text);
+    // The transcript of the recording `id` waits for space: the message says so until it is saved.
+    void transcriptWaitsForSpace(const QUuid& id);
+    // Queues the listed clips that have no transcript file.
+    void findUntranscribed();
+    // Starts the next queued clip's transcription when nothing else needs the transcriber.
+    void transcribeNextUntranscribed();
 
     void libraryLoaded();
     void setSelection(const std::optional<RecorderRecording>& recording);
@@ -185,6 +193,10 @@ private:
     bool m_reselectAfterSearch = false; // the selected clip went while a search was under way
     std::optional<QString> m_transcript;
     QString m_errorMessage;
+    // The last clip the full disk cut short, and its saved length.
+    std::optional<std::pair<QUuid, double>> m_cutShort;
+    QString m_spaceMessage; // the message shown while a transcript waits for space
+    std::vector<QUuid> m_untranscribed; // clips to transcribe in the background, next last
 
     VoiceRecorderPlayback m_playback;
 

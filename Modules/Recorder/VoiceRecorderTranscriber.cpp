@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -20,17 +22,18 @@ const QString kTranscriptTextNotSaved =
     QStringLiteral("The transcript is saved, but its text copy couldn’t be updated: ");
 const QString kTranscriptNotIndexed = QStringLiteral("The transcript couldn’t be indexed: ");
 
+} // namespace
+
 // What saving a transcript's sidecars found: the JSON's failure stops the rest.
-struct TranscriptSaving {
+struct VoiceRecorderTranscriber::Saving {
     QString jsonError;
+    bool diskFull = false; // the JSON found no room
     QString textError;
 };
 
-} // namespace
-
 VoiceRecorderTranscriber::VoiceRecorderTranscriber(RecorderSpeech speech, VoiceRecorderLibrary& library,
-                                                   QObject* parent)
-    : QObject(parent), m_speech(std::move(speech)), m_library(library)
+                                                   Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_speech(std::move(speech)), m_library(library), m_scheduler(scheduler)
 {
 }
 
@@ -39,11 +42,13 @@ VoiceRecorderTranscriber::~VoiceRecorderTranscriber()
     m_cancellation.cancel();
 }
 
-void VoiceRecorderTranscriber::start(const RecorderRecording& recording, const QString& language)
+void VoiceRecorderTranscriber::start(const RecorderRecording& recording, const QString& language, bool asked)
 {
     const bool wasTranscribing = m_isTranscribing;
     m_isTranscribing = true;
+    m_asked = asked;
     m_recordingID = recording.id;
+    m_unsaved.erase(recording.id); // the new run writes its own
     const QUuid requestID = QUuid::createUuid();
     m_requestID = requestID;
     m_cancellation.cancel();
@@ -79,6 +84,7 @@ void VoiceRecorderTranscriber::start(const RecorderRecording& recording, const Q
 
 void VoiceRecorderTranscriber::abandon(const QUuid& id)
 {
+    m_unsaved.erase(id);
     if (m_recordingID != id)
         return;
     m_cancellation.cancel();
@@ -103,14 +109,24 @@ void VoiceRecorderTranscriber::complete(const RecorderTranscriptDocument& docume
         return;
     if (!m_library.find(recording.id))
         return;
+    const bool asked = m_asked;
     end();
-    // Both sidecars are written on the files worker; the list and the index follow the answer.
+    write({document, recording}, asked);
+}
+
+// Both sidecars are written on the files worker; the list and the index follow the answer.
+void VoiceRecorderTranscriber::write(const Unsaved& transcript, bool asked)
+{
     m_library.runFileWork(
-        [document, path = recording.path] {
-            TranscriptSaving saving;
+        [document = transcript.document, path = transcript.recording.path] {
+            Saving saving;
             try {
                 writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)),
                                     FileAccess::ownerOnly);
+            } catch (const DiskFullError& error) {
+                saving.jsonError = error.message();
+                saving.diskFull = true;
+                return saving;
             } catch (const KorvelError& error) {
                 saving.jsonError = error.message();
                 return saving;
@@ -122,29 +138,44 @@ void VoiceRecorderTranscriber::complete(const RecorderTranscriptDocument& docume
             }
             return saving;
         },
-        [this, document, recording](Outcome<TranscriptSaving> outcome) {
-            const TranscriptSaving saving =
-                outcome.ok() ? outcome.get() : TranscriptSaving{recorderFailureMessage(outcome.error()), {}};
-            saved(document, recording, saving.jsonError, saving.textError);
+        [this, transcript, asked](Outcome<Saving> outcome) {
+            saved(transcript, outcome.ok() ? outcome.get() : Saving{recorderFailureMessage(outcome.error()), false, {}},
+                  asked);
         });
 }
 
-void VoiceRecorderTranscriber::saved(const RecorderTranscriptDocument& document, const RecorderRecording& recording,
-                                     const QString& jsonError, const QString& textError)
+void VoiceRecorderTranscriber::saved(const Unsaved& transcript, const Saving& saving, bool asked)
 {
-    if (!jsonError.isEmpty()) {
-        emit failed(kTranscriptNotSaved + jsonError);
+    const RecorderTranscriptDocument& document = transcript.document;
+    const RecorderRecording& recording = transcript.recording;
+    // Deleted meanwhile: its index row is gone with it, and it is neither listed nor indexed again.
+    // A newer run of the recording, or one under way, writes its own transcript.
+    const bool superseded = !m_library.find(recording.id) || m_recordingID == recording.id;
+    if (saving.diskFull) {
+        if (superseded || m_unsaved.count(recording.id))
+            return;
+        m_unsaved.emplace(recording.id, transcript);
+        emit waitingForSpace(recording.id);
+        scheduleRetry();
         return;
     }
-    // Deleted meanwhile: its index row is gone with it, and it is neither listed nor indexed again.
+    if (!saving.jsonError.isEmpty()) {
+        if (asked)
+            emit failed(kTranscriptNotSaved + saving.jsonError);
+        return;
+    }
     if (!m_library.find(recording.id))
         return;
+    if (m_unsaved.empty()) {
+        m_retryTimer.cancel();
+        m_retryDelay = kFirstRetryDelay;
+    }
     emit transcriptSaved(recording.id, document.text);
     RecorderRecording updated = recording;
     updated.transcript = document.text.trimmed().isEmpty() ? std::nullopt : std::optional(document.text);
     updated.segments = document.segments;
-    if (!textError.isEmpty())
-        emit failed(kTranscriptTextNotSaved + textError);
+    if (!saving.textError.isEmpty() && asked)
+        emit failed(kTranscriptTextNotSaved + saving.textError);
     m_library.updateIndex(
         [recording, text = document.text](HistoryDatabase& database) {
             database.upsertTranscript(recording.id, QUrl::fromLocalFile(recording.path), recording.date,
@@ -154,12 +185,35 @@ void VoiceRecorderTranscriber::saved(const RecorderTranscriptDocument& document,
     m_library.replace(updated);
 }
 
+void VoiceRecorderTranscriber::scheduleRetry()
+{
+    if (m_retryTimer.isActive())
+        return;
+    m_retryTimer = m_scheduler.after(seconds(m_retryDelay), [this] {
+        m_retryTimer.cancel();
+        m_retryDelay = std::min(2 * m_retryDelay, kLongestRetryDelay);
+        writeUnsavedAgain();
+    });
+}
+
+// Each goes back to the waiting ones if the disk is still full.
+void VoiceRecorderTranscriber::writeUnsavedAgain()
+{
+    std::map<QUuid, Unsaved> unsaved;
+    unsaved.swap(m_unsaved);
+    for (const auto& [id, transcript] : unsaved)
+        if (m_library.find(id))
+            write(transcript, true);
+}
+
 void VoiceRecorderTranscriber::fail(const QString& message, const QUuid& requestID)
 {
     if (m_requestID != requestID)
         return;
+    const bool asked = m_asked;
     end();
-    emit failed(message);
+    if (asked)
+        emit failed(message);
 }
 
 } // namespace korvel

@@ -17,6 +17,8 @@ QString ffmpegErrorMessage(const char* sentence, int status)
 
 void checkFfmpeg(int status, const char* sentence)
 {
+    if (status < 0 && isDiskFullErrorNumber(AVUNERROR(status)))
+        throw DiskFullError(ffmpegErrorMessage(sentence, status));
     if (status < 0)
         throw KorvelError(ffmpegErrorMessage(sentence, status));
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -27,6 +28,8 @@ constexpr auto kDrainInterval = std::chrono::milliseconds(50);
 constexpr auto kFragment = std::chrono::milliseconds(50);
 // How long a stop waits beyond one fragment for the audio captured up to it.
 constexpr auto kTailMargin = std::chrono::milliseconds(150);
+// How long after a failed reopening of a broken stream the next one is tried.
+constexpr auto kReopenInterval = std::chrono::seconds(1);
 
 float decibels(double amplitude)
 {
@@ -49,27 +52,19 @@ public:
     {
         if (m_stopped)
             throw KorvelError(QStringLiteral("The recording has already ended."));
-        if (m_stream)
+        if (liveStream())
             return;
-        auto stream = std::make_shared<Stream>(*this, ++m_generation);
-        {
-            std::lock_guard lock(m_ringMutex);
-            m_live = stream->part.generation;
-        }
+        std::shared_ptr<Stream> stream;
         try {
-            stream->stream = m_capture.record(
-                m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, stream->part,
-                [this](AudioStreamEvent event) {
-                    if (event == AudioStreamEvent::failed)
-                        report(QStringLiteral("The microphone stopped delivering sound."));
-                },
-                kFragment);
+            stream = openStream();
         } catch (const AudioSystemFailure& failure) {
-            std::lock_guard lock(m_ringMutex);
-            m_live = 0;
             throw KorvelError(QStringLiteral("The microphone could not be opened: %1").arg(QString::fromUtf8(failure.what())));
         }
-        m_stream = std::move(stream);
+        {
+            std::lock_guard lock(m_streamMutex);
+            m_stream = stream;
+        }
+        goLive(*stream);
         if (!m_draining.exchange(true))
             m_worker.postAt(std::chrono::steady_clock::now() + kDrainInterval, [this] { drainLoop(); });
     }
@@ -77,7 +72,7 @@ public:
     // Returns at once: the stream ends on the worker once its tail has come.
     void pause() override
     {
-        if (!m_stream || m_stopped)
+        if (!liveStream() || m_stopped)
             return;
         m_worker.post([this, stream = endLiveStream()]() mutable { awaitTail(stream); });
     }
@@ -121,11 +116,71 @@ private:
         std::unique_ptr<AudioCaptureStream> stream;
     };
 
+    std::shared_ptr<Stream> liveStream()
+    {
+        std::lock_guard lock(m_streamMutex);
+        return m_stream;
+    }
+
+    // A stream of the default input into a new part; throws AudioSystemFailure. A stream that
+    // breaks (the sound server went away) is replaced on the worker, as often as it takes.
+    std::shared_ptr<Stream> openStream()
+    {
+        auto stream = std::make_shared<Stream>(*this, ++m_generation);
+        const std::uint64_t generation = stream->part.generation;
+        stream->stream = m_capture.record(
+            m_capture.defaultInput(), AudioCaptureFormat{double(kRate), 1}, stream->part,
+            [this, generation](AudioStreamEvent event) {
+                if (event == AudioStreamEvent::failed)
+                    m_worker.post([this, generation] { reopen(generation); });
+            },
+            kFragment);
+        return stream;
+    }
+
+    void goLive(const Stream& stream)
+    {
+        std::lock_guard lock(m_ringMutex);
+        m_live = stream.part.generation;
+    }
+
+    // On the worker: the stream `generation` broke. While it is still the live one, a new
+    // stream takes its place and its audio follows what was written; until one opens, nothing
+    // is recorded and a new try follows a moment later.
+    void reopen(std::uint64_t generation)
+    {
+        const auto isLive = [&] {
+            std::lock_guard lock(m_streamMutex);
+            return !m_stopped && m_stream && m_stream->part.generation == generation;
+        };
+        if (!isLive())
+            return;
+        std::shared_ptr<Stream> stream;
+        try {
+            stream = openStream();
+        } catch (const AudioSystemFailure&) {
+            m_worker.postAt(std::chrono::steady_clock::now() + kReopenInterval, [this, generation] { reopen(generation); });
+            return;
+        }
+        std::shared_ptr<Stream> broken;
+        {
+            std::lock_guard lock(m_streamMutex);
+            if (m_stopped || !m_stream || m_stream->part.generation != generation)
+                return; // paused or stopped meanwhile: the new stream goes unused
+            broken = std::exchange(m_stream, stream);
+            goLive(*stream);
+        }
+    }
+
     // On the caller's thread: the live stream is to end with the audio captured up to now.
     // A stream still handing on an earlier tail then gives the rest of it up.
     std::shared_ptr<Stream> endLiveStream()
     {
-        std::shared_ptr<Stream> stream = std::move(m_stream);
+        std::shared_ptr<Stream> stream;
+        {
+            std::lock_guard lock(m_streamMutex);
+            stream = std::move(m_stream);
+        }
         std::lock_guard lock(m_ringMutex);
         if (stream) {
             if (m_ending != 0)
@@ -227,16 +282,19 @@ private:
         try {
             m_writer.write(m_block.data(), m_block.size());
             m_written = m_writer.samplesWritten();
+        } catch (const DiskFullError& error) {
+            m_failed = true;
+            report(error.message(), true);
         } catch (const KorvelError& error) {
             m_failed = true;
             report(error.message());
         }
     }
 
-    void report(const QString& message)
+    void report(const QString& message, bool diskFull = false)
     {
         if (!m_stopped)
-            m_events(AudioRecorderEvent{AudioRecorderEvent::Kind::encodingFailed, false, message});
+            m_events(AudioRecorderEvent{AudioRecorderEvent::Kind::encodingFailed, false, message, diskFull});
     }
 
     AudioCaptureSystem& m_capture;
@@ -259,8 +317,10 @@ private:
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_draining{false};
     bool m_failed = false; // on the worker
-    std::shared_ptr<Stream> m_stream; // the caller's; an ending one is the worker's
-    std::uint64_t m_generation = 0;   // the caller's
+    // The live stream, guarded by m_streamMutex; an ending one is the worker's.
+    std::mutex m_streamMutex;
+    std::shared_ptr<Stream> m_stream;
+    std::atomic<std::uint64_t> m_generation{0};
     SerialWorker m_worker{QStringLiteral("app.korvel.recorder-encoding")};
 };
 

@@ -3,7 +3,9 @@
 // stream into an AAC file, playing by decoding into a playback stream. Encoding and
 // decoding run on worker threads. A player's stream is started, halted and closed, and its
 // file moved to a new position, on a worker, in order, so the player's controls never wait
-// for the sound server's loop or the disk. Making a player waits for both.
+// for the sound server's loop or the disk. Making a player waits for both. A record stream
+// that breaks, as when the sound server restarts, is reopened until it runs again, and the
+// clip's audio carries on after what was written.
 
 #include "Platform/AacAudio/VoiceAudio.h"
 

@@ -25,6 +25,7 @@ struct AudioRecorderEvent {
     Kind kind = Kind::finished;
     bool success = false;
     QString message; // the reason of an encoding failure
+    bool diskFull = false; // the encoding failed because the disk had no room
 };
 
 class AudioRecorder {

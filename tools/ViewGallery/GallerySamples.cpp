@@ -748,7 +748,7 @@ QObject* GallerySamples::recorderStore(bool withClips)
     }
     auto* store = new VoiceRecorderStore(std::make_shared<SilentVoiceAudio>(), folder,
                                          [] { return std::unique_ptr<HistoryDatabase>(); }, RecorderSpeech{},
-                                         m_clock, this);
+                                         m_clock, QtScheduler::shared(), this);
     connect(store, &QObject::destroyed, [sample] { delete sample; });
     // The store reads its files on a worker; the page shows them once they are read.
     QDeadlineTimer deadline(5000);

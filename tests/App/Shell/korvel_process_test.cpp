@@ -87,6 +87,19 @@ CommandLineRun runWithoutDisplay(KorvelProcess& korvel, const QStringList& argum
     return run;
 }
 
+// `korvel --quit` to a Korvel that runs: one just started on a busy machine may not answer
+// within the few seconds a start waits, and says so; it is asked again, as a user would.
+CommandLineRun quitRunningKorvel(KorvelProcess& korvel)
+{
+    CommandLineRun run;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        run = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
+        if (!run.errors.contains("but does not answer."))
+            break;
+    }
+    return run;
+}
+
 // The options of the desktop entry's actions ("Exec=korvel --settings").
 QList<QStringList> desktopEntryOptions()
 {
@@ -258,7 +271,7 @@ TEST(KorvelProcess, OfThreeStartsAtTheSameInstantOneRunsAndQuitEndsIt)
         }
         EXPECT_TRUE(korvel.isListening());
 
-        const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
+        const CommandLineRun quit = quitRunningKorvel(korvel);
         EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
         EXPECT_FALSE(quit.errors.contains("not running")) << quit.errors.toStdString();
         EXPECT_TRUE(test::pumpUntil([&] { return running() == 0; }, 30000)) << "--quit left Korvel running";
@@ -302,7 +315,7 @@ TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
     EXPECT_TRUE(test::isFifo(settings + QStringLiteral(".unreadable")));
     EXPECT_TRUE(test::isFifo(record)) << "an unreadable record stays where it is";
 
-    const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
+    const CommandLineRun quit = quitRunningKorvel(korvel);
     EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
     EXPECT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
     if (process.state() != QProcess::NotRunning) {

@@ -215,11 +215,24 @@ public:
                 return m_process.state() == QProcess::NotRunning;
             },
             timeoutMs);
+        m_said << lines;
         return found && !lines.isEmpty() && lines.last().startsWith(prefix) ? lines : QStringList();
+    }
+    // Everything the child said and how it ended, for a failure's message.
+    std::string account()
+    {
+        m_said << QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString ending = m_process.state() == QProcess::NotRunning
+                                   ? QStringLiteral("ended with %1").arg(m_process.exitCode())
+                                   : QStringLiteral("still running");
+        return (m_said.join(QLatin1Char('\n')) + QLatin1Char('\n') + ending + QLatin1Char('\n')
+                + QString::fromUtf8(m_process.readAllStandardError()))
+            .toStdString();
     }
 
 private:
     QProcess m_process;
+    QStringList m_said;
 };
 
 // The longest run of samples that are exactly 0, in seconds: silence the capture wrote.
@@ -373,7 +386,7 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         QElapsedTimer wall;
         wall.start();
         CaptureChild child(folder);
-        ASSERT_FALSE(child.linesUntil(QStringLiteral("recording"), 10000).isEmpty());
+        ASSERT_FALSE(child.linesUntil(QStringLiteral("recording"), 10000).isEmpty()) << child.account();
         constexpr int kBeforeMs = 1500, kAfterMs = 2500;
         test::pumpFor(kBeforeMs); // real time recorded before the standstill
         child.signal(SIGSTOP);
@@ -383,7 +396,7 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         child.say("stop");
         const QStringList lines = child.linesUntil(QStringLiteral("stopped"), 20000);
         const double wallSeconds = double(wall.elapsed()) / 1000;
-        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(lines.size(), 1) << child.account();
         const QStringList figures = lines.last().split(QLatin1Char(' '));
         ASSERT_EQ(figures.size(), 4);
         const double duration = figures[1].toDouble(), microphoneOffset = figures[2].toDouble(),
@@ -399,19 +412,27 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
         ASSERT_EQ(microphone.sampleRate, monitor.sampleRate);
         ASSERT_EQ(system.sampleRate, monitor.sampleRate);
         const double held = kServerQueueBytes / (4.0 * monitor.channels * monitor.sampleRate);
+        // A player starved on a busy machine leaves silence in the monitor itself, which the
+        // recording that never stood still holds too.
+        const double sourceSilence = longestSilence(monitored);
         for (const auto& [name, track, offset] : {std::tuple{"microphone", &microphone, microphoneOffset},
                                                   std::tuple{"system", &system, systemOffset}}) {
             SCOPED_TRACE(name);
             const double end = offset + double(track->samples.size()) / track->sampleRate;
             EXPECT_NEAR(end, duration, 0.05) << "the track covers the recording";
-            EXPECT_LT(longestSilence(*track), std::max(0.05, standstill - held))
-                << "silent only where the server dropped audio";
+            EXPECT_LT(longestSilence(*track), std::max(0.05, standstill - held) + sourceSilence)
+                << "silent only where the server dropped audio; the monitor's own longest silence: " << sourceSilence;
         }
-        // In step before the standstill, in what the server held, and at the end.
+        // In step before the standstill, in what the server held, and at the end. Each track's
+        // frame 0 is tied to the host clock by the latest time its stream's first fragment or
+        // the server's first report allows; the server hands out a fragment (20 ms) at a time,
+        // and on a starved machine the two anchors have been 5.4 ms apart. Half a fragment is
+        // the bound: a gap judged against the wrong standing puts the tracks 14-20 ms apart.
+        constexpr double kInStep = 0.010;
         const double first = std::max(microphoneOffset, systemOffset);
         for (const double at : {first + 0.2, 1.5 + std::min(standstill, held) / 2, duration - 1.0}) {
             SCOPED_TRACE(at);
-            EXPECT_LE(std::abs(lagBetween(microphone, microphoneOffset, system, systemOffset, at)), 0.005);
+            EXPECT_LE(std::abs(lagBetween(microphone, microphoneOffset, system, systemOffset, at)), kInStep);
         }
         // Each track, placed on the monitor's own recording where they meet before the
         // standstill, still meets it at the end, after whatever the server dropped.
@@ -419,7 +440,7 @@ TEST(CaptureStandstillOnPulse, AStoppedProcessKeepsWhatTheServerHeldInBothTracks
                                                   std::tuple{"system", &system, systemOffset}}) {
             SCOPED_TRACE(name);
             const double placed = placeOn(monitored, *track, offset, first + 0.2);
-            EXPECT_LE(std::abs(lagBetween(*track, offset, monitored, placed, duration - 1.0)), 0.005);
+            EXPECT_LE(std::abs(lagBetween(*track, offset, monitored, placed, duration - 1.0)), kInStep);
         }
     }
 }

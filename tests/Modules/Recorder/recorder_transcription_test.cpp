@@ -1,6 +1,7 @@
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/RecorderTranscription.h"
 #include "Modules/Recorder/VoiceRecorderStore.h"
+#include "Modules/Recorder/VoiceRecorderTranscriber.h"
 #include "Storage/HistoryDatabase.h"
 #include "tests/Modules/Recorder/FakeVoiceAudio.h"
 #include "tests/Modules/Recorder/RecorderAudioFixture.h"
@@ -80,7 +81,8 @@ protected:
                 [this]() -> std::unique_ptr<HistoryDatabase> {
                     return withDatabase ? std::make_unique<HistoryDatabase>() : nullptr;
                 },
-                RecorderSpeech{speech, QStringLiteral("en_US")});
+                RecorderSpeech{speech, QStringLiteral("en_US")}, SystemClock::shared(), scheduler);
+            m_store->configure(QStringLiteral("auto"), autoTranscribe);
             settle();
         }
         return *m_store;
@@ -122,9 +124,12 @@ protected:
     }
 
     TemporaryHome home;
+    ManualClock clock;
+    ManualScheduler scheduler{clock}; // times the retries of transcripts waiting for space
     std::shared_ptr<FakeVoiceAudio> audio = std::make_shared<FakeVoiceAudio>();
     std::shared_ptr<FakeSpeechFramework> speech = std::make_shared<FakeSpeechFramework>();
     bool withDatabase = true;
+    bool autoTranscribe = true; // as the store is made
     std::unique_ptr<VoiceRecorderStore> m_store;
 };
 
@@ -316,7 +321,7 @@ TEST_F(RecorderTranscriptionTest, CompletionWritesBothSidecarsIndexesAndSearches
 
 TEST_F(RecorderTranscriptionTest, ATranscriptFinishedWhileLoadingIsIndexedOnceTheDatabaseArrives)
 {
-    addClip(kA);
+    writeRecorderTranscript({QStringLiteral("an earlier transcript"), std::nullopt}, addClip(kA));
     audio->holdFileReads();
     m_store = std::make_unique<VoiceRecorderStore>(audio, folder(), [] { return std::make_unique<HistoryDatabase>(); },
                                                    RecorderSpeech{speech, QStringLiteral("en_US")});
@@ -391,14 +396,119 @@ TEST_P(RecorderTranscriptOnAFailingDisk, AFailedSaveIsReportedAndTheEarlierTrans
     store().transcribe(clip(path));
     settle();
     disk->end();
-    EXPECT_TRUE(store().errorMessage().startsWith(QStringLiteral("The transcript couldn’t be saved: ")))
-        << store().errorMessage().toStdString();
+    // A full disk's transcript is written again later; nothing else will be.
+    if (GetParam() == WriteFault::fullDisk)
+        EXPECT_EQ(store().errorMessage(), QStringLiteral("The disk is full. The transcript will be saved once there is space."));
+    else
+        EXPECT_TRUE(store().errorMessage().startsWith(QStringLiteral("The transcript couldn’t be saved: ")))
+            << store().errorMessage().toStdString();
     EXPECT_EQ(readFile(recorderTranscriptJsonPath(path)), json);
     EXPECT_EQ(readFile(recorderTranscriptTextPath(path)), text);
     EXPECT_EQ(clip(path).transcript, QStringLiteral("an earlier transcript"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, RecorderTranscriptOnAFailingDisk, ::testing::ValuesIn(kWriteFaults), writeFaultName);
+
+class RecorderOnAFullDisk : public RecorderTranscriptionTest {
+protected:
+    void SetUp() override
+    {
+        if (!disk.unavailable().isEmpty())
+            GTEST_SKIP() << disk.unavailable().toStdString();
+    }
+    void TearDown() override { m_store.reset(); } // before the disk goes
+    QString folder() const override { return disk.path(); }
+
+    // Moves time to the next retry and lets it end.
+    void retry(double delay)
+    {
+        scheduler.advance(seconds(delay));
+        settle();
+    }
+
+    FailingWrites disk{WriteFault::fullDisk};
+};
+
+constexpr double kFirstRetry = VoiceRecorderTranscriber::kFirstRetryDelay;
+
+// The clip the full disk cut short is listed with its saved length and a message that says
+// so; its transcript, which found no room either, is saved once space returns.
+TEST_F(RecorderOnAFullDisk, AClipCutShortSaysSoAndGetsItsTranscriptOnceSpaceReturns)
+{
+    store().startRecording();
+    audio->questions.back()(MicrophoneAnswer::granted);
+    deliverPostedCalls();
+    ASSERT_TRUE(store().isRecording());
+    const QString path = audio->recorders.back()->path;
+    writeRecorderAudio(path, 0.3);
+    audio->durations[path] = 72.4; // what plays of the cut file
+    disk.begin();
+    audio->recorders.back()->events({AudioRecorderEvent::Kind::encodingFailed, false,
+                                     QStringLiteral("The audio file could not be written: No space left on device"), true});
+    deliverPostedCalls();
+    ASSERT_TRUE(pumpUntil([&] { return store().recordingCount() == 1; }));
+    settle();
+    EXPECT_FALSE(store().isRecording());
+    EXPECT_DOUBLE_EQ(clip(path).duration, 72.4);
+    const QString stopped = QStringLiteral("The disk is full, so recording stopped. Your clip was saved up to 01:12.");
+    const QString waiting = stopped + QStringLiteral(" Its transcript will be saved once there is space.");
+    EXPECT_EQ(store().errorMessage(), waiting);
+    EXPECT_FALSE(clip(path).transcript);
+
+    // Still full at the first retry: it waits on.
+    retry(kFirstRetry);
+    EXPECT_EQ(store().errorMessage(), waiting);
+    EXPECT_FALSE(clip(path).transcript);
+    EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(path)));
+
+    disk.end();
+    retry(2 * kFirstRetry);
+    EXPECT_EQ(clip(path).transcript, QStringLiteral("hello world see you"));
+    EXPECT_TRUE(QFileInfo::exists(recorderTranscriptJsonPath(path)));
+    EXPECT_TRUE(indexed(clip(path).id));
+    EXPECT_EQ(store().errorMessage(), stopped);
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+}
+
+// A clip left without a transcript (the disk was full, or Korvel quit first) gets one at the
+// next start, saved once there is space.
+TEST_F(RecorderOnAFullDisk, AClipFoundWithoutATranscriptGetsOneOnceThereIsSpace)
+{
+    const QString path = addClip(kA);
+    disk.begin();
+    store();
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("The disk is full. The transcript will be saved once there is space."));
+    EXPECT_FALSE(clip(path).transcript);
+
+    disk.end();
+    retry(kFirstRetry);
+    EXPECT_EQ(clip(path).transcript, QStringLiteral("hello world see you"));
+    EXPECT_TRUE(indexed(QUuid(kA)));
+    EXPECT_EQ(store().errorMessage(), QString());
+}
+
+// At a start, the clips without a transcript file are transcribed in the background when
+// transcription is on; clips with one, an empty one included, are not run again.
+TEST_F(RecorderTranscriptionTest, ClipsFoundWithoutATranscriptAreTranscribedWhenTranscriptionIsOn)
+{
+    const QString untranscribed = addClip(kA);
+    const QString transcribed = addClip(kB);
+    writeRecorderTranscript({QStringLiteral("an earlier transcript"), std::nullopt}, transcribed);
+    const QString silent = addClip(QStringLiteral("1A2B3C4D-0000-4000-8000-00000000000C"));
+    writeRecorderTranscript({QString(), std::nullopt}, silent);
+
+    for (const bool on : {false, true}) {
+        autoTranscribe = on;
+        m_store.reset();
+        store();
+        EXPECT_EQ(clip(untranscribed).transcript, on ? std::optional(QStringLiteral("hello world see you")) : std::nullopt)
+            << on;
+        EXPECT_EQ(clip(transcribed).transcript, QStringLiteral("an earlier transcript"));
+        EXPECT_FALSE(clip(silent).transcript);
+        EXPECT_EQ(m_store->errorMessage(), QString());
+        EXPECT_EQ(m_store->selectedRecordingID(), m_store->recordings().front().id) << "the selection stays";
+    }
+}
 
 TEST_F(RecorderTranscriptionTest, WithoutADatabaseTheIndexIsSkipped)
 {
@@ -413,6 +523,7 @@ TEST_F(RecorderTranscriptionTest, WithoutADatabaseTheIndexIsSkipped)
 
 TEST_F(RecorderTranscriptionTest, RunsThatNoLongerOwnTheRequestLeaveNoTrace)
 {
+    autoTranscribe = false; // only the runs started here
     const QString pathA = addClip(kA);
     const QString pathB = addClip(kB);
     store();

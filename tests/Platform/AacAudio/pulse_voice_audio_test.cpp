@@ -5,9 +5,12 @@
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/PulseAudio/PulseConnection.h"
 #include "Platform/Sound/PulseSoundOutput.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/PrivatePulseServer.h"
 #include "tests/support/PulseTestParts.h"
 #include "tests/Platform/AacAudio/ProbedStream.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,6 +223,64 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
         EXPECT_LE(recorder->currentTime(), seconds(ended - asked) + 0.05);
     }
 }
+
+// A sound server that restarts mid-clip: the clip carries on from the restarted server's input
+// into the same file, and no failure is reported.
+TEST(PulseVoiceAudio, AClipCarriesOnThroughASoundServerRestart)
+{
+    QTemporaryDir dir;
+    test::PrivatePulseServer server(dir);
+    ASSERT_TRUE(server.start());
+    auto connection = std::make_shared<PulseConnection>(server.address());
+    PulseAudioCaptureSystem capture(connection);
+    PulseAudioPlaybackOutput output(connection);
+    PulseVoiceAudio audio(capture, output);
+    const QString path = dir.filePath(QStringLiteral("clip.m4a"));
+    std::atomic<int> failures{0};
+    auto recorder = audio.makeRecorder(path, [&](AudioRecorderEvent) { ++failures; });
+    recorder->record();
+    ASSERT_TRUE(waitFor([&] { return recorder->currentTime() >= 1.0; }, 60));
+
+    server.stop();
+    ASSERT_TRUE(server.start());
+    const double restartedAt = recorder->currentTime();
+    EXPECT_TRUE(waitFor([&] { return recorder->currentTime() >= restartedAt + 1.0; }, 60)) << "the clip went on";
+    recorder->stop();
+    EXPECT_EQ(failures, 0);
+    EXPECT_NEAR(audioFileDuration(path), recorder->currentTime(), 0.05);
+}
+
+// A write the disk has no room for is reported as a full disk; another write failure is not.
+class PulseVoiceAudioOnAFailingDisk : public test::FailingWritesTest<> {};
+
+TEST_P(PulseVoiceAudioOnAFailingDisk, TellsAFullDiskFromOtherWriteFailures)
+{
+    PulseAudioCaptureSystem capture;
+    PulseAudioPlaybackOutput output;
+    PulseVoiceAudio audio(capture, output);
+    ASSERT_EQ(microphoneAnswer(audio), MicrophoneAnswer::granted);
+    PulseSoundOutput sound;
+    sound.play(tone(30), 1.0);
+    ASSERT_TRUE(QDir().mkpath(disk->path()));
+    auto failed = std::make_shared<std::promise<AudioRecorderEvent>>();
+    auto reported = std::make_shared<std::atomic<bool>>(false);
+    auto recorder = audio.makeRecorder(disk->path() + QStringLiteral("/clip.m4a"), [failed, reported](AudioRecorderEvent event) {
+        if (!reported->exchange(true))
+            failed->set_value(event);
+    });
+    disk->begin();
+    recorder->record();
+    auto event = failed->get_future();
+    ASSERT_EQ(event.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the writes went on";
+    const AudioRecorderEvent failure = event.get();
+    recorder->stop();
+    disk->end();
+    EXPECT_EQ(failure.kind, AudioRecorderEvent::Kind::encodingFailed);
+    EXPECT_EQ(failure.diskFull, GetParam() == test::WriteFault::fullDisk) << failure.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, PulseVoiceAudioOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults),
+                         test::writeFaultName);
 
 // The recording process of the next test: records until it is killed, and says on the
 // inherited descriptor once a little more than two seconds are written (the encoder hands its packets on a few milliseconds late). Skipped in a normal run.
