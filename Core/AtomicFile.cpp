@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,37 +36,90 @@ bool writeAll(int descriptor, const QByteArray& data)
     return true;
 }
 
+// The file a chain of links at `path` ends in; `path` itself when it is no link.
+QString linkedFile(QString path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        path = info.symLinkTarget();
+    }
+    return path;
+}
+
+// A name beside `path` that no entry has yet, opened for writing; -1 with errno set on failure.
+int createTemporaryBeside(const QByteArray& path, mode_t mode, QByteArray& temporary)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + '.';
+        for (int i = 0; i < 6; ++i)
+            temporary += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        const int descriptor =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
-void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access)
+void writeFileAtomically(const QString& requestedPath, const QByteArray& data, FileAccess access, LinkAtPath link)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = QFileInfo(requestedPath).fileName();
     const auto message = [&](const QString& reason) {
         return messageWithSystemError(QCoreApplication::translate("AtomicFile", "Couldn't save %1.").arg(name), reason);
     };
     const auto fail = [&](const QString& reason) { throw KorvelError(message(reason)); };
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        fail(QCoreApplication::translate("AtomicFile", "The folder could not be created."));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (access == FileAccess::ownerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        const int error = errno;
-        fail(systemErrorDescription(error));
-    }
-    // QSaveFile's own buffered write loses the error of its final flush and ignores a failed
-    // sync, then renames the cut-short file over the original. The data goes to the
-    // descriptor here instead, and any failure leaves the temporary file to the destructor,
-    // which removes it.
-    if (!writeAll(file.handle(), data) || ::fsync(file.handle()) != 0) {
-        const int error = errno; // before building the message, which may change errno
+    // The system's error, as DiskFullError when the disk had no room.
+    const auto failWithError = [&](int error) {
         if (isDiskFullErrorNumber(error))
             throw DiskFullError(message(systemErrorDescription(error)));
         fail(systemErrorDescription(error));
+    };
+    const QString path = link == LinkAtPath::follow ? linkedFile(requestedPath) : requestedPath;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        fail(QCoreApplication::translate("AtomicFile", "The folder could not be created."));
+    const QByteArray target = QFile::encodeName(path);
+    // The file it replaces keeps its mode, and one its owner made read-only is not replaced;
+    // a link or a new name gets the process's usual mode.
+    struct stat replaced {};
+    const bool replacesFile = ::lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    if (replacesFile && ::access(target.constData(), W_OK) != 0)
+        failWithError(errno);
+    constexpr mode_t kUsualMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH; // less the mask
+    QByteArray temporary;
+    const int descriptor =
+        createTemporaryBeside(target, access == FileAccess::ownerOnly ? S_IRUSR | S_IWUSR : kUsualMode, temporary);
+    if (descriptor < 0)
+        failWithError(errno);
+    // Any failure below leaves the target as it was and removes the temporary file.
+    const auto failWritten = [&](int error) {
+        ::close(descriptor);
+        ::unlink(temporary.constData());
+        failWithError(error);
+    };
+    const std::optional<mode_t> mode = access == FileAccess::ownerOnly ? std::optional<mode_t>(S_IRUSR | S_IWUSR)
+        : replacesFile ? std::optional<mode_t>(replaced.st_mode & 07777)
+                       : std::nullopt;
+    if (mode && ::fchmod(descriptor, *mode) != 0)
+        failWritten(errno);
+    if (!writeAll(descriptor, data) || ::fsync(descriptor) != 0)
+        failWritten(errno);
+    if (::close(descriptor) != 0) {
+        const int error = errno; // before the unlink, which may change errno
+        ::unlink(temporary.constData());
+        failWithError(error);
     }
-    if (!file.commit())
-        fail(file.errorString());
+    // rename() replaces the entry at the name, a link included, and never writes through it.
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        failWithError(error);
+    }
 }
 
 std::optional<Json> JsonDataFile::load()

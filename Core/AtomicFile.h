@@ -1,6 +1,7 @@
 #pragma once
 // Data files are written whole or not at all: a temporary file in the same folder,
-// flushed to disk, then renamed over the target.
+// flushed to disk, then renamed over the target. A link at the target's name is replaced
+// by the file, never written through, unless the caller asks to follow it.
 
 #include "Core/Json.h"
 
@@ -15,10 +16,16 @@ namespace korvel {
 // allow (`usual`), or its owner alone (`ownerOnly`, mode 0600), whatever it was before.
 enum class FileAccess { usual, ownerOnly };
 
+// A link at the path: replaced by the new file (Korvel's own files), or followed to the
+// file it names, which is then replaced in its own folder (a file another program keeps,
+// such as a calendar's).
+enum class LinkAtPath { replace, follow };
+
 // Throws KorvelError ("Couldn't save <name>." followed by the system's reason), DiskFullError
 // when the disk had no room; the file is then as it was before, a full disk or a file-size
 // limit included.
-void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access = FileAccess::usual);
+void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access = FileAccess::usual,
+                         LinkAtPath link = LinkAtPath::replace);
 
 // A JSON data file that is never overwritten in a run whose load failed, so a file
 // this version cannot read survives for the version that can.

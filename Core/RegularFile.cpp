@@ -12,14 +12,18 @@
 
 namespace korvel {
 
-std::optional<QByteArray> readRegularFile(const QString& path, QString& reason, bool* notRegular)
+std::optional<QByteArray> readRegularFile(const QString& path, QString& reason, bool* notRegular, LinkAtName link)
 {
     if (notRegular)
         *notRegular = false;
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link == LinkAtName::refuse ? O_NOFOLLOW : 0);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
     if (descriptor < 0) {
-        reason = systemErrorDescription(errno);
+        const int error = errno;
+        reason = link == LinkAtName::refuse && error == ELOOP
+            ? QCoreApplication::translate("RegularFile", "It is a link to another file.")
+            : systemErrorDescription(error);
         return std::nullopt;
     }
     const auto failed = [&](const QString& why) {

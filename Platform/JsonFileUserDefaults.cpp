@@ -3,6 +3,7 @@
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
+#include "Core/PrivateFolder.h"
 #include "Core/RegularFile.h"
 
 #include <QFile>
@@ -16,6 +17,11 @@ JsonFileUserDefaults::JsonFileUserDefaults(QString path, QObject* parent)
     : UserDefaults(parent), m_path(std::move(path))
 {
     load();
+    // A file and folder an earlier version left open to others become the owner's alone.
+    m_writer.post([path = m_path] {
+        makeEntryPrivate(path, lcStorage);
+        makeFolderPrivate(QFileInfo(path).absolutePath(), lcStorage);
+    });
 }
 
 void JsonFileUserDefaults::load()
@@ -110,7 +116,10 @@ void JsonFileUserDefaults::persist()
             return; // a newer document is queued behind this one
         QString failure;
         try {
-            writeFileAtomically(m_path, text);
+            // The settings are the user's alone, as is their folder; a folder that cannot be
+            // made fails the write below with the reason.
+            createPrivateFolder(QFileInfo(m_path).absolutePath());
+            writeFileAtomically(m_path, text, FileAccess::ownerOnly);
         } catch (const KorvelError& error) {
             failure = error.message();
             qCWarning(lcStorage, "%s", qPrintable(failure));

@@ -383,12 +383,9 @@ void HistoryDatabase::insertClipboardEntry(ClipboardEntryKind kind, const QByteA
         if (imageData) {
             const QString name = newUuidString();
             const auto writeAsset = [&](const QString& path, const QByteArray& data) {
-                writeFileAtomically(path, data);
-                created.append(path);
                 // Image files hold copied content: the user's alone.
-                if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
-                    throwFileError(tr("Couldn't save %1.").arg(QFileInfo(path).fileName()),
-                                   tr("Its permissions could not be set."));
+                writeFileAtomically(path, data, FileAccess::ownerOnly);
+                created.append(path);
             };
             payloadPath = m_assetsDirectory + QLatin1Char('/') + name + QLatin1String(".png");
             writeAsset(*payloadPath, *imageData);

@@ -72,7 +72,8 @@ void writeMeetingNotesExport(const MeetingRecord& record, const QString& path, b
 {
     const QString text = exportsNotesAsPlainText(path) ? meetingNotesPlainText(record, true, attribution)
                                                        : meetingNotesMarkdown(record, true, attribution);
-    writeFileAtomically(path, text.toUtf8());
+    // A file the user chose: a link there is followed, as an editor would.
+    writeFileAtomically(path, text.toUtf8(), FileAccess::usual, LinkAtPath::follow);
 }
 
 } // namespace korvel

@@ -4,6 +4,7 @@
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/ParallelFor.h"
+#include "Core/PrivateFolder.h"
 #include "Core/RegularFile.h"
 #include "Core/Uuid.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
@@ -54,7 +55,7 @@ void moveFile(const QString& from, const QString& to)
 QByteArray readWholeFile(const QString& path)
 {
     QString reason;
-    auto bytes = readRegularFile(path, reason);
+    auto bytes = readRegularFile(path, reason, nullptr, LinkAtName::refuse);
     if (!bytes)
         throw KorvelError(messageWithSystemError(
             QCoreApplication::translate("MeetingRepository", "Couldn't read %1.").arg(QFileInfo(path).fileName()),
@@ -70,10 +71,11 @@ void writeRecordFile(const QString& path, const QByteArray& bytes)
     writeFileAtomically(path, bytes, FileAccess::ownerOnly);
 }
 
+// A folder itself, not a link to one: nothing is written through a link that leads out of the library.
 bool isFolder(const QByteArray& path)
 {
     struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Makes the folder, and any missing folder above it, private; false with errno set on failure.
@@ -92,47 +94,6 @@ bool makePrivateFolders(const QString& path)
     if (errno != ENOENT || parent == path || !makePrivateFolders(parent))
         return false;
     return ::mkdir(name.constData(), kPrivateFolderMode) == 0 || (errno == EEXIST && isFolder(name));
-}
-
-// Takes group and other access from an entry an earlier version made; a private one is left alone.
-void makePrivate(int at, const char* name)
-{
-    const int entry = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (entry < 0)
-        return;
-    struct stat info {};
-    if (::fstat(entry, &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0
-        && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
-        && ::fchmod(entry, info.st_mode & S_IRWXU) != 0)
-        qCWarning(lcMeetingLibrary) << "Could not make" << QFile::decodeName(name) << "private:"
-                                    << systemErrorDescription(errno);
-    ::close(entry);
-}
-
-// The same for a meeting folder and the entries in it, the folder last, so one left open
-// half-way is looked at again at the next load.
-void makeMeetingFolderPrivate(const QString& folderPath)
-{
-    const int folder = ::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    struct stat info {};
-    if (::fstat(folder, &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
-        ::close(folder);
-        return;
-    }
-    const int listed = ::dup(folder);
-    if (DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed)) {
-        while (const dirent* entry = ::readdir(entries)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                makePrivate(folder, entry->d_name);
-        }
-        ::closedir(entries);
-    } else if (listed >= 0) {
-        ::close(listed);
-    }
-    makePrivate(folder, ".");
-    ::close(folder);
 }
 
 bool hasValidTimes(const MeetingRecord& record)
@@ -334,7 +295,7 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
         std::optional<MeetingRecord> record; // nullopt when unreadable
         QString failure;                     // why it is unreadable
     };
-    makePrivate(AT_FDCWD, native(m_directory).constData());
+    makeEntryPrivate(m_directory, lcMeetingLibrary);
     std::vector<Listed> listed;
     for (const QString& child : listFolder(m_directory)) {
         const auto id = parseUuid(child);
@@ -347,7 +308,12 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
     // Each meeting is read and decoded apart from the others, so several at once.
     parallelFor(qsizetype(listed.size()), [&](qsizetype i) {
         Listed& entry = listed[size_t(i)];
-        makeMeetingFolderPrivate(meetingFolderPath(m_directory, entry.id));
+        const QString folderPath = meetingFolderPath(m_directory, entry.id);
+        if (!isFolder(native(folderPath))) {
+            entry.failure = QStringLiteral("its folder is a link to another folder");
+            return;
+        }
+        makeFolderPrivate(folderPath, lcMeetingLibrary);
         try {
             entry.record = decodeMeetingRecord(readWholeFile(entry.recordPath));
         } catch (const std::exception& error) { // counted as unreadable below

@@ -37,8 +37,10 @@ bool chunkStartsAt(QFile& file, qint64 offset, qint64 fileSize)
 
 bool finishUnfinishedTrackFile(const QString& path)
 {
-    // A FIFO in the track's place opens at once read-write, and its read would wait forever.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // A FIFO in the track's place opens at once read-write, and its read would wait forever;
+    // a link is never written through.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     struct stat info {};

@@ -59,7 +59,7 @@ void RecorderClipLengths::save() const
     Json document = Json::object();
     for (auto kept = m_asked.cbegin(); kept != m_asked.cend(); ++kept)
         document[toStdString(kept.key())] = Json{{"size", kept->size}, {"modified", kept->modified}, {"seconds", kept->seconds}};
-    writeFileAtomically(m_path, serializeJson(document));
+    writeFileAtomically(m_path, serializeJson(document), FileAccess::ownerOnly);
 }
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/KorvelError.h"
+#include "Core/PrivateFolder.h"
 #include "Core/Locale/DateFormatting.h"
 #include "Core/Text/TextFolding.h"
 #include "Core/Uuid.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -29,10 +31,12 @@ void sortNewestFirst(std::vector<RecorderRecording>& recordings)
 
 void makeRecordingsDirectory(const QString& directory)
 {
-    std::error_code error;
-    std::filesystem::create_directories(directory.toStdString(), error);
-    if (error)
-        throw KorvelError(QString::fromStdString(error.message()));
+    // The clips are the user's voice: their folder is the owner's alone.
+    errno = 0;
+    if (!createPrivateFolder(directory)) {
+        const int error = errno;
+        throw KorvelError(systemErrorDescription(error));
+    }
 }
 
 std::vector<RecorderRecording> loadRecorderLibrary(const QString& directory,

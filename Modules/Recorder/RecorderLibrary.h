@@ -17,7 +17,8 @@ namespace korvel {
 
 class Clock;
 
-// Creates the folder when missing. Throws KorvelError with the system's reason.
+// Creates the folder when missing, readable by the owner alone. Throws KorvelError with the
+// system's reason.
 void makeRecordingsDirectory(const QString& directory);
 
 // Every "<UUID>.m4a" in `directory` (either letter case in the name and the extension),

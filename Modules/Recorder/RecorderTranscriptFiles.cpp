@@ -95,8 +95,8 @@ RecorderTranscriptDocument recorderTranscriptDocumentFromJson(const Json& value)
 
 void writeRecorderTranscript(const RecorderTranscriptDocument& document, const QString& audioPath)
 {
-    writeFileAtomically(recorderTranscriptJsonPath(audioPath), serializeJson(toJson(document)));
-    writeFileAtomically(recorderTranscriptTextPath(audioPath), document.text.toUtf8());
+    writeFileAtomically(recorderTranscriptJsonPath(audioPath), serializeJson(toJson(document)), FileAccess::ownerOnly);
+    writeFileAtomically(recorderTranscriptTextPath(audioPath), document.text.toUtf8(), FileAccess::ownerOnly);
 }
 
 StoredRecorderTranscript readRecorderTranscript(const QString& audioPath)

@@ -1,6 +1,8 @@
 #include "Modules/Recorder/VoiceRecorderLibrary.h"
 
 #include "Core/KorvelError.h"
+#include "Core/Log.h"
+#include "Core/PrivateFolder.h"
 #include "Modules/Recorder/RecorderClipLengths.h"
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderLibrary.h"
@@ -31,6 +33,9 @@ VoiceRecorderLibrary::VoiceRecorderLibrary(std::shared_ptr<VoiceAudio> audio, QS
                                            OpenDatabase openDatabase, const Clock& clock, QObject* parent)
     : QObject(parent), m_audio(std::move(audio)), m_directory(std::move(directory)), m_clock(clock)
 {
+    // Clips an earlier version saved open to others become the owner's alone.
+    if (!m_directory.isEmpty())
+        m_fileWorker.post([directory = m_directory] { makeFolderPrivate(directory, lcStorage); });
     startLoading(std::move(openDatabase));
 }
 

@@ -121,7 +121,8 @@ void VoiceRecorderTranscriber::write(const Unsaved& transcript, bool asked)
         [document = transcript.document, path = transcript.recording.path] {
             Saving saving;
             try {
-                writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)));
+                writeFileAtomically(recorderTranscriptJsonPath(path), serializeJson(toJson(document)),
+                                    FileAccess::ownerOnly);
             } catch (const DiskFullError& error) {
                 saving.jsonError = error.message();
                 saving.diskFull = true;
@@ -131,7 +132,7 @@ void VoiceRecorderTranscriber::write(const Unsaved& transcript, bool asked)
                 return saving;
             }
             try {
-                writeFileAtomically(recorderTranscriptTextPath(path), document.text.toUtf8());
+                writeFileAtomically(recorderTranscriptTextPath(path), document.text.toUtf8(), FileAccess::ownerOnly);
             } catch (const KorvelError& error) {
                 saving.textError = error.message();
             }

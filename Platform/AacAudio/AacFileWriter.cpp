@@ -12,7 +12,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvel {
 
@@ -111,6 +116,16 @@ AacFileWriter::AacFileWriter(const QString& path) : m_backend(std::make_unique<B
     b.frame->nb_samples = b.codec->frame_size;
     checkFfmpeg(av_frame_get_buffer(b.frame, 0), "The audio encoder failed");
 
+    // The clip is the user's voice: made here for its owner alone, never through a link, then
+    // opened by the muxer, which keeps the mode.
+    const int made = ::open(file.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (made < 0 || ::fchmod(made, S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        if (made >= 0)
+            ::close(made);
+        throw KorvelError(ffmpegErrorMessage("The audio file could not be created", AVERROR(error)));
+    }
+    ::close(made);
     checkFfmpeg(avio_open(&b.format->pb, file.constData(), AVIO_FLAG_WRITE), "The audio file could not be created");
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "empty_moov+default_base_moof+frag_discont", 0);

@@ -305,7 +305,8 @@ TodoWriteResult setTodoCompleted(const QString& rootPath, const QString& itemIde
         return result;
     }
     try {
-        writeFileAtomically(found->path, *edited);
+        // The calendar is the user's: an item kept elsewhere through a link is edited there.
+        writeFileAtomically(found->path, *edited, FileAccess::usual, LinkAtPath::follow);
     } catch (const KorvelError& writeError) {
         result.status = TodoWriteResult::Status::failed;
         result.error = writeError.message();

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace korvel;
 
@@ -75,6 +77,51 @@ TEST_P(AtomicFileOnAFailingDisk, AFailedWriteLeavesTheOriginalWholeAndNoTemporar
 
 INSTANTIATE_TEST_SUITE_P(, AtomicFileOnAFailingDisk, ::testing::ValuesIn(test::kWriteFaults), test::writeFaultName);
 
+// A link at the path is replaced by the new file, its target untouched, unless the caller
+// follows it; the file keeps the mode of the one it replaces unless it is made owner-only.
+TEST(AtomicFile, ALinkIsReplacedUnlessFollowedAndTheModeIsKeptOrMadePrivate)
+{
+    test::UsualFileModeMask mask;
+    const struct {
+        const char* name;
+        bool linked;
+        FileAccess access;
+        LinkAtPath link;
+        int targetMode;  // of the file written through, or of the one replaced
+        int writtenMode; // of the file at the path afterwards
+    } cases[] = {
+        {"a file, as it was", false, FileAccess::usual, LinkAtPath::replace, 0640, 0640},
+        {"a file, owner only", false, FileAccess::ownerOnly, LinkAtPath::replace, 0644, 0600},
+        {"a link, replaced", true, FileAccess::usual, LinkAtPath::replace, 0640, 0644},
+        {"a link, replaced owner only", true, FileAccess::ownerOnly, LinkAtPath::replace, 0644, 0600},
+        {"a link, followed", true, FileAccess::usual, LinkAtPath::follow, 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString path = dir.filePath(QStringLiteral("data.json"));
+        const QString target = c.linked ? elsewhere.filePath(QStringLiteral("data.json")) : path;
+        test::writeFile(target, "before");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.targetMode)), 0);
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+
+        writeFileAtomically(path, "after", c.access, c.link);
+        const bool throughLink = c.linked && c.link == LinkAtPath::follow;
+        EXPECT_EQ(QFileInfo(path).isSymLink(), throughLink);
+        EXPECT_EQ(test::readFile(path), QByteArray("after"));
+        EXPECT_EQ(test::fileMode(throughLink ? target : path), c.writtenMode);
+        if (c.linked && !throughLink) {
+            EXPECT_EQ(test::readFile(target), QByteArray("before"));
+            EXPECT_EQ(test::fileMode(target), c.targetMode);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("data.json")});
+    }
+}
+
 TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)
 {
     QTemporaryDir dir;
@@ -90,6 +137,7 @@ TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)
         QString path;
         std::optional<QByteArray> content;
         QString reason;
+        LinkAtName link = LinkAtName::follow;
     } cases[] = {
         {"a regular file", file, QByteArray("[]"), {}},
         {"a link to one", link, QByteArray("[]"), {}},
@@ -97,11 +145,16 @@ TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)
         {"a folder", dir.path(), std::nullopt, notRegular},
         {"an endless device", QStringLiteral("/dev/zero"), std::nullopt, notRegular},
         {"nothing", dir.filePath(QStringLiteral("missing.json")), std::nullopt, systemErrorDescription(ENOENT)},
+        {"a regular file, links refused", file, QByteArray("[]"), {}, LinkAtName::refuse},
+        {"a link, links refused", link, std::nullopt, QStringLiteral("It is a link to another file."),
+         LinkAtName::refuse},
     };
     for (const auto& c : cases) {
         std::optional<QByteArray> content;
         QString reason;
-        EXPECT_TRUE(test::readsWithoutWaiting(c.path, [&] { content = readRegularFile(c.path, reason); })) << c.name;
+        EXPECT_TRUE(test::readsWithoutWaiting(
+            c.path, [&] { content = readRegularFile(c.path, reason, nullptr, c.link); }))
+            << c.name;
         EXPECT_EQ(content, c.content) << c.name;
         if (!c.content) {
             EXPECT_EQ(reason, c.reason) << c.name;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -213,6 +214,57 @@ TEST(JsonFileUserDefaults, AFileThatCannotBeOpenedIsLeftAloneForTheRun)
     EXPECT_EQ(QDir(configDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("defaults.json")});
     EXPECT_EQ(test::readFile(path + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
+// The settings and their folder are the owner's alone: new ones, and ones an earlier version
+// left open, made private on the writer when the file is opened.
+TEST(JsonFileUserDefaults, TheFileAndItsFolderAreTheOwnersAlone)
+{
+    test::UsualFileModeMask mask;
+    {
+        test::TemporaryHome home;
+        JsonFileUserDefaults defaults(userDefaultsFilePath());
+        defaults.setBool(QStringLiteral("isPinned"), true);
+        defaults.flush();
+        EXPECT_EQ(test::fileMode(configDirectory()), 0700);
+        EXPECT_EQ(test::fileMode(userDefaultsFilePath()), 0600);
+    }
+    test::TemporaryHome home;
+    test::writeFile(userDefaultsFilePath(), R"({"isPinned": true})");
+    ASSERT_EQ(::chmod(QFile::encodeName(configDirectory()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(userDefaultsFilePath()).constData(), 0644), 0);
+    JsonFileUserDefaults defaults(userDefaultsFilePath());
+    defaults.flush();
+    EXPECT_EQ(test::fileMode(configDirectory()), 0700);
+    EXPECT_EQ(test::fileMode(userDefaultsFilePath()), 0600);
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
+}
+
+// A settings file that is a link to a file elsewhere: its settings are read, but neither the
+// mode change nor a write goes through the link; the write replaces the link.
+TEST(JsonFileUserDefaults, ALinkedFileIsNeverWrittenThroughNorMadePrivate)
+{
+    test::UsualFileModeMask mask;
+    test::TemporaryHome home;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("defaults.json"));
+    test::writeFile(target, R"({"isPinned": true})");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(configDirectory()));
+    ASSERT_TRUE(QFile::link(target, userDefaultsFilePath()));
+
+    JsonFileUserDefaults defaults(userDefaultsFilePath());
+    defaults.flush();
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
+    EXPECT_EQ(test::fileMode(target), 0644);
+    defaults.setNumber(QStringLiteral("volume"), 0.5);
+    defaults.flush();
+    EXPECT_TRUE(defaults.lastError().isEmpty()) << qPrintable(defaults.lastError());
+    EXPECT_EQ(test::readFile(target), QByteArray(R"({"isPinned": true})"));
+    EXPECT_EQ(test::fileMode(target), 0644);
+    EXPECT_FALSE(QFileInfo(userDefaultsFilePath()).isSymLink());
+    EXPECT_EQ(test::fileMode(userDefaultsFilePath()), 0600);
+    EXPECT_EQ(JsonFileUserDefaults(userDefaultsFilePath()).numberValue(QStringLiteral("volume")), 0.5);
 }
 
 TEST(StandardLocations, ApplicationSupportFollowsXdgAndIsPrivate)

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace korvel::test {
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
@@ -71,6 +73,16 @@ TemporaryHome::~TemporaryHome()
             qunsetenv(name.constData());
     }
 }
+
+int fileMode(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+UsualFileModeMask::UsualFileModeMask() : m_previous(::umask(022)) {}
+
+UsualFileModeMask::~UsualFileModeMask() { ::umask(mode_t(m_previous)); }
 
 QByteArray readFile(const QString& path)
 {

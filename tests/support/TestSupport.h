@@ -42,6 +42,22 @@ inline QString u(const char* text) { return QString::fromUtf8(text); }
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 
+// The permission bits of the entry at `path` itself (a link's own, not its target's); -1
+// when there is none.
+int fileMode(const QString& path);
+
+// The usual mask of a login session for the test's life, under which new files are 0644.
+class UsualFileModeMask {
+public:
+    UsualFileModeMask();
+    ~UsualFileModeMask();
+    UsualFileModeMask(const UsualFileModeMask&) = delete;
+    UsualFileModeMask& operator=(const UsualFileModeMask&) = delete;
+
+private:
+    unsigned m_previous;
+};
+
 // The warnings of the logging category `category` (its full name) that `run` writes, from
 // any thread; other messages go on to the handler installed before.
 QStringList loggedWarnings(const char* category, const std::function<void()>& run);

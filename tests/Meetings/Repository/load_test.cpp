@@ -1,3 +1,4 @@
+#include "Core/KorvelError.h"
 #include "Core/Uuid.h"
 #include "Meetings/Repository/MeetingLibraryFiles.h"
 #include "Meetings/Repository/MeetingLibraryLayout.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace korvel;
@@ -416,4 +418,67 @@ TEST(MeetingRepositoryLoad, ReadsManyFilesAsReadingThemOneByOneWould)
     const MeetingLibraryLoadResult result = files.load();
     EXPECT_EQ(result.records, expected);
     EXPECT_EQ(result.messages, QStringList{unreadableMeetingsMessage(unreadable)});
+}
+
+// A record, or a meeting's folder, that is a link to a valid record in another folder is
+// refused at load as an unreadable one, and neither the load's repair nor a later save
+// writes through the link.
+TEST(MeetingRepositoryLoad, ALinkToARecordElsewhereIsRefusedAndNeverWrittenThrough)
+{
+    const struct {
+        const char* name;
+        bool linkedFolder; // else the record itself is the link
+        MeetingStatus status;
+    } cases[] = {
+        {"a record cut off while recording", false, MeetingStatus::recording},
+        {"a record waiting for its analysis", false, MeetingStatus::recorded},
+        {"a folder holding a cut-off record", true, MeetingStatus::recording},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir library;
+        QTemporaryDir elsewhere;
+        MeetingRecord record = meeting(QStringLiteral("Linked"));
+        record.status = c.status;
+        const QString target = elsewhere.filePath(QStringLiteral("meeting.json"));
+        test::writeFile(target, encodeMeetingRecord(record));
+        ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                      | QFile::ReadOther));
+        const QByteArray bytes = test::readFile(target);
+        const QString folder = meetingFolderPath(library.path(), record.id);
+        if (c.linkedFolder) {
+            ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::link(target, meetingRecordPath(library.path(), record.id)));
+        }
+        const auto targetUnchanged = [&] {
+            EXPECT_EQ(test::readFile(target), bytes);
+            EXPECT_EQ(test::fileMode(target), 0644);
+            EXPECT_EQ(test::fileMode(elsewhere.path()), 0755);
+        };
+        ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+
+        MeetingLibraryFiles files(library.path(), [](const QString&) {});
+        MeetingLibraryLoadResult result;
+        const QStringList logged =
+            test::loggedWarnings("app.korvel.mac.MeetingRepository", [&] { result = files.load(); });
+        EXPECT_TRUE(result.records.isEmpty());
+        EXPECT_EQ(result.messages, QStringList{unreadableMeetingsMessage(1)});
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].contains(folder)) << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].contains(QStringLiteral("link"))) << logged[0].toStdString();
+        targetUnchanged();
+
+        record.event.title = QStringLiteral("Saved over the link");
+        try {
+            files.save(record, 1);
+        } catch (const KorvelError&) { // a linked folder is not written into
+        }
+        targetUnchanged();
+        if (!c.linkedFolder) {
+            EXPECT_FALSE(QFileInfo(meetingRecordPath(library.path(), record.id)).isSymLink());
+            EXPECT_EQ(test::fileMode(meetingRecordPath(library.path(), record.id)), 0600);
+        }
+    }
 }

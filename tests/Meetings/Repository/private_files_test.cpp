@@ -16,15 +16,7 @@ using test::meeting;
 
 namespace {
 
-// The usual mask of a login session for the test's life, under which new files are 0644.
-class UsualFileModeMask {
-public:
-    UsualFileModeMask() : m_previous(::umask(022)) {}
-    ~UsualFileModeMask() { ::umask(m_previous); }
-
-private:
-    mode_t m_previous;
-};
+using test::UsualFileModeMask;
 
 mode_t modeOf(const QString& path)
 {
