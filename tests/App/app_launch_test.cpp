@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <csignal>
@@ -14,17 +15,13 @@
 
 namespace {
 
-// True once process `pid` has a handler for `signalNumber` (the SigCgt mask in /proc).
-bool catchesSignal(qint64 pid, int signalNumber)
+// Whether the Korvel of this home greets a start from its event loop: its start is over, and
+// a termination signal ends it through its clean exit (during the start, a deadline ends it).
+bool answersFromItsEventLoop()
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
-    }
-    return false;
+    QLocalSocket socket;
+    socket.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/korvel.instance"));
+    return socket.waitForConnected(1000) && socket.waitForReadyRead(1000) && socket.readAll().startsWith("ready");
 }
 
 // Korvel on the test display, its standard error appended to `errors`.
@@ -44,6 +41,7 @@ QByteArray runKorvelOnce(const QString& errors)
     startKorvel(korvel, errors);
     EXPECT_TRUE(korvel.waitForStarted(60000));
     EXPECT_TRUE(korvel::test::pumpUntil([&] { return korvel::test::readFile(errors).contains("Korvel started."); }, 60000));
+    EXPECT_TRUE(korvel::test::pumpUntil(answersFromItsEventLoop, 60000));
     ::kill(pid_t(korvel.processId()), SIGTERM);
     EXPECT_TRUE(korvel.waitForFinished(60000));
     EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit);
@@ -65,6 +63,7 @@ TEST(KorvelProcess, StartsStaysUpAndEndsCleanlyOnSignals)
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         korvel.start(QStringLiteral(KORVEL_BINARY), {});
         ASSERT_TRUE(korvel.waitForStarted(60000));
+        ASSERT_TRUE(korvel::test::pumpUntil(answersFromItsEventLoop, 60000));
         // Stays up: an accessory application without windows must not quit on its own.
         EXPECT_FALSE(korvel.waitForFinished(2000));
         ASSERT_EQ(korvel.state(), QProcess::Running);
@@ -95,9 +94,9 @@ TEST(KorvelProcess, LogsToStandardErrorUnlessItIsTheJournal)
             environment.insert(QStringLiteral("JOURNAL_STREAM"), QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino));
         startKorvel(korvel, errors, environment);
         ASSERT_TRUE(korvel.waitForStarted(60000));
-        // Once it handles SIGTERM, the signal ends it through its clean exit, which logs
-        // "Korvel ended." whether or not it got as far as "Korvel started.".
-        ASSERT_TRUE(korvel::test::pumpUntil([&] { return catchesSignal(korvel.processId(), SIGTERM); }, 60000));
+        // Once it runs its event loop, SIGTERM ends it through its clean exit, which logs
+        // "Korvel ended.".
+        ASSERT_TRUE(korvel::test::pumpUntil(answersFromItsEventLoop, 60000));
         ::kill(pid_t(korvel.processId()), SIGTERM);
         ASSERT_TRUE(korvel.waitForFinished(60000));
         ASSERT_EQ(korvel.exitStatus(), QProcess::NormalExit);
