@@ -134,7 +134,9 @@ void KorvelPanel::makeKey()
 void KorvelPanel::resignKey()
 {
     const bool wasActive = hasKeys();
-    const bool wasRequested = m_activationRequested;
+    // Qt tells of the focus the activation gave before the window manager names the panel
+    // active: an activation Qt already told of counts as one still on its way.
+    const bool wasRequested = m_activationRequested || isActive();
     stopWantingKeys();
     const std::uint64_t previous = std::exchange(m_previousActiveWindow, 0);
     // An activation asked for and not yet made lands after this: the window that had the keys
