@@ -99,11 +99,32 @@ struct ClipboardOnDesktop {
         }
         return nullptr;
     }
-    // Clicks on `item` once the rail is at rest; the click has landed when this returns.
+    // Clicks on `item` once it has come to rest in the panel: the rail's motion is over, and
+    // so is the panel's own opening, which slides its content in. The click has landed when
+    // this returns.
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(test::pumpUntil([&] { return !rail->presentation().isRunning(); }, 30000));
-        test::clickInWindow(*panel, item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        const auto centre = [item] { return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+        QPoint seen;
+        ASSERT_TRUE(test::pumpUntil(
+            [&] {
+                const QPoint now = centre();
+                const bool resting = now == seen && panel->geometry().contains(now);
+                seen = now;
+                if (!resting) {
+                    // Looks again after the next frame.
+                    bool made = false;
+                    const auto connection = QObject::connect(panel, &QQuickWindow::afterAnimating, panel, [&made] { made = true; });
+                    panel->update();
+                    test::pumpUntil([&made] { return made; }, 30000);
+                    QObject::disconnect(connection);
+                }
+                return resting;
+            },
+            30000))
+            << "the item comes to rest in the panel; it is at " << seen.x() << "," << seen.y();
+        test::clickInWindow(*panel, seen);
     }
 
     test::TemporaryHome home;

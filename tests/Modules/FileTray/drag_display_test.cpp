@@ -299,8 +299,23 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
     const auto xdotool = drive(dragFromTheRow(500));
     QList<QPoint> path;
     QPointer<QWindow> picture;
+    // Where the picture is when it goes: on a busy machine the slide's last frames and its
+    // end can come between two looks.
+    struct AtItsEnd : QObject {
+        QList<QPoint>* path = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const QPoint at = static_cast<QWindow*>(watched)->position();
+            if (event->type() == QEvent::DeferredDelete && (path->isEmpty() || path->constLast() != at))
+                path->append(at);
+            return false;
+        }
+    } atItsEnd;
+    atItsEnd.path = &path;
     ASSERT_TRUE(test::pumpUntil([&] {
         if (QWindow* shown = slideBack()) {
+            if (picture != shown)
+                shown->installEventFilter(&atItsEnd);
             picture = shown;
             if (path.isEmpty() || path.constLast() != shown->position())
                 path.append(shown->position());
