@@ -93,8 +93,10 @@ struct ClipboardOnDesktop {
     bool panelHasKeys() const { return activeID(windows) == panel->winId() && panel->isActive(); }
     QQuickItem* searchField() const
     {
+        // The one shown inside the panel's window: the panel's content keeps others out of sight.
         for (QQuickItem* item : test::namedItems(panel->contentItem(), QStringLiteral("clipboardSearchField"))) {
-            if (item->isVisible())
+            const QPoint centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+            if (item->isVisible() && panel->geometry().contains(centre))
                 return item;
         }
         return nullptr;
