@@ -29,6 +29,17 @@ inline QList<QQuickItem*> namedItems(QQuickItem* root, const QString& name)
     return out;
 }
 
+// Asks `window` for a frame and returns once it has animated one: what changed is laid out.
+inline bool awaitFrame(QQuickWindow& window)
+{
+    bool made = false;
+    const auto connection = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&made] { made = true; });
+    window.update();
+    const bool done = pumpUntil([&made] { return made; }, 30000);
+    QObject::disconnect(connection);
+    return done;
+}
+
 // `items` ordered by their top in the scene; items at one height keep their order.
 inline QList<QQuickItem*> topToBottom(QList<QQuickItem*> items)
 {

@@ -13,6 +13,7 @@
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
 #include "tests/support/PointerClicks.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 
@@ -208,11 +209,7 @@ QPointF restingCentre(const RailOnDesktop& desktop, QQuickItem* item)
     EXPECT_TRUE(test::pumpUntil(
         [&] { return !desktop.rail->presentation().isRunning() && (!popup || popup->property("opened").toBool()); }, 30000))
         << "the rail and the popup come to rest";
-    bool made = false;
-    const auto connection = QObject::connect(desktop.panel, &QQuickWindow::afterAnimating, desktop.panel, [&made] { made = true; });
-    desktop.panel->update();
-    EXPECT_TRUE(test::pumpUntil([&] { return made; }, 30000)) << "a frame is made";
-    QObject::disconnect(connection);
+    EXPECT_TRUE(test::awaitFrame(*desktop.panel)) << "a frame is made";
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
 }
 

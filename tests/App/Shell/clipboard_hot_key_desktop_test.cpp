@@ -114,14 +114,8 @@ struct ClipboardOnDesktop {
                 const QPoint now = centre();
                 const bool resting = now == seen && panel->geometry().contains(now);
                 seen = now;
-                if (!resting) {
-                    // Looks again after the next frame.
-                    bool made = false;
-                    const auto connection = QObject::connect(panel, &QQuickWindow::afterAnimating, panel, [&made] { made = true; });
-                    panel->update();
-                    test::pumpUntil([&made] { return made; }, 30000);
-                    QObject::disconnect(connection);
-                }
+                if (!resting)
+                    test::awaitFrame(*panel); // looks again after the next frame
                 return resting;
             },
             30000))
