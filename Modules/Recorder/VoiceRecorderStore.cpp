@@ -466,6 +466,9 @@ void VoiceRecorderStore::deleteRecording(const RecorderRecording& recording)
     setErrorMessage({});
     if (m_playback.recordingID() == id)
         stopPlayback();
+    // Its run ends now: a run that met the file on its way to the trash would report a failure.
+    m_deleting.insert(id);
+    m_transcriber.abandon(id);
     m_library.runFileWork(
         [path] {
             TrashOutcome trashed;
@@ -489,6 +492,7 @@ void VoiceRecorderStore::deleteRecording(const RecorderRecording& recording)
             return trashed;
         },
         [this, id](Outcome<TrashOutcome> outcome) {
+            m_deleting.remove(id);
             const TrashOutcome trashed =
                 outcome.ok() ? outcome.get() : TrashOutcome{recorderFailureMessage(outcome.error()), {}};
             if (!trashed.audioError.isEmpty()) {
@@ -693,7 +697,7 @@ void VoiceRecorderStore::transcribeNextUntranscribed()
         const QUuid id = m_untranscribed.back();
         m_untranscribed.pop_back();
         const RecorderRecording* recording = find(id);
-        if (!recording || recording->transcript || m_transcriber.isWaitingForSpace(id))
+        if (!recording || recording->transcript || m_transcriber.isWaitingForSpace(id) || m_deleting.contains(id))
             continue;
         m_transcriber.start(*recording, m_transcriptionLanguage, false);
         return;
@@ -711,6 +715,9 @@ void VoiceRecorderStore::transcriptWaitsForSpace(const QUuid& id)
 
 void VoiceRecorderStore::audioFileGone(const QUuid& id)
 {
+    // A run that answered before its clip's deletion began; the deletion's answer removes the clip.
+    if (m_deleting.contains(id))
+        return;
     setErrorMessage(korvel::errorMessage(RecorderError::audioFileUnavailable));
     removeTranscriptFromIndex(id);
     removeFromLibrary(id);

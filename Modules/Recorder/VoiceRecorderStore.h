@@ -161,7 +161,8 @@ private:
                         const QString& message);
     void removeTranscriptFromIndex(const QUuid& id);
     void removeFromLibrary(const QUuid& id);
-    // The clip's audio file is gone: it leaves the library and the index, with the message.
+    // The clip's audio file is gone: it leaves the library and the index, with the message. A
+    // clip being deleted is left to its deletion, without one.
     void audioFileGone(const QUuid& id);
     // Selects the first result, else the first recording, else nothing.
     void selectFirst();
@@ -197,6 +198,7 @@ private:
     std::optional<std::pair<QUuid, double>> m_cutShort;
     QString m_spaceMessage; // the message shown while a transcript waits for space
     std::vector<QUuid> m_untranscribed; // clips to transcribe in the background, next last
+    QSet<QUuid> m_deleting; // clips whose files are being moved to the trash
 
     VoiceRecorderPlayback m_playback;
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -547,6 +548,7 @@ TEST_F(RecorderTranscriptionTest, RunsThatNoLongerOwnTheRequestLeaveNoTrace)
     store().deleteRecording(clip(pathB));
     EXPECT_TRUE(pumpUntil([&] { return !store().isTranscribing(); }));
     hold.set_value();
+    EXPECT_EQ(store().errorMessage(), QString());
 
     // Nothing recognised: the message and no files. The same worker ends the deleted clip's run
     // first: it leaves no message and no file.
@@ -558,10 +560,45 @@ TEST_F(RecorderTranscriptionTest, RunsThatNoLongerOwnTheRequestLeaveNoTrace)
     store().transcribe(clip(pathA));
     settle();
     QObject::disconnect(messageWatch);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("No speech was recognized in this clip.")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No speech was recognized in this clip.")})
+        << messages.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathB)));
     EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(pathA)));
     EXPECT_FALSE(QFileInfo::exists(recorderTranscriptTextPath(pathA)));
+}
+
+// Deleting a clip ends its run at once, without a message: one held in the recogniser, and one
+// that found the audio already gone and has answered before the deletion began.
+TEST_F(RecorderTranscriptionTest, DeletingAClipEndsItsRunAtOnceWithoutAMessage)
+{
+    autoTranscribe = false;
+    for (const bool audioGone : {false, true}) {
+        SCOPED_TRACE(audioGone ? "audio gone" : "held");
+        m_store.reset();
+        const QString path = addClip(kA);
+        store();
+        std::promise<void> hold;
+        speech->finalizeGate = hold.get_future().share();
+        if (audioGone)
+            QFile::remove(path);
+        store().transcribe(clip(path));
+        // The run's worker has reached the gate, or posted its answer, once it sleeps; nothing
+        // is delivered before the deletion starts.
+        bool asleep = false;
+        for (int wait = 0; wait < 30000 && !(asleep = otherThreadsAsleep()); ++wait)
+            QThread::msleep(1);
+        ASSERT_TRUE(asleep);
+        QStringList messages;
+        QObject::connect(&store(), &VoiceRecorderStore::errorMessageChanged, &store(),
+                         [&] { messages << store().errorMessage(); });
+        store().deleteRecording(clip(path));
+        EXPECT_FALSE(store().isTranscribing());
+        hold.set_value();
+        settle();
+        EXPECT_EQ(messages, QStringList()) << messages.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(store().recordings().empty());
+        EXPECT_FALSE(QFileInfo::exists(recorderTranscriptJsonPath(path)));
+    }
 }
 
 TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAudio)
