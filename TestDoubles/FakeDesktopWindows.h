@@ -32,6 +32,8 @@ public:
     void close(std::uint64_t window) { m_existing.erase(window); }
     // The window manager activates `window` and announces it.
     void activateByUser(const DesktopWindow& window);
+    // The window manager names no window active, as it may between two activations.
+    void deactivate() { m_active.reset(); }
 
     bool modifiersHeld = false;
     bool refusesActivation = false;

@@ -149,8 +149,9 @@ void KorvelPanel::resignKey()
 
 bool KorvelPanel::isAwaitingActivation(std::uint64_t previous) const
 {
+    // Between the two a window manager may name no window active.
     const std::optional<DesktopWindow> active = m_windows ? m_windows->activeWindow() : std::nullopt;
-    return active && (active->id == previous || active->id == winId());
+    return !active || active->id == previous || active->id == winId();
 }
 
 bool KorvelPanel::hasKeys() const

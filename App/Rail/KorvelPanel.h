@@ -104,7 +104,7 @@ private:
     // handed them back the panel would still count as having them.
     bool hasKeys() const;
     // The window manager's active window is the panel, or still `previous`, the window that was
-    // active when the panel asked for activation.
+    // active when the panel asked for activation, or none, as between the two.
     bool isAwaitingActivation(std::uint64_t previous) const;
     // The items of the popups, menus and dialogs open over the content.
     QList<QQuickItem*> openPopupItems() const;

@@ -5,6 +5,7 @@
 #include "Meetings/Store/MeetingHub.h"
 #include "Modules/Media/MediaSpectrumStore.h"
 #include "Shared/Catalog/KorvelModule.h"
+#include "TestDoubles/FakeDesktopWindows.h"
 #include "tests/App/Model/FakeStores.h"
 #include "tests/App/Rail/RailFakes.h"
 #include "tests/App/Rail/RailMeetings.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 
 #include <QDir>
@@ -129,6 +131,43 @@ struct KorvelViewFixture : SpectrumSource, test::RailsFixture {
     static KorvelModule moduleOf(QQuickItem* item) { return item->property("module").value<KorvelModule>(); }
     std::unique_ptr<KorvelPanel> window;
 };
+
+// A focus loss Qt tells of while the panel's own activation is on its way is from before it,
+// also while the window manager names no window active between the two; one told once
+// another window is active is the user's, and the panel resigns.
+TEST(KorvelPanelKeys, AFocusLossToldWhileTheActivationIsOnItsWayIsFromBeforeIt)
+{
+    const DesktopWindow editor{42, QStringLiteral("Editor"), 4242};
+    const DesktopWindow browser{43, QStringLiteral("Browser"), 4343};
+    const struct {
+        const char* meanwhile;
+        std::function<void(FakeDesktopWindows&)> activeThen;
+        int resignations;
+    } cases[] = {
+        {"the editor still active", [](FakeDesktopWindows&) {}, 0},
+        {"no window active", [](FakeDesktopWindows& windows) { windows.deactivate(); }, 0},
+        {"the user went to the browser", [&](FakeDesktopWindows& windows) { windows.activateByUser(browser); }, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.meanwhile);
+        test::FakeDisplayServer server;
+        FakeDesktopWindows windows;
+        windows.activatesOnRequest = false;
+        windows.activateByUser(editor);
+        KorvelPanel panel(server, nullptr, &windows);
+        windows.open({panel.winId(), {}, 0});
+        int resignations = 0;
+        RailPanel::Callbacks callbacks;
+        callbacks.resignedKey = [&] { ++resignations; };
+        panel.setCallbacks(callbacks);
+        panel.makeKey();
+        ASSERT_EQ(windows.activationRequests, QList<std::uint64_t>{panel.winId()});
+        each.activeThen(windows);
+        QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&panel, &lost);
+        EXPECT_EQ(resignations, each.resignations);
+    }
+}
 
 TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
 {

@@ -119,7 +119,10 @@ struct ClipboardOnDesktop {
                 return resting;
             },
             30000))
-            << "the item comes to rest in the panel; it is at " << seen.x() << "," << seen.y();
+            << "the item comes to rest in the panel; it is at " << seen.x() << "," << seen.y() << " in "
+            << (item->window() ? "the panel" : "no window") << "; revealed " << rail->state().isRevealed()
+            << ", open " << rail->state().selectedID().value_or(QString()).toStdString() << ", keyboard session "
+            << rail->clipboardKeyboardSession() << ", keys " << panelHasKeys();
         test::clickInWindow(*panel, seen);
     }
 
