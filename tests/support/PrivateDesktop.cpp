@@ -16,7 +16,7 @@
 
 #include <X11/Xlib.h>
 
-#include "tests/Platform/X11RootProperty.h"
+#include "tests/Platform/X11WindowManagerReady.h"
 
 namespace korvel::test {
 
@@ -52,21 +52,17 @@ std::optional<QString> privateDesktopUnavailable(const QStringList& programs)
     return std::nullopt;
 }
 
-// Waits until the window manager on `display` announces itself on the root window and, when
+// Waits until the window manager on `display` makes new windows active and, when
 // `withCompositor`, a compositor owns the screen's compositing selection.
 bool desktopReady(const QString& display, bool withCompositor)
 {
     Display* client = XOpenDisplay(display.toLatin1().constData());
     if (!client)
         return false;
-    const Atom check = XInternAtom(client, "_NET_SUPPORTING_WM_CHECK", False);
     const Atom compositing = XInternAtom(client, "_NET_WM_CM_S0", False);
-    const bool ready = pumpUntil(
-        [&] {
-            return rootPropertyItems(client, check, 1) > 0
-                && (!withCompositor || XGetSelectionOwner(client, compositing) != None);
-        },
-        60000);
+    const bool ready = awaitWindowManagerActivatingNewWindows(client)
+                    && pumpUntil([&] { return !withCompositor || XGetSelectionOwner(client, compositing) != None; },
+                                 60000);
     XCloseDisplay(client);
     return ready;
 }

@@ -31,22 +31,20 @@ void showTheEmptyRailOverTheDesktop()
     ASSERT_TRUE(server);
     KorvelPanel panel(*server);
     // What became of the window on screen: the times it left it (a new frame takes it off
-    // first), whether its size changed since it last came on (the rail resizes itself then),
-    // and whether it drew a frame since its size last changed.
+    // first), and whether it drew a frame since it last left or changed its size (the rail
+    // resizes itself then; a window manager's changes and the rail's own may also reach Qt as
+    // no change at all).
     struct OnScreen : QObject {
         int unmaps = 0;
-        bool resized = false;
         bool drawn = false;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             const auto* window = static_cast<QWindow*>(watched);
-            if (event->type() == QEvent::Expose && !window->isExposed()) {
+            const bool leftScreen = event->type() == QEvent::Expose && !window->isExposed();
+            if (leftScreen)
                 ++unmaps;
-                resized = false;
-            } else if (event->type() == QEvent::Resize && window->isExposed()) {
-                resized = true;
+            if (leftScreen || event->type() == QEvent::Resize)
                 drawn = false;
-            }
             return false;
         }
     } onScreen;
@@ -72,7 +70,7 @@ void showTheEmptyRailOverTheDesktop()
             10000);
     };
     const auto expectTheDesktopBehind = [&] {
-        EXPECT_TRUE(test::pumpUntil([&] { return onScreen.resized && panel.height() == 720 && onScreen.drawn; }, 30000))
+        EXPECT_TRUE(test::pumpUntil([&] { return panel.isExposed() && panel.height() == 720 && onScreen.drawn; }, 30000))
             << "the window took its size again on screen and drew a frame";
         ASSERT_TRUE(compositorRoundTrip()) << "the compositor painted the corner window";
         const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();

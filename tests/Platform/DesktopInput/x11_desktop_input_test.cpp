@@ -19,7 +19,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "tests/Platform/X11RootProperty.h"
+#include "tests/Platform/X11WindowManagerReady.h"
 
 #include <unistd.h>
 
@@ -60,8 +60,7 @@ public:
             if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
                 return QStringLiteral("needs openbox");
             m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            const Atom check = XInternAtom(m_client, "_NET_SUPPORTING_WM_CHECK", False);
-            if (!test::pumpUntil([&] { return rootHas(check); }, 10000))
+            if (!test::awaitWindowManagerActivatingNewWindows(m_client))
                 return QStringLiteral("openbox did not start");
         }
         return {};
@@ -104,8 +103,6 @@ public:
     }
 
 private:
-    bool rootHas(Atom property) { return test::rootPropertyItems(m_client, property, 1) > 0; }
-
     QProcess m_server;
     QProcess m_windowManager;
     Display* m_client = nullptr;
