@@ -149,12 +149,13 @@ private:
     // is recorded and a new try follows a moment later.
     void reopen(std::uint64_t generation)
     {
-        const auto isLive = [&] {
+        // Under m_streamMutex.
+        const auto isLive = [&] { return !m_stopped && m_stream && m_stream->part.generation == generation; };
+        {
             std::lock_guard lock(m_streamMutex);
-            return !m_stopped && m_stream && m_stream->part.generation == generation;
-        };
-        if (!isLive())
-            return;
+            if (!isLive())
+                return;
+        }
         std::shared_ptr<Stream> stream;
         try {
             stream = openStream();
@@ -162,10 +163,10 @@ private:
             m_worker.postAt(std::chrono::steady_clock::now() + kReopenInterval, [this, generation] { reopen(generation); });
             return;
         }
-        std::shared_ptr<Stream> broken;
+        std::shared_ptr<Stream> broken; // closed once the lock is let go
         {
             std::lock_guard lock(m_streamMutex);
-            if (m_stopped || !m_stream || m_stream->part.generation != generation)
+            if (!isLive())
                 return; // paused or stopped meanwhile: the new stream goes unused
             broken = std::exchange(m_stream, stream);
             goLive(*stream);
