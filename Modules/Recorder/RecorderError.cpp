@@ -21,8 +21,6 @@ QString errorMessage(RecorderError error)
         return QStringLiteral("Korvel could not start recording.");
     case RecorderError::recordingFailed:
         return QStringLiteral("The recording could not be saved.");
-    case RecorderError::diskFull:
-        return QStringLiteral("The disk is full, so recording stopped. Your clip was saved up to that point.");
     case RecorderError::audioFileUnavailable:
         return QStringLiteral("The saved audio file is no longer available.");
     case RecorderError::speechLocaleUnavailable:

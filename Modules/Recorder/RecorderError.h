@@ -15,7 +15,6 @@ enum class RecorderError {
     directoryUnavailable,
     recordingStartFailed,
     recordingFailed,
-    diskFull,
     audioFileUnavailable,
     speechLocaleUnavailable,
     speechModelUnavailable,
