@@ -29,15 +29,24 @@ inline QList<QQuickItem*> namedItems(QQuickItem* root, const QString& name)
     return out;
 }
 
+// Asks `window` for a frame and runs the event loop until `window` emits `stage` (which may
+// come from the render thread); false when it did not within `timeoutMs`.
+template <typename Stage>
+bool frameReaches(QQuickWindow& window, Stage stage, int timeoutMs)
+{
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    const QMetaObject::Connection connection =
+        QObject::connect(&window, stage, [reached] { *reached = true; });
+    window.update();
+    const bool came = pumpUntil([&reached] { return reached->load(); }, timeoutMs);
+    QObject::disconnect(connection);
+    return came;
+}
+
 // Asks `window` for a frame and returns once it has animated one: what changed is laid out.
 inline bool awaitFrame(QQuickWindow& window)
 {
-    bool made = false;
-    const auto connection = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&made] { made = true; });
-    window.update();
-    const bool done = pumpUntil([&made] { return made; }, 30000);
-    QObject::disconnect(connection);
-    return done;
+    return frameReaches(window, &QQuickWindow::afterAnimating, 30000);
 }
 
 // `items` ordered by their top in the scene; items at one height keep their order.
@@ -74,13 +83,7 @@ inline QStringList textsLongerThan(QQuickItem* root, qsizetype length)
 // out before it are where the frame shows them. False when no frame came.
 inline bool nextFrame(QQuickWindow& window, int timeoutMs = 5000)
 {
-    bool drawn = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(&window, &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
-    window.update();
-    const bool came = pumpUntil([&drawn] { return drawn; }, timeoutMs);
-    QObject::disconnect(connection);
-    return came;
+    return frameReaches(window, &QQuickWindow::frameSwapped, timeoutMs);
 }
 
 // Asks `window` for an update that marks nothing to draw, runs the event loop until the window
