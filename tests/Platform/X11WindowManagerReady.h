@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace korvel::test {
@@ -14,17 +15,7 @@ namespace korvel::test {
 // The window the root window's _NET_ACTIVE_WINDOW names; None when it names none.
 inline Window rootActiveWindow(Display* display)
 {
-    const Atom property = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, AnyPropertyType, &actualType,
-                       &format, &count, &after, &data);
-    const Window active = data && count == 1 && format == 32 ? Window(*reinterpret_cast<unsigned long*>(data)) : None;
-    if (data)
-        XFree(data);
-    return active;
+    return Window(readRootProperty(display, XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 1, XA_WINDOW).first);
 }
 
 // Waits until the window manager has started and makes a newly mapped window active. It names
