@@ -1,8 +1,10 @@
 #include "tests/support/ThreadStates.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -29,6 +31,18 @@ bool otherThreadsAsleep()
         const pid_t thread = pid_t(task.toInt());
         if (thread != self && !isAsleep(thread))
             return false;
+    }
+    return true;
+}
+
+bool awaitOtherThreadsAsleep(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!otherThreadsAsleep()) {
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(1);
     }
     return true;
 }

@@ -16,5 +16,8 @@ bool isAsleep(pid_t thread);
 
 // True when every thread of this process but the calling one sleeps.
 bool otherThreadsAsleep();
+// Waits until otherThreadsAsleep() without running the event loop, so what those threads
+// posted stays undelivered; false after `timeoutMs`.
+bool awaitOtherThreadsAsleep(int timeoutMs = 30000);
 
 } // namespace korvel::test

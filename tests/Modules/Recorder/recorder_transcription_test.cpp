@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +112,22 @@ protected:
                 return recording;
         ADD_FAILURE() << "no clip " << path.toStdString();
         return {};
+    }
+
+    // Starts recording with the microphone granted and writes a little audio to the clip: its
+    // path, or empty (with a failure) when the store is not recording.
+    QString startRecordingClip()
+    {
+        store().startRecording();
+        audio->questions.back()(MicrophoneAnswer::granted);
+        deliverPostedCalls();
+        if (!store().isRecording()) {
+            ADD_FAILURE() << "not recording";
+            return {};
+        }
+        const QString path = audio->recorders.back()->path;
+        writeRecorderAudio(path, 0.3);
+        return path;
     }
 
     bool indexed(const QUuid& id)
@@ -436,12 +451,8 @@ constexpr double kFirstRetry = VoiceRecorderTranscriber::kFirstRetryDelay;
 // so; its transcript, which found no room either, is saved once space returns.
 TEST_F(RecorderOnAFullDisk, AClipCutShortSaysSoAndGetsItsTranscriptOnceSpaceReturns)
 {
-    store().startRecording();
-    audio->questions.back()(MicrophoneAnswer::granted);
-    deliverPostedCalls();
-    ASSERT_TRUE(store().isRecording());
-    const QString path = audio->recorders.back()->path;
-    writeRecorderAudio(path, 0.3);
+    const QString path = startRecordingClip();
+    ASSERT_FALSE(path.isEmpty());
     audio->durations[path] = 72.4; // what plays of the cut file
     disk.begin();
     audio->recorders.back()->events({AudioRecorderEvent::Kind::encodingFailed, false,
@@ -584,10 +595,7 @@ TEST_F(RecorderTranscriptionTest, DeletingAClipEndsItsRunAtOnceWithoutAMessage)
         store().transcribe(clip(path));
         // The run's worker has reached the gate, or posted its answer, once it sleeps; nothing
         // is delivered before the deletion starts.
-        bool asleep = false;
-        for (int wait = 0; wait < 30000 && !(asleep = otherThreadsAsleep()); ++wait)
-            QThread::msleep(1);
-        ASSERT_TRUE(asleep);
+        ASSERT_TRUE(awaitOtherThreadsAsleep());
         QStringList messages;
         QObject::connect(&store(), &VoiceRecorderStore::errorMessageChanged, &store(),
                          [&] { messages << store().errorMessage(); });
@@ -619,12 +627,7 @@ TEST_F(RecorderTranscriptionTest, StartsAreRefusedWhileRecordingAndForVanishedAu
     EXPECT_FALSE(store().isTranscribing());
 
     // While recording nothing starts; the saved recording is transcribed after its save.
-    store().startRecording();
-    audio->questions.back()(MicrophoneAnswer::granted);
-    deliverPostedCalls();
-    ASSERT_TRUE(store().isRecording());
-    const QString recordedPath = audio->recorders.back()->path;
-    writeRecorderAudio(recordedPath, 0.3);
+    ASSERT_FALSE(startRecordingClip().isEmpty());
     store().transcribe(recording);
     store().transcribeSelected();
     EXPECT_FALSE(store().isTranscribing());
