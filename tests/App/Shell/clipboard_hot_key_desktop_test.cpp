@@ -91,12 +91,15 @@ struct ClipboardOnDesktop {
 
     bool isReady() const { return panel && panel->rootItem(); }
     bool panelHasKeys() const { return activeID(windows) == panel->winId() && panel->isActive(); }
+    static QPoint centreOf(const QQuickItem* item)
+    {
+        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
     QQuickItem* searchField() const
     {
         // The one shown inside the panel's window: the panel's content keeps others out of sight.
         for (QQuickItem* item : test::namedItems(panel->contentItem(), QStringLiteral("clipboardSearchField"))) {
-            const QPoint centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-            if (item->isVisible() && panel->geometry().contains(centre))
+            if (item->isVisible() && panel->geometry().contains(centreOf(item)))
                 return item;
         }
         return nullptr;
@@ -107,11 +110,10 @@ struct ClipboardOnDesktop {
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(test::pumpUntil([&] { return !rail->presentation().isRunning(); }, 30000));
-        const auto centre = [item] { return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
         QPoint seen;
         ASSERT_TRUE(test::pumpUntil(
             [&] {
-                const QPoint now = centre();
+                const QPoint now = centreOf(item);
                 const bool resting = now == seen && panel->geometry().contains(now);
                 seen = now;
                 if (!resting)

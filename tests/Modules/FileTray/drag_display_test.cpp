@@ -299,26 +299,29 @@ TEST(FileTrayDragOutOnX11, ACancelledDragSlidesBackToWhereItBegan)
     const auto xdotool = drive(dragFromTheRow(500));
     QList<QPoint> path;
     QPointer<QWindow> picture;
-    // Where the picture is when it goes: on a busy machine the slide's last frames and its
-    // end can come between two looks.
-    struct AtItsEnd : QObject {
+    // Notes each new place of the picture, also where it is when it goes: on a busy machine
+    // the slide's last frames and its end can come between two looks.
+    struct Places : QObject {
         QList<QPoint>* path = nullptr;
+        void note(QPoint at)
+        {
+            if (path->isEmpty() || path->constLast() != at)
+                path->append(at);
+        }
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            const QPoint at = static_cast<QWindow*>(watched)->position();
-            if (event->type() == QEvent::DeferredDelete && (path->isEmpty() || path->constLast() != at))
-                path->append(at);
+            if (event->type() == QEvent::DeferredDelete)
+                note(static_cast<QWindow*>(watched)->position());
             return false;
         }
-    } atItsEnd;
-    atItsEnd.path = &path;
+    } places;
+    places.path = &path;
     ASSERT_TRUE(test::pumpUntil([&] {
         if (QWindow* shown = slideBack()) {
             if (picture != shown)
-                shown->installEventFilter(&atItsEnd);
+                shown->installEventFilter(&places);
             picture = shown;
-            if (path.isEmpty() || path.constLast() != shown->position())
-                path.append(shown->position());
+            places.note(shown->position());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !r.host.ends.isEmpty() && !path.isEmpty() && !picture;
