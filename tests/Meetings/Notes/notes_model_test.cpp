@@ -244,6 +244,9 @@ TEST(MeetingSystemNotesModel, AfterOneTimedOutCallTheRunsNextCallsFailAtOnce)
     SystemModelRun run(1);
     run.server.script(kChat, {Reply::stalled()});
     EXPECT_EQ(run.failureOf(chunkOnce), MeetingNotesError::unavailable);
+    // The server reads the request on its own thread, which a busy machine may run only after
+    // the call's time limit.
+    ASSERT_TRUE(test::pumpUntil([&] { return run.server.requests(kChat).size() == 1; }));
     run.server.script(kChat, {Reply::answer(Json{{"indices", {1}}})});
     EXPECT_EQ(run.failureOf([](MeetingSystemNotesModel& m) { m.selection({}, {}); }), MeetingNotesError::unavailable);
     EXPECT_EQ(run.server.requests(kChat).size(), 1);
