@@ -27,7 +27,8 @@ void X11EventConnection::watch()
 
 void X11EventConnection::drainLater()
 {
-    if (m_display && XQLength(m_display) > 0)
+    // Not only Xlib's queue: events read in behind a reply may wait in the connection's buffer.
+    if (m_display)
         QMetaObject::invokeMethod(&m_context, [this] { drain(); }, Qt::QueuedConnection);
 }
 

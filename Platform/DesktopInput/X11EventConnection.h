@@ -23,8 +23,8 @@ public:
     Display* display() const { return m_display; }
     // Hands every event that arrives to the handler from now on.
     void watch();
-    // Round trips may read events into Xlib's queue without waking the watch: hands them on
-    // at the next turn of the event loop.
+    // Round trips may read events in without waking the watch: hands them on at the next turn
+    // of the event loop.
     void drainLater();
 
 private:

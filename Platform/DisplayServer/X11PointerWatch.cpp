@@ -309,14 +309,18 @@ struct X11PointerWatch::Shared {
     // Takes the events Xlib already holds, reading nothing from the socket; whether any was
     // one of the pointer's. A press or release that follows a move is left for the next turn,
     // so the move is reported with the buttons held before it, not as a drag; `endedAtButton`
-    // says so.
-    bool takeQueued(PointerTurn& turn, bool& endedAtButton)
+    // says so. With `answeredQuery`, the serial of a query already answered, the events the
+    // server sent after that answer, which reading it may have brought in too, are left for a
+    // turn of their own: the answer does not show where they put the pointer.
+    bool takeQueued(PointerTurn& turn, bool& endedAtButton, unsigned long answeredQuery = 0)
     {
         bool any = false;
         endedAtButton = false;
         while (XEventsQueued(display, QueuedAlready) > 0) {
             XEvent event;
             XPeekEvent(display, &event);
+            if (answeredQuery && event.xany.serial >= answeredQuery)
+                break;
             if (turn.kinds[kMoveSlot] && isButtonEvent(event.xcookie)) {
                 endedAtButton = true;
                 break;
@@ -408,32 +412,39 @@ void X11PointerWatch::run()
         bool taken = shared.takeQueued(turn, endedAtButton);
         std::optional<PointerTurn> now;
         if (!taken) {
-            XFlush(shared.display);
-            pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, last.holdsButton() ? kHeldPollMilliseconds : -1);
-            if (ready < 0 && errno != EINTR)
-                return;
-            if (ready == 0) {
-                // Nothing came while a button is held: a move under another client's grab is
-                // reported from the pointer's own position and buttons.
-                now = queryPointer(shared.display, shared.root);
-                if (!shared.takeQueued(turn, endedAtButton)) {
-                    if (now->root == last.root && now->buttons == last.buttons)
-                        continue;
-                    turn.kinds[kMoveSlot] = true;
-                }
-            } else {
-                if (fds[1].revents)
-                    shared.clearWake();
-                if (fds[0].revents & (POLLERR | POLLHUP))
+            // Events can wait where poll() does not see them: read in behind a reply, or while
+            // a request was flushed, they sit in the connection's buffer. Sleep only once it
+            // holds none.
+            if (XEventsQueued(shared.display, QueuedAfterFlush) == 0) {
+                pollfd fds[] = {{socket, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
+                const int ready = ::poll(fds, 2, last.holdsButton() ? kHeldPollMilliseconds : -1);
+                if (ready < 0 && errno != EINTR)
                     return;
-                if (!(fds[0].revents & POLLIN))
-                    continue;
-                // The query goes out at once: reading its reply reads the events sent before it,
-                // so the raw and the ordinary event of one press make one turn.
+                if (ready == 0) {
+                    // Nothing came while a button is held: a move under another client's grab
+                    // is reported from the pointer's own position and buttons.
+                    const unsigned long query = NextRequest(shared.display);
+                    now = queryPointer(shared.display, shared.root);
+                    if (!shared.takeQueued(turn, endedAtButton, query)) {
+                        if (now->root == last.root && now->buttons == last.buttons)
+                            continue;
+                        turn.kinds[kMoveSlot] = true;
+                    }
+                } else {
+                    if (fds[1].revents)
+                        shared.clearWake();
+                    if (fds[0].revents & (POLLERR | POLLHUP))
+                        return;
+                    if (!(fds[0].revents & POLLIN))
+                        continue;
+                }
+            }
+            if (!now) {
+                // The query goes out at once: reading its reply reads the events sent before
+                // it, so the raw and the ordinary event of one press make one turn.
+                const unsigned long query = NextRequest(shared.display);
                 now = queryPointer(shared.display, shared.root);
-                taken = shared.takeQueued(turn, endedAtButton);
-                if (!taken)
+                if (!shared.takeQueued(turn, endedAtButton, query))
                     continue;
             }
         }

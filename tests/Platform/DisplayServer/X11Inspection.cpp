@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 namespace korvel::test {
@@ -180,6 +181,18 @@ std::shared_ptr<void> grabPointerAsAnotherClient()
         XSync(static_cast<Display*>(display), False);
         XCloseDisplay(static_cast<Display*>(display));
     });
+}
+
+void movePointerAsAnotherClient(const QList<QPoint>& positions)
+{
+    Display* other = XOpenDisplay(nullptr);
+    if (!other)
+        return;
+    for (const QPoint& position : positions) {
+        XTestFakeMotionEvent(other, -1, position.x(), position.y(), CurrentTime);
+        XSync(other, False);
+    }
+    XCloseDisplay(other);
 }
 
 } // namespace korvel::test

@@ -26,5 +26,9 @@ QString visibleWindowName(const QWindow& window);
 // An active grab of the pointer by another client, as a file manager holds while it drags,
 // released with the handle; null when the server refuses it.
 std::shared_ptr<void> grabPointerAsAnotherClient();
+// Moves the pointer to each root position in turn from another client, as a pointing device
+// would (XTEST's motion; a server may hold a warp's motion back until other input comes), each
+// move done at the server before the next is sent.
+void movePointerAsAnotherClient(const QList<QPoint>& positions);
 
 } // namespace korvel::test

@@ -176,6 +176,24 @@ TEST_F(X11Pointer, AMoveJustBeforeAPressIsNoDrag)
     }
 }
 
+// Moves in quick succession: the last one arrives, even when it came in right behind the
+// reply to the watch's own question about the pointer, and so was read in with it.
+TEST_F(X11Pointer, TheLastOfQuickMovesArrives)
+{
+    std::vector<QPointF> seen;
+    server->setPointerHandler([&](PointerEventType) { seen.push_back(server->pointerLocation()); });
+    for (int burst = 0; burst < 300; ++burst) {
+        const int y = 100 + burst % 2 * 50;
+        QList<QPoint> moves;
+        for (int x = 100; x < 110; ++x)
+            moves.push_back({x, y});
+        test::movePointerAsAnotherClient(moves);
+        ASSERT_TRUE(test::pumpUntil([&] { return !seen.empty() && seen.back() == QPointF(moves.back()); }, 30000))
+            << "burst " << burst << " ended at " << moves.back().x() << "," << y << "; last seen "
+            << (seen.empty() ? QPointF() : seen.back()).x() << "," << (seen.empty() ? QPointF() : seen.back()).y();
+    }
+}
+
 // While another client holds the pointer grab (a file manager dragging a file), the root
 // sees no ordinary pointer events; the moves, the press and the drag of a pointing device
 // (XTEST's, as `mousemove_relative` drives it; `mousemove` warps) still arrive.
