@@ -69,6 +69,8 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
 
 ClipboardHistoryStore::~ClipboardHistoryStore()
 {
+    // A read of another application's content gives up at once.
+    *m_closing = true;
     // Captures and edits already posted are written before the database closes.
     m_databaseWorker.waitUntilIdle();
 }
@@ -143,37 +145,70 @@ void ClipboardHistoryStore::captureChange()
     m_lastChangeCount = changeCount;
     if (m_databaseState == DatabaseState::Failed)
         return;
-    const QStringList types = m_reader.types();
-    for (const QString& marker : markerTypes())
-        if (types.contains(marker))
-            return;
-    auto capture = std::make_shared<PendingCapture>();
-    const QList<QUrl> urls = urlsFromUriList(m_reader.data(kUriListType));
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            capture->files.append(url);
-        else if (!capture->link)
-            capture->link = url;
+    // Another application's content is read on the worker: every read waits on that
+    // application, which may be slow to answer or send a large content.
+    if (std::shared_ptr<ClipboardContentReads> foreign = m_reader.foreignContent(m_closing)) {
+        auto capture = std::make_shared<PendingCapture>();
+        capture->isReady = false;
+        m_pendingCaptures.push_back(capture);
+        m_captureWorker.run(
+            [foreign] {
+                std::optional<PendingCapture> read = readCapture(*foreign);
+                if (read && !read->imageBytes.isEmpty())
+                    read->image = captureImageData(read->imageBytes);
+                return read;
+            },
+            this, [this, capture](Outcome<std::optional<PendingCapture>> outcome) {
+                if (outcome.ok() && outcome.get()) {
+                    *capture = std::move(*outcome.get());
+                    capture->isReady = true;
+                } else {
+                    std::erase(m_pendingCaptures, capture);
+                }
+                storeReadyCaptures();
+            });
+        return;
     }
-    if (capture->files.isEmpty()) {
-        capture->imageBytes = m_reader.data(kPngType);
-        if (capture->imageBytes.isEmpty())
-            capture->imageBytes = m_reader.data(kTiffType);
-        capture->text = m_reader.plainText();
-    }
+    std::optional<PendingCapture> read = readCapture(m_reader);
+    if (!read)
+        return;
+    auto capture = std::make_shared<PendingCapture>(std::move(*read));
     m_pendingCaptures.push_back(capture);
     if (!capture->imageBytes.isEmpty()) {
         capture->isReady = false;
-        m_imageWorker.run([bytes = capture->imageBytes] { return captureImageData(bytes); }, this,
-                          [this, capture](Outcome<std::optional<CapturedImage>> outcome) {
-                              if (outcome.ok())
-                                  capture->image = std::move(outcome.get());
-                              capture->isReady = true;
-                              storeReadyCaptures();
-                          });
+        m_captureWorker.run([bytes = capture->imageBytes] { return captureImageData(bytes); }, this,
+                            [this, capture](Outcome<std::optional<CapturedImage>> outcome) {
+                                if (outcome.ok())
+                                    capture->image = std::move(outcome.get());
+                                capture->isReady = true;
+                                storeReadyCaptures();
+                            });
         return;
     }
     storeReadyCaptures();
+}
+
+std::optional<ClipboardHistoryStore::PendingCapture> ClipboardHistoryStore::readCapture(const ClipboardContentReads& reads)
+{
+    const QStringList types = reads.types();
+    for (const QString& marker : markerTypes())
+        if (types.contains(marker))
+            return std::nullopt;
+    PendingCapture capture;
+    const QList<QUrl> urls = urlsFromUriList(reads.data(kUriListType));
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            capture.files.append(url);
+        else if (!capture.link)
+            capture.link = url;
+    }
+    if (capture.files.isEmpty()) {
+        capture.imageBytes = reads.data(kPngType);
+        if (capture.imageBytes.isEmpty())
+            capture.imageBytes = reads.data(kTiffType);
+        capture.text = reads.plainText();
+    }
+    return capture;
 }
 
 void ClipboardHistoryStore::storeReadyCaptures()

@@ -20,10 +20,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvel {
 
+class ClipboardContentReads;
 class ClipboardReader;
 
 class ClipboardHistoryStore final : public ClipboardPanelStore {
@@ -118,7 +120,8 @@ signals:
     void isSearchingChanged();
 
 private:
-    // What one clipboard change offered, read at once; the image is prepared later.
+    // What one clipboard change offered: read at once when the content is at hand, on the
+    // worker when another application offers it; the image is prepared on the worker.
     struct PendingCapture {
         QList<QUrl> files;
         QByteArray imageBytes;
@@ -146,6 +149,9 @@ private:
     };
 
     void storeReadyCaptures();
+    // What the content offers, as the history records it; nullopt for content that marks
+    // itself as not to be recorded.
+    static std::optional<PendingCapture> readCapture(const ClipboardContentReads& reads);
     static void storeCapture(HistoryDatabase& database, const PendingCapture& capture);
     // Posts `edit` (none for a plain read) and a read of the page after it to the worker.
     void post(Edit edit, JobOptions options);
@@ -186,7 +192,9 @@ private:
     int m_jobsInFlight = 0;
     quint64 m_generation = 0;   // of the latest request for a page
     bool m_resetPending = false; // a new search or filter whose page has not been shown yet
-    SerialWorker m_imageWorker{QStringLiteral("clipboard images")};
+    SerialWorker m_captureWorker{QStringLiteral("clipboard captures")};
+    // Set when the store goes, so that a read of another application's content gives up.
+    const std::shared_ptr<std::atomic<bool>> m_closing = std::make_shared<std::atomic<bool>>(false);
     // Only the database worker touches these two; the worker ends before they go.
     std::unique_ptr<HistoryDatabase> m_database;
     std::atomic<quint64> m_latestGeneration{0};

@@ -1,7 +1,7 @@
 #include "Platform/Clipboard/QtClipboardReader.h"
 
 #include "Platform/Clipboard/ClipboardWriter.h"
-#include "Platform/Clipboard/X11ClipboardText.h"
+#include "Platform/Clipboard/X11ClipboardContent.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,22 +37,26 @@ QByteArray QtClipboardReader::data(const QString& type) const
 
 QByteArray QtClipboardReader::plainText() const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* content = clipboard->mimeData(QClipboard::Clipboard);
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!content)
         return {};
-    // Another application's text comes from the X server in one buffer. This process's own
-    // content is at hand, and its owner, this thread, could not answer while the read waits.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard()
-        && content->hasFormat(kPlainTextMimeType))
-        if (std::optional<QByteArray> text = readX11ClipboardText(kX11Patience))
-            return std::move(*text);
     // A type that names UTF-8 comes as it was offered; Qt decodes X11's other text types into
     // "text/plain", and its bytes are the text's UTF-8, NUL bytes kept.
     static const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
     if (content->hasFormat(utf8Type))
         return content->data(utf8Type);
     return content->hasFormat(kPlainTextMimeType) ? content->data(kPlainTextMimeType) : QByteArray();
+}
+
+std::unique_ptr<ClipboardContentReads> QtClipboardReader::foreignContent(
+    std::shared_ptr<const std::atomic<bool>> abandon) const
+{
+    // Another application's content comes from the X server, through a connection of the
+    // reads' own. This process's own content is at hand, and its owner, the main thread,
+    // answers the reads of others.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || QGuiApplication::clipboard()->ownsClipboard())
+        return nullptr;
+    return std::make_unique<X11ClipboardContent>(kX11Patience, std::move(abandon));
 }
 
 } // namespace korvel

@@ -1,5 +1,6 @@
 #pragma once
-// Reads the desktop clipboard through QClipboard.
+// Reads the desktop clipboard: this process's own content through QClipboard, another
+// application's on X11 through X11ClipboardContent.
 
 #include "Platform/Clipboard/ClipboardReader.h"
 
@@ -14,6 +15,7 @@ public:
     QStringList types() const override;
     QByteArray data(const QString& type) const override;
     QByteArray plainText() const override;
+    std::unique_ptr<ClipboardContentReads> foreignContent(std::shared_ptr<const std::atomic<bool>> abandon) const override;
 
 private:
     qint64 m_changeCount = 0;
