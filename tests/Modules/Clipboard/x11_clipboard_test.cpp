@@ -150,6 +150,16 @@ private:
     std::thread m_thread;
 };
 
+// The clipboard history of a fresh home on the X server's CLIPBOARD.
+struct X11History {
+    TemporaryHome home;
+    ManualClock clock{ReferenceDate{700000000}};
+    ManualScheduler scheduler{clock};
+    QtClipboardReader reader;
+    QtClipboardWriter writer;
+    ClipboardHistoryStore store{reader, writer, {clock, scheduler, home.path()}};
+};
+
 // Another application (xclip) copies a text through the X server's CLIPBOARD: a text of
 // 50,000,000 bytes is taken in with its row showing only its beginning, and pasted back it
 // gives xclip every byte; a text with a NUL byte comes back whole too.
@@ -158,12 +168,8 @@ TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
     if (QGuiApplication::platformName() != QLatin1String("xcb")
         || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         KORVEL_SKIP_WITHOUT_SERVICE("needs the X server and xclip");
-    TemporaryHome home;
-    ManualClock clock{ReferenceDate{700000000}};
-    ManualScheduler scheduler{clock};
-    QtClipboardReader reader;
-    QtClipboardWriter writer;
-    ClipboardHistoryStore store(reader, writer, {clock, scheduler, home.path()});
+    X11History history;
+    ClipboardHistoryStore& store = history.store;
     ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
 
     const QByteArray line = "every line of this text is copied and pasted back\n";
@@ -182,7 +188,7 @@ TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
         ASSERT_EQ(file.write(c.text), c.text.size());
         file.close();
         const int count = store.count();
-        clock.advance(seconds(1));
+        history.clock.advance(seconds(1));
         // In the foreground, serving the selection until another owner takes it.
         QProcess copier;
         copier.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
@@ -192,7 +198,7 @@ TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
         EXPECT_EQ(entry.isTextCut, c.cut);
         EXPECT_LE(entry.text.size(), kDrawnTextLength + 1);
 
-        clock.advance(seconds(1));
+        history.clock.advance(seconds(1));
         ASSERT_TRUE(store.copyEntry(entry.id));
         ASSERT_TRUE(pumpUntil([&] { return store.isIdle() && store.statusMessage() == QStringLiteral("Copied"); },
                               120000));
@@ -210,12 +216,8 @@ TEST(ClipboardHistoryOnX11, AnOwnerSlowToAnswerHoldsUpNothing)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         KORVEL_SKIP_WITHOUT_SERVICE("needs the X server");
-    TemporaryHome home;
-    ManualClock clock{ReferenceDate{700000000}};
-    ManualScheduler scheduler{clock};
-    QtClipboardReader reader;
-    QtClipboardWriter writer;
-    ClipboardHistoryStore store(reader, writer, {clock, scheduler, home.path()});
+    X11History history;
+    ClipboardHistoryStore& store = history.store;
     ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
     const int count = store.count();
 
