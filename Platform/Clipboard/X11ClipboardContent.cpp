@@ -61,6 +61,28 @@ struct X11ClipboardContent::Connection {
 
     bool isOpen() const { return property != XCB_ATOM_NONE; }
 
+    // A connection of its own and the window that receives the bytes; not open when the X
+    // server cannot be reached.
+    static std::unique_ptr<Connection> open()
+    {
+        auto c = std::make_unique<Connection>();
+        c->connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c->connection))
+            return c;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c->connection)).data;
+        if (!screen)
+            return c;
+        // Its property changes pace a transfer in parts.
+        c->window = xcb_generate_id(c->connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c->connection, 0, c->window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        c->clipboard = c->atom("CLIPBOARD");
+        c->incremental = c->atom("INCR");
+        c->property = c->clipboard && c->incremental ? c->atom("KORVEL_CLIPBOARD_CONTENT") : xcb_atom_t(XCB_ATOM_NONE);
+        return c;
+    }
+
     xcb_atom_t atom(const QByteArray& name) const
     {
         const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData());
@@ -121,24 +143,8 @@ X11ClipboardContent::~X11ClipboardContent() = default;
 
 std::optional<QByteArray> X11ClipboardContent::read(const QByteArray& target) const
 {
-    if (!m_connection) {
-        m_connection = std::make_unique<Connection>();
-        Connection& c = *m_connection;
-        c.connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c.connection))
-            return std::nullopt;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.connection)).data;
-        if (!screen)
-            return std::nullopt;
-        // Its property changes pace a transfer in parts.
-        c.window = xcb_generate_id(c.connection);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c.connection, 0, c.window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        c.clipboard = c.atom("CLIPBOARD");
-        c.incremental = c.atom("INCR");
-        c.property = c.clipboard && c.incremental ? c.atom("KORVEL_CLIPBOARD_CONTENT") : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    if (!m_connection)
+        m_connection = Connection::open();
     const Connection& c = *m_connection;
     const xcb_atom_t targetAtom = c.isOpen() ? c.atom(target) : xcb_atom_t(XCB_ATOM_NONE);
     if (!targetAtom)
