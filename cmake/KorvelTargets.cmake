@@ -217,6 +217,10 @@ function(korvel_add_test_group group folder labels environment members sources)
   if("pointer" IN_LIST labels)
     list(APPEND locks korvel_pointer)
   endif()
+  # Tests that own the shared X server's CLIPBOARD would take it from each other.
+  if("clipboard" IN_LIST labels)
+    list(APPEND locks korvel_clipboard)
+  endif()
   gtest_discover_tests(${group} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${folder})
   # The properties are set by a script ctest reads after the discovered tests: passed through
   # gtest_discover_tests, a value with several items (two labels, two variables) is split into
