@@ -20,6 +20,7 @@
 #include <QQuickItem>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace korvel {
@@ -229,7 +230,10 @@ bool KorvelPanel::hasPopupAt(QPointF point) const
 
 bool KorvelPanel::takesPointerAt(QPointF point) const
 {
-    return isVisible() && m_pointerRegion && m_pointerRegion->contains(mapFromGlobal(point.toPoint()));
+    // On a scaled screen the pointer lies between whole units: the unit it lies in, not the nearest.
+    const QPointF local = mapFromGlobal(point);
+    return isVisible() && m_pointerRegion
+           && m_pointerRegion->contains(QPoint(int(std::floor(local.x())), int(std::floor(local.y()))));
 }
 
 void KorvelPanel::closePopups()
