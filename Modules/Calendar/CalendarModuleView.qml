@@ -19,6 +19,9 @@ Item {
     property var searchMeetings: null
     property var joinMeeting: null
     property var openLink: null
+    // The shell's word on the link joined or opened last, when it did not open: `link`,
+    // `message` and the `address` to copy, if any.
+    property var linkNotice: ({})
     property Component meetingContent: null
     property Component featuredMeetingContent: null
     // The Flickable the view scrolls in, if any: the timeline makes only the rows inside it.
@@ -680,6 +683,7 @@ Item {
         CalendarEventDetail {
             detail: agenda.detail
             accent: root.accent
+            linkNotice: root.linkNotice
             meetingContent: root.meetingContent
             onBack: agenda.detailId = ""
             onOpenLink: (url, isMeeting) => {

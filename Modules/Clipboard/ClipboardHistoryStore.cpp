@@ -334,6 +334,7 @@ void ClipboardHistoryStore::apply(JobResult result, bool countsCapture)
             m_history.resetRows(std::move(*result.rows));
         else
             m_history.setRows(std::move(*result.rows));
+        emit entriesChanged();
         if (result.hasMore != m_hasMore) {
             m_hasMore = result.hasMore;
             emit hasMoreChanged();

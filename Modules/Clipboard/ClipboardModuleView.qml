@@ -93,11 +93,12 @@ Item {
             }
         }
     }
-    Timer {
+    // The moment the rows' ages count from: read again whenever the panel opens, and kept
+    // current while it is open.
+    ClipboardAgeClock {
         id: clock
-        property double tick: 0
-        interval: 30000; repeat: true; running: root.visible
-        onTriggered: tick += 1
+        store: root.store
+        active: root.visible && root.enabled
     }
 
     Column {
@@ -320,7 +321,7 @@ Item {
                         isFavourite: swipeRow.isFavourite
                         store: root.store
                         accent: root.accent
-                        now: clock.tick
+                        now: clock.now
                         isHovered: root.hoveredEntry === swipeRow.entryId
                         isSelected: root.selectedEntry === swipeRow.entryId
                         onHoverChanged: hovered => {

@@ -1,4 +1,5 @@
 #include "ClipboardFixture.h"
+#include "tests/support/QuickItems.h"
 
 #include "Modules/Clipboard/ClipboardPanelRules.h"
 #include "Modules/Clipboard/ClipboardThumbnailCache.h"
@@ -242,6 +243,41 @@ TEST_F(ClipboardPanelView, CountAndEmptyStateFollowTheHistoryWhileOpen)
     settle();
     EXPECT_EQ(text("countText"), "0 ITEMS");
     EXPECT_EQ(text("emptyTitle"), "Keep your favourites.");
+}
+
+// A row's age is right the moment the panel opens, however long it was closed, and stays right
+// while it is open: it moves on when the age reaches its next whole second, minute or hour.
+TEST_F(ClipboardPanelView, AgesAreRightWhenThePanelOpensAndFollowTheirUnitWhileOpen)
+{
+    // Rows made by a repeater are visual children only.
+    const auto newestAge = [&] {
+        QList<QQuickItem*> items = {panel};
+        QList<QQuickItem*> ages;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            items.append(items[i]->childItems());
+            if (items[i]->objectName() == QLatin1String("entryAge"))
+                ages.append(items[i]);
+        }
+        ages = topToBottom(ages);
+        return ages.isEmpty() ? std::string("<none>") : ages.first()->property("text").toString().toStdString();
+    };
+    EXPECT_EQ(newestAge(), "now");
+
+    panel->setVisible(false);
+    scheduler.advance(seconds(5 * 60));
+    panel->setVisible(true);
+    EXPECT_EQ(newestAge(), "5 minutes ago");
+    scheduler.advance(seconds(59));
+    EXPECT_EQ(newestAge(), "5 minutes ago");
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(newestAge(), "6 minutes ago");
+
+    copyText(QStringLiteral("copied while the panel is open"));
+    EXPECT_EQ(newestAge(), "now");
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(newestAge(), "1 second ago");
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(newestAge(), "2 seconds ago");
 }
 
 TEST_F(ClipboardPanelView, CopiedMarkupIsShownAsPlainText)
