@@ -52,6 +52,7 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
             QString error;
             try {
                 m_database = std::make_unique<HistoryDatabase>(m_environment.clock, directory, templatePath);
+                m_database->removeImageLeftovers();
             } catch (...) {
                 error = errorText(std::current_exception());
             }
