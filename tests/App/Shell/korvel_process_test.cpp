@@ -2,6 +2,8 @@
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Uuid.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PointerClicks.h"
+#include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
 
@@ -284,6 +286,54 @@ TEST(KorvelProcess, OfThreeStartsAtTheSameInstantOneRunsAndQuitEndsIt)
         if (HasFailure())
             break;
     }
+}
+
+// The process whose window has the X server's input focus; 0 when no client window has it.
+qint64 focusedProcess()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")});
+    if (!xdotool.waitForFinished(30000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+        return 0;
+    return xdotool.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// Set in the child that runs on the private desktop.
+constexpr char kRestartDesktopVariable[] = "KORVEL_HOT_KEY_AFTER_RESTART_DESKTOP";
+
+// The body, on a private X server with openbox and no other window: Korvel starts, the
+// clipboard hot key gives its panel the keys, Escape closes it and Korvel quits; three times.
+// Openbox still names the panel of the Korvel that quit active, and the next panel may get
+// the same window id.
+void hotKeyInKorvelsStartedOneAfterAnother()
+{
+    KorvelProcess korvel;
+    test::writeFile(korvel.home.filePath(QStringLiteral("config/korvel/defaults.json")),
+                    R"({"korvel.onboarding.v1": "completed"})");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QProcess process;
+        korvel.start(process);
+        ASSERT_TRUE(test::pumpUntil([&] { return korvel.answers(); }, 60000)) << "Korvel started";
+        const qint64 started = process.processId();
+        test::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+v")});
+        EXPECT_TRUE(test::pumpUntil([&] { return focusedProcess() == started; }, 30000))
+            << "the hot key gives Korvel's panel the keys";
+        test::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        const CommandLineRun quit = quitRunningKorvel(korvel);
+        EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+        ASSERT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+// Keyboard focus is the window manager's, so this runs in a child on a private X server with
+// openbox alone.
+TEST(KorvelProcess, TheClipboardHotKeyWorksInEachOfThreeKorvelsStartedInARow)
+{
+    test::testOnPrivateDesktop(kRestartDesktopVariable, hotKeyInKorvelsStartedOneAfterAnother,
+                               {QStringLiteral("xdotool")});
 }
 
 // Nothing Korvel reads at start waits on a FIFO: one where the settings or a meeting's record
