@@ -62,17 +62,20 @@ struct KorvelProcess {
     }
 };
 
-// A start from a terminal or a remote shell of the same user: no display of any kind.
+// A start from a terminal or a remote shell of the same user: no display of any kind, with
+// Qt's platform named by QT_QPA_PLATFORM when `platform` is given (as scripts/run.sh does).
 struct CommandLineRun {
     int exitCode = -1;
     QByteArray output;
     QByteArray errors;
 };
-CommandLineRun runWithoutDisplay(KorvelProcess& korvel, const QStringList& arguments)
+CommandLineRun runWithoutDisplay(KorvelProcess& korvel, const QStringList& arguments, const QString& platform = {})
 {
     QProcessEnvironment environment = korvel.environment;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(variable));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
@@ -134,10 +137,17 @@ TEST(KorvelCommandLine, AnswersWithoutADisplayAndStartsNothing)
 
     const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
     EXPECT_EQ(quit.exitCode, 0) << "nothing runs, so nothing to quit: " << quit.errors.toStdString();
-    // A start with nothing to hand over to and nowhere to show says so and ends.
-    const CommandLineRun settings = runWithoutDisplay(korvel, {QStringLiteral("--settings")});
-    EXPECT_EQ(settings.exitCode, 1) << settings.errors.toStdString();
-    EXPECT_TRUE(settings.errors.contains("no display")) << settings.errors.toStdString();
+    // A start with nothing to hand over to and nowhere to show says so and ends, also with
+    // the X platform named and no X display to open.
+    for (const QString& platform : {QString(), QStringLiteral("xcb")}) {
+        for (const QStringList& arguments :
+             {QStringList{QStringLiteral("--settings")}, QStringList{QStringLiteral("--welcome-guide")}, QStringList{}}) {
+            const CommandLineRun start = runWithoutDisplay(korvel, arguments, platform);
+            EXPECT_EQ(start.exitCode, 1) << arguments.join(' ').toStdString() << " on platform "
+                                         << platform.toStdString() << ": " << start.errors.toStdString();
+            EXPECT_TRUE(start.errors.contains("no display")) << start.errors.toStdString();
+        }
+    }
     EXPECT_FALSE(korvel.isListening()) << "none of them started Korvel";
 }
 
