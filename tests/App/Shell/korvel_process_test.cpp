@@ -298,6 +298,39 @@ TEST(KorvelProcess, OfThreeStartsAtTheSameInstantOneRunsAndQuitEndsIt)
     }
 }
 
+// A runtime folder whose path is too long for a socket's address: the Korvel that runs still
+// takes a later start's request, and `korvel --quit` ends it.
+TEST(KorvelProcess, WithARuntimeFolderTooLongForASocketQuitEndsTheRunningKorvel)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    QString runtime = korvel.home.filePath(QStringLiteral("runtime-"));
+    runtime += QString(115 - runtime.size(), QLatin1Char('r'));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    korvel.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // The shared /tmp stays as it was.
+    QDir().mkpath(korvel.home.filePath(QStringLiteral("tmp")));
+    korvel.environment.insert(QStringLiteral("TMPDIR"), korvel.home.filePath(QStringLiteral("tmp")));
+    QProcess process;
+    process.setProcessEnvironment(korvel.environment);
+    process.start(QStringLiteral(KORVEL_EXECUTABLE));
+    QByteArray log;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+    ASSERT_TRUE(test::pumpUntil([&] { return log.contains("Korvel started."); }, 60000)) << log.toStdString();
+
+    const CommandLineRun quit = quitRunningKorvel(korvel);
+    EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000))
+        << "--quit left Korvel running: " << log.toStdString();
+    EXPECT_FALSE(log.contains("Couldn't listen for later starts")) << log.toStdString();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 // The process whose window has the X server's input focus; 0 when no client window has it.
 qint64 focusedProcess()
 {
