@@ -103,6 +103,8 @@ Item {
         width: root.width
         height: root.area ? Math.min(root.height, root.area.height) : root.height
         interactive: false
+        // No current row: a view keeps its current row made wherever it is.
+        currentIndex: -1
         onHeightChanged: root.place()
         onOriginYChanged: root.place()
         onContentHeightChanged: root.implicitHeight = contentHeight
