@@ -82,16 +82,19 @@ protected:
         const auto found = test::namedItems(view, QString::fromLatin1(name));
         return index < found.size() ? found.at(index) : nullptr;
     }
+    // Whether an item of that name shows (a row's slot: in any row).
     bool shows(const char* name) const
     {
-        QQuickItem* item = find(name);
-        return item && item->isVisible() && (!item->property("active").isValid() || item->property("active").toBool());
+        for (QQuickItem* item : test::namedItems(view, QString::fromLatin1(name)))
+            if (item->isVisible() && (!item->property("active").isValid() || item->property("active").toBool()))
+                return true;
+        return false;
     }
     // The titles of the listed rows, and which one is open.
     QStringList rows() const
     {
         QStringList out;
-        for (QQuickItem* item : test::namedItems(view, QStringLiteral("meetingRow"))) {
+        for (QQuickItem* item : test::topToBottom(test::namedItems(view, QStringLiteral("meetingRow")))) {
             const QString title = item->property("row").value<QObject*>()->property("title").toString();
             out << (item->property("isExpanded").toBool() ? title + QStringLiteral(" (open)") : title);
         }
@@ -99,7 +102,7 @@ protected:
     }
     void open(int row)
     {
-        QQuickItem* item = test::namedItems(view, QStringLiteral("meetingRow")).at(row);
+        QQuickItem* item = test::topToBottom(test::namedItems(view, QStringLiteral("meetingRow"))).at(row);
         QMetaObject::invokeMethod(test::namedItems(item, QStringLiteral("openMeetingButton")).front(), "clicked");
         settle();
     }
