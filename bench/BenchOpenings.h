@@ -9,12 +9,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 namespace korvel::bench {
@@ -35,6 +38,26 @@ inline double firstFrameMilliseconds(QQuickWindow& window, const QElapsedTimer& 
     const bool came = pumpUntil([&] { return drawn; }, 120000);
     QObject::disconnect(connection);
     return came ? double(timer.nsecsElapsed()) / 1e6 : -1;
+}
+
+// The window `qml` makes, timed from the start of `timer` to its first frame in `firstDraw`;
+// null, with a message, when it could not be made or drawn.
+inline std::unique_ptr<QQuickWindow> drawnWindow(QQmlEngine& engine, const QByteArray& qml, const QElapsedTimer& timer,
+                                                 double& firstDraw)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(component.errorString()));
+        return nullptr;
+    }
+    firstDraw = firstFrameMilliseconds(*window, timer);
+    if (firstDraw < 0) {
+        std::fprintf(stderr, "The window did not draw.\n");
+        return nullptr;
+    }
+    return window;
 }
 
 // The figures of `runs` rounds of the openings with `arguments`, the cases taking turns so

@@ -12,7 +12,6 @@
 #include "bench/BenchOpenings.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -54,21 +53,15 @@ int measureOpening(qsizetype size)
     engine.rootContext()->setContextProperty(QStringLiteral("historyStore"), &store);
     QElapsedTimer timer;
     timer.start();
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Korvel.Modules.Clipboard\n"
-                      "Window { width: 360; height: 640; visible: true\n"
-                      "  ClipboardModuleView { width: 360; store: historyStore } }",
-                      QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(component.errorString()));
+    double firstDraw = 0;
+    const std::unique_ptr<QQuickWindow> window =
+        bench::drawnWindow(engine,
+                           "import QtQuick\nimport Korvel.Modules.Clipboard\n"
+                           "Window { width: 360; height: 640; visible: true\n"
+                           "  ClipboardModuleView { width: 360; store: historyStore } }",
+                           timer, firstDraw);
+    if (!window)
         return 1;
-    }
-    const double firstDraw = bench::firstFrameMilliseconds(*window, timer);
-    if (firstDraw < 0) {
-        std::fprintf(stderr, "The panel did not draw.\n");
-        return 1;
-    }
     bench::pumpUntil([] { return false; }, 300);
     std::printf("%.1f %.1f %.1f %.1f\n", before, firstDraw, bench::trimmedResidentMegabytes(), capturePeak);
     return 0;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -81,22 +80,16 @@ int measureOpening(int count)
     engine.rootContext()->setContextProperty(QStringLiteral("remindersView"), &view);
     QElapsedTimer timer;
     timer.start();
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Korvel.Modules.Reminders\n"
-                      "Window { width: 384; height: 640; visible: true\n"
-                      "  Flickable { anchors.fill: parent; contentWidth: width; contentHeight: panel.height\n"
-                      "    RemindersModuleView { id: panel; width: 384; store: remindersView } } }",
-                      QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(component.errorString()));
+    double firstDraw = 0;
+    const std::unique_ptr<QQuickWindow> window = bench::drawnWindow(
+        engine,
+        "import QtQuick\nimport Korvel.Modules.Reminders\n"
+        "Window { width: 384; height: 640; visible: true\n"
+        "  Flickable { anchors.fill: parent; contentWidth: width; contentHeight: panel.height\n"
+        "    RemindersModuleView { id: panel; width: 384; store: remindersView } } }",
+        timer, firstDraw);
+    if (!window)
         return 1;
-    }
-    const double firstDraw = bench::firstFrameMilliseconds(*window, timer);
-    if (firstDraw < 0) {
-        std::fprintf(stderr, "The panel did not draw.\n");
-        return 1;
-    }
     bench::pumpUntil([] { return false; }, 300);
     std::printf("%.1f %.1f %.1f %d\n", before, firstDraw, bench::trimmedResidentMegabytes(),
                 countNamed(window->contentItem(), QStringLiteral("reminderRow")));
