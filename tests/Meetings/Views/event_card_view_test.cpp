@@ -100,6 +100,9 @@ protected:
         }
         return out;
     }
+    // Waits until the rows listed are `want` (a hang bound): a list view lays out a change at
+    // its next frame.
+    bool listsRows(const QStringList& want) const { return test::pumpUntil([&] { return rows() == want; }); }
     void open(int row)
     {
         QQuickItem* item = test::topToBottom(test::namedItems(view, QStringLiteral("meetingRow"))).at(row);
@@ -214,7 +217,8 @@ TEST_F(EventCard, RecordingThisEventShowsTheStripThenTheNewRecordOpened)
     settle();
     EXPECT_EQ(card("block"), QStringLiteral("records"));
     EXPECT_EQ(card("selectedId"), recording);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Design review (open)"), QStringLiteral("Design review")}));
+    EXPECT_TRUE(listsRows({QStringLiteral("Design review (open)"), QStringLiteral("Design review")}))
+        << rows().join(u',').toStdString();
     EXPECT_TRUE(shows("detailSlot"));
     // The open record's slot holds the detail view, handed the store and the record.
     QQuickItem* detail = find("detailProbe");
@@ -242,7 +246,7 @@ TEST_F(EventCard, OneRecordOpenAtATimeAndDeletionClearsIt)
     store.setRecords({older});
     settle();
     EXPECT_EQ(card("selectedId"), QString());
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Design review (first)")});
+    EXPECT_TRUE(listsRows({QStringLiteral("Design review (first)")})) << rows().join(u',').toStdString();
 }
 
 TEST_F(EventCard, ARecordWhoseEventGotNewIdentifiersStaysListed)
