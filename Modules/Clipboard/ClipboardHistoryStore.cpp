@@ -40,6 +40,14 @@ void releaseAfterContent(qsizetype bytes)
 
 QString errorText(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HistoryDatabaseFailure& failure) {
+        if (failure.code() == HistoryDatabaseError::DiskFull)
+            return ClipboardHistoryStore::tr("The disk is full. Your clipboard history is kept, and new copies are "
+                                             "saved again once there is space.");
+    } catch (...) {
+    }
     return messageOf(error, ClipboardHistoryStore::tr("Something went wrong with the clipboard history."));
 }
 
