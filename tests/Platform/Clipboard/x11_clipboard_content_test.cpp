@@ -49,7 +49,11 @@ std::optional<std::optional<QByteArray>> readOnItsOwn(const X11ClipboardContent:
     const bool endedByItself = pumpUntil([&] { return ended.load(); });
     *abandon = true;
     reader.join();
-    return endedByItself ? std::optional(bytes) : std::nullopt;
+    if (!endedByItself)
+        return std::nullopt;
+    // std::optional(bytes) would deduce the inner type: a read that never ended would come back as
+    // one that gave nothing.
+    return std::make_optional(bytes);
 }
 
 class X11ClipboardContentTest : public ::testing::Test {
