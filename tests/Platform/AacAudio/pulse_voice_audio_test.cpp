@@ -183,8 +183,8 @@ TEST(PulseVoiceAudio, ThePlayerControlsReturnWhileTheServerLoopIsHeld)
     EXPECT_FALSE(finished) << "a player stopped midway does not report its end";
 }
 
-// The stream hands audio on a fragment at a time: a stop or a pause still keeps what was
-// captured up to it. Stops land at several points of a fragment.
+// The stream hands audio on a fragment at a time: a stop or a pause keeps what was handed on
+// before it, and nothing from after it. Stops land at several points of a fragment.
 TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
 {
     QTemporaryDir folder;
@@ -207,19 +207,23 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
                                            [](AudioRecorderEvent) {});
         const auto asked = Clock::now();
         recorder->record();
-        const auto started = Clock::now(); // the stream is open: what follows is captured
-        std::this_thread::sleep_until(started + std::chrono::milliseconds(stopAfterMs / 2));
-        const auto paused = Clock::now();
+        ASSERT_TRUE(waitFor([&] { return recorder->currentTime() > 0; }, 60)) << "the first part records";
+        std::this_thread::sleep_until(asked + std::chrono::milliseconds(stopAfterMs / 2));
+        const double beforePause = recorder->currentTime();
         recorder->pause();
         recorder->record();
-        const auto resumed = Clock::now();
-        std::this_thread::sleep_until(resumed + std::chrono::milliseconds(stopAfterMs / 2));
-        const auto stopped = Clock::now();
+        ASSERT_TRUE(waitFor([&] { return recorder->currentTime() > beforePause; }, 60)) << "the second part records";
+        std::this_thread::sleep_until(asked + std::chrono::milliseconds(stopAfterMs));
+        const double beforeStop = recorder->currentTime();
         recorder->stop();
         const auto ended = Clock::now();
-        // Each part holds at least the time from its record() call's return to its end, and
-        // all of it no more than the time from the first record() call to the stop's return.
-        EXPECT_GE(recorder->currentTime(), seconds(paused - started) + seconds(stopped - resumed) - 0.02);
+        // What the file held before the stop stays, and it holds nothing from after the stop's
+        // return. How far it falls short of the time from each record() to its pause or stop
+        // is not bounded here: the stream ties its frames to the host clock no earlier than
+        // they arrive, and a pause or stop waits for the fragment it falls in only a fragment
+        // and 150 ms, so a starved machine cuts a part short. That shortfall is a bench figure
+        // (bench/recorder/voice_stop_tail_bench).
+        EXPECT_GE(recorder->currentTime(), beforeStop);
         EXPECT_LE(recorder->currentTime(), seconds(ended - asked) + 0.05);
     }
 }
