@@ -11,6 +11,7 @@
 #include "Platform/PulseAudio/PulseAudioPlaybackOutput.h"
 #include "Platform/Sound/PulseSoundOutput.h"
 #include "bench/BenchMain.h"
+#include "tests/support/PulseTestParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,15 +32,6 @@ namespace {
 
 constexpr int kRounds = 10;
 
-PcmSound tone(double seconds)
-{
-    PcmSound sound;
-    sound.samples.resize(std::size_t(seconds * sound.sampleRate));
-    for (std::size_t i = 0; i < sound.samples.size(); ++i)
-        sound.samples[i] = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * double(i) / sound.sampleRate));
-    return sound;
-}
-
 void BM_VoiceClipStopShortfall(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -51,7 +43,7 @@ void BM_VoiceClipStopShortfall(benchmark::State& state)
     PulseSoundOutput sound;
     std::vector<double> shortfalls;
     for (auto _ : state) {
-        sound.play(tone(4 * kRounds + 8), 1.0);
+        sound.play(test::tone(4 * kRounds + 8), 1.0);
         {
             // The null sink's monitor delivers once the tone plays.
             auto warmUp = audio.makeRecorder(folder.filePath(QStringLiteral("warm-up.m4a")), [](AudioRecorderEvent) {});

@@ -37,16 +37,6 @@ using namespace korvel;
 
 namespace {
 
-// The test server's default source is the monitor of the null sink the tone plays into.
-PcmSound tone(double seconds)
-{
-    PcmSound sound;
-    sound.samples.resize(std::size_t(seconds * sound.sampleRate));
-    for (std::size_t i = 0; i < sound.samples.size(); ++i)
-        sound.samples[i] = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * double(i) / sound.sampleRate));
-    return sound;
-}
-
 std::vector<float> decodeAll(const QString& path)
 {
     AacFileReader reader(path);
@@ -104,7 +94,7 @@ TEST(PulseVoiceAudio, RecordsTheDefaultSourceIntoAac)
     EXPECT_EQ(microphoneAnswer(audio), MicrophoneAnswer::granted);
 
     PulseSoundOutput sound;
-    sound.play(tone(5), 1.0);
+    sound.play(test::tone(5), 1.0);
     std::atomic<int> events{0};
     auto recorder = audio.makeRecorder(path, [&](AudioRecorderEvent) { ++events; });
     recorder->record();
@@ -192,7 +182,7 @@ TEST(PulseVoiceAudio, StopAndPauseKeepTheAudioCapturedUpToThem)
     PulseAudioPlaybackOutput output;
     PulseVoiceAudio audio(capture, output);
     PulseSoundOutput sound;
-    sound.play(tone(8), 1.0);
+    sound.play(test::tone(8), 1.0);
     {
         // The null sink's monitor delivers once the tone plays.
         auto warmUp = audio.makeRecorder(folder.filePath(QStringLiteral("warm-up.m4a")), [](AudioRecorderEvent) {});
@@ -264,7 +254,7 @@ TEST_P(PulseVoiceAudioOnAFailingDisk, TellsAFullDiskFromOtherWriteFailures)
     PulseVoiceAudio audio(capture, output);
     ASSERT_EQ(microphoneAnswer(audio), MicrophoneAnswer::granted);
     PulseSoundOutput sound;
-    sound.play(tone(30), 1.0);
+    sound.play(test::tone(30), 1.0);
     ASSERT_TRUE(QDir().mkpath(disk->path()));
     auto failed = std::make_shared<std::promise<AudioRecorderEvent>>();
     auto reported = std::make_shared<std::atomic<bool>>(false);
