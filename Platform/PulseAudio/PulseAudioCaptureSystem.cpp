@@ -220,7 +220,7 @@ private:
     // was captured that long before now. (The server's latency figures are left out of that
     // tie: early in a stream they can be off by half a second.) A fragment split by a gap the
     // server reported goes out in two, with the discontinuity between them; passing the gap
-    // asks for the report that tells whether the server dropped more after it.
+    // asks for the reports that tell whether the server dropped more after it.
     void handOn(pa_stream* stream, const float* samples, std::int64_t frames, size_t queued)
     {
         const HostTime now = hostTimeNow();
@@ -277,6 +277,8 @@ private:
             return;
         const std::int64_t written = timing->write_index / std::int64_t(self->m_frameBytes);
         self->m_clock.report(written, now - back, hostTimeForSeconds(double(timing->sink_usec) / double(PA_USEC_PER_SEC)));
+        if (self->m_clock.judgingAfterGap())
+            askForTiming(stream); // the next of the reports that tell the rest of a loss
         if (!self->m_clock.anchored()) {
             self->m_clock.bound(written, now - age);
             self->m_reportedBeforeAnchor = true;

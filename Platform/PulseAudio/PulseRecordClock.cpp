@@ -53,7 +53,6 @@ void PulseRecordClock::report(std::int64_t frames, HostTime at, HostTime ahead)
     if (!m_anchored || frames <= 0 || m_gap != 0 || frames < m_gapAt)
         return;
     const double loss = kLossSeconds * kHostTicksPerSecond;
-    const bool afterGap = std::exchange(m_afterGap, false);
     const double usual = usualAt(double(at));
     // A loss is judged from when the server wrote, so that a sink playing far ahead is never
     // taken for one. Its length, and the rest of a loss just passed, are judged from when the
@@ -61,11 +60,18 @@ void PulseRecordClock::report(std::int64_t frames, HostTime at, HostTime ahead)
     const double written = double(at) - double(timeOf(frames));
     const bool trusted = double(ahead) <= loss;
     const double sounds = double(at) + (trusted ? double(ahead) : 0) - ticksAt(frames);
-    if (written > loss || (afterGap && trusted && sounds - usual > kLossAfterGapSeconds * kHostTicksPerSecond)) {
-        // Somewhere before the frame the server had reached; taken as right there, so audio it
-        // held stays where it was captured.
-        m_gapAt = frames;
-        m_gap = std::max(sounds - usual, 1.0);
+    if (written > loss) {
+        placeGap(frames, sounds - usual);
+        return;
+    }
+    if (m_judging > 0) {
+        // Not smoothed: the rest of a loss is in each of them.
+        if (trusted && (m_rest == 0 || sounds - usual < m_rest)) {
+            m_restAt = m_rest == 0 ? frames : m_restAt;
+            m_rest = std::max(sounds - usual, 1.0);
+        }
+        if (--m_judging == 0 && m_rest > kLossAfterGapSeconds * kHostTicksPerSecond)
+            placeGap(m_restAt, m_rest);
         return;
     }
     if (!trusted)
@@ -86,6 +92,15 @@ void PulseRecordClock::report(std::int64_t frames, HostTime at, HostTime ahead)
         m_settled = m_usual;
 }
 
+// Somewhere before `frames`, which the server had reached; taken as right there, so audio it
+// held stays where it was captured.
+void PulseRecordClock::placeGap(std::int64_t frames, double ticks)
+{
+    m_judging = 0;
+    m_gapAt = frames;
+    m_gap = std::max(ticks, 1.0);
+}
+
 std::int64_t PulseRecordClock::framesBeforeGap(std::int64_t frame) const
 {
     if (m_gap == 0 || m_gapAt <= frame)
@@ -99,7 +114,8 @@ bool PulseRecordClock::passGap(std::int64_t frame)
         return false;
     m_origin += m_gap;
     m_gap = 0;
-    m_afterGap = true;
+    m_judging = kReportsAfterGap;
+    m_rest = 0;
     return true;
 }
 

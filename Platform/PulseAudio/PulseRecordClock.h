@@ -9,8 +9,9 @@
 // reports usually stand, a slow change of that (a device clock running fast or slow) moves
 // the count along with it. Audio the server held while the client did not read keeps its
 // time. A server that dropped audio may go on dropping until the client has read some of
-// what it held, so the first report after such a gap is judged more finely. Used on the
-// stream's loop thread only: no lock, no allocation.
+// what it held, so the first reports after such a gap are judged more finely: the least
+// lateness among them is the rest of the loss (a report can come late, never early). Used on
+// the stream's loop thread only: no lock, no allocation.
 
 #include "Platform/HostClock/HostClock.h"
 
@@ -24,8 +25,11 @@ public:
     // A report this much later than the count is audio the server dropped; a sink's lead
     // beyond it is not trusted.
     static constexpr double kLossSeconds = 0.2;
-    // What the first report after a gap must show to be the rest of the loss.
-    static constexpr double kLossAfterGapSeconds = 0.015;
+    // Reports judged after a gap, and what the least of them must show to be the rest of the
+    // loss: above what one report is late by on a loaded machine (under 2 ms), well below the
+    // rest a server drops while the client catches up (tens of milliseconds).
+    static constexpr int kReportsAfterGap = 3;
+    static constexpr double kLossAfterGapSeconds = 0.004;
     // Weights of one report in the standing of the reports against the count and in its rate
     // of change (a critically damped tracker: a steady drift is followed without lag).
     static constexpr double kSmoothing = 1.0 / 16.0;
@@ -51,6 +55,8 @@ public:
     // Before the anchor, the latest report waits for it: a gap is judged against the reports'
     // usual standing, which the first of them sets.
     void report(std::int64_t frames, HostTime at, HostTime ahead = 0);
+    // A gap was passed and the reports that tell the rest of its loss are still awaited.
+    bool judgingAfterGap() const { return m_judging > 0; }
     // Frames from `frame` on that come before a reported gap; the largest count when none does.
     std::int64_t framesBeforeGap(std::int64_t frame) const;
     // At frame `frame`: passes a reported gap that begins there or before, after which every
@@ -59,6 +65,7 @@ public:
 
 private:
     double ticksAt(std::int64_t frame) const;
+    void placeGap(std::int64_t frames, double ticks);
     // The standing expected at host ticks `at`; 0 before any report.
     double usualAt(double at) const;
 
@@ -72,7 +79,9 @@ private:
     int m_reports = 0;        // reports smoothed so far, up to kSettlingReports
     std::int64_t m_gapAt = 0; // the frame at which the last reported gap ends
     double m_gap = 0;         // its length in ticks while it is still to pass; 0 for none
-    bool m_afterGap = false;  // a gap was passed and no report judged since
+    int m_judging = 0;        // reports still to judge after the gap passed last
+    double m_rest = 0;        // the least lateness among those judged, in ticks
+    std::int64_t m_restAt = 0; // the frame the first of them had reached
     struct Report {
         std::int64_t frames = 0;
         HostTime at = 0;

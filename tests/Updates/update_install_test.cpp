@@ -5,6 +5,7 @@
 #include "Updates/KorvelUpdatePrompt.h"
 #include "tests/Platform/Updater/UpdateFixtures.h"
 #include "tests/Updates/FakeBusyStores.h"
+#include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -49,9 +50,9 @@ TEST(UpdateInstall, TheRelaunchWaitsWhileAStoreIsBusyAndInstallsOnceItIsIdle)
     EXPECT_EQ(copy.layout().currentBuild(), QStringLiteral("57")) << "held: nothing swapped";
     EXPECT_TRUE(relaunches.isEmpty());
 
-    // A change while still busy keeps holding.
+    // A change while still busy keeps holding, once the idle check it queued has run.
     recorder.setBusy(true);
-    QTest::qWait(20);
+    test::deliverPostedCalls();
     EXPECT_TRUE(relaunches.isEmpty());
     EXPECT_TRUE(controller.isWaitingForRecording());
 

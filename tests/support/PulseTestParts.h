@@ -1,8 +1,9 @@
 #pragma once
-// Parts of the test services' sound server a test listens or holds with: a recording of the
-// default sink's monitor, and a hold of a connection's loop lock.
+// Parts of the test services' sound server a test plays, listens or holds with: a tone, a
+// recording of the default sink's monitor, and a hold of a connection's loop lock.
 
 #include "Platform/PulseAudio/PulseConnection.h"
+#include "Platform/Sound/SoundOutput.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
@@ -20,6 +21,17 @@
 #include <vector>
 
 namespace korvel::test {
+
+// A 440 Hz tone of `seconds` to play into the default sink, whose monitor is the test
+// server's default source.
+inline PcmSound tone(double seconds)
+{
+    PcmSound sound;
+    sound.samples.resize(std::size_t(seconds * sound.sampleRate));
+    for (std::size_t i = 0; i < sound.samples.size(); ++i)
+        sound.samples[i] = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * double(i) / sound.sampleRate));
+    return sound;
+}
 
 // Power of one frequency in 16-bit samples (Goertzel).
 inline double power(const std::vector<float>& samples, double frequency, double rate)

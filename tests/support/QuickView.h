@@ -2,7 +2,10 @@
 // One QML view in a window on the offscreen platform, for view tests: the engine imports the
 // project's modules, collects its warnings, and sets properties before the view completes.
 
+#include "tests/support/TestSupport.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -12,10 +15,25 @@
 #include <QStringList>
 #include <QTest>
 #include <QVariantMap>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
 namespace korvel::test {
+
+// Returns once what the last changes in `window` set off has been done: the calls they posted
+// are delivered and the items they changed laid out. False when layout goes on past `timeoutMs`.
+inline bool settle(QQuickWindow& window, int timeoutMs = 30000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        deliverPostedCalls();
+        if (!QQuickTest::qIsPolishScheduled(&window))
+            return true;
+        if (deadline.hasExpired() || !QQuickTest::qWaitForPolish(&window, int(deadline.remainingTime())))
+            return false;
+    }
+}
 
 class QuickView {
 public:
@@ -50,6 +68,9 @@ public:
             warnings << QStringLiteral("the window was never exposed");
         return item.get();
     }
+
+    // As test::settle() for the view's window.
+    bool settle() { return test::settle(window); }
 
     static QVariant object(QObject* object) { return QVariant::fromValue(object); }
 

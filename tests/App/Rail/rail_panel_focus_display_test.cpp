@@ -53,21 +53,6 @@ QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& m
 // Clicks at `global` on the panel; the click has landed when this returns.
 void clickAt(QWindow& panel, QPointF global) { test::clickInWindow(panel, global.toPoint()); }
 
-// Returns once the window manager has handled every request made before the call and the
-// focus changes they caused. Openbox answers a new title of a window it manages with the
-// visible name it shows for it; three answers in turn, since a request from another
-// connection may reach it only after the first, and the focus it then sets comes back to it
-// as an event after the second.
-void windowManagerRoundTrip(const QWindow& managed)
-{
-    for (int turn = 0; turn < 3; ++turn) {
-        const QString title = QStringLiteral("Editor %1").arg(turn);
-        test::setWindowName(managed, title);
-        ASSERT_TRUE(test::pumpUntil([&] { return test::visibleWindowName(managed).startsWith(title); }, 30000))
-            << "openbox shows the new title";
-    }
-}
-
 std::uint64_t activeID(const DesktopWindows& windows)
 {
     const std::optional<DesktopWindow> active = windows.activeWindow();
@@ -250,7 +235,7 @@ void typeIntoEachModuleOpenedByItsGlyph()
     test::xdotool({"mousemove", "1915", "540"});
     ASSERT_TRUE(test::pumpUntil([&] { return rail.state().isRevealed(); }, 30000));
     test::deliverPostedCalls();
-    windowManagerRoundTrip(*desktop.editor.window);
+    ASSERT_TRUE(test::windowManagerRoundTrip(*desktop.editor.window)) << "openbox shows the new title";
     EXPECT_TRUE(desktop.editorHasKeys()) << "revealing the rail takes no focus";
 
     const struct {
@@ -354,7 +339,7 @@ void pressIntoTheOpenCalculatorAfterAnotherWindowTookTheKeys()
     test::xdotool({"click", "1"}); // the pointer is still on the glyph
     ASSERT_TRUE(test::pumpUntil([&] { return !rail.state().selectedID(); }, 30000));
     test::deliverPostedCalls();
-    windowManagerRoundTrip(*desktop.editor.window);
+    ASSERT_TRUE(test::windowManagerRoundTrip(*desktop.editor.window)) << "openbox shows the new title";
     EXPECT_TRUE(desktop.editorHasKeys()) << "the editor has the keys once the calculator closed";
     EXPECT_FALSE(panel.isActive());
     expectKeysInEditor(desktop);
@@ -438,7 +423,7 @@ void typeIntoTheMeetingDialogsThroughTheWindowManager()
         test::xdotool({"key", "Escape"});
         EXPECT_TRUE(test::pumpUntil([&] { return !desktop.find(dialog.field); }, 30000)) << "Escape closes the dialog";
         EXPECT_EQ(rail.state().selectedID(), QStringLiteral("recorder")) << "and only the dialog";
-        windowManagerRoundTrip(*editor.window);
+        ASSERT_TRUE(test::windowManagerRoundTrip(*editor.window)) << "openbox shows the new title";
         EXPECT_TRUE(desktop.panelHasKeys()) << "the open panel keeps the keys";
     }
 

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
+#include <QtQuickTest/quicktest.h>
 
 #include <set>
 
@@ -45,9 +46,9 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
     window.show();
     ASSERT_TRUE(test::pumpUntil([&] { return view.isExposed() && test::frameOnScreen(view).top() < view.y(); }, 30000))
         << "openbox frames the window";
-    // The window manager places and moves the window from its own connection, and nothing of
-    // ours follows its last move in order: a later move is looked for over a stretch of time.
-    test::pumpFor(500);
+    // The window manager places and moves the window from its own connection: what it made of
+    // the window's requests shows once it has answered a later one.
+    ASSERT_TRUE(test::windowManagerRoundTrip(view)) << "openbox shows the new title";
     const QRect area = view.screen()->availableGeometry().adjusted(16, 16, -16, -16);
     const auto expectInside = [&](const QRect& frame, const std::string& when) {
         EXPECT_GE(frame.top(), area.top()) << when;
@@ -63,7 +64,9 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
                                             settings_pages::Page::transcription, settings_pages::Page::about,
                                             settings_pages::Page::korvlets, settings_pages::Page::behavior}) {
         parts.controller.select(settings_pages::key(page));
-        test::pumpFor(400); // as above: time for a move of the window manager's to show
+        // The page is laid out and the window takes its height; then as above.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(&view, 30000));
+        ASSERT_TRUE(test::windowManagerRoundTrip(view)) << "openbox shows the new title";
         const QRect frame = test::frameOnScreen(view);
         const std::string name = settings_pages::key(page).toStdString();
         EXPECT_EQ(frame.top(), top) << name;

@@ -3,9 +3,11 @@
 // the whole capture standing still while the sound server goes on recording.
 
 #include "tests/Meetings/Capture/CaptureWorkerFixture.h"
+#include "tests/support/ThreadStates.h"
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -193,22 +195,37 @@ TEST_F(CaptureStallTest, EveryWayOfEndingWaitsOutAStalledDisk)
             ASSERT_TRUE(pumpUntil([&] { return cancelled.has_value(); }, 20000));
             break;
         case End::destroy: {
-            // The destructor waits for the queue, which waits for the disk.
+            // The destructor waits for the queue, which waits for the disk: the disk answers
+            // once this thread has gone to sleep inside it.
+            const pid_t destroyer = currentThreadID();
+            std::atomic<bool> destroying{false}, opened{false};
             std::thread disk([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                while (!destroying)
+                    std::this_thread::yield();
+                while (!isAsleep(destroyer))
+                    std::this_thread::yield();
+                opened = true;
                 gate->open();
             });
+            destroying = true;
             worker.reset();
+            EXPECT_TRUE(opened) << "the destructor returned before the disk answered";
             disk.join();
             break;
         }
         case End::exit: {
-            bool closed = false;
+            std::atomic<bool> closed{false}, returned{false};
+            std::atomic<pid_t> closing{0};
             std::thread exiting([&] {
+                closing = currentThreadID();
                 closed = MeetingAudioCaptureWorker::closeAllTracksBeforeExit(std::chrono::steady_clock::now()
                                                                              + std::chrono::seconds(10));
+                returned = true;
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The disk answers once the close waits for it.
+            while (!returned && !(closing != 0 && isAsleep(closing)))
+                std::this_thread::yield();
+            EXPECT_FALSE(returned) << "the close returned before the disk answered";
             gate->open();
             exiting.join();
             EXPECT_TRUE(closed);

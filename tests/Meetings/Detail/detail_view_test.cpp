@@ -45,7 +45,7 @@ protected:
         view = quick.show("import Korvel.Meetings.Detail\nMeetingDetailView { width: 420 }",
                           {{"store", quick.object(&store)}, {"meetingId", meetingIDText(shown.id)}}, {420, 1200});
         ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
-        QTest::qWait(20);
+        ASSERT_TRUE(quick.settle());
         store.calls.clear();
     }
 
@@ -107,8 +107,8 @@ TEST_F(DetailView, LongTextsAreDrawnCut)
     EXPECT_TRUE(shown(find("notesTab")));
     EXPECT_EQ(test::textsLongerThan(view, kDrawnTextLength + 200), QStringList());
     click(find("transcriptTab"));
-    QTest::qWait(20);
-    ASSERT_TRUE(find("transcriptView"));
+    ASSERT_TRUE(test::pumpUntil([&] { return find("transcriptView"); }));
+    ASSERT_TRUE(quick.settle());
     EXPECT_EQ(test::textsLongerThan(view, kDrawnTextLength + 600), QStringList()) << "rich text: links and styles";
 }
 
@@ -127,10 +127,10 @@ TEST_F(DetailView, RenameDialogSavesTheNameAsTyped)
 {
     show(meeting("Plan", MeetingStatus::ready));
     detail()->beginRename(QStringLiteral("speaker-1"));
-    QTest::qWait(20);
+    ASSERT_TRUE(test::pumpUntil([&] { return findInWindow("speakerNameField") && findInWindow("dialogAcceptButton"); }));
+    ASSERT_TRUE(quick.settle());
     QQuickItem* field = findInWindow("speakerNameField");
     QQuickItem* save = findInWindow("dialogAcceptButton");
-    ASSERT_TRUE(field && save);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Ana"));
     for (const char* blank : {"", "   "}) {
         field->setProperty("text", QString::fromLatin1(blank));

@@ -6,6 +6,7 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
 #include "tests/support/QuickItems.h"
+#include "tests/support/QuickView.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ protected:
         window.resize(440, 1000);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(20);
+        ASSERT_TRUE(test::settle(window));
         store.calls.clear();
     }
     void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString(); }
@@ -102,13 +103,12 @@ protected:
         auto* menu = owner->findChild<QObject*>(QString::fromLatin1(menuName));
         ASSERT_TRUE(menu) << menuName;
         QMetaObject::invokeMethod(menu, "open");
-        QTest::qWait(10);
+        ASSERT_TRUE(test::settle(window));
         QQuickItem* item = menu->findChild<QQuickItem*>(QString::fromLatin1(itemName));
         ASSERT_TRUE(item && item->isVisible() && item->isEnabled()) << itemName;
         QMetaObject::invokeMethod(item, "triggered");
         QMetaObject::invokeMethod(menu, "close");
-        QTest::qWait(10);
-        EXPECT_FALSE(menu->property("visible").toBool()) << menuName << " closes";
+        EXPECT_TRUE(test::pumpUntil([&] { return !menu->property("visible").toBool(); })) << menuName << " closes";
         EXPECT_FALSE(item->isVisible()) << itemName;
     }
 
@@ -197,11 +197,11 @@ TEST_F(TranscriptView, TheSpellingPopoverCancelsWithoutCallsAndSavesWithReturn)
     EXPECT_TRUE(find("wordChooser")->isVisible()) << "the turn's words are offered";
     click(find("cancelSpellingButton"));
     EXPECT_TRUE(detail()->spellingTurnID().isEmpty());
-    QTest::qWait(10);
-    EXPECT_FALSE(find("spellingForm"));
+    EXPECT_TRUE(test::pumpUntil([&] { return !find("spellingForm"); })) << "the form closes";
 
     detail()->setSpellingTurnID(QStringLiteral("Seg-A"));
-    QTest::qWait(10);
+    ASSERT_TRUE(test::pumpUntil([&] { return find("spellingForm"); }));
+    ASSERT_TRUE(test::settle(window));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(detail()->spellingTurnID().isEmpty()) << "Escape cancels";
     EXPECT_TRUE(store.calls.isEmpty());

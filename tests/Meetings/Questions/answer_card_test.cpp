@@ -37,7 +37,7 @@ protected:
         answerer->release(u"Who sends the memo?"_qs, answer);
         model.ask(u"Who sends the memo?"_qs, {test::pricingMeeting()}, u"en_US"_qs);
         ASSERT_TRUE(test::pumpUntil([&] { return model.state() == AskState::answered; }));
-        QTest::qWait(20);
+        ASSERT_TRUE(quick.settle());
     }
     QList<QQuickItem*> named(const char* name) const { return test::namedItems(card, QString::fromLatin1(name)); }
     QQuickItem* one(const char* name) const
@@ -93,7 +93,7 @@ TEST_F(AnswerCard, ThreeSourcesOpenTheirOwnPassageAndCloseClears)
 
     QTest::mouseClick(&window, Qt::LeftButton, {}, one("closeAnswer")->mapToScene(QPointF(11, 11)).toPoint());
     EXPECT_EQ(model.state(), AskState::idle);
-    QTest::qWait(20);
+    ASSERT_TRUE(quick.settle());
     EXPECT_FALSE(card->isVisible());
     EXPECT_EQ(card->implicitHeight(), 0);
 }
@@ -115,7 +115,7 @@ TEST_F(AnswerCard, WithoutAModelTheMeetingsFoundAreListedWithoutTheFootnote)
         answerer->state = c.state;
         model.ask(u"Who sends the memo?"_qs, {test::pricingMeeting()}, u"en_US"_qs);
         ASSERT_TRUE(test::pumpUntil([&] { return model.state() == AskState::searched; })) << int(c.state);
-        QTest::qWait(20);
+        ASSERT_TRUE(quick.settle());
         EXPECT_TRUE(shows("answerFailure"));
         EXPECT_EQ(one("answerMessage")->property("text").toString(), model.message());
         EXPECT_EQ(named("answerSource").size(), 1) << int(c.state);

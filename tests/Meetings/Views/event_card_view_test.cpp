@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(view);
         settle();
     }
-    void settle() { QTest::qWait(20); }
+    void settle() { ASSERT_TRUE(quick.settle()); }
 
     QObject* card() const { return view->property("model").value<QObject*>(); }
     QString card(const char* property) const { return card()->property(property).toString(); }

@@ -49,9 +49,8 @@ protected:
         view = quick.show("import Korvel.Meetings.Views\nMeetingLibrarySection { width: 360 }",
                           {{"store", quick.object(&store)}}, {360, 1200});
         ASSERT_TRUE(view) << quick.warnings.join(QLatin1Char('\n')).toStdString();
-        settle();
+        ASSERT_TRUE(quick.settle());
     }
-    void settle() { QTest::qWait(20); }
     // Waits until the rows expanded are `want` (a hang bound); false when they never are.
     bool expandsTo(const QStringList& want) const { return test::pumpUntil([&] { return expanded() == want; }); }
 

@@ -1,5 +1,7 @@
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QGuiApplication>
 
 #include <functional>
@@ -159,6 +161,17 @@ QString visibleWindowName(const QWindow& window)
                      });
     }
     return name;
+}
+
+bool windowManagerRoundTrip(const QWindow& managed, int timeoutMs)
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        const QString title = QStringLiteral("%1 %2").arg(managed.title()).arg(turn);
+        setWindowName(managed, title);
+        if (!pumpUntil([&] { return visibleWindowName(managed).startsWith(title); }, timeoutMs))
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<void> grabPointerAsAnotherClient()

@@ -23,6 +23,12 @@ QStringList netWmState(const QWindow& window);
 void setWindowName(const QWindow& window, const QString& name);
 // The _NET_WM_VISIBLE_NAME a window manager set on the window; empty when none.
 QString visibleWindowName(const QWindow& window);
+// Returns true once the window manager has handled every request made for its windows before
+// the call, and the events of what it did then have been delivered. Openbox answers a new title
+// of a window it manages with the visible name it shows for it; three answers in turn, since a
+// request from another connection may reach it only after the first, and the focus it then sets
+// comes back to it as an event after the second. False when it does not answer in `timeoutMs`.
+bool windowManagerRoundTrip(const QWindow& managed, int timeoutMs = 30000);
 // An active grab of the pointer by another client, as a file manager holds while it drags,
 // released with the handle; null when the server refuses it.
 std::shared_ptr<void> grabPointerAsAnotherClient();

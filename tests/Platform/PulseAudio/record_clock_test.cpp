@@ -73,40 +73,55 @@ TEST(PulseRecordClock, FollowsADriftingDeviceSmoothlyFromTheServersReports)
 // The process stood still from 1 s to 21 s; the server held 12 s of it and dropped 8. Its
 // report at 21 s says it had written 8 s less than the time that passed: the held frames keep
 // their times and the frames from the report's on come after the gap. A report that comes
-// before the gap is passed changes nothing. The server went on dropping for 30 ms after that
-// report, which the first report after the gap tells; that rest is a gap too. A sink that
-// plays far ahead, or a count far ahead of the report (no clock shared with the server), is
-// no loss.
+// before the gap is passed changes nothing. The server may go on dropping for a while after
+// that report (30 ms, 12 ms or not at all), which the three reports after the gap tell, each
+// a little late: the least of them is the rest of the loss, a gap too from the first of
+// them on. A sink that plays far ahead, or a count far ahead of the report (no clock shared
+// with the server), is no loss.
 TEST(PulseRecordClock, PlacesTheAudioTheServerDroppedWhereItsReportsSayAndKeepsTheRest)
 {
-    PulseRecordClock clock(kRate);
-    clock.anchor(0, kStart);
-    clock.report(std::int64_t(kRate * 1), secondsIn(1)); // in step
-    const auto gapAt = std::int64_t(kRate * 13);
-    clock.report(gapAt, secondsIn(21));
-    clock.report(gapAt + 4800, secondsIn(30)); // not judged while a gap waits
-    for (const double second : {0.5, 12.5}) {
-        EXPECT_FALSE(clock.passGap(std::int64_t(kRate * second)));
-        EXPECT_NEAR(secondsOf(clock.timeOf(std::int64_t(kRate * second))), second, 1e-6) << second;
+    for (const double rest : {0.030, 0.012, 0.0}) {
+        SCOPED_TRACE(rest);
+        PulseRecordClock clock(kRate);
+        clock.anchor(0, kStart);
+        clock.report(std::int64_t(kRate * 1), secondsIn(1)); // in step
+        const auto gapAt = std::int64_t(kRate * 13);
+        clock.report(gapAt, secondsIn(21));
+        clock.report(gapAt + 4800, secondsIn(30)); // not judged while a gap waits
+        for (const double second : {0.5, 12.5}) {
+            EXPECT_FALSE(clock.passGap(std::int64_t(kRate * second)));
+            EXPECT_NEAR(secondsOf(clock.timeOf(std::int64_t(kRate * second))), second, 1e-6) << second;
+        }
+        EXPECT_EQ(clock.framesBeforeGap(std::int64_t(kRate * 12.5)), std::int64_t(kRate / 2));
+        EXPECT_TRUE(clock.passGap(gapAt));
+        EXPECT_FALSE(clock.passGap(gapAt));
+        EXPECT_NEAR(secondsOf(clock.timeOf(gapAt)), 21, 1e-6);
+        EXPECT_NEAR(secondsOf(clock.timeOf(gapAt + std::int64_t(kRate))), 22, 1e-6);
+
+        const std::int64_t restAt = gapAt + std::int64_t(kRate / 2);
+        double second = 21.5;
+        for (const double late : {0.0025, 0.0005, 0.002}) {
+            EXPECT_TRUE(clock.judgingAfterGap());
+            const std::int64_t frames = gapAt + std::int64_t((second - 21) * kRate);
+            clock.report(frames, secondsIn(second + rest + late));
+            second += 0.1;
+        }
+        EXPECT_FALSE(clock.judgingAfterGap());
+        const std::int64_t next = gapAt + std::int64_t(kRate * 2);
+        if (rest > 0) {
+            EXPECT_EQ(clock.framesBeforeGap(gapAt + 1), restAt - gapAt - 1);
+            EXPECT_TRUE(clock.passGap(next)) << "frames past it are stamped anew";
+        }
+        EXPECT_FALSE(clock.passGap(next));
+        const double restAfter = rest > 0 ? rest + 0.0005 : 0;
+        EXPECT_NEAR(secondsOf(clock.timeOf(next)), 23 + restAfter, 1e-6);
+
+        for (const HostTime ahead : {hostTimeForSeconds(1.5), hostTimeForSeconds(0.15)})
+            clock.report(next, secondsIn(23 + restAfter), ahead);
+        clock.report(next, secondsIn(15));
+        EXPECT_FALSE(clock.passGap(next));
+        EXPECT_NEAR(secondsOf(clock.timeOf(next)), 23 + restAfter, 1e-6);
     }
-    EXPECT_EQ(clock.framesBeforeGap(std::int64_t(kRate * 12.5)), std::int64_t(kRate / 2));
-    EXPECT_TRUE(clock.passGap(gapAt));
-    EXPECT_FALSE(clock.passGap(gapAt));
-    EXPECT_NEAR(secondsOf(clock.timeOf(gapAt)), 21, 1e-6);
-    EXPECT_NEAR(secondsOf(clock.timeOf(gapAt + std::int64_t(kRate))), 22, 1e-6);
-
-    const std::int64_t rest = gapAt + std::int64_t(kRate / 2);
-    clock.report(rest, secondsIn(21.53));
-    EXPECT_EQ(clock.framesBeforeGap(gapAt + 1), rest - gapAt - 1);
-    EXPECT_TRUE(clock.passGap(rest));
-    EXPECT_NEAR(secondsOf(clock.timeOf(rest)), 21.53, 1e-6);
-
-    const std::int64_t next = rest + std::int64_t(kRate);
-    for (const HostTime ahead : {hostTimeForSeconds(1.5), hostTimeForSeconds(0.15)})
-        clock.report(next, secondsIn(22.53), ahead);
-    clock.report(next, secondsIn(15));
-    EXPECT_FALSE(clock.passGap(next));
-    EXPECT_NEAR(secondsOf(clock.timeOf(rest)), 21.53, 1e-6);
 }
 
 // The server had written 0.1 s of a monitor's audio at 0.1 s, whose sink plays 20 ms ahead,

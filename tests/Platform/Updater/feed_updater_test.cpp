@@ -126,11 +126,12 @@ TEST_F(FeedUpdaterTest, InstallAndRelaunchUnpacksTheReleaseAndStartsTheStableLau
     EXPECT_TRUE(prompt.failures.isEmpty()) << prompt.failures.join(u'\n').toStdString();
     EXPECT_TRUE(QDir(copy.downloadFolder()).isEmpty()) << "the archive goes once it is unpacked";
 
-    // Accepting again, or quitting now, starts nothing more.
+    // Accepting again, or quitting now, starts nothing more: a relaunch of the ready build
+    // would come at once, and a download marks the updater busy as it begins.
     prompt.install();
     updater->installOnQuit();
-    QTest::qWait(50);
     EXPECT_EQ(relaunches.size(), 1);
+    EXPECT_TRUE(updater->canCheckForUpdates()) << "no download began";
 }
 
 TEST_F(FeedUpdaterTest, AnAutomaticDownloadBecomesCurrentAtQuit)
@@ -295,10 +296,10 @@ TEST_F(FeedUpdaterTest, ARunFromOutsideTheLayoutChecksButDownloadsNothing)
     EXPECT_EQ(prompt.available, QStringList{QStringLiteral("1.3")});
     EXPECT_FALSE(prompt.install) << "it says a newer version exists, and offers no install";
 
+    // checkNow() also found the updater idle after the answer: a download would begin with it.
     checkNow(*updater);
     EXPECT_EQ(prompt.available.size(), 2);
     EXPECT_FALSE(prompt.install);
-    QTest::qWait(50);
     EXPECT_EQ(server.requests().filter(QStringLiteral(".tar")), QStringList());
     EXPECT_EQ(copy.releases(), QStringList{QStringLiteral("57")});
 }

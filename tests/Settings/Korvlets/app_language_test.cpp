@@ -7,14 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace korvel {
 namespace {
@@ -122,6 +124,47 @@ TEST(KorvelAppLanguage, WithoutAnOverrideTheDesktopsLanguagesChooseTheTranslatio
     EXPECT_EQ(LanguageOverride::wantedTranslation(defaults, {"de"}), "en");
 }
 
+// A process of this machine: its id, its parent's, and its arguments.
+struct RunningProcess {
+    qint64 id = 0;
+    qint64 parent = 0;
+    QList<QByteArray> arguments;
+};
+
+// Empty for a process that ended meanwhile.
+QByteArray readIfThere(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<RunningProcess> runningProcesses()
+{
+    QList<RunningProcess> processes;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 id = entry.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        // "id (name) state parent …": the name may hold spaces and parentheses.
+        const QByteArray stat = readIfThere(QStringLiteral("/proc/%1/stat").arg(id));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        QByteArray line = readIfThere(QStringLiteral("/proc/%1/cmdline").arg(id));
+        if (fields.size() < 2 || line.isEmpty())
+            continue; // ended meanwhile
+        line.chop(1);
+        processes.append(RunningProcess{id, fields.at(1).toLongLong(), line.split('\0')});
+    }
+    return processes;
+}
+
+bool names(const RunningProcess& process, const QString& path)
+{
+    const QByteArray bytes = path.toUtf8();
+    return std::any_of(process.arguments.begin(), process.arguments.end(),
+                       [&](const QByteArray& argument) { return argument.contains(bytes); });
+}
+
 TEST(KorvelAppLanguage, RelaunchStartsOneWatcherThatStartsKorvelOnceItsProcessHasEnded)
 {
     QTemporaryDir folder;
@@ -132,8 +175,9 @@ TEST(KorvelAppLanguage, RelaunchStartsOneWatcherThatStartsKorvelOnceItsProcessHa
     test::writeFile(launchPath, QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(marker).toUtf8());
     QFile::setPermissions(launchPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
+    // Runs until the test ends it.
     QProcess korvel;
-    korvel.start("/bin/sleep", {"1"});
+    korvel.start("/bin/sleep", {"3600"});
     ASSERT_TRUE(korvel.waitForStarted());
     MemoryUserDefaults defaults;
     int quits = 0;
@@ -142,12 +186,30 @@ TEST(KorvelAppLanguage, RelaunchStartsOneWatcherThatStartsKorvelOnceItsProcessHa
     language.relaunch(); // the quit was refused; the user presses again
     EXPECT_EQ(quits, 2);
     EXPECT_TRUE(language.hasWatcher());
-    QThread::msleep(300);
+    // Every process the watcher runs (itself, then the launch path) names the launch path; it
+    // has found the process running once it sleeps before looking again.
+    const auto watcherLookedOnce = [&] {
+        const QList<RunningProcess> processes = runningProcesses();
+        const auto isWatcher = [&](qint64 id) {
+            return std::any_of(processes.begin(), processes.end(),
+                               [&](const RunningProcess& process) { return process.id == id && names(process, launchPath); });
+        };
+        return std::any_of(processes.begin(), processes.end(), [&](const RunningProcess& process) {
+            return process.arguments.value(0) == "/bin/sleep" && isWatcher(process.parent);
+        });
+    };
+    ASSERT_TRUE(test::pumpUntil(watcherLookedOnce)) << "the watcher waits for the process";
     EXPECT_FALSE(QFile::exists(marker)) << "nothing starts while the process runs";
 
+    korvel.kill();
     ASSERT_TRUE(korvel.waitForFinished(60000));
-    ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(marker); }, 30000));
-    QThread::msleep(600);
+    ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(marker); }));
+    const auto watchersEnded = [&] {
+        const QList<RunningProcess> processes = runningProcesses();
+        return std::none_of(processes.begin(), processes.end(),
+                            [&](const RunningProcess& process) { return names(process, launchPath); });
+    };
+    ASSERT_TRUE(test::pumpUntil(watchersEnded)) << "every watcher has done what it does";
     EXPECT_EQ(test::readFile(marker), "started\n");
 }
 

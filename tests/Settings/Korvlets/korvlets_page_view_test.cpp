@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
@@ -212,8 +214,11 @@ TEST_F(KorvletsPage, DraggingARowReordersTheModules)
         QTest::mouseMove(&window, start + QPoint(0, dy), 10);
     EXPECT_EQ(preferences.values().orderedIDs.mid(0, 3), (QStringList{"calculator", "calendar", "notes"}));
     QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(0, 60));
-    QTest::qWait(50);
-    EXPECT_FALSE(named("korvletRow").value(0)->property("dragged").toBool());
+    EXPECT_TRUE(test::pumpUntil([&] {
+        const QList<QQuickItem*> rows = named("korvletRow");
+        return std::none_of(rows.begin(), rows.end(),
+                            [](const QQuickItem* row) { return row->property("dragged").toBool(); });
+    })) << "the release ends the drag";
     EXPECT_EQ(preferences.values().orderedIDs.mid(0, 3), (QStringList{"calculator", "calendar", "notes"}));
 }
 
