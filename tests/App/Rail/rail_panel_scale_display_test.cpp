@@ -48,6 +48,18 @@ void movePointer(QPoint pixel)
     test::xdotool({"mousemove", QString::number(pixel.x()), QString::number(pixel.y())});
 }
 
+// Starts the rails on every display and returns the one on `display`, null when none is there.
+KorvelRailController* startRailOn(test::X11Rails& x11, const QRect& display)
+{
+    x11.rails->start();
+    for (const auto& [key, screen] : x11.rails->screens())
+        x11.displays.setEnabled(true, key);
+    KorvelRailController* found = nullptr;
+    for (const auto& [key, controller] : x11.rails->rails())
+        found = controller->screen() == display ? controller.get() : found;
+    return found;
+}
+
 // The pointer resting on the last device pixel of the rail display's right edge reveals the
 // rail; a click on a glyph opens its panel beside the glyph; leaving hides it; and pinned open,
 // the rail takes a click on a glyph and lets one on its clear canvas through.
@@ -58,13 +70,7 @@ void revealOpenAndHideAtTheRightEdge(const ScaledDesktop& desktop)
     test::X11Rails x11;
     ASSERT_TRUE(x11.rails);
     test::ModelFixture& fixture = x11.fixture;
-    KorvelRails& rails = *x11.rails;
-    rails.start();
-    for (const auto& [key, screen] : rails.screens())
-        x11.displays.setEnabled(true, key);
-    KorvelRailController* found = nullptr;
-    for (const auto& [key, controller] : rails.rails())
-        found = controller->screen() == display ? controller.get() : found;
+    KorvelRailController* found = startRailOn(x11, display);
     ASSERT_TRUE(found) << "no rail on the display at " << display.x() << "," << display.y();
     KorvelRailController& rail = *found;
     auto& panel = static_cast<KorvelPanel&>(rail.panel());
@@ -256,13 +262,7 @@ void dropFromAnotherApplicationAtTheEdge(const ScaledDesktop& desktop)
     ASSERT_TRUE(x11.rails);
     pointer = x11.server.get();
     x11.fixture.preferences().setEnabled(true, QStringLiteral("files"));
-    KorvelRails& rails = *x11.rails;
-    rails.start();
-    for (const auto& [key, screen] : rails.screens())
-        x11.displays.setEnabled(true, key);
-    KorvelRailController* found = nullptr;
-    for (const auto& [key, controller] : rails.rails())
-        found = controller->screen() == desktop.railDisplay ? controller.get() : found;
+    KorvelRailController* found = startRailOn(x11, desktop.railDisplay);
     ASSERT_TRUE(found);
     KorvelRailController& rail = *found;
     auto& panel = static_cast<KorvelPanel&>(rail.panel());
