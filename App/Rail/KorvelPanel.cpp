@@ -5,6 +5,7 @@
 #include "App/Rail/KorvelRailView.h"
 #include "Modules/Media/MediaStore.h"
 #include "Platform/DesktopInput/DesktopWindows.h"
+#include "Platform/DisplayServer/DevicePixelMap.h"
 #include "Platform/DisplayServer/DisplayServer.h"
 #include "Platform/WindowBlur/BackgroundBlur.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -227,6 +229,11 @@ bool KorvelPanel::hasPopupAt(QPointF point) const
     });
 }
 
+QPointF KorvelPanel::pointerLocation() const
+{
+    return m_server.pointerLocation();
+}
+
 bool KorvelPanel::takesPointerAt(QPointF point) const
 {
     // On a scaled screen the pointer lies between whole units: the unit it lies in, not the nearest.
@@ -318,8 +325,44 @@ void KorvelPanel::close()
     QQuickWindow::close();
 }
 
+bool KorvelPanel::deliverDragInside(QDropEvent* event)
+{
+    // Qt places another application's drag at whole units: on a scaled screen the last pixel of
+    // the window's right or bottom edge lands past it, where the drop area that fills the
+    // window never hears of it. A drag the window is sent lies in the window, in the unit the
+    // pointer lies in.
+    const QPointF inside = insideWindowUnits(event->position(), size());
+    if (inside == event->position())
+        return QQuickWindow::event(event);
+    const auto deliver = [&](QDropEvent& copy) {
+        const bool handled = QQuickWindow::event(&copy);
+        event->setDropAction(copy.dropAction());
+        event->setAccepted(copy.isAccepted());
+        return handled;
+    };
+    const auto deliverMove = [&](QDragMoveEvent&& copy) {
+        const bool handled = deliver(copy);
+        static_cast<QDragMoveEvent*>(event)->accept(copy.answerRect());
+        event->setAccepted(copy.isAccepted());
+        return handled;
+    };
+    const Qt::DropActions actions = event->possibleActions();
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        return deliverMove(QDragEnterEvent(inside.toPoint(), actions, event->mimeData(), event->buttons(), event->modifiers()));
+    case QEvent::DragMove:
+        return deliverMove(QDragMoveEvent(inside.toPoint(), actions, event->mimeData(), event->buttons(), event->modifiers()));
+    default: {
+        QDropEvent copy(inside, actions, event->mimeData(), event->buttons(), event->modifiers());
+        return deliver(copy);
+    }
+    }
+}
+
 bool KorvelPanel::event(QEvent* event)
 {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
+        return deliverDragInside(static_cast<QDropEvent*>(event));
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
         && isInPopup(activeFocusItem())) {
         // Escape closes the popup or dialog that has the keys before it closes the rail's module.

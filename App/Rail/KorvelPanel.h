@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QDropEvent;
 class QMouseEvent;
 class QQmlEngine;
 
@@ -61,6 +62,7 @@ public:
     // The root view's item; null until hosted, or when it failed to load (see loadError).
     QQuickItem* rootItem() const { return m_root; }
     QString loadError() const { return m_loadError; }
+    QPointF pointerLocation() const override;
     void fileTrayDragEnded(QPointF end) override
     {
         if (m_callbacks.fileTrayDragEnded)
@@ -84,6 +86,8 @@ private:
     void updatePointerRegion();
     // Notes where a left press lands and what had focus before it.
     void beginClick(const QMouseEvent& press);
+    // Delivers another application's drag with its position inside the window.
+    bool deliverDragInside(QDropEvent* event);
     // Takes keyboard focus during a click that landed in a text field or moved focus into one
     // (a click on a field, or on a button that focuses a field).
     void takeKeysForTextEntry();

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls.Basic as Basic
 import Korvel.Rendering.Design
 import Korvel.Meetings.Views
@@ -217,6 +218,8 @@ Item {
                     required property string meetingId
                     readonly property bool isExpanded: card.selectedId === meetingId
                     width: root.width
+                    // The expanded row stays made out of view, and with it what was typed or opened in its detail.
+                    DelegateModel.inPersistedItems: isExpanded
                     MeetingLibraryRow {
                         objectName: "meetingRow"
                         width: entry.width

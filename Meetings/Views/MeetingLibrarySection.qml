@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Rendering.Design
@@ -146,6 +147,8 @@ Column {
             readonly property bool isExpanded: section.selectedId === meetingId
             readonly property bool isRecording: section.activeId === meetingId
             width: list.width
+            // The expanded row stays made out of view, and with it what was typed or opened in its detail.
+            DelegateModel.inPersistedItems: isExpanded
 
             MeetingLibraryRow {
                 objectName: "meetingRow"

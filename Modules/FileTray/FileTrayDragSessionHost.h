@@ -1,7 +1,7 @@
 #pragma once
-// How the rail hears of the tray's drags and key presses: the window a tray row is in hears
-// where a drag out of the tray ended, and the rail's Escape handling clears the tray's
-// selection before it acts itself.
+// How the rail hears of the tray's drags and key presses: the window a tray row is in says
+// where the pointer is and hears where a drag out of the tray ended, and the rail's Escape
+// handling clears the tray's selection before it acts itself.
 
 #include <QPointF>
 
@@ -11,6 +11,9 @@ namespace korvel {
 class FileTrayDragSessionHost {
 public:
     virtual ~FileTrayDragSessionHost() = default;
+    // The pointer's global location now, as the rail counts it: on a scaled screen it keeps its
+    // fraction, where Qt's cursor position rounds the last pixel of an edge past the display.
+    virtual QPointF pointerLocation() const = 0;
     // A drag out of the tray ended with the pointer at this global point; once per drag.
     virtual void fileTrayDragEnded(QPointF end) = 0;
 };

@@ -176,7 +176,7 @@ void FileTrayDragView::mouseMoveEvent(QMouseEvent* event)
     if (QLineF(m_pressScenePosition, event->scenePosition()).length() < kFileTrayDragThreshold)
         return;
     const QList<QUrl> urls = urlsToDrag();
-    if (urls.isEmpty())
+    if (urls.isEmpty() || !window())
         return; // the press stays tracked, so a release still counts as a click
     m_dragged = true;
     startDrag(urls);
@@ -201,22 +201,23 @@ QList<QUrl> FileTrayDragView::urlsToDrag()
 void FileTrayDragView::startDrag(const QList<QUrl>& urls)
 {
     QQuickWindow* scene = window();
-    const double ratio = scene ? scene->effectiveDevicePixelRatio() : 1;
     // The drag lives on the window: the row may go away while the drag or its transfer runs.
-    auto* drag = new QDrag(scene ? static_cast<QObject*>(scene) : static_cast<QObject*>(this));
+    auto* drag = new QDrag(scene);
     drag->setMimeData(fileTrayDragData(urls));
-    const QPixmap picture = fileTrayDragPixmap(urls, ratio);
+    const QPixmap picture = fileTrayDragPixmap(urls, scene->effectiveDevicePixelRatio());
     const QPoint hotSpot(kIconPoints / 2, kIconPoints / 2);
     drag->setPixmap(picture);
     drag->setHotSpot(hotSpot);
-    const QPoint begin = scene ? scene->mapToGlobal(m_pressScenePosition.toPoint()) : QCursor::pos();
+    const QPoint begin = scene->mapToGlobal(m_pressScenePosition).toPoint();
     QPointer<FileTrayDragView> alive(this);
     QPointer<QQuickWindow> host(scene);
     // Not deleted here: another application asks for the files after exec() returns, and Qt
     // deletes the drag once that transfer has ended (or deletes it at once where nothing can).
     const Qt::DropAction action = drag->exec(Qt::CopyAction, Qt::CopyAction);
 
-    const QPointF end = QCursor::pos();
+    auto* sessionHost = dynamic_cast<FileTrayDragSessionHost*>(host.data());
+    // The rail's pointer; only a row outside the rail goes by Qt's rounded cursor position.
+    const QPointF end = sessionHost ? sessionHost->pointerLocation() : QPointF(QCursor::pos());
     // Nothing took the files: their picture goes back to where the drag began.
     if (action == Qt::IgnoreAction)
         FileTrayDragSlideBack::start(picture, end.toPoint() - hotSpot, begin - hotSpot);
@@ -225,7 +226,7 @@ void FileTrayDragView::startDrag(const QList<QUrl>& urls)
         m_dragged = false;
         emit dragEnded(end);
     }
-    if (auto* sessionHost = dynamic_cast<FileTrayDragSessionHost*>(host.data()))
+    if (sessionHost)
         sessionHost->fileTrayDragEnded(end);
 }
 

@@ -88,4 +88,10 @@ QRegion windowDevicePixels(const QRegion& logical, double ratio)
     return pixels;
 }
 
+QPointF insideWindowUnits(QPointF position, QSize size)
+{
+    return {std::clamp(position.x(), 0.0, std::max(0.0, size.width() - 1.0)),
+            std::clamp(position.y(), 0.0, std::max(0.0, size.height() - 1.0))};
+}
+
 } // namespace korvel

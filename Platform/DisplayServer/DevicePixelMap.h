@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 
 namespace korvel {
 
@@ -41,5 +42,11 @@ private:
 
 // A region in a window's logical coordinates as the window's device pixels, at its ratio.
 QRegion windowDevicePixels(const QRegion& logical, double ratio);
+
+// A position in a window of `size` that Qt rounded from one of the window's device pixels to
+// whole units, in the unit that pixel lies in: on a scaled screen the last pixel of the right or
+// bottom edge is rounded onto that edge (547.5 to 548 in a window 548 wide at ratio 2), past
+// the window, and lies in its last unit.
+QPointF insideWindowUnits(QPointF position, QSize size);
 
 } // namespace korvel

@@ -4,6 +4,7 @@ import QtQuick
 // the rows in view, and those within `cacheBuffer` of it, are made. The list's own window stays
 // on the visible part of it as the viewport scrolls or anything above the list moves. The
 // viewport is `viewport` when set, else the nearest Flickable above, else the window's content.
+// A row whose delegate sets DelegateModel.inPersistedItems stays made out of view until it unsets it.
 Item {
     id: root
     property Item viewport: null

@@ -13,14 +13,15 @@
 namespace korvel::test {
 
 struct X11Rails {
-    // The panels blur behind their glass through `blur` when given. Without an X server `rails`
-    // stays null.
-    explicit X11Rails(BackgroundBlur* blur = nullptr)
+    // The panels blur behind their glass through `blur` when given; `answers` are the shell's.
+    // Without an X server `rails` stays null.
+    explicit X11Rails(BackgroundBlur* blur = nullptr, KorvelRails::Answers answers = {})
     {
         if (server)
             rails = std::make_unique<KorvelRails>(
                 *fixture.model, displays, *server,
-                [this, blur] { return std::make_unique<KorvelPanel>(*server, blur); }, KorvelRailController::Environment{});
+                [this, blur] { return std::make_unique<KorvelPanel>(*server, blur); }, KorvelRailController::Environment{},
+                std::move(answers));
     }
 
     ModelFixture fixture;

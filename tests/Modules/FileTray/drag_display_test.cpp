@@ -5,13 +5,14 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "Platform/DragPasteboard/X11DragPasteboard.h"
 #include "App/Rail/FileDrag/FileDragDetector.h"
+#include "tests/support/DragSourceWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDrag>
+#include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -55,29 +56,6 @@ QStringList pressAndMove(QPoint from)
     return script;
 }
 
-// A window that starts a drag of the content `make` builds as soon as the pointer moves
-// with the button held.
-class DragSourceWindow : public QRasterWindow {
-public:
-    std::function<QMimeData*()> make;
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (!(event->buttons() & Qt::LeftButton) || dragging)
-            return;
-        dragging = true;
-        // Qt's X11 drag owns the QDrag once exec() returns: the drop's data is asked of it
-        // after that, and it deletes the drag when the drop's transfer has ended.
-        auto* drag = new QDrag(this);
-        drag->setMimeData(make());
-        drag->exec(Qt::CopyAction);
-        dragging = false;
-    }
-    bool dragging = false;
-};
-
 struct DetectorCase {
     const char* name;
     std::function<QMimeData*()> make;
@@ -92,7 +70,7 @@ TEST_P(DetectorOnX11, SourceProcess)
 {
     if (qgetenv("KORVEL_DRAG_SOURCE") != GetParam().name)
         GTEST_SKIP() << "only as the drag source of another test";
-    DragSourceWindow source;
+    test::DragSourceWindow source;
     source.make = GetParam().make;
     source.setGeometry(50, 50, 300, 300);
     source.show();
@@ -213,10 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A window of the rail's kind: it hears where drags out of the tray end.
+// A window of the rail's kind: it hears where drags out of the tray end. The screen is not
+// scaled, so Qt's cursor position is the pointer's.
 class HostWindow : public QQuickWindow, public FileTrayDragSessionHost {
 public:
     QList<QPointF> ends;
+    QPointF pointerLocation() const override { return QCursor::pos(); }
     void fileTrayDragEnded(QPointF end) override { ends.append(end); }
 };
 
