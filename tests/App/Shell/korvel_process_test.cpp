@@ -49,6 +49,14 @@ struct KorvelProcess {
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
     }
+    // Starts Korvel with what it logs gathered in `log`.
+    void startLogged(QProcess& process, QByteArray& log)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+        process.start(QStringLiteral(KORVEL_EXECUTABLE));
+    }
     QString socketPath() const { return home.filePath(QStringLiteral("runtime/korvel.instance")); }
     bool isListening() const { return QFileInfo::exists(socketPath()); }
     // Whether a Korvel greets a start from its event loop, as it does once it has started.
@@ -299,11 +307,8 @@ TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
     test::makeFifo(settings);
     test::makeFifo(record);
     QProcess process;
-    process.setProcessEnvironment(korvel.environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(QStringLiteral(KORVEL_EXECUTABLE));
     QByteArray log;
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+    korvel.startLogged(process, log);
     const QByteArray settingsLine = "The settings file " + QFile::encodeName(settings) + " is not a regular file; it was kept as "
                                     + QFile::encodeName(settings) + ".unreadable";
     const QByteArray recordLine = "It isn't a regular file.";
@@ -322,6 +327,57 @@ TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
         process.kill();
         process.waitForFinished();
     }
+}
+
+// A FIFO in place of a calendar's name and of a voice clip's transcript holds neither the reads of
+// the calendars and the clips nor the quit: each is skipped with a log line, and `korvel --quit`
+// ends Korvel as it always does.
+TEST(KorvelProcess, AFifoInACalendarOrBesideAVoiceClipHoldsNeitherItsReadsNorTheQuit)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    const QString calendars = korvel.home.filePath(QStringLiteral("calendars"));
+    test::writeFile(calendars + QStringLiteral("/work/lunch.ics"),
+                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Korvel tests//EN\r\nBEGIN:VEVENT\r\nUID:lunch\r\n"
+                    "DTSTAMP:20260101T000000Z\r\nSUMMARY:Lunch\r\nDTSTART:20260310T120000Z\r\n"
+                    "DTEND:20260310T130000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString calendarName = calendars + QStringLiteral("/held/displayname");
+    test::makeFifo(calendarName);
+    test::writeFile(korvel.home.filePath(QStringLiteral("config/korvel/defaults.json")),
+                    "{\"calendarFolder\": \"" + QFile::encodeName(calendars) + "\"}");
+    const QString clip = korvel.home.filePath(QStringLiteral("data/Korvel/Recordings/%1.m4a").arg(newUuidString()));
+    test::writeFile(clip, "not audio");
+    const QString transcript = clip.chopped(3) + QStringLiteral("json");
+    test::makeFifo(transcript);
+
+    QProcess process;
+    QByteArray log;
+    korvel.startLogged(process, log);
+    const QByteArray calendarLine =
+        "Skipped unreadable calendar file " + QFile::encodeName(calendarName) + ": It isn't a regular file.";
+    const QByteArray transcriptLine =
+        "Skipped unreadable transcript " + QFile::encodeName(transcript) + ": It isn't a regular file.";
+    // Bounds only a hang; reads that wait on a FIFO never write these lines.
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return log.contains(calendarLine) && log.contains(transcriptLine) && log.contains("Korvel started."); },
+        60000))
+        << log.toStdString();
+
+    const CommandLineRun quit = quitRunningKorvel(korvel);
+    EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000))
+        << "--quit left Korvel running";
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    log += process.readAllStandardError();
+    EXPECT_TRUE(log.contains("Korvel ended.")) << log.toStdString();
+    EXPECT_FALSE(log.contains("left to the process's exit")) << "nothing waited on the FIFOs: " << log.toStdString();
+    EXPECT_TRUE(test::isFifo(calendarName) && test::isFifo(transcript)) << "what cannot be read stays where it is";
 }
 
 // The codec libraries load when audio is first read or written, and OpenCV with the first
