@@ -20,6 +20,7 @@
 #include <QQuickItem>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace korvel {
@@ -156,8 +157,7 @@ bool KorvelPanel::isAwaitingActivation(std::uint64_t previous) const
 
 bool KorvelPanel::hasKeys() const
 {
-    const std::optional<DesktopWindow> active = m_windows ? m_windows->activeWindow() : std::nullopt;
-    return active ? active->id == winId() : isActive();
+    return m_windows ? m_windows->focusedWindow() == winId() : isActive();
 }
 
 void KorvelPanel::stopWantingKeys()
@@ -229,7 +229,10 @@ bool KorvelPanel::hasPopupAt(QPointF point) const
 
 bool KorvelPanel::takesPointerAt(QPointF point) const
 {
-    return isVisible() && m_pointerRegion && m_pointerRegion->contains(mapFromGlobal(point.toPoint()));
+    // On a scaled screen the pointer lies between whole units: the unit it lies in, not the nearest.
+    const QPointF local = mapFromGlobal(point);
+    return isVisible() && m_pointerRegion
+           && m_pointerRegion->contains(QPoint(int(std::floor(local.x())), int(std::floor(local.y()))));
 }
 
 void KorvelPanel::closePopups()

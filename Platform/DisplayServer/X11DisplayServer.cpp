@@ -1,5 +1,6 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 
+#include "Platform/DisplayServer/DevicePixelMap.h"
 #include "Platform/DisplayServer/DisplayKey.h"
 #include "Platform/DisplayServer/X11PointerWatch.h"
 
@@ -22,7 +23,6 @@ constexpr QEvent::Type kQtExposeEvent = QEvent::Expose;
 #include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/shape.h>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -188,13 +188,8 @@ void X11DisplayServer::setPointerHandler(std::function<void(PointerEventType)> h
 
 void X11DisplayServer::setPointerQuietRegion(const QRegion& region)
 {
-    if (!m_connection->watch)
-        return;
-    // The watch compares root coordinates, which are the global ones only while no screen scales.
-    const auto screens = QGuiApplication::screens();
-    const bool unscaled = std::all_of(screens.cbegin(), screens.cend(),
-                                      [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
-    m_connection->watch->setQuietRegion(unscaled ? region : QRegion());
+    if (m_connection->watch)
+        m_connection->watch->setQuietRegion(DevicePixelMap::ofApplication().toDevicePixels(region));
 }
 
 bool X11DisplayServer::isMouseButtonPressed() const
@@ -210,13 +205,9 @@ std::optional<std::uint32_t> X11DisplayServer::pointerPressTime() const
     return std::uint32_t(delivered->pressTime);
 }
 
-// Root coordinates are Qt's global ones while no screen scales; otherwise Qt maps them.
 QPointF X11DisplayServer::pointerLocation() const
 {
-    const auto screens = QGuiApplication::screens();
-    const bool unscaled = std::all_of(screens.cbegin(), screens.cend(),
-                                      [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; });
-    return unscaled ? QPointF(m_connection->pointer().root) : QtDisplayServer::pointerLocation();
+    return DevicePixelMap::ofApplication().toLogical(m_connection->pointer().root);
 }
 
 void X11DisplayServer::prepareRailWindow(QWindow& window)
@@ -256,7 +247,7 @@ void X11DisplayServer::setAcceptsPointer(QWindow& window, const QRegion& where)
         XShapeCombineMask(display, id, ShapeInput, 0, 0, None, ShapeSet);
     } else {
         std::vector<XRectangle> rectangles;
-        for (const QRect& rect : where)
+        for (const QRect& rect : windowDevicePixels(where, window.devicePixelRatio()))
             rectangles.push_back({short(rect.x()), short(rect.y()), ushort(rect.width()), ushort(rect.height())});
         XShapeCombineRectangles(display, id, ShapeInput, 0, 0, rectangles.data(), int(rectangles.size()), ShapeSet,
                                 Unsorted);

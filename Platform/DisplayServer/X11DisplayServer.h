@@ -2,7 +2,8 @@
 // The display server on X11: XInput2 pointer events selected on the root window and input-only
 // windows that report the pointer's arrival near the rails (read on a thread and connection of
 // their own, X11PointerWatch), EDID-based display keys from RandR,
-// window hints and XShape input regions, XScreenSaver idle time and DPMS power.
+// window hints and XShape input regions, XScreenSaver idle time and DPMS power. The server counts
+// device pixels: the pointer and the regions pass through DevicePixelMap, per screen.
 
 #include "Platform/DisplayServer/QtDisplayServer.h"
 

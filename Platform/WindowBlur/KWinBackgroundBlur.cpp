@@ -1,5 +1,7 @@
 #include "Platform/WindowBlur/KWinBackgroundBlur.h"
 
+#include "Platform/DisplayServer/DevicePixelMap.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -64,14 +66,10 @@ void KWinBackgroundBlur::setBlurRegion(QWindow* window, const QRegion& region)
         xcb_delete_property(c, id, property);
     } else {
         // The server counts device pixels.
-        const qreal ratio = window->devicePixelRatio();
         QList<quint32> values;
-        for (const QRect& rect : region) {
-            const QRect pixels(QPoint(qRound(rect.x() * ratio), qRound(rect.y() * ratio)),
-                               QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)));
+        for (const QRect& pixels : windowDevicePixels(region, window->devicePixelRatio()))
             values << quint32(pixels.x()) << quint32(pixels.y()) << quint32(pixels.width())
                    << quint32(pixels.height());
-        }
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_CARDINAL, 32, quint32(values.size()),
                             values.constData());
     }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "tests/Platform/X11WindowManagerReady.h"
 
@@ -67,14 +68,51 @@ bool desktopReady(const QString& display, bool withCompositor)
     return ready;
 }
 
+// Lays `monitors` over the screen of `display`: the first takes the screen's output, so RandR
+// shows no other monitor beside them.
+bool setMonitors(const QString& display, const QList<QRect>& monitors)
+{
+    Display* client = XOpenDisplay(display.toLatin1().constData());
+    if (!client)
+        return false;
+    const Window root = DefaultRootWindow(client);
+    XRRScreenResources* resources = XRRGetScreenResources(client, root);
+    const bool hasOutput = resources && resources->noutput > 0;
+    for (qsizetype i = 0; hasOutput && i < monitors.size(); ++i) {
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(client, i == 0 ? 1 : 0);
+        const QRect& rect = monitors[i];
+        monitor->name = XInternAtom(client, QStringLiteral("DP-%1").arg(i + 1).toLatin1().constData(), False);
+        monitor->primary = i == 0;
+        monitor->x = rect.x();
+        monitor->y = rect.y();
+        monitor->width = rect.width();
+        monitor->height = rect.height();
+        // 96 dots an inch, as the server takes its screen to have.
+        monitor->mwidth = rect.width() * 254 / 960;
+        monitor->mheight = rect.height() * 254 / 960;
+        if (i == 0)
+            monitor->outputs[0] = resources->outputs[0];
+        XRRSetMonitor(client, root, monitor);
+        XRRFreeMonitors(monitor);
+    }
+    if (resources)
+        XRRFreeScreenResources(resources);
+    XSync(client, False);
+    XCloseDisplay(client);
+    return hasOutput;
+}
+
 // Runs the test `testName` ("Suite.Name") in a child with `variable` set to 1.
-PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* variable, const QStringList& compositor)
+PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* variable, const QStringList& compositor,
+                                      const PrivateScreen& screen)
 {
     PrivateDesktopRun run;
     // The server finds a free number itself and writes it once it listens, so tests starting
-    // desktops at once never share one.
+    // desktops at once never share one. It keeps its state (the monitors) when its last client
+    // leaves.
     QProcess xserver;
-    xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.size.width()).arg(screen.size.height());
+    xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp", "-noreset"});
     QByteArray written;
     // A busy machine may take seconds to start each program: a minute bounds only a hang.
     if (xserver.waitForStarted(60000))
@@ -89,6 +127,11 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
         return run;
     }
     const QString display = QLatin1Char(':') + number;
+    if (!screen.monitors.isEmpty() && !setMonitors(display, screen.monitors)) {
+        run.output = "the monitors could not be set";
+        stopProcess(xserver);
+        return run;
+    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
@@ -110,6 +153,8 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
     }
 
     environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    for (const QString& setting : screen.environment)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -128,7 +173,7 @@ PrivateDesktopRun runOnPrivateDesktop(const QString& testName, const char* varia
 } // namespace
 
 void testOnPrivateDesktop(const char* variable, const std::function<void()>& body, const QStringList& programs,
-                          const QStringList& compositor)
+                          const QStringList& compositor, const PrivateScreen& screen)
 {
     if (qEnvironmentVariableIsSet(variable)) {
         body();
@@ -138,7 +183,7 @@ void testOnPrivateDesktop(const char* variable, const std::function<void()>& bod
         KORVEL_SKIP_WITHOUT_SERVICE(unavailable->toStdString());
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     const QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
-    const PrivateDesktopRun run = runOnPrivateDesktop(name, variable, compositor);
+    const PrivateDesktopRun run = runOnPrivateDesktop(name, variable, compositor, screen);
     EXPECT_TRUE(run.passed()) << run.output.toStdString();
 }
 

@@ -3,7 +3,7 @@
 #include "App/Rail/KorvelRails.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "Shared/Preferences/KorvelDisplayPreferences.h"
-#include "tests/App/Model/ModelFixture.h"
+#include "tests/App/Rail/X11Rails.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
 
 #include "tests/support/OfferedBlur.h"
@@ -38,12 +38,10 @@ TEST(KorvelPanel, AppearsAtTheRightEdgeAndRevealsOnEdgeHover)
     };
     move(500, 500);
 
-    test::ModelFixture fixture;
-    KorvelDisplayPreferences displays(fixture.defaults);
-    const auto server = X11DisplayServer::open();
-    ASSERT_TRUE(server);
-    KorvelRails rails(*fixture.model, displays, *server, [&server] { return std::make_unique<KorvelPanel>(*server); },
-                      {});
+    test::X11Rails x11;
+    ASSERT_TRUE(x11.rails);
+    test::ModelFixture& fixture = x11.fixture;
+    KorvelRails& rails = *x11.rails;
     rails.start();
     ASSERT_EQ(rails.rails().size(), 1u);
     KorvelRailController& rail = *rails.rails().begin()->second;
@@ -134,12 +132,10 @@ TEST(KorvelPanel, APinnedRailTakesAClickTheMomentThePointerArrives)
         KORVEL_SKIP_WITHOUT_SERVICE("needs xdotool");
     ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", "500", "500"}), 0);
 
-    test::ModelFixture fixture;
-    KorvelDisplayPreferences displays(fixture.defaults);
-    const auto server = X11DisplayServer::open();
-    ASSERT_TRUE(server);
-    KorvelRails rails(*fixture.model, displays, *server, [&server] { return std::make_unique<KorvelPanel>(*server); },
-                      {});
+    test::X11Rails x11;
+    ASSERT_TRUE(x11.rails);
+    test::ModelFixture& fixture = x11.fixture;
+    KorvelRails& rails = *x11.rails;
     rails.start();
     KorvelRailController& rail = *rails.rails().begin()->second;
     auto& panel = static_cast<KorvelPanel&>(rail.panel());
@@ -175,13 +171,11 @@ TEST(KorvelPanel, BlursBehindTheGlassShellWhereTheCompositorOffersIt)
         KORVEL_SKIP_WITHOUT_SERVICE("needs an X server (runs under scripts/with-test-services.sh with QT_QPA_PLATFORM=xcb)");
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "not offered");
-        test::ModelFixture fixture;
-        KorvelDisplayPreferences displays(fixture.defaults);
-        const auto server = X11DisplayServer::open();
-        ASSERT_TRUE(server);
         test::OfferedBlur blur(offered);
-        KorvelRails rails(*fixture.model, displays, *server,
-                          [&server, &blur] { return std::make_unique<KorvelPanel>(*server, &blur); }, {});
+        test::X11Rails x11(&blur);
+        ASSERT_TRUE(x11.rails);
+        test::ModelFixture& fixture = x11.fixture;
+        KorvelRails& rails = *x11.rails;
         rails.start();
         ASSERT_EQ(rails.rails().size(), 1u);
         KorvelRailController& rail = *rails.rails().begin()->second;
