@@ -14,7 +14,7 @@ namespace korvel::processEnd {
 // How long the waits at the end last together, from its beginning.
 inline constexpr std::chrono::milliseconds kWaitBudget{3000};
 // How long one wait lasts once the budget is spent.
-inline constexpr std::chrono::milliseconds kLeastWait{500};
+inline constexpr std::chrono::milliseconds kLeastWait{100};
 
 // The end has begun: the event loop has ended and everything is being taken down. Any thread;
 // the budget counts from the first call.
