@@ -6,6 +6,7 @@
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
+#include "Core/ProcessEnd.h"
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelVersion.h"
 #include "Meetings/Capture/MeetingAudioCaptureWorker.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <variant>
 
 namespace korvel {
@@ -122,6 +124,8 @@ int runUntilQuit(QApplication& application, KorvelSingleInstance& instance, Korv
     // Requests that came while Korvel started wait on the socket and are answered once the
     // event loop runs.
     instance.listen();
+    // From here on, a wait for a worker at the end is bounded.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &processEnd::begin);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &KorvelAppDelegate::stop);
     QTimer::singleShot(0, &app, [&delegate, request] {
         delegate.start();
@@ -175,6 +179,12 @@ int KorvelLauncher::main(int argc, char** argv)
     // Only once everything is saved may the next start become the running Korvel.
     instance.release();
     qCInfo(lcApp, "Korvel ended.");
+    // A worker left running may still use what the static destructors and the application's
+    // own would take down: the process ends here, without them.
+    if (processEnd::leftWorkBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 

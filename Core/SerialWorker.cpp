@@ -1,5 +1,7 @@
 #include "Core/SerialWorker.h"
 
+#include "Core/ProcessEnd.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -58,6 +60,8 @@ struct SerialWorker::Queue {
     std::vector<TimedJob> timedJobs; // a heap, earliest first
     std::uint64_t timedOrder = 0;
     bool stopping = false;
+    bool ended = false; // the loop has returned
+    std::condition_variable endedChanged;
 };
 
 SerialWorker::SerialWorker(QString name) : m_name(name), m_queue(std::make_shared<Queue>(std::move(name)))
@@ -86,10 +90,26 @@ SerialWorker::~SerialWorker()
         return;
     // Destroyed by one of its own jobs: a join would wait for itself. The job finishes, the
     // loop sees the stop and the thread ends, still holding the queue it reads.
-    if (isCurrentThread())
+    if (isCurrentThread() || m_leftToExit) {
         m_thread.detach();
-    else
-        m_thread.join();
+        return;
+    }
+    if (const auto bound = processEnd::waitBound()) {
+        std::unique_lock lock(m_queue->mutex);
+        if (!m_queue->endedChanged.wait_for(lock, *bound, [this] { return m_queue->ended; })) {
+            lock.unlock();
+            leaveToExit();
+            m_thread.detach();
+            return;
+        }
+    }
+    m_thread.join();
+}
+
+void SerialWorker::leaveToExit()
+{
+    m_leftToExit = true;
+    processEnd::leaveToExit(m_name);
 }
 
 void SerialWorker::post(std::function<void()> job)
@@ -154,9 +174,15 @@ TimerHandle SerialWorker::WorkerScheduler::every(Duration interval, std::functio
 
 void SerialWorker::waitUntilIdle()
 {
-    if (isCurrentThread())
+    if (isCurrentThread() || m_leftToExit)
         return;
-    async([] {}).wait();
+    std::future<void> idle = async([] {});
+    if (const auto bound = processEnd::waitBound()) {
+        if (idle.wait_for(*bound) != std::future_status::ready)
+            leaveToExit();
+        return;
+    }
+    idle.wait();
 }
 
 void SerialWorker::loop(Queue& queue)
@@ -166,8 +192,11 @@ void SerialWorker::loop(Queue& queue)
         {
             std::unique_lock lock(queue.mutex);
             for (;;) {
-                if (queue.stopping)
+                if (queue.stopping) {
+                    queue.ended = true;
+                    queue.endedChanged.notify_all();
                     return;
+                }
                 // A timed job that is due joins the queue behind the jobs already in it.
                 while (!queue.timedJobs.empty() && queue.timedJobs.front().when <= std::chrono::steady_clock::now()) {
                     std::pop_heap(queue.timedJobs.begin(), queue.timedJobs.end(), Queue::later);

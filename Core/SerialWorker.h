@@ -22,7 +22,9 @@ class SerialWorker {
 public:
     explicit SerialWorker(QString name);
     // Lets the running job finish, drops jobs not yet started, joins the thread. Called from
-    // a job of its own, it returns at once: that job finishes and the thread then ends.
+    // a job of its own, it returns at once: that job finishes and the thread then ends. Once
+    // the process's end has begun (Core/ProcessEnd.h), a job that has not finished within the
+    // bound is left to the process's exit, with a log line naming the worker.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
@@ -75,7 +77,8 @@ public:
         return future;
     }
 
-    // Blocks until every job posted before this call has run.
+    // Blocks until every job posted before this call has run; once the process's end has
+    // begun, at most for the bound, after which the worker is left to the process's exit.
     void waitUntilIdle();
 
 private:
@@ -96,8 +99,12 @@ private:
                               std::chrono::steady_clock::time_point when);
     static void loop(Queue& queue);
 
+    // Its job did not finish within a wait at the process's end; it is never waited for again.
+    void leaveToExit();
+
     QString m_name;
     std::shared_ptr<Queue> m_queue;
+    bool m_leftToExit = false;
     WorkerScheduler m_scheduler{*this};
     std::thread m_thread;
 };

@@ -1,9 +1,9 @@
 #include "Onboarding/KorvelSupportLinks.h"
 
+#include "Core/RegularFile.h"
 #include "Generated/KorvelSupportAddresses.h"
 #include "Generated/KorvelVersion.h"
 
-#include <QFile>
 #include <QSysInfo>
 #include <QUrlQuery>
 
@@ -103,9 +103,9 @@ QString KorvelSupportLinks::currentSystemDescription()
 {
     QString osRelease;
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly)) {
-            osRelease = QString::fromUtf8(file.readAll());
+        QString reason;
+        if (const std::optional<QByteArray> bytes = readRegularFile(QString::fromLatin1(path), reason)) {
+            osRelease = QString::fromUtf8(*bytes);
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include "Permissions/KorvelAccessibilityController.h"
 #include "Permissions/KorvelAccessibilityPermission.h"
 #include "Platform/ApplicationIdentity.h"
+#include "Platform/KeyFile.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QQmlEngine>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 
@@ -52,12 +52,11 @@ KorvelAccessibilityHelper::App KorvelAccessibilityHelper::thisApplication()
     if (entryPath.isEmpty())
         return app;
     app.url = QUrl::fromLocalFile(QFileInfo(entryPath).absoluteFilePath());
-    QSettings entry(entryPath, QSettings::IniFormat);
-    entry.beginGroup(QStringLiteral("Desktop Entry"));
-    const QString name = entry.value(QStringLiteral("Name")).toString().trimmed();
+    const QHash<QString, QString> entry = keyFileGroup(readKeyFile(entryPath), QStringLiteral("Desktop Entry"));
+    const QString name = entry.value(QStringLiteral("Name"));
     if (!name.isEmpty())
         app.name = name;
-    const QString iconName = entry.value(QStringLiteral("Icon")).toString().trimmed();
+    const QString iconName = entry.value(QStringLiteral("Icon"));
     if (!iconName.isEmpty()) {
         const QIcon icon = QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
         if (!icon.isNull()) {

@@ -1,5 +1,7 @@
 #include "Platform/ProcRunningApplications.h"
 
+#include "Core/RegularFile.h"
+#include "Platform/KeyFile.h"
 #include "Platform/StandardLocations.h"
 
 #include <QDir>
@@ -9,7 +11,6 @@
 
 #include <climits>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvel {
@@ -18,41 +19,6 @@ namespace {
 
 // Enough to step over the deepest helper chain a browser builds.
 constexpr int kMaximumAncestors = 64;
-constexpr qint64 kMaximumKeyFileSize = 1 << 20;
-
-// The keys of a key file (desktop entry, .flatpak-info) as "Group/key".
-QHash<QString, QString> readKeyFile(const QString& path)
-{
-    QHash<QString, QString> keys;
-    QFile file(path);
-    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly) || file.size() > kMaximumKeyFileSize)
-        return keys;
-    QString group;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            group = line.mid(1, line.size() - 2);
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!group.isEmpty() && equals > 0)
-            keys.insert(group + QLatin1Char('/') + line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
-    }
-    return keys;
-}
-
-// The keys of one group, without the group's name.
-QHash<QString, QString> group(const QHash<QString, QString>& keys, const QString& name)
-{
-    QHash<QString, QString> found;
-    const QString prefix = name + QLatin1Char('/');
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-        if (it.key().startsWith(prefix))
-            found.insert(it.key().mid(prefix.size()), it.value());
-    return found;
-}
 
 QString localisedName(const QHash<QString, QString>& entry)
 {
@@ -112,17 +78,12 @@ QString ProcRunningApplications::executable(std::int32_t pid) const
 
 std::int32_t ProcRunningApplications::parent(std::int32_t pid) const
 {
-    const QByteArray path = QFile::encodeName(processPath(pid, "stat"));
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return 0;
-    char buffer[1024];
-    const ssize_t length = ::read(descriptor, buffer, sizeof buffer);
-    ::close(descriptor);
-    if (length <= 0)
+    QString reason;
+    const std::optional<QByteArray> read = readRegularFile(processPath(pid, "stat"), reason);
+    if (!read)
         return 0;
     // "pid (command) state ppid ...": the command may hold spaces and parentheses.
-    const QByteArray stat(buffer, length);
+    const QByteArray& stat = *read;
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return 0;
@@ -184,7 +145,7 @@ QString ProcRunningApplications::desktopName(const QString& id, const QString& b
         for (const QString& folder : m_applicationFolders) {
             const QDir dir(folder);
             for (const QString& fileName : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
-                const auto entry = group(readKeyFile(dir.filePath(fileName)), QStringLiteral("Desktop Entry"));
+                const auto entry = keyFileGroup(readKeyFile(dir.filePath(fileName)), QStringLiteral("Desktop Entry"));
                 const QString name = localisedName(entry);
                 if (name.isEmpty())
                     continue;

@@ -1,6 +1,6 @@
 #include "Platform/ProcessMemory.h"
 
-#include <QFile>
+#include "Core/RegularFile.h"
 
 #include <malloc.h>
 
@@ -25,10 +25,9 @@ void releaseFreeMemory() { malloc_trim(0); }
 
 std::optional<std::int64_t> availableMemoryBytes()
 {
-    QFile file(QStringLiteral("/proc/meminfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return memAvailableBytes(file.readAll());
+    QString reason;
+    const std::optional<QByteArray> meminfo = readRegularFile(QStringLiteral("/proc/meminfo"), reason);
+    return meminfo ? memAvailableBytes(*meminfo) : std::nullopt;
 }
 
 std::optional<std::int64_t> memAvailableBytes(QByteArrayView meminfo)

@@ -2,6 +2,7 @@
 
 #include "Core/AtomicFile.h"
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 #include "Core/Uuid.h"
 #include "Platform/LanguageModel/BlockingHttpExchange.h"
 #include "Platform/StandardLocations.h"
@@ -119,9 +120,10 @@ void MeetingSpeakerDiarizer::verifyFiles(const CancellationToken& token) const
     const QDir folder(m_directory);
     for (const SpeakerModelFile& file : m_engine.files) {
         token.throwIfCancelled();
-        QFile input(folder.filePath(file.name));
-        if (!input.open(QIODevice::ReadOnly))
-            throw KorvelError(input.errorString());
+        RegularFileDescriptor opened(folder.filePath(file.name));
+        QFile input;
+        if (!opened.handOverTo(input))
+            throw KorvelError(opened.reason());
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (uchar* mapped = input.size() > 0 ? input.map(0, input.size()) : nullptr) {
             hash.addData(QByteArrayView(reinterpret_cast<const char*>(mapped), input.size()));

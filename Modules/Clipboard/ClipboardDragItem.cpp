@@ -1,5 +1,6 @@
 #include "Modules/Clipboard/ClipboardDragItem.h"
 
+#include "Core/RegularFile.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 
 #include <QCoreApplication>
@@ -64,10 +65,11 @@ std::unique_ptr<QMimeData> ClipboardDragItem::mimeData(const ClipboardEntry& ent
         data->setUrls({QUrl::fromLocalFile(*entry.payloadPath)});
         return data;
     case ClipboardEntryKind::Image: {
-        QFile file(entry.payloadPath.value_or(QString()));
-        if (!entry.payloadPath || !file.open(QIODevice::ReadOnly))
+        QString reason;
+        const std::optional<QByteArray> read = entry.payloadPath ? readRegularFile(*entry.payloadPath, reason) : std::nullopt;
+        if (!read)
             return nullptr;
-        const QByteArray png = file.readAll();
+        const QByteArray& png = *read;
         data->setData(QStringLiteral("image/png"), png);
         // A copy for file managers, each drag in a folder of its own so names never clash.
         const QString base = temporaryFolder();

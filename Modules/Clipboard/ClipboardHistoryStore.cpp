@@ -1,11 +1,11 @@
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 
 #include "Core/Log.h"
+#include "Core/RegularFile.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/ProcessMemory.h"
 
-#include <QFile>
 #include <QPointer>
 
 namespace korvel {
@@ -458,10 +458,13 @@ void ClipboardHistoryStore::wholeText(const ClipboardEntry& entry, std::function
 std::optional<QByteArray> ClipboardHistoryStore::content(const ClipboardEntry& entry) const
 {
     if (entry.kind == ClipboardEntryKind::Image) {
-        QFile file(entry.payloadPath.value_or(QString()));
-        if (!entry.payloadPath || !file.open(QIODevice::ReadOnly))
+        if (!entry.payloadPath)
             return std::nullopt;
-        return file.readAll();
+        QString reason;
+        auto bytes = readRegularFile(*entry.payloadPath, reason);
+        if (!bytes)
+            qCWarning(lcStorage, "A clipboard image could not be read: %s", qPrintable(reason));
+        return bytes;
     }
     std::optional<QByteArray> text;
     try {

@@ -1,5 +1,7 @@
 #include "Modules/Clipboard/ClipboardThumbnailCache.h"
 
+#include "Core/RegularFile.h"
+
 #include <QMutexLocker>
 
 namespace korvel {
@@ -15,7 +17,9 @@ QImage ClipboardThumbnailCache::image(const QString& thumbnailPath)
     QMutexLocker lock(&m_mutex);
     if (const QImage* cached = m_images.object(thumbnailPath))
         return *cached;
-    QImage loaded(thumbnailPath);
+    QString reason;
+    const std::optional<QByteArray> bytes = readRegularFile(thumbnailPath, reason);
+    const QImage loaded = bytes ? QImage::fromData(*bytes) : QImage();
     if (loaded.isNull())
         return loaded;
     m_images.insert(thumbnailPath, new QImage(loaded));

@@ -1,8 +1,10 @@
 #include "Modules/FileTray/FileTrayThumbnailCache.h"
 
+#include "Core/RegularFile.h"
 #include "Platform/Thumbnailer/Thumbnailer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -40,7 +42,12 @@ LocalPicture pictureOnDisk(const QString& path, int pixels)
         picture.thumbnail = FileTrayThumbnail{fitted(*cached, pixels), FileTrayThumbnailSource::DesktopCache};
         return picture;
     }
-    QImageReader reader(path);
+    // Never waits on a FIFO or a device added to the tray.
+    RegularFileDescriptor opened(path);
+    QFile file;
+    if (!opened.handOverTo(file))
+        return picture;
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return picture;

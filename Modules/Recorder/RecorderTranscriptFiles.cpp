@@ -1,9 +1,10 @@
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/Log.h"
+#include "Core/RegularFile.h"
 #include "Core/Uuid.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -62,12 +63,14 @@ RecorderTranscriptSegment segmentFromJson(const Json& object)
     return segment;
 }
 
+// nullopt when the file is missing or unreadable, the latter with a log line.
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    QString reason;
+    auto bytes = readRegularFile(path, reason);
+    if (!bytes && QFileInfo::exists(path))
+        qCInfo(lcStorage, "Skipped unreadable transcript %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
+    return bytes;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Platform/AacAudio/FfmpegError.h"
 
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,7 +30,12 @@ struct Demuxer {
     // the header states, without probing the format or decoding the first packets.
     explicit Demuxer(const QString& path, bool headerOnly = false)
     {
-        const QByteArray file = path.toUtf8();
+        // Opened without waiting, so that a FIFO in the file's place is refused; FFmpeg opens the
+        // same file again through the descriptor's name.
+        const RegularFileDescriptor opened(path);
+        if (!opened.isOpen())
+            checkFfmpeg(AVERROR(opened.error()), "The audio file could not be opened");
+        const QByteArray file = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(opened.descriptor());
         const AVInputFormat* mpeg4 = headerOnly ? av_find_input_format("mov") : nullptr;
         checkFfmpeg(avformat_open_input(&format, file.constData(), mpeg4, nullptr), "The audio file could not be opened");
         if (!headerOnly)
@@ -72,8 +78,9 @@ struct Demuxer {
 // adds only when it completes the file: every fragment before it is whole.
 bool endsWithFragmentIndex(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFileDescriptor opened(path);
+    QFile file;
+    if (!opened.handOverTo(file))
         return false;
     const qint64 size = file.size();
     constexpr qint64 kOffsetBoxSize = 16; // size, "mfro", version and flags, size of the "mfra"

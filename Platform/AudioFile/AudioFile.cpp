@@ -1,6 +1,7 @@
 #include "Platform/AudioFile/AudioFile.h"
 
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 
 #include <sndfile.h>
 
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <utility>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvel {
@@ -118,18 +118,12 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const QString& path, int&
 {
     // Opened here so that a missing or unreadable file reports the system's errno; without
     // waiting, so that a FIFO in the track's place is refused instead of waited on.
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        status = -errno;
+    RegularFileDescriptor opened(path);
+    if (!opened.isOpen()) {
+        status = -opened.error();
         return nullptr;
     }
-    struct stat fileStatus {};
-    if (::fstat(fd, &fileStatus) != 0 || !S_ISREG(fileStatus.st_mode)) {
-        status = S_ISDIR(fileStatus.st_mode) ? -EISDIR : -EINVAL;
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = opened.release();
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) {

@@ -1,5 +1,8 @@
 #include "Platform/Calendar/VdirFolders.h"
 
+#include "Core/RegularFile.h"
+#include "Platform/Calendar/CalendarLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -9,17 +12,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 namespace korvel {
 
 namespace {
 
+// The first line of a collection's metadata file; empty when there is none or it cannot be read,
+// which a log line tells.
 QString firstLine(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFileDescriptor opened(path);
+    QFile file;
+    if (!opened.handOverTo(file)) {
+        if (opened.error() != ENOENT)
+            qCInfo(lcCalendar, "Skipped unreadable calendar file %s: %s", qUtf8Printable(path),
+                   qUtf8Printable(opened.reason()));
         return {};
+    }
     return QString::fromUtf8(file.read(4096)).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 

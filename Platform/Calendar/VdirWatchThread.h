@@ -1,13 +1,16 @@
 #pragma once
 // A VdirWatcher on a thread of its own, so that its walks of the folders never hold the
 // owner's thread. Changes are reported on the owner's thread. Going, it waits for a walk under
-// way to end; nothing is reported after.
+// way to end; nothing is reported after. At the process's end it waits a few seconds at most
+// (Core/ProcessEnd.h): a walk stuck longer is left, with its thread, to the process's exit.
 
 #include "Core/SerialWorker.h"
 #include "Platform/Calendar/VdirWatcher.h"
 
 #include <QObject>
 #include <QThread>
+
+#include <memory>
 
 namespace korvel {
 
@@ -27,7 +30,7 @@ signals:
     void changed();
 
 private:
-    QThread m_thread;
+    std::unique_ptr<QThread> m_thread;
     VdirWatcher* m_watcher; // lives on m_thread, which deletes it as it ends
 };
 

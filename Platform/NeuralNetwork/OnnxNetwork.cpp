@@ -1,6 +1,7 @@
 #include "Platform/NeuralNetwork/OnnxNetwork.h"
 
 #include "Core/KorvelError.h"
+#include "Core/RegularFile.h"
 #include "Platform/NeuralNetwork/OpenCv/OnnxOpenCvModule.h"
 
 #include <QCoreApplication>
@@ -73,10 +74,11 @@ struct OnnxNetwork::Backend {
 
 OnnxNetwork::OnnxNetwork(const QString& path) : m_backend(std::make_unique<Backend>())
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw KorvelError(file.errorString());
-    const QByteArray bytes = file.readAll();
+    QString reason;
+    const std::optional<QByteArray> read = readRegularFile(path, reason);
+    if (!read)
+        throw KorvelError(reason);
+    const QByteArray& bytes = *read;
     const Module& runtime = module();
     if (!runtime.failure.isEmpty())
         throw KorvelError(QCoreApplication::translate("OnnxNetwork", "The network %1 could not be loaded: %2")

@@ -1,5 +1,7 @@
 #include "Platform/SystemSettings/SystemSettings.h"
 
+#include "Core/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +44,9 @@ std::vector<std::int64_t> systemSettingsProcesses()
         const qint64 pid = entry.toLongLong(&isNumber);
         if (!isNumber)
             continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!cmdline.open(QIODevice::ReadOnly))
+        RegularFileDescriptor opened(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        QFile cmdline;
+        if (!opened.handOverTo(cmdline))
             continue;
         const QByteArray first = cmdline.read(4096).split('\0').value(0);
         const QString name = QFileInfo(QString::fromLocal8Bit(first)).fileName();

@@ -1,5 +1,6 @@
 #include "Platform/Thumbnailer/Thumbnailer.h"
 
+#include "Core/RegularFile.h"
 #include "Platform/Thumbnailer/ThumbnailCacheLayout.h"
 
 #include <QFile>
@@ -16,7 +17,10 @@ std::optional<QImage> cachedThumbnail(const QString& path, int pixelSize)
     const QString uri = thumbnailUri(path);
     for (const ThumbnailFlavor& flavor : flavorsFor(pixelSize)) {
         // The keys are read from the image: QImageReader::text() cuts keys at their first ':'.
-        const QImage image(thumbnailPath(uri, flavor), "png");
+        // Another program writes the cache: a FIFO there is passed over, never waited on.
+        QString reason;
+        const std::optional<QByteArray> bytes = readRegularFile(thumbnailPath(uri, flavor), reason);
+        const QImage image = bytes ? QImage::fromData(*bytes, "png") : QImage();
         if (image.isNull())
             continue;
         bool converted = false;

@@ -1,6 +1,7 @@
 #include "Platform/Updater/FeedUpdater.h"
 
 #include "Core/Clock.h"
+#include "Core/RegularFile.h"
 #include "Core/UserDefaults.h"
 #include "Generated/KorvelUpdateFeed.h"
 #include "Generated/KorvelVersion.h"
@@ -29,8 +30,9 @@ FeedUpdaterSetup FeedUpdaterSetup::forThisCopy(std::function<void(const QString&
 {
     FeedUpdaterSetup setup;
     setup.builtInFeedURL = QUrl(QString::fromUtf8(kKorvelUpdateFeedURL));
-    QFile key(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvel/update-key.pem"));
-    if (key.open(QIODevice::ReadOnly))
+    RegularFileDescriptor opened(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvel/update-key.pem"));
+    QFile key;
+    if (opened.handOverTo(key))
         setup.publicKey = ed25519PublicKeyFromPem(key.read(64 * 1024)).value_or(QByteArray());
     setup.runningBuild = QString::fromUtf8(kKorvelBuildNumber);
     setup.executablePath = QCoreApplication::applicationFilePath();

@@ -1,5 +1,7 @@
 #include "Platform/Updater/ReleaseArchive.h"
 
+#include "Core/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -121,6 +123,7 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
     const QString damaged = tr("The update archive is damaged.");
     if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
         return tr("The update could not be unpacked into a new folder.");
+    const RegularFileDescriptor archiveFile(archivePath); // outlives the reader
     const std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
     const std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_disk_new(), archive_write_free);
     archive_read_support_filter_all(reader.get());
@@ -129,7 +132,7 @@ std::optional<QString> unpackReleaseArchive(const QString& archivePath, const QS
     // entry is ever written through one.
     archive_write_disk_set_options(writer.get(),
                                    ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+    if (!archiveFile.isOpen() || archive_read_open_fd(reader.get(), archiveFile.descriptor(), 1 << 16) != ARCHIVE_OK)
         return damaged;
 
     const QByteArray root = QFile::encodeName(QDir(folder).absolutePath());

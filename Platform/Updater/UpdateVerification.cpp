@@ -1,5 +1,7 @@
 #include "Platform/Updater/UpdateVerification.h"
 
+#include "Core/RegularFile.h"
+
 #include <QFile>
 
 #include <openssl/evp.h>
@@ -77,8 +79,9 @@ bool verifyEd25519(const QByteArray& publicKey, QByteArrayView message, const QB
 
 bool verifyFileEd25519(const QByteArray& publicKey, const QString& path, const QByteArray& signature)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFileDescriptor opened(path);
+    QFile file;
+    if (!opened.handOverTo(file))
         return false;
     if (file.size() == 0)
         return verifyEd25519(publicKey, {}, signature);

@@ -1,6 +1,7 @@
 #include "Core/Cancellation.h"
 #include "Core/KorvelError.h"
 #include "Core/MainThread.h"
+#include "Core/ProcessEnd.h"
 #include "Core/Revision.h"
 #include "Core/SerialWorker.h"
 #include "tests/support/TestSupport.h"
@@ -363,6 +364,36 @@ TEST(SerialWorker, AWorkerDestroyedFromItsOwnJobFinishesThatJobAndEndsItsThread)
         ASSERT_TRUE(test::pumpUntil([&] { return threadsNamed(name) == 0; }, 60000)) << "the thread ended";
         // With the thread gone nothing more can run.
         EXPECT_EQ(later.load(), way == Way::inARepeatingRun ? 1 : 0) << "nothing ran after the job";
+    }
+}
+
+// At the process's end a worker whose job does not finish is waited for a few seconds at most,
+// through waitUntilIdle or its going, and then left to the process's exit, with a log line
+// naming it; it is never waited for again.
+TEST(SerialWorker, AtTheProcessEndAJobThatDoesNotFinishIsLeftToTheExit)
+{
+    processEnd::begin();
+    for (const bool waitsUntilIdleFirst : {true, false}) {
+        SCOPED_TRACE(waitsUntilIdleFirst ? "waitUntilIdle, then going" : "going");
+        const QString name = QStringLiteral("Stuck worker %1").arg(int(waitsUntilIdleFirst));
+        std::promise<void> gate;
+        std::promise<void> started;
+        auto worker = std::make_unique<SerialWorker>(name);
+        worker->post([&started, open = gate.get_future().share()] {
+            started.set_value();
+            open.wait();
+        });
+        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const QStringList warnings = test::loggedWarnings("app.korvel.mac.App", [&] {
+            if (waitsUntilIdleFirst)
+                worker->waitUntilIdle();
+            worker.reset();
+        });
+        EXPECT_EQ(warnings, QStringList{name + QStringLiteral(" did not end in time; it is left to the process's exit.")});
+        EXPECT_TRUE(processEnd::leftWorkBehind());
+        // The thread left running ends on its own once its job does.
+        gate.set_value();
+        EXPECT_TRUE(test::pumpUntil([&] { return threadsNamed(name) == 0; }, 60000)) << "the thread ended";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -261,6 +262,19 @@ TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)
         if (!c.content) {
             EXPECT_EQ(reason, c.reason) << c.name;
         }
+        // The same file through a descriptor handed to a QFile, for readers that take a device.
+        std::optional<QByteArray> throughDevice;
+        QString deviceReason;
+        EXPECT_TRUE(test::readsWithoutWaiting(c.path, [&] {
+            RegularFileDescriptor opened(c.path, c.link);
+            QFile file;
+            if (opened.handOverTo(file))
+                throughDevice = file.readAll();
+            else
+                deviceReason = opened.reason();
+        })) << c.name;
+        EXPECT_EQ(throughDevice, c.content) << c.name;
+        EXPECT_EQ(deviceReason, c.content ? QString() : c.reason) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Uuid.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/PointerClicks.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
@@ -50,6 +51,14 @@ struct KorvelProcess {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
+    }
+    // Starts Korvel with what it logs gathered in `log`.
+    void startLogged(QProcess& process, QByteArray& log)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+        process.start(QStringLiteral(KORVEL_EXECUTABLE));
     }
     QString socketPath() const { return home.filePath(QStringLiteral("runtime/korvel.instance")); }
     bool isListening() const { return QFileInfo::exists(socketPath()); }
@@ -103,6 +112,37 @@ CommandLineRun quitRunningKorvel(KorvelProcess& korvel)
             break;
     }
     return run;
+}
+
+// A calendar folder Korvel reads, with one collection, "work", holding an event.
+QString calendarFolderWithAnEvent(KorvelProcess& korvel)
+{
+    const QString calendars = korvel.home.filePath(QStringLiteral("calendars"));
+    test::writeFile(calendars + QStringLiteral("/work/lunch.ics"),
+                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Korvel tests//EN\r\nBEGIN:VEVENT\r\nUID:lunch\r\n"
+                    "DTSTAMP:20260101T000000Z\r\nSUMMARY:Lunch\r\nDTSTART:20260310T120000Z\r\n"
+                    "DTEND:20260310T130000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    test::writeFile(korvel.home.filePath(QStringLiteral("config/korvel/defaults.json")),
+                    "{\"calendarFolder\": \"" + QFile::encodeName(calendars) + "\"}");
+    return calendars;
+}
+
+// Quits the Korvel started as `process` with `korvel --quit` and expects it to end as it always
+// does: with status 0 and "Korvel ended.", which `log` gathers with the rest of what it logged.
+void quitAndExpectTheEnd(KorvelProcess& korvel, QProcess& process, QByteArray& log)
+{
+    const CommandLineRun quit = quitRunningKorvel(korvel);
+    EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000))
+        << "--quit left Korvel running";
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    log += process.readAllStandardError();
+    EXPECT_TRUE(log.contains("Korvel ended.")) << log.toStdString();
 }
 
 // The options of the desktop entry's actions ("Exec=korvel --settings").
@@ -392,11 +432,8 @@ TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
     test::makeFifo(settings);
     test::makeFifo(record);
     QProcess process;
-    process.setProcessEnvironment(korvel.environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(QStringLiteral(KORVEL_EXECUTABLE));
     QByteArray log;
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+    korvel.startLogged(process, log);
     const QByteArray settingsLine = "The settings file " + QFile::encodeName(settings) + " is not a regular file; it was kept as "
                                     + QFile::encodeName(settings) + ".unreadable";
     const QByteArray recordLine = "It isn't a regular file.";
@@ -415,6 +452,66 @@ TEST(KorvelProcess, AFifoInPlaceOfTheSettingsOrAMeetingRecordHoldsNoStart)
         process.kill();
         process.waitForFinished();
     }
+}
+
+// A FIFO in place of a calendar's name and of a voice clip's transcript holds neither the reads of
+// the calendars and the clips nor the quit: each is skipped with a log line, and `korvel --quit`
+// ends Korvel as it always does.
+TEST(KorvelProcess, AFifoInACalendarOrBesideAVoiceClipHoldsNeitherItsReadsNorTheQuit)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    const QString calendars = calendarFolderWithAnEvent(korvel);
+    const QString calendarName = calendars + QStringLiteral("/held/displayname");
+    test::makeFifo(calendarName);
+    const QString clip = korvel.home.filePath(QStringLiteral("data/Korvel/Recordings/%1.m4a").arg(newUuidString()));
+    test::writeFile(clip, "not audio");
+    const QString transcript = clip.chopped(3) + QStringLiteral("json");
+    test::makeFifo(transcript);
+
+    QProcess process;
+    QByteArray log;
+    korvel.startLogged(process, log);
+    const QByteArray calendarLine =
+        "Skipped unreadable calendar file " + QFile::encodeName(calendarName) + ": It isn't a regular file.";
+    const QByteArray transcriptLine =
+        "Skipped unreadable transcript " + QFile::encodeName(transcript) + ": It isn't a regular file.";
+    // Bounds only a hang; reads that wait on a FIFO never write these lines.
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return log.contains(calendarLine) && log.contains(transcriptLine) && log.contains("Korvel started."); },
+        60000))
+        << log.toStdString();
+
+    quitAndExpectTheEnd(korvel, process, log);
+    EXPECT_FALSE(log.contains("left to the process's exit")) << "nothing waited on the FIFOs: " << log.toStdString();
+    EXPECT_TRUE(test::isFifo(calendarName) && test::isFifo(transcript)) << "what cannot be read stays where it is";
+}
+
+// A calendar on a disk that holds every open, as a hung network mount does, holds no quit: the
+// walks stuck on it are left to the process's exit, each named in the log, and Korvel still ends
+// with status 0 and "Korvel ended.".
+TEST(KorvelProcess, ACalendarOnAHungDiskHoldsNoQuit)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    const QString calendars = calendarFolderWithAnEvent(korvel);
+    test::writeFile(calendars + QStringLiteral("/work/displayname"), "Work\n");
+    test::HeldFolder disk(calendars + QStringLiteral("/work"));
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << disk.unavailable().toStdString();
+    disk.hold();
+
+    QProcess process;
+    QByteArray log;
+    korvel.startLogged(process, log);
+    ASSERT_TRUE(test::pumpUntil([&] { return disk.waiting() > 0 && log.contains("Korvel started."); }, 60000))
+        << "a walk of the calendars opens the collection's name: " << log.toStdString();
+
+    quitAndExpectTheEnd(korvel, process, log);
+    EXPECT_TRUE(log.contains("Calendar watch did not end in time; it is left to the process's exit.")) << log.toStdString();
+    EXPECT_FALSE(disk.timedOut()) << "the quit waited until the disk let its walks go";
 }
 
 // The codec libraries load when audio is first read or written, and OpenCV with the first

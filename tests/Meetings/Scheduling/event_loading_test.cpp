@@ -2,14 +2,13 @@
 #include "Meetings/Scheduling/MeetingScheduledEventLoader.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
-#include "tests/support/Fifo.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/ThreadStates.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 
-#include <unistd.h>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -243,26 +242,29 @@ TEST_F(EventLoadingTest, TheLoaderReadsOffTheMainThreadAndAnswersOnIt)
 }
 
 // A load asked for once the watch of the folders began reads after its walk, so that a change
-// between the read and the watch cannot go unreported. The watched folder's walk is held on a
-// FIFO; the load reads another folder, so only that order holds it.
+// between the read and the watch cannot go unreported. The watched folder's walk is held, as a
+// slow disk would hold it; the load reads another folder, so only that order holds it.
 TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWatched)
 {
     const QString watched = home.path() + QStringLiteral("/watched");
     writeItem(watched, QStringLiteral("work"), QStringLiteral("a.ics"),
               event("a-1", "A", "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n"));
-    const QString held = watched + QStringLiteral("/held/displayname");
-    makeFifo(held);
+    const QString held = watched + QStringLiteral("/held");
+    writeFile(held + QStringLiteral("/displayname"), "Held\n");
+    HeldFolder folder(held);
+    if (!folder.unavailable().isEmpty())
+        GTEST_SKIP() << folder.unavailable().toStdString();
     CalendarScheduledEventLoader loader(
         std::make_unique<VdirCalendarSource>(), [&](CalendarSource& own) { own.setRootPath(root); },
         QTimeZone::utc());
     int changes = 0;
     QObject::connect(&loader.folderWatch(), &VdirWatchThread::changed, [&] { ++changes; });
 
-    EXPECT_TRUE(readsWithoutWaiting(held, [&] { loader.watchFolder(watched); }));
+    folder.hold();
+    loader.watchFolder(watched);
     QObject context;
     std::optional<std::vector<MeetingScheduledEvent>> result;
-    const int writer = awaitFifoReader(held);
-    ASSERT_GE(writer, 0) << "the walk reads the collection's name";
+    ASSERT_TRUE(pumpUntil([&] { return folder.waiting() > 0; }, 60000)) << "the walk reads the collection's name";
     loader.loadEvents(kNow, {}, &context, [&](std::vector<MeetingScheduledEvent> events) { result = std::move(events); });
     // The load woke its worker; once every other thread sleeps again, a load that did not wait
     // for the held walk has posted its answer.
@@ -270,9 +272,7 @@ TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWa
     deliverPostedCalls();
     EXPECT_FALSE(result.has_value()) << "the load answered while the walk was held";
 
-    replaceFifo(held, "Held\n");
-    ASSERT_EQ(::write(writer, "Held\n", 5), 5);
-    ::close(writer);
+    folder.release();
     ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result->size(), load().size() + 1); // its own reader knows no own address
 
@@ -280,6 +280,8 @@ TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWa
     writeItem(watched, QStringLiteral("work"), QStringLiteral("a.ics"),
               event("a-1", "A, edited", "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n"));
     EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
+    EXPECT_EQ(folder.ownThreadOpens(), 0) << "the owner read nothing of the folders";
+    EXPECT_FALSE(folder.timedOut());
 }
 
 TEST(ConferenceLink, AcceptsOnlyPlainWebLinksToMeetingHosts)

@@ -2,7 +2,7 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "tests/Modules/Calendar/CalendarTestParts.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
-#include "tests/support/Fifo.h"
+#include "tests/support/HeldFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -428,24 +428,28 @@ TEST_F(CalendarStoreTest, AWalkOfTheFoldersHeldOnOneOfThemHoldsNoCallOnTheMainTh
 {
     timed("first", "First", berlinTime(2026, 3, 10, 9), 30);
     timed("twelfth", "On the 12th", berlinTime(2026, 3, 12, 9), 30);
-    const QString held = root + QStringLiteral("/held/displayname");
-    makeFifo(held);
-    EXPECT_TRUE(readsWithoutWaiting(held, [&] {
-        make(berlinTime(2026, 3, 10, 8), true, std::make_unique<VdirCalendarSource>());
-        store->applicationStateChanged(Qt::ApplicationActive);
-        deliverPostedCalls();
-        defaults.setValue(QString::fromLatin1(kCalendarOwnAddressesKey), Json::array({"me@example.org"}));
-        store->selectDay(berlinTime(2026, 3, 12, 15));
-    })) << "the folders are walked off the main thread";
+    const QString held = root + QStringLiteral("/held");
+    writeFile(held + QStringLiteral("/displayname"), "Held\n");
+    HeldFolder folder(held);
+    if (!folder.unavailable().isEmpty())
+        GTEST_SKIP() << folder.unavailable().toStdString();
+    folder.hold();
+    make(berlinTime(2026, 3, 10, 8), true, std::make_unique<VdirCalendarSource>());
+    store->applicationStateChanged(Qt::ApplicationActive);
+    deliverPostedCalls();
+    defaults.setValue(QString::fromLatin1(kCalendarOwnAddressesKey), Json::array({"me@example.org"}));
+    store->selectDay(berlinTime(2026, 3, 12, 15));
+    EXPECT_EQ(folder.ownThreadOpens(), 0) << "the folders are walked off the main thread";
     EXPECT_TRUE(store->isConnected());
     EXPECT_TRUE(store->isLoading());
 
-    replaceFifo(held, "Held\n");
+    folder.release();
     settle();
     EXPECT_EQ(titles(), QStringList{"On the 12th"});
     // Read once the folders were watched: a file written now arrives.
     timed("second", "Second", berlinTime(2026, 3, 12, 11), 30);
     EXPECT_TRUE(pumpUntil([&] { return titles().size() == 2; }, 30000)) << titles().join(u'|').toStdString();
+    EXPECT_FALSE(folder.timedOut());
 }
 
 TEST_F(CalendarStoreTest, AQueryOvertakenByAnotherDayIsNeverShownAndTheDayIsFinalWithTheLastAnswer)

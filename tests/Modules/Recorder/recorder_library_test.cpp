@@ -5,9 +5,11 @@
 #include "Platform/Trash/Trash.h"
 #include "Storage/HistoryDatabase.h"
 #include "tests/Modules/Recorder/FakeVoiceAudio.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,40 @@ TEST_F(RecorderLibraryTest, ListsUuidNamedAudioWithItsSidecars)
         }
     }
     EXPECT_GE(recordings[0].date.seconds, recordings[1].date.seconds);
+}
+
+// A FIFO in place of a clip's transcript holds no load: the clip is listed beside the others,
+// with what else it has.
+TEST_F(RecorderLibraryTest, AFifoInPlaceOfATranscriptHoldsNoLoad)
+{
+    const QString clip = add(kLowerId + QStringLiteral(".m4a"));
+    const QString other = add(kUpperId + QStringLiteral(".m4a"));
+    writeFile(recorderTranscriptTextPath(other), "the other clip");
+    const struct {
+        const char* name;
+        QString fifo;
+        QString text; // written to the text file unless it is the FIFO
+        std::optional<QString> transcript;
+    } cases[] = {
+        {"the JSON file", recorderTranscriptJsonPath(clip), QStringLiteral("from the text file"),
+         QStringLiteral("from the text file")},
+        {"the text file", recorderTranscriptTextPath(clip), QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(recorderTranscriptJsonPath(clip));
+        QFile::remove(recorderTranscriptTextPath(clip));
+        if (!c.text.isEmpty())
+            writeFile(recorderTranscriptTextPath(clip), c.text.toUtf8());
+        makeFifo(c.fifo);
+        std::vector<RecorderRecording> recordings;
+        EXPECT_TRUE(readsWithoutWaiting(c.fifo, [&] { recordings = load(); }));
+        ASSERT_EQ(recordings.size(), 2u);
+        for (const RecorderRecording& recording : recordings)
+            EXPECT_EQ(recording.transcript,
+                      recording.path == clip ? c.transcript : std::optional(QStringLiteral("the other clip")))
+                << recording.path.toStdString();
+    }
 }
 
 TEST_F(RecorderLibraryTest, AFolderThatCannotBeMadeIsReported)

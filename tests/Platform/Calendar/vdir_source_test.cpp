@@ -1,5 +1,6 @@
 #include "Platform/Calendar/VdirCalendarSource.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,31 @@ TEST_F(VdirSourceTest, ReparsesOnlyChangedFilesAndFollowsTheCalendarFiles)
     EXPECT_EQ(renamed[0].calendar.title, QStringLiteral("Office"));
     QFile::remove(root + QStringLiteral("/work/floating.ics"));
     EXPECT_TRUE(day(3, 10, QStringLiteral("Long lunch")).empty());
+}
+
+// A FIFO in place of a calendar's name or colour holds no read of its events: the calendar
+// keeps its events, under its folder's name or without a colour.
+TEST_F(VdirSourceTest, AFifoInPlaceOfACalendarsNameOrColourHoldsNoRead)
+{
+    const struct {
+        const char* file;
+        CalendarInfo calendar;
+    } cases[] = {
+        {"displayname", {QStringLiteral("work"), QStringLiteral("work"), QStringLiteral("#3366FF")}},
+        {"color", {QStringLiteral("work"), QStringLiteral("Work"), QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeCalendarFixture(root);
+        const QString path = root + QStringLiteral("/work/") + QLatin1String(c.file);
+        ASSERT_TRUE(QFile::remove(path));
+        makeFifo(path);
+        std::vector<CalendarEvent> lunch;
+        EXPECT_TRUE(readsWithoutWaiting(path, [&] { lunch = day(3, 10, QStringLiteral("Lunch")); }));
+        ASSERT_EQ(lunch.size(), 1u);
+        EXPECT_EQ(lunch[0].calendar, c.calendar);
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 TEST_F(VdirSourceTest, AccessFollowsTheRootFolder)

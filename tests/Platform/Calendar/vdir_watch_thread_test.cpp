@@ -1,6 +1,7 @@
+#include "Core/ProcessEnd.h"
 #include "Platform/Calendar/VdirWatchThread.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
-#include "tests/support/Fifo.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/ThreadStates.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <thread>
 
-#include <unistd.h>
-
 using namespace korvel;
 using namespace korvel::test;
 
@@ -24,25 +23,30 @@ QByteArray item(const QByteArray& summary)
     return event("item", summary, "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n");
 }
 
-// Lets the walk held in the FIFO at `path` go: later opens find a file, the one waiting reads it.
-void release(const QString& path, int writer, const QByteArray& contents)
-{
-    replaceFifo(path, contents);
-    EXPECT_EQ(::write(writer, contents.constData(), size_t(contents.size())), contents.size());
-    ::close(writer);
-}
+// A root with a collection "work" holding one item, and a collection "held" whose opens the
+// folder holds, as a slow disk would.
+struct HeldRoot {
+    TemporaryHome home;
+    QString root = home.path() + QStringLiteral("/calendars");
+    QString held = root + QStringLiteral("/held");
+    std::optional<HeldFolder> folder;
+
+    HeldRoot()
+    {
+        writeItem(root, QStringLiteral("work"), QStringLiteral("a.ics"), item("A"));
+        writeFile(held + QStringLiteral("/displayname"), "Held\n");
+        folder.emplace(held);
+    }
+};
 
 } // namespace
 
-// A collection whose "displayname" is a FIFO holds each walk of the root in it until the FIFO
-// gives way to a file.
+// A collection whose files a slow disk holds holds each walk of the root until it lets go.
 TEST(VdirWatchThread, AWalkHeldOnAFolderHoldsNeitherTheOwnerNorItsGoing)
 {
-    TemporaryHome home;
-    const QString root = home.path() + QStringLiteral("/calendars");
-    writeItem(root, QStringLiteral("work"), QStringLiteral("a.ics"), item("A"));
-    const QString held = root + QStringLiteral("/held/displayname");
-    makeFifo(held);
+    HeldRoot disk;
+    if (!disk.folder->unavailable().isEmpty())
+        GTEST_SKIP() << disk.folder->unavailable().toStdString();
 
     std::optional<VdirWatchThread> watch(std::in_place, QStringLiteral("Test watch"));
     std::vector<QThread*> reportedOn;
@@ -50,30 +54,28 @@ TEST(VdirWatchThread, AWalkHeldOnAFolderHoldsNeitherTheOwnerNorItsGoing)
     // The reads of the folders wait for the held walk, the owner does not.
     SerialWorker readers(QStringLiteral("Test readers"));
     const pid_t readersThread = readers.async([] { return currentThreadID(); }).get();
-    EXPECT_TRUE(readsWithoutWaiting(held, [&] { watch->watch(root, &readers); }));
-    const int writer = awaitFifoReader(held);
-    ASSERT_GE(writer, 0) << "the walk reads the collection's name";
+    disk.folder->hold();
+    watch->watch(disk.root, &readers);
+    ASSERT_TRUE(pumpUntil([&] { return disk.folder->waiting() > 0; }, 60000)) << "the walk reads the collection's name";
     std::atomic<bool> read = false;
     readers.post([&] { read = true; });
     // The post woke the readers' thread unless it waits for the walk; once it sleeps again
     // it has either run the read or is still waiting.
     ASSERT_TRUE(pumpUntil([&] { return isAsleep(readersThread); }, 60000));
     EXPECT_FALSE(read) << "the read ran while the walk was held";
-    release(held, writer, "Held\n");
+    disk.folder->release();
     readers.waitUntilIdle();
     EXPECT_TRUE(read);
 
     // An item edited in place is reported once, on the owner's thread.
-    writeItem(root, QStringLiteral("work"), QStringLiteral("a.ics"), item("A, edited"));
+    writeItem(disk.root, QStringLiteral("work"), QStringLiteral("a.ics"), item("A, edited"));
     ASSERT_TRUE(pumpUntil([&] { return !reportedOn.empty(); }, 60000));
     EXPECT_EQ(reportedOn, std::vector<QThread*>{QThread::currentThread()});
 
-    // A new collection held again: going waits for the walk under way, then reports nothing.
-    const QString heldAgain = root + QStringLiteral("/later/displayname");
-    makeFifo(heldAgain);
-    watch->watch(root);
-    const int writerAgain = awaitFifoReader(heldAgain);
-    ASSERT_GE(writerAgain, 0) << "the walk reads the new collection's name";
+    // Held again: going waits for the walk under way, then reports nothing.
+    disk.folder->hold();
+    watch->watch(disk.root);
+    ASSERT_TRUE(pumpUntil([&] { return disk.folder->waiting() > 0; }, 60000)) << "the walk reads the name again";
     // The walk is let go once this thread sleeps after it started going.
     const pid_t owner = currentThreadID();
     std::atomic<bool> going = false;
@@ -82,7 +84,7 @@ TEST(VdirWatchThread, AWalkHeldOnAFolderHoldsNeitherTheOwnerNorItsGoing)
         while (!going || !isAsleep(owner))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         releasing = true;
-        release(heldAgain, writerAgain, "Later\n");
+        disk.folder->release();
     });
     reportedOn.clear();
     going = true;
@@ -91,4 +93,24 @@ TEST(VdirWatchThread, AWalkHeldOnAFolderHoldsNeitherTheOwnerNorItsGoing)
     releaser.join();
     deliverPostedCalls();
     EXPECT_TRUE(reportedOn.empty());
+    EXPECT_EQ(disk.folder->ownThreadOpens(), 0) << "the owner read nothing of the folders";
+    EXPECT_FALSE(disk.folder->timedOut());
+}
+
+// At the process's end a walk held longer than the wait is left, with its thread, to the
+// process's exit; the log names the thread.
+TEST(VdirWatchThread, AtTheProcessEndAHeldWalkIsLeftToTheExit)
+{
+    HeldRoot disk;
+    if (!disk.folder->unavailable().isEmpty())
+        GTEST_SKIP() << disk.folder->unavailable().toStdString();
+    std::optional<VdirWatchThread> watch(std::in_place, QStringLiteral("Stuck watch"));
+    disk.folder->hold();
+    watch->watch(disk.root);
+    ASSERT_TRUE(pumpUntil([&] { return disk.folder->waiting() > 0; }, 60000)) << "the walk reads the collection's name";
+
+    processEnd::begin();
+    const QStringList warnings = loggedWarnings("app.korvel.mac.App", [&] { watch.reset(); });
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Stuck watch did not end in time; it is left to the process's exit.")});
+    EXPECT_TRUE(processEnd::leftWorkBehind());
 }
