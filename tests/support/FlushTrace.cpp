@@ -183,8 +183,18 @@ void expectDurableRenames(const QStringList& renamed)
     QString failure;
     const std::optional<std::vector<TracedCall>> calls = traceCurrentTest(strace, folder, failure);
     ASSERT_TRUE(calls) << failure.toStdString();
-    EXPECT_EQ(renamedTargets(*calls, folder), renamed);
-    EXPECT_EQ(undurableRenames(*calls, folder), QStringList{});
+    // As lines of text, which a failure prints readably.
+    EXPECT_EQ(renamedTargets(*calls, folder).join(u'\n').toStdString(), renamed.join(u'\n').toStdString());
+    EXPECT_EQ(undurableRenames(*calls, folder).join(u'\n').toStdString(), "");
+}
+
+void PrintTo(const DurableSave& save, std::ostream* out) { *out << save.name; }
+
+void checkDurableSave(const DurableSave& save)
+{
+    if (const QString folder = tracedFolder(); !folder.isEmpty())
+        return save.save(folder);
+    expectDurableRenames(save.renamed);
 }
 
 } // namespace korvel::test

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <ostream>
+
 namespace korvel::test {
 
 // The folder of this traced run; empty unless this process is the traced run of a test.
@@ -18,5 +21,17 @@ QString tracedFolder();
 // run, was flushed before the rename, and the target's folder after it (a link has nothing of
 // its own to flush). Skips without strace outside the test command.
 void expectDurableRenames(const QStringList& renamed);
+
+// A case of a parameterised test of what a piece of code saves: the work, done in the traced
+// run's folder, and the renames it makes there (as expectDurableRenames takes them).
+struct DurableSave {
+    const char* name;
+    std::function<void(const QString& folder)> save;
+    QStringList renamed;
+};
+void PrintTo(const DurableSave& save, std::ostream* out);
+
+// Does the case's work in the traced run; traces it and checks its renames otherwise.
+void checkDurableSave(const DurableSave& save);
 
 } // namespace korvel::test
