@@ -1,6 +1,7 @@
 #include "Core/AtomicFile.h"
 
 #include "Core/AtomicFileTemporary.h"
+#include "Core/DurableRename.h"
 #include "Core/KorvelError.h"
 #include "Core/RegularFile.h"
 
@@ -122,7 +123,7 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& data, F
         failWithError(error);
     }
     // rename() replaces the entry at the name, a link included, and never writes through it.
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    if (!renameDurably(temporary, target)) {
         const int error = errno;
         ::unlink(temporary.constData());
         failWithError(error);

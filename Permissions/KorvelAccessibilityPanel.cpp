@@ -1,19 +1,15 @@
 #include "Permissions/KorvelAccessibilityPanel.h"
 
 #include "Core/Log.h"
+#include "Core/SerialWorker.h"
 #include "Permissions/KorvelAccessibilityController.h"
 #include "Permissions/KorvelAccessibilityPermission.h"
-#include "Platform/ApplicationIdentity.h"
-#include "Platform/KeyFile.h"
+#include "Permissions/KorvelDesktopEntry.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QQmlEngine>
-#include <QStandardPaths>
 #include <QSurfaceFormat>
 
 namespace korvel {
@@ -23,6 +19,8 @@ KorvelAccessibilityHelper::KorvelAccessibilityHelper(KorvelAccessibilityState& s
     : QObject(parent), m_state(state), m_app(std::move(app)), m_actions(std::move(actions))
 {
 }
+
+KorvelAccessibilityHelper::~KorvelAccessibilityHelper() = default;
 
 QString KorvelAccessibilityHelper::listName() const { return KorvelAccessibilityPermission::listName(); }
 
@@ -44,30 +42,39 @@ void KorvelAccessibilityHelper::showInFileManager(const QString& path)
         m_actions.showInFileManager(path);
 }
 
-KorvelAccessibilityHelper::App KorvelAccessibilityHelper::thisApplication()
+KorvelAccessibilityHelper::App KorvelAccessibilityHelper::runningExecutable()
 {
-    App app{QUrl::fromLocalFile(QCoreApplication::applicationFilePath()), QStringLiteral("Korvel"), {}};
-    const QString entryPath = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
-                                                     QLatin1String(kDesktopID) + QLatin1String(".desktop"));
-    if (entryPath.isEmpty())
-        return app;
-    app.url = QUrl::fromLocalFile(QFileInfo(entryPath).absoluteFilePath());
-    const QHash<QString, QString> entry = keyFileGroup(readKeyFile(entryPath), QStringLiteral("Desktop Entry"));
-    const QString name = entry.value(QStringLiteral("Name"));
-    if (!name.isEmpty())
-        app.name = name;
-    const QString iconName = entry.value(QStringLiteral("Icon"));
-    if (!iconName.isEmpty()) {
-        const QIcon icon = QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
-        if (!icon.isNull()) {
-            // The view shows it through an image URL; a PNG in the cache folder serves.
-            const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-            const QString path = cache + QStringLiteral("/accessibility-app-icon.png");
-            if (QDir().mkpath(cache) && icon.pixmap(QSize(108, 108)).save(path, "PNG"))
-                app.icon = QUrl::fromLocalFile(path);
-        }
-    }
-    return app;
+    return {QUrl::fromLocalFile(QCoreApplication::applicationFilePath()), QStringLiteral("Korvel"), {}};
+}
+
+void KorvelAccessibilityHelper::findThisApplication()
+{
+    if (!m_worker)
+        m_worker = std::make_unique<SerialWorker>(QStringLiteral("accessibility helper"));
+    m_worker->run([] { return findKorvelDesktopEntry(); }, this,
+                  [this](Outcome<std::optional<KorvelDesktopEntry>> found) {
+                      if (found.get())
+                          show(*found.get());
+                  });
+}
+
+void KorvelAccessibilityHelper::show(const KorvelDesktopEntry& entry)
+{
+    m_app.url = entry.url;
+    if (!entry.name.isEmpty())
+        m_app.name = entry.name;
+    emit appChanged();
+    // The view shows the icon through an image URL: a PNG in the cache folder, written on the
+    // worker.
+    const QImage icon = desktopEntryIcon(entry.iconName, 108);
+    if (icon.isNull())
+        return;
+    m_worker->run([icon] { return writeDesktopEntryIcon(icon); }, this, [this](Outcome<QUrl> written) {
+        if (written.get().isEmpty())
+            return;
+        m_app.icon = written.get();
+        emit appChanged();
+    });
 }
 
 KorvelAccessibilityPanel::KorvelAccessibilityPanel(KorvelAccessibilityState& state,

@@ -11,16 +11,20 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace korvel {
+
+class SerialWorker;
+struct KorvelDesktopEntry;
 
 // What the helper's view sees: the state, the texts that name things, and its three actions.
 class KorvelAccessibilityHelper final : public QObject {
     Q_OBJECT
     Q_PROPERTY(KorvelAccessibilityState* state READ state CONSTANT)
-    Q_PROPERTY(QUrl appUrl READ appUrl CONSTANT)
-    Q_PROPERTY(QString appName READ appName CONSTANT)
-    Q_PROPERTY(QUrl appIcon READ appIcon CONSTANT)
+    Q_PROPERTY(QUrl appUrl READ appUrl NOTIFY appChanged)
+    Q_PROPERTY(QString appName READ appName NOTIFY appChanged)
+    Q_PROPERTY(QUrl appIcon READ appIcon NOTIFY appChanged)
     Q_PROPERTY(QString listName READ listName CONSTANT)
 public:
     struct App {
@@ -36,6 +40,7 @@ public:
         std::function<void(const QString& path)> showInFileManager;
     };
     KorvelAccessibilityHelper(KorvelAccessibilityState& state, App app, Actions actions, QObject* parent = nullptr);
+    ~KorvelAccessibilityHelper() override;
 
     KorvelAccessibilityState* state() const { return &m_state; }
     QUrl appUrl() const { return m_app.url; }
@@ -47,13 +52,22 @@ public:
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void showInFileManager(const QString& path);
 
-    // Korvel as the desktop knows it: its installed desktop entry, else the running executable.
-    static App thisApplication();
+    // Korvel as the running executable, before its desktop entry is known.
+    static App runningExecutable();
+    // Finds Korvel as the desktop knows it (Permissions/KorvelDesktopEntry.h) off the main
+    // thread: its desktop entry and name once read, its icon once its image is written.
+    void findThisApplication();
+
+signals:
+    void appChanged();
 
 private:
+    void show(const KorvelDesktopEntry& entry);
+
     KorvelAccessibilityState& m_state;
     App m_app;
     Actions m_actions;
+    std::unique_ptr<SerialWorker> m_worker; // made by findThisApplication()
 };
 
 class KorvelAccessibilityPanel final : public QQuickView, public AccessibilityPanelHost {
@@ -69,6 +83,7 @@ public:
 
     // Why the content did not load; empty when it did.
     QString loadError() const { return m_loadError; }
+    KorvelAccessibilityHelper& helper() { return m_helper; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

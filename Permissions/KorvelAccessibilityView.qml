@@ -171,6 +171,7 @@ Item {
                                     width: 54
                                     height: 54
                                     sourceSize: Qt.size(108, 108)
+                                    asynchronous: true
                                     source: root.helper ? root.helper.appIcon : ""
                                     fillMode: Image.PreserveAspectFit
                                 }

@@ -56,7 +56,8 @@ KorvelAccessibilityController& KorvelAccessibilityGuidance::controller()
             .showInFileManager = [links = &m_links](const QString& path) { showInFileManager(path, *links); },
         };
         auto panel = std::make_unique<KorvelAccessibilityPanel>(
-            controller.state(), KorvelAccessibilityHelper::thisApplication(), std::move(actions), isCompositing());
+            controller.state(), KorvelAccessibilityHelper::runningExecutable(), std::move(actions), isCompositing());
+        panel->helper().findThisApplication();
         blurBehindGlassWindow(*panel, m_blur);
         return panel;
     };

@@ -1,5 +1,6 @@
 #include "Meetings/Capture/MeetingAudioTrimmer.h"
 
+#include "Core/DurableRename.h"
 #include "Core/Uuid.h"
 #include "Platform/AudioFile/AudioFile.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <cstdio>
 #include <unistd.h>
 #include <vector>
 
@@ -23,9 +23,12 @@ QString hiddenSibling(const QString& url)
         + QStringLiteral(".caf");
 }
 
+// What replaces a track (its cut copy, or its backup put back) is on disk before the rename,
+// and the track's folder after: a power cut brings back neither the uncut track nor a
+// half-written one.
 bool replaceFile(const QString& from, const QString& to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return flushToDisk(from) && renameDurably(from, to);
 }
 
 // A second name for the track's bytes, so that a failed meeting cut can put them back.

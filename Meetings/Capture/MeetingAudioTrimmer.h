@@ -1,8 +1,9 @@
 #pragma once
 // Cuts recorded track files down to a duration in place, keeping their start. The track
 // file is never opened for writing: a hidden temporary file beside it (".<name>-trim-<UUID>.caf")
-// receives the kept frames, is checked, and then replaces the track atomically, so every
-// failure leaves the track intact. Blocks on file I/O; run it off the main thread.
+// receives the kept frames, is checked, and then replaces the track atomically and durably
+// (Core/DurableRename.h), so every failure leaves the track intact. Blocks on file I/O; run
+// it off the main thread.
 
 #include <QString>
 

@@ -1,90 +1,108 @@
 #include "Modules/Clipboard/ClipboardDragItem.h"
 
-#include "Core/RegularFile.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QUuid>
 
 namespace korvel {
 
 namespace {
-QTemporaryDir*& folder()
+// Made on a worker, removed on the main thread when Korvel quits.
+QMutex folderMutex;
+QTemporaryDir* folder = nullptr;
+
+// A copy of `png` for file managers, each drag in a folder of its own so names never clash;
+// none when it could not be written.
+std::optional<QUrl> writeImageCopy(const QByteArray& png)
 {
-    static QTemporaryDir* temporary = nullptr;
-    return temporary;
+    const QString base = ClipboardDragItem::temporaryFolder();
+    if (base.isEmpty())
+        return std::nullopt;
+    const QString dragFolder = base + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QFile copy(dragFolder + QStringLiteral("/Clipboard image.png"));
+    if (!QDir().mkpath(dragFolder) || !copy.open(QIODevice::WriteOnly) || copy.write(png) != png.size())
+        return std::nullopt;
+    copy.close();
+    return QUrl::fromLocalFile(copy.fileName());
 }
 } // namespace
 
 QString ClipboardDragItem::temporaryFolder()
 {
-    QTemporaryDir*& temporary = folder();
-    if (!temporary) {
-        temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvel-drag-XXXXXX"));
-        if (!temporary->isValid()) {
-            delete temporary;
-            temporary = nullptr;
+    const QMutexLocker locked(&folderMutex);
+    if (!folder) {
+        folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/korvel-drag-XXXXXX"));
+        if (!folder->isValid()) {
+            delete folder;
+            folder = nullptr;
             return {};
         }
         if (auto* application = QCoreApplication::instance())
-            QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
-                delete folder();
-                folder() = nullptr;
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+                const QMutexLocker locked(&folderMutex);
+                delete folder;
+                folder = nullptr;
             });
     }
-    return temporary->path();
+    return folder->path();
 }
 
-std::unique_ptr<QMimeData> ClipboardDragItem::mimeData(const ClipboardEntry& entry,
-                                                       const std::optional<QByteArray>& wholeText)
+bool ClipboardDragItem::isAtHand(const ClipboardEntry& entry)
 {
-    auto data = std::make_unique<QMimeData>();
-    // The text's UTF-8 bytes as they are: a large text is not doubled into a QString.
-    const auto setText = [&] {
-        data->setData(QStringLiteral("text/plain"), wholeText ? *wholeText : entry.text.toUtf8());
-    };
+    return (entry.kind == ClipboardEntryKind::Text || entry.kind == ClipboardEntryKind::Link) && !entry.isTextCut;
+}
+
+std::optional<ClipboardDragContent> ClipboardDragItem::content(const ClipboardEntry& entry,
+                                                               const std::optional<QByteArray>& stored)
+{
+    ClipboardDragContent content;
     switch (entry.kind) {
     case ClipboardEntryKind::Text:
-        setText();
-        return data;
+        if (!stored)
+            return std::nullopt;
+        content.text = *stored;
+        return content;
     case ClipboardEntryKind::Link: {
-        const std::optional<QUrl> url = clipboardLink(wholeText ? QString::fromUtf8(*wholeText) : entry.text);
+        const std::optional<QUrl> url = stored ? clipboardLink(QString::fromUtf8(*stored)) : std::nullopt;
         if (!url)
-            return nullptr;
-        data->setUrls({*url});
-        setText();
-        return data;
+            return std::nullopt;
+        content.urls = {*url};
+        content.text = *stored;
+        return content;
     }
     case ClipboardEntryKind::File:
         if (!entry.payloadPath || !QFileInfo(*entry.payloadPath).isFile())
-            return nullptr;
-        data->setUrls({QUrl::fromLocalFile(*entry.payloadPath)});
-        return data;
-    case ClipboardEntryKind::Image: {
-        QString reason;
-        const std::optional<QByteArray> read = entry.payloadPath ? readRegularFile(*entry.payloadPath, reason) : std::nullopt;
-        if (!read)
-            return nullptr;
-        const QByteArray& png = *read;
-        data->setData(QStringLiteral("image/png"), png);
-        // A copy for file managers, each drag in a folder of its own so names never clash.
-        const QString base = temporaryFolder();
-        if (!base.isEmpty()) {
-            const QString dragFolder = base + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            QFile copy(dragFolder + QStringLiteral("/Clipboard image.png"));
-            if (QDir().mkpath(dragFolder) && copy.open(QIODevice::WriteOnly) && copy.write(png) == png.size()) {
-                copy.close();
-                data->setUrls({QUrl::fromLocalFile(copy.fileName())});
-            }
-        }
-        return data;
+            return std::nullopt;
+        content.urls = {QUrl::fromLocalFile(*entry.payloadPath)};
+        return content;
+    case ClipboardEntryKind::Image:
+        if (!stored)
+            return std::nullopt;
+        content.png = *stored;
+        if (const std::optional<QUrl> copy = writeImageCopy(*stored))
+            content.urls = {*copy};
+        return content;
     }
-    }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::unique_ptr<QMimeData> ClipboardDragItem::mimeData(const ClipboardDragContent& content)
+{
+    auto data = std::make_unique<QMimeData>();
+    if (content.png)
+        data->setData(QStringLiteral("image/png"), *content.png);
+    if (!content.urls.isEmpty())
+        data->setUrls(content.urls);
+    // The text's UTF-8 bytes as they are: a large text is not doubled into a QString.
+    if (content.text)
+        data->setData(QStringLiteral("text/plain"), *content.text);
+    return data;
 }
 
 } // namespace korvel

@@ -441,13 +441,17 @@ void ClipboardHistoryStore::copy(const ClipboardEntry& entry, std::function<void
         });
 }
 
-void ClipboardHistoryStore::wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done)
+void ClipboardHistoryStore::dragContent(const ClipboardEntry& entry,
+                                        std::function<void(std::optional<ClipboardDragContent>)> done)
 {
     ++m_jobsInFlight;
     m_databaseWorker.run(
-        [this, entry] { return content(entry); },
+        [this, entry] {
+            return ClipboardDragItem::content(entry, entry.kind == ClipboardEntryKind::File ? std::nullopt
+                                                                                           : content(entry));
+        },
         this,
-        [this, done = std::move(done)](Outcome<std::optional<QByteArray>> outcome) {
+        [this, done = std::move(done)](Outcome<std::optional<ClipboardDragContent>> outcome) {
             --m_jobsInFlight;
             done(outcome.ok() ? std::move(outcome.get()) : std::nullopt);
         });

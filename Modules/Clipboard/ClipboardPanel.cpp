@@ -116,20 +116,24 @@ void ClipboardPanel::drag(ClipboardPanelStore* history, const QVariant& id, QQui
     if (!history || !entryID || !source)
         return;
     const std::optional<ClipboardEntry> entry = history->entry(*entryID);
-    if (!entry || !entry->isTextCut)
-        return startDrag(history, entry ? ClipboardDragItem::mimeData(*entry) : nullptr, source);
-    // A long text's row has only its beginning: the drag starts once the rest is read, while the
-    // button is still held.
+    if (!entry)
+        return startDrag(history, std::nullopt, source);
+    if (ClipboardDragItem::isAtHand(*entry))
+        return startDrag(history, ClipboardDragItem::content(*entry, entry->text.toUtf8()), source);
+    // An image, a file or a long text's rest is read (and an image's copy written) on the
+    // store's worker: the drag starts once it is, while the button is still held.
     const QPointer<QQuickItem> item(source);
-    history->wholeText(*entry, [history, item, entry = *entry](std::optional<QByteArray> text) {
+    history->dragContent(*entry, [history, item](std::optional<ClipboardDragContent> content) {
         if (!item || QGuiApplication::mouseButtons() == Qt::NoButton)
             return;
-        startDrag(history, text ? ClipboardDragItem::mimeData(entry, text) : nullptr, item);
+        startDrag(history, content, item);
     });
 }
 
-void ClipboardPanel::startDrag(ClipboardPanelStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source)
+void ClipboardPanel::startDrag(ClipboardPanelStore* history, const std::optional<ClipboardDragContent>& content,
+                               QQuickItem* source)
 {
+    std::unique_ptr<QMimeData> data = content ? ClipboardDragItem::mimeData(*content) : nullptr;
     if (!data) {
         history->setErrorMessage(tr("This clipboard item is no longer available to drag."));
         data = std::make_unique<QMimeData>();

@@ -4,14 +4,13 @@
 
 #include "Modules/Clipboard/ClipboardPanelStore.h"
 
-#include <QMimeData>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 
 #include <QQuickItem>
 
-#include <memory>
+#include <optional>
 
 namespace korvel {
 
@@ -48,7 +47,8 @@ public:
     Q_INVOKABLE void drag(ClipboardPanelStore* store, const QVariant& id, QQuickItem* source) const;
 
 private:
-    static void startDrag(ClipboardPanelStore* history, std::unique_ptr<QMimeData> data, QQuickItem* source);
+    static void startDrag(ClipboardPanelStore* history, const std::optional<ClipboardDragContent>& content,
+                          QQuickItem* source);
 };
 
 } // namespace korvel

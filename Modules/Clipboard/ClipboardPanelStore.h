@@ -3,10 +3,9 @@
 // entries it shows and the next one.
 
 #include "Core/Clock.h"
+#include "Modules/Clipboard/ClipboardDragItem.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Storage/ClipboardEntry.h"
-
-#include <QByteArray>
 
 #include <functional>
 #include <optional>
@@ -25,9 +24,10 @@ public:
     virtual bool hasMore() const = 0;
     // Shows 100 more rows when there are more.
     virtual void loadMore() = 0;
-    // The entry's whole text as stored (UTF-8), read off the main thread, for `done` on the main
-    // thread; nullopt when it is gone.
-    virtual void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done) = 0;
+    // What a drag of the entry carries (ClipboardDragItem::content), read and made off the main
+    // thread, for `done` on the main thread; nullopt when its content is gone.
+    virtual void dragContent(const ClipboardEntry& entry,
+                             std::function<void(std::optional<ClipboardDragContent>)> done) = 0;
     // The clock the entries' times are read from, and timers that follow it.
     virtual const Clock& clock() const = 0;
     virtual Scheduler& scheduler() const = 0;

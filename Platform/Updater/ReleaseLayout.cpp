@@ -1,5 +1,6 @@
 #include "Platform/Updater/ReleaseLayout.h"
 
+#include "Core/DurableRename.h"
 #include "Platform/Updater/ReleaseArchive.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <cstdio>
 
 #include <unistd.h>
 
@@ -125,7 +124,9 @@ std::optional<QString> ReleaseLayout::unpack(const QString& archivePath, const Q
     }
     if (build != currentBuild())
         QDir(release).removeRecursively();
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(release).constData()) != 0) {
+    // Every unpacked byte is on disk before the release has its name, and the name before
+    // "current" can name it.
+    if (!flushToDisk(partial) || !renameDurably(partial, release)) {
         QDir(partial).removeRecursively();
         return QCoreApplication::translate("Updater", "The update could not be put in place.");
     }
@@ -142,8 +143,9 @@ bool ReleaseLayout::activate(const QString& build) const
     if (::symlink(QFile::encodeName(QStringLiteral("releases/") + build).constData(), QFile::encodeName(next).constData())
         != 0)
         return false;
-    // rename(2) replaces "current" in one step: a crash leaves the old link or the new one.
-    if (std::rename(QFile::encodeName(next).constData(), QFile::encodeName(currentPath()).constData()) != 0) {
+    // rename(2) replaces "current" in one step: a crash leaves the old link or the new one,
+    // and a power cut after the call the new one.
+    if (!renameDurably(next, currentPath())) {
         QFile::remove(next);
         return false;
     }

@@ -3,8 +3,8 @@
 // "releases/<build>/" holds one unpacked release each, "current" is a relative symbolic link
 // to the active one, and the stable launcher "current/bin/korvel" survives every update.
 // "current" only ever names a complete release: a release is unpacked into
-// "releases/<build>.partial/" and renamed, and "current" is replaced by renaming a
-// "current.new" link onto it.
+// "releases/<build>.partial/", flushed to disk and renamed, and "current" is replaced by
+// renaming a "current.new" link onto it; a power cut keeps what was done.
 
 #include <QString>
 

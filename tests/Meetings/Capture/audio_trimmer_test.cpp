@@ -1,5 +1,6 @@
 #include "Meetings/Capture/MeetingAudioTrimmer.h"
 #include "tests/Meetings/Capture/CaptureFixtures.h"
+#include "tests/support/FlushTrace.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -212,3 +213,36 @@ TEST_F(AudioTrimmerTest, AReplacementThatFailsPutsBothTracksBack)
                   (QStringList{QStringLiteral("microphone.caf"), QStringLiteral("system.caf")}));
     }
 }
+
+namespace {
+class AudioTrimmerOnDisk : public testing::TestWithParam<DurableSave> {};
+} // namespace
+
+// A power cut right after a cut keeps it: the kernel sees each cut copy flushed before it
+// replaces its track, and the meeting's folder after.
+TEST_P(AudioTrimmerOnDisk, ACutCopyIsOnDiskBeforeItReplacesItsTrackAndTheFolderAfter)
+{
+    checkDurableSave(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, AudioTrimmerOnDisk,
+    testing::Values(
+        DurableSave{"OneTrack",
+                    [](const QString& folder) {
+                        const QString track = folder + QStringLiteral("/microphone.caf");
+                        writeTrack(track, 8000, ramp(8 * 8000));
+                        ASSERT_EQ(MeetingAudioTrimmer::trim(track, 3.0), TrimOutcome::trimmed);
+                    },
+                    {QStringLiteral("microphone.caf")}},
+        DurableSave{"BothTracksOfAMeeting",
+                    [](const QString& folder) {
+                        const QString microphone = folder + QStringLiteral("/microphone.caf");
+                        const QString system = folder + QStringLiteral("/system.caf");
+                        writeTrack(microphone, 8000, ramp(8 * 8000));
+                        writeTrack(system, 8000, ramp(4 * 8000, 7));
+                        ASSERT_EQ(MeetingAudioTrimmer::trimTracks({microphone, 0.0}, {system, 1.0}, 3.0),
+                                  (MeetingCut{false, TrackCut::trimmed, TrackCut::trimmed}));
+                    },
+                    {QStringLiteral("microphone.caf"), QStringLiteral("system.caf")}}),
+    [](const testing::TestParamInfo<DurableSave>& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #include "Platform/Updater/ReleaseLayout.h"
 #include "Platform/Updater/UpdateFeed.h"
 #include "tests/Platform/Updater/UpdateFixtures.h"
+#include "tests/support/FlushTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,22 @@ TEST_F(ReleaseLayoutTest, AGoodArchiveUnpacksByteForByteAndBecomesCurrent)
     EXPECT_FALSE(QFileInfo::exists(layout.currentPath() + QStringLiteral(".new")));
     EXPECT_FALSE(layout.activate(QStringLiteral("99"))) << "a release that is not there never becomes current";
     EXPECT_EQ(layout.currentBuild(), QStringLiteral("58"));
+}
+
+// A power cut during an update keeps each step done: every unpacked file and folder is on disk
+// before the release takes its name, that name before "current" can lead to it, and the new
+// "current" once it is in place.
+TEST(ReleaseLayoutOnDisk, EachStepOfAnUpdateSurvivesAPowerCut)
+{
+    if (const QString folder = test::tracedFolder(); !folder.isEmpty()) {
+        const ReleaseLayout layout(folder + QStringLiteral("/korvel-app"));
+        const QString archive = folder + QStringLiteral("/release.tar.gz");
+        writeFile(archive, test::makeTarArchive(test::sampleReleaseEntries("#!/bin/sh\n")));
+        ASSERT_EQ(layout.unpack(archive, QStringLiteral("58")), std::nullopt);
+        ASSERT_TRUE(layout.activate(QStringLiteral("58")));
+        return;
+    }
+    test::expectDurableRenames({QStringLiteral("korvel-app/releases/58"), QStringLiteral("korvel-app/current")});
 }
 
 TEST_F(ReleaseLayoutTest, UnsafeArchivesLeaveNothingUnpacked)
