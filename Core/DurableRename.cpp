@@ -40,7 +40,7 @@ bool flushEntry(int folder, const char* name)
         return false;
     if (!S_ISREG(entry.st_mode) && !S_ISDIR(entry.st_mode))
         return true; // a link's target is flushed where it lies; nothing else holds bytes
-    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (S_ISDIR(entry.st_mode) ? O_DIRECTORY : 0);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(entry.st_mode) ? O_DIRECTORY : 0);
     const int descriptor = ::openat(folder, name, flags);
     if (descriptor < 0)
         return false;
