@@ -42,7 +42,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
     window.setInitialProperties(properties);
     window.engine()->addImportPath(QStringLiteral("qrc:/"));
     useKorvelToolTip(*window.engine());
-    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Settings/KorvelSettingsWindowView.qml")));
+    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/App/Shell/KorvelSettingsWindowView.qml")));
     if (window.status() == QQuickView::Error) {
         for (const QQmlError& error : window.errors())
             m_loadError += error.toString() + QLatin1Char('\n');

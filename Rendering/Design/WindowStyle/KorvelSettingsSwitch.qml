@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
 
 // The settings switch: a 28 × 16 capsule track with a squashing thumb in a 32 × 28 hit area.
 // It shows `checked` and holds no copy of it: a click or Space (while enabled) emits
