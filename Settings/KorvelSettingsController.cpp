@@ -12,6 +12,31 @@
 
 namespace korvel {
 
+namespace settings_pages {
+
+Page adjacent(Page page, int step)
+{
+    const auto count = std::ptrdiff_t(allPages.size());
+    const std::ptrdiff_t index = std::find(allPages.begin(), allPages.end(), page) - allPages.begin();
+    return allPages[std::size_t(((index + step) % count + count) % count)];
+}
+
+int tabStep(int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    const bool controlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if ((key == Qt::Key_Tab && control) || (key == Qt::Key_PageDown && control))
+        return 1;
+    // Shift turns Tab into Backtab.
+    if (((key == Qt::Key_Backtab || key == Qt::Key_Tab) && controlShift) || (key == Qt::Key_Backtab && control)
+        || (key == Qt::Key_PageUp && control))
+        return -1;
+    return 0;
+}
+
+} // namespace settings_pages
+
 namespace settings_height {
 
 std::optional<double> preferredHeight(const std::map<QString, double>& heights, const QString& page)
@@ -125,6 +150,20 @@ void KorvelSettingsController::select(const QString& key)
     m_page = *next;
     emit pageChanged();
     reportPreferredHeight();
+}
+
+void KorvelSettingsController::selectAdjacent(int step)
+{
+    select(settings_pages::key(settings_pages::adjacent(m_page, step)));
+}
+
+bool KorvelSettingsController::selectForKey(int key, int modifiers)
+{
+    const int step = settings_pages::tabStep(key, Qt::KeyboardModifiers(modifiers));
+    if (step == 0)
+        return false;
+    selectAdjacent(step);
+    return true;
 }
 
 void KorvelSettingsController::setMorphing(bool morphing)

@@ -5,6 +5,7 @@
 #include "Core/UserDefaults.h"
 #include "Rendering/Design/Surfaces/GlassFill.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Updates/KorvelUpdateController.h"
 
@@ -25,7 +26,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
                                            const QVariantMap& pageContent,
                                            QObject* parent)
     : QObject(parent), m_defaults(defaults),
-      m_window(std::make_unique<QQuickView>())
+      m_window(std::make_unique<ClosableView>())
 {
     QQuickView& window = *m_window;
     window.setTitle(tr("Korvel Settings"));
