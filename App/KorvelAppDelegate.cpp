@@ -89,7 +89,8 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
                                                           services.backgroundBlur());
     m_meetingSearch = std::make_unique<KorvelMeetingSearch>(*m_model, services.desktopWindows(),
                                                             services.backgroundBlur(), services.languageIdentifier());
-    m_trayMenu = std::make_unique<KorvelTrayMenu>(*m_model, *m_hotKeys, *m_updates, services.linkOpener());
+    m_trayMenu = std::make_unique<KorvelTrayMenu>(*m_model, *m_hotKeys, *m_updates, services.linkOpener(),
+                                                  *services.clipboardWriter());
     connect(m_trayMenu.get(), &KorvelTrayMenu::settingsRequested, this, &KorvelAppDelegate::showSettings);
     connect(m_trayMenu.get(), &KorvelTrayMenu::meetingSearchRequested, this, &KorvelAppDelegate::showMeetingSearch);
     connect(m_trayMenu.get(), &KorvelTrayMenu::onboardingRequested, this, &KorvelAppDelegate::showOnboarding);

@@ -2,6 +2,7 @@
 
 #include "App/Composition/PlatformServices.h"
 #include "App/KorvelApp.h"
+#include "App/Shell/KorvelLaunchDisplay.h"
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Log.h"
@@ -21,7 +22,6 @@
 #include <QSessionManager>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -48,17 +48,6 @@ void chooseSceneGraph()
         return;
     if (!hasRenderNode())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-}
-
-// Whether Qt has a display to open: an X or Wayland one, or a platform named for it.
-bool hasDisplay(const QStringList& arguments)
-{
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return true;
-    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
-        return argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("--platform"));
-    });
 }
 
 // What needs no display: the usage, the version, a refused command line and a request the
@@ -102,7 +91,7 @@ std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** ar
         std::fputs(qPrintable(notRunning + QLatin1Char('\n')), stderr);
         return 0;
     }
-    if (!hasDisplay(QCoreApplication::arguments())) {
+    if (!hasDisplayToOpen(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment())) {
         const QString noDisplay = QCoreApplication::translate(
             "KorvelCommandLine", "Korvel is not running, and there is no display to start it on.");
         std::fputs(qPrintable(QStringLiteral("korvel: ") + noDisplay + QLatin1Char('\n')), stderr);

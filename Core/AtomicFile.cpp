@@ -1,5 +1,6 @@
 #include "Core/AtomicFile.h"
 
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
 #include "Core/RegularFile.h"
 
@@ -48,18 +49,23 @@ QString linkedFile(QString path)
     return path;
 }
 
-// A name beside `path` that no entry has yet, opened for writing; -1 with errno set on failure.
-int createTemporaryBeside(const QByteArray& path, mode_t mode, QByteArray& temporary)
+// A name beside `path` that no entry has yet, opened for writing and held by `hold`; -1 with
+// errno set on failure.
+int createTemporaryBeside(const QByteArray& path, mode_t mode, QByteArray& temporary, AtomicTemporaryHold& hold)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + '.';
-        for (int i = 0; i < 6; ++i)
-            temporary += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        constexpr int kLetters = int(sizeof kAtomicTemporaryLetters) - 1;
+        for (int i = 0; i < kAtomicTemporarySuffixLength; ++i)
+            temporary += kAtomicTemporaryLetters[QRandomGenerator::global()->bounded(kLetters)];
         const int descriptor =
             ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST)
+        if (descriptor < 0 && errno != EEXIST)
             return descriptor;
+        if (descriptor >= 0 && hold.take(descriptor))
+            return descriptor;
+        if (descriptor >= 0)
+            ::close(descriptor);
     }
     errno = EEXIST;
     return -1;
@@ -92,8 +98,9 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& data, F
         failWithError(errno);
     constexpr mode_t kUsualMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH; // less the mask
     QByteArray temporary;
-    const int descriptor =
-        createTemporaryBeside(target, access == FileAccess::ownerOnly ? S_IRUSR | S_IWUSR : kUsualMode, temporary);
+    AtomicTemporaryHold hold; // until after the rename
+    const mode_t temporaryMode = access == FileAccess::ownerOnly ? S_IRUSR | S_IWUSR : kUsualMode;
+    const int descriptor = createTemporaryBeside(target, temporaryMode, temporary, hold);
     if (descriptor < 0)
         failWithError(errno);
     // Any failure below leaves the target as it was and removes the temporary file.

@@ -1,7 +1,8 @@
 #pragma once
-// Data files are written whole or not at all: a temporary file in the same folder,
-// flushed to disk, then renamed over the target. A link at the target's name is replaced
-// by the file, never written through, unless the caller asks to follow it.
+// Data files are written whole or not at all: a temporary file in the same folder
+// (Core/AtomicFileTemporary.h), flushed to disk, then renamed over the target. A link at the
+// target's name is replaced by the file, never written through, unless the caller asks to
+// follow it.
 
 #include "Core/Json.h"
 

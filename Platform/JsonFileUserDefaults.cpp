@@ -1,6 +1,7 @@
 #include "Platform/JsonFileUserDefaults.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/PrivateFolder.h"
@@ -17,10 +18,12 @@ JsonFileUserDefaults::JsonFileUserDefaults(QString path, QObject* parent)
     : UserDefaults(parent), m_path(std::move(path))
 {
     load();
-    // A file and folder an earlier version left open to others become the owner's alone.
+    // A file and folder an earlier version left open to others become the owner's alone; the
+    // temporaries of a write cut off go.
     m_writer.post([path = m_path] {
         makeEntryPrivate(path, lcStorage);
         makeFolderPrivate(QFileInfo(path).absolutePath(), lcStorage);
+        removeAtomicWriteLeftoversOf(path, lcStorage);
     });
 }
 

@@ -9,8 +9,9 @@
 // to it ("defaults.json.unreadable", numbered when that name is taken) and the settings
 // start from their defaults. A file that cannot be opened, or kept aside, is left alone
 // for the whole run: changes are kept in memory only. The file and its folder are the
-// owner's alone, made so on the worker when opened; a link at the file's name is read
-// through, and the first write replaces it.
+// owner's alone, made so on the worker when opened, which also removes the temporaries a
+// write cut off left beside the file; a link at the file's name is read through, and the
+// first write replaces it.
 
 #include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"

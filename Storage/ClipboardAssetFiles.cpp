@@ -1,6 +1,7 @@
 #include "Storage/ClipboardAssetFiles.h"
 
 #include "Core/KorvelError.h"
+#include "Core/Uuid.h"
 #include "Storage/HistoryDatabaseError.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,15 @@ QString withTrailingSlash(QString path)
 }
 
 } // namespace
+
+bool isClipboardImageFileName(QStringView name)
+{
+    for (const QString& suffix : {kClipboardThumbnailSuffix, kClipboardImageSuffix}) {
+        if (name.endsWith(suffix))
+            return parseUuid(name.chopped(suffix.size()).toString()).has_value();
+    }
+    return false;
+}
 
 QStringList validatedAssetPaths(const QString& assetsDirectory, const QStringList& paths)
 {

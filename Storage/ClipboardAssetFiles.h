@@ -3,8 +3,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace korvel {
+
+// An image entry's files: "<UUID>.png" and its thumbnail "<UUID>-thumb.png".
+inline const QString kClipboardImageSuffix = QStringLiteral(".png");
+inline const QString kClipboardThumbnailSuffix = QStringLiteral("-thumb.png");
+
+// True for the name of an image entry's file or its thumbnail.
+bool isClipboardImageFileName(QStringView name);
 
 // The files among `paths` that exist, each as its folder with links resolved plus its name.
 // A file that no longer exists is left out. Throws HistoryDatabaseError::Execute when an

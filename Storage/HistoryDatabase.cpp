@@ -1,6 +1,7 @@
 #include "Storage/HistoryDatabase.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/AtomicFileTemporary.h"
 #include "Core/Log.h"
 #include "Core/Text/DrawnText.h"
 #include "Core/Uuid.h"
@@ -206,6 +207,11 @@ HistoryDatabase::HistoryDatabase(const Clock& clock, const std::optional<QString
 
 HistoryDatabase::~HistoryDatabase() { sqlite3_close(m_db); }
 
+void HistoryDatabase::removeImageLeftovers() const
+{
+    removeAtomicWriteLeftovers(m_assetsDirectory, isClipboardImageFileName, lcStorage);
+}
+
 QString HistoryDatabase::databasePath() const
 {
     return m_assetsDirectory + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
@@ -387,10 +393,10 @@ void HistoryDatabase::insertClipboardEntry(ClipboardEntryKind kind, const QByteA
                 writeFileAtomically(path, data, FileAccess::ownerOnly);
                 created.append(path);
             };
-            payloadPath = m_assetsDirectory + QLatin1Char('/') + name + QLatin1String(".png");
+            payloadPath = m_assetsDirectory + QLatin1Char('/') + name + kClipboardImageSuffix;
             writeAsset(*payloadPath, *imageData);
             if (thumbnailData) {
-                thumbnailPath = m_assetsDirectory + QLatin1Char('/') + name + QLatin1String("-thumb.png");
+                thumbnailPath = m_assetsDirectory + QLatin1Char('/') + name + kClipboardThumbnailSuffix;
                 writeAsset(*thumbnailPath, *thumbnailData);
             }
         }

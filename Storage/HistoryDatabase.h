@@ -56,6 +56,9 @@ public:
     QString databasePath() const;
     // Where an unreadable database was moved at opening; empty when none was.
     const QString& keptAsidePath() const { return m_keptAsidePath; }
+    // Removes the temporaries that image writes cut off left in the assets folder; takes as
+    // long as listing it.
+    void removeImageLeftovers() const;
 
     // Stores new content, or only moves the row with the same hash to now (writing no file).
     // Image data is written to a new file in the assets folder, with its thumbnail beside it;

@@ -10,6 +10,7 @@ bool FakeDesktopWindows::activate(std::uint64_t window)
     if (activatesOnRequest) {
         const auto known = m_known.find(window);
         m_active = known != m_known.end() ? known->second : DesktopWindow{window, {}, 0};
+        m_focused = window;
     }
     return true;
 }
@@ -19,6 +20,7 @@ void FakeDesktopWindows::activateByUser(const DesktopWindow& window)
     open(window);
     m_known[window.id] = window;
     m_active = window;
+    m_focused = window.id;
     if (m_handler)
         m_handler(window);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Windows in memory for tests: a script of which window is active, which windows exist,
-// whether modifiers are held, and what the paste key reached.
+// Windows in memory for tests: a script of which window is active and has the focus, which
+// windows exist, whether modifiers are held, and what the paste key reached.
 
 #include "Platform/DesktopInput/DesktopWindows.h"
 
@@ -14,6 +14,7 @@ namespace korvel {
 class FakeDesktopWindows final : public DesktopWindows {
 public:
     std::optional<DesktopWindow> activeWindow() const override { return m_active; }
+    std::uint64_t focusedWindow() const override { return m_focused; }
     void setActivationHandler(std::function<void(const DesktopWindow&)> handler) override
     {
         m_handler = std::move(handler);
@@ -33,7 +34,18 @@ public:
     // The window manager activates `window` and announces it.
     void activateByUser(const DesktopWindow& window);
     // The window manager names no window active, as it may between two activations.
-    void deactivate() { m_active.reset(); }
+    void deactivate()
+    {
+        m_active.reset();
+        m_focused = 0;
+    }
+    // The window manager still names `window` active, as it does a window that has gone while
+    // no other took the focus; nothing has the focus.
+    void leaveActiveName(const DesktopWindow& window)
+    {
+        m_active = window;
+        m_focused = 0;
+    }
 
     bool modifiersHeld = false;
     bool refusesActivation = false;
@@ -48,6 +60,7 @@ public:
 
 private:
     std::optional<DesktopWindow> m_active;
+    std::uint64_t m_focused = 0; // the window made active, unless the script says otherwise
     std::set<std::uint64_t> m_existing;
     std::map<std::uint64_t, DesktopWindow> m_known;
     std::function<void(const DesktopWindow&)> m_handler;

@@ -12,7 +12,7 @@ namespace korvel {
 
 class RecordingLinkOpener final : public LinkOpener {
 public:
-    bool open(const QUrl& url, LinkOrigin origin) override
+    bool open(const QUrl& url, LinkOrigin origin, std::function<void(LinkFailure)> = {}) override
     {
         opened.append({url, origin});
         return answer;

@@ -171,7 +171,9 @@ std::unique_ptr<MeetingStore> KorvelStoreFactory::makeMeetings(UserDefaults& def
                     },
                     std::move(publish));
             },
-        .openLink = [links = &linkOpener()](const QUrl& url) { return links->open(url, LinkOrigin::outside); },
+        .openLink = [links = &linkOpener()](const QUrl& url, std::function<void(LinkFailure)> failed) {
+            return links->open(url, LinkOrigin::outside, std::move(failed));
+        },
         .defaults = &defaults,
         .reminders = &reminders,
         .playbackOutput = m_services.audioPlayback(),

@@ -95,10 +95,42 @@ QVariant KorvelAgendaHooks::featuredBrief(const QString& identity) const
 void KorvelAgendaHooks::join(const QString& identity, const QUrl& url)
 {
     Q_UNUSED(identity)
-    m_meetings.recording().join(url);
+    setLinkNotice({});
+    const QPointer<KorvelAgendaHooks> self(this);
+    m_meetings.recording().join(url, [self, url](LinkFailure failure) {
+        if (self)
+            self->showUnopened(url, self->m_meetings.recording().errorMessage().value_or(QString()), failure);
+    });
 }
 
-bool KorvelAgendaHooks::openLink(const QUrl& url) { return m_links.open(url, LinkOrigin::outside); }
+bool KorvelAgendaHooks::openLink(const QUrl& url)
+{
+    setLinkNotice({});
+    const QPointer<KorvelAgendaHooks> self(this);
+    return m_links.open(url, LinkOrigin::outside, [self, url](LinkFailure failure) {
+        if (self)
+            self->showUnopened(url, tr("The link couldn’t be opened."), failure);
+    });
+}
+
+void KorvelAgendaHooks::showUnopened(const QUrl& url, const QString& sentence, LinkFailure failure)
+{
+    const bool noApplication = failure == LinkFailure::noApplication;
+    QString message = sentence;
+    if (noApplication)
+        message += QLatin1Char(' ') + tr("No app on this computer opens it. Copy the address to open it elsewhere.");
+    setLinkNotice({{QStringLiteral("link"), url.toString(QUrl::FullyEncoded)},
+                   {QStringLiteral("message"), message},
+                   {QStringLiteral("address"), noApplication ? url.toString(QUrl::FullyEncoded) : QString()}});
+}
+
+void KorvelAgendaHooks::setLinkNotice(QVariantMap notice)
+{
+    if (m_linkNotice == notice)
+        return;
+    m_linkNotice = std::move(notice);
+    emit linkNoticeChanged();
+}
 
 void KorvelAgendaHooks::searchMeetings() { NotificationCenter::shared().post(kSearchMeetingsNotification); }
 

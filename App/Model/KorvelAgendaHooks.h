@@ -7,6 +7,7 @@
 #include "Meetings/Brief/MeetingBrief.h"
 #include "Meetings/Model/MeetingEventContext.h"
 #include "Platform/Calendar/CalendarEvent.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,6 @@ namespace korvel {
 
 class CalendarStore;
 class DockActivity;
-class LinkOpener;
 class MeetingRecordingPreferences;
 class MeetingStore;
 
@@ -42,6 +42,9 @@ class KorvelAgendaHooks final : public QObject {
     Q_OBJECT
     // Changes whenever the calendar's events or the meeting records change.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
+    // The link joined or opened last, when it did not open: `link`, the `message` that says so
+    // and, when no application opens it, the `address` to copy. Empty while none failed.
+    Q_PROPERTY(QVariantMap linkNotice READ linkNotice NOTIFY linkNoticeChanged)
 public:
     // `activity` is handed to the card's recording strip; it may be null. Event links leave
     // through `links`.
@@ -49,6 +52,7 @@ public:
                       DockActivity* activity, LinkOpener& links, const Clock& clock, QObject* parent = nullptr);
 
     int revision() const { return m_revision; }
+    QVariantMap linkNotice() const { return m_linkNotice; }
 
     // The card's inputs for the calendar event with this identity: store, event,
     // calendarEvents, recordingPreferences (null for an all-day event), canJoinMeeting and
@@ -60,15 +64,21 @@ public:
     Q_INVOKABLE void join(const QString& identity, const QUrl& url);
     // Opens an event's link, as a link from outside; false when it is refused or fails.
     Q_INVOKABLE bool openLink(const QUrl& url);
+    // Both above clear the link notice, and set it once the link is known not to open.
     // Asks for the meeting search window.
     Q_INVOKABLE void searchMeetings();
 
 signals:
     void changed();
+    void linkNoticeChanged();
 
 private:
     std::optional<CalendarEvent> findEvent(const QString& identity) const;
     void bump();
+    // `sentence` says that the link did not open; for want of an application an explanation
+    // and the address follow.
+    void showUnopened(const QUrl& url, const QString& sentence, LinkFailure failure);
+    void setLinkNotice(QVariantMap notice);
 
     QPointer<CalendarStore> m_calendar;
     MeetingStore& m_meetings;
@@ -77,6 +87,7 @@ private:
     LinkOpener& m_links;
     const Clock& m_clock;
     int m_revision = 0;
+    QVariantMap m_linkNotice;
 };
 
 } // namespace korvel

@@ -167,6 +167,8 @@ Item {
                 const hooks = root.view.contentHooks(root.moduleID)
                 if ("focusSearchRequest" in item)
                     item.focusSearchRequest = Qt.binding(() => root.view.rail.clipboardFocusRequest)
+                if ("linkNotice" in item)
+                    item.linkNotice = Qt.binding(() => root.view.agendaHooks().linkNotice)
                 if ("pasteFromRail" in item && hooks.paste)
                     item.pasteFromRail = entryId => root.view.pasteClipboardEntry(entryId)
                 if (root.enabled)

@@ -157,8 +157,7 @@ bool KorvelPanel::isAwaitingActivation(std::uint64_t previous) const
 
 bool KorvelPanel::hasKeys() const
 {
-    const std::optional<DesktopWindow> active = m_windows ? m_windows->activeWindow() : std::nullopt;
-    return active ? active->id == winId() : isActive();
+    return m_windows ? m_windows->focusedWindow() == winId() : isActive();
 }
 
 void KorvelPanel::stopWantingKeys()

@@ -99,9 +99,11 @@ private:
     void followFocusOutOfPopup();
     // Gives up the input hint that makeKey set, if it did.
     void stopWantingKeys();
-    // The panel has the keys, as the window manager says when it can be asked: Qt learns that
-    // another window took them only a while later (up to 400 ms on xcb), so right after a paste
-    // handed them back the panel would still count as having them.
+    // The panel has the keys, as the display server's input focus says when it can be asked:
+    // Qt learns that another window took them only a while later (up to 400 ms on xcb), so
+    // right after a paste handed them back the panel would still count as having them. Never
+    // the window manager's active window: it may still name a window that has gone, whose id
+    // the panel of a later Korvel can have.
     bool hasKeys() const;
     // The window manager's active window is the panel, or still `previous`, the window that was
     // active when the panel asked for activation, or none, as between the two.

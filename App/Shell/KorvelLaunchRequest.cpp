@@ -100,6 +100,24 @@ KorvelCommandLine parseCommandLine(const QStringList& arguments)
     return line;
 }
 
+std::optional<QString> qtOptionValue(const QStringList& arguments, QLatin1String name)
+{
+    std::optional<QString> value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const int length = qtOptionLength(arguments, i);
+        if (length == 0)
+            continue;
+        QString option = arguments.at(i);
+        option.remove(0, option.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (length == 2 && option == name)
+            value = arguments.at(i + 1);
+        else if (option.startsWith(name + QLatin1Char('=')))
+            value = option.mid(name.size() + 1);
+        i += length - 1;
+    }
+    return value;
+}
+
 QString commandLineUsage()
 {
     const auto option = [](const char* name, const QString& summary) {

@@ -35,6 +35,9 @@ struct KorvelCommandLine {
 // The command line (the program's name first). The first request option decides; Qt's own
 // options for the display and the style are left to Qt; anything else is refused.
 KorvelCommandLine parseCommandLine(const QStringList& arguments);
+// The value of Qt's option `name` ("platform" for -platform, --platform or -platform=…) on the
+// command line, the last one given; nullopt when it is not given.
+std::optional<QString> qtOptionValue(const QStringList& arguments, QLatin1String name);
 // The usage, listing every option.
 QString commandLineUsage();
 // "Korvel 1.2 (build 57)".

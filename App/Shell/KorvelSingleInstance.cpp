@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/RegularFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +58,21 @@ bool socketAddress(const QString& path, sockaddr_un& address)
         return false;
     std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
     return true;
+}
+
+// `path` when a socket's address holds it; else a name made from it that does, in a folder of
+// the user's own in the temporary folder: only the user may enter it, so a name there is
+// never another user's listener.
+QString fittingSocketPath(const QString& path)
+{
+    sockaddr_un address;
+    if (socketAddress(path, address))
+        return path;
+    const QString folder = privateFolder(QDir::tempPath() + QStringLiteral("/korvel-%1").arg(::geteuid()));
+    if (folder.isEmpty())
+        return {};
+    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex();
+    return folder + QLatin1Char('/') + QString::fromLatin1(digest.left(16)) + QStringLiteral(".instance");
 }
 
 struct Delivery {
@@ -150,11 +166,11 @@ QString KorvelSingleInstance::defaultSocketPath()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
-        return runtime + QStringLiteral("/korvel.instance");
-    // Never a name in a shared folder such as /tmp, where another user could listen first.
+        return fittingSocketPath(runtime + QStringLiteral("/korvel.instance"));
+    // Never a name right in a shared folder such as /tmp, where another user could listen first.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString folder = cache.isEmpty() ? QString() : privateFolder(cache + QStringLiteral("/korvel/instance"));
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/korvel.instance");
+    return folder.isEmpty() ? QString() : fittingSocketPath(folder + QStringLiteral("/korvel.instance"));
 }
 
 QString KorvelSingleInstance::lockPath(const QString& socketPath)

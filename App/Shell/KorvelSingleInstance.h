@@ -24,7 +24,10 @@ public:
     ~KorvelSingleInstance() override;
 
     // The socket in the runtime folder, else in a folder of Korvel's own under the user's cache
-    // that only the user may enter; empty when neither is private.
+    // that only the user may enter; empty when neither is private. When that path is too long
+    // for a socket's address, a short name that stands for it, the same for every start, in a
+    // folder "korvel-<uid>" in the temporary folder that only the user may enter; empty when
+    // that folder is not private.
     static QString defaultSocketPath();
     // The lock file that belongs to `socketPath`.
     static QString lockPath(const QString& socketPath);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
@@ -33,6 +34,12 @@ KorvelStatusItem::KorvelStatusItem(std::function<StatusMenuInputs()> inputs, QOb
     const auto appearance = KorvelStatusIcon::panelAppearance(QApplication::palette());
     m_tray->setIcon(KorvelStatusIcon::cachedIcon(appearance));
     m_tray->setToolTip(KorvelStatusIcon::accessibleDescription());
+    // A left click (StatusNotifierItem's Activate, or a click on the XEmbed icon) opens the menu
+    // a right click opens, at the pointer.
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && m_menu && !m_menu->isVisible())
+            m_menu->popup(QCursor::pos());
+    });
     rebuildMenu();
 }
 

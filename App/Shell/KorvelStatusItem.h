@@ -1,7 +1,8 @@
 #pragma once
-// The tray item and its menu. The menu is rebuilt whole from the entries it is given;
-// when it opens it asks for the current inputs once more to show "Mark moment" as the
-// recording stands, and it signals opening and closing for the rails' menu tracking.
+// The tray item and its menu, which a left click opens as a right click does. The menu is
+// rebuilt whole from the entries it is given; when it opens it asks for the current inputs
+// once more to show "Mark moment" as the recording stands, and it signals opening and closing
+// for the rails' menu tracking.
 
 #include "App/Shell/KorvelStatusMenu.h"
 

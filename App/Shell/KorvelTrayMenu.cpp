@@ -4,10 +4,9 @@
 #include "App/Rail/KorvelRails.h"
 #include "App/Shell/KorvelHotKeys.h"
 #include "App/Shell/KorvelStatusItem.h"
+#include "App/Shell/KorvelSupportLinkOpener.h"
 #include "App/Shell/KorvelUpdates.h"
 #include "Meetings/Store/MeetingStore.h"
-#include "Onboarding/KorvelSupportLinks.h"
-#include "Platform/LinkOpener/LinkOpener.h"
 #include "Updates/KorvelUpdateController.h"
 
 namespace korvel {
@@ -25,9 +24,9 @@ QStringList moduleIDs(const KorvelModel& model)
 } // namespace
 
 KorvelTrayMenu::KorvelTrayMenu(KorvelModel& model, KorvelHotKeys& hotKeys, KorvelUpdates& updates,
-                               LinkOpener& links, QObject* parent)
-    : QObject(parent), m_model(model), m_hotKeys(hotKeys), m_updates(updates), m_links(links),
-      m_moduleIDs(moduleIDs(model))
+                               LinkOpener& links, ClipboardWriter& clipboard, QObject* parent)
+    : QObject(parent), m_model(model), m_hotKeys(hotKeys), m_updates(updates),
+      m_supportLinks(std::make_unique<KorvelSupportLinkOpener>(links, clipboard)), m_moduleIDs(moduleIDs(model))
 {
     // The menu follows the enabled modules in the user's order, and nothing else of the model.
     connect(&m_model, &KorvelModel::changed, this, &KorvelTrayMenu::modulesMaybeChanged, Qt::QueuedConnection);
@@ -119,11 +118,9 @@ void KorvelTrayMenu::perform(StatusMenuAction action, const QString& moduleID)
         emit onboardingRequested();
         return;
     case StatusMenuAction::openGuides:
-        m_links.open(KorvelSupportLinks::guides(), LinkOrigin::korvel);
-        return;
+        return m_supportLinks->openGuides();
     case StatusMenuAction::sendFeedback:
-        m_links.open(KorvelSupportLinks::feedbackMail(), LinkOrigin::korvel);
-        return;
+        return m_supportLinks->sendFeedback();
     case StatusMenuAction::checkForUpdates:
         return m_updates.controller().updater().checkForUpdates();
     case StatusMenuAction::showMeetingSearch:

@@ -11,10 +11,12 @@
 
 namespace korvel {
 
+class ClipboardWriter;
 class KorvelHotKeys;
 class KorvelModel;
 class KorvelRails;
 class KorvelStatusItem;
+class KorvelSupportLinkOpener;
 class KorvelUpdates;
 class LinkOpener;
 enum class StatusMenuAction;
@@ -23,9 +25,10 @@ struct StatusMenuInputs;
 class KorvelTrayMenu : public QObject {
     Q_OBJECT
 public:
-    // Everything given outlives the menu.
+    // Everything given outlives the menu. The guides and the feedback mail leave through
+    // `links`; the address of one that no application opens can be copied to `clipboard`.
     KorvelTrayMenu(KorvelModel& model, KorvelHotKeys& hotKeys, KorvelUpdates& updates, LinkOpener& links,
-                   QObject* parent = nullptr);
+                   ClipboardWriter& clipboard, QObject* parent = nullptr);
     ~KorvelTrayMenu() override;
 
     // The rails the menu acts on; none until they exist.
@@ -57,7 +60,7 @@ private:
     KorvelModel& m_model;
     KorvelHotKeys& m_hotKeys;
     KorvelUpdates& m_updates;
-    LinkOpener& m_links;
+    std::unique_ptr<KorvelSupportLinkOpener> m_supportLinks;
     QPointer<KorvelRails> m_rails;
     std::unique_ptr<KorvelStatusItem> m_statusItem;
     QStringList m_moduleIDs;

@@ -96,4 +96,21 @@ QString formatRelativeDate(ReferenceDate date, ReferenceDate now, const QLocale&
     return U_SUCCESS(status) ? text : QString();
 }
 
+Duration untilRelativeDateChanges(ReferenceDate date, ReferenceDate now, const QTimeZone& zone)
+{
+    const QDateTime early = date.toDateTime().toTimeZone(zone);
+    const QDateTime late = now.toDateTime().toTimeZone(zone);
+    if (late < early)
+        return seconds(1);
+    const qint64 age = early.msecsTo(late);
+    if (early.addDays(1) > late) {
+        const qint64 unit = age < 60'000 ? 1'000 : age < 3'600'000 ? 60'000 : 3'600'000;
+        return std::chrono::milliseconds(unit - age % unit);
+    }
+    int days = 1;
+    while (early.addDays(days + 1) <= late)
+        ++days;
+    return std::chrono::milliseconds(late.msecsTo(early.addDays(days + 1)));
+}
+
 } // namespace korvel

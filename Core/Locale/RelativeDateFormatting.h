@@ -2,6 +2,7 @@
 // How long ago or how far ahead a date is, in the user's language: "3 hours ago",
 // "in 2 days", "yesterday".
 
+#include "Core/Clock.h"
 #include "Core/ReferenceDate.h"
 
 #include <QLocale>
@@ -22,5 +23,12 @@ QString formatRelativeDate(ReferenceDate date, ReferenceDate now, const QLocale&
                            RelativeDateWording wording = RelativeDateWording::named,
                            RelativeDateWidth width = RelativeDateWidth::wide,
                            const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// How long until formatRelativeDate(date, now) next reads differently as `now` moves on: for a
+// date up to a day before `now`, until its age reaches the next whole second, minute or hour
+// in the unit it is counted in; for an older one, until its age reaches the next whole day, as
+// weeks, months and years change only with a day. A date after `now`: a second.
+Duration untilRelativeDateChanges(ReferenceDate date, ReferenceDate now,
+                                  const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 } // namespace korvel

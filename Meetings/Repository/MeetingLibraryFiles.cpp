@@ -1,6 +1,7 @@
 #include "Meetings/Repository/MeetingLibraryFiles.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/ParallelFor.h"
@@ -314,6 +315,7 @@ MeetingLibraryLoadResult MeetingLibraryFiles::load()
             return;
         }
         makeFolderPrivate(folderPath, lcMeetingLibrary);
+        removeAtomicWriteLeftoversOf(entry.recordPath, lcMeetingLibrary);
         try {
             entry.record = decodeMeetingRecord(readWholeFile(entry.recordPath));
         } catch (const std::exception& error) { // counted as unreadable below

@@ -35,9 +35,9 @@ public:
     QString prepare(const QUuid& id);
     // Reads every meeting, turning the ones that were recording into interrupted ones and
     // the ones whose analysis was cut off into recorded ones (ready when they kept notes);
-    // logs each it cannot open with its folder and why, and takes group and other access
-    // from folders and files an earlier version made. Throws only when the library folder
-    // cannot be listed.
+    // logs each it cannot open with its folder and why, takes group and other access from
+    // folders and files an earlier version made, and removes the temporaries a save cut off
+    // left beside a record. Throws only when the library folder cannot be listed.
     MeetingLibraryLoadResult load();
     // Writes the record unless the meeting was trashed or a newer revision was written.
     void save(const MeetingRecord& record, qint64 revision);

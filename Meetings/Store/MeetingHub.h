@@ -45,8 +45,8 @@ struct MeetingStoreParts {
         makeLive = {};
     // Names the vocabulary has learned for these attendees; none when empty.
     std::function<QStringList(const QStringList& attendees)> vocabularyNames = {};
-    // Opens a meeting link through the shell's opener; false when it refused or failed.
-    std::function<bool(const QUrl&)> openLink = {};
+    // Opens a meeting link through the shell's opener, as LinkOpener::open() does.
+    std::function<bool(const QUrl&, std::function<void(LinkFailure)>)> openLink = {};
     // The user's account name for speaker naming; the passwd full name, read once, when empty.
     std::function<QString()> accountName = {};
     // The locale of "auto"; QLocale::system().name() when empty.

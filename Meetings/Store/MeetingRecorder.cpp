@@ -101,10 +101,22 @@ void MeetingRecorder::setMarkedMoment(const std::optional<MeetingBookmark>& mome
     emit markedMomentChanged();
 }
 
-void MeetingRecorder::join(const QUrl& url)
+void MeetingRecorder::join(const QUrl& url, std::function<void(LinkFailure)> failed)
 {
-    if (!m_openLink || !m_openLink(url))
-        setErrorMessage(meetingStoreText("The meeting link couldn’t be opened."));
+    const QPointer<MeetingRecorder> self(this);
+    auto unopened = [self, failed = std::move(failed)](LinkFailure failure) {
+        if (self)
+            self->setErrorMessage(meetingStoreText("The meeting link couldn’t be opened."));
+        if (failed)
+            failed(failure);
+    };
+    if (m_openLink && m_openLink(url, unopened))
+        return;
+    // The opener tells `unopened` of its false answer on a later turn; the message shows now.
+    setErrorMessage(meetingStoreText("The meeting link couldn’t be opened."));
+    if (!m_openLink)
+        QMetaObject::invokeMethod(
+            this, [unopened = std::move(unopened)] { unopened(LinkFailure::noApplication); }, Qt::QueuedConnection);
 }
 
 MeetingLiveTranscript& MeetingRecorder::live()

@@ -34,8 +34,8 @@ struct MeetingRecorderParts {
         makeLive;
     // Names the vocabulary has learned for these attendees; none when empty.
     std::function<QStringList(const QStringList& attendees)> vocabularyNames;
-    // Opens a meeting link; false when it refused or failed. None: no link opens.
-    std::function<bool(const QUrl&)> openLink;
+    // Opens a meeting link as LinkOpener::open() does. None: no link opens.
+    std::function<bool(const QUrl&, std::function<void(LinkFailure)>)> openLink;
 };
 
 class MeetingRecorder final : public MeetingRecordingControl {
@@ -65,7 +65,7 @@ public:
     void stop() { stop(std::nullopt); }
     void markMoment() override;
     // "The meeting link couldn’t be opened." when it does not open.
-    void join(const QUrl& url) override;
+    void join(const QUrl& url, std::function<void(LinkFailure)> failed = {}) override;
 
     MeetingLiveTranscriptFeed* liveTranscriptFeed() override { return &m_liveTranscriptFeed; }
 
@@ -113,7 +113,7 @@ private:
                                                          MeetingLiveTranscript::Publish)>
         m_makeLive;
     std::function<QStringList(const QStringList&)> m_vocabularyNames;
-    std::function<bool(const QUrl&)> m_openLink;
+    std::function<bool(const QUrl&, std::function<void(LinkFailure)>)> m_openLink;
 
     // Published.
     std::optional<QUuid> m_activeMeetingID;

@@ -6,6 +6,7 @@
 #include "Meetings/CallDetection/MeetingAutoStopCountdown.h"
 #include "Meetings/Capture/MeetingAudioCaptureStatus.h"
 #include "Meetings/Model/MeetingRecord.h"
+#include "Platform/LinkOpener/LinkOpener.h"
 
 #include <QObject>
 #include <QString>
@@ -62,8 +63,9 @@ public:
     virtual void stop(const std::optional<MeetingAutoStopCountdown>& automatically) = 0;
     // Marks the current moment of the running recording; ignored without one.
     virtual void markMoment() = 0;
-    // Opens a meeting link; a failure shows in errorMessage().
-    virtual void join(const QUrl& url) = 0;
+    // Opens a meeting link. When it does not open, errorMessage() says so and `failed`, when
+    // given, hears why, on the main thread and never before this returns.
+    virtual void join(const QUrl& url, std::function<void(LinkFailure)> failed = {}) = 0;
     // The live transcript of the running recording; none where the recording keeps none.
     virtual MeetingLiveTranscriptFeed* liveTranscriptFeed() { return nullptr; }
 

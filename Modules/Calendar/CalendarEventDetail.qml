@@ -4,11 +4,13 @@ import Korvel.Rendering.Design
 import Korvel.Modules.Calendar
 
 // The open event, read only: its calendar and title, when, where and who organises it, the
-// button that joins or opens its link, the shell's meeting section, the attendees and the
-// notes. `detail` is CalendarAgendaModel.detail.
+// button that joins or opens its link with the word on a link that did not open, the shell's
+// meeting section, the attendees and the notes. `detail` is CalendarAgendaModel.detail;
+// `linkNotice` the shell's notice of a link that did not open (`link`, `message`, `address`).
 Column {
     id: pane
     property var detail: ({})
+    property var linkNotice: ({})
     property color accent: Korvlet.accent
     // The shell's meeting section; it is given `eventIdentity` and `canJoinMeeting` when it has them.
     property Component meetingContent: null
@@ -140,6 +142,61 @@ Column {
             }
         }
         onClicked: pane.openLink(pane.detail.link, pane.detail.isMeetingLink)
+    }
+
+    // Said where the click was: why the link did not open and, when no application opens it,
+    // its address to select or copy.
+    Column {
+        id: notice
+        objectName: "linkNotice"
+        readonly property string address: pane.linkNotice.address ?? ""
+        visible: (pane.detail.link ?? "").length > 0 && pane.linkNotice.link === pane.detail.link
+        width: parent.width
+        spacing: 8
+        Text {
+            objectName: "linkNoticeMessage"
+            width: parent.width
+            text: pane.linkNotice.message ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Tokens.dockCoral
+        }
+        Row {
+            visible: notice.address.length > 0
+            width: parent.width
+            spacing: 10
+            Selectable {
+                id: noticeAddress
+                objectName: "linkNoticeAddress"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - copyAddress.width - parent.spacing
+                text: notice.address
+                font.pixelSize: 12
+                color: Tokens.dockText
+            }
+            KorvelButton {
+                id: copyAddress
+                objectName: "linkNoticeCopy"
+                anchors.verticalCenter: parent.verticalCenter
+                height: 28
+                leftPadding: 12; rightPadding: 12
+                Accessible.name: qsTr("Copy address")
+                background: Rectangle { radius: height / 2; color: Tokens.withOpacity(pane.accent, Tokens.accentBadgeAlpha) }
+                contentItem: Text {
+                    text: qsTr("Copy")
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: Tokens.dockText
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: {
+                    noticeAddress.selectAll()
+                    noticeAddress.copy()
+                    noticeAddress.deselect()
+                }
+            }
+        }
     }
 
     Loader {

@@ -20,7 +20,7 @@ Item {
     property color accent: Korvlet.accent
     property bool isHovered: false
     property bool isSelected: false
-    // Refreshed by the panel so the age stays current.
+    // The moment the age counts from, in seconds since 2001; the panel keeps it current.
     property double now: 0
 
     signal pasteRequested(double entryId, bool selects)
@@ -120,7 +120,8 @@ Item {
             Text {
                 id: age
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.now >= 0 ? ClipboardPanel.relativeDate(row.createdAt) : ""
+                objectName: "entryAge"
+                text: ClipboardPanel.relativeDate(row.createdAt, row.now)
                 textFormat: Text.PlainText
                 font.pixelSize: 9; font.weight: Font.Medium
                 color: row.headerColor

@@ -68,6 +68,8 @@ public:
     // The entry's whole text as stored (UTF-8), read on the database's worker, for `done` on
     // the main thread; nullopt when it is gone.
     void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done) override;
+    const Clock& clock() const override { return m_environment.clock; }
+    Scheduler& scheduler() const override { return m_environment.scheduler; }
     QString errorMessage() const override { return m_errorMessage; }
     void setErrorMessage(const QString& message) override;
 

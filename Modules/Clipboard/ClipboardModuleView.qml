@@ -93,11 +93,12 @@ Item {
             }
         }
     }
-    Timer {
+    // The moment the rows' ages count from: read again whenever the panel opens, and kept
+    // current while it is open.
+    ClipboardAgeClock {
         id: clock
-        property double tick: 0
-        interval: 30000; repeat: true; running: root.visible
-        onTriggered: tick += 1
+        store: root.store
+        active: root.visible && root.enabled
     }
 
     Column {
@@ -287,14 +288,15 @@ Item {
             color: Tokens.dockCoral
         }
 
-        // Rows
+        // Rows: only those in the panel's view are made.
         Column {
             visible: root.entryCount > 0
             width: parent.width
-            Repeater {
+            ViewportListView {
                 id: rows
+                width: parent.width
                 model: root.history
-                SwipeDeleteRow {
+                delegate: SwipeDeleteRow {
                     id: swipeRow
                     required property double entryId
                     required property string kind
@@ -305,7 +307,7 @@ Item {
                     itemId: entryId
                     // The row's highlight reaches 10 beyond the panel's inset.
                     x: -10
-                    width: parent.width + 20
+                    width: ListView.view.width + 20
                     height: entryRow.implicitHeight
                     onDeleted: root.store.removeEntry(entryId)
                     ClipboardEntryRow {
@@ -320,7 +322,7 @@ Item {
                         isFavourite: swipeRow.isFavourite
                         store: root.store
                         accent: root.accent
-                        now: clock.tick
+                        now: clock.now
                         isHovered: root.hoveredEntry === swipeRow.entryId
                         isSelected: root.selectedEntry === swipeRow.entryId
                         onHoverChanged: hovered => {

@@ -1,6 +1,5 @@
 #include "Modules/Clipboard/ClipboardPanel.h"
 
-#include "Core/Clock.h"
 #include "Core/Locale/RelativeDateFormatting.h"
 #include "Modules/Clipboard/ClipboardDragItem.h"
 #include "Modules/Clipboard/ClipboardPanelRules.h"
@@ -101,9 +100,9 @@ QString ClipboardPanel::displayText(const QString& kind, const QString& text) co
     return clipboard_panel::displayText(kindOf(kind), text);
 }
 
-QString ClipboardPanel::relativeDate(double createdAt) const
+QString ClipboardPanel::relativeDate(double createdAt, double now) const
 {
-    return formatRelativeDate(ReferenceDate{createdAt}, SystemClock::shared().now());
+    return formatRelativeDate(ReferenceDate{createdAt}, ReferenceDate{now});
 }
 
 QString ClipboardPanel::thumbnailSource(const QString& thumbnailPath) const

@@ -40,8 +40,8 @@ public:
     Q_INVOKABLE int textPixelSize(const QString& kind) const;
     Q_INVOKABLE int textLineLimit(const QString& kind) const;
     Q_INVOKABLE QString displayText(const QString& kind, const QString& text) const;
-    // "5 minutes ago", "yesterday": `createdAt` in seconds since 2001 relative to now.
-    Q_INVOKABLE QString relativeDate(double createdAt) const;
+    // "5 minutes ago", "yesterday": `createdAt` relative to `now`, both in seconds since 2001.
+    Q_INVOKABLE QString relativeDate(double createdAt, double now) const;
     Q_INVOKABLE QString thumbnailSource(const QString& thumbnailPath) const;
     // Drags the entry out from `source`; an entry whose content is gone shows the error line
     // and drags nothing.

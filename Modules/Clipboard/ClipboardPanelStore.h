@@ -2,6 +2,7 @@
 // What the clipboard panel uses of the history store besides what the shell does: the page of
 // entries it shows and the next one.
 
+#include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardStore.h"
 #include "Storage/ClipboardEntry.h"
 
@@ -27,6 +28,13 @@ public:
     // The entry's whole text as stored (UTF-8), read off the main thread, for `done` on the main
     // thread; nullopt when it is gone.
     virtual void wholeText(const ClipboardEntry& entry, std::function<void(std::optional<QByteArray>)> done) = 0;
+    // The clock the entries' times are read from, and timers that follow it.
+    virtual const Clock& clock() const = 0;
+    virtual Scheduler& scheduler() const = 0;
+
+signals:
+    // The page of entries was replaced or edited.
+    void entriesChanged();
 };
 
 } // namespace korvel

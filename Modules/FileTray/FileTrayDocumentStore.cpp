@@ -1,7 +1,9 @@
 #include "Modules/FileTray/FileTrayDocumentStore.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
+#include "Core/Log.h"
 #include "Core/MainThread.h"
 #include "Core/Uuid.h"
 #include "Modules/FileTray/FileTrayImport.h"
@@ -58,6 +60,7 @@ struct FileTrayDocumentStore::Document {
 
     void load(Result& result)
     {
+        removeAtomicWriteLeftoversOf(file.path(), lcStorage);
         const auto document = file.load();
         if (file.state() == JsonDataFile::LoadState::Missing)
             return;

@@ -2,10 +2,11 @@
 // The file tray: references to the user's files in "file-tray.json" and the images it
 // imported from drops in "TrayImports", both in Korvel's data folder. A document that
 // failed to load leaves the tray empty and read-only for the run; it is never overwritten.
-// Used on the main thread; a worker of its own owns the files: it loads the document, makes
-// and resolves the entries' bookmarks, copies dropped images in, saves the list and deletes
-// imports, in the order asked for. Its list is the tray; the main thread keeps a copy that a
-// removal changes at once and that takes the worker's list when the latest request is answered.
+// Used on the main thread; a worker of its own owns the files: it loads the document (and
+// removes the temporaries a cut-off save left beside it), makes and resolves the entries'
+// bookmarks, copies dropped images in, saves the list and deletes imports, in the order
+// asked for. Its list is the tray; the main thread keeps a copy that a removal changes at
+// once and that takes the worker's list when the latest request is answered.
 
 #include "Core/Revision.h"
 #include "Core/SerialWorker.h"

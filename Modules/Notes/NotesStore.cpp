@@ -1,7 +1,9 @@
 #include "Modules/Notes/NotesStore.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
+#include "Core/Log.h"
 #include "Core/Uuid.h"
 #include "Modules/Notes/NotesText.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
@@ -97,6 +99,7 @@ void NotesStore::startLoading()
 {
     m_worker.run(
         [this, path = m_path] {
+            removeAtomicWriteLeftoversOf(path, lcStorage);
             JsonDataFile file(path);
             const auto document = file.load();
             Loaded read;

@@ -3,9 +3,9 @@
 // document ("notes.json") that is rewritten after every change. A document that fails to
 // load makes the store read-only for the run, so it is never overwritten. Used on the main
 // thread; nothing here waits on the disk there. The store's worker owns the document: it
-// reads it, and takes every change in the order it was made, applies it to the list as read
-// and writes the result, so that a change made before the list has loaded never writes over
-// the notes on disk. The main thread shows a change at once; a new note or a deletion whose
+// reads it (removing first the temporaries a cut-off write left beside it), and takes every
+// change in the order it was made, applies it to the list as read and writes the result, so
+// that a change made before the list has loaded never writes over the notes on disk. The main thread shows a change at once; a new note or a deletion whose
 // write fails is taken back. Of a burst of edits only the newest is written.
 
 #include "Core/Clock.h"

@@ -1,13 +1,19 @@
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 
 #include "Core/AtomicFile.h"
+#include "Core/Uuid.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 namespace korvel {
 
 namespace {
+
+constexpr const char* kSidecarExtensions[] = {"json", "txt"};
 
 QString sidecarPath(const QString& audioPath, const char* extension)
 {
@@ -66,9 +72,20 @@ std::optional<QByteArray> readWholeFile(const QString& path)
 
 } // namespace
 
-QString recorderTranscriptJsonPath(const QString& audioPath) { return sidecarPath(audioPath, "json"); }
+QString recorderTranscriptJsonPath(const QString& audioPath) { return sidecarPath(audioPath, kSidecarExtensions[0]); }
 
-QString recorderTranscriptTextPath(const QString& audioPath) { return sidecarPath(audioPath, "txt"); }
+QString recorderTranscriptTextPath(const QString& audioPath) { return sidecarPath(audioPath, kSidecarExtensions[1]); }
+
+bool isRecorderTranscriptFileName(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QStringView extension = name.sliced(dot + 1);
+    return std::any_of(std::begin(kSidecarExtensions), std::end(kSidecarExtensions),
+                       [&](const char* sidecar) { return extension == QLatin1String(sidecar); })
+        && parseUuid(name.first(dot).toString(), false).has_value();
+}
 
 Json toJson(const RecorderTranscriptDocument& document)
 {

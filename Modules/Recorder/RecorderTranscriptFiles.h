@@ -6,6 +6,7 @@
 #include "Modules/Recorder/RecorderTranscriptDocument.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ namespace korvel {
 
 QString recorderTranscriptJsonPath(const QString& audioPath);
 QString recorderTranscriptTextPath(const QString& audioPath);
+// True for the name of either file of a clip the library lists ("<UUID>.m4a").
+bool isRecorderTranscriptFileName(QStringView name);
 
 // "segments" and "words" are left out when absent.
 Json toJson(const RecorderTranscriptDocument& document);

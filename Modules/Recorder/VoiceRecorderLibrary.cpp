@@ -1,11 +1,13 @@
 #include "Modules/Recorder/VoiceRecorderLibrary.h"
 
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
 #include "Core/Log.h"
 #include "Core/PrivateFolder.h"
 #include "Modules/Recorder/RecorderClipLengths.h"
 #include "Modules/Recorder/RecorderError.h"
 #include "Modules/Recorder/RecorderLibrary.h"
+#include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Storage/HistoryDatabase.h"
 
@@ -33,9 +35,16 @@ VoiceRecorderLibrary::VoiceRecorderLibrary(std::shared_ptr<VoiceAudio> audio, QS
                                            OpenDatabase openDatabase, const Clock& clock, QObject* parent)
     : QObject(parent), m_audio(std::move(audio)), m_directory(std::move(directory)), m_clock(clock)
 {
-    // Clips an earlier version saved open to others become the owner's alone.
+    // Clips an earlier version saved open to others become the owner's alone; the temporaries
+    // of the library's own files that a write cut off left go, before the worker writes one.
     if (!m_directory.isEmpty())
-        m_fileWorker.post([directory = m_directory] { makeFolderPrivate(directory, lcStorage); });
+        m_fileWorker.post([directory = m_directory] {
+            makeFolderPrivate(directory, lcStorage);
+            const QString lengths = QFileInfo(recorderClipLengthsPath(directory)).fileName();
+            removeAtomicWriteLeftovers(
+                directory, [&](QStringView name) { return name == lengths || isRecorderTranscriptFileName(name); },
+                lcStorage);
+        });
     startLoading(std::move(openDatabase));
 }
 

@@ -3,6 +3,7 @@
 #include "Core/KorvelError.h"
 #include "Core/MainThread.h"
 #include "Core/Uuid.h"
+#include "Modules/Reminders/ReminderDefaultList.h"
 #include "Platform/Calendar/CalendarLog.h"
 #include "Platform/Calendar/VdirFolders.h"
 
@@ -120,6 +121,7 @@ TodoWriteResult answerOf(Outcome<TodoWriteResult>& outcome)
 struct LocalRemindersStore::Fetched {
     std::vector<Reminder> reminders;
     std::map<QString, TodoItem> index;
+    std::map<QString, int> todoCounts;
 };
 
 LocalRemindersStore::LocalRemindersStore(RemindersStoreParts parts, QObject* parent)
@@ -205,6 +207,7 @@ void LocalRemindersStore::applyNoAccess(CalendarAccess access)
     }
     supersedeFetches();
     m_index.clear();
+    m_todoCounts.clear();
     m_lists.clear();
     emit listsChanged();
     m_reminders.clear();
@@ -287,6 +290,7 @@ void LocalRemindersStore::reload()
             for (TodoItem& item : read.items) {
                 if (!item.isCompleted)
                     result.reminders.push_back(reminderOf(item));
+                ++result.todoCounts[item.listIdentifier];
                 result.index.emplace(item.itemIdentifier, std::move(item));
             }
             const TitleOrder order;
@@ -334,6 +338,7 @@ void LocalRemindersStore::fetchAnswered(std::uint64_t generation, std::optional<
         return;
     }
     m_index = std::move(fetched->index);
+    m_todoCounts = std::move(fetched->todoCounts);
     m_reminders = std::move(fetched->reminders);
     emit remindersChanged();
     setLoading(false);
@@ -368,18 +373,10 @@ std::vector<ReminderList> LocalRemindersStore::writableLists() const
 
 QString LocalRemindersStore::defaultListID() const
 {
-    const std::vector<ReminderList> writable = writableLists();
-    const auto isWritable = [&](const QString& identifier) {
-        return std::any_of(writable.begin(), writable.end(),
-                           [&](const ReminderList& list) { return list.calendarIdentifier == identifier; });
-    };
-    if (!m_selectedListID.isEmpty() && isWritable(m_selectedListID))
-        return m_selectedListID;
     // The default list is a setting that may name a read-only folder: only a writable one counts.
-    const QString preferred = m_parts.defaults.stringOr(QString::fromLatin1(kRemindersDefaultListKey), QString());
-    if (!preferred.isEmpty() && isWritable(preferred))
-        return preferred;
-    return writable.empty() ? QString() : writable.front().calendarIdentifier;
+    return defaultReminderListID(
+        m_lists, m_selectedListID, m_parts.defaults.stringOr(QString::fromLatin1(kRemindersDefaultListKey), QString()),
+        m_todoCounts);
 }
 
 std::optional<QString> LocalRemindersStore::createReminder(const QString& title, const QString& listID,

@@ -66,8 +66,8 @@ public:
 
     std::vector<Reminder> visibleReminders() const override;
     std::vector<ReminderList> writableLists() const override;
-    // The selected list when writable, else the default-list setting when that list is
-    // writable, else the first writable list; empty when nothing can be written.
+    // defaultReminderListID over the lists, the selection, the default-list setting and the
+    // to-dos each list held at the last scan.
     QString defaultListID() const override;
 
     void requestAccess() override;
@@ -123,6 +123,8 @@ private:
     std::set<QString> m_linkedIDs;
     // Every item of the last scan, completed ones included, by identifier.
     std::map<QString, TodoItem> m_index;
+    // The items of the last scan, completed ones included, by list.
+    std::map<QString, int> m_todoCounts;
     VdirWatchThread m_watch{QStringLiteral("Reminders watch")};
     QString m_watchedRoot;
     bool m_refreshPosted = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The other applications' top-level windows as the paste needs them: which one the window
-// manager made active, handing activation back, held modifier keys, and the paste key
-// sent to the focused window. Main thread only.
+// manager made active, which one has the keyboard focus, handing activation back, held
+// modifier keys, and the paste key sent to the focused window. Main thread only.
 
 #include <QString>
 
@@ -26,6 +26,10 @@ public:
     virtual ~DesktopWindows() = default;
     // The window the window manager made active; none when there is none.
     virtual std::optional<DesktopWindow> activeWindow() const = 0;
+    // The window that has the keyboard focus now, as the display server says; 0 when none
+    // does. Unlike the active window, never a window that has gone: the server takes the
+    // focus from a window as it goes.
+    virtual std::uint64_t focusedWindow() const = 0;
     // Calls `handler` with each newly activated window, as the window manager announces it.
     virtual void setActivationHandler(std::function<void(const DesktopWindow&)> handler) = 0;
     // The window still exists.

@@ -128,6 +128,18 @@ std::optional<DesktopWindow> X11DesktopWindows::activeWindow() const
     return window;
 }
 
+std::uint64_t X11DesktopWindows::focusedWindow() const
+{
+    Connection& c = *m_connection;
+    if (!c.display)
+        return 0;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(c.display, &focus, &revertTo);
+    c.events.drainLater();
+    return focus == None || focus == PointerRoot ? 0 : std::uint64_t(focus);
+}
+
 void X11DesktopWindows::setActivationHandler(std::function<void(const DesktopWindow&)> handler)
 {
     m_connection->handler = std::move(handler);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 namespace korvel {
 
 enum class LinkOrigin {
@@ -21,11 +23,20 @@ const QStringList& meetingApplicationSchemes();
 // Whether a link of this origin may be handed to the desktop.
 bool isOpenableLink(const QUrl& url, LinkOrigin origin);
 
+// Why a link did not open.
+enum class LinkFailure {
+    refused,       // not openable from its origin
+    noApplication, // the desktop's opener is missing, or found no application for it
+};
+
 class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
-    // Hands an openable link to the desktop's handler; false when it is refused or fails.
-    virtual bool open(const QUrl& url, LinkOrigin origin) = 0;
+    // Hands an openable link to the desktop's handler; false when it is refused or cannot be
+    // handed over. `failed`, when given, hears why the link did not open, on the main thread and
+    // never before this returns: for a false answer, and when the desktop's opener ends
+    // without an application for it.
+    virtual bool open(const QUrl& url, LinkOrigin origin, std::function<void(LinkFailure)> failed = {}) = 0;
 };
 
 } // namespace korvel

@@ -1,16 +1,22 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
+import Qt.labs.platform as Platform
 import Korvel.Rendering.Design
 
-// A 20 pt round colour well: it shows `color` and opens a colour dialog; every colour the
-// user picks there is reported at once through picked() for the owner to store. `title` is
-// its accessible name and tooltip. Disabled, it draws at 40 % and opens nothing.
+// A 20 pt round colour well: it shows `color` and opens a colour dialog, the desktop's or else
+// Qt's own widget dialog in a window of its own (Qt Quick's draws its picker with a shader,
+// which the software scene graph leaves blank). Every colour the user picks there is reported
+// at once through previewed(), for the owner to show; OK reports the last through picked(), for
+// the owner to store, and Cancel through cancelled(), for the owner to put the colour back.
+// `title` is its accessible name, tooltip and the dialog's title. Disabled, it draws at 40 %
+// and opens nothing.
 Item {
     id: well
     property string title
     property color color: "transparent"
+    signal previewed(color color)
     signal picked(color color)
+    signal cancelled()
 
     implicitWidth: 20
     implicitHeight: 20
@@ -21,15 +27,17 @@ Item {
     Accessible.name: title
     Accessible.onPressAction: well.open()
 
-    // From opening until the dialog is answered, every colour it selects is a pick.
+    // From the dialog's opening until its answer, every colour it selects is a preview; the
+    // selection set while it opens is not.
     property bool picking: false
     function open() {
-        if (!enabled)
+        if (!enabled || dialog.visible)
             return
         picking = false
-        dialog.selectedColor = well.color
-        picking = true
+        dialog.color = well.color
+        dialog.currentColor = well.color
         dialog.open()
+        picking = dialog.visible
     }
 
     Keys.onPressed: event => {
@@ -59,15 +67,20 @@ Item {
     ToolTip.visible: area.containsMouse && title.length > 0
     ToolTip.delay: Tokens.helpDelayMilliseconds
 
-    ColorDialog {
+    Platform.ColorDialog {
         id: dialog
         objectName: "iconColorDialog"
         title: well.title
-        onSelectedColorChanged: if (well.picking) well.picked(selectedColor)
+        // Made inside a list's row, the dialog had no window yet when it was completed.
+        parentWindow: well.Window.window
+        onCurrentColorChanged: if (well.picking) well.previewed(currentColor)
         onAccepted: {
-            well.picked(selectedColor)
             well.picking = false
+            well.picked(color)
         }
-        onRejected: well.picking = false
+        onRejected: {
+            well.picking = false
+            well.cancelled()
+        }
     }
 }

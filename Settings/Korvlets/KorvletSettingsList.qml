@@ -197,6 +197,7 @@ FocusScope {
                             color: row.dragged ? KorvelSettingsTheme.accent : Tokens.withOpacity(Tokens.dockSecondary, Tokens.dragHandleAlpha)
                         }
                         Item {
+                            objectName: "korvletGlyph"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 22; height: 16
                             readonly property color tint: list.controller.revision >= 0
@@ -272,7 +273,9 @@ FocusScope {
                     color: list.controller.revision >= 0 ? list.controller.wellColor(row.moduleID, row.accent)
                                                          : "transparent"
                     enabled: list.controller.usesColorIcons
+                    onPreviewed: shown => list.controller.previewIconColor(row.moduleID, shown)
                     onPicked: chosen => list.controller.setIconColor(row.moduleID, chosen)
+                    onCancelled: list.controller.cancelIconColor(row.moduleID)
                 }
                 KorvelSettingsSwitch {
                     id: toggle

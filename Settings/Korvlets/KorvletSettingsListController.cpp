@@ -8,6 +8,16 @@
 
 namespace korvel {
 
+namespace {
+// Icon colours are kept opaque.
+PreferenceRGBA opaque(const QColor& color)
+{
+    PreferenceRGBA rgba = PreferenceRGBA::fromColor(color);
+    rgba.alpha = 1;
+    return rgba;
+}
+} // namespace
+
 KorvletSettingsListController::KorvletSettingsListController(QObject* parent) : QObject(parent)
 {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -204,13 +214,45 @@ void KorvletSettingsListController::setIconColor(const QString& id, const QColor
     KorvelPreferences* store = preferences();
     if (!store || id.isEmpty())
         return;
-    PreferenceRGBA rgba = PreferenceRGBA::fromColor(color);
-    rgba.alpha = 1;
-    store->update([&](KorvelPreferencesValues& values) { values.iconColors[id] = rgba; });
+    m_colorPreview.reset();
+    store->update([&](KorvelPreferencesValues& values) { values.iconColors[id] = opaque(color); });
+}
+
+void KorvletSettingsListController::previewIconColor(const QString& id, const QColor& color)
+{
+    KorvelPreferences* store = preferences();
+    if (!store || id.isEmpty())
+        return;
+    KorvelPreferencesValues values = store->values();
+    if (!m_colorPreview || m_colorPreview->id != id) {
+        const auto found = values.iconColors.find(id);
+        m_colorPreview = ColorPreview{id, found == values.iconColors.end() ? std::nullopt
+                                                                            : std::optional(found->second)};
+    }
+    values.iconColors[id] = opaque(color);
+    store->preview(std::move(values));
+}
+
+void KorvletSettingsListController::cancelIconColor(const QString& id)
+{
+    KorvelPreferences* store = preferences();
+    if (!store || !m_colorPreview || m_colorPreview->id != id)
+        return;
+    KorvelPreferencesValues values = store->values();
+    if (m_colorPreview->original)
+        values.iconColors[id] = *m_colorPreview->original;
+    else
+        values.iconColors.erase(id);
+    m_colorPreview.reset();
+    if (values == store->storedValues())
+        store->preview(std::move(values));
+    else
+        store->setValues(std::move(values));
 }
 
 void KorvletSettingsListController::resetIconColors()
 {
+    m_colorPreview.reset();
     if (KorvelPreferences* store = preferences())
         store->update([](KorvelPreferencesValues& values) { values.iconColors.clear(); });
 }

@@ -3,7 +3,8 @@
 // progress with its three states, the moves of the context menu and the keyboard, and the
 // icon colours. Every change goes at once into the preferences;
 // a drag writes the order only when the dragged row's slot changes, and a cancelled drag
-// writes back exactly the order stored when it began. Main thread only.
+// writes back exactly the order stored when it began. A colour being picked is previewed
+// (shown, not written) until it is stored or cancelled. Main thread only.
 //
 // States: Idle (no drag); Dragging (a drag recorded: other rows' gestures and menu moves do
 // nothing); Ignoring (a drag was cancelled while the button is still held: every gesture
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace korvel {
 
@@ -95,6 +98,11 @@ public:
     Q_INVOKABLE QColor wellColor(const QString& id, const QColor& accent) const;
     // Stores `color` for `id`, made opaque.
     Q_INVOKABLE void setIconColor(const QString& id, const QColor& color);
+    // Shows `color`, made opaque, as the colour of `id` everywhere without storing it.
+    Q_INVOKABLE void previewIconColor(const QString& id, const QColor& color);
+    // Puts back the colour `id` had before its previews; nothing is written unless the
+    // preferences were stored meanwhile.
+    Q_INVOKABLE void cancelIconColor(const QString& id);
     // Forgets every stored icon colour.
     Q_INVOKABLE void resetIconColors();
     // The colour well's accessible name and tooltip.
@@ -120,6 +128,11 @@ private:
         double translationY = 0;
     };
     void writeOrder(const QStringList& ids);
+    // The colour a preview replaced: none when the module had no colour of its own.
+    struct ColorPreview {
+        QString id;
+        std::optional<PreferenceRGBA> original;
+    };
 
     QPointer<KorvelPreferences> m_preferences;
     QMetaObject::Connection m_preferencesConnection;
@@ -129,6 +142,7 @@ private:
     bool m_gestureActive = false;
     bool m_ignoresDragUntilRelease = false;
     int m_revision = 0;
+    std::optional<ColorPreview> m_colorPreview;
 };
 
 } // namespace korvel

@@ -7,13 +7,21 @@ KorvelPreferences::KorvelPreferences(UserDefaults& defaults, QObject* parent)
 {
     if (auto stored = m_document.loadDecoded(decodePreferences))
         m_values = std::move(*stored);
+    m_stored = m_values;
 }
 
 void KorvelPreferences::setValues(Values values)
 {
     m_values = std::move(values);
+    m_stored = m_values;
     emit valuesChanged();
     m_document.write(encodePreferences(m_values));
+}
+
+void KorvelPreferences::preview(Values values)
+{
+    m_values = std::move(values);
+    emit valuesChanged();
 }
 
 void KorvelPreferences::setEnabled(bool enabled, const QString& moduleID)

@@ -5,6 +5,7 @@
 // Reading: values() (C++), or the properties below (views). Changing: setValues() with
 // a whole value or update() with a function that edits one field; every assignment,
 // also of an equal value, emits valuesChanged() and then writes the whole document.
+// preview() assigns and publishes without writing: the document keeps storedValues().
 // A stored document that does not decode gives the defaults; it stays stored (and is
 // copied to "korvel.preferences.v1.unreadable") until the first change replaces it.
 // Construction writes nothing. Main thread only.
@@ -49,6 +50,11 @@ public:
 
     const Values& values() const { return m_values; }
     void setValues(Values values);
+    // Assigns and publishes like setValues() but writes nothing: a choice still being made,
+    // which the next setValues() stores with the rest.
+    void preview(Values values);
+    // The value the document holds: the last one written, else the one loaded.
+    const Values& storedValues() const { return m_stored; }
     // Edits a copy of the value and assigns it: one publication, one write.
     template <typename F>
     void update(F edit)
@@ -86,6 +92,7 @@ signals:
 private:
     SettingsDocument m_document;
     Values m_values;
+    Values m_stored;
 };
 
 } // namespace korvel

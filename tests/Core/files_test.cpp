@@ -1,5 +1,7 @@
 #include "Core/AtomicFile.h"
+#include "Core/AtomicFileTemporary.h"
 #include "Core/KorvelError.h"
+#include "Core/Log.h"
 #include "Core/RegularFile.h"
 #include "Core/UserDefaults.h"
 #include "tests/support/FailingWrites.h"
@@ -13,8 +15,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace korvel;
 
@@ -120,6 +127,101 @@ TEST(AtomicFile, ALinkIsReplacedUnlessFollowedAndTheModeIsKeptOrMadePrivate)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("data.json")});
     }
+}
+
+TEST(AtomicFileTemporary, NamesTheFileItIsATemporaryOf)
+{
+    const struct {
+        const char* name;
+        const char* target;
+    } cases[] = {
+        {"notes.json.Ab12Cd", "notes.json"},
+        {"meeting.json.zzzzzz", "meeting.json"},
+        {"a.b.c.000000", "a.b.c"},
+        {"notes.json", ""},
+        {"notes.json.Ab12C", ""},
+        {"notes.json.Ab12Cde", ""},
+        {"notes.json.Ab-2Cd", ""},
+        {"notes.json.Ab\u00e92Cd", ""},
+        {".Ab12Cd", ""},
+        {"notes.json.unreadable", ""},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(atomicTemporaryTarget(name).toString(), QString::fromLatin1(c.target)) << c.name;
+    }
+}
+
+// A folder after a cut-off write: only the unheld temporaries of the named file go; a writer's
+// temporary stays while it holds it, after it closed its own descriptor too.
+TEST(AtomicFileTemporary, RemovesOnlyTheUnheldTemporariesOfTheNamedFiles)
+{
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    for (const char* name : {"notes.json", "notes.json.Ab12Cd", "notes.json.bak", "other.json.Ab12Cd",
+                             "notes.json.Held00", "elsewhere"})
+        test::writeFile(path(name), "{}");
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("notes.json.Link00")));
+    ASSERT_TRUE(QDir().mkdir(path("notes.json.Fold00")));
+    std::optional<AtomicTemporaryHold> writer(std::in_place);
+    {
+        const int descriptor = ::open(QFile::encodeName(path("notes.json.Held00")).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_TRUE(writer->take(descriptor));
+        ::close(descriptor);
+    }
+
+    const auto removed = [&] { return removeAtomicWriteLeftoversOf(path("notes.json"), lcStorage).join(u' '); };
+    EXPECT_EQ(removed(), "notes.json.Ab12Cd");
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)
+                  .join(u' '),
+              "elsewhere notes.json notes.json.Fold00 notes.json.Held00 notes.json.Link00 notes.json.bak "
+              "other.json.Ab12Cd");
+
+    // The writer is gone without renaming its temporary.
+    writer.reset();
+    EXPECT_EQ(removed(), "notes.json.Held00");
+    EXPECT_TRUE(QFile::exists(path("elsewhere")));
+}
+
+// Writes to one file while another thread removes its leftovers over and over: every write
+// keeps its temporary until its rename.
+TEST(AtomicFileTemporary, ACleanupNeverRemovesATemporaryBeingWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.json"));
+    std::atomic<bool> writing{true};
+    std::thread cleanup([&] {
+        while (writing)
+            removeAtomicWriteLeftoversOf(path, lcStorage);
+    });
+    int failures = 0;
+    for (int write = 0; write < 500; ++write) {
+        try {
+            writeFileAtomically(path, QByteArray::number(write));
+        } catch (const KorvelError&) {
+            ++failures;
+        }
+    }
+    writing = false;
+    cleanup.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(test::readFile(path), QByteArray("499"));
+}
+
+// A cleanup that removed the temporary before its writer held it: the writer makes another.
+TEST(AtomicFileTemporary, AWriterDoesNotHoldATemporaryRemovedBeforeItsHold)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.json.Ab12Cd"));
+    test::writeFile(path, "");
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_TRUE(QFile::remove(path));
+    AtomicTemporaryHold hold;
+    EXPECT_FALSE(hold.take(descriptor));
+    ::close(descriptor);
 }
 
 TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits)

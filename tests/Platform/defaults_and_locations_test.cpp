@@ -240,6 +240,23 @@ TEST(JsonFileUserDefaults, TheFileAndItsFolderAreTheOwnersAlone)
     EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
 }
 
+// A write cut off by a kill left its temporary beside the settings: opening them removes it,
+// and nothing of another file.
+TEST(JsonFileUserDefaults, OpeningRemovesATemporaryACutOffWriteLeft)
+{
+    test::TemporaryHome home;
+    test::writeFile(userDefaultsFilePath(), R"({"isPinned": true})");
+    const QString leftover = userDefaultsFilePath() + QStringLiteral(".Ab12Cd");
+    const QString another = configDirectory() + QStringLiteral("/language-model.json.Ab12Cd");
+    test::writeFile(leftover, R"({"isPinned": fa)");
+    test::writeFile(another, "{}");
+    JsonFileUserDefaults defaults(userDefaultsFilePath());
+    defaults.flush();
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFile::exists(another));
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("isPinned")), true);
+}
+
 // A settings file that is a link to a file elsewhere: its settings are read, but neither the
 // mode change nor a write goes through the link; the write replaces the link.
 TEST(JsonFileUserDefaults, ALinkedFileIsNeverWrittenThroughNorMadePrivate)

@@ -55,7 +55,11 @@ public:
             m.calls << (automatically ? QStringLiteral("stop automatically") : QStringLiteral("stop"));
         }
         void markMoment() override { m.calls << QStringLiteral("markMoment"); }
-        void join(const QUrl& url) override { m.calls << QStringLiteral("join %1").arg(url.toString()); }
+        void join(const QUrl& url, std::function<void(LinkFailure)> failed) override
+        {
+            m.calls << QStringLiteral("join %1").arg(url.toString());
+            m.joinFailed = std::move(failed);
+        }
 
     private:
         FakeMeetingStore& m;
@@ -363,6 +367,8 @@ public:
     QString locale = QStringLiteral("en_US");
     std::optional<QUuid> analyzing;
     QStringList calls;
+    // What the last join was told to call when its link does not open.
+    std::function<void(LinkFailure)> joinFailed;
     FakeMeetingPlayback player{calls};
     Actions m_actions{*this};
     Recording m_recording{*this};

@@ -103,7 +103,7 @@ private:
             for (const QByteArray& header : reply.headers)
                 head += header + "\r\n";
             head += "\r\n";
-            socket->write(head + reply.body);
+            socket->write(head + (reply.cutAt < 0 ? reply.body : reply.body.left(reply.cutAt)));
             socket->disconnectFromHost();
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, stalled] {
@@ -151,6 +151,12 @@ LoopbackModelServer::Reply LoopbackModelServer::Reply::stalled()
     Reply reply;
     reply.stall = true;
     return reply;
+}
+
+LoopbackModelServer::Reply LoopbackModelServer::Reply::dyingAfter(Reply whole, qsizetype bytes)
+{
+    whole.cutAt = bytes;
+    return whole;
 }
 
 LoopbackModelServer::LoopbackModelServer(const QHostAddress& address)

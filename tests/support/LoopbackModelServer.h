@@ -35,6 +35,9 @@ public:
         int status = 200;
         QByteArray body;
         bool stall = false; // never answer; the connection stays open until the client leaves
+        // Sends the head and this many bytes of the body, then closes the connection, as a
+        // server that dies mid-answer; the whole body when negative.
+        qsizetype cutAt = -1;
         QList<QByteArray> headers; // extra header lines ("Location: …")
 
         static Reply json(const Json& document, int status = 200);
@@ -43,6 +46,8 @@ public:
         // The same with raw content text.
         static Reply answerText(const QByteArray& content, const char* finishReason = "stop");
         static Reply stalled();
+        // `whole` cut off after `bytes` of its body.
+        static Reply dyingAfter(Reply whole, qsizetype bytes);
     };
 
     // Default routes: /health answers 200, /v1/models lists "test-model", anything else 404.

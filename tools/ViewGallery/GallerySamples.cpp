@@ -154,7 +154,8 @@ QObject* GallerySamples::calendarStore(const QString& kind)
                                       + "\nDTEND;VALUE=DATE:" + at(day + 1, 0, 0).toString(QStringLiteral("yyyyMMdd")).toLatin1() + "\n");
         timed("standup", "Morning stand-up", at(day, 9, 30), 15, "LOCATION:https://meet.jit.si/korvel-standup\n");
         timed("design", "Design review: agenda views", at(day, 11, 30), 60,
-              "LOCATION:Room 4, second floor\nORGANIZER;CN=Ada Lovelace:mailto:ada@example.org\n"
+              "LOCATION:Room 4, second floor\nURL:https://example.org/design-review\n"
+              "ORGANIZER;CN=Ada Lovelace:mailto:ada@example.org\n"
               "ATTENDEE;CN=Ada Lovelace:mailto:ada@example.org\nATTENDEE:mailto:sam@example.org\n"
               "ATTENDEE;CN=Grace Hopper:mailto:grace@example.org\n"
               "DESCRIPTION:Walk through the week strip and the timeline.\\nBring the screenshots.\n");

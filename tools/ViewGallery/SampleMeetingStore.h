@@ -70,7 +70,7 @@ public:
         void togglePause() override {}
         void stop(const std::optional<MeetingAutoStopCountdown>&) override {}
         void markMoment() override {}
-        void join(const QUrl&) override {}
+        void join(const QUrl&, std::function<void(LinkFailure)>) override {}
 
     private:
         const SampleMeetingStore& m;

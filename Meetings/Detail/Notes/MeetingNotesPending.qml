@@ -4,7 +4,8 @@ import Korvel.Rendering.Design
 import Korvel.Meetings.Detail.Notes
 
 // In place of notes not written yet: a line without a transcript, else a card that follows
-// the local language model every 3 s and offers the action that fits, and the transcript.
+// the local language model every 3 s, or says why the last notes run failed, and offers the
+// action that fits, and the transcript.
 Item {
     id: root
     property QtObject store
@@ -67,6 +68,7 @@ Item {
                         color: Tokens.dockText
                     }
                     Text {
+                        objectName: "pendingDetail"
                         width: parent.width
                         text: pendingModel.detail
                         wrapMode: Text.Wrap

@@ -41,6 +41,8 @@ QString MeetingNotesPendingModel::action() const
         return QStringLiteral("openSettings");
     case MeetingNotesPendingAction::writeNotes:
         return QStringLiteral("writeNotes");
+    case MeetingNotesPendingAction::tryAgain:
+        return QStringLiteral("tryAgain");
     case MeetingNotesPendingAction::none:
         break;
     }
@@ -55,6 +57,8 @@ QString MeetingNotesPendingModel::actionTitle() const
                                            "Opens the language model settings of Korvel");
     case MeetingNotesPendingAction::writeNotes:
         return QCoreApplication::translate("MeetingNotesPending", "Write notes");
+    case MeetingNotesPendingAction::tryAgain:
+        return QCoreApplication::translate("MeetingNotesPending", "Try again");
     case MeetingNotesPendingAction::none:
         break;
     }
@@ -67,6 +71,8 @@ bool MeetingNotesPendingModel::canAct() const
     case MeetingNotesPendingAction::openSettings:
         return m_availability != nullptr;
     case MeetingNotesPendingAction::writeNotes:
+    case MeetingNotesPendingAction::tryAgain:
+        // Both show only for a ready meeting; the queue turns away a run it cannot take.
         return store() && !store()->recording().isRecording() && !store()->list().deletingIDs().contains(id());
     case MeetingNotesPendingAction::none:
         break;
@@ -78,10 +84,20 @@ void MeetingNotesPendingModel::act()
 {
     if (!canAct())
         return;
-    if (content().action == MeetingNotesPendingAction::openSettings)
+    switch (content().action) {
+    case MeetingNotesPendingAction::openSettings:
         m_availability->openSettings();
-    else
+        break;
+    case MeetingNotesPendingAction::writeNotes:
         store()->processing().process(id());
+        break;
+    case MeetingNotesPendingAction::tryAgain:
+        // Clears the stored reason as it queues the run.
+        store()->processing().regenerateNotes(id(), std::nullopt);
+        break;
+    case MeetingNotesPendingAction::none:
+        break;
+    }
 }
 
 } // namespace korvel

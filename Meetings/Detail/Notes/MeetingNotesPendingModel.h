@@ -19,7 +19,7 @@ class MeetingNotesPendingModel : public MeetingRecordView {
     Q_PROPERTY(QString line READ line NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
-    // "openSettings", "writeNotes" or empty.
+    // "openSettings", "writeNotes", "tryAgain" or empty.
     Q_PROPERTY(QString action READ action NOTIFY changed)
     Q_PROPERTY(QString actionTitle READ actionTitle NOTIFY changed)
     Q_PROPERTY(bool canAct READ canAct NOTIFY changed)

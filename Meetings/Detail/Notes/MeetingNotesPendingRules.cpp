@@ -1,5 +1,7 @@
 #include "Meetings/Detail/Notes/MeetingNotesPendingRules.h"
 
+#include "Meetings/Analysis/MeetingAnalysisPipeline.h"
+
 #include <QCoreApplication>
 
 namespace korvel {
@@ -82,6 +84,15 @@ MeetingNotesPendingContent meetingNotesPending(const MeetingRecord& meeting, Mee
         return content;
     }
     content.isCard = true;
+    // The last notes run failed and the model answers now: its reason, and another run.
+    if (state == MeetingIntelligence::available
+        && meeting.summaryUnavailableReason == MeetingAnalysisPipeline::notesFailedReason()) {
+        content.title = text(QT_TRANSLATE_NOOP("MeetingNotesPending", "The notes couldn’t be written"));
+        content.detail = *meeting.summaryUnavailableReason;
+        if (meeting.status == MeetingStatus::ready)
+            content.action = MeetingNotesPendingAction::tryAgain;
+        return content;
+    }
     content.title = meetingNotesStateTitle(state);
     content.detail = pendingDetail(state, meeting, address);
     if (state == MeetingIntelligence::notEnabled)

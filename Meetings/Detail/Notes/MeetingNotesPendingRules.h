@@ -1,6 +1,7 @@
 #pragma once
 // What stands in for a meeting's notes before there are any: a line without a transcript,
-// else a card that says whether the local language model can write them, with its action.
+// else a card that says whether the local language model can write them, or why the last
+// notes run failed, with its action.
 
 #include "Meetings/Analysis/MeetingIntelligence.h"
 #include "Meetings/Model/MeetingRecord.h"
@@ -9,7 +10,7 @@
 
 namespace korvel {
 
-enum class MeetingNotesPendingAction { none, openSettings, writeNotes };
+enum class MeetingNotesPendingAction { none, openSettings, writeNotes, tryAgain };
 
 struct MeetingNotesPendingContent {
     bool isCard = false;

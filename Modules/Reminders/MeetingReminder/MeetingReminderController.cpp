@@ -48,13 +48,21 @@ MeetingReminderController::~MeetingReminderController()
 
 QQuickView* MeetingReminderController::window() const { return m_window.get(); }
 
+// The window closes at once and goes once the event loop is back: the draft's end may come
+// from a handler running in it ("Add reminder", "Cancel").
+void MeetingReminderController::dismiss(std::unique_ptr<MeetingReminderWindow> window)
+{
+    if (!window)
+        return;
+    window->onClose = nullptr;
+    window->close();
+    window.release()->deleteLater();
+}
+
 void MeetingReminderController::present(const std::optional<MeetingReminderDraft>& draft)
 {
     if (!draft) {
-        if (auto window = std::move(m_window)) {
-            window->onClose = nullptr;
-            window->close();
-        }
+        dismiss(std::move(m_window));
         return;
     }
     const bool showsKorvelOption = !(m_remindersModuleEnabled && m_remindersModuleEnabled());
@@ -85,10 +93,7 @@ void MeetingReminderController::present(const std::optional<MeetingReminderDraft
     window->onClose = [this, raw] { windowClosed(raw); };
 
     // The replaced window closes without dropping the new draft.
-    if (auto old = std::exchange(m_window, std::move(window))) {
-        old->onClose = nullptr;
-        old->close();
-    }
+    dismiss(std::exchange(m_window, std::move(window)));
     if (const auto frame = visibleFrameUnderPointer())
         m_window->setPosition(centredOrigin(*frame, MeetingReminderWindow::contentSize));
     m_window->show();

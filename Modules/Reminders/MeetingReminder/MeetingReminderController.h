@@ -37,6 +37,7 @@ public:
 
 private:
     void present(const std::optional<MeetingReminderDraft>& draft);
+    static void dismiss(std::unique_ptr<MeetingReminderWindow> window);
     void windowClosed(MeetingReminderWindow* window);
 
     MeetingSearchStoreAccess m_store;

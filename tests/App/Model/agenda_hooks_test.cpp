@@ -2,6 +2,7 @@
 #include "Core/UserDefaults.h"
 #include "Meetings/Recording/MeetingRecordingPreferences.h"
 #include "tests/App/Model/ModelFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,46 @@ TEST(AgendaHooks, EventLinksLeaveThroughTheLinkOpenerAsLinksFromOutside)
     EXPECT_FALSE(hooks.openLink(mail)); // only mail links Korvel builds itself pass
     EXPECT_EQ(fixture.stores->links.opened, (QList<QUrl>{web, file, mail}));
     EXPECT_TRUE(fixture.stores->meetings.calls.isEmpty());
+}
+
+// A link that does not open is said where it was clicked: the hooks keep the word for the view,
+// with the address to copy when no application opens it, until another link is opened.
+TEST(AgendaHooks, ALinkThatDoesNotOpenLeavesANoticeWithItsAddress)
+{
+    test::ModelFixture fixture;
+    KorvelAgendaHooks& hooks = fixture.model->agendaHooks();
+    const QString web = QStringLiteral("https://example.org/agenda");
+    const QString file = QStringLiteral("file:///etc/passwd");
+    const QString explanation = QStringLiteral(" No app on this computer opens it. Copy the address to open it elsewhere.");
+    const auto notice = [&] {
+        const QVariantMap map = hooks.linkNotice();
+        return QStringList{map.value("link").toString(), map.value("message").toString(),
+                           map.value("address").toString()};
+    };
+
+    fixture.stores->links.failure = LinkFailure::noApplication;
+    EXPECT_TRUE(hooks.openLink(QUrl(web)));
+    EXPECT_TRUE(hooks.linkNotice().isEmpty()) << "told on a later turn";
+    test::deliverPostedCalls();
+    EXPECT_EQ(notice(), (QStringList{web, QStringLiteral("The link couldn’t be opened.") + explanation, web}));
+
+    EXPECT_FALSE(hooks.openLink(QUrl(file)));
+    EXPECT_TRUE(hooks.linkNotice().isEmpty()) << "a new link clears the notice";
+    test::deliverPostedCalls();
+    EXPECT_EQ(notice(), (QStringList{file, QStringLiteral("The link couldn’t be opened."), QString()}))
+        << "a refused link has no address to copy";
+
+    // A meeting link: the meeting store's own sentence leads.
+    const QString meeting = QStringLiteral("https://meet.example.com/abc-defg");
+    hooks.join(QStringLiteral("unknown-identity"), QUrl(meeting));
+    EXPECT_TRUE(hooks.linkNotice().isEmpty());
+    fixture.stores->meetings.setError(QStringLiteral("The meeting link couldn’t be opened."));
+    ASSERT_TRUE(fixture.stores->meetings.joinFailed);
+    fixture.stores->meetings.joinFailed(LinkFailure::noApplication);
+    EXPECT_EQ(notice(), (QStringList{meeting, QStringLiteral("The meeting link couldn’t be opened.") + explanation, meeting}));
+
+    fixture.stores->links.failure.reset();
+    EXPECT_TRUE(hooks.openLink(QUrl(web)));
+    test::deliverPostedCalls();
+    EXPECT_TRUE(hooks.linkNotice().isEmpty()) << "a link that opens leaves none";
 }

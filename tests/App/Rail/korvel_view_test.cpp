@@ -169,6 +169,19 @@ TEST(KorvelPanelKeys, AFocusLossToldWhileTheActivationIsOnItsWayIsFromBeforeIt)
     }
 }
 
+// The window manager still names active the panel of a Korvel that has ended, whose id the
+// new panel got: the panel has not got the keys, and asks for them.
+TEST(KorvelPanelKeys, AnActiveWindowLeftByAPanelThatHasGoneIsNotThisPanels)
+{
+    test::FakeDisplayServer server;
+    FakeDesktopWindows windows;
+    KorvelPanel panel(server, nullptr, &windows);
+    windows.open({panel.winId(), QStringLiteral("Korvel"), 0});
+    windows.leaveActiveName({panel.winId(), QStringLiteral("Korvel"), 4242});
+    panel.makeKey();
+    EXPECT_EQ(windows.activationRequests, QList<std::uint64_t>{panel.winId()});
+}
+
 TEST(KorvelView, LoadsWithOneItemPerModuleAndOpensAPanel)
 {
     KorvelViewFixture f;

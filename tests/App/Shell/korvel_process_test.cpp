@@ -2,6 +2,8 @@
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Uuid.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PointerClicks.h"
+#include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
 
@@ -60,17 +62,20 @@ struct KorvelProcess {
     }
 };
 
-// A start from a terminal or a remote shell of the same user: no display of any kind.
+// A start from a terminal or a remote shell of the same user: no display of any kind, with
+// Qt's platform named by QT_QPA_PLATFORM when `platform` is given (as scripts/run.sh does).
 struct CommandLineRun {
     int exitCode = -1;
     QByteArray output;
     QByteArray errors;
 };
-CommandLineRun runWithoutDisplay(KorvelProcess& korvel, const QStringList& arguments)
+CommandLineRun runWithoutDisplay(KorvelProcess& korvel, const QStringList& arguments, const QString& platform = {})
 {
     QProcessEnvironment environment = korvel.environment;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(variable));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
@@ -132,10 +137,17 @@ TEST(KorvelCommandLine, AnswersWithoutADisplayAndStartsNothing)
 
     const CommandLineRun quit = runWithoutDisplay(korvel, {QStringLiteral("--quit")});
     EXPECT_EQ(quit.exitCode, 0) << "nothing runs, so nothing to quit: " << quit.errors.toStdString();
-    // A start with nothing to hand over to and nowhere to show says so and ends.
-    const CommandLineRun settings = runWithoutDisplay(korvel, {QStringLiteral("--settings")});
-    EXPECT_EQ(settings.exitCode, 1) << settings.errors.toStdString();
-    EXPECT_TRUE(settings.errors.contains("no display")) << settings.errors.toStdString();
+    // A start with nothing to hand over to and nowhere to show says so and ends, also with
+    // the X platform named and no X display to open.
+    for (const QString& platform : {QString(), QStringLiteral("xcb")}) {
+        for (const QStringList& arguments :
+             {QStringList{QStringLiteral("--settings")}, QStringList{QStringLiteral("--welcome-guide")}, QStringList{}}) {
+            const CommandLineRun start = runWithoutDisplay(korvel, arguments, platform);
+            EXPECT_EQ(start.exitCode, 1) << arguments.join(' ').toStdString() << " on platform "
+                                         << platform.toStdString() << ": " << start.errors.toStdString();
+            EXPECT_TRUE(start.errors.contains("no display")) << start.errors.toStdString();
+        }
+    }
     EXPECT_FALSE(korvel.isListening()) << "none of them started Korvel";
 }
 
@@ -284,6 +296,87 @@ TEST(KorvelProcess, OfThreeStartsAtTheSameInstantOneRunsAndQuitEndsIt)
         if (HasFailure())
             break;
     }
+}
+
+// A runtime folder whose path is too long for a socket's address: the Korvel that runs still
+// takes a later start's request, and `korvel --quit` ends it.
+TEST(KorvelProcess, WithARuntimeFolderTooLongForASocketQuitEndsTheRunningKorvel)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    QString runtime = korvel.home.filePath(QStringLiteral("runtime-"));
+    runtime += QString(115 - runtime.size(), QLatin1Char('r'));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    korvel.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // The shared /tmp stays as it was.
+    QDir().mkpath(korvel.home.filePath(QStringLiteral("tmp")));
+    korvel.environment.insert(QStringLiteral("TMPDIR"), korvel.home.filePath(QStringLiteral("tmp")));
+    QProcess process;
+    process.setProcessEnvironment(korvel.environment);
+    process.start(QStringLiteral(KORVEL_EXECUTABLE));
+    QByteArray log;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
+    ASSERT_TRUE(test::pumpUntil([&] { return log.contains("Korvel started."); }, 60000)) << log.toStdString();
+
+    const CommandLineRun quit = quitRunningKorvel(korvel);
+    EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000))
+        << "--quit left Korvel running: " << log.toStdString();
+    EXPECT_FALSE(log.contains("Couldn't listen for later starts")) << log.toStdString();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+// The process whose window has the X server's input focus; 0 when no client window has it.
+qint64 focusedProcess()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")});
+    if (!xdotool.waitForFinished(30000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+        return 0;
+    return xdotool.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// Set in the child that runs on the private desktop.
+constexpr char kRestartDesktopVariable[] = "KORVEL_HOT_KEY_AFTER_RESTART_DESKTOP";
+
+// The body, on a private X server with openbox and no other window: Korvel starts, the
+// clipboard hot key gives its panel the keys, Escape closes it and Korvel quits; three times.
+// Openbox still names the panel of the Korvel that quit active, and the next panel may get
+// the same window id.
+void hotKeyInKorvelsStartedOneAfterAnother()
+{
+    KorvelProcess korvel;
+    test::writeFile(korvel.home.filePath(QStringLiteral("config/korvel/defaults.json")),
+                    R"({"korvel.onboarding.v1": "completed"})");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QProcess process;
+        korvel.start(process);
+        ASSERT_TRUE(test::pumpUntil([&] { return korvel.answers(); }, 60000)) << "Korvel started";
+        const qint64 started = process.processId();
+        test::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+v")});
+        EXPECT_TRUE(test::pumpUntil([&] { return focusedProcess() == started; }, 30000))
+            << "the hot key gives Korvel's panel the keys";
+        test::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        const CommandLineRun quit = quitRunningKorvel(korvel);
+        EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
+        ASSERT_TRUE(test::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+// Keyboard focus is the window manager's, so this runs in a child on a private X server with
+// openbox alone.
+TEST(KorvelProcess, TheClipboardHotKeyWorksInEachOfThreeKorvelsStartedInARow)
+{
+    test::testOnPrivateDesktop(kRestartDesktopVariable, hotKeyInKorvelsStartedOneAfterAnother,
+                               {QStringLiteral("xdotool")});
 }
 
 // Nothing Korvel reads at start waits on a FIFO: one where the settings or a meeting's record

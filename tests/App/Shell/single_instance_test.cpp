@@ -30,22 +30,39 @@ namespace {
 constexpr QFile::Permissions kOpenToOthers = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
-// A home whose runtime folder Qt refuses, as it does one open to others, with a temporary
-// folder of its own standing in for the shared /tmp.
-class HomeWithoutRuntimeFolder {
+// A home in which Korvel's socket goes to a folder of its own, with a temporary folder of its
+// own standing in for the shared /tmp: without a runtime folder (Qt refuses one open to
+// others), under the cache; with a runtime folder whose path is too long for a socket's
+// address, in the temporary folder.
+class HomeForTheSocket {
 public:
-    HomeWithoutRuntimeFolder()
+    enum class Place { cacheWithoutRuntimeFolder, temporaryForALongRuntimeFolder };
+
+    explicit HomeForTheSocket(Place place, const QString& runtimeName = QStringLiteral("run"))
         : m_savedTemp(qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt)
     {
-        QFile::setPermissions(qEnvironmentVariable("XDG_RUNTIME_DIR"), kOpenToOthers);
         const QString temp = home.path() + QStringLiteral("/tmp");
+        QDir().mkpath(temp);
         qputenv("TMPDIR", temp.toUtf8());
-        // Qt's own stand-in in the temporary folder, made beforehand by someone else.
-        const QString standIn = temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
-        QDir().mkpath(standIn);
-        QFile::setPermissions(standIn, kOpenToOthers);
+        if (place == Place::cacheWithoutRuntimeFolder) {
+            QFile::setPermissions(qEnvironmentVariable("XDG_RUNTIME_DIR"), kOpenToOthers);
+            // Qt's own stand-in in the temporary folder, made beforehand by someone else.
+            const QString standIn =
+                temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+            QDir().mkpath(standIn);
+            QFile::setPermissions(standIn, kOpenToOthers);
+            instanceFolder = home.path() + QStringLiteral("/.cache/korvel/instance");
+        } else {
+            // 115 characters, as a deep home's may have.
+            QString runtime = home.path() + QLatin1Char('/') + runtimeName;
+            runtime += QString(115 - runtime.size(), QLatin1Char('r'));
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+            instanceFolder = temp + QStringLiteral("/korvel-%1").arg(::geteuid());
+        }
     }
-    ~HomeWithoutRuntimeFolder()
+    ~HomeForTheSocket()
     {
         if (m_savedTemp)
             qputenv("TMPDIR", *m_savedTemp);
@@ -54,7 +71,7 @@ public:
     }
 
     test::TemporaryHome home;
-    const QString instanceFolder = home.path() + QStringLiteral("/.cache/korvel/instance");
+    QString instanceFolder;
 
 private:
     std::optional<QByteArray> m_savedTemp;
@@ -190,9 +207,22 @@ TEST(KorvelSingleInstance, AnEarlierVersionsSocketIsHandedTheRequestOnlyWhenItRe
 namespace korvel {
 namespace {
 
+// A Korvel listening where defaultSocketPath() says takes a later start's request there.
+void expectTakesALaterStartsRequest()
+{
+    KorvelSingleInstance first;
+    ASSERT_TRUE(first.listen());
+    QStringList received;
+    QObject::connect(&first, &KorvelSingleInstance::messageReceived,
+                     [&](const QString& message) { received << message; });
+    EXPECT_EQ(handOverFromElsewhere(KorvelSingleInstance::defaultSocketPath(), QStringLiteral("reopen")).outcome,
+              Outcome::delivered);
+    EXPECT_TRUE(test::pumpUntil([&] { return received == QStringList{QStringLiteral("reopen")}; }));
+}
+
 TEST(KorvelSingleInstance, WithoutARuntimeFolderItListensOnlyInAPrivateFolderOfItsOwn)
 {
-    HomeWithoutRuntimeFolder setup;
+    HomeForTheSocket setup(HomeForTheSocket::Place::cacheWithoutRuntimeFolder);
     ASSERT_TRUE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
     // Another user listening under a name Korvel could be expected to use in the shared folder.
     QLocalServer squatter;
@@ -202,15 +232,33 @@ TEST(KorvelSingleInstance, WithoutARuntimeFolderItListensOnlyInAPrivateFolderOfI
               (setup.instanceFolder + QStringLiteral("/korvel.instance")).toStdString());
     EXPECT_EQ(QFileInfo(setup.instanceFolder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = KorvelSingleInstance::defaultSocketPath();
-    KorvelSingleInstance first;
-    ASSERT_TRUE(first.listen());
-    QStringList received;
-    QObject::connect(&first, &KorvelSingleInstance::messageReceived,
-                     [&](const QString& message) { received << message; });
-    EXPECT_EQ(handOverFromElsewhere(path, QStringLiteral("reopen")).outcome, Outcome::delivered);
-    EXPECT_TRUE(test::pumpUntil([&] { return received.size() == 1; }));
+    expectTakesALaterStartsRequest();
     EXPECT_FALSE(squatter.hasPendingConnections());
+}
+
+// A runtime folder whose path is too long for a socket's address: every start finds the same
+// short name, in a folder only the user may enter, and reaches the running Korvel there. A
+// runtime folder whose path fits keeps the socket in it.
+TEST(KorvelSingleInstance, ARuntimeFolderTooLongForASocketGetsAShortNameEveryStartFinds)
+{
+    {
+        test::TemporaryHome fits;
+        EXPECT_EQ(KorvelSingleInstance::defaultSocketPath(),
+                  qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/korvel.instance"));
+    }
+    HomeForTheSocket setup(HomeForTheSocket::Place::temporaryForALongRuntimeFolder);
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).size(), 115);
+    const QString path = KorvelSingleInstance::defaultSocketPath();
+    EXPECT_LT(QFile::encodeName(path).size(), qsizetype(sizeof(sockaddr_un::sun_path))) << path.toStdString();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), setup.instanceFolder);
+    EXPECT_EQ(test::fileMode(setup.instanceFolder), 0700);
+    EXPECT_EQ(KorvelSingleInstance::defaultSocketPath(), path) << "every start finds the same";
+    {
+        HomeForTheSocket other(HomeForTheSocket::Place::temporaryForALongRuntimeFolder, QStringLiteral("other"));
+        EXPECT_NE(QFileInfo(KorvelSingleInstance::defaultSocketPath()).fileName(), QFileInfo(path).fileName())
+            << "another runtime folder's Korvel is another";
+    }
+    expectTakesALaterStartsRequest();
 }
 
 TEST(KorvelSingleInstance, AFolderOfItsOwnThatIsNotPrivateIsNeverUsed)
@@ -234,13 +282,18 @@ TEST(KorvelSingleInstance, AFolderOfItsOwnThatIsNotPrivateIsNeverUsed)
          }},
         {"a file", [](const QString& folder, const QString&) { test::writeFile(folder, "x"); }},
     };
-    for (const Case& entry : cases) {
-        HomeWithoutRuntimeFolder setup;
-        entry.make(setup.instanceFolder, setup.home.path() + QStringLiteral("/elsewhere"));
-        EXPECT_EQ(KorvelSingleInstance::defaultSocketPath().toStdString(), "") << entry.name;
-        KorvelSingleInstance instance;
-        EXPECT_FALSE(instance.listen()) << entry.name;
-        EXPECT_EQ(instance.handOver(QStringLiteral("reopen")).outcome, Outcome::unavailable) << entry.name;
+    for (const auto place : {HomeForTheSocket::Place::cacheWithoutRuntimeFolder,
+                             HomeForTheSocket::Place::temporaryForALongRuntimeFolder}) {
+        for (const Case& entry : cases) {
+            SCOPED_TRACE(place == HomeForTheSocket::Place::cacheWithoutRuntimeFolder ? "under the cache"
+                                                                                     : "in the temporary folder");
+            HomeForTheSocket setup(place);
+            entry.make(setup.instanceFolder, setup.home.path() + QStringLiteral("/elsewhere"));
+            EXPECT_EQ(KorvelSingleInstance::defaultSocketPath().toStdString(), "") << entry.name;
+            KorvelSingleInstance instance;
+            EXPECT_FALSE(instance.listen()) << entry.name;
+            EXPECT_EQ(instance.handOver(QStringLiteral("reopen")).outcome, Outcome::unavailable) << entry.name;
+        }
     }
 }
 

@@ -76,6 +76,39 @@ TEST(RelativeDateFormatting, TheLargestUnitThatDiffersInTheUsersWords)
             << c.offset << " " << c.locale;
 }
 
+// The moment a relative date is next looked at: until then it reads the same, and while its age
+// is counted in seconds, minutes or hours (or just reaches a day) it reads differently from then.
+TEST(RelativeDateFormatting, TellsWhenTheTextNextChanges)
+{
+    const double minute = 60, hour = 3600, day = 86400;
+    const struct {
+        double age; // seconds before now
+        double expected;
+        bool changes;
+    } cases[] = {
+        {0, 1, true},           {0.25, 0.75, true},           {59, 1, true},
+        {60, minute, true},     {61.5, 58.5, true},           {2 * hour + 10, hour - 10, true},
+        {day - 1, 1, true},     {day, day, true},             {10 * day + 5, day - 5, false},
+        {400 * day, day, false},
+    };
+    const QLocale english(u("en_US"));
+    for (const auto& c : cases) {
+        const ReferenceDate date = kDate.addingSeconds(-c.age);
+        const auto text = [&](double later) {
+            return formatRelativeDate(date, kDate.addingSeconds(later), english, RelativeDateWording::named,
+                                      RelativeDateWidth::wide, utc);
+        };
+        const double next = toSeconds(untilRelativeDateChanges(date, kDate, utc));
+        EXPECT_NEAR(next, c.expected, 1e-6) << c.age;
+        EXPECT_EQ(text(next - 0.001), text(0)) << c.age;
+        if (c.changes) {
+            EXPECT_NE(text(next), text(0)) << c.age;
+        }
+    }
+    // A date ahead (the clock was set back) is looked at again within a second.
+    EXPECT_LE(toSeconds(untilRelativeDateChanges(kDate.addingSeconds(30), kDate, utc)), 1);
+}
+
 TEST(PercentFormatting, RoundsAndPlacesTheSignAsTheLocaleDoes)
 {
     EXPECT_EQ(formatPercent(0.45, QLocale(u("en_US"))), u("45%"));

@@ -3,6 +3,7 @@
 #include "Meetings/Detail/Common/MeetingDetailServices.h"
 #include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Modules/Reminders/RemindersViewModel.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Rendering/Design/Tokens/DockColors.h"
@@ -287,6 +288,36 @@ TEST_F(ReviewSheet, AddsWhenReadyAndCancelDropsTheDraft)
     click(find("cancelReminderButton"));
     EXPECT_EQ(store.calls.last(), QStringLiteral("clearReminderDraft"));
     EXPECT_EQ(dismissed.size(), 2);
+}
+
+// An event calendar beside a to-do list, as khal and todoman keep them, and no default list
+// set: the reminders panel and the sheet both offer the list that holds to-dos.
+TEST_F(ReviewSheet, ThePanelAndTheSheetOfferTheListThatHoldsToDos)
+{
+    writeCalendar(root, QStringLiteral("personal"), QStringLiteral("Personal"));
+    writeItem(root, QStringLiteral("personal"), QStringLiteral("dentist.ics"),
+              event("e1", "Dentist", "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n"));
+    writeCalendar(root, QStringLiteral("tasks"), QStringLiteral("Tasks"));
+    writeItem(root, QStringLiteral("tasks"), QStringLiteral("t1.ics"), todo("t1", "SUMMARY:Pay rent\n"));
+    connectFolder();
+
+    RemindersViewModel panel(reminders, RemindersMeetingHooks{});
+    panel.toggleComposer();
+    EXPECT_EQ(panel.composerListID(), QStringLiteral("tasks"));
+    panel.setComposerTitle(QStringLiteral("Call the dentist"));
+    panel.addReminder();
+
+    MeetingReminderDraft draft;
+    draft.title = QStringLiteral("Send the deck");
+    ASSERT_TRUE(show(draft));
+    EXPECT_EQ(review->listID(), QStringLiteral("tasks"));
+    click(find("addReminderButton"));
+    ASSERT_TRUE(pumpUntil([&] { return !reminders.isWriting(); }));
+    QStringList saved;
+    for (const TodoItem& item : scanTodos(root, berlin()).items)
+        saved << item.listIdentifier + QLatin1Char(' ') + item.title.value_or(QString());
+    saved.sort();
+    EXPECT_EQ(saved, (QStringList{"tasks Call the dentist", "tasks Pay rent", "tasks Send the deck"}));
 }
 
 TEST_F(ReviewSheet, OffersToConnectWhileUndecided)

@@ -1,3 +1,4 @@
+#include "Meetings/Analysis/MeetingAnalysisPipeline.h"
 #include "Meetings/Detail/Common/MeetingDetailModel.h"
 #include "Meetings/Detail/Notes/MeetingNotesModel.h"
 #include "Meetings/Detail/Notes/MeetingNotesPendingRules.h"
@@ -244,6 +245,10 @@ TEST(MeetingNotesPending, PerStateAndStatus)
     failed.status = MeetingStatus::failed;
     MeetingRecord withReason = ready;
     withReason.summaryUnavailableReason = QStringLiteral("The model stopped.");
+    MeetingRecord runFailed = ready;
+    runFailed.summaryUnavailableReason = MeetingAnalysisPipeline::notesFailedReason();
+    MeetingRecord runFailedThenStopped = runFailed;
+    runFailedThenStopped.status = MeetingStatus::interrupted;
     const struct {
         const MeetingRecord& meeting;
         I state;
@@ -253,6 +258,12 @@ TEST(MeetingNotesPending, PerStateAndStatus)
     } cases[] = {
         {ready, I::available, "Ready to write notes", "Write a summary", A::writeNotes},
         {withReason, I::available, "Ready to write notes", "The local language model is on.", A::writeNotes},
+        {runFailed, I::available, "The notes couldn’t be written",
+         "The summary could not be created. Your transcript and recording are saved. You can try again.", A::tryAgain},
+        {runFailedThenStopped, I::available, "The notes couldn’t be written", "The summary could not be created.",
+         A::none},
+        {runFailed, I::unavailable, "No language-model server answered", "Notes need a language-model server",
+         A::none},
         {failed, I::available, "Ready to write notes", "Write a summary", A::none},
         {ready, I::notEnabled, "Turn on the language model for meeting notes", "Korvel uses it", A::openSettings},
         {failed, I::notEnabled, "Turn on the language model for meeting notes", "Korvel uses it", A::openSettings},

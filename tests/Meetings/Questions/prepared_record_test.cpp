@@ -1,6 +1,7 @@
 #include "Meetings/Questions/MeetingPassageCache.h"
 #include "Meetings/Questions/MeetingPreparedRecord.h"
 #include "Meetings/Questions/MeetingQuestionRetrieval.h"
+#include "Meetings/Questions/MeetingRecordPassages.h"
 #include "tests/Meetings/Questions/FakeLanguageIdentifier.h"
 #include "tests/Meetings/Transcript/QStringPrinting.h"
 #include "tests/support/TestSupport.h"

@@ -325,6 +325,7 @@ protected:
     UserDefaults* defaults = nullptr;
     RemindersStore* reminders = nullptr;
     std::shared_ptr<AudioPlaybackOutput> playbackOutput; // none: nothing can sound
+    std::function<bool(const QUrl&, std::function<void(LinkFailure)>)> openLink; // none: no link opens
 
     // Sets the analyzer up before the store loads.
     virtual void configureAnalyzer(FakeAnalyzer&) {}
@@ -358,6 +359,7 @@ protected:
                 live = fake.get();
                 return fake;
             },
+            .openLink = openLink,
             .accountName = [this] {
                 if (accountRead)
                     accountRead();

@@ -338,6 +338,46 @@ TEST_F(StoreTest, JoinReportsALinkThatDoesNotOpen)
     EXPECT_EQ(store->recording().errorMessage().value_or(QString()), QStringLiteral("The meeting link couldn’t be opened."));
 }
 
+// The opener may find only after it answered that no application takes the link: the store
+// says so then, and the caller hears why, after join() returned in every case.
+TEST_F(StoreTest, JoinTellsItsCallerWhyTheLinkDidNotOpen)
+{
+    std::function<void(LinkFailure)> opener;
+    bool answer = true;
+    openLink = [&](const QUrl&, std::function<void(LinkFailure)> failed) {
+        opener = std::move(failed);
+        return answer;
+    };
+    makeStore();
+    const QUrl link(QStringLiteral("https://meet.example.com/abc"));
+    std::optional<LinkFailure> heard;
+    const auto join = [&] {
+        heard.reset();
+        store->recording().setErrorMessage(std::nullopt);
+        store->recording().join(link, [&](LinkFailure failure) { heard = failure; });
+    };
+
+    join();
+    EXPECT_FALSE(store->recording().errorMessage());
+    opener(LinkFailure::noApplication);
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), QStringLiteral("The meeting link couldn’t be opened."));
+    EXPECT_EQ(heard, LinkFailure::noApplication);
+
+    answer = false; // a refusal, told again by the opener on a later turn
+    join();
+    EXPECT_EQ(store->recording().errorMessage().value_or(QString()), QStringLiteral("The meeting link couldn’t be opened."));
+    EXPECT_FALSE(heard);
+    opener(LinkFailure::refused);
+    EXPECT_EQ(heard, LinkFailure::refused);
+
+    openLink = nullptr; // no opener at all
+    makeStore();
+    join();
+    EXPECT_FALSE(heard);
+    ASSERT_TRUE(pumpUntil([&] { return heard.has_value(); }));
+    EXPECT_EQ(heard, LinkFailure::noApplication);
+}
+
 TEST_F(StoreTest, SelfNamesAreTheEventUserThenTheAccount)
 {
     makeStore();

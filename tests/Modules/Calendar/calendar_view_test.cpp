@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -381,6 +383,31 @@ TEST_F(CalendarModuleViewTest, AnEventsLinkLeavesThroughTheShellsHooksAndNeverSt
         QDesktopServices::unsetUrlHandler(scheme);
 }
 
+
+// The shell's word on a link that did not open shows under the link's button, where the click
+// was, with the address to copy; a word on another link shows nothing here.
+TEST_F(CalendarModuleViewTest, ALinkThatDidNotOpenIsSaidUnderItsButtonWithTheAddressToCopy)
+{
+    const QString link = QStringLiteral("https://example.org/agenda");
+    write("web", "Web page", berlinTime(2026, 3, 10, 9), 30, "URL:https://example.org/agenda\n");
+    make(berlinTime(2026, 3, 10, 8));
+    show();
+    view->setProperty("detailId", eventIdentity(*eventTitled(QStringLiteral("Web page"))));
+    ASSERT_NE(find(QStringLiteral("linkButton")), nullptr);
+    const QString message = QStringLiteral("The link couldn’t be opened. No app on this computer opens it.");
+    view->setProperty("linkNotice", QVariantMap{{"link", link}, {"message", message}, {"address", link}});
+    QQuickItem* notice = find(QStringLiteral("linkNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(textOf("linkNoticeMessage"), message);
+    EXPECT_EQ(textOf("linkNoticeAddress"), link);
+    QGuiApplication::clipboard()->clear();
+    click("linkNoticeCopy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
+
+    view->setProperty("linkNotice", QVariantMap{{"link", QStringLiteral("https://example.org/other")},
+                                                {"message", message}, {"address", QStringLiteral("https://example.org/other")}});
+    EXPECT_FALSE(notice->isVisible());
+}
 
 // Time passing moves the now row and updates its time while the event rows keep their items.
 TEST_F(CalendarModuleViewTest, TheTimelineKeepsItsRowsAsTimePasses)

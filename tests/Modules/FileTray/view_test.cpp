@@ -109,7 +109,8 @@ protected:
 
     std::unique_ptr<FileTrayDocumentStore> store;
     test::OpenedUrls opened;
-    DesktopLinkOpener links;
+    // No opener program: the URL handler set on QDesktopServices stands in for the desktop.
+    DesktopLinkOpener links{QString()};
     QQuickWindow window;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickItem> root;

@@ -273,6 +273,47 @@ TEST_F(RemindersStoreTest, ReadOnlyListsAndTheDefaultList)
     }
 }
 
+// A vdir folder as khal and todoman keep it: new reminders go to the list that holds to-dos,
+// not to the first list by name.
+TEST_F(RemindersStoreTest, WithoutAWritableDefaultListNewRemindersGoWhereTheToDosAre)
+{
+    struct Row {
+        const char* preferred;
+        int moreHomeToDos;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"", 0, "tasks"},              // the most to-dos, completed ones counted; the read-only archive passed over
+        {"archive", 0, "tasks"},       // a read-only default list
+        {"gone", 0, "tasks"},          // a default list that no longer exists
+        {"personal", 0, "personal"},   // a writable default list is kept
+        {"", 1, "home"},               // equal counts: the first by name
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        root = home.path() + QStringLiteral("/vdir-%1").arg(++number);
+        writeCalendar(root, QStringLiteral("archive"), QStringLiteral("Archive"));
+        writeCalendar(root, QStringLiteral("home"), QStringLiteral("Home"));
+        writeCalendar(root, QStringLiteral("personal"), QStringLiteral("Personal"));
+        writeCalendar(root, QStringLiteral("tasks"), QStringLiteral("Tasks"));
+        for (const char* name : {"a1", "a2", "a3"})
+            writeItem(root, QStringLiteral("archive"), QString::fromLatin1(name) + ".ics", todo(name, "SUMMARY:Old\n"));
+        writeItem(root, QStringLiteral("home"), QStringLiteral("h1.ics"), todo("h1", "SUMMARY:Water plants\n"));
+        if (row.moreHomeToDos)
+            writeItem(root, QStringLiteral("home"), QStringLiteral("h2.ics"), todo("h2", "SUMMARY:Fix the tap\n"));
+        writeItem(root, QStringLiteral("personal"), QStringLiteral("dentist.ics"),
+                  event("e1", "Dentist", "DTSTART:20260310T090000Z\nDTEND:20260310T100000Z\n"));
+        writeItem(root, QStringLiteral("tasks"), QStringLiteral("t1.ics"), todo("t1", "SUMMARY:Call Ada\n"));
+        writeItem(root, QStringLiteral("tasks"), QStringLiteral("t2.ics"), todo("t2", "SUMMARY:Pay rent\nSTATUS:COMPLETED\n"));
+        defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+        defaults.setString(QString::fromLatin1(kRemindersDefaultListKey), QString::fromLatin1(row.preferred));
+        make();
+        ASSERT_TRUE(loaded());
+        ASSERT_EQ(store->writableLists().size(), 3u);
+        EXPECT_EQ(store->defaultListID(), QString::fromLatin1(row.expected)) << row.preferred << " " << number;
+    }
+}
+
 TEST_F(RemindersStoreTest, CompletesAndFollowsLinkedReminders)
 {
     writeItem(root, QStringLiteral("errands"), QStringLiteral("a.ics"), todo("a", "SUMMARY:A\n"));

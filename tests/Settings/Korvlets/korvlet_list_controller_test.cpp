@@ -8,6 +8,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <optional>
+
 namespace korvel {
 namespace {
 
@@ -171,6 +173,58 @@ TEST_F(KorvletList, ColoursAreStoredOpaqueAndResetTogether)
     list.resetIconColors();
     EXPECT_TRUE(preferences.values().iconColors.empty());
     EXPECT_FALSE(list.hasIconColors());
+}
+
+// A colour being picked shows everywhere but is not written; cancelling puts back the colour
+// the module had, writing only when the preferences were stored while it was shown.
+TEST_F(KorvletList, APreviewedColourIsShownUnwrittenAndCancelPutsTheOldOneBack)
+{
+    const auto document = [&] {
+        const auto stored = defaults.value(QLatin1String(KorvelPreferences::storageKey));
+        return stored ? stored->dump() : std::string();
+    };
+    const QColor picked = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.3f);
+    const struct {
+        const char* name;
+        std::optional<QColor> own; // the module's colour before the pick
+        bool storedMeanwhile;      // a switch is toggled while the dialog shows the pick
+    } cases[] = {
+        {"no colour of its own", std::nullopt, false},
+        {"a colour of its own", QColor(Qt::green), false},
+        {"no colour, preferences stored meanwhile", std::nullopt, true},
+        {"a colour, preferences stored meanwhile", QColor(Qt::green), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.resetIconColors();
+        if (c.own)
+            list.setIconColor("a", *c.own);
+        const std::string before = document();
+        const KorvelPreferencesValues original = preferences.values();
+
+        list.previewIconColor("a", Qt::yellow);
+        list.previewIconColor("a", picked);
+        EXPECT_NEAR(list.glyphColor("a", Qt::red).blueF(), 0.6, 1e-6);
+        EXPECT_EQ(list.wellColor("a", Qt::red).alphaF(), 1);
+        EXPECT_EQ(document(), before);
+        if (c.storedMeanwhile)
+            list.setEnabled("c", !list.isEnabled("c"));
+
+        list.cancelIconColor("a");
+        EXPECT_EQ(list.glyphColor("a", Qt::red), c.own.value_or(QColor(Qt::red)));
+        EXPECT_EQ(preferences.values().iconColors, original.iconColors);
+        EXPECT_EQ(preferences.storedValues(), preferences.values());
+        if (!c.storedMeanwhile) {
+            EXPECT_EQ(document(), before);
+        }
+    }
+
+    // OK stores the pick, once.
+    list.resetIconColors();
+    list.previewIconColor("a", Qt::yellow);
+    list.setIconColor("a", picked);
+    list.cancelIconColor("a");
+    EXPECT_NEAR(preferences.storedValues().iconColors.at("a").blue, 0.6, 1e-6);
 }
 
 } // namespace

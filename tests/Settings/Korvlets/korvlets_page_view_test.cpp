@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -34,7 +38,8 @@ KorvelSettingsView {
 
 KorvletDescriptor row(const char* id, const char* symbol)
 {
-    return KorvletDescriptor{id, QString::fromLatin1(id).toUpper(), "detail", symbol, QColor(40, 200, 120)};
+    // The catalogue's accents are given as fractions.
+    return KorvletDescriptor{id, QString::fromLatin1(id).toUpper(), "detail", symbol, QColor::fromRgbF(0.55f, 0.86f, 0.76f)};
 }
 
 class KorvletsPage : public ::testing::Test {
@@ -88,30 +93,12 @@ protected:
     std::unique_ptr<QQuickItem> view;
 };
 
-TEST_F(KorvletsPage, SwitchesColoursAndDisplaysWriteTheirSettingsAtOnce)
+TEST_F(KorvletsPage, SwitchesAndDisplaysWriteTheirSettingsAtOnce)
 {
     ASSERT_FALSE(preferences.values().enabledIDs.contains("notes"));
     click(inRow("notes", "korvletSwitch"));
     EXPECT_TRUE(preferences.values().enabledIDs.contains("notes"));
 
-    QQuickItem* reset = named("resetIconColors").value(0);
-    ASSERT_TRUE(reset);
-    EXPECT_FALSE(reset->isEnabled());
-    QQuickItem* well = inRow("calendar", "korvletColorWell");
-    ASSERT_TRUE(well);
-    click(well);
-    QObject* dialog = well->findChild<QObject*>("iconColorDialog");
-    ASSERT_TRUE(dialog);
-    // The offscreen platform shows no dialog window; the dialog's selection still reports.
-    dialog->setProperty("selectedColor", QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f));
-    ASSERT_TRUE(preferences.values().iconColors.contains("calendar"));
-    EXPECT_EQ(preferences.values().iconColors.at("calendar").alpha, 1);
-    EXPECT_NEAR(preferences.values().iconColors.at("calendar").green, 0.4, 1e-6);
-    QMetaObject::invokeMethod(dialog, "reject");
-    EXPECT_TRUE(reset->isEnabled());
-    click(reset);
-    EXPECT_TRUE(preferences.values().iconColors.empty());
-    EXPECT_FALSE(reset->isEnabled());
 
     // Displays: the built-in panel has the laptop symbol and starts on; the long name is
     // shortened in the middle.
@@ -126,6 +113,93 @@ TEST_F(KorvletsPage, SwitchesColoursAndDisplaysWriteTheirSettingsAtOnce)
     const auto stored = defaults.value(QLatin1String(KorvelDisplayPreferences::storageKey));
     ASSERT_TRUE(stored.has_value());
     EXPECT_NE(stored->dump().find("SECOND"), std::string::npos);
+}
+
+// A colour well opens Qt's colour dialog in a window of its own; the colours picked there show
+// on the glyph at once but are stored only by OK, while Cancel or Escape leaves the stored
+// settings as they were. The user's keys go to the dialog's own fields and buttons.
+TEST_F(KorvletsPage, TheColourDialogShowsEachPickAndStoresOnlyWhatIsAccepted)
+{
+    const auto document = [&] {
+        const auto stored = defaults.value(QLatin1String(KorvelPreferences::storageKey));
+        return stored ? stored->dump() : std::string("<none>");
+    };
+    QQuickItem* reset = named("resetIconColors").value(0);
+    QQuickItem* well = inRow("calendar", "korvletColorWell");
+    QQuickItem* glyph = inRow("calendar", "korvletGlyph");
+    ASSERT_TRUE(reset && well && glyph);
+    const QColor accent = QColor::fromRgbF(0.55f, 0.86f, 0.76f);
+    const auto shownDialog = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QColorDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return static_cast<QColorDialog*>(nullptr);
+    };
+    const struct {
+        const char* name;
+        bool byKeyboard;
+        const char* answer; // the dialog's button, or Escape
+        const char* typed;  // into the dialog's field of the colour's hexadecimal form
+    } cases[] = {
+        {"clicked, cancelled", false, "Cancel", "#203040"},
+        {"Space, Escape", true, "Escape", "#402030"},
+        {"clicked, OK", false, "OK", "#304020"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = document();
+        if (c.byKeyboard) {
+            well->forceActiveFocus();
+            QTest::keyClick(&window, Qt::Key_Space);
+        } else {
+            click(well);
+        }
+        EXPECT_EQ(document(), before) << "opening stores nothing";
+        ASSERT_TRUE(test::pumpUntil([&] { return shownDialog() != nullptr; }));
+        QColorDialog* dialog = shownDialog();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("CALENDAR icon color"));
+        EXPECT_EQ(dialog->currentColor().rgb(), accent.rgb());
+        EXPECT_EQ(glyph->property("tint").value<QColor>(), accent) << "opening picks nothing";
+        EXPECT_FALSE(reset->isEnabled());
+
+        QLineEdit* hex = nullptr;
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (field->text().startsWith(QLatin1Char('#')))
+                hex = field;
+        ASSERT_TRUE(hex);
+        hex->selectAll();
+        QTest::keyClicks(hex, QString::fromLatin1(c.typed));
+        const QColor typed(QString::fromLatin1(c.typed));
+        EXPECT_EQ(glyph->property("tint").value<QColor>().rgb(), typed.rgb()) << "each pick shows at once";
+        EXPECT_EQ(well->property("color").value<QColor>().rgb(), typed.rgb());
+        EXPECT_EQ(document(), before) << "a pick is not stored before OK";
+
+        if (QLatin1String(c.answer) == QLatin1String("Escape")) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QPushButton* answer = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text().remove(QLatin1Char('&')) == QLatin1String(c.answer))
+                    answer = button;
+            ASSERT_TRUE(answer);
+            answer->click();
+        }
+        ASSERT_TRUE(test::pumpUntil([&] { return shownDialog() == nullptr; }));
+        if (QLatin1String(c.answer) == QLatin1String("OK")) {
+            ASSERT_TRUE(preferences.storedValues().iconColors.contains("calendar"));
+            EXPECT_EQ(preferences.storedValues().iconColors.at("calendar").toColor().rgb(), typed.rgb());
+            EXPECT_EQ(preferences.storedValues().iconColors.at("calendar").alpha, 1);
+            EXPECT_EQ(glyph->property("tint").value<QColor>().rgb(), typed.rgb());
+            EXPECT_TRUE(reset->isEnabled());
+        } else {
+            EXPECT_EQ(document(), before);
+            EXPECT_EQ(glyph->property("tint").value<QColor>(), accent);
+            EXPECT_TRUE(preferences.values().iconColors.empty());
+        }
+    }
+    click(reset);
+    EXPECT_TRUE(preferences.values().iconColors.empty());
+    EXPECT_FALSE(reset->isEnabled());
 }
 
 TEST_F(KorvletsPage, DraggingARowReordersTheModules)
