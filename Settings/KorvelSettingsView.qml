@@ -5,7 +5,8 @@ import Korvel.Settings
 // The root view of the settings window: the header and the tab row on top, below them the
 // five pages, all built at once and stacked, the current one shown. Switching pages fades
 // them and moves the glass plates behind their groups. The view measures its top area and
-// every page; the controller reports the height the window needs.
+// every page; the controller reports the height the window needs. Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+Page Down and Ctrl+Page Up change the page and put the keyboard focus on its tab.
 //
 // A page plugs in as a Component whose root is a KorvelSettingsPage: `korvletsPage`,
 // `activityPage`, `feedbackPage`, `speechPage`, `aboutPage`, in tab order.
@@ -21,6 +22,14 @@ Item {
 
     implicitWidth: 584
     implicitHeight: topArea.height + (pageRepeater.count > 0 ? 400 : 0)
+    focus: true
+
+    Keys.onPressed: event => {
+        if (!view.controller.selectForKey(event.key, event.modifiers))
+            return
+        event.accepted = true
+        tabs.focusCurrentTab()
+    }
 
     KorvelSettingsBackdrop {
         anchors.fill: parent

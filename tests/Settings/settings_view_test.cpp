@@ -21,6 +21,7 @@ namespace {
 // Five pages of different heights; the Feedback page has a switch bound to a preference.
 constexpr char kView[] = R"(
 import QtQuick
+import Korvel.Rendering.Design
 import Korvel.Settings
 import Korvel.Settings.Pages
 KorvelSettingsView {

@@ -102,6 +102,12 @@ class DesignTokens : public QObject {
     Q_PROPERTY(QColor playheadFill MEMBER m_playheadFill CONSTANT)
     Q_PROPERTY(QColor selectedDayText MEMBER m_selectedDayText CONSTANT)
     Q_PROPERTY(QColor maskOpaque MEMBER m_maskOpaque CONSTANT)
+    // The keyboard focus ring (FocusRing): a band of focusRing between two hairlines of
+    // focusRingOutline, so one of them stands out on any surface, light or dark.
+    Q_PROPERTY(QColor focusRing MEMBER m_focusRing CONSTANT)
+    Q_PROPERTY(QColor focusRingOutline MEMBER m_focusRingOutline CONSTANT)
+    Q_PROPERTY(double focusRingWidth MEMBER m_focusRingWidth CONSTANT)
+    Q_PROPERTY(double focusRingOutlineWidth MEMBER m_focusRingOutlineWidth CONSTANT)
     // Opacities of a colour the view is given (the accent, the text colours), for withAlpha()
     // or withOpacity(); a view that needs another adds one here, named for what it is for.
     Q_PROPERTY(double textSelectionAlpha MEMBER m_textSelectionAlpha CONSTANT)
@@ -138,7 +144,6 @@ class DesignTokens : public QObject {
     Q_PROPERTY(double recordDiscHoverAlpha MEMBER m_recordDiscHoverAlpha CONSTANT)
     Q_PROPERTY(double recordGlassTopAlpha MEMBER m_recordGlassTopAlpha CONSTANT)
     Q_PROPERTY(double recordGlassBottomAlpha MEMBER m_recordGlassBottomAlpha CONSTANT)
-    Q_PROPERTY(double focusRingAlpha MEMBER m_focusRingAlpha CONSTANT)
     Q_PROPERTY(double switchOnBorderAlpha MEMBER m_switchOnBorderAlpha CONSTANT)
     Q_PROPERTY(double checkRingAlpha MEMBER m_checkRingAlpha CONSTANT)
     Q_PROPERTY(double dragRowBorderAlpha MEMBER m_dragRowBorderAlpha CONSTANT)
@@ -279,6 +284,10 @@ private:
     QColor m_playheadFill = QColor(Qt::white); // A meeting's playhead, and its player's knob while it moves.
     QColor m_selectedDayText = QColor(Qt::black); // A selected day's number on its light disc.
     QColor m_maskOpaque = QColor(Qt::black); // Where a mask keeps what it covers: only its alpha counts.
+    QColor m_focusRing = QColor(240, 200, 168); // The band of the keyboard focus ring, a light accent.
+    QColor m_focusRingOutline = QColor(18, 14, 12); // The hairlines on both sides of the band.
+    double m_focusRingWidth = 2;
+    double m_focusRingOutlineWidth = 1;
     double m_textSelectionAlpha = 0.4; // Selected text's highlight, of the accent.
     double m_accentQuietCardAlpha = 0.045; // A card tinted with the accent, faintest.
     double m_accentCardAlpha = 0.065; // A card tinted with the accent.
@@ -313,7 +322,6 @@ private:
     double m_recordDiscHoverAlpha = 0.34; // The record button's disc under the pointer.
     double m_recordGlassTopAlpha = 0.42; // The top of the record button's glass.
     double m_recordGlassBottomAlpha = 0.22; // The bottom of the record button's glass.
-    double m_focusRingAlpha = 0.8; // The ring around a control with the keyboard focus.
     double m_switchOnBorderAlpha = 0.8; // A switch's edge when on.
     double m_checkRingAlpha = 0.7; // The ring of a reminder's check button.
     double m_dragRowBorderAlpha = 0.3; // The edge of a row being dragged.
