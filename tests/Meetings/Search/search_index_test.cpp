@@ -241,8 +241,8 @@ TEST(MeetingSearchIndex, ALongTextIsSearchedInItsBeginning)
     };
     MeetingRecord record = searchMeeting(1, longText(QStringLiteral(" Zephyr "), QStringLiteral(" Quokka ")),
                                          QStringLiteral("2026-03-10T09:00:00Z"));
-    record.transcript = {segment(QStringLiteral("s1"), QStringLiteral("you"),
-                                 longText(QStringLiteral(" Walrus "), QStringLiteral(" Narwhal ")), 10)};
+    record.transcript = {test::segment(QStringLiteral("s1"), QStringLiteral("you"),
+                                       longText(QStringLiteral(" Walrus "), QStringLiteral(" Narwhal ")), 10)};
     const MeetingSearchIndex index({record}, {});
     const auto kinds = [&](const char* query) {
         QStringList out;
