@@ -3,11 +3,11 @@
 namespace korvel {
 
 VdirWatchThread::VdirWatchThread(const QString& threadName, QObject* parent)
-    : QObject(parent), m_watcher(new VdirWatcher)
+    : CalendarFolderWatch(parent), m_watcher(new VdirWatcher)
 {
     m_watcher->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_watcher, &QObject::deleteLater);
-    connect(m_watcher, &VdirWatcher::changed, this, &VdirWatchThread::changed);
+    connect(m_watcher, &VdirWatcher::changed, this, &CalendarFolderWatch::changed);
     m_thread.setObjectName(threadName);
     m_thread.start();
 }

@@ -1,6 +1,7 @@
 #include "Meetings/Scheduling/MeetingCalendarContext.h"
 #include "Meetings/Scheduling/MeetingScheduledEventLoader.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/ThreadStates.h"
@@ -223,6 +224,7 @@ TEST_F(EventLoadingTest, TheLoaderReadsOffTheMainThreadAndAnswersOnIt)
 {
     int configured = 0;
     CalendarScheduledEventLoader loader(std::make_unique<VdirCalendarSource>(),
+                                        std::make_unique<VdirWatchThread>(QStringLiteral("Schedule watch")),
                                         [&](CalendarSource& own) {
                                             ++configured;
                                             own.setRootPath(root);
@@ -253,10 +255,10 @@ TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWa
     const QString held = watched + QStringLiteral("/held/displayname");
     makeFifo(held);
     CalendarScheduledEventLoader loader(
-        std::make_unique<VdirCalendarSource>(), [&](CalendarSource& own) { own.setRootPath(root); },
-        QTimeZone::utc());
+        std::make_unique<VdirCalendarSource>(), std::make_unique<VdirWatchThread>(QStringLiteral("Schedule watch")),
+        [&](CalendarSource& own) { own.setRootPath(root); }, QTimeZone::utc());
     int changes = 0;
-    QObject::connect(&loader.folderWatch(), &VdirWatchThread::changed, [&] { ++changes; });
+    QObject::connect(&loader.folderWatch(), &CalendarFolderWatch::changed, [&] { ++changes; });
 
     EXPECT_TRUE(readsWithoutWaiting(held, [&] { loader.watchFolder(watched); }));
     QObject context;
