@@ -208,40 +208,39 @@ Item {
             visible: card.block === "records"
             width: parent.width
             spacing: 16
-            Column {
+            // Only the rows in the panel's view are made.
+            ViewportListView {
                 width: parent.width
-                Repeater {
-                    model: card.rows
-                    delegate: Column {
-                        id: entry
-                        required property string meetingId
-                        readonly property bool isExpanded: card.selectedId === meetingId
-                        width: root.width
-                        MeetingLibraryRow {
-                            objectName: "meetingRow"
+                model: card.rows
+                delegate: Column {
+                    id: entry
+                    required property string meetingId
+                    readonly property bool isExpanded: card.selectedId === meetingId
+                    width: root.width
+                    MeetingLibraryRow {
+                        objectName: "meetingRow"
+                        width: entry.width
+                        store: root.store
+                        meetingId: entry.meetingId
+                        isExpanded: entry.isExpanded
+                        onOpen: card.open(entry.meetingId)
+                    }
+                    Loader {
+                        objectName: "detailSlot"
+                        active: entry.isExpanded
+                        visible: active
+                        width: entry.width
+                        sourceComponent: Item {
                             width: entry.width
-                            store: root.store
-                            meetingId: entry.meetingId
-                            isExpanded: entry.isExpanded
-                            onOpen: card.open(entry.meetingId)
-                        }
-                        Loader {
-                            objectName: "detailSlot"
-                            active: entry.isExpanded
-                            visible: active
-                            width: entry.width
-                            sourceComponent: Item {
-                                width: entry.width
-                                implicitHeight: detail.item ? detail.item.implicitHeight + 32 : 0
-                                Loader {
-                                    id: detail
-                                    y: 12
-                                    width: parent.width
-                                    sourceComponent: root.detailView
-                                    onLoaded: {
-                                        if ("store" in item) item.store = root.store
-                                        if ("meetingId" in item) item.meetingId = entry.meetingId
-                                    }
+                            implicitHeight: detail.item ? detail.item.implicitHeight + 32 : 0
+                            Loader {
+                                id: detail
+                                y: 12
+                                width: parent.width
+                                sourceComponent: root.detailView
+                                onLoaded: {
+                                    if ("store" in item) item.store = root.store
+                                    if ("meetingId" in item) item.meetingId = entry.meetingId
                                 }
                             }
                         }

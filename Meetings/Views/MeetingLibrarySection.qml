@@ -15,8 +15,6 @@ Column {
     property Component detailView: null
     // The live transcript under the recording strip; none when null.
     property Component liveTranscript: null
-    // A height for the list to scroll in by itself; below 0 the list takes its full height.
-    property real listHeight: -1
     readonly property color accent: Korvlet.accent
     readonly property alias model: section
     readonly property alias list: list
@@ -135,17 +133,13 @@ Column {
         }
     }
 
-    ListView {
+    // Only the rows in the panel's view are made.
+    ViewportListView {
         id: list
         objectName: "meetingList"
         visible: !section.isEmpty
         width: root.width
-        height: root.listHeight >= 0 ? root.listHeight : contentHeight
-        interactive: root.listHeight >= 0
-        clip: root.listHeight >= 0
         model: section.rows
-        spacing: 0
-        reuseItems: false
         delegate: Column {
             id: entry
             required property string meetingId

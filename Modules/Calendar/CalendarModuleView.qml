@@ -460,50 +460,30 @@ Item {
                         color: Tokens.dockSecondary
                     }
                 }
-                // The rows: only those inside the viewport are made. The list is as tall as all
-                // its rows and scrolls with the viewport, its own window kept on the visible part.
-                Item {
-                    id: rows
+                // The rows: only those inside the viewport are made.
+                ViewportListView {
+                    objectName: "timelineRows"
                     width: parent.width
-                    height: rowList.contentHeight
-                    ListView {
-                        id: rowList
-                        objectName: "timelineRows"
-                        // The part of `rows` above the viewport's top edge.
-                        readonly property real hidden: {
-                            const viewport = root.viewport
-                            if (!viewport)
-                                return 0
-                            // Read again whenever the viewport scrolls or the rows move in the agenda.
-                            void (viewport.contentY + rows.y + timelineColumn.y + frame.height)
-                            return viewport.contentY - rows.mapToItem(viewport.contentItem, 0, 0).y
-                        }
-                        width: parent.width
-                        height: root.viewport ? Math.min(parent.height, root.viewport.height) : parent.height
-                        y: Math.max(0, Math.min(hidden, parent.height - height))
-                        contentY: originY + y
-                        interactive: false
-                        spacing: 0
-                        model: agenda.timeline
-                        // The row components read the row's roles from the loader.
-                        delegate: Loader {
-                            required property string identity
-                            required property bool isNow
-                            required property string time
-                            required property string title
-                            required property string detail
-                            required property string location
-                            required property bool showsLine
-                            required property bool first
-                            required property bool last
-                            required property color timeColor
-                            required property color lineColor
-                            required property color dotColor
-                            required property color titleColor
-                            required property color detailColor
-                            width: ListView.view.width
-                            sourceComponent: isNow ? nowRow : eventRow
-                        }
+                    viewport: root.viewport
+                    model: agenda.timeline
+                    // The row components read the row's roles from the loader.
+                    delegate: Loader {
+                        required property string identity
+                        required property bool isNow
+                        required property string time
+                        required property string title
+                        required property string detail
+                        required property string location
+                        required property bool showsLine
+                        required property bool first
+                        required property bool last
+                        required property color timeColor
+                        required property color lineColor
+                        required property color dotColor
+                        required property color titleColor
+                        required property color detailColor
+                        width: ListView.view.width
+                        sourceComponent: isNow ? nowRow : eventRow
                     }
                 }
             }

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Modules/Clipboard/ClipboardContent.h"
 #include "Platform/Clipboard/ClipboardReader.h"
+#include "Platform/ProcessMemory.h"
 
 #include <QFile>
 #include <QPointer>
@@ -26,6 +27,16 @@ const QStringList& markerTypes()
 const QString kUriListType = QStringLiteral("text/uri-list");
 const QString kPngType = QStringLiteral("image/png");
 const QString kTiffType = QStringLiteral("image/tiff");
+
+// Work on a content this large leaves its worker's arena holding freed blocks that the
+// allocator keeps unless asked: past it, the work ends by handing them back.
+constexpr qsizetype kLargeContentBytes = 1 << 20;
+
+void releaseAfterContent(qsizetype bytes)
+{
+    if (bytes >= kLargeContentBytes)
+        releaseFreeMemory();
+}
 
 QString errorText(std::exception_ptr error)
 {
@@ -157,6 +168,7 @@ void ClipboardHistoryStore::captureChange()
                 std::optional<PendingCapture> read = readCapture(*foreign);
                 if (read && !read->imageBytes.isEmpty())
                     read->image = captureImageData(read->imageBytes);
+                releaseAfterContent(read ? read->text.size() + read->imageBytes.size() : 0);
                 return read;
             },
             this, [this, capture](Outcome<std::optional<PendingCapture>> outcome) {
@@ -177,13 +189,18 @@ void ClipboardHistoryStore::captureChange()
     m_pendingCaptures.push_back(capture);
     if (!capture->imageBytes.isEmpty()) {
         capture->isReady = false;
-        m_captureWorker.run([bytes = capture->imageBytes] { return captureImageData(bytes); }, this,
-                            [this, capture](Outcome<std::optional<CapturedImage>> outcome) {
-                                if (outcome.ok())
-                                    capture->image = std::move(outcome.get());
-                                capture->isReady = true;
-                                storeReadyCaptures();
-                            });
+        m_captureWorker.run(
+            [bytes = capture->imageBytes] {
+                std::optional<CapturedImage> image = captureImageData(bytes);
+                releaseAfterContent(bytes.size());
+                return image;
+            },
+            this, [this, capture](Outcome<std::optional<CapturedImage>> outcome) {
+                if (outcome.ok())
+                    capture->image = std::move(outcome.get());
+                capture->isReady = true;
+                storeReadyCaptures();
+            });
         return;
     }
     storeReadyCaptures();
@@ -222,7 +239,12 @@ void ClipboardHistoryStore::storeReadyCaptures()
         JobOptions options;
         options.includeCount = true;
         options.countsCapture = true;
-        post([capture](HistoryDatabase& database) { storeCapture(database, *capture); }, options);
+        post(
+            [capture](HistoryDatabase& database) {
+                storeCapture(database, *capture);
+                releaseAfterContent(capture->text.size() + capture->imageBytes.size());
+            },
+            options);
     }
 }
 
@@ -438,6 +460,7 @@ std::optional<QByteArray> ClipboardHistoryStore::content(const ClipboardEntry& e
     }
     if (!text && !entry.isTextCut)
         text = entry.text.toUtf8();
+    releaseAfterContent(text ? text->size() : 0);
     return text;
 }
 

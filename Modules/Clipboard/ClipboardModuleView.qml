@@ -288,14 +288,15 @@ Item {
             color: Tokens.dockCoral
         }
 
-        // Rows
+        // Rows: only those in the panel's view are made.
         Column {
             visible: root.entryCount > 0
             width: parent.width
-            Repeater {
+            ViewportListView {
                 id: rows
+                width: parent.width
                 model: root.history
-                SwipeDeleteRow {
+                delegate: SwipeDeleteRow {
                     id: swipeRow
                     required property double entryId
                     required property string kind
@@ -306,7 +307,7 @@ Item {
                     itemId: entryId
                     // The row's highlight reaches 10 beyond the panel's inset.
                     x: -10
-                    width: parent.width + 20
+                    width: ListView.view.width + 20
                     height: entryRow.implicitHeight
                     onDeleted: root.store.removeEntry(entryId)
                     ClipboardEntryRow {

@@ -174,51 +174,49 @@ Item {
             }
         }
 
-        // Rows
-        Column {
+        // Rows: only those in the panel's view are made.
+        ViewportListView {
             visible: root.fileCount > 0
             width: parent.width
-            Repeater {
-                model: root.rows
-                SwipeDeleteRow {
-                    id: swipeRow
-                    required property string fileId
-                    required property string displayName
-                    required property string path
-                    required property string metadata
-                    itemId: fileId
-                    x: -8
-                    width: parent.width + 16
-                    height: fileRow.implicitHeight
-                    onDeleted: FileTrayPanel.remove(root.store, fileId)
-                    FileTrayRow {
-                        id: fileRow
-                        objectName: "fileRow"
-                        width: swipeRow.width
-                        displayName: swipeRow.displayName
-                        path: swipeRow.path
-                        metadata: swipeRow.metadata
-                        store: root.store
-                        accent: root.accent
-                        isSelected: root.selection.ids, root.selection.contains(swipeRow.fileId)
-                        isHovered: root.hoveredFileId === swipeRow.fileId
-                        hasSelection: root.selection.count > 0
-                        dragUrls: () => root.dragUrls(swipeRow.fileId)
-                        onHoverChanged: hovered => {
-                            if (hovered)
-                                root.hoveredFileId = swipeRow.fileId
-                            else if (root.hoveredFileId === swipeRow.fileId)
-                                root.hoveredFileId = null
-                        }
-                        onPressed: (command, shift) => root.selection.press(swipeRow.fileId, root.orderedIds,
-                                                                           command, shift)
-                        onClicked: (command, shift) => root.selection.click(swipeRow.fileId, command, shift)
-                        onOpenRequested: FileTrayPanel.open(root.store, swipeRow.path)
-                        onCopyRequested: FileTrayPanel.copy(root.store, swipeRow.path)
-                        onSelectAllRequested: root.selection.selectAll(root.orderedIds)
-                        onClearSelectionRequested: root.selection.clear()
-                        onRemoveRequested: FileTrayPanel.remove(root.store, swipeRow.fileId)
+            model: root.rows
+            delegate: SwipeDeleteRow {
+                id: swipeRow
+                required property string fileId
+                required property string displayName
+                required property string path
+                required property string metadata
+                itemId: fileId
+                x: -8
+                width: ListView.view.width + 16
+                height: fileRow.implicitHeight
+                onDeleted: FileTrayPanel.remove(root.store, fileId)
+                FileTrayRow {
+                    id: fileRow
+                    objectName: "fileRow"
+                    width: swipeRow.width
+                    displayName: swipeRow.displayName
+                    path: swipeRow.path
+                    metadata: swipeRow.metadata
+                    store: root.store
+                    accent: root.accent
+                    isSelected: root.selection.ids, root.selection.contains(swipeRow.fileId)
+                    isHovered: root.hoveredFileId === swipeRow.fileId
+                    hasSelection: root.selection.count > 0
+                    dragUrls: () => root.dragUrls(swipeRow.fileId)
+                    onHoverChanged: hovered => {
+                        if (hovered)
+                            root.hoveredFileId = swipeRow.fileId
+                        else if (root.hoveredFileId === swipeRow.fileId)
+                            root.hoveredFileId = null
                     }
+                    onPressed: (command, shift) => root.selection.press(swipeRow.fileId, root.orderedIds,
+                                                                       command, shift)
+                    onClicked: (command, shift) => root.selection.click(swipeRow.fileId, command, shift)
+                    onOpenRequested: FileTrayPanel.open(root.store, swipeRow.path)
+                    onCopyRequested: FileTrayPanel.copy(root.store, swipeRow.path)
+                    onSelectAllRequested: root.selection.selectAll(root.orderedIds)
+                    onClearSelectionRequested: root.selection.clear()
+                    onRemoveRequested: FileTrayPanel.remove(root.store, swipeRow.fileId)
                 }
             }
         }

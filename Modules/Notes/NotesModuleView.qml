@@ -228,75 +228,74 @@ Item {
                 }
             }
 
-            Column {
+            // Only the rows in the panel's view are made.
+            ViewportListView {
                 objectName: "noteList"
                 width: parent.width
                 visible: library.count > 0
-                Repeater {
-                    model: library
-                    delegate: Column {
-                        id: entry
-                        required property string noteId
-                        required property string displayTitle
-                        required property string preview
-                        required property string dateText
+                model: library
+                delegate: Column {
+                    id: entry
+                    required property string noteId
+                    required property string displayTitle
+                    required property string preview
+                    required property string dateText
+                    width: ListView.view.width
+                    SwipeDeleteRow {
                         width: parent.width
-                        SwipeDeleteRow {
-                            width: parent.width
-                            height: rowButton.implicitHeight
-                            itemId: entry.noteId
-                            // Later, so the row is not taken down inside its own signal.
-                            onDeleted: Qt.callLater(root.store.removeNote, entry.noteId)
-                            KorvelButton {
-                                id: rowButton
-                                objectName: "noteRow"
-                                width: entry.width
-                                Accessible.name: entry.displayTitle
-                                contentItem: Column {
-                                    topPadding: 17
-                                    bottomPadding: 17
-                                    spacing: 7
-                                    Item {
-                                        width: rowButton.width
-                                        height: title.implicitHeight
-                                        Text {
-                                            id: title
-                                            objectName: "rowTitle"
-                                            width: parent.width - date.implicitWidth - 12
-                                            text: entry.displayTitle
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            maximumLineCount: 1
-                                            font.pixelSize: 15
-                                            font.weight: Font.Medium
-                                            color: Tokens.dockText
-                                        }
-                                        Text {
-                                            id: date
-                                            anchors.right: parent.right
-                                            anchors.baseline: title.baseline
-                                            text: entry.dateText
-                                            textFormat: Text.PlainText
-                                            font.pixelSize: 10
-                                            color: Tokens.dockSecondary
-                                        }
+                        height: rowButton.implicitHeight
+                        itemId: entry.noteId
+                        // Later, so the row is not taken down inside its own signal.
+                        onDeleted: Qt.callLater(root.store.removeNote, entry.noteId)
+                        KorvelButton {
+                            id: rowButton
+                            objectName: "noteRow"
+                            width: entry.width
+                            Accessible.name: entry.displayTitle
+                            contentItem: Column {
+                                topPadding: 17
+                                bottomPadding: 17
+                                spacing: 7
+                                Item {
+                                    width: rowButton.width
+                                    height: title.implicitHeight
+                                    Text {
+                                        id: title
+                                        objectName: "rowTitle"
+                                        width: parent.width - date.implicitWidth - 12
+                                        text: entry.displayTitle
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        font.pixelSize: 15
+                                        font.weight: Font.Medium
+                                        color: Tokens.dockText
                                     }
                                     Text {
-                                        width: rowButton.width
-                                        text: entry.preview
+                                        id: date
+                                        anchors.right: parent.right
+                                        anchors.baseline: title.baseline
+                                        text: entry.dateText
                                         textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        font.pixelSize: 12
+                                        font.pixelSize: 10
                                         color: Tokens.dockSecondary
                                     }
                                 }
-                                onClicked: root.detailId = entry.noteId
+                                Text {
+                                    width: rowButton.width
+                                    text: entry.preview
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 12
+                                    color: Tokens.dockSecondary
+                                }
                             }
+                            onClicked: root.detailId = entry.noteId
                         }
-                        Rectangle { width: parent.width; height: 1; color: Tokens.separator }
                     }
+                    Rectangle { width: parent.width; height: 1; color: Tokens.separator }
                 }
             }
 

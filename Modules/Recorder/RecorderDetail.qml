@@ -109,54 +109,53 @@ Column {
                 }
             }
         }
-        Column {
+        // Only the passages in the panel's view are made.
+        ViewportListView {
+            id: passages
             visible: parent.transcriptState === "passages"
             x: -8
             width: parent.width + 16
             spacing: 4
-            Repeater {
-                id: passages
-                model: root.detail && root.detail.transcriptState === "passages" ? root.detail.passages : []
-                KorvelButton {
-                    id: passage
-                    required property var modelData
-                    readonly property bool active: root.detail && root.detail.activePassage === modelData.index
-                    width: parent.width
-                    enabled: root.detail ? root.detail.passagesEnabled : false
-                    Accessible.name: qsTr("Play from ") + modelData.startText + ": " + modelData.text
-                    onClicked: root.panel.playPassage(root.detail.id, modelData.index)
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: passageMenu.popup()
+            model: root.detail && root.detail.transcriptState === "passages" ? root.detail.passages : []
+            delegate: KorvelButton {
+                id: passage
+                required property var modelData
+                readonly property bool active: root.detail && root.detail.activePassage === modelData.index
+                width: ListView.view.width
+                enabled: root.detail ? root.detail.passagesEnabled : false
+                Accessible.name: qsTr("Play from ") + modelData.startText + ": " + modelData.text
+                onClicked: root.panel.playPassage(root.detail.id, modelData.index)
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: passageMenu.popup()
+                }
+                KorvelMenu {
+                    id: passageMenu
+                    KorvelMenuItem { text: qsTr("Copy passage"); onTriggered: root.panel.copyPassage(passage.modelData.index) }
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: Tokens.withOpacity(root.accent, passage.active ? Tokens.playingPassageAlpha : 0)
+                    Behavior on color { enabled: !Tokens.reducesMotion; ColorAnimation { duration: 200 } }
+                }
+                contentItem: Row {
+                    padding: 8
+                    spacing: 10
+                    Text {
+                        width: 34
+                        text: passage.modelData.startText
+                        font.pixelSize: 10; font.weight: Font.Medium; font.family: "monospace"
+                        color: passage.active ? root.accent : Tokens.dockSecondary
+                        topPadding: 3
                     }
-                    KorvelMenu {
-                        id: passageMenu
-                        KorvelMenuItem { text: qsTr("Copy passage"); onTriggered: root.panel.copyPassage(passage.modelData.index) }
-                    }
-                    background: Rectangle {
-                        radius: 8
-                        color: Tokens.withOpacity(root.accent, passage.active ? Tokens.playingPassageAlpha : 0)
-                        Behavior on color { enabled: !Tokens.reducesMotion; ColorAnimation { duration: 200 } }
-                    }
-                    contentItem: Row {
-                        padding: 8
-                        spacing: 10
-                        Text {
-                            width: 34
-                            text: passage.modelData.startText
-                            font.pixelSize: 10; font.weight: Font.Medium; font.family: "monospace"
-                            color: passage.active ? root.accent : Tokens.dockSecondary
-                            topPadding: 3
-                        }
-                        Text {
-                            width: passage.width - 16 - 44
-                            text: passage.modelData.text
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            lineHeight: 1.3
-                            font.pixelSize: 14
-                            color: Tokens.dockText
-                        }
+                    Text {
+                        width: passage.width - 16 - 44
+                        text: passage.modelData.text
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        lineHeight: 1.3
+                        font.pixelSize: 14
+                        color: Tokens.dockText
                     }
                 }
             }

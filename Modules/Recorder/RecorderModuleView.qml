@@ -27,12 +27,8 @@ Item {
     Component.onCompleted: panel.appeared()
 
     function rowItem(id) {
-        for (let i = 0; i < rows.count; ++i) {
-            const item = rows.itemAt(i)
-            if (item && item.recordingId === id)
-                return item
-        }
-        return null
+        const row = panel.rows.rowOfRecording(id)
+        return row >= 0 ? rows.itemAt(row) : null
     }
     function passageItem(target) {
         if (!target || !detailLoader.item || target.recordingId !== panel.openDetailId)
@@ -236,71 +232,70 @@ Item {
                 font.pixelSize: 12
                 color: Tokens.dockCoral
             }
-            Column {
+            // Only the rows in the panel's view are made.
+            ViewportListView {
+                id: rows
                 visible: panel.rows.count > 0
                 width: parent.width
-                Repeater {
-                    id: rows
-                    model: panel.rows
-                    SwipeDeleteRow {
-                        id: swipeRow
-                        required property string recordingId
-                        required property string dateText
-                        required property string timeText
-                        required property string durationText
-                        required property string preview
-                        required property bool isSelected
-                        required property bool isCurrent
-                        required property bool canPlay
-                        itemId: recordingId
-                        width: parent.width
-                        height: clipRow.implicitHeight
-                        onDeleted: panel.deleteRecording(recordingId)
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onTapped: rowMenu.popup()
-                        }
-                        KorvelMenu {
-                            id: rowMenu
-                            KorvelMenuItem { text: qsTr("Delete"); onTriggered: panel.deleteRecording(swipeRow.recordingId) }
-                        }
-                        Column {
-                            id: clipRow
-                            objectName: "recordingRow"
-                            width: swipeRow.width
-                            Row {
-                                width: parent.width
-                                topPadding: 14; bottomPadding: 14
-                                spacing: 14
-                                RecorderPlayButton { row: swipeRow; panel: root.panel }
-                                KorvelButton {
-                                    width: parent.width - 52
-                                    Accessible.name: swipeRow.dateText
-                                    ToolTip.visible: hovered
-                                    ToolTip.delay: Tokens.helpDelayMilliseconds
-                                    ToolTip.text: qsTr("Open recording")
-                                    onClicked: {
-                                        searchInput.focus = false
-                                        panel.openRecording(swipeRow.recordingId)
-                                    }
-                                    contentItem: Column {
-                                        spacing: 7
-                                        RecorderMetadata { width: parent.width; row: swipeRow }
-                                        Text {
-                                            width: parent.width
-                                            text: swipeRow.preview
-                                            textFormat: Text.PlainText
-                                            font.pixelSize: 12
-                                            color: Tokens.dockSecondary
-                                            wrapMode: Text.Wrap
-                                            maximumLineCount: 2
-                                            elide: Text.ElideRight
-                                        }
+                model: panel.rows
+                delegate: SwipeDeleteRow {
+                    id: swipeRow
+                    required property string recordingId
+                    required property string dateText
+                    required property string timeText
+                    required property string durationText
+                    required property string preview
+                    required property bool isSelected
+                    required property bool isCurrent
+                    required property bool canPlay
+                    itemId: recordingId
+                    width: ListView.view.width
+                    height: clipRow.implicitHeight
+                    onDeleted: panel.deleteRecording(recordingId)
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: rowMenu.popup()
+                    }
+                    KorvelMenu {
+                        id: rowMenu
+                        KorvelMenuItem { text: qsTr("Delete"); onTriggered: panel.deleteRecording(swipeRow.recordingId) }
+                    }
+                    Column {
+                        id: clipRow
+                        objectName: "recordingRow"
+                        width: swipeRow.width
+                        Row {
+                            width: parent.width
+                            topPadding: 14; bottomPadding: 14
+                            spacing: 14
+                            RecorderPlayButton { row: swipeRow; panel: root.panel }
+                            KorvelButton {
+                                width: parent.width - 52
+                                Accessible.name: swipeRow.dateText
+                                ToolTip.visible: hovered
+                                ToolTip.delay: Tokens.helpDelayMilliseconds
+                                ToolTip.text: qsTr("Open recording")
+                                onClicked: {
+                                    searchInput.focus = false
+                                    panel.openRecording(swipeRow.recordingId)
+                                }
+                                contentItem: Column {
+                                    spacing: 7
+                                    RecorderMetadata { width: parent.width; row: swipeRow }
+                                    Text {
+                                        width: parent.width
+                                        text: swipeRow.preview
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 12
+                                        color: Tokens.dockSecondary
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
                                     }
                                 }
                             }
-                            Rectangle { width: parent.width; height: 1; color: Tokens.separator }
                         }
+                        Rectangle { width: parent.width; height: 1; color: Tokens.separator }
                     }
                 }
             }

@@ -44,6 +44,8 @@ public:
     // The row of the recording with this id as a map of role names to values; empty when
     // the list does not hold it.
     QVariantMap rowMap(const QUuid& id) const;
+    // The row of the recording with this id (as the rows give it); -1 when the list does not hold it.
+    Q_INVOKABLE int rowOfRecording(const QString& id) const { return rowOf(QUuid::fromString(id)); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

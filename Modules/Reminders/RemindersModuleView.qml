@@ -414,109 +414,108 @@ Item {
                 topPadding: 30
                 bottomPadding: 30
             }
-            Column {
+            // Only the rows in the panel's view are made.
+            ViewportListView {
+                id: rows
                 objectName: "reminderRows"
                 width: parent.width
                 visible: rows.count > 0
-                Repeater {
-                    id: rows
-                    model: root.store && !root.store.showsProgress ? root.store.rows : null
-                    delegate: Item {
-                        id: row
-                        required property string reminderId
-                        required property string title
-                        required property string listTitle
-                        required property bool canComplete
-                        required property string completeLabel
-                        required property string openLabel
-                        required property string dueText
-                        required property bool overdue
-                        objectName: "reminderRow"
+                model: root.store && !root.store.showsProgress ? root.store.rows : null
+                delegate: Item {
+                    id: row
+                    required property string reminderId
+                    required property string title
+                    required property string listTitle
+                    required property bool canComplete
+                    required property string completeLabel
+                    required property string openLabel
+                    required property string dueText
+                    required property bool overdue
+                    objectName: "reminderRow"
+                    width: ListView.view.width
+                    height: rowContent.implicitHeight + 32
+                    clip: true
+                    Row {
+                        id: rowContent
+                        y: 16
                         width: parent.width
-                        height: rowContent.implicitHeight + 32
-                        clip: true
-                        Row {
-                            id: rowContent
-                            y: 16
-                            width: parent.width
-                            spacing: 13
-                            KorvelButton {
-                                objectName: "completeReminderButton"
-                                enabled: row.canComplete
-                                Accessible.name: row.completeLabel
-                                contentItem: Item {
-                                    implicitWidth: 24
-                                    implicitHeight: 25
-                                    opacity: parent.enabled ? 1 : Tokens.disabledCheckOpacity
-                                    Rectangle {
-                                        anchors.centerIn: parent
-                                        width: 17.7
-                                        height: 17.7
-                                        radius: width / 2
-                                        color: "transparent"
-                                        border.width: 1.3
-                                        border.color: Tokens.withOpacity(root.accent, Tokens.checkRingAlpha)
-                                    }
+                        spacing: 13
+                        KorvelButton {
+                            objectName: "completeReminderButton"
+                            enabled: row.canComplete
+                            Accessible.name: row.completeLabel
+                            contentItem: Item {
+                                implicitWidth: 24
+                                implicitHeight: 25
+                                opacity: parent.enabled ? 1 : Tokens.disabledCheckOpacity
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 17.7
+                                    height: 17.7
+                                    radius: width / 2
+                                    color: "transparent"
+                                    border.width: 1.3
+                                    border.color: Tokens.withOpacity(root.accent, Tokens.checkRingAlpha)
                                 }
-                                onClicked: root.store.complete(row.reminderId)
                             }
-                            KorvelButton {
-                                objectName: "openReminderButton"
-                                width: parent.width - 24 - 13
-                                Accessible.name: row.openLabel
-                                contentItem: Item {
-                                    implicitHeight: textColumn.implicitHeight
-                                    Column {
-                                        id: textColumn
-                                        width: parent.width - 8 - 10
-                                        spacing: 6
+                            onClicked: root.store.complete(row.reminderId)
+                        }
+                        KorvelButton {
+                            objectName: "openReminderButton"
+                            width: parent.width - 24 - 13
+                            Accessible.name: row.openLabel
+                            contentItem: Item {
+                                implicitHeight: textColumn.implicitHeight
+                                Column {
+                                    id: textColumn
+                                    width: parent.width - 8 - 10
+                                    spacing: 6
+                                    Text {
+                                        width: parent.width
+                                        text: row.title
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 14
+                                        font.weight: Font.Medium
+                                        color: Tokens.dockText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 3
+                                        elide: Text.ElideRight
+                                    }
+                                    Row {
+                                        spacing: 7
                                         Text {
-                                            width: parent.width
-                                            text: row.title
+                                            objectName: "reminderDueText"
+                                            visible: text.length > 0
+                                            text: row.dueText
+                                            font.pixelSize: 10
+                                            color: row.overdue ? Tokens.dockCoral : Tokens.dockSecondary
+                                        }
+                                        Text {
+                                            visible: text.length > 0
+                                            text: row.listTitle
                                             textFormat: Text.PlainText
-                                            font.pixelSize: 14
-                                            font.weight: Font.Medium
-                                            color: Tokens.dockText
-                                            wrapMode: Text.Wrap
-                                            maximumLineCount: 3
+                                            font.pixelSize: 10
+                                            color: Tokens.dockSecondary
                                             elide: Text.ElideRight
                                         }
-                                        Row {
-                                            spacing: 7
-                                            Text {
-                                                objectName: "reminderDueText"
-                                                visible: text.length > 0
-                                                text: row.dueText
-                                                font.pixelSize: 10
-                                                color: row.overdue ? Tokens.dockCoral : Tokens.dockSecondary
-                                            }
-                                            Text {
-                                                visible: text.length > 0
-                                                text: row.listTitle
-                                                textFormat: Text.PlainText
-                                                font.pixelSize: 10
-                                                color: Tokens.dockSecondary
-                                                elide: Text.ElideRight
-                                            }
-                                        }
-                                    }
-                                    SymbolIcon {
-                                        anchors.right: parent.right
-                                        y: 5
-                                        name: "chevron.right"
-                                        pointSize: 9
-                                        color: Tokens.dockSecondary
                                     }
                                 }
-                                onClicked: root.store.open(row.reminderId)
+                                SymbolIcon {
+                                    anchors.right: parent.right
+                                    y: 5
+                                    name: "chevron.right"
+                                    pointSize: 9
+                                    color: Tokens.dockSecondary
+                                }
                             }
+                            onClicked: root.store.open(row.reminderId)
                         }
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 1
-                            color: Tokens.separator
-                        }
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Tokens.separator
                     }
                 }
             }

@@ -9,37 +9,19 @@
 #include "Core/Clock.h"
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "TestDoubles/FakeClipboard.h"
-#include "bench/BenchPump.h"
-#include "bench/BenchResident.h"
+#include "bench/BenchOpenings.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <malloc.h>
 
 using namespace korvel;
 
 namespace {
 
 constexpr int kRuns = 5;
-
-
-double resident()
-{
-    malloc_trim(0);
-    return bench::residentMegabytes(QCoreApplication::applicationPid());
-}
 
 // One opening with a text of `size` bytes; prints "resident-before first-draw-ms resident-open
 // capture-peak", the last the capture's peak above the resident set with the text offered.
@@ -56,7 +38,7 @@ int measureOpening(qsizetype size)
     {
         // The clipboard's copy is the one a capture starts from: the peak is read above it.
         const QByteArray text = line.repeated(size / line.size() + 1).left(size);
-        const double offered = resident();
+        const double offered = bench::trimmedResidentMegabytes();
         clipboard.offer({{kPlainTextMimeType, text}});
         if (!bench::pumpUntil([&] { return store.isIdle() && store.count() == 1; }, 120000))
             return 1;
@@ -64,39 +46,25 @@ int measureOpening(qsizetype size)
     }
     clipboard.offer({{QStringLiteral("org.nspasteboard.ConcealedType"), "1"}, {kPlainTextMimeType, "secret"}});
     bench::pumpUntil([] { return false; }, 200);
-    const double before = resident();
+    const double before = bench::trimmedResidentMegabytes();
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.rootContext()->setContextProperty(QStringLiteral("historyStore"), &store);
     QElapsedTimer timer;
     timer.start();
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Korvel.Modules.Clipboard\n"
-                      "Window { width: 360; height: 640; visible: true\n"
-                      "  ClipboardModuleView { width: 360; store: historyStore } }",
-                      QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(component.errorString()));
+    double firstDraw = 0;
+    const std::unique_ptr<QQuickWindow> window =
+        bench::drawnWindow(engine,
+                           "import QtQuick\nimport Korvel.Modules.Clipboard\n"
+                           "Window { width: 360; height: 640; visible: true\n"
+                           "  ClipboardModuleView { width: 360; store: historyStore } }",
+                           timer, firstDraw);
+    if (!window)
         return 1;
-    }
-    bool drawn = false;
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
-    if (!bench::pumpUntil([&] { return drawn; }, 120000)) {
-        std::fprintf(stderr, "The panel did not draw.\n");
-        return 1;
-    }
-    const double firstDraw = double(timer.nsecsElapsed()) / 1e6;
     bench::pumpUntil([] { return false; }, 300);
-    std::printf("%.1f %.1f %.1f %.1f\n", before, firstDraw, resident(), capturePeak);
+    std::printf("%.1f %.1f %.1f %.1f\n", before, firstDraw, bench::trimmedResidentMegabytes(), capturePeak);
     return 0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -110,35 +78,19 @@ int main(int argc, char** argv)
         return measureOpening(QByteArray(argv[2]).toLongLong());
     }
     QCoreApplication application(argc, argv);
-    const struct {
-        const char* name;
-        qsizetype size;
-    } cases[] = {{"1,000 bytes", 1000}, {"50,000,000 bytes", 50'000'000}};
-    std::vector<double> before[2], firstDraw[2], open[2], capturePeak[2];
-    // The cases take turns, so that a change of the machine's load falls on both.
-    for (int run = 0; run < kRuns; ++run) {
-        for (int index = 0; index < 2; ++index) {
-            QProcess opening;
-            opening.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            opening.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--opening"), QString::number(cases[index].size)});
-            if (!opening.waitForFinished(600000) || opening.exitCode() != 0) {
-                std::fprintf(stderr, "The opening with %s failed.\n", cases[index].name);
-                return 1;
-            }
-            const QList<QByteArray> figures = opening.readAllStandardOutput().trimmed().split(' ');
-            before[index].push_back(figures.value(0).toDouble());
-            firstDraw[index].push_back(figures.value(1).toDouble());
-            open[index].push_back(figures.value(2).toDouble());
-            capturePeak[index].push_back(figures.value(3).toDouble());
-        }
-    }
-    for (int index = 0; index < 2; ++index)
+    const char* const names[] = {"1,000 bytes", "50,000,000 bytes"};
+    const auto figures = bench::runOpenings({QStringLiteral("1000"), QStringLiteral("50000000")}, kRuns);
+    if (figures.empty())
+        return 1;
+    // Per case: resident before, first draw, resident open, capture peak.
+    for (int index = 0; index < 2; ++index) {
+        const std::vector<std::vector<double>>& f = figures[index];
         std::printf("newest entry %s: capture peak %.1f MB above the text offered; resident %.1f MB before "
                     "the panel, %.1f MB with it open; first draw %.1f ms (largest %.1f ms)\n",
-                    cases[index].name, median(capturePeak[index]), median(before[index]), median(open[index]),
-                    median(firstDraw[index]), *std::max_element(firstDraw[index].begin(), firstDraw[index].end()));
+                    names[index], bench::median(f[3]), bench::median(f[0]), bench::median(f[2]),
+                    bench::median(f[1]), bench::largest(f[1]));
+    }
     std::printf("panel open with the 50,000,000-byte entry against the 1,000-byte one: %+.1f MB\n",
-                median(open[1]) - median(open[0]));
+                bench::median(figures[1][2]) - bench::median(figures[0][2]));
     return 0;
 }

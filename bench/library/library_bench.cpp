@@ -75,24 +75,29 @@ void scrollLazyList(benchmark::State& state)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData("import Korvel.Meetings.Views\nMeetingLibrarySection { width: 360; listHeight: 600 }", QUrl());
+    // In a scroll view as the capture panel holds it.
+    component.setData("import QtQuick\nimport Korvel.Meetings.Views\n"
+                      "Flickable { width: 360; height: 600; contentWidth: width; contentHeight: section.height\n"
+                      "  property alias section: section\n"
+                      "  MeetingLibrarySection { id: section; width: 360 } }",
+                      QUrl());
     std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
     if (!view) {
         state.SkipWithError(component.errorString().toUtf8().constData());
         return;
     }
-    view->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
+    view->property("section").value<QObject*>()->setProperty("store", QVariant::fromValue(static_cast<QObject*>(&store)));
     component.completeCreate();
     QQuickWindow window;
     view->setParentItem(window.contentItem());
     window.resize(360, 800);
     window.show();
-    QObject* list = view->property("list").value<QObject*>();
+    QObject* list = view->property("section").value<QObject*>()->property("list").value<QObject*>();
     double y = 0;
     for (auto _ : state) {
-        const double height = list->property("contentHeight").toDouble();
+        const double height = view->property("contentHeight").toDouble();
         y = y + 40 > height - 600 ? 0 : y + 40;
-        list->setProperty("contentY", y);
+        view->setProperty("contentY", y);
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.grabWindow());
     }

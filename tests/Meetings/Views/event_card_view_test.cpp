@@ -82,24 +82,30 @@ protected:
         const auto found = test::namedItems(view, QString::fromLatin1(name));
         return index < found.size() ? found.at(index) : nullptr;
     }
+    // Whether an item of that name shows (a row's slot: in any row).
     bool shows(const char* name) const
     {
-        QQuickItem* item = find(name);
-        return item && item->isVisible() && (!item->property("active").isValid() || item->property("active").toBool());
+        for (QQuickItem* item : test::namedItems(view, QString::fromLatin1(name)))
+            if (item->isVisible() && (!item->property("active").isValid() || item->property("active").toBool()))
+                return true;
+        return false;
     }
     // The titles of the listed rows, and which one is open.
     QStringList rows() const
     {
         QStringList out;
-        for (QQuickItem* item : test::namedItems(view, QStringLiteral("meetingRow"))) {
+        for (QQuickItem* item : test::topToBottom(test::namedItems(view, QStringLiteral("meetingRow")))) {
             const QString title = item->property("row").value<QObject*>()->property("title").toString();
             out << (item->property("isExpanded").toBool() ? title + QStringLiteral(" (open)") : title);
         }
         return out;
     }
+    // Waits until the rows listed are `want` (a hang bound): a list view lays out a change at
+    // its next frame.
+    bool listsRows(const QStringList& want) const { return test::pumpUntil([&] { return rows() == want; }); }
     void open(int row)
     {
-        QQuickItem* item = test::namedItems(view, QStringLiteral("meetingRow")).at(row);
+        QQuickItem* item = test::topToBottom(test::namedItems(view, QStringLiteral("meetingRow"))).at(row);
         QMetaObject::invokeMethod(test::namedItems(item, QStringLiteral("openMeetingButton")).front(), "clicked");
         settle();
     }
@@ -211,7 +217,8 @@ TEST_F(EventCard, RecordingThisEventShowsTheStripThenTheNewRecordOpened)
     settle();
     EXPECT_EQ(card("block"), QStringLiteral("records"));
     EXPECT_EQ(card("selectedId"), recording);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Design review (open)"), QStringLiteral("Design review")}));
+    EXPECT_TRUE(listsRows({QStringLiteral("Design review (open)"), QStringLiteral("Design review")}))
+        << rows().join(u',').toStdString();
     EXPECT_TRUE(shows("detailSlot"));
     // The open record's slot holds the detail view, handed the store and the record.
     QQuickItem* detail = find("detailProbe");
@@ -239,7 +246,7 @@ TEST_F(EventCard, OneRecordOpenAtATimeAndDeletionClearsIt)
     store.setRecords({older});
     settle();
     EXPECT_EQ(card("selectedId"), QString());
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Design review (first)")});
+    EXPECT_TRUE(listsRows({QStringLiteral("Design review (first)")})) << rows().join(u',').toStdString();
 }
 
 TEST_F(EventCard, ARecordWhoseEventGotNewIdentifiersStaysListed)

@@ -139,6 +139,62 @@ TEST(ClipboardThumbnailCache, KeepsLoadedThumbnailsAndNothingForMissingFiles)
     EXPECT_FALSE(cache.contains(folder.filePath(QStringLiteral("none.png"))));
 }
 
+// In the rail's scroll view, a long history makes only the rows in view; the row of an entry
+// far down, which the rail scrolls to as the arrows select it, is made when asked for.
+TEST_F(ClipboardStoreTest, ALongHistoryMakesTheRowsInViewAndTheSelectedRowWhenAskedFor)
+{
+    store();
+    for (int i = 0; i < 150; ++i)
+        copyText(QStringLiteral("entry %1").arg(i));
+    store().loadMore();
+    settle();
+    ASSERT_EQ(store().entries().size(), 150u);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.rootContext()->setContextProperty(QStringLiteral("historyStore"), &store());
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Korvel.Modules.Clipboard
+        Window {
+            width: 360; height: 640; visible: true
+            property alias panel: panel
+            property alias scroll: scroll
+            Flickable {
+                id: scroll
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: panel.height
+                ClipboardModuleView { id: panel; width: 360; store: historyStore }
+            }
+        })", QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    auto* panel = window->property("panel").value<QQuickItem*>();
+    auto* scroll = window->property("scroll").value<QQuickItem*>();
+    const auto madeRows = [&] {
+        QList<QQuickItem*> items = {scroll}, rows;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            items.append(items[i]->childItems());
+            if (items[i]->property("selectionMotion").isValid())
+                rows.append(items[i]);
+        }
+        return rows;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !madeRows().isEmpty(); }));
+    EXPECT_LT(madeRows().size(), 40);
+
+    const qint64 last = store().entries().back().id;
+    QVariant found;
+    QMetaObject::invokeMethod(panel, "rowItem", Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, QVariant(last)));
+    auto* row = found.value<QQuickItem*>();
+    ASSERT_TRUE(row) << "the last entry's row is made when asked for";
+    EXPECT_EQ(row->property("entryId").toLongLong(), last);
+    EXPECT_GT(scroll->property("contentY").toDouble(), 0) << "the scroll view moved towards it";
+    EXPECT_LT(madeRows().size(), 40);
+}
+
 // The panel itself on the offscreen platform.
 class ClipboardPanelView : public ClipboardStoreTest {
 protected:

@@ -19,6 +19,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/QTest>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -206,12 +208,30 @@ protected:
 
     bool loaded() { return pumpUntil([&] { return !store->isLoading() && !store->reminders().empty(); }); }
 
+    // A window of the rail panel's size holding `content`, a QML item that reaches the view model
+    // as `remindersView` and names the panel `panel`.
+    std::unique_ptr<QQuickWindow> showPanel(const QByteArray& content)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.rootContext()->setContextProperty(QStringLiteral("remindersView"), view.get());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Korvel.Modules.Reminders\n"
+                          "Window { width: 384; height: 640; visible: true; color: \"#1c1c1e\"\n"
+                          "  property alias panel: panel\n"
+                          + content + "}",
+                          QUrl());
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        return window;
+    }
+
     TemporaryHome home;
     QString root;
     MemoryUserDefaults defaults;
     ScriptedChooser* chooser = nullptr;
     std::unique_ptr<LocalRemindersStore> store;
     std::unique_ptr<RemindersViewModel> view;
+    QQmlEngine engine;
 };
 
 TEST_F(RemindersViewTest, StaleSelectionClosesOnlyWhenTheIdentifiersChange)
@@ -318,23 +338,9 @@ QList<QQuickItem*> findItems(QQuickItem* from, const QString& name)
 
 TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.rootContext()->setContextProperty(QStringLiteral("remindersView"), view.get());
-    QQmlComponent component(&engine);
-    component.setData(R"(
-        import QtQuick
-        import Korvel.Modules.Reminders
-        Window {
-            width: 384; height: 640; visible: true; color: "#1c1c1e"
-            property alias panel: panel
-            RemindersModuleView { id: panel; width: 384; store: remindersView; accent: "#b9a6ff" }
-        }
-    )",
-                      QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    ASSERT_TRUE(object) << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    const std::unique_ptr<QQuickWindow> window =
+        showPanel(R"(RemindersModuleView { id: panel; width: 384; store: remindersView; accent: "#b9a6ff" })");
+    ASSERT_TRUE(window);
     auto* panel = window->property("panel").value<QQuickItem*>();
     const auto click = [&](QQuickItem* item) {
         ASSERT_TRUE(item);
@@ -401,7 +407,7 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     EXPECT_GT(lightPixelsIn(placeholder), 20);
     for (const QChar c : QStringLiteral("  Call Ada ")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window.get(), &press);
     }
     EXPECT_EQ(view->composerTitle(), QStringLiteral("  Call Ada "));
     EXPECT_FALSE(findItem(field, QStringLiteral("placeholder")));
@@ -432,6 +438,68 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     click(findItem(panel, QStringLiteral("dismissErrorButton")));
     EXPECT_FALSE(findItem(panel, QStringLiteral("remindersErrorLine")));
     EXPECT_EQ(store->error(), std::nullopt);
+}
+
+
+// In the panel's scroll view, the list makes the rows in view and those near it, not every
+// reminder: scrolled further or to the end, the rows there are made instead.
+TEST_F(RemindersViewTest, TheListMakesOnlyTheRowsInItsViewport)
+{
+    for (int index = 0; index < 500; ++index) {
+        const QByteArray uid = "task" + QByteArray::number(index);
+        writeItem(root, QStringLiteral("errands"), QString::fromLatin1(uid + ".ics"),
+                  todo(uid, "SUMMARY:Task " + QByteArray::number(index) + "\n"));
+    }
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 502; }));
+
+    // In a scroll view as the rail panel holds it.
+    const std::unique_ptr<QQuickWindow> window = showPanel(R"(
+        property alias scroll: scroll
+        Flickable {
+            id: scroll
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: panel.height
+            RemindersModuleView { id: panel; width: 384; store: remindersView; accent: "#b9a6ff" }
+        })");
+    ASSERT_TRUE(window);
+    auto* scroll = window->property("scroll").value<QQuickItem*>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto madeTitles = [&] {
+        QStringList titles;
+        for (QQuickItem* row : findItems(scroll, QStringLiteral("reminderRow")))
+            titles << row->property("title").toString();
+        return titles;
+    };
+    const std::vector<ReminderRow>& rows = view->rows()->rows();
+    ASSERT_TRUE(pumpUntil([&] { return madeTitles().contains(rows.front().title); }));
+    EXPECT_LT(madeTitles().size(), 40);
+    EXPECT_GT(scroll->property("contentHeight").toDouble(), 502 * 40) << "the panel scrolls over every row";
+
+    // The wheel over a row scrolls the panel: the list does not take it.
+    const QPointF over = findItems(scroll, QStringLiteral("reminderRow")).front()->mapToScene({20, 20});
+    QWheelEvent wheel(over, window->mapToGlobal(over), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &wheel);
+    ASSERT_TRUE(pumpUntil([&] { return scroll->property("contentY").toDouble() > 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return !scroll->property("moving").toBool(); }));
+
+    // Scrolled further, the rows there are made instead of the first.
+    scroll->setProperty("contentY", 4000);
+    ASSERT_TRUE(pumpUntil([&] { return !madeTitles().contains(rows.front().title); }));
+    EXPECT_LT(madeTitles().size(), 40);
+
+    const auto scrollToEnd = [&] {
+        scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        scrollToEnd();
+        return madeTitles().contains(rows.back().title);
+    }));
+    EXPECT_LT(madeTitles().size(), 40);
+    window->grabWindow().save(QDir::temp().filePath(QStringLiteral("reminders-list-end-offscreen.png")));
 }
 
 } // namespace
