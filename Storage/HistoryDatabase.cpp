@@ -483,53 +483,38 @@ std::vector<ClipboardEntry> HistoryDatabase::clipboardEntries(const QString& que
                                                               int limit) const
 {
     const QString trimmed = trimmedHistoryQuery(query);
+    // Each statement with or without the favourites' condition.
+    const QByteArray favourites = favouritesOnly ? "is_favourite = 1" : "1";
+    const QByteArray entryFavourites = favouritesOnly ? "entry.is_favourite = 1" : "1";
     if (trimmed.isEmpty()) {
-        SqliteStatement statement(m_db, favouritesOnly
-                                            ? "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
-                                              "FROM clipboard_entries\n"
-                                              "WHERE is_favourite = 1\n"
-                                              "ORDER BY created_at DESC\n"
-                                              "LIMIT ?"
-                                            : "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
-                                              "FROM clipboard_entries\n"
-                                              "WHERE 1\n"
-                                              "ORDER BY created_at DESC\n"
-                                              "LIMIT ?");
+        const QByteArray sql = "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
+                               "FROM clipboard_entries\n"
+                               "WHERE " + favourites + "\n"
+                               "ORDER BY created_at DESC\n"
+                               "LIMIT ?";
+        SqliteStatement statement(m_db, sql.constData());
         statement.bind(1, limit);
         return readClipboardEntries(statement);
     }
     if (containsIndexableText(trimmed)) {
-        SqliteStatement statement(
-            m_db, favouritesOnly
-                      ? "SELECT entry.id, entry.kind, entry.payload_path, entry.thumbnail_path, "
-                        "entry.created_at, entry.is_favourite\n"
-                        "FROM clipboard_entries_fts\n"
-                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
-                        "WHERE clipboard_entries_fts MATCH ? AND entry.is_favourite = 1\n"
-                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
-                        "LIMIT ?"
-                      : "SELECT entry.id, entry.kind, entry.payload_path, entry.thumbnail_path, "
-                        "entry.created_at, entry.is_favourite\n"
-                        "FROM clipboard_entries_fts\n"
-                        "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
-                        "WHERE clipboard_entries_fts MATCH ? AND 1\n"
-                        "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
-                        "LIMIT ?");
+        const QByteArray sql = "SELECT entry.id, entry.kind, entry.payload_path, entry.thumbnail_path, "
+                               "entry.created_at, entry.is_favourite\n"
+                               "FROM clipboard_entries_fts\n"
+                               "JOIN clipboard_entries AS entry ON entry.id = clipboard_entries_fts.rowid\n"
+                               "WHERE clipboard_entries_fts MATCH ? AND " + entryFavourites + "\n"
+                               "ORDER BY bm25(clipboard_entries_fts), entry.created_at DESC\n"
+                               "LIMIT ?";
+        SqliteStatement statement(m_db, sql.constData());
         statement.bind(1, fullTextQuery(trimmed));
         statement.bind(2, limit);
         return readClipboardEntries(statement);
     }
-    SqliteStatement statement(m_db, favouritesOnly
-                                        ? "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
-                                          "FROM clipboard_entries\n"
-                                          "WHERE text LIKE ? ESCAPE '\\' AND is_favourite = 1\n"
-                                          "ORDER BY created_at DESC\n"
-                                          "LIMIT ?"
-                                        : "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
-                                          "FROM clipboard_entries\n"
-                                          "WHERE text LIKE ? ESCAPE '\\' AND 1\n"
-                                          "ORDER BY created_at DESC\n"
-                                          "LIMIT ?");
+    const QByteArray sql = "SELECT id, kind, payload_path, thumbnail_path, created_at, is_favourite\n"
+                           "FROM clipboard_entries\n"
+                           "WHERE text LIKE ? ESCAPE '\\' AND " + favourites + "\n"
+                           "ORDER BY created_at DESC\n"
+                           "LIMIT ?";
+    SqliteStatement statement(m_db, sql.constData());
     statement.bind(1, likePattern(trimmed));
     statement.bind(2, limit);
     return readClipboardEntries(statement);

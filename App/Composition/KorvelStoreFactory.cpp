@@ -25,8 +25,9 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/AudioCapture/SystemAudioTap.h"
+#include "Platform/Calendar/CalendarFolderWatch.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Platform/Calendar/VdirWatchThread.h"
+#include "Platform/Calendar/TodoSource.h"
 #include "Platform/Clipboard/ClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Email/EmailComposer.h"
@@ -78,7 +79,8 @@ void refreshOnActivation(Store* store)
 std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders(UserDefaults& defaults)
 {
     auto store = std::make_unique<LocalRemindersStore>(
-        RemindersStoreParts{defaults, m_services.makeFolderChooser()});
+        RemindersStoreParts{defaults, m_services.makeFolderChooser(), m_services.makeTodoSource(),
+                            m_services.makeCalendarFolderWatch(QStringLiteral("Reminders watch"))});
     refreshOnActivation(store.get());
     return store;
 }
@@ -86,7 +88,9 @@ std::unique_ptr<RemindersStore> KorvelStoreFactory::makeReminders(UserDefaults& 
 std::unique_ptr<CalendarStore> KorvelStoreFactory::makeCalendar(UserDefaults& defaults, ReferenceDate now)
 {
     auto store = std::make_unique<LocalCalendarStore>(
-        CalendarStoreParts{m_services.makeCalendarSource(), m_services.makeFolderChooser(),
+        CalendarStoreParts{m_services.makeCalendarSource(),
+                           m_services.makeCalendarFolderWatch(QStringLiteral("Calendar watch")),
+                           m_services.makeFolderChooser(),
                            m_services.makeSystemSleep(), defaults, SystemClock::shared(), scheduler(),
                            QTimeZone::systemTimeZone(), QLocale().firstDayOfWeek()},
         now);
@@ -192,8 +196,8 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
 {
     UserDefaults& defaults = preferences.userDefaults();
     auto loader = std::make_shared<CalendarScheduledEventLoader>(
-        m_services.makeCalendarSource(), [&defaults](CalendarSource& source) { applyCalendarSettings(defaults, source); },
-        QTimeZone::systemTimeZone());
+        m_services.makeCalendarSource(), m_services.makeCalendarFolderWatch(QStringLiteral("Schedule watch")),
+        [&defaults](CalendarSource& source) { applyCalendarSettings(defaults, source); }, QTimeZone::systemTimeZone());
     // The calendar folder and the screens and session: sources that live with the controller.
     auto* sources = new QObject;
     auto watchFolder = [loader = std::weak_ptr(loader), &defaults] {
@@ -207,7 +211,7 @@ KorvelStoreFactory::makeMeetingSchedule(MeetingStore& meetings, MeetingRecording
     });
     std::vector<ScheduledRecordingController::Trigger> triggers{
         [folder = &loader->folderWatch()](QObject* receiver, std::function<void()> reload) {
-            return QObject::connect(folder, &VdirWatchThread::changed, receiver, reload);
+            return QObject::connect(folder, &CalendarFolderWatch::changed, receiver, reload);
         },
         ScheduledRecordingController::wakeTrigger(m_services.sessionPresence(), sources)};
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

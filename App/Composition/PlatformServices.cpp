@@ -3,6 +3,8 @@
 #include "Core/Clock.h"
 #include "Platform/AacAudio/PulseVoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirTodoSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "Platform/Clipboard/QtClipboardReader.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
 #include "Platform/DesktopInput/X11DesktopWindows.h"
@@ -80,6 +82,16 @@ std::unique_ptr<FolderChooser> PlatformServices::makeFolderChooser() const
 std::unique_ptr<CalendarSource> PlatformServices::makeCalendarSource() const
 {
     return std::make_unique<VdirCalendarSource>();
+}
+
+std::unique_ptr<CalendarFolderWatch> PlatformServices::makeCalendarFolderWatch(const QString& threadName) const
+{
+    return std::make_unique<VdirWatchThread>(threadName);
+}
+
+std::unique_ptr<TodoSource> PlatformServices::makeTodoSource() const
+{
+    return std::make_unique<VdirTodoSource>();
 }
 
 std::unique_ptr<SystemSleep> PlatformServices::makeSystemSleep() const

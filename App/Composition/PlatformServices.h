@@ -19,6 +19,7 @@ namespace korvel {
 
 class AudioCaptureSystem;
 class AudioPlaybackOutput;
+class CalendarFolderWatch;
 class CalendarSource;
 class ClipboardReader;
 class ClipboardWriter;
@@ -37,6 +38,7 @@ class SpeechFramework;
 class SystemAudioTapProvider;
 class SystemSleep;
 class Thumbnailer;
+class TodoSource;
 class Updater;
 class UpdatePrompt;
 class UserDefaults;
@@ -98,9 +100,12 @@ public:
     EmailComposer& emailComposer() const { return *m_email; }
     SaveFileChooser& saveFileChooser() const { return *m_saveFile; }
     // Backends each owner keeps for itself; they hold no connection between calls: the folder
-    // dialog, a vdir calendar folder reader and logind's sleep signal and inhibitor.
+    // dialog, a vdir calendar folder reader, a watch of vdir folders on a thread named
+    // `threadName`, the vdir to-do lists and logind's sleep signal and inhibitor.
     std::unique_ptr<FolderChooser> makeFolderChooser() const;
     std::unique_ptr<CalendarSource> makeCalendarSource() const;
+    std::unique_ptr<CalendarFolderWatch> makeCalendarFolderWatch(const QString& threadName) const;
+    std::unique_ptr<TodoSource> makeTodoSource() const;
     std::unique_ptr<SystemSleep> makeSystemSleep() const;
     // The desktop's thumbnail service, for the one thumbnail cache that keeps it.
     std::unique_ptr<Thumbnailer> makeThumbnailer() const;

@@ -33,8 +33,8 @@ MeetingIntelligence meetingIntelligenceState(LanguageModelClient& client, const 
 QString meetingIntelligenceSetupHint(MeetingIntelligence state, const QString& address);
 
 // Where the user sets the model up: the language-model settings file, written with its
-// defaults when missing, for the desktop's default handler to open. Throws KorvelError
-// when the defaults cannot be written.
+// defaults when missing, for the desktop's default handler to open. Waits on the disk: call it
+// on a worker. Throws KorvelError when the defaults cannot be written.
 QUrl meetingIntelligenceSettingsURL(const QString& configurationPath = LanguageModelConfiguration::defaultFilePath());
 
 } // namespace korvel

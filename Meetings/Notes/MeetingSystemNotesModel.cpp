@@ -102,12 +102,12 @@ Json MeetingSystemNotesModel::respond(MeetingNotesCall call, const QString& inst
     }
 }
 
-namespace {
-
 // The answer read into its plain value; a value that cannot be read is a decoding failure.
 template <typename Read>
-auto converted(MeetingNotesCall call, const Json& answer, Read read) -> decltype(read(answer))
+auto MeetingSystemNotesModel::answered(MeetingNotesCall call, const QString& instructions, const QString& prompt,
+                                       Read read) -> decltype(read(Json()))
 {
+    const Json answer = respond(call, instructions, prompt);
     try {
         return read(answer);
     } catch (const JsonDecodeError& error) {
@@ -116,54 +116,44 @@ auto converted(MeetingNotesCall call, const Json& answer, Read read) -> decltype
     }
 }
 
-} // namespace
-
 MeetingNotesDraft MeetingSystemNotesModel::chunkNotes(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::chunkNotes;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::chunkNotes);
+    return answered(MeetingNotesCall::chunkNotes, instructions, prompt, MeetingNotesAnswers::chunkNotes);
 }
 
 QList<MeetingNotesStatementReview> MeetingSystemNotesModel::review(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::review;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::review);
+    return answered(MeetingNotesCall::review, instructions, prompt, MeetingNotesAnswers::review);
 }
 
 QList<MeetingNotesRewrite> MeetingSystemNotesModel::titles(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::titles;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::titles);
+    return answered(MeetingNotesCall::titles, instructions, prompt, MeetingNotesAnswers::titles);
 }
 
 QList<MeetingNotesBullet> MeetingSystemNotesModel::overview(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::overview;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::overview);
+    return answered(MeetingNotesCall::overview, instructions, prompt, MeetingNotesAnswers::overview);
 }
 
 QList<int> MeetingSystemNotesModel::selection(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::selection;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::selection);
+    return answered(MeetingNotesCall::selection, instructions, prompt, MeetingNotesAnswers::selection);
 }
 
 QList<MeetingNotesFinalAction> MeetingSystemNotesModel::actions(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::actions;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::actions);
+    return answered(MeetingNotesCall::actions, instructions, prompt, MeetingNotesAnswers::actions);
 }
 
 QList<MeetingNotesRewrite> MeetingSystemNotesModel::subjects(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::subjects;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::subjects);
+    return answered(MeetingNotesCall::subjects, instructions, prompt, MeetingNotesAnswers::subjects);
 }
 
 MeetingNotesDraft::Item MeetingSystemNotesModel::markedMoment(const QString& instructions, const QString& prompt)
 {
-    const auto call = MeetingNotesCall::markedMoment;
-    return converted(call, respond(call, instructions, prompt), MeetingNotesAnswers::evidenceItem);
+    return answered(MeetingNotesCall::markedMoment, instructions, prompt, MeetingNotesAnswers::evidenceItem);
 }
 
 } // namespace korvel

@@ -44,6 +44,10 @@ public:
 
 private:
     Json respond(MeetingNotesCall call, const QString& instructions, const QString& prompt);
+    // The answer to `call` as `read` makes it of the JSON.
+    template <typename Read>
+    auto answered(MeetingNotesCall call, const QString& instructions, const QString& prompt, Read read)
+        -> decltype(read(Json()));
     std::optional<int> countedTokens(const QString& text);
 
     std::shared_ptr<LanguageModelClient> m_client;

@@ -72,9 +72,10 @@ std::vector<MeetingScheduledEvent> loadScheduledEvents(CalendarSource& source, R
 }
 
 CalendarScheduledEventLoader::CalendarScheduledEventLoader(std::unique_ptr<CalendarSource> source,
+                                                           std::unique_ptr<CalendarFolderWatch> watch,
                                                            std::function<void(CalendarSource&)> configure,
                                                            QTimeZone zone)
-    : m_source(std::move(source)), m_configure(std::move(configure)), m_zone(std::move(zone))
+    : m_source(std::move(source)), m_configure(std::move(configure)), m_zone(std::move(zone)), m_watch(std::move(watch))
 {
 }
 

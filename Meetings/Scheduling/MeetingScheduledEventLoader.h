@@ -5,8 +5,8 @@
 #include "Core/Cancellation.h"
 #include "Core/SerialWorker.h"
 #include "Meetings/Scheduling/MeetingScheduledEvent.h"
+#include "Platform/Calendar/CalendarFolderWatch.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Platform/Calendar/VdirWatchThread.h"
 
 #include <QObject>
 #include <QTimeZone>
@@ -45,7 +45,7 @@ class CalendarScheduledEventLoader final : public MeetingScheduledEventLoader {
 public:
     // `configure` runs on the calling thread before each load, to bring the reader's folder
     // and own addresses up to date with the settings.
-    CalendarScheduledEventLoader(std::unique_ptr<CalendarSource> source,
+    CalendarScheduledEventLoader(std::unique_ptr<CalendarSource> source, std::unique_ptr<CalendarFolderWatch> watch,
                                  std::function<void(CalendarSource&)> configure, QTimeZone zone);
 
     void loadEvents(ReferenceDate now, CancellationToken cancel, QObject* context, Completion completion) override;
@@ -53,15 +53,15 @@ public:
     // Watches `rootPath` and its subfolders from now on (empty stops watching). The loads asked
     // for from now on read once the folders are watched, so that no change between a read and
     // the watch goes unreported.
-    void watchFolder(const QString& rootPath) { m_watch.watch(rootPath, &m_worker); }
+    void watchFolder(const QString& rootPath) { m_watch->watch(rootPath, &m_worker); }
     // Reports a change in the watched folders, on the thread that made the loader.
-    const VdirWatchThread& folderWatch() const { return m_watch; }
+    const CalendarFolderWatch& folderWatch() const { return *m_watch; }
 
 private:
     std::shared_ptr<CalendarSource> m_source;
     std::function<void(CalendarSource&)> m_configure;
     QTimeZone m_zone;
-    VdirWatchThread m_watch{QStringLiteral("Schedule watch")}; // outlives the worker it may hold
+    std::unique_ptr<CalendarFolderWatch> m_watch; // outlives the worker it may hold
     SerialWorker m_worker{QStringLiteral("app.korvel.meeting-schedule")};
 };
 

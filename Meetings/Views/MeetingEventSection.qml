@@ -17,7 +17,7 @@ Item {
     property var calendarEvents
     property QtObject recordingPreferences: null
     property bool canJoinMeeting: false
-    property QtObject activity: null
+    property RailPeeks activity: null
     // Builds the details of an expanded record (properties store, meetingId); none until that view exists.
     property Component detailView: null
     // The live transcript under the recording strip; none when null.

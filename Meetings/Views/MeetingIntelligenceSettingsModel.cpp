@@ -8,7 +8,7 @@
 namespace korvel {
 
 MeetingIntelligenceSettingsModel::MeetingIntelligenceSettingsModel(std::shared_ptr<LanguageModelClient> client,
-                                                                   std::function<bool()> openSettings,
+                                                                   std::function<void()> openSettings,
                                                                    Scheduler& scheduler, QObject* parent)
     : QObject(parent), m_client(std::move(client)), m_openSettings(std::move(openSettings)), m_scheduler(scheduler)
 {

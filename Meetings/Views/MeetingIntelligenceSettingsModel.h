@@ -34,8 +34,8 @@ class MeetingIntelligenceSettingsModel : public QObject {
 public:
     static constexpr Duration kTick = std::chrono::seconds(3);
 
-    // `openSettings` opens the model's settings and answers whether they opened.
-    MeetingIntelligenceSettingsModel(std::shared_ptr<LanguageModelClient> client, std::function<bool()> openSettings,
+    // `openSettings` opens the model's settings.
+    MeetingIntelligenceSettingsModel(std::shared_ptr<LanguageModelClient> client, std::function<void()> openSettings,
                                      Scheduler& scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~MeetingIntelligenceSettingsModel() override;
 
@@ -62,7 +62,7 @@ private:
     void show();
 
     std::shared_ptr<LanguageModelClient> m_client;
-    std::function<bool()> m_openSettings;
+    std::function<void()> m_openSettings;
     Scheduler& m_scheduler;
     QPointer<MeetingStore> m_store;
     TimerHandle m_timer;

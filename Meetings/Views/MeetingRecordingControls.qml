@@ -9,7 +9,7 @@ import Korvel.Meetings.Views
 Item {
     id: root
     property QtObject store
-    property QtObject activity: null
+    property RailPeeks activity: null
     // The live transcript's view, when it exists; the slot stays empty until then.
     property Component liveTranscript: null
     readonly property color accent: Korvlet.accent

@@ -8,15 +8,6 @@ namespace {
 
 const QString kRecordingPeekModule = QStringLiteral("calendar");
 
-bool askActivity(QObject* activity, const char* method)
-{
-    bool answer = false;
-    if (activity)
-        QMetaObject::invokeMethod(activity, method, Qt::DirectConnection, Q_RETURN_ARG(bool, answer),
-                                  Q_ARG(QString, kRecordingPeekModule));
-    return answer;
-}
-
 const Clock& systemClock()
 {
     static const SystemClock clock;
@@ -42,15 +33,14 @@ void MeetingRecordingStripModel::updateFromStore()
         m_tick.stop();
 }
 
-void MeetingRecordingStripModel::setActivity(QObject* activity)
+void MeetingRecordingStripModel::setActivity(RailPeeks* activity)
 {
     if (activity == m_activity)
         return;
     disconnect(m_activityConnection);
     m_activity = activity;
-    // The rail's DockActivity, reached through its invokable peek methods.
-    if (activity && activity->metaObject()->indexOfSignal("dismissalsChanged()") >= 0)
-        m_activityConnection = connect(activity, SIGNAL(dismissalsChanged()), this, SIGNAL(activityChanged()));
+    if (activity)
+        m_activityConnection = connect(activity, &RailPeeks::dismissalsChanged, this, &MeetingRecordingStripModel::activityChanged);
     emit activityChanged();
 }
 
@@ -89,7 +79,7 @@ QString MeetingRecordingStripModel::countdownMessage() const
 
 bool MeetingRecordingStripModel::showsRestore() const
 {
-    return askActivity(m_activity, "canManagePeek") && askActivity(m_activity, "isPeekDismissed");
+    return m_activity && m_activity->canManagePeek(kRecordingPeekModule) && m_activity->isPeekDismissed(kRecordingPeekModule);
 }
 
 void MeetingRecordingStripModel::togglePause()
@@ -119,7 +109,7 @@ void MeetingRecordingStripModel::keepRecording()
 void MeetingRecordingStripModel::restorePeek()
 {
     if (m_activity)
-        QMetaObject::invokeMethod(m_activity, "restorePeek", Qt::DirectConnection, Q_ARG(QString, kRecordingPeekModule));
+        m_activity->restorePeek(kRecordingPeekModule);
 }
 
 } // namespace korvel

@@ -7,6 +7,7 @@
 #include "Core/PropertyNotifier.h"
 #include "Meetings/Views/MeetingListRules.h"
 #include "Meetings/Views/MeetingStoreView.h"
+#include "Meetings/Views/RailPeeks.h"
 
 #include <QTimer>
 
@@ -15,9 +16,8 @@ namespace korvel {
 class MeetingRecordingStripModel : public MeetingStoreView {
     Q_OBJECT
     QML_ELEMENT
-    // The rail's live-activity model (a DockActivity: canManagePeek, isPeekDismissed, restorePeek
-    // and dismissalsChanged); none hides the restore link.
-    Q_PROPERTY(QObject* activity READ activity WRITE setActivity NOTIFY activityChanged)
+    // The rail's live activity; none hides the restore link.
+    Q_PROPERTY(RailPeeks* activity READ activity WRITE setActivity NOTIFY activityChanged)
     // Each group of properties has its own signal, emitted only when one of its values moved:
     // the elapsed time's second moves nothing else.
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged)
@@ -42,8 +42,8 @@ class MeetingRecordingStripModel : public MeetingStoreView {
 public:
     explicit MeetingRecordingStripModel(QObject* parent = nullptr);
 
-    QObject* activity() const { return m_activity.data(); }
-    void setActivity(QObject* activity);
+    RailPeeks* activity() const { return m_activity.data(); }
+    void setActivity(RailPeeks* activity);
     // Time for the countdown; the system clock unless a test sets another.
     void setClock(const Clock& clock) { m_clock = &clock; }
 
@@ -89,7 +89,7 @@ private:
     MeetingStripState state() const;
 
     PropertyNotifier m_notifier{this, {"activityChanged"}};
-    QPointer<QObject> m_activity;
+    QPointer<RailPeeks> m_activity;
     QMetaObject::Connection m_activityConnection;
     QTimer m_tick;
     const Clock* m_clock;

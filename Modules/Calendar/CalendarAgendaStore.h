@@ -7,6 +7,7 @@
 #include "Modules/Calendar/CalendarStore.h"
 
 #include <QTimeZone>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@ namespace korvel {
 
 class CalendarAgendaStore : public CalendarStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application's store factory.")
 public:
     using CalendarStore::CalendarStore;
 

@@ -8,8 +8,7 @@ import Korvel.Modules.Calendar
 // text, date and colour comes from CalendarAgendaModel; the view only lays out.
 Item {
     id: root
-    // A LocalCalendarStore.
-    property QtObject store
+    property CalendarAgendaStore store
     // The identity of the open event; empty shows the agenda.
     property alias detailId: agenda.detailId
     // Optional hooks of the shell: `searchMeetings()`, `joinMeeting(identity, url)`,

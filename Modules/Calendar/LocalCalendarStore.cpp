@@ -126,7 +126,7 @@ LocalCalendarStore::LocalCalendarStore(CalendarStoreParts parts, ReferenceDate n
     if (isConnected())
         fullRefresh(now);
 
-    connect(&m_watch, &VdirWatchThread::changed, this, &LocalCalendarStore::scheduleRefresh);
+    connect(m_parts.watch.get(), &CalendarFolderWatch::changed, this, &LocalCalendarStore::scheduleRefresh);
     connect(&m_parts.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kCalendarFolderKey) || key == QLatin1String(kCalendarOwnAddressesKey)) {
             applyFolderSetting();
@@ -189,7 +189,7 @@ void LocalCalendarStore::applyFolderSetting()
     applyCalendarSettings(m_parts.defaults, *m_parts.source);
     // The folder may have appeared since; the queries that follow read it once it is watched.
     if (moved || !m_parts.source->rootPath().isEmpty())
-        m_watch.watch(m_parts.source->rootPath(), &m_worker);
+        m_parts.watch->watch(m_parts.source->rootPath(), &m_worker);
 }
 
 int LocalCalendarStore::accessStatus()

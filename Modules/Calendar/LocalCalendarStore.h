@@ -4,7 +4,7 @@
 // open one event. Read only; main thread only (other threads may read through `source()`).
 // The calendar files are read on a worker thread: each query's result arrives on a later turn
 // of the main loop, and one overtaken by a newer query of the same list is dropped. The folder
-// watcher walks the folders on a thread of its own.
+// watch handed to it walks the folders off the main thread.
 //
 // Access: undecided until a folder is chosen ("calendarFolder"), full while that folder is
 // readable, denied when it is missing or unreadable. Refreshes follow the folder watcher, the
@@ -17,8 +17,8 @@
 #include "Core/UserDefaults.h"
 #include "Modules/Calendar/CalendarAgendaStore.h"
 #include "Modules/Calendar/CalendarConnectionState.h"
+#include "Platform/Calendar/CalendarFolderWatch.h"
 #include "Platform/Calendar/CalendarSource.h"
-#include "Platform/Calendar/VdirWatchThread.h"
 #include "Platform/FileChooser/FolderChooser.h"
 #include "Platform/SystemSleep/SystemSleep.h"
 
@@ -38,9 +38,11 @@ inline constexpr char kCalendarOwnAddressesKey[] = "calendarOwnAddresses";
 // Points `source` at the calendar folder and own addresses the settings name.
 void applyCalendarSettings(const UserDefaults& defaults, CalendarSource& source);
 
-// What the store reads and watches; it owns the source, the chooser and the sleep watcher.
+// What the store reads and watches; it owns the source, the watch of its folders, the chooser
+// and the sleep watcher.
 struct CalendarStoreParts {
     std::unique_ptr<CalendarSource> source;
+    std::unique_ptr<CalendarFolderWatch> watch;
     std::unique_ptr<FolderChooser> folderChooser;
     std::unique_ptr<SystemSleep> sleep;
     UserDefaults& defaults;
@@ -143,7 +145,6 @@ private:
     std::optional<ReferenceDate> m_dayKnownUntil;
     std::optional<CalendarEvent> m_next;
     std::optional<CalendarEventFocus> m_focusRequest;
-    VdirWatchThread m_watch{QStringLiteral("Calendar watch")};
     TimerHandle m_midnight;
     std::unique_ptr<SystemSleepHandle> m_sleepWatch;
     bool m_refreshPosted = false;

@@ -16,7 +16,7 @@ Item {
     // Seconds since 2001.
     required property double createdAt
     required property bool isFavourite
-    required property QtObject store
+    required property ClipboardPanelStore store
     property color accent: Korvlet.accent
     property bool isHovered: false
     property bool isSelected: false

@@ -14,8 +14,6 @@
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Storage/HistoryDatabase.h"
 
-#include <QtQml/qqmlregistration.h>
-
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -30,15 +28,6 @@ class ClipboardReader;
 
 class ClipboardHistoryStore final : public ClipboardPanelStore {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the application's store factory.")
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(bool favouritesOnly READ favouritesOnly WRITE setFavouritesOnly NOTIFY favouritesOnlyChanged)
-    Q_PROPERTY(ClipboardHistoryModel* history READ history CONSTANT)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
-    Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
 public:
     static constexpr int kPageSize = 100;
     static constexpr Duration kStatusDuration = std::chrono::milliseconds(1400);
@@ -74,34 +63,29 @@ public:
     QString errorMessage() const override { return m_errorMessage; }
     void setErrorMessage(const QString& message) override;
 
-    QString query() const { return m_query; }
-    // Every assignment, also of the same text, returns to the first page.
-    void setQuery(const QString& query);
-    bool favouritesOnly() const { return m_favouritesOnly; }
-    void setFavouritesOnly(bool favouritesOnly);
-    ClipboardHistoryModel* history() { return &m_history; }
+    QString query() const override { return m_query; }
+    void setQuery(const QString& query) override;
+    bool favouritesOnly() const override { return m_favouritesOnly; }
+    void setFavouritesOnly(bool favouritesOnly) override;
+    ClipboardHistoryModel* history() override { return &m_history; }
     const std::vector<ClipboardEntry>& entries() const override { return m_history.rows(); }
     bool hasMore() const override { return m_hasMore; }
-    bool isMonitoring() const { return m_isMonitoring; }
-    QString statusMessage() const { return m_statusMessage; }
-    // A new search or filter is under way: the rows are still those of the one before.
-    bool isSearching() const { return m_resetPending; }
+    bool isMonitoring() const override { return m_isMonitoring; }
+    QString statusMessage() const override { return m_statusMessage; }
+    bool isSearching() const override { return m_resetPending; }
     // True once the database has opened; false while it opens and when it could not.
     bool hasDatabase() const { return m_databaseState == DatabaseState::Open; }
 
     // No effect without a database or while monitoring.
-    Q_INVOKABLE void startMonitoring();
-    Q_INVOKABLE void pauseMonitoring();
-    // Deletes every entry that is not a favourite.
-    Q_INVOKABLE void clear();
-    Q_INVOKABLE void loadMore() override;
+    void startMonitoring() override;
+    void pauseMonitoring() override;
+    void clear() override;
+    void loadMore() override;
     void toggleFavourite(const ClipboardEntry& entry);
     void remove(const ClipboardEntry& entry);
-    // The panel's forms of the operations, by the id of a row on the page; false when the row
-    // is not there.
-    Q_INVOKABLE bool copyEntry(qint64 id);
-    Q_INVOKABLE void toggleFavouriteEntry(qint64 id);
-    Q_INVOKABLE void removeEntry(qint64 id);
+    bool copyEntry(qint64 id) override;
+    void toggleFavouriteEntry(qint64 id) override;
+    void removeEntry(qint64 id) override;
     // The page's entry with that id, if any.
     std::optional<ClipboardEntry> entry(qint64 id) const override;
     bool keepsHistory() const override { return true; }
@@ -114,14 +98,6 @@ public:
     bool isCapturing() const { return !m_pendingCaptures.empty() || m_capturesStoring > 0; }
     // Nothing is being captured and no database work is waiting or running.
     bool isIdle() const { return !isCapturing() && m_jobsInFlight == 0; }
-
-signals:
-    void queryChanged();
-    void favouritesOnlyChanged();
-    void hasMoreChanged();
-    void isMonitoringChanged();
-    void statusMessageChanged();
-    void isSearchingChanged();
 
 private:
     // What one clipboard change offered: read at once when the content is at hand, on the

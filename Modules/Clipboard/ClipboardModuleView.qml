@@ -10,7 +10,7 @@ import Korvel.Modules.Clipboard
 // `clipboardSelectionPreferenceKey` (see `rowItem`).
 Item {
     id: root
-    property QtObject store
+    property ClipboardPanelStore store
     // Used when the rail supplies no paste action; copies the entry back when unset.
     property var pasteEntry: null
     property var pasteFromRail: null

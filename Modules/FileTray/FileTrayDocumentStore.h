@@ -18,7 +18,6 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -32,13 +31,7 @@ class Thumbnailer;
 
 class FileTrayDocumentStore : public FileTrayPanelStore {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the application's store factory.")
     Q_PROPERTY(int additionRevision READ additionRevision NOTIFY additionRevisionChanged)
-    Q_PROPERTY(QString persistenceError READ persistenceError NOTIFY persistenceErrorChanged)
-    Q_PROPERTY(bool isTargeted READ isTargeted WRITE setTargeted NOTIFY isTargetedChanged)
-    // The rows the tray view shows, with each path and second line read when the files last changed.
-    Q_PROPERTY(FileTrayModel* rows READ rows CONSTANT)
 public:
     // Settles the locations and starts loading the document on the worker; creates no folder.
     explicit FileTrayDocumentStore(QObject* parent = nullptr);
@@ -55,27 +48,24 @@ public:
     bool isLoading() const { return m_isLoading; }
     // Nothing is being loaded, added, saved or deleted.
     bool isIdle() const { return m_jobsInFlight == 0; }
-    FileTrayModel* rows() { return &m_rows; }
-    // The last failure's message; empty once a save succeeds.
-    QString persistenceError() const { return m_persistenceError; }
-    bool isTargeted() const { return m_isTargeted; }
-    void setTargeted(bool targeted);
+    FileTrayModel* rows() override { return &m_rows; }
+    QString persistenceError() const override { return m_persistenceError; }
+    bool isTargeted() const override { return m_isTargeted; }
+    void setTargeted(bool targeted) override;
     bool canWrite() const { return m_canWrite; }
     QString persistencePath() const { return m_persistencePath; }
     QString importsPath() const { return m_importsPath; }
 
-    // Show the file dialog without blocking and add the files, or the folder, picked with
-    // "Add". The desktop's dialogs pick files or folders, never both at once.
-    Q_INVOKABLE void chooseFiles();
-    Q_INVOKABLE void chooseFolder();
+    void chooseFiles() override;
+    void chooseFolder() override;
     // Adds the file URLs not yet in the tray; other URLs are skipped. The rows appear once the
     // worker has made their bookmarks and saved them.
     void append(const QList<QUrl>& urls);
     // A removal leaves the rows at once; the save and the deletion of imports follow.
     void remove(const TrayFile& file) override;
-    Q_INVOKABLE void clear();
-    // Reads the rows' paths and second lines again on the worker, for a view about to show them.
-    Q_INVOKABLE void refreshRows();
+    void clear() override;
+    // Reads them on the worker.
+    void refreshRows() override;
 
     // What "Open", "Show in File Manager", "Copy" and the rows' pictures go through, handed in
     // before the first view loads; without them a file neither opens, shows nor copies, and rows
@@ -91,10 +81,6 @@ public:
     void showInFileManager(const QString& path) const override;
     // Puts the file on the clipboard as the file managers copy it.
     void copy(const QString& path) const override;
-
-signals:
-    void persistenceErrorChanged();
-    void isTargetedChanged();
 
 private:
     // The worker's side: the document, the tray's list and what waits for a save.

@@ -8,7 +8,7 @@ import Korvel.Modules.FileTray
 // The selection and the hovered row are view state; every change goes through the store.
 Item {
     id: root
-    property QtObject store
+    property FileTrayPanelStore store
     property var hoveredFileId: null
     readonly property color accent: Korvlet.accent
     // The tray's rows; none for a store without them.

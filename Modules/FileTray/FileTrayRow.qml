@@ -14,7 +14,7 @@ Item {
     // The file's kind and size, read off the main thread.
     required property string metadata
     // The tray's store, whose thumbnails the row shows.
-    property QtObject store: null
+    property FileTrayPanelStore store: null
     property color accent: Korvlet.accent
     property bool isSelected: false
     property bool isHovered: false

@@ -11,7 +11,7 @@ import Korvel.Modules.Media
 // goes through the store.
 Item {
     id: root
-    property QtObject store
+    property MediaPanelStore store
     property color accent: Korvlet.accent
 
     readonly property bool isPlaying: store ? store.isPlaying : false

@@ -57,7 +57,7 @@ std::optional<QByteArray> SystemMediaStore::decodeBase64(const QString& text)
 SystemMediaStore::SystemMediaStore(std::unique_ptr<MediaHelperConnection> connection,
                                    std::unique_ptr<MediaSpectrumStore> spectrum, Clock& clock, Scheduler& scheduler,
                                    QObject* parent)
-    : MediaStore(parent),
+    : MediaPanelStore(parent),
       m_connection(std::move(connection)),
       m_spectrum(std::move(spectrum)),
       m_clock(clock),

@@ -8,7 +8,7 @@
 #include "Core/SerialWorker.h"
 #include "Modules/Media/MediaHelperConnection.h"
 #include "Modules/Media/MediaSpectrumStore.h"
-#include "Modules/Media/MediaStore.h"
+#include "Modules/Media/MediaPanelStore.h"
 #include "Rendering/Media/MediaArtworkPalette.h"
 
 #include <QImage>
@@ -17,20 +17,10 @@
 
 namespace korvel {
 
-class SystemMediaStore final : public MediaStore {
+class SystemMediaStore final : public MediaPanelStore {
     Q_OBJECT
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
-    Q_PROPERTY(QString trackTitle READ trackTitle NOTIFY trackTitleChanged)
-    Q_PROPERTY(QString trackArtist READ trackArtist NOTIFY trackChanged)
     Q_PROPERTY(QString trackAlbum READ trackAlbum NOTIFY trackChanged)
-    Q_PROPERTY(QString sourceName READ sourceName NOTIFY sourceNameChanged)
-    Q_PROPERTY(double elapsedTime READ elapsedTime NOTIFY elapsedTimeChanged)
-    Q_PROPERTY(double trackDuration READ trackDuration NOTIFY trackChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(QImage artwork READ artwork NOTIFY artworkChanged)
-    Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
     Q_PROPERTY(int artworkRevision READ artworkRevision NOTIFY artworkChanged)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
 public:
     static constexpr double kProgressIntervalSeconds = 0.5;
     // The helper (an interpreter loading the bridge library) starts this long after the store,
@@ -45,36 +35,28 @@ public:
 
     bool isPlaying() const override { return m_isPlaying; }
     QString trackTitle() const override { return m_trackTitle; }
-    QString trackArtist() const { return m_trackArtist; }
+    QString trackArtist() const override { return m_trackArtist; }
     QString trackAlbum() const { return m_trackAlbum; }
     QString sourceName() const override { return m_sourceName; }
     double elapsedTime() const override { return m_elapsedTime; }
-    double trackDuration() const { return m_trackDuration; }
-    double progress() const { return m_progress; }
+    double trackDuration() const override { return m_trackDuration; }
+    double progress() const override { return m_progress; }
     QImage artwork() const override { return m_artwork; }
-    bool hasArtwork() const { return !m_artwork.isNull(); }
     // Changes with every new artwork, for views to reload the image.
     int artworkRevision() const { return m_artworkRevision; }
     QList<QColor> spectrumPalette() const override { return MediaArtworkPalette::toColors(m_palette); }
     const MediaSpectrumPalette& palette() const { return m_palette; }
-    QString statusMessage() const { return m_statusMessage; }
+    QString statusMessage() const override { return m_statusMessage; }
     MediaSpectrumStore* spectrum() const override { return m_spectrum.get(); }
     bool isSpectrumVisible() const { return m_isSpectrumVisible; }
 
     void setSpectrumVisible(bool visible) override;
-    // Seeks to `fraction` of the duration (clamped to 0…1); ignored while the duration is unknown.
-    Q_INVOKABLE void seek(double fraction, bool playing);
-    // A transport command: "previous", "toggle" or "next".
-    Q_INVOKABLE void send(const QString& command);
+    void seek(double fraction, bool playing) override;
+    void send(const QString& command) override;
 
     static QString waitingMessage();
     // Text that isn't strict Base64 (standard alphabet, "=" padding, nothing else): nullopt.
     static std::optional<QByteArray> decodeBase64(const QString& text);
-
-signals:
-    void trackChanged();
-    void progressChanged();
-    void statusMessageChanged();
 
 private:
     void apply(const MediaSnapshot& snapshot);

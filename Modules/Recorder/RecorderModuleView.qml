@@ -9,7 +9,7 @@ import Korvel.Modules.Recorder
 // and `passageTarget` and scrolls to `rowItem(id)` / `passageItem(target)`.
 Item {
     id: root
-    property QtObject store
+    property RecorderPanelStore store
     property Component meetingContent: null
     readonly property color accent: Korvlet.accent
     readonly property string openDetailId: panel.openDetailId

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <vector>
@@ -18,6 +19,14 @@ class ClipboardWriter;
 
 class RecorderPanelStore : public RecorderStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application's store factory.")
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
+    Q_PROPERTY(double playbackTime READ playbackTime NOTIFY playbackChanged)
 public:
     using RecorderStore::RecorderStore;
 
@@ -27,6 +36,8 @@ public:
     virtual const std::vector<double>& meterLevels() const = 0;
     // Where the views copy transcripts; null copies nothing.
     virtual ClipboardWriter* clipboard() const = 0;
+    // The last failure of a recording, for the panel's error line; empty when there is none.
+    virtual const QString& errorMessage() const = 0;
 
     // Library.
     virtual const std::vector<RecorderRecording>& recordings() const = 0;
@@ -54,6 +65,7 @@ public:
     virtual void transcribe(const RecorderRecording& recording) = 0;
 
 signals:
+    void errorMessageChanged();
     void queryChanged();
     void libraryErrorChanged();
     void isLoadingChanged(); // once, when the library has arrived

@@ -2,7 +2,7 @@
 
 #include "Core/KorvelError.h"
 #include "Modules/Recorder/RecorderError.h"
-#include "Platform/AacAudio/AacFileReader.h"
+#include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Speech/SpeechFeed.h"
 
 #include <QStringList>
@@ -18,7 +18,7 @@ constexpr std::size_t kReadSamples = 16384;
 bool isSoundRange(double start, double end) { return std::isfinite(start) && std::isfinite(end) && start >= 0 && end > start; }
 
 // Feeds the whole file to `module` at its rate; gives whether any sample was read.
-bool feedRecording(AacFileReader& reader, SpeechModule& module, const CancellationToken& token)
+bool feedRecording(AudioSamples& reader, SpeechModule& module, const CancellationToken& token)
 {
     SpeechAudioFeed feed(module, reader.sampleRate(), int(kReadSamples));
     std::vector<float> decoded(kReadSamples);
@@ -69,9 +69,9 @@ RecorderTranscriptDocument RecorderTranscriptCollector::document() const
     return {texts.join(QLatin1Char(' ')), std::move(timed)};
 }
 
-RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, const QString& audioPath,
-                                                   const QString& language, const QString& currentLocale,
-                                                   const CancellationToken& token)
+RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, VoiceAudio& audio,
+                                                   const QString& audioPath, const QString& language,
+                                                   const QString& currentLocale, const CancellationToken& token)
 {
     const auto resolution = resolveRecorderSpeech(speech, language, currentLocale);
     if (!resolution)
@@ -81,11 +81,11 @@ RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, cons
         MeetingSpeechEngine::module(speech, resolution->engine, resolution->locale, SpeechPurpose::file);
     if (speech.assetStatus(*module) != SpeechAssetStatus::installed)
         throw Failure<RecorderError>(RecorderError::speechModelUnavailable);
-    AacFileReader reader(audioPath);
+    const std::unique_ptr<AudioSamples> samples = audio.openSamples(audioPath);
 
     RecorderTranscriptCollector collector;
     recogniseFeed(
-        *module, [&] { return feedRecording(reader, *module, token); },
+        *module, [&] { return feedRecording(*samples, *module, token); },
         [&](const SpeechResult& result) { collector.add(result); }, token);
     RecorderTranscriptDocument document = collector.document();
     if (document.text.isEmpty())

@@ -13,6 +13,8 @@
 
 namespace korvel {
 
+class VoiceAudio;
+
 // The recogniser and locale for the recorder's language: "auto" means `currentLocale`.
 std::optional<MeetingSpeechEngine::Resolution> resolveRecorderSpeech(const SpeechFramework& speech,
                                                                      const QString& language,
@@ -30,12 +32,13 @@ private:
     std::vector<RecorderTranscriptSegment> m_segments;
 };
 
-// Throws Failure<RecorderError> `speechLocaleUnavailable` or `speechModelUnavailable` before
-// the file is opened, KorvelError with the decoder's reason when it cannot be, the
-// recogniser's error, `emptyTranscript` when nothing was recognised, and Cancelled when
-// `token` is cancelled first. `token` is looked at between chunks of audio.
-RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, const QString& audioPath,
-                                                   const QString& language, const QString& currentLocale,
-                                                   const CancellationToken& token);
+// The recording's audio is read through `audio`. Throws Failure<RecorderError>
+// `speechLocaleUnavailable` or `speechModelUnavailable` before the file is opened, KorvelError
+// with the decoder's reason when it cannot be, the recogniser's error, `emptyTranscript` when
+// nothing was recognised, and Cancelled when `token` is cancelled first. `token` is looked at
+// between chunks of audio.
+RecorderTranscriptDocument transcribeRecorderAudio(SpeechFramework& speech, VoiceAudio& audio,
+                                                   const QString& audioPath, const QString& language,
+                                                   const QString& currentLocale, const CancellationToken& token);
 
 } // namespace korvel

@@ -69,7 +69,7 @@ VoiceRecorderStore::VoiceRecorderStore(std::shared_ptr<VoiceAudio> audio, QStrin
                                        Scheduler& scheduler, QObject* parent)
     : m_audio(std::move(audio)), m_recordingsDirectory(std::move(recordingsDirectory)), m_clock(clock),
       m_playback(m_audio), m_library(m_audio, m_recordingsDirectory, std::move(openDatabase), m_clock),
-      m_speechModel(speech), m_transcriber(std::move(speech), m_library, scheduler)
+      m_speechModel(speech), m_transcriber(std::move(speech), m_audio, m_library, scheduler)
 {
     setParent(parent);
     resetMeterLevels();

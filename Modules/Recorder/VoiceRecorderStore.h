@@ -43,12 +43,6 @@ class VoiceAudio;
 
 class VoiceRecorderStore final : public RecorderPanelStore {
     Q_OBJECT
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
-    Q_PROPERTY(double playbackTime READ playbackTime NOTIFY playbackChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTimeChanged)
 public:
     using OpenDatabase = VoiceRecorderLibrary::OpenDatabase;
@@ -92,7 +86,7 @@ public:
     std::optional<QUuid> selectedRecordingID() const override { return m_selectedRecordingID; }
     std::optional<RecorderRecording> selectedRecording() const;
     const std::optional<QString>& transcript() const { return m_transcript; }
-    const QString& errorMessage() const { return m_errorMessage; }
+    const QString& errorMessage() const override { return m_errorMessage; }
     const QString& libraryError() const override { return m_library.libraryError(); }
     // The library has not arrived yet.
     bool isLoading() const override { return m_library.isLoading(); }
@@ -126,7 +120,6 @@ public:
 
 signals:
     void recordingStopped(); // a stop request has finished the recording
-    void errorMessageChanged();
     void isSearchingChanged();
 
 private:

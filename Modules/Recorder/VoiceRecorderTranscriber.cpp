@@ -6,6 +6,7 @@
 #include "Modules/Recorder/RecorderTranscriptFiles.h"
 #include "Modules/Recorder/RecorderTranscription.h"
 #include "Modules/Recorder/VoiceRecorderLibrary.h"
+#include "Platform/AacAudio/VoiceAudio.h"
 #include "Storage/HistoryDatabase.h"
 
 #include <QFileInfo>
@@ -31,9 +32,9 @@ struct VoiceRecorderTranscriber::Saving {
     QString textError;
 };
 
-VoiceRecorderTranscriber::VoiceRecorderTranscriber(RecorderSpeech speech, VoiceRecorderLibrary& library,
-                                                   Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_speech(std::move(speech)), m_library(library), m_scheduler(scheduler)
+VoiceRecorderTranscriber::VoiceRecorderTranscriber(RecorderSpeech speech, std::shared_ptr<VoiceAudio> audio,
+                                                   VoiceRecorderLibrary& library, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_speech(std::move(speech)), m_audio(std::move(audio)), m_library(library), m_scheduler(scheduler)
 {
 }
 
@@ -56,13 +57,13 @@ void VoiceRecorderTranscriber::start(const RecorderRecording& recording, const Q
     const CancellationToken token = m_cancellation.token();
     // No document: the audio file is gone.
     m_worker.run(
-        [speech = m_speech, language, path = recording.path,
+        [speech = m_speech, audio = m_audio, language, path = recording.path,
          token]() -> std::optional<RecorderTranscriptDocument> {
             if (!QFileInfo::exists(path))
                 return std::nullopt;
             if (!speech.framework)
                 throw Failure<RecorderError>(RecorderError::speechLocaleUnavailable);
-            return transcribeRecorderAudio(*speech.framework, path, language, speech.currentLocale, token);
+            return transcribeRecorderAudio(*speech.framework, *audio, path, language, speech.currentLocale, token);
         },
         this,
         [this, recording, requestID, token](Outcome<std::optional<RecorderTranscriptDocument>> outcome) {

@@ -22,6 +22,7 @@
 
 namespace korvel {
 
+class VoiceAudio;
 class VoiceRecorderLibrary;
 
 class VoiceRecorderTranscriber final : public QObject {
@@ -32,9 +33,10 @@ public:
     static constexpr double kFirstRetryDelay = 5;
     static constexpr double kLongestRetryDelay = 60;
 
-    // `library` lists the recordings and outlives this; `scheduler` times the retries.
-    VoiceRecorderTranscriber(RecorderSpeech speech, VoiceRecorderLibrary& library, Scheduler& scheduler,
-                             QObject* parent = nullptr);
+    // `audio` decodes the recordings; `library` lists them and outlives this; `scheduler` times
+    // the retries.
+    VoiceRecorderTranscriber(RecorderSpeech speech, std::shared_ptr<VoiceAudio> audio, VoiceRecorderLibrary& library,
+                             Scheduler& scheduler, QObject* parent = nullptr);
     // Cancels the run; the worker lets it end before it goes.
     ~VoiceRecorderTranscriber() override;
 
@@ -83,6 +85,7 @@ private:
     void end();
 
     RecorderSpeech m_speech;
+    std::shared_ptr<VoiceAudio> m_audio;
     VoiceRecorderLibrary& m_library;
     Scheduler& m_scheduler;
     bool m_isTranscribing = false;

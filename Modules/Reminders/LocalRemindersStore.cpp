@@ -5,7 +5,6 @@
 #include "Core/Uuid.h"
 #include "Modules/Reminders/ReminderDefaultList.h"
 #include "Platform/Calendar/CalendarLog.h"
-#include "Platform/Calendar/VdirFolders.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -93,11 +92,11 @@ bool remindersInOrder(const TitleOrder& order, const Reminder& a, const Reminder
 }
 
 // The lists of the root, by title; on the worker.
-std::vector<ReminderList> readLists(const QString& root, const std::function<bool(const QString&)>& isWritable)
+std::vector<ReminderList> readLists(const QString& root, const TodoSource& todos)
 {
     std::vector<ReminderList> lists;
-    for (const VdirCollection& collection : vdirCollections(root))
-        lists.push_back(ReminderList{collection.name, collection.title, isWritable(collection.path)});
+    for (const TodoList& list : todos.lists(root))
+        lists.push_back(ReminderList{list.identifier, list.title, list.isWritable});
     const TitleOrder order;
     std::stable_sort(lists.begin(), lists.end(), [&](const ReminderList& a, const ReminderList& b) {
         return order.compare(a.title, b.title) < 0;
@@ -127,7 +126,7 @@ struct LocalRemindersStore::Fetched {
 LocalRemindersStore::LocalRemindersStore(RemindersStoreParts parts, QObject* parent)
     : RemindersStore(parent), m_parts(std::move(parts))
 {
-    QObject::connect(&m_watch, &VdirWatchThread::changed, this, &LocalRemindersStore::scheduleRefresh);
+    QObject::connect(m_parts.watch.get(), &CalendarFolderWatch::changed, this, &LocalRemindersStore::scheduleRefresh);
     refreshAuthorizationAndReminders();
     QObject::connect(&m_parts.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kRemindersFolderKey) || key == QLatin1String(kCalendarFolderKey))
@@ -188,7 +187,7 @@ void LocalRemindersStore::refreshAuthorizationAndReminders()
     if (root != m_watchedRoot) {
         m_watchedRoot = root;
         // The fetch on the worker reads the folders once they are watched.
-        m_watch.watch(root, &m_worker);
+        m_parts.watch->watch(root, &m_worker);
     }
     // Undecided needs no look at the disk; the worker finds out the rest.
     if (root.isEmpty())
@@ -268,15 +267,14 @@ void LocalRemindersStore::reload()
     const std::uint64_t generation = supersedeFetches();
     setLoading(true);
     QPointer<LocalRemindersStore> self(this);
-    m_worker.post([this, self, root = rootPath(), zone = m_parts.zone, scan = m_parts.scan,
-                   isWritable = m_parts.isWritable, generation] {
+    m_worker.post([this, self, root = rootPath(), zone = m_parts.zone, todos = m_parts.todos.get(), generation] {
         // A newer fetch reads the folder again.
         if (!m_fetches.isLatest(generation))
             return;
-        const CalendarAccess access = vdirAccess(root);
+        const CalendarAccess access = todos->access(root);
         std::vector<ReminderList> lists;
         if (access == CalendarAccess::fullAccess)
-            lists = readLists(root, isWritable);
+            lists = readLists(root, *todos);
         postToMainThread([self, generation, access, lists = std::move(lists)]() mutable {
             if (self)
                 self->listsAnswered(generation, access, std::move(lists));
@@ -285,7 +283,7 @@ void LocalRemindersStore::reload()
             return;
         auto fetched = std::make_shared<std::optional<Fetched>>();
         try {
-            TodoScan read = scan(root, zone);
+            TodoScan read = todos->scan(root, zone);
             Fetched& result = fetched->emplace();
             for (TodoItem& item : read.items) {
                 if (!item.isCompleted)
@@ -423,9 +421,9 @@ std::optional<QString> LocalRemindersStore::createReminder(const QString& title,
 
     ++m_writesInFlight;
     m_worker.run(
-        [root = rootPath(), listID, uid, trimmed, due, alarmDate] {
-            return createTodo(root, listID, uid, trimmed, due, alarmDate,
-                              ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+        [todos = m_parts.todos.get(), root = rootPath(), listID, uid, trimmed, due, alarmDate] {
+            return todos->create(root, listID, uid, trimmed, due, alarmDate,
+                                 ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
         },
         this, [this, identifier](Outcome<TodoWriteResult> outcome) { createAnswered(identifier, answerOf(outcome)); });
     return identifier;
@@ -488,9 +486,9 @@ LocalRemindersStore::CompletionResult LocalRemindersStore::setCompleted(const QS
 
     ++m_writesInFlight;
     m_worker.run(
-        [root = rootPath(), identifier, isCompleted] {
-            return setTodoCompleted(root, identifier, isCompleted,
-                                    ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
+        [todos = m_parts.todos.get(), root = rootPath(), identifier, isCompleted] {
+            return todos->setCompleted(root, identifier, isCompleted,
+                                       ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()));
         },
         this, [this, identifier, isCompleted, removed](Outcome<TodoWriteResult> outcome) {
             completionAnswered(identifier, isCompleted, removed, answerOf(outcome));

@@ -5,8 +5,8 @@
 // disk: a worker of the store's own checks the folder, walks the lists, reads the items and
 // writes them, in the order they were asked for. A fetch applies only while its generation is
 // current; a write shows its change at once and takes it back if it fails. Pending writes
-// finish before the store goes. The folder watcher, which walks the folders too, lives on a
-// thread of the store's own. The store's own writes come back through it like anyone else's.
+// finish before the store goes. The folder watch handed to it walks the folders off the main
+// thread too. The store's own writes come back through it like anyone else's.
 //
 // Access: undecided until a folder is chosen ("remindersFolder", else the calendar folder),
 // full while that folder is readable, denied when it is missing or unreadable.
@@ -15,10 +15,9 @@
 #include "Core/SerialWorker.h"
 #include "Core/UserDefaults.h"
 #include "Modules/Reminders/RemindersStore.h"
+#include "Platform/Calendar/CalendarFolderWatch.h"
+#include "Platform/Calendar/TodoSource.h"
 #include "Platform/FileChooser/FolderChooser.h"
-#include "Platform/Calendar/VdirFolders.h"
-#include "Platform/Calendar/VdirTodos.h"
-#include "Platform/Calendar/VdirWatchThread.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -37,11 +36,11 @@ inline constexpr char kRemindersDefaultListKey[] = "remindersDefaultList";
 struct RemindersStoreParts {
     UserDefaults& defaults;
     std::unique_ptr<FolderChooser> folderChooser;
-    // Reads the folders; runs on the store's worker. Tests hold it to order answers.
-    std::function<TodoScan(const QString& rootPath, const QTimeZone& zone)> scan = scanTodos;
+    // The lists and items; read and written on the store's worker.
+    std::unique_ptr<TodoSource> todos;
+    // Reports changes in the folder the store reads.
+    std::unique_ptr<CalendarFolderWatch> watch;
     QTimeZone zone = QTimeZone::systemTimeZone();
-    // Whether a list's folder takes new and replaced files; runs on the store's worker.
-    std::function<bool(const QString& folderPath)> isWritable = vdirFolderIsWritable;
 };
 
 class LocalRemindersStore final : public RemindersStore {
@@ -125,7 +124,6 @@ private:
     std::map<QString, TodoItem> m_index;
     // The items of the last scan, completed ones included, by list.
     std::map<QString, int> m_todoCounts;
-    VdirWatchThread m_watch{QStringLiteral("Reminders watch")};
     QString m_watchedRoot;
     bool m_refreshPosted = false;
     int m_writesInFlight = 0;

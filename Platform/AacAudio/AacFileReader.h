@@ -2,6 +2,8 @@
 // Reads an audio file through FFmpeg as mono 32-bit float samples at the file's own rate,
 // with seeking. Files cut off before their end read up to the last complete fragment.
 
+#include "Platform/AacAudio/VoiceAudio.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 namespace korvel {
 
-class AacFileReader {
+class AacFileReader final : public AudioSamples {
 public:
     // Opens the file. Throws KorvelError with the decoder's reason.
     explicit AacFileReader(const QString& path);
@@ -18,13 +20,13 @@ public:
     AacFileReader(const AacFileReader&) = delete;
     AacFileReader& operator=(const AacFileReader&) = delete;
 
-    int sampleRate() const;
+    int sampleRate() const override;
     // Seconds of audio, from the lengths of the file's packets.
     double duration() const { return m_duration; }
 
     // Decodes up to `capacity` samples into `samples` (channels mixed to one). Returns the
     // number written; 0 at the end. Undecodable packets are skipped.
-    std::size_t read(float* samples, std::size_t capacity);
+    std::size_t read(float* samples, std::size_t capacity) override;
     // Moves to `seconds` (clamped to 0 ... duration()).
     void seek(double seconds);
 

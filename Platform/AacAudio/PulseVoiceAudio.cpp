@@ -502,4 +502,9 @@ double PulseVoiceAudio::fileDuration(const QString& path)
     return audioFileDuration(path);
 }
 
+std::unique_ptr<AudioSamples> PulseVoiceAudio::openSamples(const QString& path)
+{
+    return std::make_unique<AacFileReader>(path);
+}
+
 } // namespace korvel

@@ -28,6 +28,7 @@ public:
                                                 std::function<void(AudioRecorderEvent)> events) override;
     std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) override;
     double fileDuration(const QString& path) override;
+    std::unique_ptr<AudioSamples> openSamples(const QString& path) override;
 
 private:
     AudioCaptureSystem& m_capture;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,15 @@ public:
     virtual double duration() const = 0;
 };
 
+// A file's audio decoded as mono 32-bit float samples at the file's own rate.
+class AudioSamples {
+public:
+    virtual ~AudioSamples() = default;
+    virtual int sampleRate() const = 0;
+    // Decodes up to `capacity` samples into `samples`; the number written, 0 at the end.
+    virtual std::size_t read(float* samples, std::size_t capacity) = 0;
+};
+
 // What asking for the microphone found.
 enum class MicrophoneAnswer {
     granted,
@@ -78,6 +88,9 @@ public:
     virtual std::unique_ptr<AudioPlayer> makePlayer(const QString& path, std::function<void()> finished) = 0;
     // Seconds of audio in the file; 0 when it cannot be read.
     virtual double fileDuration(const QString& path) = 0;
+    // The audio of the file at `path`, for a transcription. Reads the file: call it on a
+    // worker. Throws KorvelError with the decoder's reason.
+    virtual std::unique_ptr<AudioSamples> openSamples(const QString& path) = 0;
 };
 
 } // namespace korvel

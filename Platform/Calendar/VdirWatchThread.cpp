@@ -7,11 +7,11 @@
 namespace korvel {
 
 VdirWatchThread::VdirWatchThread(const QString& threadName, QObject* parent)
-    : QObject(parent), m_thread(std::make_unique<QThread>()), m_watcher(new VdirWatcher)
+    : CalendarFolderWatch(parent), m_thread(std::make_unique<QThread>()), m_watcher(new VdirWatcher)
 {
     m_watcher->moveToThread(m_thread.get());
     connect(m_thread.get(), &QThread::finished, m_watcher, &QObject::deleteLater);
-    connect(m_watcher, &VdirWatcher::changed, this, &VdirWatchThread::changed);
+    connect(m_watcher, &VdirWatcher::changed, this, &CalendarFolderWatch::changed);
     m_thread->setObjectName(threadName);
     m_thread->start();
 }

@@ -5,29 +5,23 @@
 // (Core/ProcessEnd.h): a walk stuck longer is left, with its thread, to the process's exit.
 
 #include "Core/SerialWorker.h"
+#include "Platform/Calendar/CalendarFolderWatch.h"
 #include "Platform/Calendar/VdirWatcher.h"
 
-#include <QObject>
 #include <QThread>
 
 #include <memory>
 
 namespace korvel {
 
-class VdirWatchThread final : public QObject {
+class VdirWatchThread final : public CalendarFolderWatch {
     Q_OBJECT
 public:
     explicit VdirWatchThread(const QString& threadName, QObject* parent = nullptr);
     ~VdirWatchThread() override;
 
-    // Watches `rootPath` and its subfolders from now on (empty stops watching); returns at
-    // once, the walk follows on the thread. Any thread. With `readers`, the jobs posted to that
-    // worker from now on run once the folders are watched, so that no change between their
-    // read and the watch is missed; that worker ends before this piece goes.
-    void watch(const QString& rootPath, SerialWorker* readers = nullptr);
-
-signals:
-    void changed();
+    // The walk follows on the thread.
+    void watch(const QString& rootPath, SerialWorker* readers = nullptr) override;
 
 private:
     std::unique_ptr<QThread> m_thread;

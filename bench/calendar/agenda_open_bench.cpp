@@ -9,6 +9,7 @@
 #include "Core/UserDefaults.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "bench/BenchPump.h"
 #include "bench/BenchResident.h"
 
@@ -79,6 +80,7 @@ bool measure(const char* name, const QString& root, QQmlEngine& engine, QQuickWi
     QElapsedTimer reading;
     reading.start();
     LocalCalendarStore store(CalendarStoreParts{std::make_unique<VdirCalendarSource>(),
+                                                std::make_unique<VdirWatchThread>(QStringLiteral("Calendar watch")),
                                                 std::make_unique<NoFolderChooser>(), nullptr, defaults, clock,
                                                 scheduler},
                              clock.now());

@@ -8,6 +8,7 @@
 #include "Core/UserDefaults.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
 #include "tests/support/NoFolderChooser.h"
@@ -90,6 +91,7 @@ void storeStall(benchmark::State& state)
             [&] {
                 store = std::make_unique<LocalCalendarStore>(
                     CalendarStoreParts{std::make_unique<VdirCalendarSource>(),
+                                       std::make_unique<VdirWatchThread>(QStringLiteral("Calendar watch")),
                                        std::make_unique<test::NoFolderChooser>(), nullptr, defaults, clock, scheduler},
                     clock.now());
             },

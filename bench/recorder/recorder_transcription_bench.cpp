@@ -5,6 +5,8 @@
 // core, e.g. `taskset -c 2 build/bench/recorder/recorder_transcription_bench`.
 
 #include "Modules/Recorder/RecorderTranscription.h"
+#include "Core/KorvelError.h"
+#include "Platform/AacAudio/AacFileReader.h"
 #include "Platform/AacAudio/AacFileWriter.h"
 #include "Platform/Speech/PocketsphinxSpeechFramework.h"
 #include "bench/BenchProcess.h"
@@ -36,6 +38,22 @@ const std::pair<double, const char*> kTalk[] = {
     {3.0, "We agreed to move the product launch to the second week of March."},
     {1.0, "Can someone take notes and share them with the design group after the meeting?"},
     {2.5, "The new office will open in the spring and we will need more desks."},
+};
+
+// Decodes clips as the application does; records and plays nothing.
+class ClipDecoder final : public VoiceAudio {
+public:
+    void requestMicrophone(std::function<void(MicrophoneAnswer)> answer) override { answer(MicrophoneAnswer::noMicrophone); }
+    std::unique_ptr<AudioRecorder> makeRecorder(const QString&, std::function<void(AudioRecorderEvent)>) override
+    {
+        throw KorvelError(QStringLiteral("No recording in the benchmark"));
+    }
+    std::unique_ptr<AudioPlayer> makePlayer(const QString&, std::function<void()>) override
+    {
+        throw KorvelError(QStringLiteral("No playback in the benchmark"));
+    }
+    double fileDuration(const QString& path) override { return audioFileDuration(path); }
+    std::unique_ptr<AudioSamples> openSamples(const QString& path) override { return std::make_unique<AacFileReader>(path); }
 };
 
 // The talk once, mono float at the encoder's rate; empty when flite or sox failed.
@@ -101,8 +119,9 @@ void measure(const QTemporaryDir& dir, const std::vector<float>& once, int minut
         }
     });
     const auto start = std::chrono::steady_clock::now();
+    ClipDecoder audio;
     const RecorderTranscriptDocument document =
-        transcribeRecorderAudio(speech, path, QStringLiteral("en_US"), QStringLiteral("en_US"), {});
+        transcribeRecorderAudio(speech, audio, path, QStringLiteral("en_US"), QStringLiteral("en_US"), {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     done = true;
     sampler.join();

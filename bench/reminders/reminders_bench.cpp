@@ -6,6 +6,9 @@
 // store offered before its file work moved to a worker, so the same program measures both.
 
 #include "Modules/Reminders/LocalRemindersStore.h"
+#include "Platform/Calendar/VdirTodoSource.h"
+#include "Platform/Calendar/VdirTodos.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchStall.h"
 
@@ -55,6 +58,13 @@ public:
     }
 };
 
+// The store's parts as the application builds them.
+RemindersStoreParts parts(UserDefaults& defaults)
+{
+    return RemindersStoreParts{defaults, std::make_unique<NoChooser>(), std::make_unique<VdirTodoSource>(),
+                               std::make_unique<VdirWatchThread>(QStringLiteral("Reminders watch"))};
+}
+
 void scanOnly(benchmark::State& state)
 {
     std::size_t items = 0;
@@ -67,7 +77,7 @@ void storeReload(benchmark::State& state)
 {
     MemoryUserDefaults defaults;
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), root());
-    LocalRemindersStore store(RemindersStoreParts{defaults, std::make_unique<NoChooser>()});
+    LocalRemindersStore store(parts(defaults));
     QEventLoop loop;
     QObject::connect(&store, &RemindersStore::isLoadingChanged, &loop, [&] {
         if (!store.isLoading())
@@ -96,7 +106,7 @@ void storeActionsStall(benchmark::State& state)
         std::unique_ptr<LocalRemindersStore> store;
         const auto settled = [&] { return !store->isLoading() && !store->reminders().empty() && !store->lists().empty(); };
         bench::StallMeter opening;
-        opening.measure([&] { store = std::make_unique<LocalRemindersStore>(RemindersStoreParts{defaults, std::make_unique<NoChooser>()}); },
+        opening.measure([&] { store = std::make_unique<LocalRemindersStore>(parts(defaults)); },
                         settled, 200);
         open = std::max(open, opening.longestMs());
 

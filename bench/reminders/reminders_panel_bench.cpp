@@ -8,6 +8,7 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersViewModel.h"
 #include "bench/BenchOpenings.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ int measureOpening(int count)
     const QString root = writeList(home.path(), count);
     MemoryUserDefaults defaults;
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
-    LocalRemindersStore store(RemindersStoreParts{defaults, std::make_unique<NoChooser>()});
+    LocalRemindersStore store(test::vdirRemindersParts(defaults, std::make_unique<NoChooser>()));
     RemindersViewModel view(store, RemindersMeetingHooks{});
     if (!bench::pumpUntil([&] { return view.rows()->rowCount() == count; }, 120000)) {
         std::fprintf(stderr, "The store did not list the %d to-dos.\n", count);

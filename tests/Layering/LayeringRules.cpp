@@ -228,14 +228,95 @@ std::vector<std::string> backendsInSharedHeaders(const std::string& root)
     return found;
 }
 
+const std::map<std::string, std::string>& platformInterfaceHeaders()
+{
+    static const std::string interface = "the capability's interface";
+    static const std::string function = "the capability's interface: functions whose backend links its library PRIVATE";
+    static const std::string part = "a type or helper of the interface that chooses no backend";
+    static const std::map<std::string, std::string> headers{
+        {"Platform/AacAudio/VoiceAudio.h", interface},
+        {"Platform/AudioCapture/AudioCaptureSystem.h", interface},
+        {"Platform/AudioCapture/AudioInputClients.h", interface},
+        {"Platform/AudioCapture/SystemAudioTap.h", interface},
+        {"Platform/AudioConverter/AudioResampler.h", "resampling: one class whose libswresample is linked PRIVATE"},
+        {"Platform/AudioFile/AudioFile.h", function},
+        {"Platform/AudioPlayback/AudioPlaybackOutput.h", interface},
+        {"Platform/AudioPlayback/WorkerPlaybackStream.h", "a stream of the playback interface driven from a worker"},
+        {"Platform/Calendar/CalendarEvent.h", part},
+        {"Platform/Calendar/CalendarFolderWatch.h", interface},
+        {"Platform/Calendar/CalendarLog.h", "the calendars' log category"},
+        {"Platform/Calendar/CalendarSource.h", interface},
+        {"Platform/Calendar/MeetingLinks.h", "links in an event's text: text rules, no backend"},
+        {"Platform/Calendar/TodoSource.h", interface},
+        {"Platform/Clipboard/ClipboardReader.h", interface},
+        {"Platform/Clipboard/ClipboardWriter.h", interface},
+        {"Platform/DesktopInput/DesktopWindows.h", interface},
+        {"Platform/DesktopInput/GlobalHotKeys.h", interface},
+        {"Platform/DisplayServer/DisplayServer.h", interface},
+        {"Platform/DragPasteboard/DragPasteboard.h", interface},
+        {"Platform/Email/EmailComposer.h", interface},
+        {"Platform/FileChooser/FolderChooser.h", interface},
+        {"Platform/FileChooser/SaveFileChooser.h", interface},
+        {"Platform/FileManager/FileManager.h", function},
+        {"Platform/HostClock/HostClock.h", interface},
+        {"Platform/LanguageIdentification/LanguageIdentifier.h", interface},
+        {"Platform/LanguageModel/BlockingHttpExchange.h",
+         "one HTTP request from a worker, the transport the language model and the speaker model's download share"},
+        {"Platform/LanguageModel/LanguageModelClient.h", interface},
+        {"Platform/LanguageModel/LanguageModelConfiguration.h", "the user's settings file of the language model"},
+        {"Platform/LanguageModel/LanguageModelError.h", part},
+        {"Platform/LanguageModel/LanguageModelLog.h", "the language model's log category"},
+        {"Platform/LinkOpener/LinkOpener.h", interface},
+        {"Platform/NeuralNetwork/OnnxNetwork.h", "the network runner, which loads its OpenCV module behind it"},
+        {"Platform/SessionPresence/SessionPresence.h", interface},
+        {"Platform/Sound/SoundOutput.h", interface},
+        {"Platform/Speech/MeetingSpeechEngine.h", "which recogniser serves a language, chosen on the SpeechFramework interface"},
+        {"Platform/Speech/SpeechFeed.h", "audio fed to a SpeechModule of the interface"},
+        {"Platform/Speech/SpeechFramework.h", interface},
+        {"Platform/Speech/SpeechLocale.h", part},
+        {"Platform/Speech/SpeechModule.h", interface},
+        {"Platform/Speech/SpeechResult.h", part},
+        {"Platform/SystemSettings/SystemSettings.h", function},
+        {"Platform/SystemSleep/SystemSleep.h", interface},
+        {"Platform/Thumbnailer/Thumbnailer.h", interface},
+        {"Platform/Trash/Trash.h", function},
+        {"Platform/Updater/ReleaseLayout.h", "where the per-user install keeps its releases, which the relaunch starts from"},
+        {"Platform/Updater/UpdatePrompt.h", interface},
+        {"Platform/Updater/Updater.h", interface},
+        {"Platform/Updater/VersionComparator.h", "the order of build versions"},
+        {"Platform/WindowBlur/BackgroundBlur.h", interface},
+    };
+    return headers;
+}
+
+namespace {
+
+std::string escapedForPattern(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+const std::vector<std::string> kWhereBackendsAreChosen{"Platform/", "App/Composition/", "tests/",
+                                                       "bench/",    "tools/",           "TestDoubles/"};
+
+} // namespace
+
 std::vector<Rule> backendRules(const std::string& root)
 {
     std::vector<Rule> rules;
-    for (const std::string& header : concreteBackendHeaders(root))
-        rules.push_back({"^" + std::regex_replace(header, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "$",
-                         {},
-                         {"Platform/", "App/Composition/", "tests/", "bench/", "tools/", "TestDoubles/"},
-                         "a concrete backend is chosen in App/Composition/; everything else receives its interface"});
+    // Those in a capability folder are the rule's below.
+    static const std::regex inCapabilityFolder("^Platform/[^/]+/");
+    for (const std::string& header : concreteBackendHeaders(root)) {
+        if (!std::regex_search(header, inCapabilityFolder))
+            rules.push_back({"^" + escapedForPattern(header) + "$", {}, kWhereBackendsAreChosen,
+                             "a concrete backend is chosen in App/Composition/; everything else receives its interface"});
+    }
+    std::string interfaces;
+    for (const auto& [header, reason] : platformInterfaceHeaders())
+        interfaces += (interfaces.empty() ? "" : "|") + escapedForPattern(header);
+    rules.push_back({"^(?!(" + interfaces + ")$)Platform/[^/]+/", {}, kWhereBackendsAreChosen,
+                     "a concrete backend is chosen in App/Composition/; everything else receives its interface, a "
+                     "header of a Platform/ folder listed in platformInterfaceHeaders() with its reason"});
     return rules;
 }
 

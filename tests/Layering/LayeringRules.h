@@ -42,8 +42,15 @@ std::vector<std::string> backendsInSharedHeaders(const std::string& root);
 // Classes that stay beside their interface, each with the reason.
 const std::map<std::string, std::string>& backendsBesideTheirInterface();
 
+// The headers of Platform/'s capability folders (Platform/<Capability>/…) that the floors which
+// pick no backend may include: the interfaces and what they are made of, each with the reason.
+// Every other header of those folders is a backend's.
+const std::map<std::string, std::string>& platformInterfaceHeaders();
+
 // Concrete backends are chosen where the application is put together: their headers are
-// included only by App/Composition/, Platform/ itself, the tests, benchmarks and tools.
+// included only by App/Composition/, Platform/ itself, the tests, benchmarks and tools. A
+// backend header is one named after a technology and an interface anywhere in Platform/, or
+// any header of a capability folder but platformInterfaceHeaders().
 std::vector<Rule> backendRules(const std::string& root);
 
 // The top folders that hold the project's own code and files ("App", "Core" …).

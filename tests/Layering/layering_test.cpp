@@ -155,8 +155,15 @@ TEST(Layering, ConcreteBackendsAreIncludedOnlyWhereTheApplicationIsPutTogether)
         {"Modules/FileTray/BadPanel.cpp", "\"Platform/Thumbnailer/FreedesktopThumbnailer.h\"", true},
         {"App/Shell/BadShell.cpp", "\"Platform/Thumbnailer/GnomeThumbnailer.h\"", true},
         {"App/BadDelegate.cpp", "\"Platform/Thumbnailer/FreedesktopThumbnailer.h\"", true},
+        // Any other header of a capability folder is a backend's, whatever its name.
+        {"Modules/Reminders/BadWatch.h", "\"Platform/Calendar/VdirWatchThread.h\"", true},
+        {"Meetings/Scheduling/BadFolders.cpp", "\"Platform/Calendar/VdirFolders.h\"", true},
+        {"Settings/BadSettings.cpp", "\"Platform/Calendar/CalendarSourceCache.h\"", true},
+        {"Meetings/Analysis/BadNetwork.cpp", "\"Platform/NeuralNetwork/OpenCv/OnnxOpenCvModule.h\"", true},
         {"Modules/FileTray/GoodPanel.cpp", "\"Platform/Thumbnailer/Thumbnailer.h\"", false},
         {"Modules/FileTray/GoodLog.cpp", "\"Platform/Calendar/CalendarLog.h\"", false},
+        {"Modules/Calendar/GoodWatch.h", "\"Platform/Calendar/CalendarFolderWatch.h\"", false},
+        {"Modules/Calendar/GoodTop.cpp", "\"Platform/StandardLocations.h\"", false},
         {"App/Composition/GoodServices.cpp", "\"Platform/Thumbnailer/FreedesktopThumbnailer.h\"", false},
         {"tests/Platform/GoodTest.cpp", "\"Platform/Thumbnailer/GnomeThumbnailer.h\"", false},
     };
@@ -168,6 +175,17 @@ TEST(Layering, ConcreteBackendsAreIncludedOnlyWhereTheApplicationIsPutTogether)
             return v.file == c.file && v.message.find("chosen in App/Composition/") != std::string::npos;
         });
         EXPECT_EQ(reported, c.breaks) << c.file << describe(planted);
+    }
+}
+
+// A listed interface that is gone, or a backend listed as one, would let an include pass.
+TEST(Layering, EachListedPlatformInterfaceIsAnInterfaceHeaderOfTheTree)
+{
+    const std::vector<std::string> backends = concreteBackendHeaders(KORVEL_SOURCE_DIR);
+    for (const auto& [header, reason] : platformInterfaceHeaders()) {
+        EXPECT_TRUE(fs::is_regular_file(fs::path(KORVEL_SOURCE_DIR) / header)) << header;
+        EXPECT_EQ(std::count(backends.begin(), backends.end(), header), 0) << header;
+        EXPECT_FALSE(reason.empty()) << header;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 using namespace korvel::layering;
 namespace fs = std::filesystem;
@@ -17,6 +18,22 @@ TEST(StoreCasts, NoSourceReachesPastAStoresInterface)
 {
     const auto violations = concreteStoreCasts(KORVEL_SOURCE_DIR);
     EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+// A panel's view names the store's interface for its `store`, so QML reaches nothing past it;
+// an untyped one takes any object.
+TEST(StoreCasts, ModuleViewsTakeTheirStoreByItsInterface)
+{
+    const std::regex untyped(R"(^\s*(required\s+)?property\s+(QtObject|var)\s+store\b)");
+    std::string found;
+    for (const std::string& file : qmlFilesIn(KORVEL_SOURCE_DIR, {"Modules"})) {
+        std::ifstream in(fs::path(KORVEL_SOURCE_DIR) / file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+            if (std::regex_search(line, untyped))
+                found += file + ":" + std::to_string(number) + ": " + line + "\n";
+    }
+    EXPECT_TRUE(found.empty()) << found;
 }
 
 // A small tree: an interface, the panel's interface on it, a concrete store declared over two

@@ -32,6 +32,8 @@
 #include "Onboarding/KorvelOnboardingGuide.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirTodoSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "Platform/LanguageModel/LanguageModelClient.h"
 #include "Rendering/Design/Tokens/DockColors.h"
 #include "Settings/KorvelSettingsController.h"
@@ -170,7 +172,9 @@ QObject* GallerySamples::calendarStore(const QString& kind)
     else if (kind != u"disconnected")
         defaults.setString(QString::fromLatin1(kCalendarFolderKey), root);
     auto* store = new LocalCalendarStore(
-        CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<NoFolderChooser>(),
+        CalendarStoreParts{std::make_unique<VdirCalendarSource>(),
+                           std::make_unique<VdirWatchThread>(QStringLiteral("Calendar watch")),
+                           std::make_unique<NoFolderChooser>(),
                            std::make_unique<NoSystemSleep>(), defaults, m_clock, m_scheduler, zone, Qt::Monday},
         m_clock.now(), this);
     if (kind == u"past")
@@ -519,6 +523,10 @@ public:
         throw KorvelError(QStringLiteral("No player in the gallery"));
     }
     double fileDuration(const QString& path) override { return path.contains(QLatin1String("0001")) ? 48 : 125; }
+    std::unique_ptr<AudioSamples> openSamples(const QString&) override
+    {
+        throw KorvelError(QStringLiteral("No transcription in the gallery"));
+    }
 };
 
 struct RecorderSample {
@@ -567,7 +575,10 @@ QObject* GallerySamples::meetingReminderReview(const QString& kind)
     if (kind != u"disconnected")
         defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
     defaults.setString(QString::fromLatin1(kRemindersDefaultListKey), QStringLiteral("work"));
-    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()}, this);
+    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>(),
+                                                               std::make_unique<VdirTodoSource>(),
+                                                               std::make_unique<VdirWatchThread>(QStringLiteral("Reminders watch"))},
+                                           this);
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired() && reminders->isLoading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -591,7 +602,10 @@ QObject* GallerySamples::remindersView(const QString& composerTitle)
         name.write("Errands");
     MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
-    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()}, this);
+    auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>(),
+                                                               std::make_unique<VdirTodoSource>(),
+                                                               std::make_unique<VdirWatchThread>(QStringLiteral("Reminders watch"))},
+                                           this);
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired() && reminders->isLoading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

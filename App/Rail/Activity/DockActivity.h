@@ -3,6 +3,7 @@
 // the one module that peeks beside the rail, the current notice, and the due reminders to
 // present. A module id is empty where there is none.
 
+#include "Meetings/Views/RailPeeks.h"
 #include "Rendering/Design/Glyphs/DockGlyphActivity.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ namespace korvel {
 
 using DockGlyphs = std::map<QString, DockGlyphActivity>;
 
-class DockActivity : public QObject {
+class DockActivity : public RailPeeks {
     Q_OBJECT
     Q_PROPERTY(QVariantMap glyphs READ glyphMap NOTIFY glyphsChanged)
     Q_PROPERTY(QString peekID READ peekID NOTIFY peekIDChanged)
@@ -26,7 +27,7 @@ class DockActivity : public QObject {
     Q_PROPERTY(bool isDraggingFiles READ isDraggingFiles WRITE setDraggingFiles NOTIFY isDraggingFilesChanged)
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered WRITE setPeekHovered NOTIFY isPeekHoveredChanged)
 public:
-    using QObject::QObject;
+    using RailPeeks::RailPeeks;
 
     // The live glyph per module id; a module that never had one has no entry.
     virtual const DockGlyphs& glyphs() const = 0;
@@ -50,14 +51,9 @@ public:
     // Opening a module acknowledges its notices: the module leaves the persistent notices
     // and its current notice ends.
     Q_INVOKABLE virtual void acknowledgeNotice(const QString& moduleID) = 0;
-    // Puts the module's current peek away until its activity ends or changes.
+    // Puts the module's current peek away until its activity ends or changes; restorePeek
+    // brings it back.
     Q_INVOKABLE virtual void dismissPeek(const QString& moduleID) = 0;
-    // Forgets the module's dismissal and announces it, when it has a manageable activity.
-    Q_INVOKABLE virtual void restorePeek(const QString& moduleID) = 0;
-    // The module has an activity whose peek the user can hide or show now.
-    Q_INVOKABLE virtual bool canManagePeek(const QString& moduleID) const = 0;
-    // The module's current activity was put away by the user.
-    Q_INVOKABLE virtual bool isPeekDismissed(const QString& moduleID) const = 0;
 
 signals:
     void glyphsChanged();
@@ -66,8 +62,6 @@ signals:
     void dueReminderIDsChanged();
     void isDraggingFilesChanged();
     void isPeekHoveredChanged();
-    // A dismissal was recorded or forgotten: canManagePeek and isPeekDismissed may answer anew.
-    void dismissalsChanged();
 };
 
 } // namespace korvel

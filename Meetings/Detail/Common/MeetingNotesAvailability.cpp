@@ -7,8 +7,13 @@
 namespace korvel {
 
 LocalModelNotesAvailability::LocalModelNotesAvailability(LanguageModelClient& client, LinkOpener& links,
-                                                         std::function<QString()> localeIdentifier, QObject* parent)
-    : MeetingNotesAvailability(parent), m_client(client), m_links(links), m_localeIdentifier(std::move(localeIdentifier))
+                                                         std::function<QString()> localeIdentifier,
+                                                         QString configurationPath, QObject* parent)
+    : MeetingNotesAvailability(parent),
+      m_client(client),
+      m_links(links),
+      m_localeIdentifier(std::move(localeIdentifier)),
+      m_configurationPath(std::move(configurationPath))
 {
 }
 
@@ -19,14 +24,16 @@ MeetingIntelligence LocalModelNotesAvailability::state() const
 
 QString LocalModelNotesAvailability::serverAddress() const { return m_client.probedEndpoint(); }
 
-bool LocalModelNotesAvailability::openSettings()
+void LocalModelNotesAvailability::openSettings()
 {
-    try {
-        return m_links.open(meetingIntelligenceSettingsURL(), LinkOrigin::korvel);
-    } catch (const KorvelError& error) {
-        qCWarning(lcApp) << "The language model settings could not be opened:" << error.message();
-        return false;
-    }
+    m_worker.run([path = m_configurationPath] { return meetingIntelligenceSettingsURL(path); }, this,
+                 [this](Outcome<QUrl> settings) {
+                     if (settings.ok())
+                         m_links.open(settings.get(), LinkOrigin::korvel);
+                     else
+                         qCWarning(lcApp) << "The language model settings could not be opened:"
+                                          << messageOf(settings.error(), QString());
+                 });
 }
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 // as the notes-pending card asks for them (`MeetingNotesAvailability`). The application hands
 // the views one built on its language-model client and its link opener.
 
+#include "Core/SerialWorker.h"
 #include "Meetings/Analysis/MeetingIntelligence.h"
 
 #include <QObject>
@@ -21,24 +22,29 @@ public:
     virtual MeetingIntelligence state() const = 0;
     // The language-model server's address the last look tried; empty when none is known. Never waits.
     virtual QString serverAddress() const = 0;
-    // Opens the model's settings; false when they could not be opened.
-    virtual bool openSettings() = 0;
+    // Opens the model's settings, once they are found or written off the main thread; a
+    // failure is logged.
+    virtual void openSettings() = 0;
 };
 
-// The language-model client's last verdict, and its settings file through the link opener.
+// The language-model client's last verdict, and its settings file at `configurationPath`
+// through the link opener: written with its defaults when missing, on a worker of its own.
 class LocalModelNotesAvailability final : public MeetingNotesAvailability {
     Q_OBJECT
 public:
     LocalModelNotesAvailability(LanguageModelClient& client, LinkOpener& links, std::function<QString()> localeIdentifier,
+                                QString configurationPath = LanguageModelConfiguration::defaultFilePath(),
                                 QObject* parent = nullptr);
     MeetingIntelligence state() const override;
     QString serverAddress() const override;
-    bool openSettings() override;
+    void openSettings() override;
 
 private:
     LanguageModelClient& m_client;
     LinkOpener& m_links;
     std::function<QString()> m_localeIdentifier;
+    QString m_configurationPath;
+    SerialWorker m_worker{QStringLiteral("Language model settings")};
 };
 
 } // namespace korvel

@@ -79,8 +79,7 @@ void MeetingReminderController::present(const std::optional<MeetingReminderDraft
         review->setParent(window.get());
         QQmlEngine::setObjectOwnership(review, QQmlEngine::CppOwnership);
     }
-    window->setInitialProperties({{QStringLiteral("store"), QVariant::fromValue<QObject*>(m_store.store)},
-                                  {QStringLiteral("draftTitle"), draft->title},
+    window->setInitialProperties({{QStringLiteral("draftTitle"), draft->title},
                                   {QStringLiteral("showsKorvelOption"), showsKorvelOption},
                                   {QStringLiteral("review"), QVariant::fromValue(review)}});
     window->engine()->addImportPath(QStringLiteral("qrc:/"));

@@ -6,7 +6,6 @@ import Korvel.Meetings.Detail
 // reminder review for the draft, or, without a review model, the draft's title.
 Rectangle {
     id: root
-    property QtObject store
     property string draftTitle
     property bool showsKorvelOption
     // The review sheet's model; the window closes when the store drops the draft.

@@ -40,7 +40,7 @@ class FakeNotesAvailability final : public MeetingNotesAvailability {
 public:
     MeetingIntelligence state() const override { return MeetingIntelligence::notEnabled; }
     QString serverAddress() const override { return {}; }
-    bool openSettings() override { return false; }
+    void openSettings() override {}
 };
 
 class FakeRecorderStore final : public RecorderStore {

@@ -3,12 +3,14 @@
 #include "Meetings/Detail/ReminderReview/MeetingReminderReviewModel.h"
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "Modules/Reminders/RemindersNotifications.h"
+#include "Platform/Calendar/VdirTodos.h"
 #include "Platform/JsonFileUserDefaults.h"
 #include "Shared/Preferences/KorvelPreferences.h"
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/NoFolderChooser.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <gtest/gtest.h>
 
@@ -195,10 +197,8 @@ protected:
         writeCalendar(root, QStringLiteral("work"), QStringLiteral("Work"));
         writeCalendar(root, QStringLiteral("archive"), QStringLiteral("Archive"));
         defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
-        reminders = std::make_unique<LocalRemindersStore>(RemindersStoreParts{
-            defaults, std::make_unique<NoChooser>(), scanTodos, berlin(), [](const QString& folder) {
-                return !folder.endsWith(QStringLiteral("/archive")) && vdirFolderIsWritable(folder);
-            }});
+        reminders = std::make_unique<LocalRemindersStore>(
+            vdirRemindersParts(defaults, std::make_unique<NoChooser>(), berlin(), std::make_unique<ArchiveReadOnlyTodos>()));
         store.savesReminder = [this](const MeetingReminderDraft& draft) {
             return reminders->createReminder(draft.title, draft.listID, draft.dueDate, draft.alarmDate).has_value();
         };

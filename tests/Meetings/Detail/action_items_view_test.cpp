@@ -6,6 +6,7 @@
 #include "Modules/Reminders/RemindersViewModel.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
+#include "Platform/Calendar/VdirTodos.h"
 #include "Rendering/Design/Tokens/DockColors.h"
 #include "tests/Meetings/Detail/ActionItemFixtures.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
@@ -14,6 +15,7 @@
 #include "tests/support/QuickItems.h"
 #include "tests/support/QuickView.h"
 #include "tests/support/ScriptedSaveFileChooser.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +246,7 @@ protected:
     TemporaryHome home;
     QString root;
     MemoryUserDefaults defaults;
-    LocalRemindersStore reminders{RemindersStoreParts{defaults, std::make_unique<NoChooser>(), scanTodos, berlin()}};
+    LocalRemindersStore reminders{vdirRemindersParts(defaults, std::make_unique<NoChooser>(), berlin())};
     ManualClock clock{berlinTime(2026, 3, 10, 8, 0)};
     std::unique_ptr<MeetingReminderReviewModel> review;
 };

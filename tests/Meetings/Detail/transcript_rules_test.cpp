@@ -384,7 +384,7 @@ TEST_F(OptionsMenu, RewriteWaitsForTheLanguageModelAndSaysWhy)
         MeetingIntelligence current = MeetingIntelligence::available;
         MeetingIntelligence state() const override { return current; }
         QString serverAddress() const override { return u"http://127.0.0.1:11434/v1"_qs; }
-        bool openSettings() override { return false; }
+        void openSettings() override {}
     } notes;
     services.setNotesAvailability(&notes);
     show(base);

@@ -1,6 +1,7 @@
 #include "Meetings/Scheduling/MeetingCalendarContext.h"
 #include "Meetings/Scheduling/MeetingScheduledEventLoader.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/HeldFolder.h"
 #include "tests/support/ThreadStates.h"
@@ -222,6 +223,7 @@ TEST_F(EventLoadingTest, TheLoaderReadsOffTheMainThreadAndAnswersOnIt)
 {
     int configured = 0;
     CalendarScheduledEventLoader loader(std::make_unique<VdirCalendarSource>(),
+                                        std::make_unique<VdirWatchThread>(QStringLiteral("Schedule watch")),
                                         [&](CalendarSource& own) {
                                             ++configured;
                                             own.setRootPath(root);
@@ -255,10 +257,10 @@ TEST_F(EventLoadingTest, ALoadAskedForAfterTheWatchBeganReadsOnceTheFoldersAreWa
     if (!folder.unavailable().isEmpty())
         GTEST_SKIP() << folder.unavailable().toStdString();
     CalendarScheduledEventLoader loader(
-        std::make_unique<VdirCalendarSource>(), [&](CalendarSource& own) { own.setRootPath(root); },
-        QTimeZone::utc());
+        std::make_unique<VdirCalendarSource>(), std::make_unique<VdirWatchThread>(QStringLiteral("Schedule watch")),
+        [&](CalendarSource& own) { own.setRootPath(root); }, QTimeZone::utc());
     int changes = 0;
-    QObject::connect(&loader.folderWatch(), &VdirWatchThread::changed, [&] { ++changes; });
+    QObject::connect(&loader.folderWatch(), &CalendarFolderWatch::changed, [&] { ++changes; });
 
     folder.hold();
     loader.watchFolder(watched);

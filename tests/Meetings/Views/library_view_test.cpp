@@ -2,6 +2,7 @@
 #include "Core/NotificationCenter.h"
 #include "Meetings/Views/MeetingLibrarySectionModel.h"
 #include "Meetings/Views/MeetingRecordingStripModel.h"
+#include "Meetings/Views/RailPeeks.h"
 #include "Meetings/Model/MeetingNotifications.h"
 #include "Core/Text/DrawnText.h"
 #include "tests/Meetings/LongTextMeeting.h"
@@ -382,22 +383,19 @@ TEST_F(LibraryView, LongTextsAreDrawnCut)
 }
 
 // The peek side of the rail's activity model, answering as set.
-class FakePeeks : public QObject {
-    Q_OBJECT
+class FakePeeks final : public RailPeeks {
 public:
     bool canManage = false;
     bool dismissed = false;
     QStringList restored;
-    Q_INVOKABLE bool canManagePeek(const QString& moduleID) const { return canManage && moduleID == "calendar"; }
-    Q_INVOKABLE bool isPeekDismissed(const QString& moduleID) const { return dismissed && moduleID == "calendar"; }
-    Q_INVOKABLE void restorePeek(const QString& moduleID)
+    bool canManagePeek(const QString& moduleID) const override { return canManage && moduleID == "calendar"; }
+    bool isPeekDismissed(const QString& moduleID) const override { return dismissed && moduleID == "calendar"; }
+    void restorePeek(const QString& moduleID) override
     {
         restored << moduleID;
         dismissed = false;
         emit dismissalsChanged();
     }
-signals:
-    void dismissalsChanged();
 };
 
 TEST(MeetingRecordingStripModel, RestoreLinkOnlyWhenBothPeekChecksHold)
@@ -491,5 +489,3 @@ TEST(MeetingModelStatusView, LeavesOutTheNotesReasonWhereAskedTo)
 
 } // namespace
 } // namespace korvel
-
-#include "library_view_test.moc"

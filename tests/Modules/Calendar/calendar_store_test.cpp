@@ -1,5 +1,6 @@
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "tests/Modules/Calendar/CalendarTestParts.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/HeldFolder.h"
@@ -67,6 +68,7 @@ protected:
         const bool settles = !source;
         store = std::make_unique<LocalCalendarStore>(
             CalendarStoreParts{source ? std::move(source) : std::make_unique<VdirCalendarSource>(),
+                               std::make_unique<VdirWatchThread>(QStringLiteral("Calendar watch")),
                                std::move(chooserPart), std::move(sleepPart), defaults, clock, scheduler, berlin(),
                                Qt::Monday},
             now);

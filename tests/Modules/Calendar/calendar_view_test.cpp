@@ -3,6 +3,7 @@
 #include "Modules/Calendar/CalendarEventPresentation.h"
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "tests/Modules/Calendar/CalendarTestParts.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
@@ -57,7 +58,9 @@ protected:
         defaults.setString(QString::fromLatin1(kCalendarFolderKey), root);
         QDir().mkpath(root + QStringLiteral("/home"));
         store = std::make_unique<LocalCalendarStore>(
-            CalendarStoreParts{std::make_unique<VdirCalendarSource>(), std::make_unique<ScriptedFolderChooser>(),
+            CalendarStoreParts{std::make_unique<VdirCalendarSource>(),
+                               std::make_unique<VdirWatchThread>(QStringLiteral("Calendar watch")),
+                               std::make_unique<ScriptedFolderChooser>(),
                                std::make_unique<AnnouncedSleep>(), defaults, clock, scheduler, berlin(), Qt::Monday},
             now);
         model.setStore(store.get());

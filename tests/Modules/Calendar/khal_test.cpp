@@ -1,5 +1,6 @@
 #include "Modules/Calendar/LocalCalendarStore.h"
 #include "Platform/Calendar/VdirCalendarSource.h"
+#include "Platform/Calendar/VdirWatchThread.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ TEST(CalendarStoreWithKhal, AnEventMadeWithKhalArrivesThroughTheWatcher)
     ManualClock clock(berlinTime(2026, 3, 10, 8));
     ManualScheduler scheduler(clock);
     LocalCalendarStore store(CalendarStoreParts{std::make_unique<VdirCalendarSource>(),
+                                                std::make_unique<VdirWatchThread>(QStringLiteral("Calendar watch")),
                                                 std::make_unique<NoFolderChooser>(), nullptr, defaults, clock,
                                                 scheduler, berlin(), Qt::Monday},
                              clock.now());

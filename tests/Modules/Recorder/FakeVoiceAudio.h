@@ -4,6 +4,7 @@
 // file lengths can be held back to keep the store's library load from finishing.
 
 #include "Core/KorvelError.h"
+#include "Platform/AacAudio/AacFileReader.h"
 #include "Platform/AacAudio/VoiceAudio.h"
 
 #include <QFile>
@@ -80,6 +81,9 @@ public:
         waitWhileReadsHeld();
         return durations.count(path) ? durations[path] : 0;
     }
+
+    // The file's real audio, as the application decodes it.
+    std::unique_ptr<AudioSamples> openSamples(const QString& path) override { return std::make_unique<AacFileReader>(path); }
 
     // While held, fileDuration() and makePlayer() wait; isFileReadWaiting() tells when one does.
     void holdFileReads()

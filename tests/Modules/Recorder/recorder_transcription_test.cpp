@@ -203,9 +203,10 @@ TEST(RecorderTranscription, LocaleChoiceAndItsFailures)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.m4a"));
     writeRecorderAudio(path, 0.2);
+    FakeVoiceAudio audio;
     const auto failure = [&](const QString& language) {
         try {
-            transcribeRecorderAudio(speech, path, language, QStringLiteral("en_US"), {});
+            transcribeRecorderAudio(speech, audio, path, language, QStringLiteral("en_US"), {});
         } catch (const KorvelError& error) {
             return error.message();
         }
@@ -220,7 +221,7 @@ TEST(RecorderTranscription, LocaleChoiceAndItsFailures)
 
     // The audio reaches the recogniser at its rate, about as long as the clip.
     speech.script = kTwoSentences;
-    EXPECT_EQ(transcribeRecorderAudio(speech, path, QStringLiteral("auto"), QStringLiteral("en_US"), {}).text,
+    EXPECT_EQ(transcribeRecorderAudio(speech, audio, path, QStringLiteral("auto"), QStringLiteral("en_US"), {}).text,
               QStringLiteral("hello world see you"));
     EXPECT_NEAR(double(speech.modules.back()->samples), 0.2 * SpeechModule::kSampleRate, 0.05 * SpeechModule::kSampleRate);
     EXPECT_EQ(speech.modules.back()->configuration.purpose, SpeechPurpose::file);

@@ -1,8 +1,10 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "App/Rail/Activity/ReminderAlertState.h"
 #include "App/Rail/Activity/ReminderAlarmSnapshot.h"
+#include "Platform/Calendar/VdirTodos.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
 #include "tests/support/ThreadStates.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,27 @@ private:
     int m_waiting = 0;
 };
 
+// The vdir to-do folders with the scan and the lists' write checks the test sets.
+class TestTodos final : public VdirTodoSource {
+public:
+    using Scan = std::function<TodoScan(const QString&, const QTimeZone&)>;
+    using Check = std::function<bool(const QString& folder)>;
+    TestTodos(Scan scan, Check isWritable) : m_scan(std::move(scan)), m_isWritable(std::move(isWritable)) {}
+
+    TodoScan scan(const QString& rootPath, const QTimeZone& zone) const override { return m_scan(rootPath, zone); }
+    std::vector<TodoList> lists(const QString& rootPath) const override
+    {
+        std::vector<TodoList> lists = VdirTodoSource::lists(rootPath);
+        for (TodoList& list : lists)
+            list.isWritable = m_isWritable(rootPath + QLatin1Char('/') + list.identifier);
+        return lists;
+    }
+
+private:
+    Scan m_scan;
+    Check m_isWritable;
+};
+
 using korvel::test::todo;
 
 class RemindersStoreTest : public ::testing::Test {
@@ -164,8 +187,8 @@ protected:
     {
         auto chooserPart = std::make_unique<CancellingChooser>();
         chooser = chooserPart.get();
-        store = std::make_unique<LocalRemindersStore>(RemindersStoreParts{
-            defaults, std::move(chooserPart), std::move(scan), berlin(), std::move(isWritable)});
+        store = std::make_unique<LocalRemindersStore>(vdirRemindersParts(
+            defaults, std::move(chooserPart), berlin(), std::make_unique<TestTodos>(std::move(scan), std::move(isWritable))));
         return *store;
     }
 

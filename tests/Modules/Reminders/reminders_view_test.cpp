@@ -1,5 +1,6 @@
 #include "Modules/Reminders/RemindersViewModel.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <gtest/gtest.h>
 
@@ -200,10 +201,8 @@ protected:
         writeItem(root, QStringLiteral("archive"), QStringLiteral("b.ics"), todo("b", "SUMMARY:Old thing\n"));
         auto chooserPart = std::make_unique<ScriptedChooser>();
         chooser = chooserPart.get();
-        store = std::make_unique<LocalRemindersStore>(RemindersStoreParts{
-            defaults, std::move(chooserPart), scanTodos, berlin(), [](const QString& folder) {
-                return !folder.endsWith(QStringLiteral("/archive")) && vdirFolderIsWritable(folder);
-            }});
+        store = std::make_unique<LocalRemindersStore>(
+            vdirRemindersParts(defaults, std::move(chooserPart), berlin(), std::make_unique<ArchiveReadOnlyTodos>()));
         view = std::make_unique<RemindersViewModel>(*store, RemindersMeetingHooks{});
     }
 

@@ -1,5 +1,6 @@
 #include "Modules/Reminders/LocalRemindersStore.h"
 #include "tests/Platform/Calendar/CalendarFixture.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(RemindersStoreWithTodoman, SharesItsFoldersWithTodoman)
               "default_list = \"errands\"\n");
     MemoryUserDefaults defaults;
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
-    LocalRemindersStore store(RemindersStoreParts{defaults, std::make_unique<NoChooser>(), scanTodos, berlin()});
+    LocalRemindersStore store(vdirRemindersParts(defaults, std::make_unique<NoChooser>(), berlin()));
     ASSERT_TRUE(pumpUntil([&] { return !store.isLoading(); }));
 
     ASSERT_TRUE(store.createReminder(QStringLiteral("Made by Korvel"), QStringLiteral("errands"),

@@ -7,6 +7,7 @@
 #include "tests/support/FakeMeetingStore.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VdirRemindersParts.h"
 
 #include <QQuickItem>
 
@@ -88,7 +89,7 @@ TEST(MeetingReminderController, HostsTheReviewSheetForTheDraft)
     QStringList log;
     test::FakeMeetingStore meetings(log);
     MemoryUserDefaults defaults;
-    LocalRemindersStore reminders(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>()});
+    LocalRemindersStore reminders(test::vdirRemindersParts(defaults, std::make_unique<NoFolderChooser>()));
     QList<bool> offers;
     MeetingReminderController controller(store.access(), [] { return false; },
                                          [&](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
