@@ -102,6 +102,12 @@ class DesignTokens : public QObject {
     Q_PROPERTY(QColor playheadFill MEMBER m_playheadFill CONSTANT)
     Q_PROPERTY(QColor selectedDayText MEMBER m_selectedDayText CONSTANT)
     Q_PROPERTY(QColor maskOpaque MEMBER m_maskOpaque CONSTANT)
+    // The keyboard focus ring (FocusRing): a band of focusRing between two hairlines of
+    // focusRingOutline, so one of them stands out on any surface, light or dark.
+    Q_PROPERTY(QColor focusRing MEMBER m_focusRing CONSTANT)
+    Q_PROPERTY(QColor focusRingOutline MEMBER m_focusRingOutline CONSTANT)
+    Q_PROPERTY(double focusRingWidth MEMBER m_focusRingWidth CONSTANT)
+    Q_PROPERTY(double focusRingOutlineWidth MEMBER m_focusRingOutlineWidth CONSTANT)
     // Opacities of a colour the view is given (the accent, the text colours), for withAlpha()
     // or withOpacity(); a view that needs another adds one here, named for what it is for.
     Q_PROPERTY(double textSelectionAlpha MEMBER m_textSelectionAlpha CONSTANT)
@@ -279,6 +285,10 @@ private:
     QColor m_playheadFill = QColor(Qt::white); // A meeting's playhead, and its player's knob while it moves.
     QColor m_selectedDayText = QColor(Qt::black); // A selected day's number on its light disc.
     QColor m_maskOpaque = QColor(Qt::black); // Where a mask keeps what it covers: only its alpha counts.
+    QColor m_focusRing = QColor(240, 200, 168); // The band of the keyboard focus ring, a light accent.
+    QColor m_focusRingOutline = QColor(18, 14, 12); // The hairlines on both sides of the band.
+    double m_focusRingWidth = 2;
+    double m_focusRingOutlineWidth = 1;
     double m_textSelectionAlpha = 0.4; // Selected text's highlight, of the accent.
     double m_accentQuietCardAlpha = 0.045; // A card tinted with the accent, faintest.
     double m_accentCardAlpha = 0.065; // A card tinted with the accent.
