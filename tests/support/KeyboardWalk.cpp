@@ -1,0 +1,140 @@
+#include "tests/support/KeyboardWalk.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+
+namespace korvel::test {
+
+namespace {
+
+bool isShown(const QQuickItem* item)
+{
+    if (!item->isVisible() || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (const QQuickItem* each = item; each; each = each->parentItem()) {
+        if (each->opacity() <= 0.01)
+            return false;
+    }
+    return true;
+}
+
+bool isControl(const QQuickItem* item)
+{
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        return !item->property("readOnly").toBool();
+    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickSlider")
+           || item->inherits("korvel::FileTrayDragView");
+}
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether the middle of one lies within the other's height.
+bool sharesLine(const QRectF& a, const QRectF& b)
+{
+    return (b.center().y() >= a.top() && b.center().y() <= a.bottom())
+           || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+}
+
+} // namespace
+
+QList<QQuickItem*> tabWalk(QQuickWindow& window, bool forward, int presses)
+{
+    QList<QQuickItem*> walk;
+    window.contentItem()->forceActiveFocus();
+    for (int press = 0; press < presses; ++press) {
+        QTest::keyClick(&window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QQuickItem* focused = window.activeFocusItem();
+        if (!focused || focused == window.contentItem() || (!walk.isEmpty() && focused == walk.last())
+            || (!walk.isEmpty() && focused == walk.first()))
+            break;
+        walk.append(focused);
+    }
+    return walk;
+}
+
+QList<QQuickItem*> keyboardControls(QQuickItem* root)
+{
+    QList<QQuickItem*> out;
+    if (!root || !isShown(root))
+        return out;
+    if (isControl(root))
+        out.append(root);
+    for (QQuickItem* child : root->childItems())
+        out.append(keyboardControls(child));
+    return out;
+}
+
+QList<QQuickItem*> unreached(const QList<QQuickItem*>& controls, const QList<QQuickItem*>& walk)
+{
+    // Whether the walk reached an item of the same type within `levels` parents of `control`.
+    const auto groupReached = [&](QQuickItem* control, int levels) {
+        QQuickItem* group = control;
+        for (int level = 0; level < levels && group; ++level)
+            group = group->parentItem();
+        for (QQuickItem* walked : walk) {
+            if (walked->metaObject() != control->metaObject())
+                continue;
+            for (QQuickItem* each = walked->parentItem(); each; each = each->parentItem())
+                if (each == group)
+                    return true;
+        }
+        return false;
+    };
+    QList<QQuickItem*> out;
+    for (QQuickItem* control : controls) {
+        if (walk.contains(control))
+            continue;
+        if (control->property("focusPolicy").toInt() == Qt::NoFocus) {
+            bool under = false;
+            for (QQuickItem* each = control->parentItem(); each && !under; each = each->parentItem())
+                under = walk.contains(each);
+            if (under || groupReached(control, 3))
+                continue;
+        }
+        out << control;
+    }
+    return out;
+}
+
+QStringList outOfReadingOrder(const QList<QQuickItem*>& walk)
+{
+    QStringList out;
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        const QRectF before = sceneRect(walk[i - 1]);
+        const QRectF item = sceneRect(walk[i]);
+        const bool inOrder = sharesLine(before, item) ? item.left() >= before.left() - 1
+                                                      : item.center().y() > before.center().y();
+        if (!inOrder)
+            out << describe(walk[i - 1]) + QStringLiteral(" → ") + describe(walk[i]);
+    }
+    return out;
+}
+
+QString spokenName(QQuickItem* item)
+{
+    QAccessibleInterface* accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QString describe(QQuickItem* item)
+{
+    if (!item)
+        return QStringLiteral("nothing");
+    QString type = QString::fromLatin1(item->metaObject()->className());
+    type = type.left(type.indexOf(QLatin1String("_QML")));
+    const QRectF rect = sceneRect(item);
+    return QStringLiteral("%1 '%2' \"%3\" at %4,%5")
+        .arg(type, item->objectName(), spokenName(item))
+        .arg(rect.x())
+        .arg(rect.y());
+}
+
+} // namespace korvel::test
