@@ -464,6 +464,7 @@ Item {
                             objectName: "openReminderButton"
                             width: parent.width - 24 - 13
                             Accessible.name: row.openLabel
+                            RowKeys.stepsRows: true
                             contentItem: Item {
                                 implicitHeight: textColumn.implicitHeight
                                 Column {
