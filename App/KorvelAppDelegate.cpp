@@ -34,8 +34,8 @@
 #include "Shared/LoginItem/KorvelLoginItemController.h"
 #include "Shared/Preferences/KorvelDisplayPreferences.h"
 #include "Shared/Preferences/KorvelPreferences.h"
+#include "Shared/Preferences/LaunchHistoryKeys.h"
 #include "Updates/KorvelUpdateController.h"
-#include "Updates/KorvelUpdateKeys.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -58,7 +58,7 @@ KorvelAppDelegate::KorvelAppDelegate(UserDefaults& standardDefaults, PlatformSer
     : QObject(parent),
       m_defaults(standardDefaults),
       m_services(services),
-      m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(updates::kHasLaunchedBeforeKey), false)),
+      m_hadPriorLaunch(standardDefaults.boolOr(QString::fromLatin1(launch_history::kHasLaunchedBeforeKey), false)),
       m_onboardingGate(seededGate(standardDefaults)),
       m_model(std::make_unique<KorvelModel>(standardDefaults,
                                             std::make_unique<KorvelStoreFactory>(services))),

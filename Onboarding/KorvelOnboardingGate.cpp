@@ -3,7 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Platform/ApplicationIdentity.h"
 #include "Platform/StandardLocations.h"
-#include "Updates/KorvelUpdateKeys.h"
+#include "Shared/Preferences/LaunchHistoryKeys.h"
 
 #include <QFileInfo>
 
@@ -20,7 +20,7 @@ const QString& gateKey()
 // Keys that older versions wrote without the "korvel." prefix.
 bool isLegacyKey(const QString& key)
 {
-    static const QStringList legacy{QString::fromLatin1(updates::kHasLaunchedBeforeKey), QStringLiteral("isPinned"),
+    static const QStringList legacy{QString::fromLatin1(launch_history::kHasLaunchedBeforeKey), QStringLiteral("isPinned"),
                                     QStringLiteral("meetingAutomaticallyRecordJoinedMeetings"),
                                     QStringLiteral("meetingRecordingOverrides")};
     return legacy.contains(key);

@@ -1,7 +1,6 @@
 #include "Onboarding/KorvelOnboardingPageRules.h"
 
-#include "Settings/KorvelSettingsController.h"
-#include "Settings/Pages/ActivityPageRules.h"
+#include "Shared/SettingsNames/SettingsNames.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -84,7 +83,7 @@ bool showsIntelligenceLink(MeetingIntelligence state)
 
 QString loginItemLine(bool opensAtLogin)
 {
-    const QString label = settings_activity::openAtLoginLabel();
+    const QString label = settings_names::openAtLoginLabel();
     const QString tab = settings_pages::title(settings_pages::Page::behavior);
     if (opensAtLogin)
         return tr("Korvel opens when you sign in. To stop that, turn off \u201c%1\u201d in Settings, under %2.",

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Korvel.Rendering.Design
-import Korvel.Settings
 
 // One module of the tools page: its icon, title and description, and a switch that writes the
 // preferences at once, so the real rail follows. The plate lights up while the module is on.

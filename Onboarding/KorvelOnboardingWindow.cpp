@@ -55,23 +55,17 @@ bool KorvelOnboardingWindow::event(QEvent* event)
 
 void KorvelOnboardingWindow::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        event->accept();
-        close();
+    ClosableView::keyPressEvent(event);
+    if (event->isAccepted())
         return;
-    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         event->accept();
         m_guide.primary();
-        return;
-    }
-    if (event->key() == Qt::Key_BracketLeft && modifiers == Qt::ControlModifier) {
+    } else if (event->key() == Qt::Key_BracketLeft && modifiers == Qt::ControlModifier) {
         event->accept();
         m_guide.back();
-        return;
     }
-    QQuickView::keyPressEvent(event);
 }
 
 } // namespace korvel

@@ -1,20 +1,21 @@
 #pragma once
 // The welcome guide's window: a fixed 640 × 540 dark window with a close button only.
-// Every close (its button, Escape, the window manager, the guide's buttons) reports once.
-// Return and Enter press the guide's primary button, Ctrl+[ its Back button.
+// Every close (its button, Escape or Ctrl+W, the window manager, the guide's buttons) reports
+// once. A focused button takes Space and Return; otherwise Return and Enter press the guide's
+// primary button, Ctrl+[ its Back button.
 
 #include "Onboarding/KorvelOnboardingGuide.h"
 #include "Onboarding/KorvelOnboardingState.h"
 #include "Onboarding/KorvelOnboardingWindowHost.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 
 #include <QObject>
-#include <QQuickView>
 
 #include <memory>
 
 namespace korvel {
 
-class KorvelOnboardingWindow final : public QQuickView, public KorvelOnboardingWindowHost {
+class KorvelOnboardingWindow final : public ClosableView, public KorvelOnboardingWindowHost {
     Q_OBJECT
 public:
     static constexpr QSize fixedSize{640, 540};
@@ -27,7 +28,7 @@ public:
     QSize size() const override { return fixedSize; }
     void moveTo(QPoint topLeft) override { setPosition(topLeft); }
     void present() override;
-    void close() override { QQuickView::close(); }
+    void close() override { ClosableView::close(); }
 
     // Why the content did not load; empty when it did.
     QString loadError() const { return m_loadError; }

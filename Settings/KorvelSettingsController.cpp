@@ -14,53 +14,25 @@ namespace korvel {
 
 namespace settings_pages {
 
-QString key(Page page)
+Page adjacent(Page page, int step)
 {
-    switch (page) {
-    case Page::korvlets: return QStringLiteral("Korvlets");
-    case Page::behavior: return QStringLiteral("Activity");
-    case Page::feedback: return QStringLiteral("Feedback");
-    case Page::transcription: return QStringLiteral("Speech");
-    case Page::about: break;
-    }
-    return QStringLiteral("About");
+    const auto count = std::ptrdiff_t(allPages.size());
+    const std::ptrdiff_t index = std::find(allPages.begin(), allPages.end(), page) - allPages.begin();
+    return allPages[std::size_t(((index + step) % count + count) % count)];
 }
 
-QString title(Page page)
+int tabStep(int key, Qt::KeyboardModifiers modifiers)
 {
-    switch (page) {
-    //: Settings tab
-    case Page::korvlets: return QCoreApplication::translate("KorvelSettingsView", "Korvlets");
-    //: Settings tab
-    case Page::behavior: return QCoreApplication::translate("KorvelSettingsView", "Activity");
-    //: Settings tab for haptics and sounds
-    case Page::feedback: return QCoreApplication::translate("KorvelSettingsView", "Feedback");
-    //: Settings tab
-    case Page::transcription: return QCoreApplication::translate("KorvelSettingsView", "Speech");
-    case Page::about: break;
-    }
-    //: Settings tab
-    return QCoreApplication::translate("KorvelSettingsView", "About");
-}
-
-QString symbol(Page page)
-{
-    switch (page) {
-    case Page::korvlets: return QStringLiteral("square.grid.2x2");
-    case Page::behavior: return QStringLiteral("sparkle");
-    case Page::feedback: return QStringLiteral("hand.tap");
-    case Page::transcription: return QStringLiteral("waveform");
-    case Page::about: break;
-    }
-    return QStringLiteral("info.circle");
-}
-
-std::optional<Page> fromKey(const QString& key)
-{
-    for (const Page page : allPages)
-        if (settings_pages::key(page) == key)
-            return page;
-    return std::nullopt;
+    modifiers &= ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    const bool controlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if ((key == Qt::Key_Tab && control) || (key == Qt::Key_PageDown && control))
+        return 1;
+    // Shift turns Tab into Backtab.
+    if (((key == Qt::Key_Backtab || key == Qt::Key_Tab) && controlShift) || (key == Qt::Key_Backtab && control)
+        || (key == Qt::Key_PageUp && control))
+        return -1;
+    return 0;
 }
 
 } // namespace settings_pages
@@ -85,7 +57,7 @@ using settings_pages::Page;
 KorvelSettingsController::KorvelSettingsController(KorvelPreferences* preferences,
                                                    std::vector<KorvletDescriptor> catalog,
                                                    ReducedMotionQuery reducesMotion, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_catalog(std::move(catalog)),
+    : KorvelSettingsLayout(parent), m_preferences(preferences), m_catalog(std::move(catalog)),
       m_reducesMotion(std::move(reducesMotion))
 {
     m_morphEnd.setSingleShot(true);
@@ -178,6 +150,20 @@ void KorvelSettingsController::select(const QString& key)
     m_page = *next;
     emit pageChanged();
     reportPreferredHeight();
+}
+
+void KorvelSettingsController::selectAdjacent(int step)
+{
+    select(settings_pages::key(settings_pages::adjacent(m_page, step)));
+}
+
+bool KorvelSettingsController::selectForKey(int key, int modifiers)
+{
+    const int step = settings_pages::tabStep(key, Qt::KeyboardModifiers(modifiers));
+    if (step == 0)
+        return false;
+    selectAdjacent(step);
+    return true;
 }
 
 void KorvelSettingsController::setMorphing(bool morphing)

@@ -8,8 +8,10 @@
 // where a plate goes, what height to report) is decided here. Main thread only.
 
 #include "Rendering/Design/WindowStyle/KorvelSettingsGeometry.h"
+#include "Rendering/Design/WindowStyle/KorvelSettingsLayout.h"
 #include "Rendering/Presentation/ReducedMotion.h"
 #include "Shared/Catalog/KorvletDescriptor.h"
+#include "Shared/SettingsNames/SettingsNames.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,16 +31,11 @@ namespace korvel {
 class KorvelPreferences;
 
 namespace settings_pages {
-// The pages in tab order; a page's key names its measured height and its plates.
-enum class Page { korvlets, behavior, feedback, transcription, about };
-inline constexpr std::array allPages{Page::korvlets, Page::behavior, Page::feedback, Page::transcription,
-                                     Page::about};
-QString key(Page page);
-QString title(Page page);
-// The tab's symbol in the icon table.
-QString symbol(Page page);
-// The page whose key is exactly `key`.
-std::optional<Page> fromKey(const QString& key);
+// The page `step` tabs away from `page`, round the ends.
+Page adjacent(Page page, int step);
+// The tabs a key moves: 1 for Ctrl+Tab and Ctrl+Page Down, -1 for Ctrl+Shift+Tab and
+// Ctrl+Page Up, 0 for any other key.
+int tabStep(int key, Qt::KeyboardModifiers modifiers);
 // The header's key among the measured heights.
 inline constexpr char headerKey[] = "header";
 } // namespace settings_pages
@@ -49,21 +46,14 @@ namespace settings_height {
 std::optional<double> preferredHeight(const std::map<QString, double>& heights, const QString& page);
 } // namespace settings_height
 
-class KorvelSettingsController : public QObject {
+class KorvelSettingsController : public KorvelSettingsLayout {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The host creates the settings controller")
     Q_PROPERTY(QStringList pages READ pages CONSTANT)
     Q_PROPERTY(QStringList pageTitles READ pageTitles CONSTANT)
     Q_PROPERTY(QStringList pageSymbols READ pageSymbols CONSTANT)
-    Q_PROPERTY(QString page READ page NOTIFY pageChanged)
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
-    Q_PROPERTY(double pageDirection READ pageDirection NOTIFY pageChanged)
-    // From a page change until the selection spring settles; the plates and the groups follow
-    // the page on the spring only then. Set before the page changes, so nothing jumps.
-    Q_PROPERTY(bool isMorphing READ isMorphing NOTIFY morphingChanged)
-    // Bumped whenever a plate frame changes; bindings that call the lookups below read it.
-    Q_PROPERTY(int surfaceRevision READ surfaceRevision NOTIFY surfaceFramesChanged)
     Q_PROPERTY(bool hasReportedHeight READ hasReportedHeight NOTIFY heightReported)
     Q_PROPERTY(KorvelPreferences* preferences READ preferences CONSTANT)
     Q_MOC_INCLUDE("Shared/Preferences/KorvelPreferences.h")
@@ -86,12 +76,12 @@ public:
     QStringList pages() const;
     QStringList pageTitles() const;
     QStringList pageSymbols() const;
-    QString page() const { return settings_pages::key(m_page); }
+    QString page() const override { return settings_pages::key(m_page); }
     settings_pages::Page currentPage() const { return m_page; }
     int pageIndex() const;
-    double pageDirection() const { return m_pageDirection; }
-    bool isMorphing() const { return m_isMorphing; }
-    int surfaceRevision() const { return m_surfaceRevision; }
+    double pageDirection() const override { return m_pageDirection; }
+    bool isMorphing() const override { return m_isMorphing; }
+    int surfaceRevision() const override { return m_surfaceRevision; }
     bool hasReportedHeight() const { return m_hasReportedHeight; }
     KorvelPreferences* preferences() const { return m_preferences.data(); }
     int preferencesRevision() const { return m_preferencesRevision; }
@@ -106,17 +96,16 @@ public:
 
     // Shows the page with key `key`; the page already shown, or an unknown key, changes nothing.
     Q_INVOKABLE void select(const QString& key);
+    // Shows the page `step` tabs away, round the ends.
+    Q_INVOKABLE void selectAdjacent(int step);
+    // Moves to the tab a key asks for (settings_pages::tabStep); false for any other key.
+    Q_INVOKABLE bool selectForKey(int key, int modifiers);
     // A measured height of the header ("header") or of a page (its key), in points.
     Q_INVOKABLE void setMeasuredHeight(const QString& key, double height);
-    // Where the group plate of `page` and `slot` lies, in the page area's coordinates.
-    Q_INVOKABLE void setSurfaceFrame(const QString& page, int slot, const QRectF& frame);
-    // The group of `page` and `slot` is gone or hidden.
-    Q_INVOKABLE void removeSurfaceFrame(const QString& page, int slot);
-
-    // How far the group of `owner` and `slot` moves while the current page shows.
-    Q_INVOKABLE double sectionOffset(const QString& owner, int slot) const;
-    // Its mask height, or null when nothing is clipped.
-    Q_INVOKABLE QVariant sectionHeight(int slot) const;
+    void setSurfaceFrame(const QString& page, int slot, const QRectF& frame) override;
+    void removeSurfaceFrame(const QString& page, int slot) override;
+    double sectionOffset(const QString& owner, int slot) const override;
+    QVariant sectionHeight(int slot) const override;
     // The target rectangle of the current page's plate `slot`, and whether it shows.
     Q_INVOKABLE QRectF plateRect(int slot) const;
     Q_INVOKABLE bool plateVisible(int slot) const;
@@ -129,9 +118,6 @@ public:
     Q_INVOKABLE void setModuleEnabled(const QString& moduleID, bool enabled);
 
 signals:
-    void pageChanged();
-    void morphingChanged();
-    void surfaceFramesChanged();
     void preferencesChanged();
     void supportedLocalesChanged();
     // The height the window needs, and whether to animate to it.

@@ -4,8 +4,9 @@ import Korvel.Rendering.Design
 // A two-segment picker, 210 × 28: two options over a glass track with a highlight that
 // slides (and swells) between them on the control spring. It shows `selectedIndex` and
 // holds no copy of it: a click or an arrow key emits activated(index) for the owner to
-// store. Left and right select the first and second option and move focus there. With
-// `dimsWhenDisabled`, a disabled picker draws at 40 % and lets the arrow keys pass on.
+// store. Left and right select the first and second option and move focus there; Space or
+// Return selects the focused one. With `dimsWhenDisabled`, a disabled picker draws at 40 %
+// and lets the arrow keys pass on.
 FocusScope {
     id: root
     property var titles: []
@@ -90,13 +91,12 @@ FocusScope {
                     anchors.fill: parent
                     onClicked: root.activated(option.index)
                 }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: option.activeFocus
+                Keys.onSpacePressed: root.activated(index)
+                Keys.onReturnPressed: root.activated(index)
+                Keys.onEnterPressed: root.activated(index)
+                FocusRing {
                     radius: 6
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.focusRingAlpha)
+                    inset: 0
                 }
             }
         }

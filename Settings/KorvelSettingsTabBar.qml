@@ -3,7 +3,8 @@ import Korvel.Rendering.Design
 import Korvel.Settings
 
 // The tab row: one tab per page (symbol and title) on a glass capsule track, with the
-// selected tab under a highlight that springs, and swells, from tab to tab.
+// selected tab under a highlight that springs, and swells, from tab to tab. Tab reaches the
+// selected tab alone; Left and Right select the tab beside it, round the ends.
 Item {
     id: bar
     required property KorvelSettingsController controller
@@ -13,6 +14,12 @@ Item {
     readonly property int count: controller.pages.length
     property real position: controller.pageIndex
     Behavior on position { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "selection" } }
+
+    function focusCurrentTab() {
+        const tab = tabRepeater.itemAt(controller.pageIndex)
+        if (tab)
+            tab.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     KorvelSettingsGlassSurface {
         anchors.fill: parent
@@ -30,6 +37,7 @@ Item {
         spacing: 2
         Accessible.role: Accessible.PageTabList
         Repeater {
+            id: tabRepeater
             model: bar.controller.pages
             delegate: KorvelSettingsPressStyle {
                 id: tab
@@ -39,7 +47,12 @@ Item {
                 objectName: "settingsTab"
                 width: (bar.width - 6 - (bar.count - 1) * 2) / bar.count
                 height: 30
+                focusPolicy: current ? Qt.TabFocus : Qt.NoFocus
+                focusInset: 0
+                focusRadius: height / 2
                 onClicked: bar.controller.select(modelData)
+                Keys.onLeftPressed: { bar.controller.selectAdjacent(-1); bar.focusCurrentTab() }
+                Keys.onRightPressed: { bar.controller.selectAdjacent(1); bar.focusCurrentTab() }
 
                 Accessible.role: Accessible.PageTab
                 Accessible.name: bar.controller.pageTitles[index]

@@ -5,7 +5,7 @@
 #include "Meetings/Store/MeetingStore.h"
 #include "Modules/Recorder/RecorderStore.h"
 #include "Platform/Updater/VersionComparator.h"
-#include "Updates/KorvelUpdateKeys.h"
+#include "Shared/Preferences/LaunchHistoryKeys.h"
 #include "Updates/KorvelUpdateSettingsText.h"
 
 namespace korvel {
@@ -124,7 +124,7 @@ QString KorvelUpdateController::footnoteTone() const
 void KorvelUpdateController::start()
 {
     // Whether or not the updater starts, the next launch is not a new installation.
-    m_defaults.setBool(QString::fromLatin1(updates::kHasLaunchedBeforeKey), true);
+    m_defaults.setBool(QString::fromLatin1(launch_history::kHasLaunchedBeforeKey), true);
     if (m_started)
         return;
     if (const std::optional<QString> error = m_updater->start()) {

@@ -1,9 +1,9 @@
 #include "Updates/KorvelUpdatePrompt.h"
 
 #include "Core/Log.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 
 #include <QQmlEngine>
-#include <QQuickView>
 
 namespace korvel {
 
@@ -75,7 +75,10 @@ void KorvelUpdatePrompt::present(QString title, QString message, QString primary
     m_isFailure = failure;
     emit contentChanged();
     if (!m_window) {
-        m_window = std::make_unique<QQuickView>();
+        auto window = std::make_unique<ClosableView>();
+        // Escape and Ctrl+W answer as the secondary button does.
+        window->onCloseKey = [this] { close(); };
+        m_window = std::move(window);
         m_window->setTitle(tr("Software Update"));
         m_window->setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         m_window->setResizeMode(QQuickView::SizeViewToRootObject);

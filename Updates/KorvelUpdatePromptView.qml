@@ -67,6 +67,8 @@ KorvelSettingsBackdrop {
             }
             KorvelSettingsPressStyle {
                 objectName: "primaryButton"
+                // The default button: Return presses it until Tab moves on.
+                focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: view.prompt.primaryTitle
                 onClicked: view.prompt.choosePrimary()

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvel.Rendering.Design
-import Korvel.Settings
 import Korvel.Updates
 
 // The settings window's About page: the version, the what's-new card, the update group and

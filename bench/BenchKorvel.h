@@ -17,6 +17,8 @@ struct KorvelProcess {
         bool pastGuide = false;  // settings that say the welcome guide and the what's new were seen
         bool ownRuntime = false; // a runtime folder (XDG_RUNTIME_DIR) of its own
         int core = -1;           // pinned to this core with taskset when not negative
+        QString cores = {};      // or to these, as taskset lists them ("2,3")
+        QStringList arguments = {};
         // A home an earlier start used (its settings and caches kept); empty for a new one.
         QString home = {};
     };
@@ -56,10 +58,11 @@ struct KorvelProcess {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process.setProcessEnvironment(environment);
         const QString binary = qEnvironmentVariable("KORVEL_BINARY", QStringLiteral(KORVEL_BINARY));
-        if (options.core >= 0)
-            process.start(QStringLiteral("taskset"), {QStringLiteral("-c"), QString::number(options.core), binary});
+        const QString cores = options.core >= 0 ? QString::number(options.core) : options.cores;
+        if (!cores.isEmpty())
+            process.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cores, binary} + options.arguments);
         else
-            process.start(binary, {});
+            process.start(binary, options.arguments);
         return process.waitForStarted();
     }
 
@@ -71,6 +74,15 @@ struct KorvelProcess {
                      {"search", "--onlyvisible", "--pid", QString::number(process.processId())});
         search.waitForFinished(2000);
         return !search.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    // The visible window of any process titled exactly `title`; empty when there is none.
+    static QString visibleWindowTitled(const QString& title)
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"});
+        search.waitForFinished(2000);
+        return QString::fromLatin1(search.readAllStandardOutput().trimmed().split('\n').value(0));
     }
 
     ~KorvelProcess()

@@ -5,6 +5,7 @@
 #include "Core/UserDefaults.h"
 #include "Rendering/Design/Surfaces/GlassFill.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 #include "Settings/KorvelSettingsController.h"
 #include "Updates/KorvelUpdateController.h"
 
@@ -25,7 +26,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
                                            const QVariantMap& pageContent,
                                            QObject* parent)
     : QObject(parent), m_defaults(defaults),
-      m_window(std::make_unique<QQuickView>())
+      m_window(std::make_unique<ClosableView>())
 {
     QQuickView& window = *m_window;
     window.setTitle(tr("Korvel Settings"));
@@ -42,7 +43,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
     window.setInitialProperties(properties);
     window.engine()->addImportPath(QStringLiteral("qrc:/"));
     useKorvelToolTip(*window.engine());
-    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/Settings/KorvelSettingsWindowView.qml")));
+    window.setSource(QUrl(QStringLiteral("qrc:/Korvel/App/Shell/KorvelSettingsWindowView.qml")));
     if (window.status() == QQuickView::Error) {
         for (const QQmlError& error : window.errors())
             m_loadError += error.toString() + QLatin1Char('\n');

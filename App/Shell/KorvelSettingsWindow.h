@@ -1,6 +1,7 @@
 #pragma once
 // The settings window: built once on first use, sized from its screen, fitted to the height
-// its view asks for, and only hidden when closed. Its geometry is kept in the settings file.
+// its view asks for, and only hidden when closed (its button, Escape or Ctrl+W). Its geometry
+// is kept in the settings file.
 
 #include <QObject>
 #include <QVariantMap>

@@ -55,6 +55,7 @@ Item {
             Accessible.name: root.model ? root.model.checkmarkLabel : ""
         }
         KorvelButton {
+            focusPolicy: Qt.TabFocus
             id: openSettings
             objectName: "intelligenceOpenSettings"
             visible: trailing.kind === "openSettings"

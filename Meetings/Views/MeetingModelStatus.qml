@@ -103,6 +103,7 @@ Column {
         color: Tokens.dockSecondary
     }
     KorvelButton {
+        focusPolicy: Qt.TabFocus
         objectName: "modelStatusButton"
         visible: status.buttonTitle.length > 0
         onClicked: status.download()

@@ -62,6 +62,7 @@ Item {
                 }
             }
             KorvelButton {
+                focusPolicy: Qt.TabFocus
                 id: pill
                 objectName: "recordingChoiceButton"
                 anchors.right: parent.right

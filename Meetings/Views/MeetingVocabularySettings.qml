@@ -22,6 +22,7 @@ Column {
             color: Tokens.dockText
         }
         KorvelButton {
+            focusPolicy: Qt.TabFocus
             objectName: "vocabularyToggle"
             visible: root.settings.vocabularyCount > 0
             anchors.right: parent.right
@@ -119,6 +120,7 @@ Column {
                         }
                     }
                     KorvelButton {
+                        focusPolicy: Qt.TabFocus
                         id: forget
                         objectName: "forgetButton"
                         anchors.right: parent.right

@@ -104,6 +104,8 @@ Item {
         function onIsRecordingChanged() {
             if (row.controller.isRecording)
                 recorder.forceActiveFocus()
+            else if (recorder.activeFocus)
+                button.forceActiveFocus(Qt.TabFocusReason) // the keyboard goes on from the button
         }
     }
     onVisibleChanged: if (!visible && controller.isRecording) controller.cancelRecording()

@@ -54,14 +54,8 @@ Item {
         border.width: 0.75
         border.color: Tokens.colorWellBorder
     }
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -2
-        visible: well.activeFocus
+    FocusRing {
         radius: width / 2
-        color: "transparent"
-        border.width: 1
-        border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.focusRingAlpha)
     }
     MouseArea {
         id: area

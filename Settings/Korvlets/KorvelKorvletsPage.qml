@@ -7,7 +7,7 @@ import Korvel.Settings.Korvlets
 // The Korvlets page: the module list, the icon colours and rail background, the displays
 // (only when the host gives a display list) and the application language (only when the host
 // gives one). Every group keeps its slot, so a missing one moves no plate.
-KorvelSettingsPage {
+KorvelSettingsControllerPage {
     id: page
     property KorvelDisplaySettingsModel displays
     property KorvelAppLanguage language
@@ -15,7 +15,7 @@ KorvelSettingsPage {
     // Takes the rows once per controller, so a reorder only moves them.
     KorvletSettingsListController {
         id: listController
-        settings: page.controller
+        settings: page.settings
     }
 
     KorvelSettingsGroup {
@@ -49,12 +49,12 @@ KorvelSettingsPage {
                     color: Tokens.dockSecondary
                 }
             }
-            KorvelSettingsIconStylePicker { controller: page.controller }
+            KorvelSettingsIconStylePicker { controller: page.settings }
         }
         KorvelSettingsSeparator {}
         KorvelSettingsRow {
             label: qsTr("Background")
-            KorvelSettingsSurfaceStylePicker { controller: page.controller }
+            KorvelSettingsSurfaceStylePicker { controller: page.settings }
         }
     }
 

@@ -8,8 +8,9 @@ import Korvel.Settings.Korvlets
 // (handle, glyph, title), a colour well and a switch. The rows stand in a fixed-height stack
 // and are placed by offsets, so a reorder only slides them. Dragging a row past 4 pt moves it
 // (the controller decides the slot and writes the order); Escape, the application turning
-// inactive or the list going away put the order back. A row's context menu, its decrease and
-// increase actions, and Alt+Up / Alt+Down move it one slot.
+// inactive or the list going away put the order back. A row's context menu (the Menu key or
+// Shift+F10 opens it), its decrease and increase actions, and Alt+Up / Alt+Down move it one
+// slot. Up and Down go from row to row, and Tab follows the rows in their shown order.
 FocusScope {
     id: list
     required property KorvletSettingsListController controller
@@ -20,7 +21,27 @@ FocusScope {
     implicitHeight: rowHeight * rowCount
     height: implicitHeight
 
-    Keys.onEscapePressed: controller.cancelDrag()
+    Keys.onEscapePressed: event => {
+        event.accepted = controller.draggedID !== ""
+        controller.cancelDrag()
+    }
+
+    // The row shown at `place`; null past either end.
+    function rowAt(place) {
+        for (let i = 0; i < rowRepeater.count; ++i) {
+            const row = rowRepeater.itemAt(i)
+            if (row && row.place === place)
+                return row
+        }
+        return null
+    }
+    // Tab leaves the rows where the item tree does, whatever their shown order.
+    function leave(forward) {
+        const edge = rowRepeater.itemAt(forward ? rowRepeater.count - 1 : 0)
+        const next = edge ? (forward ? edge.lastControl : edge.firstControl).nextItemInFocusChain(forward) : null
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
     Connections {
         target: list.controller
         function onDragStarted() { list.forceActiveFocus() }
@@ -29,6 +50,7 @@ FocusScope {
     Component.onDestruction: controller.cancelDrag()
 
     Repeater {
+        id: rowRepeater
         model: list.controller.rows
         delegate: Item {
             id: row
@@ -43,6 +65,8 @@ FocusScope {
             readonly property bool enabledModule: list.controller.revision >= 0 && list.controller.isEnabled(moduleID)
             readonly property bool lifted: dragged && !Tokens.reducesMotion
             objectName: "korvletRow"
+            readonly property Item firstControl: dragArea
+            readonly property Item lastControl: toggle
             visible: place >= 0
             width: list.width
             height: list.rowHeight
@@ -133,12 +157,33 @@ FocusScope {
                     Accessible.onDecreaseAction: list.controller.move(row.moduleID, -1)
                     Accessible.onIncreaseAction: list.controller.move(row.moduleID, 1)
                     Keys.onPressed: event => {
-                        if ((event.modifiers & Qt.AltModifier) && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
-                            list.controller.move(row.moduleID, event.key === Qt.Key_Up ? -1 : 1)
+                        const vertical = event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                        const step = event.key === Qt.Key_Up ? -1 : 1
+                        if ((event.modifiers & Qt.AltModifier) && vertical) {
+                            list.controller.move(row.moduleID, step)
+                            event.accepted = true
+                        } else if (event.modifiers === Qt.NoModifier && vertical) {
+                            const next = list.rowAt(row.place + step)
+                            if (next)
+                                next.firstControl.forceActiveFocus(Qt.TabFocusReason)
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)) {
+                            rowMenu.popup(dragArea, 0, dragArea.height)
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Backtab) {
+                            const previous = list.rowAt(row.place - 1)
+                            if (previous)
+                                previous.lastControl.forceActiveFocus(Qt.BacktabFocusReason)
+                            else
+                                list.leave(false)
                             event.accepted = true
                         } else {
                             event.accepted = false
                         }
+                    }
+                    FocusRing {
+                        radius: 8
+                        inset: 0
                     }
 
                     Row {
@@ -239,6 +284,13 @@ FocusScope {
                     accessibleLabel: row.title
                     checked: row.enabledModule
                     onToggled: on => list.controller.setEnabled(row.moduleID, on)
+                    Keys.onTabPressed: {
+                        const next = list.rowAt(row.place + 1)
+                        if (next)
+                            next.firstControl.forceActiveFocus(Qt.TabFocusReason)
+                        else
+                            list.leave(true)
+                    }
                 }
             }
         }

@@ -45,8 +45,6 @@ QString peekRowTooltip()
               "ends or you open the Korvlet.");
 }
 
-QString openAtLoginLabel() { return tr("Open at login"); }
-
 QString peekMenuLabel(const QString& moduleTitle)
 {
     //: Accessibility label of a module's peek menu; %1 is the module's name

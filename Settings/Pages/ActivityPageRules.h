@@ -29,8 +29,6 @@ std::vector<PeekRow> peekRows(const std::vector<KorvletDescriptor>& orderedCatal
 QString peekRowTooltip();
 // The menu's hidden label: the module's title followed by " peek".
 QString peekMenuLabel(const QString& moduleTitle);
-// The Startup group's switch of the login item, which the welcome guide names too.
-QString openAtLoginLabel();
 
 struct SliderConfiguration {
     QString field; // the preferences field the slider writes

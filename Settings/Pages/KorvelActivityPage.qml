@@ -7,7 +7,7 @@ import Korvel.Settings.Pages
 // the timing of peeks, and the hot keys. The host passes the launch-at-login view and the
 // hot-key rows as components; a missing one leaves its group or row out, and the groups keep
 // their slots 0 to 3.
-KorvelSettingsPage {
+KorvelSettingsControllerPage {
     id: page
     property Component loginItemContent: null
     property Component clipboardShortcutContent: null
@@ -16,9 +16,9 @@ KorvelSettingsPage {
 
     readonly property var peekRows: {
         // The revision is read in the condition, so a compiled binding keeps the dependency.
-        if (!controller || controller.preferencesRevision < 0)
+        if (!settings || settings.preferencesRevision < 0)
             return []
-        return KorvelSettingsPageRules.peekRows(controller)
+        return KorvelSettingsPageRules.peekRows(settings)
     }
     readonly property var keyboardSeparators: KorvelSettingsPageRules.keyboardSeparators(
         clipboardShortcutContent !== null, meetingSearchShortcutContent !== null, markMomentShortcutContent !== null)
@@ -88,7 +88,7 @@ KorvelSettingsPage {
                         options: KorvelSettingsPageRules.peekPolicyOptions
                         current: peek.modelData.policy
                         accessibleLabel: peek.modelData.menuLabel
-                        onPicked: value => KorvelSettingsPageRules.setPeekPolicy(page.controller, peek.modelData.id, value)
+                        onPicked: value => KorvelSettingsPageRules.setPeekPolicy(page.settings, peek.modelData.id, value)
                     }
                 }
                 KorvelSettingsSeparator {
@@ -123,16 +123,16 @@ KorvelSettingsPage {
                     title: timing.title
                     tooltip: timing.tooltip
                     value: {
-                        if (!page.controller || page.controller.preferencesRevision < 0)
+                        if (!page.settings || page.settings.preferencesRevision < 0)
                             return timing.minimum
-                        return page.controller.preference(timing.field)
+                        return page.settings.preference(timing.field)
                     }
                     from: timing.minimum
                     to: timing.maximum
                     stepSize: timing.step
                     unit: timing.unit
                     fractionalDigits: timing.fractionalDigits
-                    onMoved: value => page.controller.setPreference(
+                    onMoved: value => page.settings.setPreference(
                         timing.field, KorvelSettingsPageRules.snapped(timing.field, value))
                 }
             }

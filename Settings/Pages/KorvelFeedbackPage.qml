@@ -6,14 +6,14 @@ import Korvel.Settings.Pages
 // The Feedback page: which rail gestures give a haptic, and the chime before a meeting,
 // each with a preview. Every control writes the preferences at once; `feedback` plays the
 // previews (none in a view without one).
-KorvelSettingsPage {
+KorvelSettingsControllerPage {
     id: page
     property KorvelFeedbackPreview feedback: null
 
-    readonly property int revision: controller ? controller.preferencesRevision : 0
+    readonly property int revision: settings ? settings.preferencesRevision : 0
     // The revision is read in the condition, so a compiled binding keeps the dependency.
     function preference(field) {
-        return controller && page.revision >= 0 ? controller.preference(field) : undefined
+        return settings && page.revision >= 0 ? settings.preference(field) : undefined
     }
 
     KorvelSettingsGroup {
@@ -29,7 +29,7 @@ KorvelSettingsPage {
                 required property string previewTitle
                 required property int index
                 readonly property bool isOn: page.revision >= 0
-                                             && KorvelSettingsPageRules.hasHaptic(page.controller, haptic.action)
+                                             && KorvelSettingsPageRules.hasHaptic(page.settings, haptic.action)
                 width: parent ? parent.width : 0
                 Item {
                     objectName: "hapticRow"
@@ -52,7 +52,7 @@ KorvelSettingsPage {
                             objectName: "hapticSwitch"
                             anchors.verticalCenter: parent.verticalCenter
                             checked: haptic.isOn
-                            onToggled: on => KorvelSettingsPageRules.setHaptic(page.controller, haptic.action, on)
+                            onToggled: on => KorvelSettingsPageRules.setHaptic(page.settings, haptic.action, on)
                         }
                     }
                     KorvelHelpTip {
@@ -79,7 +79,7 @@ KorvelSettingsPage {
                     objectName: "meetingSoundSwitch"
                     anchors.verticalCenter: parent.verticalCenter
                     checked: page.preference("meetingSoundEnabled") === true
-                    onToggled: on => page.controller.setPreference("meetingSoundEnabled", on)
+                    onToggled: on => page.settings.setPreference("meetingSoundEnabled", on)
                 }
             }
             KorvelHelpTip { text: qsTr("Play once when a meeting enters your heads-up window") }
@@ -95,7 +95,7 @@ KorvelSettingsPage {
                 options: KorvelSettingsPageRules.chimeOptions
                 current: page.preference("meetingChime") ?? ""
                 accessibleLabel: qsTr("Meeting chime")
-                onPicked: value => page.controller.setPreference("meetingChime", value)
+                onPicked: value => page.settings.setPreference("meetingChime", value)
             }
             KorvelSettingsPreviewButton {
                 objectName: "chimePreview"
@@ -115,7 +115,7 @@ KorvelSettingsPage {
             unit: "%"
             readout: KorvelSettingsPageRules.volumePercent(value)
             accessibleLabel: qsTr("Meeting chime volume")
-            onMoved: value => page.controller.setPreference("meetingVolume", value)
+            onMoved: value => page.settings.setPreference("meetingVolume", value)
         }
     }
 }

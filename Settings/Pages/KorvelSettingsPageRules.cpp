@@ -2,6 +2,7 @@
 
 #include "Settings/KorvelSettingsController.h"
 #include "Settings/Pages/ActivityPageRules.h"
+#include "Shared/SettingsNames/SettingsNames.h"
 #include "Settings/Pages/FeedbackPageRules.h"
 #include "Settings/Pages/SpeechPageRules.h"
 #include "Shared/Preferences/KorvelPreferences.h"
@@ -28,7 +29,7 @@ QVariantList options()
 
 QString KorvelSettingsPageRules::peekRowTooltip() const { return settings_activity::peekRowTooltip(); }
 
-QString KorvelSettingsPageRules::openAtLoginLabel() const { return settings_activity::openAtLoginLabel(); }
+QString KorvelSettingsPageRules::openAtLoginLabel() const { return settings_names::openAtLoginLabel(); }
 
 QVariantList KorvelSettingsPageRules::peekPolicyOptions() const { return options<PeekPolicy>(); }
 

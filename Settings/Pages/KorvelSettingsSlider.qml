@@ -43,5 +43,9 @@ T.Slider {
         color: slider.pressed ? Tokens.sliderKnobPressed : Tokens.sliderKnob
         border.width: 0.5
         border.color: Tokens.knobBorder
+        FocusRing {
+            shown: slider.activeFocus
+            radius: width / 2
+        }
     }
 }

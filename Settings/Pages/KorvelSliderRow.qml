@@ -1,4 +1,5 @@
 import QtQuick
+import Korvel.Rendering.Design
 import Korvel.Settings
 import Korvel.Settings.Pages
 

@@ -6,16 +6,16 @@ import Korvel.Settings.Pages
 // The Speech page: whether voice recordings are transcribed once saved and in which
 // language recordings and meetings are transcribed; the meeting settings as a second group
 // when the host has them; below the groups, without a plate, the speech model's status.
-KorvelSettingsPage {
+KorvelSettingsControllerPage {
     id: page
     property Component meetingRecordingContent: null
     property Component transcriptionContent: null
 
-    readonly property int revision: controller ? controller.preferencesRevision : 0
-    readonly property var supportedLocales: controller ? controller.supportedLocales : []
+    readonly property int revision: settings ? settings.preferencesRevision : 0
+    readonly property var supportedLocales: settings ? settings.supportedLocales : []
     // The revision is read in the condition, so a compiled binding keeps the dependency.
     function preference(field) {
-        return controller && page.revision >= 0 ? controller.preference(field) : undefined
+        return settings && page.revision >= 0 ? settings.preference(field) : undefined
     }
 
     KorvelSettingsGroup {
@@ -27,7 +27,7 @@ KorvelSettingsPage {
                 objectName: "autoTranscribeSwitch"
                 anchors.verticalCenter: parent.verticalCenter
                 checked: page.preference("recorderAutoTranscribe") === true
-                onToggled: on => page.controller.setPreference("recorderAutoTranscribe", on)
+                onToggled: on => page.settings.setPreference("recorderAutoTranscribe", on)
             }
         }
         KorvelSettingsSeparator {}
@@ -44,7 +44,7 @@ KorvelSettingsPage {
                 current: stored
                 fallbackTitle: KorvelSettingsPageRules.languageTitle(stored, page.supportedLocales)
                 accessibleLabel: qsTr("Transcription language")
-                onPicked: value => page.controller.setPreference("transcriptionLanguage", value)
+                onPicked: value => page.settings.setPreference("transcriptionLanguage", value)
             }
         }
     }

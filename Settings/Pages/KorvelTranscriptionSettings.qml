@@ -48,6 +48,7 @@ Column {
 
     KorvelButton {
         objectName: "downloadLanguageModel"
+        focusPolicy: Qt.TabFocus
         visible: root.status ? root.status.offersDownload : false
         onClicked: root.status.download()
         Accessible.name: KorvelSettingsPageRules.downloadButtonTitle

@@ -1,12 +1,12 @@
 #include "Updates/WhatsNew/KorvelWhatsNewWindowController.h"
 
 #include "Core/Log.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 #include "Updates/WhatsNew/KorvelWhatsNewHero.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
@@ -34,23 +34,6 @@ public:
 
 private:
     QImage m_image;
-};
-
-// Escape closes the window, whatever item has the focus.
-class WhatsNewWindow final : public QQuickView {
-public:
-    std::function<void()> onEscape;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape) {
-            event->accept();
-            onEscape();
-            return;
-        }
-        QQuickView::keyPressEvent(event);
-    }
 };
 
 std::optional<QRect> screenUnderPointer()
@@ -99,9 +82,9 @@ bool KorvelWhatsNewWindowController::isVisible() const
 
 void KorvelWhatsNewWindowController::makeWindow()
 {
-    auto window = std::make_unique<WhatsNewWindow>();
+    auto window = std::make_unique<ClosableView>();
     const QPointer<KorvelWhatsNewWindowController> self(this);
-    window->onEscape = [self] {
+    window->onCloseKey = [self] {
         if (self)
             self->dismiss();
     };

@@ -1,7 +1,7 @@
 #pragma once
 // The what's-new window: made on the first show, sized to the screen under the pointer and
 // centred there, then kept and reused (closing only hides it). "Try it in Agenda" closes the
-// window before its action runs; the close button and Escape close it. Main thread only.
+// window before its action runs; the close button, Escape and Ctrl+W close it. Main thread only.
 
 #include <QObject>
 #include <QRect>

@@ -23,6 +23,7 @@ namespace {
 
 constexpr char kView[] = R"(
 import QtQuick
+import Korvel.Rendering.Design
 import Korvel.Settings
 KorvelSettingsView {
     width: 584; height: 700

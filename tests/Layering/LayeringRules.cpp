@@ -26,6 +26,22 @@ std::vector<std::string> belowWindows()
     return folders;
 }
 
+// One rule per window: it includes nothing of another window's folder, so the windows form
+// one floor with no arrows between them.
+std::vector<Rule> windowsApart()
+{
+    std::vector<Rule> rules;
+    for (const std::string& own : kWindows) {
+        std::string others;
+        for (const std::string& window : kWindows)
+            if (window != own)
+                others += (others.empty() ? "" : "|") + window.substr(0, window.size() - 1);
+        rules.push_back({"^(" + others + ")/", {own}, {},
+                         "a window includes nothing of another window; what two share lives below them"});
+    }
+    return rules;
+}
+
 // A pattern for includes from any project folder but `own`.
 std::string projectFoldersOtherThan(const std::string& own)
 {
@@ -75,9 +91,12 @@ const std::vector<std::string>& projectFolders()
     return folders;
 }
 
-const std::vector<Rule>& projectRules()
+namespace {
+
+// The floors' rules, the system libraries' and the single ways in.
+std::vector<Rule> layerRules()
 {
-    static const std::vector<Rule> rules{
+    return {
         {projectFoldersOtherThan("Core"), {"Core/"}, {}, "Core includes no other folder of the project"},
         {"^App/", belowWindows(), {}, "nothing below App/ includes it; App/ hands the floors below what they need"},
         {"^App/", kWindows, {}, "a window includes nothing of App/; App/ builds the windows and hands them what they use"},
@@ -114,6 +133,18 @@ const std::vector<Rule>& projectRules()
          "the store and the live transcript drive the capture through MeetingCaptureControl; App/Composition/ "
          "builds the one capture"},
     };
+}
+
+} // namespace
+
+const std::vector<Rule>& projectRules()
+{
+    static const std::vector<Rule> rules = [] {
+        std::vector<Rule> all = layerRules();
+        for (Rule& rule : windowsApart())
+            all.push_back(std::move(rule));
+        return all;
+    }();
     return rules;
 }
 

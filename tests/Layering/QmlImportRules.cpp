@@ -26,6 +26,17 @@ int floorOf(const std::string& topFolder)
     return -1;
 }
 
+namespace {
+
+// The windows' floor holds several folders that never import each other's modules.
+bool isAnotherWindow(const std::string& imported, const std::string& own)
+{
+    static const int windows = floorOf("Settings");
+    return floorOf(own) == windows && floorOf(imported) == windows && imported != own;
+}
+
+} // namespace
+
 std::vector<Violation> findQmlImportViolations(const std::string& root)
 {
     static const std::regex importLine(R"(^\s*import\s+Korvel\.(\w+)[\w.]*)");
@@ -42,12 +53,16 @@ std::vector<Violation> findQmlImportViolations(const std::string& root)
         std::string text;
         for (int line = 1; std::getline(in, text); ++line) {
             std::smatch match;
-            if (!std::regex_search(text, match, importLine) || floorOf(match[1]) <= floorOf(top))
+            if (!std::regex_search(text, match, importLine))
                 continue;
             const std::string module = match[0].str().substr(match[0].str().find("Korvel."));
-            violations.push_back({file, line, module,
-                                  file + ":" + std::to_string(line) + " imports " + module
-                                      + ": a view imports only modules of its own floor or a lower one."});
+            const std::string where = file + ":" + std::to_string(line) + " imports " + module;
+            if (floorOf(match[1]) > floorOf(top))
+                violations.push_back(
+                    {file, line, module, where + ": a view imports only modules of its own floor or a lower one."});
+            else if (isAnotherWindow(match[1], top))
+                violations.push_back({file, line, module,
+                                      where + ": a window imports no other window's module; App/ puts them together."});
         }
     }
     return violations;

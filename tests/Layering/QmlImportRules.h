@@ -15,7 +15,7 @@ namespace korvel::layering {
 int floorOf(const std::string& topFolder);
 
 // Every `import Korvel.…` line in the .qml files of the project folders under `root` that
-// names a module of a higher floor than the file's own.
+// names a module of a higher floor than the file's own, or of another window's folder.
 std::vector<Violation> findQmlImportViolations(const std::string& root);
 
 } // namespace korvel::layering

@@ -106,6 +106,38 @@ TEST_F(SettingsController, PagesAreTheFiveKeysInTabOrder)
     EXPECT_FALSE(settings_pages::fromKey(""));
 }
 
+// Ctrl+Tab and Ctrl+Page Down go to the next tab, Ctrl+Shift+Tab (delivered as Backtab) and
+// Ctrl+Page Up to the previous one, round the ends; other keys are left to the focused control.
+TEST_F(SettingsController, TabKeysMoveRoundThePages)
+{
+    constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    constexpr Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString from;
+        QString to; // empty: the key is not a tab key
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, ctrl, "Korvlets", "Activity"},
+        {Qt::Key_PageDown, ctrl, "Speech", "About"},
+        {Qt::Key_PageDown, ctrl | Qt::KeypadModifier, "About", "Korvlets"},
+        {Qt::Key_Backtab, ctrlShift, "Activity", "Korvlets"},
+        {Qt::Key_Tab, ctrlShift, "Korvlets", "About"},
+        {Qt::Key_PageUp, ctrl, "Korvlets", "About"},
+        {Qt::Key_Tab, Qt::NoModifier, "Korvlets", ""},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Feedback", ""},
+        {Qt::Key_PageDown, Qt::NoModifier, "Feedback", ""},
+        {Qt::Key_Right, ctrl, "Feedback", ""},
+        {Qt::Key_2, ctrl, "Feedback", ""},
+    };
+    for (const Case& c : cases) {
+        controller.select(c.from);
+        EXPECT_EQ(controller.selectForKey(c.key, int(c.modifiers)), !c.to.isEmpty()) << c.key << " from " << c.from.toStdString();
+        EXPECT_EQ(controller.page(), c.to.isEmpty() ? c.from : c.to) << c.key << " from " << c.from.toStdString();
+    }
+}
+
 TEST_F(SettingsController, PlatesFollowTheCurrentPagesFrames)
 {
     controller.setSurfaceFrame("Korvlets", 0, {28, 0, 528, 100});

@@ -1,6 +1,6 @@
 #include "Core/UserDefaults.h"
+#include "Shared/Preferences/LaunchHistoryKeys.h"
 #include "Updates/KorvelUpdateController.h"
-#include "Updates/KorvelUpdateKeys.h"
 #include "tests/Updates/FakeBusyStores.h"
 #include "tests/Updates/FakeUpdater.h"
 #include "tests/support/FakeMeetingStore.h"
@@ -121,7 +121,7 @@ TEST_F(UpdateControllerTest, ChecksOnlyWhileACheckCanStart)
 
 TEST_F(UpdateControllerTest, StartRetriesAfterAFailureAndMarksEveryLaunch)
 {
-    const QString key = QString::fromLatin1(updates::kHasLaunchedBeforeKey);
+    const QString key = QString::fromLatin1(launch_history::kHasLaunchedBeforeKey);
     controller();
     updater->startFailures = {QStringLiteral("No feed.")};
     EXPECT_FALSE(defaults.contains(key)) << "construction does not mark the launch";

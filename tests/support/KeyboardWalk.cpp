@@ -1,6 +1,7 @@
 #include "tests/support/KeyboardWalk.h"
 
-#include <QAccessible>
+#include "tests/support/KeyboardFocus.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -118,21 +119,13 @@ QStringList outOfReadingOrder(const QList<QQuickItem*>& walk)
     return out;
 }
 
-QString spokenName(QQuickItem* item)
-{
-    QAccessibleInterface* accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return accessible ? accessible->text(QAccessible::Name) : QString();
-}
-
 QString describe(QQuickItem* item)
 {
     if (!item)
         return QStringLiteral("nothing");
-    QString type = QString::fromLatin1(item->metaObject()->className());
-    type = type.left(type.indexOf(QLatin1String("_QML")));
     const QRectF rect = sceneRect(item);
     return QStringLiteral("%1 '%2' \"%3\" at %4,%5")
-        .arg(type, item->objectName(), spokenName(item))
+        .arg(qmlTypeName(item), item->objectName(), accessibleName(item))
         .arg(rect.x())
         .arg(rect.y());
 }

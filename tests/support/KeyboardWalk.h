@@ -1,7 +1,8 @@
 #pragma once
 // A view walked with Tab alone, as a person without a pointer walks it: the items the keys
 // reach in turn, the controls that person must be able to reach, and whether the walk keeps
-// to reading order. Keys go to the window as Qt delivers them (QTest), on any platform.
+// to reading order. Keys go to the window as Qt delivers them (QTest), on any platform. An
+// item's spoken name is KeyboardFocus.h's accessibleName.
 
 #include <QList>
 #include <QString>
@@ -29,9 +30,6 @@ QList<QQuickItem*> unreached(const QList<QQuickItem*>& controls, const QList<QQu
 // Each walked item that breaks reading order against the one before it: it starts above
 // the line the one before sits on, or on that line to its left. "<before> → <item>" each.
 QStringList outOfReadingOrder(const QList<QQuickItem*>& walk);
-
-// What a screen reader says an item is called: its accessible interface's name.
-QString spokenName(QQuickItem* item);
 
 // An item for a failure message: its QML type, object name and spoken name.
 QString describe(QQuickItem* item);

@@ -4,7 +4,8 @@ import Korvel.Rendering.Design.Tokens
 import QtQuick.Templates as T
 
 // A plain button of the rail: no background; while pressed (down) its label sits 1.5 pt lower,
-// with no change of scale or opacity.
+// with no change of scale or opacity. Where its focusPolicy lets Tab reach it, Space or Return
+// presses it and the focus ring shows around it.
 T.AbstractButton {
     id: control
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -17,4 +18,19 @@ T.AbstractButton {
     // The label is the contentItem; the shift moves it without touching the layout.
     Binding { target: control.contentItem; property: "transform"; value: pressTranslate }
     Translate { id: pressTranslate; y: shift.value }
+
+    Keys.onShortcutOverride: event => event.accepted = control.pressesOn(event)
+    Keys.onPressed: event => {
+        if (!control.pressesOn(event))
+            return
+        event.accepted = true
+        control.clicked()
+    }
+    function pressesOn(event) {
+        return enabled && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+               && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+    }
+    FocusRing {
+        radius: Math.min(width, height) / 2
+    }
 }

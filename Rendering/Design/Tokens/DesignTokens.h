@@ -144,7 +144,6 @@ class DesignTokens : public QObject {
     Q_PROPERTY(double recordDiscHoverAlpha MEMBER m_recordDiscHoverAlpha CONSTANT)
     Q_PROPERTY(double recordGlassTopAlpha MEMBER m_recordGlassTopAlpha CONSTANT)
     Q_PROPERTY(double recordGlassBottomAlpha MEMBER m_recordGlassBottomAlpha CONSTANT)
-    Q_PROPERTY(double focusRingAlpha MEMBER m_focusRingAlpha CONSTANT)
     Q_PROPERTY(double switchOnBorderAlpha MEMBER m_switchOnBorderAlpha CONSTANT)
     Q_PROPERTY(double checkRingAlpha MEMBER m_checkRingAlpha CONSTANT)
     Q_PROPERTY(double dragRowBorderAlpha MEMBER m_dragRowBorderAlpha CONSTANT)
@@ -323,7 +322,6 @@ private:
     double m_recordDiscHoverAlpha = 0.34; // The record button's disc under the pointer.
     double m_recordGlassTopAlpha = 0.42; // The top of the record button's glass.
     double m_recordGlassBottomAlpha = 0.22; // The bottom of the record button's glass.
-    double m_focusRingAlpha = 0.8; // The ring around a control with the keyboard focus.
     double m_switchOnBorderAlpha = 0.8; // A switch's edge when on.
     double m_checkRingAlpha = 0.7; // The ring of a reminder's check button.
     double m_dragRowBorderAlpha = 0.3; // The edge of a row being dragged.

@@ -16,7 +16,7 @@
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/support/PointerClicks.h"
 #include "tests/support/PrivateDesktop.h"
-#include "tests/support/KeyboardWalk.h"
+#include "tests/support/KeyboardFocus.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
@@ -259,29 +259,20 @@ void tabToARowAndPasteIt()
     ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && desktop.searchField()
                                              && desktop.searchField()->hasActiveFocus(); }, 30000))
         << "the hot key gives the clipboard's search the keys";
-    // Each key is typed once the one before has moved the focus.
-    const auto press = [&](const char* key) {
-        QQuickItem* before = panel.activeFocusItem();
-        test::xdotool({"key", key});
-        EXPECT_TRUE(test::pumpUntil([&] { return panel.activeFocusItem() != before; }, 30000)) << key << " moves the keys";
-        return panel.activeFocusItem();
-    };
     QStringList passed;
-    QQuickItem* focused = nullptr;
-    for (int presses = 0; presses < 8; ++presses) {
-        focused = press("Tab");
-        if (!focused || focused->objectName() == QLatin1String("clipboardRow"))
-            break;
-        passed << test::spokenName(focused);
-    }
-    ASSERT_TRUE(focused && focused->objectName() == QLatin1String("clipboardRow"))
-        << "Tab reaches a row; it passed " << passed.join(", ").toStdString();
+    QQuickItem* focused = test::tabUntil(
+        panel, [](QQuickItem* item) { return item->objectName() == QLatin1String("clipboardRow"); }, 8,
+        [&](QQuickItem* item) { passed << test::accessibleName(item); });
+    ASSERT_TRUE(focused) << "Tab reaches a row; it passed " << passed.join(", ").toStdString();
+    passed.removeLast();
     EXPECT_EQ(passed, (QStringList{QStringLiteral("All"), QStringLiteral("Favourites"), QStringLiteral("Clipboard options")}));
-    EXPECT_TRUE(test::spokenName(focused).endsWith(QLatin1String("bravo two"))) << test::spokenName(focused).toStdString();
+    EXPECT_TRUE(test::accessibleName(focused).endsWith(QLatin1String("bravo two"))) << test::accessibleName(focused).toStdString();
 
-    focused = press("Down");
+    test::typeKeys(QStringLiteral("Down"));
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.activeFocusItem() != focused; }, 30000)) << "Down moves the keys";
+    focused = panel.activeFocusItem();
     ASSERT_TRUE(focused && focused->objectName() == QLatin1String("clipboardRow"));
-    EXPECT_TRUE(test::spokenName(focused).endsWith(QLatin1String("alpha one"))) << test::spokenName(focused).toStdString();
+    EXPECT_TRUE(test::accessibleName(focused).endsWith(QLatin1String("alpha one"))) << test::accessibleName(focused).toStdString();
     test::xdotool({"key", "Return"});
     EXPECT_TRUE(test::pumpUntil([&] { return target.reads("alpha one"); }, 30000))
         << "the row with the keys is pasted; the target read: " << target.typed.toStdString();

@@ -1,6 +1,6 @@
 #include "Platform/JsonFileUserDefaults.h"
 #include "Platform/StandardLocations.h"
-#include "Updates/KorvelUpdateKeys.h"
+#include "Shared/Preferences/LaunchHistoryKeys.h"
 #include "Updates/WhatsNew/KorvelWhatsNewVersionGate.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestServices.h"
@@ -30,7 +30,7 @@ TEST(KorvelWhatsNewProcess, LaunchMarksOnlyANewInstall)
         test::TemporaryHome home;
         if (ranBefore)
             JsonFileUserDefaults(userDefaultsFilePath())
-                .setValue(QString::fromLatin1(updates::kHasLaunchedBeforeKey), Json(true));
+                .setValue(QString::fromLatin1(launch_history::kHasLaunchedBeforeKey), Json(true));
         QProcess korvel;
         korvel.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         korvel.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,5 +1,6 @@
 #include "tools/ViewGallery/GallerySamples.h"
 #include "tools/ViewGallery/ViewGallery.h"
+#include "tests/support/KeyboardFocus.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/TestSupport.h"
 
@@ -177,7 +178,7 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
             << test::outOfReadingOrder(forward).join('\n').toStdString() << "\nreached:\n"
             << described(forward).join('\n').toStdString();
         for (QQuickItem* item : forward)
-            EXPECT_FALSE(test::spokenName(item).trimmed().isEmpty()) << test::describe(item).toStdString();
+            EXPECT_FALSE(test::accessibleName(item).trimmed().isEmpty()) << test::describe(item).toStdString();
 
         QList<QQuickItem*> backward = test::tabWalk(walked.window, false);
         std::reverse(backward.begin(), backward.end());

@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
 
 // The hairline between the rows of a group: 1 pt, white at 5.5 %, stopping 14 pt short of
 // both plate edges.

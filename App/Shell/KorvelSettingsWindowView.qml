@@ -7,7 +7,8 @@ import Korvel.Settings.Pages
 import Korvel.Updates
 import Korvel.Meetings.Views
 
-// The settings window's content: the settings view with the pages the shell fills.
+// The settings window's content: the settings view with the pages the shell fills, the
+// updates' About page among them.
 KorvelSettingsView {
     id: view
     required property var clipboardShortcut

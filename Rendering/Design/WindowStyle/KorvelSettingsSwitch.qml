@@ -1,5 +1,7 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
+import Korvel.Rendering.Design.Controls
 
 // The settings switch: a 28 × 16 capsule track with a squashing thumb in a 32 × 28 hit area.
 // It shows `checked` and holds no copy of it: a click or Space (while enabled) emits
@@ -69,13 +71,8 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: 1
-        visible: root.activeFocus
-        radius: 7
-        color: "transparent"
-        border.width: 1
-        border.color: Tokens.withOpacity(KorvelSettingsTheme.accent, Tokens.focusRingAlpha)
+    FocusRing {
+        radius: 10
+        inset: -2
     }
 }

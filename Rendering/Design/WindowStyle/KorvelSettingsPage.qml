@@ -1,12 +1,12 @@
 import QtQuick
-import Korvel.Settings
+import Korvel.Rendering.Design.WindowStyle
 
 // One page of the settings view: a column of groups, 20 pt apart. The view sets `controller`
 // and `key` (the page's key, such as "Korvlets") when it loads the page; the groups placed
 // directly in the page read both. A page hides a group whose content is missing by making
 // it invisible; the later groups keep their slots.
 Column {
-    property KorvelSettingsController controller
+    property KorvelSettingsLayout controller
     property string key
     // Where the view places the page in its page area; the groups' plate frames start there.
     property point origin: Qt.point(0, 0)

@@ -1,5 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
 
 // A row of a group: the label, a gap, and the controls at the trailing end, 44 pt high
 // (`rowHeight` where a page states another) with 14 pt of padding. A control that declares

@@ -1,6 +1,6 @@
 import QtQuick
-import Korvel.Rendering.Design
-import Korvel.Settings
+import Korvel.Rendering.Design.WindowStyle
+import Korvel.Rendering.Design.Tokens
 
 // A titled group of a settings page: a one-line header (title, and `detail` at the trailing
 // end) above the group's rows, which sit on the glass plate of their slot. Place it directly
@@ -17,7 +17,7 @@ Item {
     property string detail
     property int slot: 0
     property string page: parent && parent.key !== undefined ? parent.key : ""
-    property KorvelSettingsController controller: parent && parent.controller !== undefined ? parent.controller : null
+    property KorvelSettingsLayout controller: parent && parent.controller !== undefined ? parent.controller : null
     default property alias content: rows.data
 
     width: parent ? parent.width : 0

@@ -1,0 +1,3 @@
+#include "Rendering/Design/WindowStyle/KorvelSettingsLayout.h"
+
+#include "moc_KorvelSettingsLayout.cpp"
