@@ -158,6 +158,11 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
          "import Korvel.Modules.Reminders\n"
          "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
          "screen === 'list'"},
+        {"meeting search",
+         "import Korvel.Meetings.Search.Views\n"
+         "MeetingSearchView { width: 1000; height: 720; store: Samples.meetingStore('search')\n"
+         "    model: Samples.searchModel(store, 'pricing') }",
+         "true"},
         {"reminder review",
          "import Korvel.Meetings.Detail\n"
          "MeetingReminderReview { review: Samples.meetingReminderReview('connected') }",
