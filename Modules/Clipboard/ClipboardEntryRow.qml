@@ -88,7 +88,7 @@ Item {
         ToolTip.text: qsTr("Click to paste into your previous app. Drag to another app.")
         ToolTip.visible: hovered && !star.hovered
         ToolTip.delay: Tokens.helpDelayMilliseconds
-        FocusRing { radius: 11; inset: 0 }
+        FocusRing { radius: 13 }
     }
 
     DragHandler {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvel::test {
 
@@ -58,6 +59,15 @@ QList<QQuickItem*> tabWalk(QQuickWindow& window, bool forward, int presses)
             break;
         walk.append(focused);
     }
+    // The chain is a ring, entered wherever the view left the keys: the walk is turned to
+    // begin (Tab) or end (Shift+Tab) at the item that comes first in reading order.
+    const auto first = std::min_element(walk.begin(), walk.end(), [](QQuickItem* a, QQuickItem* b) {
+        const QRectF one = sceneRect(a);
+        const QRectF other = sceneRect(b);
+        return std::pair(one.top(), one.left()) < std::pair(other.top(), other.left());
+    });
+    if (first != walk.end())
+        std::rotate(walk.begin(), forward ? first : first + 1, walk.end());
     return walk;
 }
 
@@ -111,8 +121,10 @@ QStringList outOfReadingOrder(const QList<QQuickItem*>& walk)
     for (qsizetype i = 1; i < walk.size(); ++i) {
         const QRectF before = sceneRect(walk[i - 1]);
         const QRectF item = sceneRect(walk[i]);
-        const bool inOrder = sharesLine(before, item) ? item.left() >= before.left() - 1
-                                                      : item.center().y() > before.center().y();
+        // Up to the top of a column to the right is in order too.
+        const bool inOrder = sharesLine(before, item)
+                                 ? item.left() >= before.left() - 1
+                                 : item.center().y() > before.center().y() || item.left() >= before.right();
         if (!inOrder)
             out << describe(walk[i - 1]) + QStringLiteral(" → ") + describe(walk[i]);
     }

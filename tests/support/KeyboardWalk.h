@@ -14,7 +14,8 @@ class QQuickWindow;
 namespace korvel::test {
 
 // The items Tab (or Shift+Tab) focuses in turn, from the window's content, until the focus
-// comes round to the first again, stops moving, or `presses` have been made.
+// comes round to the first again, stops moving, or `presses` have been made; turned to start
+// (Shift+Tab: end) at the item first in reading order.
 QList<QQuickItem*> tabWalk(QQuickWindow& window, bool forward = true, int presses = 300);
 
 // The controls below `root` that a person acts on, in tree order: buttons, editable text,
@@ -28,7 +29,8 @@ QList<QQuickItem*> keyboardControls(QQuickItem* root);
 QList<QQuickItem*> unreached(const QList<QQuickItem*>& controls, const QList<QQuickItem*>& walk);
 
 // Each walked item that breaks reading order against the one before it: it starts above
-// the line the one before sits on, or on that line to its left. "<before> → <item>" each.
+// the line the one before sits on (unless it starts a column right of it), or on that line
+// to its left. "<before> → <item>" each.
 QStringList outOfReadingOrder(const QList<QQuickItem*>& walk);
 
 // An item for a failure message: its QML type, object name and spoken name.

@@ -103,10 +103,11 @@ TEST_F(MeetingSearchControllerTest, EscapeClearsTheSearchFirstAndEscapeOrCtrlWCl
 // Escape the window.
 TEST_F(MeetingSearchControllerTest, EscapeClosesAnOpenMeetingBeforeTheWindow)
 {
-    centre.post(kOpenMeetingNotification, QVariant::fromValue(test::searchUuid(1)));
-    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->selection()->hasSelection(); }));
+    controller->show();
     QQuickView* window = controller->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    centre.post(kOpenMeetingNotification, QVariant::fromValue(test::searchUuid(1)));
+    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->selection()->hasSelection(); }));
     auto* sheet = window->rootObject()->findChild<QObject*>(QStringLiteral("detailSheet"));
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(test::pumpUntil([&] { return sheet->property("opened").toBool(); }));

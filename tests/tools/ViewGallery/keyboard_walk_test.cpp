@@ -96,9 +96,9 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
          "!loading"},
         {"note editor",
          "import Korvel.Modules.Notes\n"
-         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('unsaved')\n"
-         "    detailId: Samples.newestNoteId(store) }",
-         "editing"},
+         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library')\n"
+         "    detailId: loading ? '' : Samples.newestNoteId(store) }",
+         "!loading && editing"},
         {"media",
          "import Korvel.Modules.Media\n"
          "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('artwork') }",
@@ -172,7 +172,10 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
         SCOPED_TRACE(view.name);
         WalkedView walked(view.source);
         ASSERT_TRUE(walked.item) << walked.warnings.join('\n').toStdString();
-        ASSERT_TRUE(test::pumpUntil([&] { return walked.holds(QString::fromUtf8(view.ready)); }));
+        if (!test::pumpUntil([&] { return walked.holds(QString::fromUtf8(view.ready)); })) {
+            ADD_FAILURE() << "the sample content does not arrive: " << view.ready;
+            continue;
+        }
         test::pumpFor(0);
 
         const QList<QQuickItem*> forward = test::tabWalk(walked.window, true);
