@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <utility>
 
 namespace korvel::test {
 
@@ -64,7 +63,7 @@ QList<QQuickItem*> tabWalk(QQuickWindow& window, bool forward, int presses)
     const auto first = std::min_element(walk.begin(), walk.end(), [](QQuickItem* a, QQuickItem* b) {
         const QRectF one = sceneRect(a);
         const QRectF other = sceneRect(b);
-        return std::pair(one.top(), one.left()) < std::pair(other.top(), other.left());
+        return sharesLine(one, other) ? one.left() < other.left() : one.center().y() < other.center().y();
     });
     if (first != walk.end())
         std::rotate(walk.begin(), forward ? first : first + 1, walk.end());

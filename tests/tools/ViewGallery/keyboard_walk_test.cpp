@@ -160,7 +160,8 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
          "screen === 'list'"},
         {"meeting search",
          "import Korvel.Meetings.Search.Views\n"
-         "MeetingSearchView { width: 1000; height: 720; store: Samples.meetingStore('search')\n"
+         // Tall enough that the timeline shows every hit: the walk reads places once it ends.
+         "MeetingSearchView { width: 1000; height: 1700; store: Samples.meetingStore('search')\n"
          "    model: Samples.searchModel(store, 'pricing') }",
          "true"},
         {"reminder review",
