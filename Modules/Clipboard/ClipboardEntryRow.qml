@@ -68,6 +68,8 @@ Item {
             color: Tokens.withOpacity(row.accent, Tokens.accentMarkedAlpha)
             opacity: row.selectionLevel
         }
+        // Inside the row's bounds, which the swipe clips to.
+        FocusRing { radius: 9; inset: 0; shown: pasteButton.activeFocus }
     }
 
     T.AbstractButton {
@@ -88,7 +90,6 @@ Item {
         ToolTip.text: qsTr("Click to paste into your previous app. Drag to another app.")
         ToolTip.visible: hovered && !star.hovered
         ToolTip.delay: Tokens.helpDelayMilliseconds
-        FocusRing { radius: 13 }
     }
 
     DragHandler {
