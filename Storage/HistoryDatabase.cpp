@@ -10,6 +10,7 @@
 #include "Storage/ClipboardTextReader.h"
 #include "Storage/HistorySearchQuery.h"
 #include "Storage/SqliteStatement.h"
+#include "Storage/SqliteWriteAheadLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -284,6 +285,7 @@ void HistoryDatabase::openConnection(const QString& path)
                 QThread::msleep(5);
             }
         }
+        keepWriteAheadLogSmall(m_db);
         execute("PRAGMA foreign_keys = ON");
     } catch (...) {
         sqlite3_close(m_db);
@@ -332,14 +334,16 @@ void HistoryDatabase::inTransaction(const std::function<void()>& work)
     execute("BEGIN IMMEDIATE");
     try {
         work();
+        execute("COMMIT");
     } catch (...) {
         try {
             execute("ROLLBACK");
         } catch (const KorvelError&) {
         }
+        // What the transaction put in the log is given back at once.
+        truncateWriteAheadLog(m_db);
         throw;
     }
-    execute("COMMIT");
 }
 
 void HistoryDatabase::touchClipboardEntry(qint64 id)

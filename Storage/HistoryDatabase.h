@@ -10,7 +10,8 @@
 // template. Every operation runs on the caller's thread, prepares and finalises its own
 // statements, and throws HistoryDatabaseFailure (or KorvelError for a file-system failure).
 // One connection is used by one thread at a time; a write waits up to kBusyTimeoutMs for a
-// transaction of the other connection.
+// transaction of the other connection. The log beside the file is kept small
+// (Storage/SqliteWriteAheadLog.h): truncated after a large write and after a failed one.
 
 #include "Core/Clock.h"
 #include "Storage/ClipboardEntry.h"
@@ -96,7 +97,7 @@ public:
     void removeTranscript(const QUuid& recordingID);
 
     // Runs `work` as one transaction (one write to the disk for many rows): committed when it
-    // returns, rolled back and rethrown when it throws.
+    // returns, rolled back and rethrown when it or the commit throws.
     void inTransaction(const std::function<void()>& work);
 
 private:

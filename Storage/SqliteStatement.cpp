@@ -1,6 +1,9 @@
 #include "Storage/SqliteStatement.h"
 
 #include "Storage/HistoryDatabaseError.h"
+#include "Storage/SqliteWriteAheadLog.h"
+
+#include <QCoreApplication>
 
 #include <sqlite3.h>
 
@@ -12,13 +15,16 @@ QString sqliteErrorMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errms
 
 namespace {
 
-[[noreturn]] void throwLastError(sqlite3* db)
+[[noreturn]] void throwError(int code, const QString& message)
 {
-    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_FULL)
+        throwHistoryDatabaseError(HistoryDatabaseError::DiskFull,
+                                  QCoreApplication::translate("HistoryDatabase", "The disk is full."));
     const bool unreadable = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-    throwHistoryDatabaseError(unreadable ? HistoryDatabaseError::Unreadable : HistoryDatabaseError::Execute,
-                              sqliteErrorMessage(db));
+    throwHistoryDatabaseError(unreadable ? HistoryDatabaseError::Unreadable : HistoryDatabaseError::Execute, message);
 }
+
+[[noreturn]] void throwLastError(sqlite3* db) { throwError(sqlite3_errcode(db), sqliteErrorMessage(db)); }
 
 } // namespace
 
@@ -89,8 +95,15 @@ bool SqliteStatement::step()
     case SQLITE_DONE:
         return false;
     default:
-        fail();
+        break;
     }
+    const int code = sqlite3_errcode(m_db);
+    const QString message = sqliteErrorMessage(m_db);
+    // What a failed write put in the log is given back at once; inside a transaction, once
+    // the transaction is rolled back.
+    if (!sqlite3_stmt_readonly(m_statement) && sqlite3_get_autocommit(m_db))
+        truncateWriteAheadLog(m_db);
+    throwError(code, message);
 }
 
 void SqliteStatement::run()

@@ -1,7 +1,7 @@
 #pragma once
 // One prepared SQLite statement, finalised when it goes out of scope. Failures throw
-// HistoryDatabaseError::Execute with SQLite's message, or Unreadable when SQLite finds the
-// file damaged or not a database. Private to the storage library.
+// HistoryDatabaseError::Execute with SQLite's message, Unreadable when SQLite finds the file
+// damaged or not a database, or DiskFull. Private to the storage library.
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +30,8 @@ public:
     void bind(int index, qint64 value);
     void bind(int index, int value);
 
-    // True for a row, false once the statement is done; throws on anything else.
+    // True for a row, false once the statement is done; throws on anything else, after
+    // truncating the log when a write failed outside a transaction.
     bool step();
     // Steps until done, ignoring any rows.
     void run();

@@ -40,6 +40,14 @@ void releaseAfterContent(qsizetype bytes)
 
 QString errorText(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HistoryDatabaseFailure& failure) {
+        if (failure.code() == HistoryDatabaseError::DiskFull)
+            return ClipboardHistoryStore::tr("The disk is full. Your clipboard history is kept, and new copies are "
+                                             "saved again once there is space.");
+    } catch (...) {
+    }
     return messageOf(error, ClipboardHistoryStore::tr("Something went wrong with the clipboard history."));
 }
 
@@ -82,7 +90,7 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardReader& reader, ClipboardW
 ClipboardHistoryStore::~ClipboardHistoryStore()
 {
     // A read of another application's content gives up at once.
-    *m_closing = true;
+    *m_foreignReadAbandon = true;
     // Captures and edits already posted are written before the database closes.
     m_databaseWorker.waitUntilIdle();
 }
@@ -149,6 +157,10 @@ void ClipboardHistoryStore::pauseMonitoring()
 
 void ClipboardHistoryStore::captureChange()
 {
+    // An earlier content still being read is no longer the clipboard's: its read gives up, so
+    // the reads behind it on the worker are not held up.
+    *m_foreignReadAbandon = true;
+    m_foreignReadAbandon = std::make_shared<std::atomic<bool>>(false);
     if (!m_isMonitoring)
         return;
     const qint64 changeCount = m_reader.changeCount();
@@ -159,7 +171,7 @@ void ClipboardHistoryStore::captureChange()
         return;
     // Another application's content is read on the worker: every read waits on that
     // application, which may be slow to answer or send a large content.
-    if (std::shared_ptr<ClipboardContentReads> foreign = m_reader.foreignContent(m_closing)) {
+    if (std::shared_ptr<ClipboardContentReads> foreign = m_reader.foreignContent(m_foreignReadAbandon)) {
         auto capture = std::make_shared<PendingCapture>();
         capture->isReady = false;
         m_pendingCaptures.push_back(capture);

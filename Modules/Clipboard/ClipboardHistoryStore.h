@@ -106,7 +106,8 @@ public:
     bool keepsHistory() const override { return true; }
 
     // Takes in a change of the clipboard, as the reader announces it. An image is prepared
-    // on a worker; captures are stored in the order they were seen.
+    // on a worker; captures are stored in the order they were seen. A read of another
+    // application's content still under way gives up: that content is no longer offered.
     void captureChange();
     // A capture is still being prepared, waits behind one or is being stored.
     bool isCapturing() const { return !m_pendingCaptures.empty() || m_capturesStoring > 0; }
@@ -195,8 +196,9 @@ private:
     quint64 m_generation = 0;   // of the latest request for a page
     bool m_resetPending = false; // a new search or filter whose page has not been shown yet
     SerialWorker m_captureWorker{QStringLiteral("clipboard captures")};
-    // Set when the store goes, so that a read of another application's content gives up.
-    const std::shared_ptr<std::atomic<bool>> m_closing = std::make_shared<std::atomic<bool>>(false);
+    // Set when the clipboard changes again or the store goes, so that the read of another
+    // application's content taken in at the last change gives up.
+    std::shared_ptr<std::atomic<bool>> m_foreignReadAbandon = std::make_shared<std::atomic<bool>>(false);
     // Only the database worker touches these two; the worker ends before they go.
     std::unique_ptr<HistoryDatabase> m_database;
     std::atomic<quint64> m_latestGeneration{0};

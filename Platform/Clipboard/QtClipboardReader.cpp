@@ -10,8 +10,11 @@
 namespace korvel {
 
 namespace {
-// How long the owner of the clipboard may leave a read unanswered, as Qt's own reads wait.
-constexpr std::chrono::milliseconds kX11Patience{5000};
+// How long the owner of the clipboard may leave a read unanswered, as Qt's own reads wait; how
+// long a read may take in all, with room for a large text sent in parts by a busy owner; and
+// the largest content taken in.
+constexpr X11ClipboardContent::Limits kX11Limits{std::chrono::seconds(5), std::chrono::seconds(60),
+                                                 qsizetype(128) * 1024 * 1024};
 } // namespace
 
 QtClipboardReader::QtClipboardReader(QObject* parent) : ClipboardReader(parent)
@@ -56,7 +59,7 @@ std::unique_ptr<ClipboardContentReads> QtClipboardReader::foreignContent(
     // answers the reads of others.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || QGuiApplication::clipboard()->ownsClipboard())
         return nullptr;
-    return std::make_unique<X11ClipboardContent>(kX11Patience, std::move(abandon));
+    return std::make_unique<X11ClipboardContent>(kX11Limits, std::move(abandon));
 }
 
 } // namespace korvel

@@ -329,6 +329,7 @@ TEST_F(ClipboardPanelView, AgesAreRightWhenThePanelOpensAndFollowTheirUnitWhileO
     EXPECT_EQ(newestAge(), "6 minutes ago");
 
     copyText(QStringLiteral("copied while the panel is open"));
+    ASSERT_TRUE(awaitFrame(*window)) << "the list lays out an inserted row on its next frame";
     EXPECT_EQ(newestAge(), "now");
     scheduler.advance(seconds(1));
     EXPECT_EQ(newestAge(), "1 second ago");

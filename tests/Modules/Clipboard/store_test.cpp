@@ -7,6 +7,7 @@
 #include "Platform/Clipboard/QtClipboardReader.h"
 #include "Platform/Clipboard/ClipboardWriter.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -496,6 +497,27 @@ TEST_F(ClipboardStoreTest, ACopyWhileAnotherWriterHoldsTheDatabaseWaitsOffTheMai
     settle();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("while locked")});
     EXPECT_TRUE(store().errorMessage().isEmpty());
+}
+
+// A copy the disk has no room for: the error line says so in plain words, the history stays, and
+// the next copy is stored once there is room again.
+TEST_F(ClipboardStoreTest, ACopyTheDiskHasNoRoomForIsToldInPlainWordsAndTheNextIsStored)
+{
+    SmallDisk disk(6 * 1024 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    directory = disk.path();
+    store();
+    copyText(QStringLiteral("kept"));
+    const QString line = QStringLiteral("a line of copied words, as a log or a data file holds them\n");
+    copyText(line.repeated(8 * 1024 * 1024 / line.size()));
+    EXPECT_EQ(store().errorMessage(), QStringLiteral("The disk is full. Your clipboard history is kept, and new "
+                                                     "copies are saved again once there is space."));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("kept")});
+
+    copyText(QStringLiteral("copied once there is room"));
+    EXPECT_TRUE(store().errorMessage().isEmpty());
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("copied once there is room"), QStringLiteral("kept")}));
 }
 
 } // namespace

@@ -2,14 +2,13 @@
 #include "Modules/Clipboard/ClipboardHistoryStore.h"
 #include "Platform/Clipboard/QtClipboardReader.h"
 #include "Platform/Clipboard/QtClipboardWriter.h"
-#include "tests/Platform/Clipboard/HeldClipboardOwner.h"
+#include "tests/Platform/Clipboard/ScriptedClipboardOwner.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -29,8 +28,16 @@ QByteArray pastedByXclip()
     return xclip.readAllStandardOutput();
 }
 
-// The clipboard history of a fresh home on the X server's CLIPBOARD.
-struct X11History {
+// The clipboard history of a fresh home on the X server's CLIPBOARD, open.
+class ClipboardHistoryOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onX11())
+            KORVEL_SKIP_WITHOUT_SERVICE("needs the X server");
+        ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
+    }
+
     TemporaryHome home;
     ManualClock clock{ReferenceDate{700000000}};
     ManualScheduler scheduler{clock};
@@ -42,14 +49,10 @@ struct X11History {
 // Another application (xclip) copies a text through the X server's CLIPBOARD: a text of
 // 50,000,000 bytes is taken in with its row showing only its beginning, and pasted back it
 // gives xclip every byte; a text with a NUL byte comes back whole too.
-TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
+TEST_F(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")
-        || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-        KORVEL_SKIP_WITHOUT_SERVICE("needs the X server and xclip");
-    X11History history;
-    ClipboardHistoryStore& store = history.store;
-    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        KORVEL_SKIP_WITHOUT_SERVICE("needs xclip");
 
     const QByteArray line = "every line of this text is copied and pasted back\n";
     const struct {
@@ -67,7 +70,7 @@ TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
         ASSERT_EQ(file.write(c.text), c.text.size());
         file.close();
         const int count = store.count();
-        history.clock.advance(seconds(1));
+        clock.advance(seconds(1));
         // In the foreground, serving the selection until another owner takes it.
         QProcess copier;
         copier.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
@@ -77,7 +80,7 @@ TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
         EXPECT_EQ(entry.isTextCut, c.cut);
         EXPECT_LE(entry.text.size(), kDrawnTextLength + 1);
 
-        history.clock.advance(seconds(1));
+        clock.advance(seconds(1));
         ASSERT_TRUE(store.copyEntry(entry.id));
         ASSERT_TRUE(pumpUntil([&] { return store.isIdle() && store.statusMessage() == QStringLiteral("Copied"); },
                               120000));
@@ -91,16 +94,11 @@ TEST(ClipboardHistoryOnX11, ATextCopiedByAnotherApplicationIsPastedBackWhole)
 
 // While another application takes its time to answer, Korvel's main thread goes on; the text is
 // recorded once it comes.
-TEST(ClipboardHistoryOnX11, AnOwnerSlowToAnswerHoldsUpNothing)
+TEST_F(ClipboardHistoryOnX11, AnOwnerSlowToAnswerHoldsUpNothing)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        KORVEL_SKIP_WITHOUT_SERVICE("needs the X server");
-    X11History history;
-    ClipboardHistoryStore& store = history.store;
-    ASSERT_TRUE(pumpUntil([&] { return store.isIdle(); }));
     const int count = store.count();
 
-    HeldClipboardOwner owner("a text its owner holds back");
+    ScriptedClipboardOwner owner("a text its owner holds back", true);
     ASSERT_TRUE(pumpUntil([&] { return owner.asked(); }));
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
@@ -110,6 +108,26 @@ TEST(ClipboardHistoryOnX11, AnOwnerSlowToAnswerHoldsUpNothing)
     owner.answer();
     ASSERT_TRUE(pumpUntil([&] { return store.count() > count && store.isIdle(); }));
     EXPECT_EQ(store.entries().at(0).text, QStringLiteral("a text its owner holds back"));
+}
+
+// An owner that sends its text in parts for ever, as a stuck application may, holds up no later
+// copy: the clipboard's next change abandons its read, and the text copied then is recorded.
+TEST_F(ClipboardHistoryOnX11, ACopyMadeWhileAnOwnerSendsPartsForEverIsRecorded)
+{
+    const int count = store.count();
+
+    OwnerAnswer endless{"UTF8_STRING", "a part and again "};
+    endless.partSize = 8;
+    endless.endless = true;
+    endless.partInterval = std::chrono::milliseconds(50);
+    ScriptedClipboardOwner stuck({endless});
+    ASSERT_TRUE(pumpUntil([&] { return stuck.partsSent() >= 2; })) << "the read is under way";
+
+    clock.advance(seconds(1));
+    ScriptedClipboardOwner next("a text copied meanwhile");
+    ASSERT_TRUE(pumpUntil([&] { return store.count() > count && store.isIdle(); }));
+    EXPECT_EQ(store.count(), count + 1);
+    EXPECT_EQ(store.entries().at(0).text, QStringLiteral("a text copied meanwhile"));
 }
 
 } // namespace
