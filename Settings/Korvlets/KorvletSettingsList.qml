@@ -170,7 +170,7 @@ FocusScope {
                         } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)) {
                             rowMenu.popup(dragArea, 0, dragArea.height)
                             event.accepted = true
-                        } else if (event.key === Qt.Key_Backtab) {
+                        } else if (event.key === Qt.Key_Backtab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                             const previous = list.rowAt(row.place - 1)
                             if (previous)
                                 previous.lastControl.forceActiveFocus(Qt.BacktabFocusReason)
@@ -284,7 +284,12 @@ FocusScope {
                     accessibleLabel: row.title
                     checked: row.enabledModule
                     onToggled: on => list.controller.setEnabled(row.moduleID, on)
-                    Keys.onTabPressed: {
+                    // Ctrl+Tab is the tab bar's.
+                    Keys.onTabPressed: event => {
+                        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) {
+                            event.accepted = false
+                            return
+                        }
                         const next = list.rowAt(row.place + 1)
                         if (next)
                             next.firstControl.forceActiveFocus(Qt.TabFocusReason)

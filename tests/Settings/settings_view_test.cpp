@@ -212,6 +212,7 @@ TEST_F(SettingsView, ASwitchWritesThePreferencesOnce)
     ASSERT_TRUE(chime);
     EXPECT_EQ(chime->property("accessibleLabel").toString(), "Play a chime") << "named by its row";
     QSignalSpy saves(&defaults, &UserDefaults::changed);
+    // The page is built on its first show, and its rows take clicks at once.
     click(chime);
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(saves.value(0).value(0).toString(), KorvelPreferences::storageKey);

@@ -1,4 +1,5 @@
 #include "Rendering/Design/WindowStyle/ClosableView.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST(ClosableView, EscapeAndCtrlWCloseOnceTheFocusedItemLeavesTheKey)
         view.rootObject()->setProperty("holdsText", c.fieldHoldsText);
         view.show();
         view.requestActivate();
+        ASSERT_TRUE(test::pumpUntil([&] { return view.activeFocusItem() != nullptr; })) << "the field has the keyboard";
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
         QGuiApplication::sendEvent(&view, &press);
         EXPECT_EQ(closes, c.closes ? 1 : 0) << c.key << " with " << int(c.modifiers) << (c.fieldHoldsText ? ", text" : "");
