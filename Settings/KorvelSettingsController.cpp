@@ -1,5 +1,6 @@
 #include "Settings/KorvelSettingsController.h"
 
+#include "Rendering/Design/Controls/KeyboardNavigation.h"
 #include "Rendering/Design/WindowStyle/KorvelSettingsMotion.h"
 #include "Settings/KorvelSettingsBinding.h"
 #include "Settings/KorvelSettingsFormat.h"
@@ -19,20 +20,6 @@ Page adjacent(Page page, int step)
     const auto count = std::ptrdiff_t(allPages.size());
     const std::ptrdiff_t index = std::find(allPages.begin(), allPages.end(), page) - allPages.begin();
     return allPages[std::size_t(((index + step) % count + count) % count)];
-}
-
-int tabStep(int key, Qt::KeyboardModifiers modifiers)
-{
-    modifiers &= ~Qt::KeypadModifier;
-    const bool control = modifiers == Qt::ControlModifier;
-    const bool controlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
-    if ((key == Qt::Key_Tab && control) || (key == Qt::Key_PageDown && control))
-        return 1;
-    // Shift turns Tab into Backtab.
-    if (((key == Qt::Key_Backtab || key == Qt::Key_Tab) && controlShift) || (key == Qt::Key_Backtab && control)
-        || (key == Qt::Key_PageUp && control))
-        return -1;
-    return 0;
 }
 
 } // namespace settings_pages
@@ -159,7 +146,7 @@ void KorvelSettingsController::selectAdjacent(int step)
 
 bool KorvelSettingsController::selectForKey(int key, int modifiers)
 {
-    const int step = settings_pages::tabStep(key, Qt::KeyboardModifiers(modifiers));
+    const int step = keyboard_keys::tabStep(key, Qt::KeyboardModifiers(modifiers));
     if (step == 0)
         return false;
     selectAdjacent(step);

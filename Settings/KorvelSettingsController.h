@@ -33,9 +33,6 @@ class KorvelPreferences;
 namespace settings_pages {
 // The page `step` tabs away from `page`, round the ends.
 Page adjacent(Page page, int step);
-// The tabs a key moves: 1 for Ctrl+Tab and Ctrl+Page Down, -1 for Ctrl+Shift+Tab and
-// Ctrl+Page Up, 0 for any other key.
-int tabStep(int key, Qt::KeyboardModifiers modifiers);
 // The header's key among the measured heights.
 inline constexpr char headerKey[] = "header";
 } // namespace settings_pages
@@ -98,7 +95,7 @@ public:
     Q_INVOKABLE void select(const QString& key);
     // Shows the page `step` tabs away, round the ends.
     Q_INVOKABLE void selectAdjacent(int step);
-    // Moves to the tab a key asks for (settings_pages::tabStep); false for any other key.
+    // Moves to the tab a key asks for (keyboard_keys::tabStep); false for any other key.
     Q_INVOKABLE bool selectForKey(int key, int modifiers);
     // A measured height of the header ("header") or of a page (its key), in points.
     Q_INVOKABLE void setMeasuredHeight(const QString& key, double height);

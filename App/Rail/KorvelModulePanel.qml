@@ -7,8 +7,9 @@ import Korvel.App.Rail
 // One module's panel: a header with the title and the way back to the rail, the module's
 // content scrolling above its optional accessory, over the live spectrum for the media
 // module and nothing for the others, clipped to a card of radius 27. The content's scroll
-// requests (see ModuleScrollRequests) move the scroll view. Whenever the panel opens, the
-// content's focusKeyboardField(), where it has one, focuses the field its keys go to.
+// requests (see ModuleScrollRequests) move the scroll view, and so does the keys' move to an
+// item of the content out of sight. Whenever the panel opens, the content's
+// focusKeyboardField(), where it has one, focuses the field its keys go to.
 Item {
     id: root
     objectName: "modulePanel"
@@ -104,17 +105,15 @@ Item {
             font.weight: Font.DemiBold
             color: Tokens.panelTitle
         }
-        T.AbstractButton {
+        KorvelButton {
             id: back
             objectName: "panelBackButton"
             width: 25
             height: 25
-            focusPolicy: Qt.NoFocus
             Accessible.name: qsTr("Back to Korvel")
             T.ToolTip.text: qsTr("Back to Korvel")
             T.ToolTip.visible: hovered
             T.ToolTip.delay: Tokens.helpDelayMilliseconds
-            hoverEnabled: true
             contentItem: SymbolIcon {
                 name: "chevron.right"
                 pointSize: 10
@@ -205,25 +204,33 @@ Item {
     function perform(request) {
         if (request.kind === "none")
             return
-        let target = 0
-        if (request.kind === "row") {
-            const row = content.item.rowItem ? content.item.rowItem(request.row) : null
-            if (!row)
-                return
-            const top = row.mapToItem(content, 0, 0).y
-            if (request.anchorTop)
-                target = top
-            else if (top < scroll.contentY)
-                target = top
-            else if (top + row.height > scroll.contentY + scroll.height)
-                target = top + row.height - scroll.height
-            else
-                return
+        if (request.kind !== "row") {
+            scrollTo(0, request.animated)
+            return
         }
+        const row = content.item.rowItem ? content.item.rowItem(request.row) : null
+        if (row)
+            bringIntoView(row, request.anchorTop, request.animated)
+    }
+    // Scrolls an item of the content to the top, or just into view when it is out of sight.
+    function bringIntoView(item, anchorTop, animated) {
+        const top = item.mapToItem(content, 0, 0).y
+        if (anchorTop || top < scroll.contentY)
+            scrollTo(top, animated)
+        else if (top + item.height > scroll.contentY + scroll.height)
+            scrollTo(top + item.height - scroll.height, animated)
+    }
+    // The item of the content that the keys move to comes into view.
+    FocusInView {
+        flickable: scroll
+        active: root.enabled
+        onScrollRequested: contentY => root.scrollTo(contentY, true)
+    }
+    function scrollTo(target, animated) {
         const limit = Math.max(0, scroll.contentHeight - scroll.height)
         target = Math.max(0, Math.min(target, limit))
         scrollMotion.stop()
-        if (request.animated) {
+        if (animated) {
             scrollMotion.to = target
             scrollMotion.start()
         } else {

@@ -13,6 +13,8 @@ import Korvel.Meetings.Detail.Transcript
 // tabs beside the topics menu, the processing strip, the chosen tab, then the model status,
 // stop reason, error, warnings and "Prepare meeting notes". Disabled while the meeting is
 // being deleted. The pieces drawn by other views come in as components; each gets `detail`.
+// Tab reaches the shown tab, Left and Right go to the other; Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+Page Down and Ctrl+Page Up change the tab from anywhere in the view.
 Column {
     id: root
     property QtObject store
@@ -49,6 +51,22 @@ Column {
         services: root.services
     }
     Component.onCompleted: detailModel.appear()
+    Keys.onPressed: event => {
+        const step = KeyboardNavigation.tabStep(event.key, event.modifiers)
+        if (step === 0)
+            return
+        root.stepSection(step)
+        event.accepted = true
+    }
+    // Shows the tab `step` on from the shown one, round the ends, and gives it the keys.
+    function stepSection(step) {
+        const sections = ["summary", "transcript"]
+        const index = (sections.indexOf(detailModel.section) + step + sections.length) % sections.length
+        detailModel.section = sections[index]
+        const tab = tabRepeater.itemAt(index)
+        if (tab)
+            tab.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     // 1. Playback, ending with the options menu: this module's playback row, which places the
     // menu itself, unless the view is given another row.
@@ -96,7 +114,9 @@ Column {
                 id: tabButtons
                 x: 3; y: 3
                 spacing: 3
+                Accessible.role: Accessible.PageTabList
                 Repeater {
+                    id: tabRepeater
                     model: [ "summary", "transcript" ]
                     delegate: KorvelButton {
                         id: tab
@@ -107,9 +127,13 @@ Column {
                         implicitHeight: 29
                         leftPadding: 16; rightPadding: 16
                         checkable: false
+                        focusPolicy: selected ? Qt.TabFocus : Qt.NoFocus
                         Accessible.role: Accessible.PageTab
+                        Accessible.name: detailModel.sectionTitles[tab.index]
                         Accessible.selected: selected
                         onClicked: detailModel.section = modelData
+                        Keys.onLeftPressed: root.stepSection(-1)
+                        Keys.onRightPressed: root.stepSection(1)
                         background: Rectangle { radius: height / 2; color: Tokens.withOpacity(Tokens.selectedTabFill, tab.selected ? 1 : 0) }
                         contentItem: Text {
                             verticalAlignment: Text.AlignVCenter
@@ -241,6 +265,7 @@ Column {
     // 9. Prepare.
     KorvelButton {
         objectName: "prepareNotesButton"
+        Accessible.name: qsTr("Prepare meeting notes")
         visible: detailModel.showsPrepareNotes
         enabled: detailModel.canPrepareNotes
         opacity: enabled ? 1 : Tokens.disabledControlOpacity

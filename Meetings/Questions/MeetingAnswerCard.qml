@@ -113,6 +113,7 @@ Item {
             }
             KorvelButton {
                 objectName: "answerSettingsLink"
+                Accessible.name: qsTr("Turn on the local language model…")
                 // Read again whenever the card shows another state or its window comes back; both
                 // are read in the condition, so the binding follows them when compiled.
                 visible: root.showsMessage && Window.active !== undefined && root.model.showsSettingsLink()

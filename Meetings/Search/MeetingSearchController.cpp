@@ -4,6 +4,7 @@
 #include "Meetings/Model/MeetingNotifications.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -34,7 +35,7 @@ void MeetingSearchController::show()
     if (!m_window) {
         const std::optional<QRect> frame = visibleFrameForNewWindow();
         const MeetingSearchWindowSize size = meetingSearchWindowSize(frame);
-        m_window = std::make_unique<QQuickView>();
+        m_window = std::make_unique<ClosableView>();
         //: Window title
         m_window->setTitle(QCoreApplication::translate("korvel::MeetingSearchController", "Korvel Meetings"));
         m_window->setColor(QColor::fromRgbF(0.07f, 0.07f, 0.075f));

@@ -1,7 +1,8 @@
 #pragma once
 // The meeting search window "Korvel Meetings" and its model. The model exists from the
 // start, so results are ready when the window first opens; the window is made on the first
-// show and then kept, hidden when closed, with its size, place, query and filters.
+// show and then kept, hidden when closed (its button, Escape or Ctrl+W), with its size, place,
+// query and filters.
 
 #include "Core/NotificationCenter.h"
 #include "Meetings/Model/MeetingReminderLinks.h"

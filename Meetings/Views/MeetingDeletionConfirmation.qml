@@ -6,7 +6,7 @@ import Korvel.Meetings.Views
 
 // The dialog that confirms a deletion: the title always shown, the recording-only choice
 // only while the store allows it, the whole deletion, and Cancel. Its choices and message
-// follow the store while it is open; any choice closes it.
+// follow the store while it is open; any choice closes it. It opens with the keys on Cancel.
 Popup {
     id: root
     required property MeetingDeletionModel deletion
@@ -23,6 +23,7 @@ Popup {
     background: Rectangle { radius: 14; color: Tokens.dialogSurface; border.color: Tokens.cardBorder }
     // Nothing dims: the rail's window is larger than the panel it shows.
     T.Overlay.modal: Item {}
+    readonly property FocusReturn focusReturn: FocusReturn { popup: root }
 
     contentItem: Column {
         spacing: 12
@@ -50,7 +51,7 @@ Popup {
                 { name: "deleteMeetingAndNotes", text: qsTr("Delete meeting and notes"), destructive: true },
                 { name: "cancelDeletion", text: qsTr("Cancel"), destructive: false }
             ]
-            T.AbstractButton {
+            KorvelButton {
                 id: choice
                 required property var modelData
                 objectName: modelData.name
@@ -58,8 +59,12 @@ Popup {
                 enabled: modelData.name !== "deleteMeetingAndNotes" || root.deletion.canDelete
                 width: parent.width
                 implicitHeight: 30
-                focusPolicy: Qt.NoFocus
                 Accessible.name: modelData.text
+                Connections {
+                    target: root
+                    enabled: choice.modelData.name === "cancelDeletion"
+                    function onOpened() { choice.forceActiveFocus(Qt.TabFocusReason) }
+                }
                 background: Rectangle {
                     radius: 8
                     color: choice.modelData.destructive ? (choice.down ? Tokens.destructiveFillPressed : Tokens.destructiveFill)

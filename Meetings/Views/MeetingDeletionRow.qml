@@ -12,6 +12,8 @@ SwipeDeleteRow {
     property string meetingId
     readonly property alias deletion: deletionModel
     readonly property alias confirmation: confirmation
+    // The context menu, for the content's keys.
+    readonly property alias menu: rowMenu
 
     function ask() {
         if (deletionModel.canDelete)

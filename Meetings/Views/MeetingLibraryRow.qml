@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Meetings.Views
 
 // One saved meeting in a meetings list: kind tile, title, start and length, status, the
 // changes not saved yet and the chevron, one button that runs `open`; the trash button at
-// its end. The host draws the expanded content below it.
+// its end. The host draws the expanded content below it. With the keys on the row, the
+// arrows go to the row above or below and the menu key opens the row's menu.
 MeetingDeletionRow {
     id: root
     property bool isExpanded: false
@@ -23,13 +23,13 @@ MeetingDeletionRow {
         id: layout
         width: root.width
         implicitHeight: openButton.implicitHeight
-        T.AbstractButton {
+        KorvelButton {
             id: openButton
             objectName: "openMeetingButton"
             width: parent.width - deleteButton.width - 5
             implicitHeight: label.implicitHeight + 26
-            focusPolicy: Qt.NoFocus
             Accessible.name: rowModel.openLabel
+            RowKeys.menu: root.menu
             onClicked: root.open()
             contentItem: Item {}
             Row {

@@ -181,7 +181,9 @@ Item {
                         color: Tokens.dockSecondary
                         selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                         selectByMouse: true
+                        activeFocusOnTab: true
                         text: root.store ? root.store.expression : ""
+                        Accessible.role: Accessible.EditableText
                         Accessible.name: Calculator.fieldLabel
                         ToolTip.text: Calculator.fieldHint
                         ToolTip.visible: fieldHover.hovered

@@ -122,6 +122,7 @@ Column {
         visible: (pane.detail.link ?? "").length > 0
         height: 36
         leftPadding: 18; rightPadding: 18
+        Accessible.name: linkLabel.text
         Basic.ToolTip.visible: hovered
         Basic.ToolTip.text: pane.detail.link ?? ""
         background: Rectangle { radius: height / 2; color: pane.accent }
@@ -134,6 +135,7 @@ Column {
                 color: Tokens.contrastingText(pane.accent)
             }
             Text {
+                id: linkLabel
                 anchors.verticalCenter: parent.verticalCenter
                 text: pane.detail.isMeetingLink ? qsTr("Join meeting") : qsTr("Open event link")
                 font.pixelSize: 12

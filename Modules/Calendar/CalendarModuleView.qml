@@ -185,9 +185,11 @@ Item {
                             id: todayButton
                             objectName: "todayButton"
                             anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: todayLabel.text
                             leftPadding: 10; rightPadding: 10; topPadding: 5; bottomPadding: 5
                             background: Rectangle { radius: height / 2; color: Tokens.raisedFill }
                             contentItem: Text {
+                                id: todayLabel
                                 text: qsTr("Today")
                                 font.pixelSize: 11
                                 font.weight: Font.Medium
@@ -313,6 +315,7 @@ Item {
                 objectName: "featuredCard"
                 visible: agenda.featured.identity !== undefined
                 width: parent.width
+                Accessible.name: agenda.featured.title ?? ""
                 Accessible.description: qsTr("Show event details")
                 onClicked: agenda.showDetail(agenda.featured.identity)
                 contentItem: Column {
@@ -497,6 +500,7 @@ Item {
             objectName: "timelineRow"
             readonly property var rowData: parent
             width: parent.width
+            RowKeys.stepsRows: true
             Accessible.name: rowData.title
             Accessible.description: qsTr("Show event details")
             onClicked: agenda.showDetail(rowData.identity)
@@ -632,6 +636,7 @@ Item {
             KorvelButton {
                 objectName: "connectButton"
                 enabled: !agenda.connecting
+                Accessible.name: agenda.connectionButtonTitle
                 height: 36
                 leftPadding: 19; rightPadding: 19
                 background: Rectangle { radius: height / 2; color: root.accent }

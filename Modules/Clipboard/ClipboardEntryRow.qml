@@ -7,6 +7,8 @@ import Korvel.Modules.Clipboard
 // One history entry of the clipboard panel: kind, age, thumbnail and text, with the
 // favourite star over its top-trailing corner. A click pastes; a drag carries the content
 // into another application. Copied content is always shown as plain text.
+// By keyboard the row is a Tab stop: Return or Space pastes, the arrows ask for the row above
+// or below, the menu key (or Shift+F10) opens its menu, and a typed character goes to the search.
 Item {
     id: row
     required property double entryId
@@ -27,6 +29,12 @@ Item {
     signal hoverChanged(bool hovered)
     signal favouriteRequested()
     signal removeRequested(bool animated)
+    // The row took the keys, by Tab or an arrow.
+    signal focused()
+    signal stepRequested(int step)
+    signal typed(string text)
+
+    function focusRow() { pasteButton.forceActiveFocus(Qt.TabFocusReason) }
 
     implicitWidth: 312
     implicitHeight: body.implicitHeight + 18
@@ -60,15 +68,24 @@ Item {
             color: Tokens.withOpacity(row.accent, Tokens.accentMarkedAlpha)
             opacity: row.selectionLevel
         }
+        // Inside the row's bounds, which the swipe clips to.
+        FocusRing { radius: 9; inset: 0; shown: pasteButton.activeFocus }
     }
 
     T.AbstractButton {
         id: pasteButton
+        objectName: "clipboardRow"
         anchors.fill: parent
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         onHoveredChanged: row.hoverChanged(hovered)
         onClicked: row.pasteRequested(row.entryId, true)
+        onActiveFocusChanged: if (activeFocus) row.focused()
+        // The panel moves the selection, and the keys with it.
+        RowKeys.stepsRows: false
+        RowKeys.menu: contextMenu
+        Keys.onReturnPressed: row.pasteRequested(row.entryId, true)
+        Keys.onEnterPressed: row.pasteRequested(row.entryId, true)
         Accessible.name: ClipboardPanel.kindLabel(row.kind) + ", " + body.shownText
         ToolTip.text: qsTr("Click to paste into your previous app. Drag to another app.")
         ToolTip.visible: hovered && !star.hovered
@@ -83,6 +100,15 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: contextMenu.popup()
+    }
+
+    Keys.onUpPressed: row.stepRequested(-1)
+    Keys.onDownPressed: row.stepRequested(1)
+    Keys.onPressed: event => {
+        if (KeyboardNavigation.typesText(event.text, event.modifiers)) {
+            row.typed(event.text)
+            event.accepted = true
+        }
     }
 
     Column {

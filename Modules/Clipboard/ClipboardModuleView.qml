@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Modules.Clipboard
 
 // The clipboard module's panel: search, filters, capture status and the history rows.
 // The rail sets `pasteFromRail` and raises `focusSearchRequest`; `selectedEntry` is the id of
 // the keyboard-selected row, published for the rail's scroll view as
-// `clipboardSelectionPreferenceKey` (see `rowItem`).
+// `clipboardSelectionPreferenceKey` (see `rowItem`). Tab goes from the search through the
+// filters and the menu to the rows; a row with the keys is the selected one, and the arrows
+// move the keys with the selection.
 Item {
     id: root
     property ClipboardPanelStore store
@@ -48,6 +49,19 @@ Item {
     }
     function moveSelection(step) {
         root.selectedEntry = ClipboardPanel.moveSelection(root.store, root.selectedEntry, step)
+    }
+    // Moves the selection and, from a row that has the keys, the keys with it.
+    function stepFromRow(step) {
+        root.moveSelection(step)
+        const row = root.rowItem(root.selectedEntry)
+        if (row)
+            row.focusRow()
+    }
+    // A character typed on a row goes on the end of the search.
+    function typeIntoSearch(text) {
+        searchInput.forceActiveFocus()
+        searchInput.insert(searchInput.length, text)
+        root.store.query = searchInput.text
     }
     function selectFirst() {
         root.selectedEntry = root.entryCount > 0 ? root.history.entryIdAt(0) : null
@@ -114,6 +128,7 @@ Item {
             radius: 12
             color: searchInput.activeFocus ? Tokens.fieldFillFocused : Tokens.fieldFill
             Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
+            FocusRing { radius: 14; shown: searchInput.activeFocus }
             Row {
                 x: 14
                 width: parent.width - 28
@@ -137,6 +152,8 @@ Item {
                     color: Tokens.dockText
                     selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                     clip: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
                     Accessible.name: qsTr("Search everything you copied")
                     Keys.onDownPressed: root.moveSelection(1)
                     Keys.onUpPressed: root.moveSelection(-1)
@@ -171,16 +188,16 @@ Item {
                         { title: qsTr("All"), symbol: "clock", favourites: false },
                         { title: qsTr("Favourites"), symbol: "star.fill", favourites: true }
                     ]
-                    T.AbstractButton {
+                    KorvelButton {
                         id: filter
                         required property var modelData
                         readonly property bool selected: root.store && root.store.favouritesOnly === modelData.favourites
-                        focusPolicy: Qt.NoFocus
-                        padding: 0
                         implicitWidth: filterLabel.implicitWidth + 22
                         implicitHeight: filterLabel.implicitHeight + 14
+                        Accessible.role: Accessible.RadioButton
                         Accessible.name: modelData.title
-                        Accessible.selected: selected
+                        Accessible.checkable: true
+                        Accessible.checked: selected
                         onClicked: root.store.favouritesOnly = modelData.favourites
                         background: Rectangle {
                             radius: height / 2
@@ -298,6 +315,7 @@ Item {
                 model: root.history
                 delegate: SwipeDeleteRow {
                     id: swipeRow
+                    function focusRow() { entryRow.focusRow() }
                     required property double entryId
                     required property string kind
                     required property string text
@@ -336,6 +354,9 @@ Item {
                                 root.selectedEntry = entryId
                             root.paste(entryId)
                         }
+                        onFocused: root.selectedEntry = swipeRow.entryId
+                        onStepRequested: step => root.stepFromRow(step)
+                        onTyped: text => root.typeIntoSearch(text)
                         onFavouriteRequested: root.store.toggleFavouriteEntry(swipeRow.entryId)
                         onRemoveRequested: root.store.removeEntry(swipeRow.entryId)
                     }
@@ -345,6 +366,7 @@ Item {
                 visible: root.store && root.store.hasMore
                 width: parent.width
                 height: 36
+                Accessible.name: qsTr("Load more")
                 onClicked: root.store.loadMore()
                 contentItem: Item {
                     Text {

@@ -91,7 +91,7 @@ QMimeData* fileTrayDragData(const QList<QUrl>& urls)
 FileTrayDragView::FileTrayDragView(QQuickItem* parent) : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
-    setActiveFocusOnTab(false);
+    setActiveFocusOnTab(true);
     setFlag(ItemIsFocusScope, false);
 }
 
@@ -241,6 +241,20 @@ void FileTrayDragView::keyPressEvent(QKeyEvent* event)
     }
     if (event->modifiers().testFlag(Qt::ControlModifier) && event->key() == Qt::Key_A) {
         emit selectAllRequested();
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        // As a Ctrl-click, or a Shift-click, on the row.
+        const bool shift = modifiers == Qt::ShiftModifier;
+        emit pressed(!shift, shift);
+        emit clicked(!shift, shift);
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        emit openRequested();
         event->accept();
         return;
     }

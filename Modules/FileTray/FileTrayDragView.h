@@ -1,7 +1,9 @@
 #pragma once
 // The mouse and keyboard layer over a tray row's content: it takes every press, counts
 // clicks itself, starts a drag of the selected files once the pointer moved 4 points, and
-// handles Ctrl+A and Escape. The row content beneath never receives mouse events.
+// handles Ctrl+A and Escape. The row content beneath never receives mouse events. Tab reaches
+// it: Space adds the row to the selection or takes it out (Shift+Space: the range from the
+// anchor), Return opens the file.
 
 #include "Modules/FileTray/FileTrayDragSessionHost.h"
 

@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import QtQuick.Window
 import Korvel.Rendering.Design
 import Korvel.Modules.FileTray
 
 // One file of the tray: thumbnail, name and kind over the drag layer, and the options menu.
-// The hover background reaches 8 points beyond the content on both sides.
+// The hover background reaches 8 points beyond the content on both sides. With the keys on
+// the row, the arrows go to the row above or below and the menu key opens its options.
 Item {
     id: row
     required property string displayName
@@ -66,6 +66,8 @@ Item {
             Accessible.name: row.displayName
             Accessible.selected: row.isSelected
             Accessible.selectable: true
+            RowKeys.menu: optionsMenu
+            FocusRing { radius: 9 }
 
             Row {
                 y: 4
@@ -133,13 +135,12 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        KorvelButton {
             id: optionsButton
             objectName: "fileOptions"
             x: body.width - 24
             y: (44 - height) / 2
             width: 24; height: 24
-            focusPolicy: Qt.NoFocus
             Accessible.name: qsTr("Options for %1").arg(row.displayName)
             onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
             contentItem: Item {

@@ -252,6 +252,7 @@ Item {
                             objectName: "noteRow"
                             width: entry.width
                             Accessible.name: entry.displayTitle
+                            RowKeys.stepsRows: true
                             contentItem: Column {
                                 topPadding: 17
                                 bottomPadding: 17

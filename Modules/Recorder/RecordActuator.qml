@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Korvel.Rendering.Design
 
 // The record button: a glass circle in the accent with a white dot that becomes a stop
-// square while recording. Pressed, it sits 2 pt lower and brighter.
+// square while recording. Pressed, it sits 2 pt lower and brighter. Tab reaches it; Space or
+// Return presses it.
 T.AbstractButton {
     id: control
     property bool isRecording: false
@@ -11,8 +12,11 @@ T.AbstractButton {
     implicitWidth: 88
     implicitHeight: 88
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     padding: 0
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    FocusRing { radius: width / 2; inset: 4 }
 
     contentItem: Item {
         transform: Translate { y: control.down ? 2 : 0; Behavior on y { NumberAnimation { duration: Tokens.reducesMotion ? 100 : 180; easing.type: Tokens.reducesMotion ? Easing.Linear : Easing.OutBack } } }

@@ -101,6 +101,7 @@ Column {
             KorvelButton {
                 id: copyButton
                 anchors.right: parent.right
+                Accessible.name: qsTr("Copy transcript")
                 onClicked: root.panel.copyTranscript()
                 contentItem: Row {
                     spacing: 4
@@ -123,8 +124,10 @@ Column {
                 readonly property bool active: root.detail && root.detail.activePassage === modelData.index
                 width: ListView.view.width
                 enabled: root.detail ? root.detail.passagesEnabled : false
+                objectName: "passage"
                 Accessible.name: qsTr("Play from ") + modelData.startText + ": " + modelData.text
                 onClicked: root.panel.playPassage(root.detail.id, modelData.index)
+                RowKeys.menu: passageMenu
                 TapHandler {
                     acceptedButtons: Qt.RightButton
                     onTapped: passageMenu.popup()

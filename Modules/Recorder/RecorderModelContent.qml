@@ -21,6 +21,7 @@ Item {
         KorvelButton {
             visible: root.content.kind === "button"
             enabled: root.content.enabled === true
+            Accessible.name: root.content.text || ""
             onClicked: root.panel.transcribeDetail()
             contentItem: Text {
                 text: root.content.text || ""
@@ -45,6 +46,8 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.delay: Tokens.helpDelayMilliseconds
                 ToolTip.text: qsTr("Download the speech model for on-device transcription")
+                Accessible.name: qsTr("Download")
+                Accessible.description: ToolTip.text
                 onClicked: root.panel.downloadModel()
                 contentItem: Text { text: qsTr("Download"); font.pixelSize: 12; font.weight: Font.Medium; color: root.accent }
             }

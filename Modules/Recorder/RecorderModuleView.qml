@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Modules.Recorder
 
 // The recorder module's panel: Capture, Library (list or one recording's detail) and, when
 // the rail hands in `meetingContent`, Meetings. The rail's scroll view reads `openDetailId`
-// and `passageTarget` and scrolls to `rowItem(id)` / `passageItem(target)`.
+// and `passageTarget` and scrolls to `rowItem(id)` / `passageItem(target)`. Tab reaches the
+// shown section's tab, Left and Right go to the tab beside it; Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+Page Down and Ctrl+Page Up change the section from anywhere in the panel.
 Item {
     id: root
     property RecorderPanelStore store
@@ -25,6 +26,22 @@ Item {
         hasMeetingContent: root.meetingContent !== null
     }
     Component.onCompleted: panel.appeared()
+    Keys.onPressed: event => {
+        const step = KeyboardNavigation.tabStep(event.key, event.modifiers)
+        if (step === 0)
+            return
+        root.stepSection(step)
+        event.accepted = true
+    }
+    // Shows the section `step` on from the shown one and gives its tab the keys.
+    function stepSection(step) {
+        panel.selectAdjacentSection(step)
+        for (let i = 0; i < tabButtons.count; ++i) {
+            const tab = tabButtons.itemAt(i)
+            if (tab && tab.selected)
+                tab.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     function rowItem(id) {
         const row = panel.rows.rowOfRecording(id)
@@ -55,19 +72,24 @@ Item {
                     id: tabs
                     x: 3; y: 3
                     spacing: 3
+                    Accessible.role: Accessible.PageTabList
                     Repeater {
+                        id: tabButtons
                         model: panel.sections
-                        T.AbstractButton {
+                        KorvelButton {
                             id: tab
                             objectName: "tab" + modelData
                             required property string modelData
                             readonly property bool selected: panel.section === modelData
-                            focusPolicy: Qt.NoFocus
+                            focusPolicy: selected ? Qt.TabFocus : Qt.NoFocus
                             implicitWidth: tabLabel.implicitWidth + 28
                             implicitHeight: 29
-                            Accessible.name: modelData
+                            Accessible.role: Accessible.PageTab
+                            Accessible.name: tabTitle.text
                             Accessible.selected: selected
                             onClicked: panel.selectSection(modelData)
+                            Keys.onLeftPressed: root.stepSection(-1)
+                            Keys.onRightPressed: root.stepSection(1)
                             background: Rectangle { radius: height / 2; color: Tokens.withOpacity(Tokens.selectedTabFill, tab.selected ? 1 : 0) }
                             contentItem: Item {
                                 Row {
@@ -75,6 +97,7 @@ Item {
                                     anchors.centerIn: parent
                                     spacing: 6
                                     Text {
+                                        id: tabTitle
                                         text: tab.modelData === "Capture" ? qsTr("Capture") : tab.modelData === "Library" ? qsTr("Library") : qsTr("Meetings")
                                         font.pixelSize: 12; font.weight: Font.Medium
                                         color: tab.selected ? Tokens.dockText : Tokens.dockSecondary
@@ -184,6 +207,7 @@ Item {
                 height: 46
                 radius: 12
                 color: searchInput.activeFocus ? Tokens.fieldFillFocused : Tokens.fieldFill
+                FocusRing { radius: 14; shown: searchInput.activeFocus }
                 Row {
                     x: 14
                     width: parent.width - 28
@@ -205,6 +229,8 @@ Item {
                         color: Tokens.dockText
                         selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
                         clip: true
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.EditableText
                         Accessible.name: qsTr("Search every transcript")
                         Text {
                             visible: searchInput.text.length === 0
@@ -270,8 +296,11 @@ Item {
                             spacing: 14
                             RecorderPlayButton { row: swipeRow; panel: root.panel }
                             KorvelButton {
+                                    id: openButton
+                                    objectName: "openRecording"
                                 width: parent.width - 52
                                 Accessible.name: swipeRow.dateText
+                                    RowKeys.menu: rowMenu
                                 ToolTip.visible: hovered
                                 ToolTip.delay: Tokens.helpDelayMilliseconds
                                 ToolTip.text: qsTr("Open recording")

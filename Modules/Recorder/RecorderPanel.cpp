@@ -112,6 +112,14 @@ void RecorderPanel::selectSection(const QString& section)
     setSection(section);
 }
 
+void RecorderPanel::selectAdjacentSection(int step)
+{
+    const QStringList list = sections();
+    const qsizetype count = list.size();
+    const qsizetype index = std::max<qsizetype>(0, list.indexOf(m_section));
+    selectSection(list[((index + step) % count + count) % count]);
+}
+
 void RecorderPanel::appeared()
 {
     if (m_store && m_store->hasMeetingRecording() && m_hasMeetingContent)

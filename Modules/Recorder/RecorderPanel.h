@@ -104,6 +104,8 @@ public:
     Q_INVOKABLE void appeared();
     // A tab button: closes the detail and selects the tab.
     Q_INVOKABLE void selectSection(const QString& section);
+    // The section `step` on from the shown one, round the ends.
+    Q_INVOKABLE void selectAdjacentSection(int step);
     Q_INVOKABLE void toggleRecording();
     Q_INVOKABLE void setQuery(const QString& query);
     Q_INVOKABLE void clearQuery();

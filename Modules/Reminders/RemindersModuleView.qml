@@ -357,6 +357,7 @@ Item {
                         checked: root.store ? root.store.hasDueDate : false
                         onToggled: root.store.hasDueDate = checked
                         text: qsTr("Remind me at")
+                        Accessible.name: text
                         implicitWidth: indicator.width + 6 + boxLabel.implicitWidth
                         implicitHeight: 18
                         indicator: Rectangle {
@@ -365,6 +366,7 @@ Item {
                             y: 2
                             radius: 4
                             color: remindBox.checked ? root.accent : "transparent"
+                            FocusRing { radius: 8; shown: remindBox.activeFocus }
                             border.width: remindBox.checked ? 0 : 1
                             border.color: Tokens.dockSecondary
                             SymbolIcon {
@@ -464,6 +466,7 @@ Item {
                             objectName: "openReminderButton"
                             width: parent.width - 24 - 13
                             Accessible.name: row.openLabel
+                            RowKeys.stepsRows: true
                             contentItem: Item {
                                 implicitHeight: textColumn.implicitHeight
                                 Column {

@@ -197,6 +197,7 @@ Column {
 
     KorvelButton {
         objectName: "dismissedToggle"
+        Accessible.name: actionsModel.dismissedToggleText
         visible: actionsModel.dismissedToggleText.length > 0
         onClicked: if (root.detail) root.detail.showsDismissedActions = !root.detail.showsDismissedActions
         contentItem: Text {

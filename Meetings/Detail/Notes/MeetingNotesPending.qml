@@ -82,6 +82,7 @@ Item {
                 spacing: 14
                 KorvelButton {
                     objectName: "pendingActionButton"
+                    Accessible.name: pendingModel.actionTitle
                     visible: pendingModel.action.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: pendingModel.canAct
@@ -99,6 +100,7 @@ Item {
                 }
                 KorvelButton {
                     objectName: "readTranscriptButton"
+                    Accessible.name: qsTr("Read transcript")
                     anchors.verticalCenter: parent.verticalCenter
                     onClicked: root.readTranscript()
                     contentItem: Text {

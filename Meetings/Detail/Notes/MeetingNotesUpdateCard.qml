@@ -52,6 +52,7 @@ Rectangle {
             spacing: 14
             KorvelButton {
                 objectName: "updateNotesButton"
+                Accessible.name: qsTr("Update notes")
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: root.notes.canUpdateNotes
                 implicitHeight: 26
@@ -68,6 +69,7 @@ Rectangle {
             }
             KorvelButton {
                 objectName: "keepNotesButton"
+                Accessible.name: qsTr("Not now")
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: root.notes.keepEarlierNotes()
                 contentItem: Text {

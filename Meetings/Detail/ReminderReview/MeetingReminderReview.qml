@@ -37,9 +37,11 @@ Column {
         implicitHeight: Math.max(16, boxLabel.implicitHeight)
         property real fontSize: 12
         property int fontWeight: Font.Normal
+        Accessible.name: text
         indicator: Rectangle {
             width: 14; height: 14; radius: 4
             y: (box.height - height) / 2
+            FocusRing { radius: 8; shown: box.activeFocus }
             color: box.checked ? root.accent : "transparent"
             border.width: box.checked ? 0 : 1
             border.color: Tokens.dockSecondary
@@ -112,6 +114,9 @@ Column {
                 onTextChanged: if (root.review) root.review.title = text
                 Keys.onReturnPressed: event => root.add()
                 Keys.onEnterPressed: event => root.add()
+                // Tab leaves the title for the next control, as in a one-line field.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
     }
@@ -265,41 +270,45 @@ Column {
         color: Tokens.dockCoral
     }
 
-    // 6. Buttons.
-    Row {
+    // 6. Buttons, at the right edge; Cancel comes first for Tab as it reads.
+    Item {
         width: 370
-        spacing: 12
-        layoutDirection: Qt.RightToLeft
-        KorvelButton {
-            id: addButton
-            objectName: "addReminderButton"
-            enabled: !!root.review && root.review.canAdd
-            Accessible.name: qsTr("Add reminder")
-            onClicked: root.add()
-            contentItem: Rectangle {
-                implicitWidth: addTitle.implicitWidth + 34
-                implicitHeight: 34
-                radius: height / 2
-                color: root.accent
-                opacity: addButton.enabled ? 1 : Tokens.disabledControlOpacity
-                Text {
-                    id: addTitle
-                    anchors.centerIn: parent
-                    text: qsTr("Add reminder")
-                    font.pixelSize: 12; font.weight: Font.DemiBold
-                    color: Tokens.contrastingText(root.accent)
+        height: buttons.height
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            spacing: 12
+            KorvelButton {
+                objectName: "cancelReminderButton"
+                anchors.verticalCenter: addButton.verticalCenter
+                Accessible.name: qsTr("Cancel")
+                onClicked: root.review.cancel()
+                contentItem: Text {
+                    text: qsTr("Cancel")
+                    font.pixelSize: 12; font.weight: Font.Medium
+                    color: Tokens.dockSecondary
                 }
             }
-        }
-        KorvelButton {
-            objectName: "cancelReminderButton"
-            anchors.verticalCenter: addButton.verticalCenter
-            Accessible.name: qsTr("Cancel")
-            onClicked: root.review.cancel()
-            contentItem: Text {
-                text: qsTr("Cancel")
-                font.pixelSize: 12; font.weight: Font.Medium
-                color: Tokens.dockSecondary
+            KorvelButton {
+                id: addButton
+                objectName: "addReminderButton"
+                enabled: !!root.review && root.review.canAdd
+                Accessible.name: qsTr("Add reminder")
+                onClicked: root.add()
+                contentItem: Rectangle {
+                    implicitWidth: addTitle.implicitWidth + 34
+                    implicitHeight: 34
+                    radius: height / 2
+                    color: root.accent
+                    opacity: addButton.enabled ? 1 : Tokens.disabledControlOpacity
+                    Text {
+                        id: addTitle
+                        anchors.centerIn: parent
+                        text: qsTr("Add reminder")
+                        font.pixelSize: 12; font.weight: Font.DemiBold
+                        color: Tokens.contrastingText(root.accent)
+                    }
+                }
             }
         }
     }

@@ -28,6 +28,7 @@ ColumnLayout {
         }
         KorvelButton {
             objectName: "toggleAllTopics"
+            Accessible.name: topicsModel.toggleAllTitle
             visible: topicsModel.toggleAllTitle.length > 0
             onClicked: topicsModel.toggleAll()
             contentItem: Text {

@@ -4,7 +4,9 @@ import Korvel.Rendering.Design
 // The month grid of the search window: the month and year with steps to either side, the
 // weekday row, and 42 day cells. Days with matches show in full colour with a dot; the
 // chosen day is filled with the accent and a second click clears it; today has a ring.
-// A new month slides in from the side of the last step.
+// A new month slides in from the side of the last step. The grid is one Tab stop (see
+// keyboardDay); the arrows go a day or a week, into the month beside at its ends, and Space
+// or Return chooses the day as a click does.
 Column {
     id: root
     property QtObject calendar // MeetingSearchCalendarModel
@@ -13,6 +15,17 @@ Column {
     readonly property real dayHeight: compact ? 28 : 31
 
     spacing: compact ? 12 : 18
+
+    // The day the arrows last went to.
+    property string cursorKey
+    function moveCursor(key, days) {
+        root.cursorKey = root.calendar.stepDay(key, days)
+        for (let i = 0; i < cells.count; ++i) {
+            const cell = cells.itemAt(i)
+            if (cell && cell.dateKey === root.cursorKey)
+                cell.takeKeys()
+        }
+    }
 
     Item {
         width: parent.width
@@ -104,6 +117,7 @@ Column {
                     NumberAnimation { target: grid; property: "opacity"; to: 1; duration: Tokens.reducesMotion ? 120 : KorvelSettingsMotion.selectionMilliseconds; easing.type: Easing.OutQuad }
                 }
                 Repeater {
+                    id: cells
                     model: root.calendar ? root.calendar.calendarCells : null
                     Item {
                         id: cell
@@ -118,10 +132,19 @@ Column {
                         readonly property bool isDay: day > 0
                         readonly property bool selected: isDay && isSelected
                         readonly property int count: isDay ? meetingCount : 0
+                        function takeKeys() { dayButton.forceActiveFocus(Qt.TabFocusReason) }
                         KorvelSettingsPressStyle {
+                            id: dayButton
                             anchors.fill: parent
                             visible: cell.isDay
                             objectName: cell.isDay ? "day-" + cell.dateKey : ""
+                            // Read with isSelected, so a new choice moves the Tab stop.
+                            focusPolicy: cell.isDay && (cell.isSelected, cell.dateKey === root.calendar.keyboardDay(root.cursorKey))
+                                         ? Qt.TabFocus : Qt.NoFocus
+                            Keys.onLeftPressed: root.moveCursor(cell.dateKey, -1)
+                            Keys.onRightPressed: root.moveCursor(cell.dateKey, 1)
+                            Keys.onUpPressed: root.moveCursor(cell.dateKey, -7)
+                            Keys.onDownPressed: root.moveCursor(cell.dateKey, 7)
                             Accessible.name: cell.isDay ? cell.accessibleName : ""
                             Accessible.selected: cell.selected
                             onClicked: root.calendar.toggleDay(cell.dateKey)

@@ -134,6 +134,31 @@ void MeetingSearchCalendarModel::clearDay()
         model->setSelectedDate(std::nullopt);
 }
 
+QString MeetingSearchCalendarModel::keyboardDay(const QString& cursor) const
+{
+    const auto inMonth = [this](const std::optional<QDate>& day) {
+        return day && day->isValid() && day->year() == m_month.year() && day->month() == m_month.month();
+    };
+    const std::optional<QDate> candidates[] = {QDate::fromString(cursor, Qt::ISODate), m_view.filter().date,
+                                               m_view.now().toTimeZone(m_view.zone()).date()};
+    for (const std::optional<QDate>& day : candidates)
+        if (inMonth(day))
+            return day->toString(Qt::ISODate);
+    return m_month.toString(Qt::ISODate);
+}
+
+QString MeetingSearchCalendarModel::stepDay(const QString& key, int days)
+{
+    const QDate day = QDate::fromString(key, Qt::ISODate).addDays(days);
+    if (!day.isValid())
+        return key;
+    if (QDate(day.year(), day.month(), 1) != m_month) {
+        m_direction = days < 0 ? -1 : 1;
+        setMonth(day);
+    }
+    return day.toString(Qt::ISODate);
+}
+
 } // namespace korvel
 
 #include "moc_MeetingSearchCalendarModel.cpp"

@@ -51,6 +51,11 @@ public:
     Q_INVOKABLE void toggleDay(const QString& key);
     Q_INVOKABLE void showAllDates();
     Q_INVOKABLE void clearDay();
+    // The day of the shown month that Tab reaches ("yyyy-MM-dd"): `cursor` when it lies in the
+    // month, else the selected day when it does, else today when it does, else the first.
+    Q_INVOKABLE QString keyboardDay(const QString& cursor) const;
+    // The day `days` on from `key`, whose month shows when it is another.
+    Q_INVOKABLE QString stepDay(const QString& key, int days);
 
 signals:
     void hasDayChanged();

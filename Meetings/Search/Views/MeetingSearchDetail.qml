@@ -114,6 +114,10 @@ Item {
         clip: true
         contentHeight: body.height + 50
         boundsBehavior: Flickable.StopAtBounds
+        FocusInView {
+            flickable: scroller
+            onScrollRequested: contentY => scroller.contentY = contentY
+        }
         Column {
             id: body
             x: 25
@@ -184,6 +188,7 @@ Item {
                     }
                     KorvelSettingsPressStyle {
                         objectName: "playSource"
+                        Accessible.name: root.detail ? root.detail.playLabel : ""
                         visible: root.detail && root.detail.showsPlay
                         enabled: root.detail && root.detail.playEnabled
                         onClicked: root.detail.play()

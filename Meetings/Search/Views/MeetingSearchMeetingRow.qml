@@ -6,7 +6,9 @@ import Korvel.Meetings.Views
 // One meeting group of the search timeline: a header that names the meeting, its start and
 // how many items matched and opens the first hit; a chevron that folds the items away; the
 // delete button; then one row per matching item with its kind, the highlighted snippet and
-// a line of facts. The whole group swipes to delete, with confirmation.
+// a line of facts. The whole group swipes to delete, with confirmation. By keyboard the header
+// and each item are Tab stops that Space or Return opens; the arrows go from item to item, and
+// the menu key opens the group's menu.
 MeetingDeletionRow {
     id: root
     required meetingId
@@ -61,9 +63,13 @@ MeetingDeletionRow {
                 x: root.hasItems ? chevron.width + 7 : 0
                 width: deleteButton.x - 7 - x
                 height: label.implicitHeight + 38
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 Accessible.name: root.title
                 onClicked: root.selection.openHit(root.firstHitId)
+                Keys.onReturnPressed: openButton.clicked()
+                Keys.onEnterPressed: openButton.clicked()
+                RowKeys.menu: root.menu
+                RowKeys.stepsRows: false
                 background: Item {}
                 contentItem: Item {}
                 opacity: down ? Tokens.pressedOpacity : 1
@@ -131,9 +137,13 @@ MeetingDeletionRow {
                     required property string openLabel
                     width: parent.width
                     height: itemLabel.implicitHeight + 20
-                    focusPolicy: Qt.NoFocus
+                    objectName: "hitItem"
+                    focusPolicy: Qt.TabFocus
                     Accessible.name: item.openLabel
                     onClicked: root.selection.openHit(item.hitId)
+                    Keys.onReturnPressed: item.clicked()
+                    Keys.onEnterPressed: item.clicked()
+                    RowKeys.menu: root.menu
                     background: Item {}
                     contentItem: Item {}
                     opacity: down ? Tokens.pressedOpacity : 1

@@ -2,8 +2,8 @@ import QtQuick
 import Korvel.Rendering.Design
 
 // The scope segments of the search window: All, Notes, Actions, Transcript, with a
-// highlight that slides to the chosen one. Left and right arrows move the choice and the
-// focus one segment, and are taken even at the ends.
+// highlight that slides to the chosen one. Tab reaches the chosen segment; left and right
+// arrows move the choice and the focus one segment, and are taken even at the ends.
 Item {
     id: root
     property QtObject filters // MeetingSearchFiltersModel
@@ -42,7 +42,7 @@ Item {
                 objectName: "scope-" + segment.name
                 width: (segments.width - (root.count - 1) * segments.spacing) / root.count
                 height: 29
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: isSelection ? Qt.StrongFocus : Qt.NoFocus
                 Accessible.role: Accessible.PageTab
                 Accessible.name: segment.title
                 Accessible.selected: isSelection

@@ -190,6 +190,10 @@ Item {
                 target: root.timeline
                 function onScrollToTopRequested() { list.positionViewAtBeginning() }
             }
+            FocusInView {
+                flickable: list
+                onScrollRequested: contentY => list.contentY = contentY
+            }
         }
 
         // Nothing to list.
@@ -241,6 +245,7 @@ Item {
             }
             KorvelSettingsPressStyle {
                 objectName: "showAllButton"
+                Accessible.name: qsTr("Show all meetings")
                 visible: root.timeline && root.timeline.showsShowAll
                 anchors.horizontalCenter: parent.horizontalCenter
                 onClicked: root.filters.showAllMeetings()

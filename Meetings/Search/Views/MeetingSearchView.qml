@@ -6,7 +6,9 @@ import Korvel.Meetings.Search.Views
 // The whole content of the meeting search window: the header, the search-or-ask field with
 // the scope row under it, the store's error, and the calendar column beside the timeline.
 // A chosen hit opens in a sheet over the window. State and rules live in `view` and its
-// parts: `filters`, `calendar`, `timeline`, `selection` and `question`.
+// parts: `filters`, `calendar`, `timeline`, `selection` and `question`. Escape in the field
+// clears what it holds, and is left to the window (which closes) once it is empty; Ctrl+Tab,
+// Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up change the scope.
 Item {
     id: root
     property QtObject model
@@ -32,6 +34,13 @@ Item {
     }
 
     Component.onCompleted: viewModel.shown()
+    Keys.onPressed: event => {
+        const step = KeyboardNavigation.tabStep(event.key, event.modifiers)
+        if (step === 0 || !viewModel.filters)
+            return
+        scopePicker.move(step)
+        event.accepted = true
+    }
     Connections {
         target: root.Window.window
         function onVisibleChanged() {
@@ -114,6 +123,7 @@ Item {
                     opacity: input.activeFocus ? Tokens.focusGlowOpacity : 0
                     Behavior on opacity { enabled: !Tokens.reducesMotion; KorvelSettingsSpring { spring: "control" } }
                 }
+                FocusRing { radius: 17; shown: input.activeFocus }
                 Item {
                     id: statusIcon
                     x: 16
@@ -146,9 +156,15 @@ Item {
                     font.pixelSize: 14
                     color: Tokens.dockText
                     selectionColor: Tokens.withAlpha(root.accent, Tokens.textSelectionAlpha)
+                    activeFocusOnTab: true
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTr("Search all meetings")
                     onTextEdited: if (root.model) root.model.query = text
+                    Keys.onEscapePressed: event => {
+                        event.accepted = input.text.length > 0
+                        if (event.accepted)
+                            viewModel.filters.clearQuery()
+                    }
                     Keys.onReturnPressed: viewModel.question.submit()
                     Keys.onEnterPressed: viewModel.question.submit()
                     Text {
@@ -230,6 +246,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 16
                     MeetingSearchScopePicker {
+                        id: scopePicker
                         width: 386
                         anchors.verticalCenter: parent.verticalCenter
                         filters: viewModel.filters
@@ -377,8 +394,10 @@ Item {
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         closePolicy: Popup.CloseOnEscape
+        focus: true
         background: Item {}
         Overlay.modal: Rectangle { color: Tokens.modalScrim }
+        readonly property FocusReturn focusReturn: FocusReturn { popup: sheet }
         contentItem: MeetingSearchDetail {
             detail: viewModel.selection.detail
             services: root.services

@@ -3,15 +3,16 @@
 #include "Core/Log.h"
 #include "Meetings/Search/MeetingSearchWindowGeometry.h"
 #include "Rendering/Design/Menus/SharedToolTip.h"
+#include "Rendering/Design/WindowStyle/ClosableView.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 
 namespace korvel {
 
-// The window reports its closing by the user or the window manager; a close the controller
-// makes after forgetting it reports nothing.
-class MeetingReminderWindow final : public QQuickView {
+// The window reports its closing by the user (its button, Escape or Ctrl+W: each cancels the
+// draft) or the window manager; a close the controller makes after forgetting it reports nothing.
+class MeetingReminderWindow final : public ClosableView {
 public:
     static constexpr QSize contentSize{422, 530};
 
@@ -20,7 +21,7 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        const bool handled = QQuickView::event(event);
+        const bool handled = ClosableView::event(event);
         if (event->type() == QEvent::Close && event->isAccepted() && onClose)
             std::exchange(onClose, nullptr)();
         return handled;

@@ -12,7 +12,7 @@ T.AbstractButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
 
     MotionValue { id: shift; target: control.down ? Tokens.pressShift : 0 }
     // The label is the contentItem; the shift moves it without touching the layout.

@@ -5,7 +5,8 @@ import Korvel.Rendering.Design.Symbols
 import Korvel.Rendering.Design.Tokens
 
 // A compact date-and-time field labelled "Reminder time": the day, stepped with its arrows,
-// the arrow keys or the wheel, then the hour and minute, typed or stepped the same way.
+// the arrow keys or the wheel, then the hour and minute, typed or stepped the same way. Tab
+// reaches the day, the hour and the minute; the day's arrow buttons are for the pointer.
 // `value` is a local date and time; `edited` reports each change the user makes.
 Row {
     id: root
@@ -59,6 +60,7 @@ Row {
         onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => String(number).padStart(2, "0"))
         WheelHandler { onWheel: event => part.chosen(part.number + (event.angleDelta.y > 0 ? 1 : -1)) }
         background: Rectangle { radius: 5; color: Qt.rgba(1, 1, 1, part.activeFocus ? 0.12 : 0.06) }
+        FocusRing { radius: 7 }
     }
 
     Text {
@@ -74,14 +76,22 @@ Row {
         height: 22
         radius: 5
         color: Qt.rgba(1, 1, 1, 0.06)
+        activeFocusOnTab: true
+        FocusRing { radius: 7 }
+        Keys.onUpPressed: root.stepDay(1)
+        Keys.onRightPressed: root.stepDay(1)
+        Keys.onDownPressed: root.stepDay(-1)
+        Keys.onLeftPressed: root.stepDay(-1)
         Accessible.role: Accessible.SpinBox
         Accessible.name: qsTr("Reminder day")
+        Accessible.description: dayText.text
         WheelHandler { onWheel: event => root.stepDay(event.angleDelta.y > 0 ? 1 : -1) }
         Row {
             id: dayRow
             anchors.centerIn: parent
             Stepper { symbol: "chevron.left"; Accessible.name: qsTr("Previous day"); onClicked: root.stepDay(-1) }
             Text {
+                id: dayText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.value.toLocaleDateString(Qt.locale(), Locale.ShortFormat)
                 font.pointSize: root.fontSize

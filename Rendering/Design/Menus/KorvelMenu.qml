@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
+import Korvel.Rendering.Design.Controls
 import Korvel.Rendering.Design.Menus
 import Korvel.Rendering.Design.Surfaces
 import Korvel.Rendering.Design.Tokens
 
 // Korvel's pop-up menu: the tooltip's dark card with rows of KorvelMenuItem, in the rail's
 // panels and in Korvel's windows alike, whatever the desktop's palette. It fades in and goes
-// at once.
+// at once, and gives the keys back to the item that had them.
 T.Menu {
     id: menu
     objectName: "korvelMenu"
@@ -29,6 +30,7 @@ T.Menu {
     overlap: 5
 
     delegate: KorvelMenuItem {}
+    readonly property FocusReturn focusReturn: FocusReturn { popup: menu }
 
     contentItem: ListView {
         implicitHeight: contentHeight

@@ -16,6 +16,7 @@
 #include "tests/App/Model/ModelFixture.h"
 #include "tests/support/PointerClicks.h"
 #include "tests/support/PrivateDesktop.h"
+#include "tests/support/KeyboardFocus.h"
 #include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,7 +24,6 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace korvel {
@@ -146,6 +146,48 @@ struct ClipboardOnDesktop {
     KorvelPanel* panel = nullptr;
 };
 
+// Another application's one-line field, which prints its text after each change; it takes
+// the keys once its window shows.
+struct TargetField {
+    TargetField()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVEL_PASTE_TARGET), {QStringLiteral("field")});
+    }
+    ~TargetField()
+    {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    // The field reads `text` now.
+    bool reads(const QByteArray& text)
+    {
+        typed += process.readAllStandardOutput();
+        return typed.endsWith(text + '\n');
+    }
+    bool hasKeys(const DesktopWindows& windows) const
+    {
+        const std::optional<DesktopWindow> active = windows.activeWindow();
+        return active && active->pid == process.processId();
+    }
+
+    QProcess process;
+    QByteArray typed; // the field, as it printed it after each change
+};
+
+// Copies each text in another application (xclip) and waits for the history to take it in.
+void copyInAnotherApplication(ClipboardStore& store, const QList<QByteArray>& texts)
+{
+    for (const QByteArray& text : texts) {
+        const int count = store.count();
+        runProgram("xclip", {"-selection", "clipboard"}, text);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(test::pumpUntil([&] { return store.count() == count + 1; })) << "the history takes in " << text.data();
+    }
+}
+
 // The body, on a private X server managed by openbox with a compositor: another application's
 // field has the keys; the clipboard hot key opens the panel with the keys, Return pastes the
 // newest entry into the field and hides the rail; the hot key opens the panel again, a click
@@ -153,35 +195,15 @@ struct ClipboardOnDesktop {
 // xdotool types it, the modifiers let go before the key.
 void pasteThenOpenAgainAndClick()
 {
-    QProcess target;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    target.setProcessEnvironment(environment);
-    target.start(QStringLiteral(KORVEL_PASTE_TARGET), {QStringLiteral("field")});
-    const auto stopTarget = qScopeGuard([&target] {
-        target.kill();
-        target.waitForFinished(3000);
-    });
-    QByteArray typed; // the target's field, as it printed it after each change
-    const auto targetReads = [&](const QByteArray& text) {
-        typed += target.readAllStandardOutput();
-        return typed.endsWith(text + '\n');
-    };
-
+    TargetField target;
     ClipboardOnDesktop desktop;
     ASSERT_TRUE(desktop.isReady());
-    const auto targetHasKeys = [&] {
-        const std::optional<DesktopWindow> active = desktop.windows.activeWindow();
-        return active && active->pid == target.processId();
-    };
+    const auto targetHasKeys = [&] { return target.hasKeys(desktop.windows); };
+    const auto targetReads = [&](const QByteArray& text) { return target.reads(text); };
+    QByteArray& typed = target.typed;
     ASSERT_TRUE(test::pumpUntil(targetHasKeys, 30000)) << "the target's window becomes active";
-    ClipboardStore& store = desktop.fixture.model->clipboard();
-    for (const QByteArray& text : {QByteArray("alpha one"), QByteArray("bravo two")}) {
-        const int count = store.count();
-        runProgram("xclip", {"-selection", "clipboard"}, text);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        ASSERT_TRUE(test::pumpUntil([&] { return store.count() == count + 1; })) << "the history takes in " << text.data();
-    }
+    copyInAnotherApplication(desktop.fixture.model->clipboard(), {"alpha one", "bravo two"});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     KorvelRailController& rail = *desktop.rail;
 
     test::xdotool({"key", "ctrl+alt+v"});
@@ -210,7 +232,7 @@ void pasteThenOpenAgainAndClick()
         << typed.toStdString();
     EXPECT_TRUE(desktop.panelHasKeys());
     EXPECT_TRUE(rail.clipboardKeyboardSession()) << "the click was in the panel, not elsewhere";
-    typed += target.readAllStandardOutput();
+    typed += target.process.readAllStandardOutput();
     EXPECT_TRUE(typed.endsWith("bravo two\n")) << "no key reached the target: " << typed.toStdString();
 
     test::xdotool({"key", "Escape"});
@@ -218,11 +240,58 @@ void pasteThenOpenAgainAndClick()
         << "Escape closes the panel and hands the keys back";
 }
 
+// The body, as above: the hot key opens the panel with the keys in its search; Tab goes on
+// through the filters and the menu to the newest row, Down to the row below, and Return
+// pastes that row into the field that had the keys before.
+void tabToARowAndPasteIt()
+{
+    TargetField target;
+    ClipboardOnDesktop desktop;
+    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(test::pumpUntil([&] { return target.hasKeys(desktop.windows); }, 30000))
+        << "the target's window becomes active";
+    copyInAnotherApplication(desktop.fixture.model->clipboard(), {"alpha one", "bravo two"});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    KorvelRailController& rail = *desktop.rail;
+    KorvelPanel& panel = *desktop.panel;
+
+    test::xdotool({"key", "ctrl+alt+v"});
+    ASSERT_TRUE(test::pumpUntil([&] { return desktop.panelHasKeys() && desktop.searchField()
+                                             && desktop.searchField()->hasActiveFocus(); }, 30000))
+        << "the hot key gives the clipboard's search the keys";
+    QStringList passed;
+    QQuickItem* focused = test::tabUntil(
+        panel, [](QQuickItem* item) { return item->objectName() == QLatin1String("clipboardRow"); }, 8,
+        [&](QQuickItem* item) { passed << test::accessibleName(item); });
+    ASSERT_TRUE(focused) << "Tab reaches a row; it passed " << passed.join(", ").toStdString();
+    passed.removeLast();
+    EXPECT_EQ(passed, (QStringList{QStringLiteral("All"), QStringLiteral("Favourites"), QStringLiteral("Clipboard options")}));
+    EXPECT_TRUE(test::accessibleName(focused).endsWith(QLatin1String("bravo two"))) << test::accessibleName(focused).toStdString();
+
+    test::typeKeys(QStringLiteral("Down"));
+    ASSERT_TRUE(test::pumpUntil([&] { return panel.activeFocusItem() != focused; }, 30000)) << "Down moves the keys";
+    focused = panel.activeFocusItem();
+    ASSERT_TRUE(focused && focused->objectName() == QLatin1String("clipboardRow"));
+    EXPECT_TRUE(test::accessibleName(focused).endsWith(QLatin1String("alpha one"))) << test::accessibleName(focused).toStdString();
+    test::xdotool({"key", "Return"});
+    EXPECT_TRUE(test::pumpUntil([&] { return target.reads("alpha one"); }, 30000))
+        << "the row with the keys is pasted; the target read: " << target.typed.toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return !rail.state().isRevealed() && target.hasKeys(desktop.windows); }, 30000))
+        << "the rail hides and the target has the keys";
+}
+
 // A window manager decides keyboard focus, so this runs in a child on a private X server with
 // openbox and xcompmgr, as a user's desktop has them.
 TEST(KorvelClipboardHotKey, AfterAPasteTheHotKeyOpensThePanelAgainAndAClickKeepsItsKeys)
 {
     test::testOnPrivateDesktop(kHotKeyDesktopVariable, pasteThenOpenAgainAndClick,
+                               {QStringLiteral("xdotool"), QStringLiteral("xclip")},
+                               {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
+}
+
+TEST(KorvelClipboardHotKey, TabFromTheSearchReachesARowAndReturnPastesIt)
+{
+    test::testOnPrivateDesktop(kHotKeyDesktopVariable, tabToARowAndPasteIt,
                                {QStringLiteral("xdotool"), QStringLiteral("xclip")},
                                {QStringLiteral("xcompmgr"), QStringLiteral("-c")});
 }

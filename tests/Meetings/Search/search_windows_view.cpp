@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,62 @@ TEST_F(MeetingSearchControllerTest, TheWindowIsMadeOnceAndKeptWhenClosed)
     EXPECT_EQ(controller->window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(model().query(), QStringLiteral("budget"));
+}
+
+// Keys as the window system delivers them to the window, with the search field focused:
+// Escape clears the field while it holds text and closes the window once it is empty; Ctrl+W
+// closes the window whatever the field holds.
+TEST_F(MeetingSearchControllerTest, EscapeClearsTheSearchFirstAndEscapeOrCtrlWCloses)
+{
+    const struct {
+        const char* name;
+        const char* query;
+        QList<QKeyCombination> keys;
+        bool closes;
+        const char* queryAfter;
+    } cases[] = {
+        {"Escape with text", "budget", {Qt::Key_Escape}, false, ""},
+        {"Escape twice", "budget", {Qt::Key_Escape, Qt::Key_Escape}, true, ""},
+        {"Escape on an empty field", "", {Qt::Key_Escape}, true, ""},
+        {"Ctrl+W", "budget", {Qt::ControlModifier | Qt::Key_W}, true, "budget"},
+        {"Escape with Shift", "", {Qt::ShiftModifier | Qt::Key_Escape}, false, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        model().setQuery(QString::fromUtf8(each.query));
+        controller->show();
+        QQuickView* window = controller->window();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        const QList<QQuickItem*> fields = test::namedItems(window->rootObject(), QStringLiteral("searchField"));
+        ASSERT_EQ(fields.size(), 1);
+        fields[0]->forceActiveFocus();
+        ASSERT_TRUE(test::pumpUntil([&] { return fields[0]->hasActiveFocus(); }));
+        for (const QKeyCombination key : each.keys)
+            QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(window->isVisible(), !each.closes);
+        EXPECT_EQ(model().query(), QString::fromUtf8(each.queryAfter));
+        EXPECT_EQ(fields[0]->property("text").toString(), QString::fromUtf8(each.queryAfter));
+    }
+}
+
+// With a meeting open in the sheet over the window, Escape closes the sheet, and the next
+// Escape the window.
+TEST_F(MeetingSearchControllerTest, EscapeClosesAnOpenMeetingBeforeTheWindow)
+{
+    controller->show();
+    QQuickView* window = controller->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    centre.post(kOpenMeetingNotification, QVariant::fromValue(test::searchUuid(1)));
+    ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->selection()->hasSelection(); }));
+    auto* sheet = window->rootObject()->findChild<QObject*>(QStringLiteral("detailSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(test::pumpUntil([&] { return sheet->property("opened").toBool(); }));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(test::pumpUntil([&] { return !sheet->property("visible").toBool(); })) << "the sheet closes";
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MeetingSearchControllerTest, OpeningAMeetingResetsAllFiltersButThePerson)

@@ -10,6 +10,7 @@
 #include "tests/support/VdirRemindersParts.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,34 @@ TEST(MeetingReminderController, ShowsReplacesAndClearsTheDraft)
     ASSERT_NE(controller.window(), nullptr);
     store.setDraft(std::nullopt);
     EXPECT_EQ(controller.window(), nullptr);
+}
+
+// Escape and Ctrl+W close the window as its close button does, which cancels the draft; a
+// key that closes nothing leaves both.
+TEST(MeetingReminderController, EscapeAndCtrlWCancelTheDraft)
+{
+    const struct {
+        const char* name;
+        QKeyCombination key;
+        bool cancels;
+    } cases[] = {
+        {"Escape", Qt::Key_Escape, true},
+        {"Ctrl+W", Qt::ControlModifier | Qt::Key_W, true},
+        {"W", Qt::Key_W, false},
+        {"Ctrl+Escape", Qt::ControlModifier | Qt::Key_Escape, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        test::SearchStore store;
+        MeetingReminderController controller(store.access(), [] { return false; });
+        store.setDraft(draft(QStringLiteral("Send the memo")));
+        QQuickView* window = controller.window();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window, each.key.key(), each.key.keyboardModifiers());
+        test::deliverPostedCalls();
+        EXPECT_EQ(controller.window() == nullptr, each.cancels);
+        EXPECT_EQ(store.draft.has_value(), !each.cancels);
+    }
 }
 
 TEST(MeetingReminderController, OffersTheRemindersModuleOnlyWhileItIsOff)

@@ -1,0 +1,199 @@
+#include "tools/ViewGallery/GallerySamples.h"
+#include "tools/ViewGallery/ViewGallery.h"
+#include "tests/support/KeyboardFocus.h"
+#include "tests/support/KeyboardWalk.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace korvel {
+namespace {
+
+// A view of the gallery's sample data in a window of its own, with the keys.
+struct WalkedView {
+    explicit WalkedView(const QByteArray& source)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.rootContext()->setContextProperty(QStringLiteral("Samples"), &samples);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& error : list)
+                warnings << error.toString();
+        });
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Korvel.Rendering.Design\n" + source, QUrl());
+        item.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!item) {
+            warnings << component.errorString();
+            return;
+        }
+        item->setParentItem(window.contentItem());
+        window.resize(int(std::max<qreal>(item->width(), 200)), int(std::max<qreal>(item->height(), 200)));
+        window.show();
+        window.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Whether `expression`, read on the view, holds.
+    bool holds(const QString& expression)
+    {
+        QQmlExpression read(engine.contextForObject(item.get()), item.get(), expression);
+        return read.evaluate().toBool();
+    }
+
+    gallery::GallerySamples samples{true};
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> item;
+    QStringList warnings;
+};
+
+QStringList described(const QList<QQuickItem*>& items)
+{
+    QStringList out;
+    for (QQuickItem* item : items)
+        out << test::describe(item);
+    return out;
+}
+
+// Each view of the rail's panels and of Korvel's windows, walked with Tab and Shift+Tab: every
+// control it shows is reached, in reading order, backwards in the reverse order, and every
+// item reached has a name a screen reader can say.
+TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
+{
+    gallery::registerGalleryTypes();
+    const struct {
+        const char* name;
+        const char* source;
+        // Read on the view: its sample content has arrived.
+        const char* ready;
+    } views[] = {
+        {"clipboard",
+         "import Korvel.Modules.Clipboard\n"
+         "ClipboardModuleView { width: 360; height: implicitHeight; store: Samples.clipboardStore(true) }",
+         "entryCount > 0"},
+        {"calculator",
+         "import Korvel.Modules.Calculator\n"
+         "CalculatorModuleView { width: 384; height: implicitHeight; store: Samples.calculatorStore('1 2 + 3') }",
+         "true"},
+        {"calculator history",
+         "import Korvel.Modules.Calculator\n"
+         "CalculatorModuleView { width: 384; height: implicitHeight; showsHistory: true\n"
+         "    store: Samples.calculatorStore('1 + 2 = AC 3 × 4 =') }",
+         "store.history.count === 2"},
+        {"notes library",
+         "import Korvel.Modules.Notes\n"
+         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library') }",
+         "!loading"},
+        {"note editor",
+         "import Korvel.Modules.Notes\n"
+         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library')\n"
+         "    detailId: loading ? '' : Samples.newestNoteId(store) }",
+         "!loading && editing"},
+        {"media",
+         "import Korvel.Modules.Media\n"
+         "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('artwork') }",
+         "true"},
+        {"media without a spectrum",
+         "import Korvel.Modules.Media\n"
+         "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('paused') }",
+         "true"},
+        {"file tray",
+         "import Korvel.Modules.FileTray\n"
+         "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('files') }",
+         "fileCount > 0"},
+        {"empty file tray",
+         "import Korvel.Modules.FileTray\n"
+         "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('empty') }",
+         "true"},
+        {"agenda",
+         "import Korvel.Modules.Calendar\n"
+         "CalendarModuleView { width: 360; height: 780; store: Samples.calendarStore('today')\n"
+         "    searchMeetings: function() {} }",
+         "!store.loading"},
+        {"event detail",
+         "import Korvel.Modules.Calendar\n"
+         "CalendarModuleView { width: 360; height: 780; store: Samples.calendarStore('today')\n"
+         "    detailId: Samples.eventWithAttendeesId(store) }",
+         "!store.loading && showsDetail"},
+        {"agenda not connected",
+         "import Korvel.Modules.Calendar\n"
+         "CalendarModuleView { width: 360; height: 620; store: Samples.calendarStore('disconnected') }",
+         "!store.loading"},
+        {"recorder",
+         "import Korvel.Modules.Recorder\n"
+         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false) }",
+         "true"},
+        {"recordings",
+         "import Korvel.Modules.Recorder\n"
+         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
+         "    Component.onCompleted: panel.selectSection('Library') }",
+         "panel.rows.count > 0"},
+        {"recording",
+         "import Korvel.Modules.Recorder\n"
+         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
+         "    Component.onCompleted: { panel.selectSection('Library');\n"
+         "        panel.openRecording('6F1C2A10-0000-4000-8000-000000000001') } }",
+         "openDetailId.length > 0"},
+        {"meetings",
+         "import Korvel.Modules.Recorder\nimport Korvel.Meetings.Views\n"
+         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false)\n"
+         "    meetingContent: Component { MeetingLibrarySection { store: Samples.meetingStore('library') } }\n"
+         "    Component.onCompleted: panel.selectSection('Meetings') }",
+         "panel.section === 'Meetings'"},
+        {"meeting call offer",
+         "import Korvel.Meetings.Views\n"
+         "MeetingLibrarySection { width: 340; store: Samples.meetingStore('offer') }",
+         "true"},
+        {"reminders",
+         "import Korvel.Modules.Reminders\n"
+         "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
+         "screen === 'list'"},
+        {"meeting search",
+         "import Korvel.Meetings.Search.Views\n"
+         // Tall enough that the timeline shows every hit: the walk reads places once it ends.
+         "MeetingSearchView { width: 1000; height: 1700; store: Samples.meetingStore('search')\n"
+         "    model: Samples.searchModel(store, 'pricing') }",
+         "true"},
+        {"reminder review",
+         "import Korvel.Meetings.Detail\n"
+         "MeetingReminderReview { review: Samples.meetingReminderReview('connected') }",
+         "true"},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        WalkedView walked(view.source);
+        ASSERT_TRUE(walked.item) << walked.warnings.join('\n').toStdString();
+        if (!test::pumpUntil([&] { return walked.holds(QString::fromUtf8(view.ready)); })) {
+            ADD_FAILURE() << "the sample content does not arrive: " << view.ready;
+            continue;
+        }
+        test::pumpFor(0);
+
+        const QList<QQuickItem*> forward = test::tabWalk(walked.window, true);
+        const QList<QQuickItem*> missing = test::unreached(test::keyboardControls(walked.item.get()), forward);
+        EXPECT_TRUE(missing.isEmpty()) << "not reached:\n" << described(missing).join('\n').toStdString()
+                                       << "\nreached:\n" << described(forward).join('\n').toStdString();
+        EXPECT_TRUE(test::outOfReadingOrder(forward).isEmpty())
+            << test::outOfReadingOrder(forward).join('\n').toStdString() << "\nreached:\n"
+            << described(forward).join('\n').toStdString();
+        for (QQuickItem* item : forward)
+            EXPECT_FALSE(test::accessibleName(item).trimmed().isEmpty()) << test::describe(item).toStdString();
+
+        QList<QQuickItem*> backward = test::tabWalk(walked.window, false);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(described(backward), described(forward)) << "Shift+Tab walks back the same way";
+    }
+}
+
+} // namespace
+} // namespace korvel
