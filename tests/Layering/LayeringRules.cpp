@@ -252,6 +252,7 @@ const std::map<std::string, std::string>& platformInterfaceHeaders()
         {"Platform/Clipboard/ClipboardWriter.h", interface},
         {"Platform/DesktopInput/DesktopWindows.h", interface},
         {"Platform/DesktopInput/GlobalHotKeys.h", interface},
+        {"Platform/DisplayServer/DevicePixelMap.h", "device pixels and logical points of a screen: arithmetic, no backend"},
         {"Platform/DisplayServer/DisplayServer.h", interface},
         {"Platform/DragPasteboard/DragPasteboard.h", interface},
         {"Platform/Email/EmailComposer.h", interface},
