@@ -3,10 +3,11 @@ import Korvel.Rendering.Design
 import Korvel.Settings
 
 // The root view of the settings window: the header and the tab row on top, below them the
-// five pages, all built at once and stacked, the current one shown. Switching pages fades
-// them and moves the glass plates behind their groups. The view measures its top area and
-// every page; the controller reports the height the window needs. Ctrl+Tab, Ctrl+Shift+Tab,
-// Ctrl+Page Down and Ctrl+Page Up change the page and put the keyboard focus on its tab.
+// five pages, stacked, the current one shown; a page is built when first shown and kept.
+// Switching pages fades them and moves the glass plates behind their groups. The view
+// measures its top area and every built page; the controller reports the height the window
+// needs. Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up change the page and put
+// the keyboard focus on its tab.
 //
 // A page plugs in as a Component whose root is a KorvelSettingsPage: `korvletsPage`,
 // `activityPage`, `feedbackPage`, `speechPage`, `aboutPage`, in tab order.
@@ -88,6 +89,9 @@ Item {
                 required property int index
                 required property string modelData
                 readonly property bool current: view.controller.pageIndex === index
+                // Built on the first show, then kept.
+                property bool visited: false
+                onCurrentChanged: if (current) visited = true
                 objectName: "settingsPage"
                 anchors.fill: parent
                 contentWidth: width
@@ -101,13 +105,18 @@ Item {
                 }
                 Accessible.ignored: !current
 
-                onContentHeightChanged: view.controller.setMeasuredHeight(modelData, contentHeight)
-                Component.onCompleted: view.controller.setMeasuredHeight(modelData, contentHeight)
+                function measure() {
+                    if (pageContent.status === Loader.Ready)
+                        view.controller.setMeasuredHeight(modelData, contentHeight)
+                }
+                onContentHeightChanged: measure()
+                Component.onCompleted: visited = current
 
                 Loader {
                     id: pageContent
                     x: 28
                     width: pageView.width - 56
+                    active: pageView.visited
                     sourceComponent: view.pageComponents[pageView.index] ?? null
                     onLoaded: {
                         if (item.controller !== undefined)
@@ -116,6 +125,7 @@ Item {
                             item.key = pageView.modelData
                         if (item.origin !== undefined)
                             item.origin = Qt.binding(() => Qt.point(pageContent.x, pageContent.y))
+                        pageView.measure()
                     }
                 }
             }

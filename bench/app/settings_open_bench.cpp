@@ -73,11 +73,14 @@ double openFrom(const QString& home)
     return shown;
 }
 
+// Ctrl+W typed into the focused window. Not `key --window`: aimed at the focused window it types
+// through XTEST too, and when the window goes on the press xdotool ends on the X error before it
+// lets go of the keys, so the server repeats Ctrl+W into the next window focused.
 bool closeSettings()
 {
     const QString window = bench::KorvelProcess::visibleWindowTitled(kTitle);
     xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "--window", window, "ctrl+w"});
+    xdotool({"key", "ctrl+w"});
     QElapsedTimer timer;
     timer.start();
     while (!bench::KorvelProcess::visibleWindowTitled(kTitle).isEmpty()) {

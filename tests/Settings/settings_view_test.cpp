@@ -90,13 +90,14 @@ protected:
     std::unique_ptr<QQuickItem> view;
 };
 
-TEST_F(SettingsView, BuildsAllPagesAndReportsTheNewPagesHeightOnATabSwitch)
+// The first open builds the page it shows alone; a page is built when first shown, then kept.
+TEST_F(SettingsView, BuildsEachPageWhenFirstShownAndReportsItsHeightOnATabSwitch)
 {
     const QList<QQuickItem*> pages = all("settingsPage");
     ASSERT_EQ(pages.size(), 5);
-    for (QQuickItem* page : pages)
-        EXPECT_TRUE(controller.measuredHeights().contains(page->property("modelData").toString()));
-    EXPECT_EQ(all("groupTitle").size(), 7) << "every group of every page is built";
+    EXPECT_EQ(controller.measuredHeights().count("Korvlets"), 1u);
+    EXPECT_EQ(controller.measuredHeights().count("Feedback"), 0u) << "a page not shown yet is not built";
+    EXPECT_EQ(all("groupTitle").size(), 4) << "the Korvlets page's groups alone are built";
     // The hidden group publishes no plate; the later slot keeps its number.
     EXPECT_TRUE(controller.surfaceFrames().contains({"Korvlets", 3}));
     EXPECT_FALSE(controller.surfaceFrames().contains({"Korvlets", 2}));
@@ -115,14 +116,21 @@ TEST_F(SettingsView, BuildsAllPagesAndReportsTheNewPagesHeightOnATabSwitch)
     // Only the current page takes input and is seen by accessibility.
     EXPECT_TRUE(pages[2]->isEnabled());
     EXPECT_FALSE(pages[0]->isEnabled());
+
+    click(tabs[0]);
+    ASSERT_EQ(controller.page(), "Korvlets");
+    EXPECT_EQ(all("groupTitle").size(), 5) << "the Feedback page is kept once built";
+    EXPECT_EQ(controller.measuredHeights().count("Speech"), 0u);
 }
 
-// Hidden pages stay built under the current one, disabled; their help tips must not see the
+// A page once shown stays built under the current one, disabled; its help tips must not see the
 // pointer, or their tooltips show over the page on show.
 TEST_F(SettingsView, OnlyThePageOnShowSeesThePointer)
 {
+    controller.select("Activity");
+    controller.select("Korvlets");
     QQuickItem* help = all("peekHelp").value(0);
-    ASSERT_TRUE(help);
+    ASSERT_TRUE(help) << "the Activity page was shown once";
     const auto hoverHelp = [&] {
         const QPointF centre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
         QTest::mouseMove(&window, centre.toPoint() + QPoint(1, 0));
@@ -204,6 +212,7 @@ TEST_F(SettingsView, ASwitchWritesThePreferencesOnce)
     ASSERT_TRUE(chime);
     EXPECT_EQ(chime->property("accessibleLabel").toString(), "Play a chime") << "named by its row";
     QSignalSpy saves(&defaults, &UserDefaults::changed);
+    // The page is built on its first show, and its rows take clicks at once.
     click(chime);
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(saves.value(0).value(0).toString(), KorvelPreferences::storageKey);

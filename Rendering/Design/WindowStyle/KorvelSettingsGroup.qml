@@ -43,7 +43,10 @@ Item {
     property real shownOffset: targetOffset
     Behavior on shownOffset { enabled: group.morphing; KorvelSettingsSpring { spring: "selection" } }
     property real shownMask: targetMask === null || targetMask === undefined ? rows.implicitHeight : targetMask
-    Behavior on shownMask { enabled: group.morphing; KorvelSettingsSpring { spring: "selection" } }
+    Behavior on shownMask { enabled: group.morphing && group.laidOut; KorvelSettingsSpring { spring: "selection" } }
+    // Set once the rows were first laid out: a group built as its page first shows opens at
+    // its full height at once rather than growing from nothing, clipping its rows meanwhile.
+    property bool laidOut: false
 
     property real scaleX: motion.scaleX
     property real scaleY: motion.scaleY
@@ -107,6 +110,7 @@ Item {
         Column {
             id: rows
             width: parent.width
+            onImplicitHeightChanged: if (implicitHeight > 0 && !group.laidOut) Qt.callLater(() => group.laidOut = true)
         }
     }
 
