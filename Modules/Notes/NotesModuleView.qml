@@ -245,12 +245,14 @@ Item {
                         width: parent.width
                         height: rowButton.implicitHeight
                         itemId: entry.noteId
+                        focusControl: rowButton
                         // Later, so the row is not taken down inside its own signal.
                         onDeleted: Qt.callLater(root.store.removeNote, entry.noteId)
                         KorvelButton {
                             id: rowButton
                             objectName: "noteRow"
                             width: entry.width
+                            drawsFocusRing: false
                             Accessible.name: entry.displayTitle
                             RowKeys.stepsRows: true
                             contentItem: Column {

@@ -275,6 +275,7 @@ Item {
                     required property bool isCurrent
                     required property bool canPlay
                     itemId: recordingId
+                    focusControl: openButton
                     width: ListView.view.width
                     height: clipRow.implicitHeight
                     onDeleted: panel.deleteRecording(recordingId)
@@ -299,6 +300,7 @@ Item {
                                     id: openButton
                                     objectName: "openRecording"
                                 width: parent.width - 52
+                                drawsFocusRing: false
                                 Accessible.name: swipeRow.dateText
                                     RowKeys.menu: rowMenu
                                 ToolTip.visible: hovered

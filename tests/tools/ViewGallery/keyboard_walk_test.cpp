@@ -2,6 +2,7 @@
 #include "tools/ViewGallery/ViewGallery.h"
 #include "tests/support/KeyboardFocus.h"
 #include "tests/support/KeyboardWalk.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,16 @@ struct WalkedView {
     std::unique_ptr<QQuickItem> item;
     QStringList warnings;
 };
+
+// The part of `item` the scene shows: its bounds cut by every ancestor that clips.
+QRectF shownPart(const QQuickItem* item)
+{
+    QRectF shown = item->mapRectToScene(item->boundingRect());
+    for (const QQuickItem* above = item->parentItem(); above; above = above->parentItem())
+        if (above->clip())
+            shown &= above->mapRectToScene(above->boundingRect());
+    return shown;
+}
 
 QStringList described(const QList<QQuickItem*>& items)
 {
@@ -192,6 +203,70 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
         QList<QQuickItem*> backward = test::tabWalk(walked.window, false);
         std::reverse(backward.begin(), backward.end());
         EXPECT_EQ(described(backward), described(forward)) << "Shift+Tab walks back the same way";
+    }
+}
+
+// A list row's focused control shows its focus ring whole: no ancestor that clips (the swipe
+// row, the list row) cuts an edge of it.
+TEST(KeyboardWalk, AFocusedRowShowsItsWholeRing)
+{
+    gallery::registerGalleryTypes();
+    const struct {
+        const char* name;
+        const char* source;
+        const char* ready;
+        // The row's control that takes the focus.
+        const char* control;
+    } rows[] = {
+        {"clipboard",
+         "import Korvel.Modules.Clipboard\n"
+         "ClipboardModuleView { width: 360; height: implicitHeight; store: Samples.clipboardStore(true) }",
+         "entryCount > 0", "clipboardRow"},
+        {"notes", "import Korvel.Modules.Notes\n"
+         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library') }",
+         "!loading", "noteRow"},
+        {"recordings",
+         "import Korvel.Modules.Recorder\n"
+         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
+         "    Component.onCompleted: panel.selectSection('Library') }",
+         "panel.rows.count > 0", "openRecording"},
+        {"reminder", "import Korvel.Modules.Reminders\n"
+         "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
+         "screen === 'list'", "openReminderButton"},
+        {"reminder's check", "import Korvel.Modules.Reminders\n"
+         "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
+         "screen === 'list'", "completeReminderButton"},
+        {"file tray",
+         "import Korvel.Modules.FileTray\n"
+         "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('files') }",
+         "fileCount > 0", "fileTrayDragView"},
+        {"meetings",
+         "import Korvel.Modules.Recorder\nimport Korvel.Meetings.Views\n"
+         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false)\n"
+         "    meetingContent: Component { MeetingLibrarySection { store: Samples.meetingStore('library') } }\n"
+         "    Component.onCompleted: panel.selectSection('Meetings') }",
+         "panel.section === 'Meetings'", "openMeetingButton"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WalkedView walked(row.source);
+        ASSERT_TRUE(walked.item) << walked.warnings.join('\n').toStdString();
+        ASSERT_TRUE(test::pumpUntil([&] { return walked.holds(QString::fromUtf8(row.ready)) &&
+                                                 !test::namedItems(walked.item.get(), QString::fromUtf8(row.control)).isEmpty(); }));
+        QQuickItem* control = test::namedItems(walked.item.get(), QString::fromUtf8(row.control)).constFirst();
+        control->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasActiveFocus());
+        ASSERT_TRUE(test::awaitFrame(walked.window));
+
+        QList<QQuickItem*> rings = test::namedItems(walked.item.get(), QStringLiteral("focusRing"));
+        rings.removeIf([](const QQuickItem* ring) { return !ring->isVisible(); });
+        ASSERT_EQ(rings.size(), 1);
+        const QRectF ring = rings[0]->mapRectToScene(rings[0]->boundingRect());
+        const QRectF shown = shownPart(rings[0]);
+        EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ring))
+            << "ring " << test::describe(rings[0]).toStdString() << " at (" << ring.left() << ", " << ring.top() << ", "
+            << ring.right() << ", " << ring.bottom() << "), shown (" << shown.left() << ", " << shown.top() << ", "
+            << shown.right() << ", " << shown.bottom() << ")";
     }
 }
 
