@@ -242,7 +242,9 @@ Item {
                     required property string dateText
                     width: ListView.view.width
                     SwipeDeleteRow {
-                        width: parent.width
+                        // 10 beyond the panel's inset, so the ring inside it clears the text.
+                        x: -10
+                        width: parent.width + 20
                         height: rowButton.implicitHeight
                         itemId: entry.noteId
                         focusControl: rowButton
@@ -251,6 +253,7 @@ Item {
                         KorvelButton {
                             id: rowButton
                             objectName: "noteRow"
+                            x: 10
                             width: entry.width
                             drawsFocusRing: false
                             Accessible.name: entry.displayTitle

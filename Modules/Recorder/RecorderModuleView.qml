@@ -276,7 +276,9 @@ Item {
                     required property bool canPlay
                     itemId: recordingId
                     focusControl: openButton
-                    width: ListView.view.width
+                    // 10 beyond the panel's inset, so the ring inside it clears the row's content.
+                    x: -10
+                    width: ListView.view.width + 20
                     height: clipRow.implicitHeight
                     onDeleted: panel.deleteRecording(recordingId)
                     TapHandler {
@@ -290,7 +292,8 @@ Item {
                     Column {
                         id: clipRow
                         objectName: "recordingRow"
-                        width: swipeRow.width
+                        x: 10
+                        width: swipeRow.width - 20
                         Row {
                             width: parent.width
                             topPadding: 14; bottomPadding: 14
