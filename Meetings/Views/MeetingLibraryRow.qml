@@ -10,6 +10,7 @@ import Korvel.Meetings.Views
 MeetingDeletionRow {
     id: root
     property bool isExpanded: false
+    focusControl: openButton
     signal open()
     readonly property color accent: Korvlet.accent
     readonly property alias row: rowModel
@@ -28,6 +29,7 @@ MeetingDeletionRow {
             objectName: "openMeetingButton"
             width: parent.width - deleteButton.width - 5
             implicitHeight: label.implicitHeight + 26
+            drawsFocusRing: false
             Accessible.name: rowModel.openLabel
             RowKeys.menu: root.menu
             onClicked: root.open()

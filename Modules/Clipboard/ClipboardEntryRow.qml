@@ -35,6 +35,8 @@ Item {
     signal typed(string text)
 
     function focusRow() { pasteButton.forceActiveFocus(Qt.TabFocusReason) }
+    // The control that pastes: the swipe row around it draws its focus ring.
+    readonly property alias pasteControl: pasteButton
 
     implicitWidth: 312
     implicitHeight: body.implicitHeight + 18
@@ -68,8 +70,6 @@ Item {
             color: Tokens.withOpacity(row.accent, Tokens.accentMarkedAlpha)
             opacity: row.selectionLevel
         }
-        // Inside the row's bounds, which the swipe clips to.
-        FocusRing { radius: 9; inset: 0; shown: pasteButton.activeFocus }
     }
 
     T.AbstractButton {

@@ -323,6 +323,7 @@ Item {
                     required property double createdAt
                     required property bool isFavourite
                     itemId: entryId
+                    focusControl: entryRow.pasteControl
                     // The row's highlight reaches 10 beyond the panel's inset.
                     x: -10
                     width: ListView.view.width + 20

@@ -242,15 +242,20 @@ Item {
                     required property string dateText
                     width: ListView.view.width
                     SwipeDeleteRow {
-                        width: parent.width
+                        // 10 beyond the panel's inset, so the ring inside it clears the text.
+                        x: -10
+                        width: parent.width + 20
                         height: rowButton.implicitHeight
                         itemId: entry.noteId
+                        focusControl: rowButton
                         // Later, so the row is not taken down inside its own signal.
                         onDeleted: Qt.callLater(root.store.removeNote, entry.noteId)
                         KorvelButton {
                             id: rowButton
                             objectName: "noteRow"
+                            x: 10
                             width: entry.width
+                            drawsFocusRing: false
                             Accessible.name: entry.displayTitle
                             RowKeys.stepsRows: true
                             contentItem: Column {

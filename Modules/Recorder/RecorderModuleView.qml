@@ -275,7 +275,10 @@ Item {
                     required property bool isCurrent
                     required property bool canPlay
                     itemId: recordingId
-                    width: ListView.view.width
+                    focusControl: openButton
+                    // 10 beyond the panel's inset, so the ring inside it clears the row's content.
+                    x: -10
+                    width: ListView.view.width + 20
                     height: clipRow.implicitHeight
                     onDeleted: panel.deleteRecording(recordingId)
                     TapHandler {
@@ -289,7 +292,8 @@ Item {
                     Column {
                         id: clipRow
                         objectName: "recordingRow"
-                        width: swipeRow.width
+                        x: 10
+                        width: swipeRow.width - 20
                         Row {
                             width: parent.width
                             topPadding: 14; bottomPadding: 14
@@ -299,6 +303,7 @@ Item {
                                     id: openButton
                                     objectName: "openRecording"
                                 width: parent.width - 52
+                                drawsFocusRing: false
                                 Accessible.name: swipeRow.dateText
                                     RowKeys.menu: rowMenu
                                 ToolTip.visible: hovered

@@ -436,7 +436,6 @@ Item {
                     objectName: "reminderRow"
                     width: ListView.view.width
                     height: rowContent.implicitHeight + 32
-                    clip: true
                     Row {
                         id: rowContent
                         y: 16

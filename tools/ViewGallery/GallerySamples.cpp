@@ -114,14 +114,16 @@ public:
 
 QByteArray icsTime(const QDateTime& time) { return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1(); }
 
-void writeIcs(const QString& folder, const QByteArray& uid, const QByteArray& lines)
+// An event, or a to-do when `component` says "VTODO".
+void writeIcs(const QString& folder, const QByteArray& uid, const QByteArray& lines,
+              const QByteArray& component = "VEVENT")
 {
     QFile file(folder + u'/' + QString::fromLatin1(uid) + QStringLiteral(".ics"));
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Korvel gallery//EN\r\nBEGIN:VEVENT\r\nUID:" + uid
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Korvel gallery//EN\r\nBEGIN:" + component + "\r\nUID:" + uid
                + "\r\nDTSTAMP:20260101T000000Z\r\n" + QByteArray(lines).replace("\n", "\r\n")
-               + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+               + "END:" + component + "\r\nEND:VCALENDAR\r\n");
 }
 
 } // namespace
@@ -600,6 +602,8 @@ QObject* GallerySamples::remindersView(const QString& composerTitle)
     QFile name(root + QStringLiteral("/errands/displayname"));
     if (name.open(QIODevice::WriteOnly))
         name.write("Errands");
+    writeIcs(root + QStringLiteral("/errands"), "venue", "SUMMARY:Call the venue\n", "VTODO");
+    writeIcs(root + QStringLiteral("/errands"), "badges", "SUMMARY:Order the badges\n", "VTODO");
     MemoryUserDefaults& defaults = *m_defaults.emplace_back(std::make_unique<MemoryUserDefaults>());
     defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
     auto* reminders = new LocalRemindersStore(RemindersStoreParts{defaults, std::make_unique<NoFolderChooser>(),

@@ -73,7 +73,7 @@ public:
     // a draft with a due date, the rail option offered), "noList" (a folder without lists) or
     // "disconnected". It lives as long as the samples.
     Q_INVOKABLE QObject* meetingReminderReview(const QString& kind);
-    // The reminders module's view model over a folder with one empty list, its new reminder's
+    // The reminders module's view model over a folder with one list of two to-dos, its new reminder's
     // composer open with `composerTitle` typed. It lives as long as the samples.
     Q_INVOKABLE QObject* remindersView(const QString& composerTitle);
     // A brief of a previous meeting, taken relative to the time of rendering: "full" (points

@@ -33,7 +33,20 @@ Item {
         onFocusSearchRequested: input.forceActiveFocus()
     }
 
-    Component.onCompleted: viewModel.shown()
+    // The sheet shows the open hit. A hit taken while the window is made, before the view is in
+    // it and the sheet can open, opens it once the window shows.
+    function followSelection() {
+        if (!viewModel.selection.hasSelection)
+            sheet.close()
+        else if (root.Window.window)
+            sheet.open()
+    }
+    function shown() {
+        viewModel.shown()
+        followSelection()
+    }
+
+    Component.onCompleted: root.shown()
     Keys.onPressed: event => {
         const step = KeyboardNavigation.tabStep(event.key, event.modifiers)
         if (step === 0 || !viewModel.filters)
@@ -45,7 +58,7 @@ Item {
         target: root.Window.window
         function onVisibleChanged() {
             if (root.Window.window && root.Window.window.visible)
-                viewModel.shown()
+                root.shown()
         }
     }
 
@@ -408,11 +421,6 @@ Item {
     }
     Connections {
         target: viewModel.selection
-        function onSelectionChanged() {
-            if (viewModel.selection.hasSelection)
-                sheet.open()
-            else
-                sheet.close()
-        }
+        function onSelectionChanged() { root.followSelection() }
     }
 }

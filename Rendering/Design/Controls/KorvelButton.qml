@@ -13,6 +13,9 @@ T.AbstractButton {
     padding: 0
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
+    // False leaves the focus ring to an item around the button that draws it whole, such as
+    // the swipe row that clips it (`SwipeDeleteRow.focusControl`).
+    property bool drawsFocusRing: true
 
     MotionValue { id: shift; target: control.down ? Tokens.pressShift : 0 }
     // The label is the contentItem; the shift moves it without touching the layout.
@@ -32,5 +35,6 @@ T.AbstractButton {
     }
     FocusRing {
         radius: Math.min(width, height) / 2
+        shown: control.activeFocus && control.drawsFocusRing
     }
 }

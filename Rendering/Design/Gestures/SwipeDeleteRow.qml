@@ -1,4 +1,5 @@
 import QtQuick
+import Korvel.Rendering.Design.Controls
 import Korvel.Rendering.Design.Gestures
 import Korvel.Rendering.Design.Tokens
 import QtQuick.Templates as T
@@ -12,6 +13,9 @@ Item {
     property var itemId
     // False leaves the row without the swipe; its content still takes clicks.
     property bool swipeEnabled: true
+    // The row's control whose keyboard focus the row shows with a ring inside its own bounds,
+    // which the row clips to; the control draws no ring of its own.
+    property Item focusControl: null
     default property alias content: contentHolder.data
     signal deleted()
 
@@ -66,6 +70,18 @@ Item {
         height: root.height
         x: -gesture.contentOffset(root.reveal)
         clip: true
+    }
+
+    // Beside the content, not in it: the content's size leaves the ring out.
+    Item {
+        x: contentHolder.x
+        width: root.width
+        height: root.height
+        FocusRing {
+            radius: 9
+            inset: 0
+            shown: root.focusControl !== null && root.focusControl.activeFocus
+        }
     }
 
     Item {

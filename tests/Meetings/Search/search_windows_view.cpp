@@ -119,6 +119,32 @@ TEST_F(MeetingSearchControllerTest, EscapeClosesAnOpenMeetingBeforeTheWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
+// Opened straight onto a meeting, the window made for it shows the meeting in its sheet,
+// whichever way it is reached: a meeting (the series' brief) or an action item (a reminder).
+TEST_F(MeetingSearchControllerTest, TheFirstOpenOntoAMeetingShowsItsSheet)
+{
+    const MeetingRecord& record = store.library[0];
+    const struct {
+        const char* name;
+        QString notification;
+        QVariant object;
+    } ways[] = {
+        {"a meeting", kOpenMeetingNotification, QVariant::fromValue(record.id)},
+        {"an action item", kOpenMeetingActionNotification,
+         QVariant::fromValue(MeetingActionReminderLink{record.id, QStringLiteral("a1"), {}, {}})},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        controller = std::make_unique<MeetingSearchController>(store.access(), scheduler, QString(), centre);
+        centre.post(way.notification, way.object);
+        ASSERT_TRUE(test::pumpUntil([&] { return controller->window() && controller->window()->isExposed(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return view() && view()->selection()->hasSelection(); }));
+        auto* sheet = controller->window()->rootObject()->findChild<QObject*>(QStringLiteral("detailSheet"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(test::pumpUntil([&] { return sheet->property("opened").toBool(); })) << "the sheet opens";
+    }
+}
+
 TEST_F(MeetingSearchControllerTest, OpeningAMeetingResetsAllFiltersButThePerson)
 {
     model().setQuery(QStringLiteral("budget"));

@@ -2,6 +2,7 @@
 #include "tools/ViewGallery/ViewGallery.h"
 #include "tests/support/KeyboardFocus.h"
 #include "tests/support/KeyboardWalk.h"
+#include "tests/support/QuickItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,56 @@ struct WalkedView {
     QStringList warnings;
 };
 
+// A view of the gallery's sample data, and what, read on the view, says its sample content has
+// arrived. The views both tests below show.
+struct SampleView {
+    const char* source;
+    const char* ready;
+};
+const SampleView kClipboardView{
+    "import Korvel.Modules.Clipboard\n"
+    "ClipboardModuleView { width: 360; height: implicitHeight; store: Samples.clipboardStore(true) }",
+    "entryCount > 0"
+};
+const SampleView kNotesView{
+    "import Korvel.Modules.Notes\n"
+    "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library') }",
+    "!loading"
+};
+const SampleView kFileTrayView{
+    "import Korvel.Modules.FileTray\n"
+    "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('files') }",
+    "fileCount > 0"
+};
+const SampleView kRecordingsView{
+    "import Korvel.Modules.Recorder\n"
+    "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
+    "    Component.onCompleted: panel.selectSection('Library') }",
+    "panel.rows.count > 0"
+};
+const SampleView kMeetingsView{
+    "import Korvel.Modules.Recorder\nimport Korvel.Meetings.Views\n"
+    "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false)\n"
+    "    meetingContent: Component { MeetingLibrarySection { store: Samples.meetingStore('library') } }\n"
+    "    Component.onCompleted: panel.selectSection('Meetings') }",
+    "panel.section === 'Meetings'"
+};
+const SampleView kRemindersView{
+    "import Korvel.Modules.Reminders\n"
+    "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
+    "screen === 'list'"
+};
+
+// The part of `item` the scene shows: its bounds cut by every ancestor that clips.
+QRectF shownPart(const QQuickItem* item)
+{
+    QRectF shown = item->mapRectToScene(item->boundingRect());
+    for (const QQuickItem* above = item->parentItem(); above; above = above->parentItem())
+        if (above->clip())
+            shown &= above->mapRectToScene(above->boundingRect());
+    return shown;
+}
+
 QStringList described(const QList<QQuickItem*>& items)
 {
     QStringList out;
@@ -77,10 +128,7 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
         // Read on the view: its sample content has arrived.
         const char* ready;
     } views[] = {
-        {"clipboard",
-         "import Korvel.Modules.Clipboard\n"
-         "ClipboardModuleView { width: 360; height: implicitHeight; store: Samples.clipboardStore(true) }",
-         "entryCount > 0"},
+        {"clipboard", kClipboardView.source, kClipboardView.ready},
         {"calculator",
          "import Korvel.Modules.Calculator\n"
          "CalculatorModuleView { width: 384; height: implicitHeight; store: Samples.calculatorStore('1 2 + 3') }",
@@ -90,10 +138,7 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
          "CalculatorModuleView { width: 384; height: implicitHeight; showsHistory: true\n"
          "    store: Samples.calculatorStore('1 + 2 = AC 3 × 4 =') }",
          "store.history.count === 2"},
-        {"notes library",
-         "import Korvel.Modules.Notes\n"
-         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library') }",
-         "!loading"},
+        {"notes library", kNotesView.source, kNotesView.ready},
         {"note editor",
          "import Korvel.Modules.Notes\n"
          "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library')\n"
@@ -107,10 +152,7 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
          "import Korvel.Modules.Media\n"
          "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('paused') }",
          "true"},
-        {"file tray",
-         "import Korvel.Modules.FileTray\n"
-         "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('files') }",
-         "fileCount > 0"},
+        {"file tray", kFileTrayView.source, kFileTrayView.ready},
         {"empty file tray",
          "import Korvel.Modules.FileTray\n"
          "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('empty') }",
@@ -133,31 +175,19 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
          "import Korvel.Modules.Recorder\n"
          "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false) }",
          "true"},
-        {"recordings",
-         "import Korvel.Modules.Recorder\n"
-         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
-         "    Component.onCompleted: panel.selectSection('Library') }",
-         "panel.rows.count > 0"},
+        {"recordings", kRecordingsView.source, kRecordingsView.ready},
         {"recording",
          "import Korvel.Modules.Recorder\n"
          "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
          "    Component.onCompleted: { panel.selectSection('Library');\n"
          "        panel.openRecording('6F1C2A10-0000-4000-8000-000000000001') } }",
          "openDetailId.length > 0"},
-        {"meetings",
-         "import Korvel.Modules.Recorder\nimport Korvel.Meetings.Views\n"
-         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false)\n"
-         "    meetingContent: Component { MeetingLibrarySection { store: Samples.meetingStore('library') } }\n"
-         "    Component.onCompleted: panel.selectSection('Meetings') }",
-         "panel.section === 'Meetings'"},
+        {"meetings", kMeetingsView.source, kMeetingsView.ready},
         {"meeting call offer",
          "import Korvel.Meetings.Views\n"
          "MeetingLibrarySection { width: 340; store: Samples.meetingStore('offer') }",
          "true"},
-        {"reminders",
-         "import Korvel.Modules.Reminders\n"
-         "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
-         "screen === 'list'"},
+        {"reminders", kRemindersView.source, kRemindersView.ready},
         {"meeting search",
          "import Korvel.Meetings.Search.Views\n"
          // Tall enough that the timeline shows every hit: the walk reads places once it ends.
@@ -192,6 +222,48 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
         QList<QQuickItem*> backward = test::tabWalk(walked.window, false);
         std::reverse(backward.begin(), backward.end());
         EXPECT_EQ(described(backward), described(forward)) << "Shift+Tab walks back the same way";
+    }
+}
+
+// A list row's focused control shows its focus ring whole: no ancestor that clips (the swipe
+// row, the list row) cuts an edge of it.
+TEST(KeyboardWalk, AFocusedRowShowsItsWholeRing)
+{
+    gallery::registerGalleryTypes();
+    const struct {
+        const char* name;
+        SampleView view;
+        // The row's control that takes the focus.
+        const char* control;
+    } rows[] = {
+        {"clipboard", kClipboardView, "clipboardRow"},
+        {"notes", kNotesView, "noteRow"},
+        {"recordings", kRecordingsView, "openRecording"},
+        {"reminder", kRemindersView, "openReminderButton"},
+        {"reminder's check", kRemindersView, "completeReminderButton"},
+        {"file tray", kFileTrayView, "fileTrayDragView"},
+        {"meetings", kMeetingsView, "openMeetingButton"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WalkedView walked(row.view.source);
+        ASSERT_TRUE(walked.item) << walked.warnings.join('\n').toStdString();
+        ASSERT_TRUE(test::pumpUntil([&] { return walked.holds(QString::fromUtf8(row.view.ready)) &&
+                                                 !test::namedItems(walked.item.get(), QString::fromUtf8(row.control)).isEmpty(); }));
+        QQuickItem* control = test::namedItems(walked.item.get(), QString::fromUtf8(row.control)).constFirst();
+        control->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasActiveFocus());
+        ASSERT_TRUE(test::awaitFrame(walked.window));
+
+        QList<QQuickItem*> rings = test::namedItems(walked.item.get(), QStringLiteral("focusRing"));
+        rings.removeIf([](const QQuickItem* ring) { return !ring->isVisible(); });
+        ASSERT_EQ(rings.size(), 1);
+        const QRectF ring = rings[0]->mapRectToScene(rings[0]->boundingRect());
+        const QRectF shown = shownPart(rings[0]);
+        EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ring))
+            << "ring " << test::describe(rings[0]).toStdString() << " at (" << ring.left() << ", " << ring.top() << ", "
+            << ring.right() << ", " << ring.bottom() << "), shown (" << shown.left() << ", " << shown.top() << ", "
+            << shown.right() << ", " << shown.bottom() << ")";
     }
 }
 
