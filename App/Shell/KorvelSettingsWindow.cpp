@@ -9,6 +9,7 @@
 #include "Settings/KorvelSettingsController.h"
 #include "Updates/KorvelUpdateController.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -25,7 +26,7 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
                                            std::array<QObject*, 3> shortcuts, KorvelUpdateController& updates,
                                            const QVariantMap& pageContent,
                                            QObject* parent)
-    : QObject(parent), m_defaults(defaults),
+    : QObject(parent), m_defaults(defaults), m_controller(controller),
       m_window(std::make_unique<ClosableView>())
 {
     QQuickView& window = *m_window;
@@ -73,15 +74,29 @@ KorvelSettingsWindow::KorvelSettingsWindow(UserDefaults& defaults, KorvelSetting
         if (!visible)
             saveGeometry();
     });
+    window.installEventFilter(this);
 }
 
 KorvelSettingsWindow::~KorvelSettingsWindow() = default;
 
 void KorvelSettingsWindow::show()
 {
+    m_fitWhenExposed = !m_window->isExposed();
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+// The page's height was reported before the window had a frame, placed where it was stored
+// or last left: it is fitted to the screen once the window manager has framed it.
+bool KorvelSettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && m_fitWhenExposed && m_window->isExposed()) {
+        m_fitWhenExposed = false;
+        if (const auto height = settings_height::preferredHeight(m_controller.measuredHeights(), m_controller.page()))
+            resize(*height, false);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void KorvelSettingsWindow::resize(double contentHeight, bool)

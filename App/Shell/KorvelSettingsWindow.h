@@ -1,7 +1,7 @@
 #pragma once
 // The settings window: built once on first use, sized from its screen, fitted to the height
-// its view asks for, and only hidden when closed (its button, Escape or Ctrl+W). Its geometry
-// is kept in the settings file.
+// its view asks for (again once it shows, framed by the window manager), and only hidden when
+// closed (its button, Escape or Ctrl+W). Its geometry is kept in the settings file.
 
 #include <QObject>
 #include <QVariantMap>
@@ -39,11 +39,17 @@ public:
 signals:
     void whatsNewRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void resize(double contentHeight, bool animated);
     void saveGeometry();
 
     UserDefaults& m_defaults;
+    KorvelSettingsController& m_controller;
+    // Set by show() until the window is exposed: its frame is known then.
+    bool m_fitWhenExposed = false;
     std::unique_ptr<QQuickView> m_window;
     QString m_loadError;
 };
