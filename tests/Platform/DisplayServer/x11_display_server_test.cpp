@@ -1,5 +1,6 @@
 #include "Platform/DisplayServer/X11DisplayServer.h"
 #include "tests/Platform/DisplayServer/X11Inspection.h"
+#include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ThreadStates.h"
 #include "tests/support/TestServices.h"
@@ -306,11 +307,13 @@ QString wokenBetween(const std::map<QString, long>& before, const std::map<QStri
 // The rail of a 1920-pixel-wide screen watches its right 118 pixels. While the pointer moves
 // far from them, warped or moved by a device, nothing in the process wakes; reaching them is
 // still seen at once.
-TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
+void movesFarFromTheRailWakeNothing(X11DisplayServer& server, const QString& xdotool,
+                                     std::vector<PointerEventType>& events)
 {
-    const QRect frame = server->screens().first().frame;
+    const auto delivered = [&](PointerEventType type) { return std::ranges::count(events, type) > 0; };
+    const QRect frame = server.screens().first().frame;
     const QRect strip(frame.right() - 117, frame.y(), 118, frame.height());
-    server->setPointerQuietRegion(QRegion(frame) - strip);
+    server.setPointerQuietRegion(QRegion(frame) - strip);
     const struct {
         const char* name;
         QStringList moves;
@@ -338,8 +341,17 @@ TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
 
         ASSERT_EQ(QProcess::execute(xdotool, {"mousemove", QString::number(frame.right() - 4), "500"}), 0);
         EXPECT_TRUE(test::pumpUntil([&] { return delivered(PointerEventType::mouseMoved); }, 30000)) << way.name;
-        EXPECT_EQ(server->pointerLocation(), QPointF(frame.right() - 4, 500)) << way.name;
+        EXPECT_EQ(server.pointerLocation(), QPointF(frame.right() - 4, 500)) << way.name;
     }
+}
+
+// The watch, quiet, still follows the root window's children: another client's windows on the
+// suite's shared X server would wake it, so the moves are made on a desktop of their own.
+TEST_F(X11Pointer, MovesFarFromTheRailWakeNothing)
+{
+    test::testOnPrivateDesktop(
+        "KORVEL_QUIET_POINTER_DESKTOP", [this] { movesFarFromTheRailWakeNothing(*server, xdotool, events); },
+        {QStringLiteral("xdotool")});
 }
 
 // A window that records the presses it receives.
