@@ -8,6 +8,11 @@ namespace korvel {
 
 namespace keyboard_keys {
 
+bool pressesButton(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool opensContextMenu(int key, Qt::KeyboardModifiers modifiers)
 {
     modifiers &= ~Qt::KeypadModifier;
@@ -65,6 +70,11 @@ QQuickItem* steppedRow(QQuickItem* row, int step)
         found = next;
     }
     return found;
+}
+
+bool KeyboardNavigation::pressesButton(int key, int modifiers) const
+{
+    return keyboard_keys::pressesButton(key, Qt::KeyboardModifiers(modifiers));
 }
 
 bool KeyboardNavigation::typesText(const QString& text, int modifiers) const

@@ -11,6 +11,8 @@ class QQuickItem;
 namespace korvel {
 
 namespace keyboard_keys {
+// Return or Enter with no modifier but the keypad's: presses the focused button.
+bool pressesButton(int key, Qt::KeyboardModifiers modifiers);
 // The menu key, or Shift+F10: the focused item's context menu.
 bool opensContextMenu(int key, Qt::KeyboardModifiers modifiers);
 // A key that types `text`: a printable character, with no Ctrl, Alt or Meta held.
@@ -32,6 +34,7 @@ class KeyboardNavigation : public QObject {
 public:
     using QObject::QObject;
 
+    Q_INVOKABLE bool pressesButton(int key, int modifiers) const;
     Q_INVOKABLE bool typesText(const QString& text, int modifiers) const;
     Q_INVOKABLE int tabStep(int key, int modifiers) const;
 };

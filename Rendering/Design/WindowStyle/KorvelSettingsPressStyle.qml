@@ -28,8 +28,7 @@ T.AbstractButton {
         control.clicked()
     }
     function pressesOn(event) {
-        return enabled && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-               && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+        return enabled && KeyboardNavigation.pressesButton(event.key, event.modifiers)
     }
 
     FocusRing {
