@@ -30,6 +30,27 @@ QQuickItem* currentPage(QQuickItem* item)
     return nullptr;
 }
 
+// Returns true once the window has done what its page asked of it: the page is laid out, the
+// window manager has answered the window's requests, Qt has taken the size the server gives the
+// window, and another turn of all three changes nothing. A page lays its groups out a turn after
+// it is built, and the height it then reports is a new request, so a single turn can end before it.
+bool settled(QQuickView& view)
+{
+    for (int turn = 0; turn < 10; ++turn) {
+        const QSize size = view.size();
+        QQuickItem* page = currentPage(view.contentItem());
+        const double content = page ? page->property("contentHeight").toDouble() : -1;
+        if (!QQuickTest::qWaitForPolish(&view, 30000) || !test::windowManagerRoundTrip(view)
+            || !test::pumpUntil([&] { return view.size() == test::sizeOnServer(view); })
+            || !QQuickTest::qWaitForPolish(&view, 30000))
+            return false;
+        page = currentPage(view.contentItem());
+        if (view.size() == size && page && page->property("contentHeight").toDouble() == content)
+            return true;
+    }
+    return false;
+}
+
 // Where a window whose stored geometry is `stored` (the client's, as Qt keeps it) ends up under
 // openbox, and how it follows the tabs: its frame, title bar and borders included as the X
 // server has it, stays inside the inset area, and every tab keeps its top edge.
@@ -48,7 +69,7 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
         << "openbox frames the window";
     // The window manager places and moves the window from its own connection: what it made of
     // the window's requests shows once it has answered a later one.
-    ASSERT_TRUE(test::windowManagerRoundTrip(view)) << "openbox shows the new title";
+    ASSERT_TRUE(settled(view)) << "openbox answers the window";
     const QRect area = view.screen()->availableGeometry().adjusted(16, 16, -16, -16);
     const auto expectInside = [&](const QRect& frame, const std::string& when) {
         EXPECT_GE(frame.top(), area.top()) << when;
@@ -59,14 +80,13 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
     expectInside(test::frameOnScreen(view), "opened");
 
     std::set<int> heights;
-    bool scrolled = false;
+    QStringList scrolled;
     for (const settings_pages::Page page : {settings_pages::Page::behavior, settings_pages::Page::feedback,
                                             settings_pages::Page::transcription, settings_pages::Page::about,
                                             settings_pages::Page::korvlets, settings_pages::Page::behavior}) {
         parts.controller.select(settings_pages::key(page));
-        // The page is laid out and the window takes its height; then as above.
-        ASSERT_TRUE(QQuickTest::qWaitForPolish(&view, 30000));
-        ASSERT_TRUE(test::windowManagerRoundTrip(view)) << "openbox shows the new title";
+        // The page is laid out and the window takes its height.
+        ASSERT_TRUE(settled(view)) << "openbox answers the window";
         const QRect frame = test::frameOnScreen(view);
         const std::string name = settings_pages::key(page).toStdString();
         EXPECT_EQ(frame.top(), top) << name;
@@ -75,10 +95,14 @@ void changeTabsFrom(const QRect& stored, bool someHeightsFit, bool somePageScrol
         QQuickItem* shown = currentPage(view.contentItem());
         ASSERT_TRUE(shown) << name;
         if (shown->property("contentHeight").toDouble() > shown->height() + 1)
-            scrolled = true;
+            scrolled << QStringLiteral("%1 (%2 in %3)")
+                            .arg(QString::fromStdString(name))
+                            .arg(shown->property("contentHeight").toDouble())
+                            .arg(shown->height());
     }
     EXPECT_EQ(heights.size() > 2, someHeightsFit) << "the window fits each page";
-    EXPECT_EQ(scrolled, somePageScrolls) << "a page taller than the room below scrolls";
+    EXPECT_EQ(!scrolled.isEmpty(), somePageScrolls)
+        << "a page taller than the room below scrolls; scrolled: " << scrolled.join(QStringLiteral(", ")).toStdString();
     view.hide();
 }
 

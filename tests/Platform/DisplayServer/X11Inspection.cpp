@@ -74,6 +74,15 @@ QList<QRect> inputShape(const QWindow& window)
     return result;
 }
 
+QSize sizeOnServer(const QWindow& window)
+{
+    Display* d = display();
+    XWindowAttributes attributes;
+    if (!d || !XGetWindowAttributes(d, Window(window.winId()), &attributes))
+        return {};
+    return QSize(attributes.width, attributes.height);
+}
+
 QRect frameOnScreen(const QWindow& window)
 {
     Display* d = display();

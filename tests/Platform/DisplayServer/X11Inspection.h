@@ -15,6 +15,8 @@ QList<QRect> inputShape(const QWindow& window);
 // The outline on screen of the window's outermost ancestor below the root: the window manager's
 // frame around it, title bar and borders included (the window itself when it has no frame).
 QRect frameOnScreen(const QWindow& window);
+// The window's own size as the server holds it, without the window manager's frame.
+QSize sizeOnServer(const QWindow& window);
 // The names of the root window's mapped children stacked above the window's outermost ancestor.
 QStringList namesAbove(const QWindow& window);
 // The atom names of the window's _NET_WM_STATE.
