@@ -1,6 +1,7 @@
 #include "tests/support/Fifo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -61,6 +63,28 @@ int awaitFifoReader(const QString& path)
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+int threadsInAnOpen(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    if (!QFileInfo(tasks).isDir())
+        return -1;
+    int count = 0;
+    QDirIterator it(tasks, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile call(it.next() + QStringLiteral("/syscall"));
+        if (!call.open(QIODevice::ReadOnly))
+            continue; // the thread has ended
+        const long number = call.readAll().split(' ').value(0).toLong();
+        if (number == SYS_openat
+#ifdef SYS_open
+            || number == SYS_open
+#endif
+        )
+            ++count;
+    }
+    return count;
 }
 
 bool readsWithoutWaiting(const QString& fifoPath, const std::function<void()>& read)

@@ -23,6 +23,10 @@ void replaceFifo(const QString& path, const QByteArray& contents);
 // reads wait for what is written there or for the descriptor's close.
 int awaitFifoReader(const QString& path);
 
+// The threads of process `pid` that are inside an open() now, as the kernel shows each thread's
+// system call; an open that waits on a FIFO for a writer stays there. -1 when it cannot be read.
+int threadsInAnOpen(qint64 pid);
+
 // Runs `read` on this thread and answers whether it returned on its own. A read still
 // waiting on the FIFO at `fifoPath` after ten seconds is released by a writer that opens
 // and closes the FIFO, so a failing test ends instead of hanging.

@@ -483,8 +483,12 @@ TEST(KorvelProcess, AFifoInACalendarOrBesideAVoiceClipHoldsNeitherItsReadsNorThe
         60000))
         << log.toStdString();
 
+    // An open that waits on a FIFO stays in the kernel for good, one that only looked at it leaves at
+    // once. (Whether the quit leaves a worker to the exit tells nothing here: on a starved machine a
+    // worker that only scans can outlast the quit's few seconds.)
+    EXPECT_TRUE(test::pumpUntil([&] { return test::threadsInAnOpen(process.processId()) == 0; }, 10000))
+        << "a thread of Korvel waits in an open: " << log.toStdString();
     quitAndExpectTheEnd(korvel, process, log);
-    EXPECT_FALSE(log.contains("left to the process's exit")) << "nothing waited on the FIFOs: " << log.toStdString();
     EXPECT_TRUE(test::isFifo(calendarName) && test::isFifo(transcript)) << "what cannot be read stays where it is";
 }
 
@@ -508,6 +512,7 @@ TEST(KorvelProcess, ACalendarOnAHungDiskHoldsNoQuit)
     korvel.startLogged(process, log);
     ASSERT_TRUE(test::pumpUntil([&] { return disk.waiting() > 0 && log.contains("Korvel started."); }, 60000))
         << "a walk of the calendars opens the collection's name: " << log.toStdString();
+    EXPECT_GT(test::threadsInAnOpen(process.processId()), 0) << "the held walk waits inside its open";
 
     quitAndExpectTheEnd(korvel, process, log);
     EXPECT_TRUE(log.contains("Calendar watch did not end in time; it is left to the process's exit.")) << log.toStdString();
