@@ -13,7 +13,7 @@
 namespace korvel::test {
 
 namespace {
-constexpr auto kLongestHold = std::chrono::seconds(10);
+constexpr auto kLongestHold = std::chrono::seconds(60);
 }
 
 HeldFolder::HeldFolder(const QString& folder) : m_holdingThread(::gettid())

@@ -24,14 +24,15 @@ public:
 
     // Why the folder cannot be watched here; empty when it can.
     const QString& unavailable() const { return m_unavailable; }
-    // Opens on other threads wait from now on, until release() or for ten seconds at most.
+    // Opens on other threads wait from now on, until release() or for a minute at most: the bound
+    // only ends a test whose code waits for good, so it must outlast a slow start on a starved machine.
     void hold();
     void release();
     // Opens now waiting.
     int waiting() const;
     // Opens made on the holding thread since the folder was watched.
     int ownThreadOpens() const { return m_ownThreadOpens.load(); }
-    // An open was let go after waiting ten seconds.
+    // An open was let go after waiting a minute.
     bool timedOut() const { return m_timedOut.load(); }
 
 private:
