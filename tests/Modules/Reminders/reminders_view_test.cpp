@@ -291,6 +291,37 @@ TEST_F(RemindersViewTest, TheRowsFollowTheStoreRowByRow)
     EXPECT_TRUE(resets.isEmpty());
 }
 
+// The rows' texts are kept while their reminders stay as they were, but a row whose due time
+// passed is marked overdue the next time the view appears.
+TEST_F(RemindersViewTest, ADueTimeThatPassedIsMarkedWhenTheViewAppearsAgain)
+{
+    const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(6);
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("soon.ics"),
+              todo("soon", "SUMMARY:Soon\nDUE:" + due.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1() + "\n"));
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+    int soonRow = -1;
+    for (int row = 0; row < view->rows()->rowCount(); ++row)
+        soonRow = view->rows()->rows()[size_t(row)].title == QStringLiteral("Soon") ? row : soonRow;
+    ASSERT_GE(soonRow, 0);
+    const QPersistentModelIndex index = view->rows()->index(soonRow);
+    EXPECT_FALSE(index.data(ReminderRowModel::OverdueRole).toBool());
+    const QString dueText = index.data(ReminderRowModel::DueTextRole).toString();
+    EXPECT_FALSE(dueText.isEmpty());
+
+    ASSERT_TRUE(pumpUntil([&] { return QDateTime::currentDateTimeUtc() > due; }));
+    QSignalSpy changes(view->rows(), &QAbstractItemModel::dataChanged);
+    store->refreshAuthorizationAndReminders();
+    EXPECT_TRUE(index.data(ReminderRowModel::OverdueRole).toBool()) << "marked before the folder is read again";
+    EXPECT_EQ(index.data(ReminderRowModel::DueTextRole).toString(), dueText);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), soonRow);
+    ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+    EXPECT_TRUE(index.data(ReminderRowModel::OverdueRole).toBool());
+}
+
 // The store lists a new reminder before its file is written; when the write fails, the row
 // goes and the composer comes back as it was, with the store's message.
 TEST_F(RemindersViewTest, AReminderThatCouldNotBeWrittenBringsItsComposerBack)
