@@ -383,6 +383,12 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("prompt"));
     chooser->answer = std::nullopt;
     click(findItem(panel, QStringLiteral("remindersConnectButton")));
+    // While it connects the button spins: the style's indicator, loaded from a file of its own.
+    QQuickItem* spinner = findItem(panel, QStringLiteral("capsuleSpinner"));
+    ASSERT_TRUE(spinner);
+    auto* indicator = spinner->property("item").value<QObject*>();
+    ASSERT_TRUE(indicator);
+    EXPECT_TRUE(indicator->property("running").toBool());
     ASSERT_TRUE(pumpUntil([&] { return store->connectionState() != State::connecting; }));
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("prompt"));
     chooser->answer = root;
@@ -390,6 +396,9 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     ASSERT_TRUE(loaded());
     ASSERT_TRUE(pumpUntil([&] { return findItems(panel, QStringLiteral("reminderRow")).size() == 2; }));
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
+    // The parts the list screen does not show are not made until they show.
+    for (const char* part : {"remindersConnectButton", "reminderTitleField", "reminderDetailTitle"})
+        EXPECT_TRUE(findItems(panel, QString::fromLatin1(part)).isEmpty()) << part;
 
     // A read-only list disables its completion button; the open button still works.
     int disabled = 0;
