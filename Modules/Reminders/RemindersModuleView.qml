@@ -1,19 +1,20 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvel.Rendering.Design
 import Korvel.Modules.Reminders
 
 // The reminders module's content: the connection prompt while not connected, the detail pane
 // of the selected reminder, or the list with its composer; the store's message below any of
-// them until its dismiss button clears it. Texts and rules come from the view model.
+// them until its dismiss button clears it. Texts and rules come from the view model. The parts
+// not shown (the prompt, the composer's fields, the detail pane) are made when they show, and
+// the busy indicator, the one style control, is loaded from a file of its own while it spins.
 Item {
     id: root
     property RemindersViewModel store
     property color accent: Korvlet.accent
     property bool reduceMotion: Tokens.reducesMotion
     readonly property string screen: store ? store.screen : "prompt"
-    readonly property alias titleField: composerTitle
+    readonly property Item titleField: composer.item ? composer.item.titleField : null
 
     implicitWidth: 384
     implicitHeight: frame.implicitHeight + 14 + 26
@@ -21,8 +22,8 @@ Item {
     Component.onCompleted: if (store) store.refresh()
     // The panel's keys go to the new reminder's title while the composer is open.
     function focusKeyboardField() {
-        if (root.screen === "list" && store && store.isComposing)
-            composerTitle.forceActiveFocus()
+        if (root.screen === "list" && store && store.isComposing && titleField)
+            titleField.forceActiveFocus()
     }
 
     // The change animation (screens and the composer card) and the confirmation animation.
@@ -48,9 +49,9 @@ Item {
         property real frameHeight: 25
         property string label
         Accessible.name: label
-        ToolTip.text: label
-        ToolTip.visible: hovered && label.length > 0
-        ToolTip.delay: Tokens.helpDelayMilliseconds
+        T.ToolTip.text: label
+        T.ToolTip.visible: hovered && label.length > 0
+        T.ToolTip.delay: Tokens.helpDelayMilliseconds
         contentItem: Item {
             implicitWidth: symbolButton.frameWidth
             implicitHeight: symbolButton.frameHeight
@@ -85,12 +86,14 @@ Item {
                 id: capsuleRow
                 anchors.centerIn: parent
                 spacing: 8
-                BusyIndicator {
-                    visible: capsule.spinning
-                    running: visible
+                Loader {
+                    objectName: "capsuleSpinner"
+                    active: capsule.spinning
+                    visible: active
                     width: 14
                     height: 14
                     anchors.verticalCenter: parent.verticalCenter
+                    source: "RemindersBusyIndicator.qml"
                 }
                 SymbolIcon {
                     visible: capsule.symbol.length > 0
@@ -205,36 +208,38 @@ Item {
         spacing: 22
 
         // The connection prompt.
-        Column {
-            id: prompt
+        Loader {
             objectName: "remindersPrompt"
-            visible: root.screen === "prompt"
+            active: root.screen === "prompt"
+            visible: active
             width: parent.width
-            topPadding: 22
-            bottomPadding: 22
-            spacing: 20
-            Text {
-                text: qsTr("Less to hold\nin your head.")
-                font.pixelSize: 31
-                font.letterSpacing: -0.9
-                color: Tokens.dockText
-            }
-            Text {
-                width: parent.width
-                text: root.store ? root.store.promptExplanation : ""
-                font.pixelSize: 12
-                lineHeight: 1.25
-                wrapMode: Text.Wrap
-                color: Tokens.dockSecondary
-            }
-            CapsuleButton {
-                objectName: "remindersConnectButton"
-                title: root.store ? root.store.promptButtonTitle : ""
-                spinning: root.store ? root.store.promptShowsSpinner : false
-                enabled: root.store ? root.store.promptEnabled : false
-                sidePadding: 19
-                capsuleHeight: 36
-                onClicked: root.store.promptAction()
+            sourceComponent: Column {
+                topPadding: 22
+                bottomPadding: 22
+                spacing: 20
+                Text {
+                    text: qsTr("Less to hold\nin your head.")
+                    font.pixelSize: 31
+                    font.letterSpacing: -0.9
+                    color: Tokens.dockText
+                }
+                Text {
+                    width: parent.width
+                    text: root.store ? root.store.promptExplanation : ""
+                    font.pixelSize: 12
+                    lineHeight: 1.25
+                    wrapMode: Text.Wrap
+                    color: Tokens.dockSecondary
+                }
+                CapsuleButton {
+                    objectName: "remindersConnectButton"
+                    title: root.store ? root.store.promptButtonTitle : ""
+                    spinning: root.store ? root.store.promptShowsSpinner : false
+                    enabled: root.store ? root.store.promptEnabled : false
+                    sidePadding: 19
+                    capsuleHeight: 36
+                    onClicked: root.store.promptAction()
+                }
             }
         }
 
@@ -282,11 +287,12 @@ Item {
                     label: root.store && root.store.isComposing ? qsTr("Close new reminder") : qsTr("New reminder")
                     enabled: root.store ? root.store.canCompose : false
                     onClicked: {
+                        const field = root.titleField
                         root.store.toggleComposer()
                         if (root.store.isComposing)
-                            composerTitle.forceActiveFocus()
-                        else
-                            composerTitle.focus = false
+                            root.titleField.forceActiveFocus()
+                        else if (field)
+                            field.focus = false
                     }
                 }
             }
@@ -324,97 +330,104 @@ Item {
                 color: Tokens.cardFill
                 opacity: visible ? 1 : 0
                 Behavior on opacity { ChangeAnimation {} }
-                Column {
+                Loader {
                     id: composer
                     x: 16
                     y: 16
                     width: parent.width - 32
-                    spacing: 14
-                    KorvelPlainField {
-                        id: composerTitle
-                        objectName: "reminderTitleField"
-                        width: parent.width
-                        placeholderText: qsTr("What needs doing?")
-                        Accessible.name: qsTr("Reminder title")
-                        font.pixelSize: 17
-                        selectionColor: root.accent
-                        text: root.store ? root.store.composerTitle : ""
-                        onTextEdited: root.store.composerTitle = text
-                        onAccepted: root.store.addReminder()
-                    }
-                    OptionMenu {
-                        objectName: "reminderComposerList"
-                        label: qsTr("List")
-                        showsLabel: true
-                        options: root.store ? root.store.writableListOptions : null
-                        current: root.store ? root.store.composerListID : ""
-                        currentTitle: root.store ? root.store.composerListTitle : ""
-                        onPicked: value => root.store.composerListID = value
-                    }
-                    T.CheckBox {
-                        id: remindBox
-                        objectName: "remindMeAtBox"
-                        checked: root.store ? root.store.hasDueDate : false
-                        onToggled: root.store.hasDueDate = checked
-                        text: qsTr("Remind me at")
-                        Accessible.name: text
-                        implicitWidth: indicator.width + 6 + boxLabel.implicitWidth
-                        implicitHeight: 18
-                        indicator: Rectangle {
-                            width: 14
-                            height: 14
-                            y: 2
-                            radius: 4
-                            color: remindBox.checked ? root.accent : "transparent"
-                            FocusRing { radius: 8; shown: remindBox.activeFocus }
-                            border.width: remindBox.checked ? 0 : 1
-                            border.color: Tokens.dockSecondary
-                            SymbolIcon {
-                                anchors.centerIn: parent
-                                visible: remindBox.checked
-                                name: "checkmark"
-                                pointSize: 8
-                                color: Tokens.contrastingText(root.accent)
+                    active: root.store ? root.store.isComposing : false
+                    sourceComponent: Column {
+                        readonly property alias titleField: composerTitle
+                        spacing: 14
+                        KorvelPlainField {
+                            id: composerTitle
+                            objectName: "reminderTitleField"
+                            width: parent.width
+                            placeholderText: qsTr("What needs doing?")
+                            Accessible.name: qsTr("Reminder title")
+                            font.pixelSize: 17
+                            selectionColor: root.accent
+                            text: root.store ? root.store.composerTitle : ""
+                            onTextEdited: root.store.composerTitle = text
+                            onAccepted: root.store.addReminder()
+                        }
+                        OptionMenu {
+                            objectName: "reminderComposerList"
+                            label: qsTr("List")
+                            showsLabel: true
+                            options: root.store ? root.store.writableListOptions : null
+                            current: root.store ? root.store.composerListID : ""
+                            currentTitle: root.store ? root.store.composerListTitle : ""
+                            onPicked: value => root.store.composerListID = value
+                        }
+                        T.CheckBox {
+                            id: remindBox
+                            objectName: "remindMeAtBox"
+                            checked: root.store ? root.store.hasDueDate : false
+                            onToggled: root.store.hasDueDate = checked
+                            text: qsTr("Remind me at")
+                            Accessible.name: text
+                            implicitWidth: indicator.width + 6 + boxLabel.implicitWidth
+                            implicitHeight: 18
+                            indicator: Rectangle {
+                                width: 14
+                                height: 14
+                                y: 2
+                                radius: 4
+                                color: remindBox.checked ? root.accent : "transparent"
+                                FocusRing { radius: 8; shown: remindBox.activeFocus }
+                                border.width: remindBox.checked ? 0 : 1
+                                border.color: Tokens.dockSecondary
+                                SymbolIcon {
+                                    anchors.centerIn: parent
+                                    visible: remindBox.checked
+                                    name: "checkmark"
+                                    pointSize: 8
+                                    color: Tokens.contrastingText(root.accent)
+                                }
+                            }
+                            contentItem: Label11 {
+                                id: boxLabel
+                                leftPadding: 20
+                                text: remindBox.text
                             }
                         }
-                        contentItem: Label11 {
-                            id: boxLabel
-                            leftPadding: 20
-                            text: remindBox.text
+                        ReminderTimeField {
+                            objectName: "reminderTimeField"
+                            visible: root.store ? root.store.hasDueDate : false
+                            accent: root.accent
+                            value: root.store ? root.store.dueDate : new Date()
+                            onEdited: value => root.store.dueDate = value
                         }
-                    }
-                    ReminderTimeField {
-                        objectName: "reminderTimeField"
-                        visible: root.store ? root.store.hasDueDate : false
-                        accent: root.accent
-                        value: root.store ? root.store.dueDate : new Date()
-                        onEdited: value => root.store.dueDate = value
-                    }
-                    Item {
-                        width: parent.width
-                        height: addButton.implicitHeight
-                        CapsuleButton {
-                            id: addButton
-                            objectName: "addReminderButton"
-                            anchors.right: parent.right
-                            title: qsTr("Add reminder")
-                            titleSize: 11
-                            sidePadding: 15
-                            capsuleHeight: 30
-                            enabled: root.store ? root.store.canAdd : false
-                            onClicked: root.store.addReminder()
+                        Item {
+                            width: parent.width
+                            height: addButton.implicitHeight
+                            CapsuleButton {
+                                id: addButton
+                                objectName: "addReminderButton"
+                                anchors.right: parent.right
+                                title: qsTr("Add reminder")
+                                titleSize: 11
+                                sidePadding: 15
+                                capsuleHeight: 30
+                                enabled: root.store ? root.store.canAdd : false
+                                onClicked: root.store.addReminder()
+                            }
                         }
                     }
                 }
             }
 
             // The list area.
-            BusyIndicator {
-                visible: root.store ? root.store.showsProgress : false
-                running: visible
-                height: visible ? 20 + 60 : 0
-                topPadding: 30
-                bottomPadding: 30
+            Loader {
+                active: root.store ? root.store.showsProgress : false
+                visible: active
+                height: active ? 20 + 60 : 0
+                source: "RemindersBusyIndicator.qml"
+                onLoaded: {
+                    item.topPadding = 30
+                    item.bottomPadding = 30
+                }
             }
             // Only the rows in the panel's view are made.
             ViewportListView {
@@ -545,15 +558,14 @@ Item {
         }
 
         // The detail pane of the selected reminder.
-        Column {
+        Item {
             id: detailPane
             objectName: "reminderDetail"
             readonly property var reminder: root.store ? root.store.detail : ({})
             readonly property bool shown: root.screen === "detail"
             visible: shown || opacity > 0
-            height: shown ? implicitHeight : 0
+            height: shown ? details.implicitHeight : 0
             width: parent.width
-            spacing: 22
             opacity: shown ? 1 : 0
             // No animation at all under the view's reduce-motion value.
             Behavior on opacity {
@@ -561,124 +573,132 @@ Item {
                 NumberAnimation { duration: 420; easing.type: Easing.OutCubic }
             }
 
-            KorvelButton {
-                objectName: "allRemindersButton"
-                Accessible.name: qsTr("All reminders")
-                contentItem: Row {
-                    spacing: 5
-                    topPadding: 5
-                    bottomPadding: 5
-                    SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; pointSize: 11; color: Tokens.dockSecondary }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("All reminders")
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: Tokens.dockSecondary
-                    }
-                }
-                onClicked: root.store.closeDetail()
-            }
-            Column {
+            Loader {
+                id: details
                 width: parent.width
-                spacing: 12
-                Row {
-                    spacing: 5
-                    SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "checklist"; pointSize: 10; color: root.accent }
-                    Text { text: qsTr("Reminder"); font.pixelSize: 10; font.weight: Font.Medium; color: root.accent }
-                }
-                TextEdit {
-                    objectName: "reminderDetailTitle"
-                    width: parent.width
-                    readOnly: true
-                    selectByMouse: true
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.Wrap
-                    text: detailPane.reminder.title ?? ""
-                    font.pixelSize: 22
-                    font.weight: Font.Medium
-                    font.letterSpacing: -0.4
-                    color: Tokens.dockText
-                    selectionColor: root.accent
-                }
-            }
-            Rectangle {
-                width: parent.width
-                height: fields.implicitHeight + 32
-                radius: 15
-                color: Tokens.cardFill
-                Column {
-                    id: fields
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 17
-                    DetailField {
-                        label: qsTr("List", "Reminders list a reminder belongs to")
-                        symbol: "list.bullet"
-                        value: detailPane.reminder.listTitle ?? ""
-                    }
-                    DetailField {
-                        objectName: "reminderDueField"
-                        label: detailPane.reminder.dueField ?? ""
-                        symbol: detailPane.reminder.dueSymbol ?? "clock"
-                        value: detailPane.reminder.dueText ?? ""
-                    }
-                }
-            }
-            Rectangle {
-                objectName: "reminderMeetingCard"
-                visible: detailPane.reminder.meetingTitle !== undefined
-                width: parent.width
-                height: visible ? meeting.implicitHeight + 32 : 0
-                radius: 15
-                color: Tokens.withOpacity(root.accent, Tokens.accentPanelCardAlpha)
-                Column {
-                    id: meeting
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 10
-                    Row {
-                        spacing: 5
-                        SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "waveform"; pointSize: 10; color: Tokens.dockSecondary }
-                        Text { text: qsTr("From your meeting"); font.pixelSize: 10; font.weight: Font.Medium; color: Tokens.dockSecondary }
-                    }
-                    Text {
-                        width: parent.width
-                        text: detailPane.reminder.meetingTitle ?? ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
-                        color: Tokens.dockText
-                    }
+                active: detailPane.shown || detailPane.opacity > 0
+                sourceComponent: Column {
+                    spacing: 22
                     KorvelButton {
-                        objectName: "openMeetingNotesButton"
-                        Accessible.name: qsTr("Open meeting notes")
+                        objectName: "allRemindersButton"
+                        Accessible.name: qsTr("All reminders")
                         contentItem: Row {
                             spacing: 5
-                            topPadding: 4
-                            bottomPadding: 4
-                            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.up.right"; pointSize: 11; color: root.accent }
+                            topPadding: 5
+                            bottomPadding: 5
+                            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; pointSize: 11; color: Tokens.dockSecondary }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: qsTr("Open meeting notes")
+                                text: qsTr("All reminders")
                                 font.pixelSize: 11
                                 font.weight: Font.Medium
-                                color: root.accent
+                                color: Tokens.dockSecondary
                             }
                         }
-                        onClicked: root.store.openMeetingNotes(detailPane.reminder.id)
+                        onClicked: root.store.closeDetail()
+                    }
+                    Column {
+                        width: parent.width
+                        spacing: 12
+                        Row {
+                            spacing: 5
+                            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "checklist"; pointSize: 10; color: root.accent }
+                            Text { text: qsTr("Reminder"); font.pixelSize: 10; font.weight: Font.Medium; color: root.accent }
+                        }
+                        TextEdit {
+                            objectName: "reminderDetailTitle"
+                            width: parent.width
+                            readOnly: true
+                            selectByMouse: true
+                            textFormat: TextEdit.PlainText
+                            wrapMode: TextEdit.Wrap
+                            text: detailPane.reminder.title ?? ""
+                            font.pixelSize: 22
+                            font.weight: Font.Medium
+                            font.letterSpacing: -0.4
+                            color: Tokens.dockText
+                            selectionColor: root.accent
+                        }
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: fields.implicitHeight + 32
+                        radius: 15
+                        color: Tokens.cardFill
+                        Column {
+                            id: fields
+                            x: 16
+                            y: 16
+                            width: parent.width - 32
+                            spacing: 17
+                            DetailField {
+                                label: qsTr("List", "Reminders list a reminder belongs to")
+                                symbol: "list.bullet"
+                                value: detailPane.reminder.listTitle ?? ""
+                            }
+                            DetailField {
+                                objectName: "reminderDueField"
+                                label: detailPane.reminder.dueField ?? ""
+                                symbol: detailPane.reminder.dueSymbol ?? "clock"
+                                value: detailPane.reminder.dueText ?? ""
+                            }
+                        }
+                    }
+                    Rectangle {
+                        objectName: "reminderMeetingCard"
+                        visible: detailPane.reminder.meetingTitle !== undefined
+                        width: parent.width
+                        height: visible ? meeting.implicitHeight + 32 : 0
+                        radius: 15
+                        color: Tokens.withOpacity(root.accent, Tokens.accentPanelCardAlpha)
+                        Column {
+                            id: meeting
+                            x: 16
+                            y: 16
+                            width: parent.width - 32
+                            spacing: 10
+                            Row {
+                                spacing: 5
+                                SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "waveform"; pointSize: 10; color: Tokens.dockSecondary }
+                                Text { text: qsTr("From your meeting"); font.pixelSize: 10; font.weight: Font.Medium; color: Tokens.dockSecondary }
+                            }
+                            Text {
+                                width: parent.width
+                                text: detailPane.reminder.meetingTitle ?? ""
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: 13
+                                font.weight: Font.Medium
+                                color: Tokens.dockText
+                            }
+                            KorvelButton {
+                                objectName: "openMeetingNotesButton"
+                                Accessible.name: qsTr("Open meeting notes")
+                                contentItem: Row {
+                                    spacing: 5
+                                    topPadding: 4
+                                    bottomPadding: 4
+                                    SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.up.right"; pointSize: 11; color: root.accent }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: qsTr("Open meeting notes")
+                                        font.pixelSize: 11
+                                        font.weight: Font.Medium
+                                        color: root.accent
+                                    }
+                                }
+                                onClicked: root.store.openMeetingNotes(detailPane.reminder.id)
+                            }
+                        }
+                    }
+                    CapsuleButton {
+                        objectName: "markCompleteButton"
+                        title: qsTr("Mark complete")
+                        symbol: "checkmark"
+                        enabled: detailPane.reminder.canComplete ?? false
+                        onClicked: root.store.complete(detailPane.reminder.id)
                     }
                 }
-            }
-            CapsuleButton {
-                objectName: "markCompleteButton"
-                title: qsTr("Mark complete")
-                symbol: "checkmark"
-                enabled: detailPane.reminder.canComplete ?? false
-                onClicked: root.store.complete(detailPane.reminder.id)
             }
         }
 

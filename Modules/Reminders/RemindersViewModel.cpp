@@ -1,6 +1,7 @@
 #include "Modules/Reminders/RemindersViewModel.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace korvel {
 
@@ -98,27 +99,56 @@ bool RemindersViewModel::listAllowsChanges(const QString& calendarIdentifier) co
 
 void RemindersViewModel::publishRows()
 {
-    const bool allLists = m_store.selectedListID().isEmpty();
-    const ReferenceDate moment = now();
+    RowSources sources{m_store.visibleReminders(), m_store.lists(), m_store.selectedListID().isEmpty(), QLocale(),
+                       QTimeZone::systemTimeZone()};
+    const OverdueCheck overdue(now(), sources.zone);
+    if (sources == m_rowSources) {
+        markOverdue(overdue);
+        return;
+    }
+    QHash<QString, const ReminderList*> lists;
+    for (const ReminderList& list : sources.lists)
+        if (!lists.contains(list.calendarIdentifier))
+            lists.insert(list.calendarIdentifier, &list);
     std::vector<ReminderRow> rows;
-    for (const Reminder& reminder : m_store.visibleReminders()) {
+    rows.reserve(sources.reminders.size());
+    for (const Reminder& reminder : sources.reminders) {
+        const ReminderList* list = lists.value(reminder.calendarIdentifier);
         ReminderRow row{reminder.calendarItemIdentifier,
                         displayTitle(reminder),
-                        allLists ? listTitle(reminder.calendarIdentifier) : QString(),
-                        listAllowsChanges(reminder.calendarIdentifier),
+                        sources.allLists && list ? list->title : QString(),
+                        list && list->allowsContentModifications,
                         completeLabel(reminder),
                         openLabel(reminder),
                         QString(),
                         false};
         if (const auto due = RemindersStore::dueDate(reminder)) {
-            row.dueText = dueLabel(reminder, *due);
-            row.overdue = isOverdue(reminder, *due, moment);
+            row.dueText = dueLabel(reminder, *due, sources.locale, sources.zone);
+            row.overdue = overdue(reminder, *due);
         }
         rows.push_back(std::move(row));
     }
     m_rows.setRows(std::move(rows));
     m_listOptions.setLists(m_store.lists(), QCoreApplication::translate("RemindersModuleView", "All lists"));
     m_writableListOptions.setLists(m_store.writableLists());
+    m_rowSources = std::move(sources);
+}
+
+void RemindersViewModel::markOverdue(const OverdueCheck& overdue)
+{
+    const std::vector<Reminder>& reminders = m_rowSources->reminders;
+    std::vector<ReminderRow> rows;
+    for (std::size_t index = 0; index < reminders.size(); ++index) {
+        const auto due = RemindersStore::dueDate(reminders[index]);
+        const bool passed = due && overdue(reminders[index], *due);
+        if (passed == m_rows.rows()[index].overdue)
+            continue;
+        if (rows.empty())
+            rows = m_rows.rows();
+        rows[index].overdue = passed;
+    }
+    if (!rows.empty())
+        m_rows.setRows(std::move(rows));
 }
 
 QVariantMap RemindersViewModel::detail() const
@@ -149,7 +179,7 @@ QVariantMap RemindersViewModel::detail() const
 
 QString RemindersViewModel::countText() const
 {
-    return reminders_view::countText(int(m_store.visibleReminders().size()));
+    return reminders_view::countText(m_rows.rowCount());
 }
 
 QString RemindersViewModel::emptyText() const

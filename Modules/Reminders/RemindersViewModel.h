@@ -126,8 +126,10 @@ private:
     // A reminder added here that could not be written brings its composer back, unless
     // another one is open.
     void reminderWriteFinished(const QString& identifier, bool takenBack);
-    // The visible reminders and the lists as rows, row by row.
+    // The visible reminders and the lists as rows, row by row. The rows' texts are made again
+    // only when what they are made from changed; otherwise only the overdue marks are checked.
     void publishRows();
+    void markOverdue(const reminders_view::OverdueCheck& overdue);
 
     RemindersStore& m_store;
     RemindersMeetingHooks m_hooks;
@@ -138,6 +140,16 @@ private:
     // The composer of each added reminder whose file is still being written.
     std::map<QString, reminders_view::Composer> m_writingAdds;
     QStringList m_identifiers;
+    // What the rows' texts were made from.
+    struct RowSources {
+        std::vector<Reminder> reminders;
+        std::vector<ReminderList> lists;
+        bool allLists = false;
+        QLocale locale;
+        QTimeZone zone;
+        bool operator==(const RowSources&) const = default;
+    };
+    std::optional<RowSources> m_rowSources;
 };
 
 } // namespace korvel

@@ -25,10 +25,18 @@ QString dueLabel(const Reminder& reminder, ReferenceDate date, const QLocale& lo
 
 bool isOverdue(const Reminder& reminder, ReferenceDate date, ReferenceDate now, const QTimeZone& zone)
 {
-    if (reminder.dueHasTime)
-        return date < now;
-    const QDate today = now.toDateTime().toTimeZone(zone).date();
-    return date < ReferenceDate::fromDateTime(today.startOfDay(zone));
+    return OverdueCheck(now, zone)(reminder, date);
+}
+
+OverdueCheck::OverdueCheck(ReferenceDate now, const QTimeZone& zone)
+    : m_now(now)
+    , m_startOfToday(ReferenceDate::fromDateTime(now.toDateTime().toTimeZone(zone).date().startOfDay(zone)))
+{
+}
+
+bool OverdueCheck::operator()(const Reminder& reminder, ReferenceDate date) const
+{
+    return date < (reminder.dueHasTime ? m_now : m_startOfToday);
 }
 
 QString detailDate(const Reminder& reminder, ReferenceDate date, const QLocale& locale, const QTimeZone& zone)

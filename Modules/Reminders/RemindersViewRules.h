@@ -23,6 +23,16 @@ QString dueLabel(const Reminder& reminder, ReferenceDate date, const QLocale& lo
 // A timed reminder once its moment has passed; a date-only one only after its day.
 bool isOverdue(const Reminder& reminder, ReferenceDate date, ReferenceDate now,
                const QTimeZone& zone = QTimeZone::systemTimeZone());
+// isOverdue at one moment for many reminders: the start of that moment's day is found once.
+class OverdueCheck {
+public:
+    OverdueCheck(ReferenceDate now, const QTimeZone& zone);
+    bool operator()(const Reminder& reminder, ReferenceDate date) const;
+
+private:
+    ReferenceDate m_now;
+    ReferenceDate m_startOfToday;
+};
 // The detail pane's due text: the abbreviated date, then the short time when the due date has one.
 QString detailDate(const Reminder& reminder, ReferenceDate date, const QLocale& locale = QLocale(),
                    const QTimeZone& zone = QTimeZone::systemTimeZone());

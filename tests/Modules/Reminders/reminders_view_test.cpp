@@ -291,6 +291,37 @@ TEST_F(RemindersViewTest, TheRowsFollowTheStoreRowByRow)
     EXPECT_TRUE(resets.isEmpty());
 }
 
+// The rows' texts are kept while their reminders stay as they were, but a row whose due time
+// passed is marked overdue the next time the view appears.
+TEST_F(RemindersViewTest, ADueTimeThatPassedIsMarkedWhenTheViewAppearsAgain)
+{
+    const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(6);
+    writeItem(root, QStringLiteral("errands"), QStringLiteral("soon.ics"),
+              todo("soon", "SUMMARY:Soon\nDUE:" + due.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1() + "\n"));
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), root);
+    store->refreshAuthorizationAndReminders();
+    ASSERT_TRUE(pumpUntil([&] { return view->rows()->rowCount() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+    int soonRow = -1;
+    for (int row = 0; row < view->rows()->rowCount(); ++row)
+        soonRow = view->rows()->rows()[size_t(row)].title == QStringLiteral("Soon") ? row : soonRow;
+    ASSERT_GE(soonRow, 0);
+    const QPersistentModelIndex index = view->rows()->index(soonRow);
+    EXPECT_FALSE(index.data(ReminderRowModel::OverdueRole).toBool());
+    const QString dueText = index.data(ReminderRowModel::DueTextRole).toString();
+    EXPECT_FALSE(dueText.isEmpty());
+
+    ASSERT_TRUE(pumpUntil([&] { return QDateTime::currentDateTimeUtc() > due; }));
+    QSignalSpy changes(view->rows(), &QAbstractItemModel::dataChanged);
+    store->refreshAuthorizationAndReminders();
+    EXPECT_TRUE(index.data(ReminderRowModel::OverdueRole).toBool()) << "marked before the folder is read again";
+    EXPECT_EQ(index.data(ReminderRowModel::DueTextRole).toString(), dueText);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), soonRow);
+    ASSERT_TRUE(pumpUntil([&] { return !store->isLoading(); }));
+    EXPECT_TRUE(index.data(ReminderRowModel::OverdueRole).toBool());
+}
+
 // The store lists a new reminder before its file is written; when the write fails, the row
 // goes and the composer comes back as it was, with the store's message.
 TEST_F(RemindersViewTest, AReminderThatCouldNotBeWrittenBringsItsComposerBack)
@@ -352,6 +383,12 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("prompt"));
     chooser->answer = std::nullopt;
     click(findItem(panel, QStringLiteral("remindersConnectButton")));
+    // While it connects the button spins: the style's indicator, loaded from a file of its own.
+    QQuickItem* spinner = findItem(panel, QStringLiteral("capsuleSpinner"));
+    ASSERT_TRUE(spinner);
+    auto* indicator = spinner->property("item").value<QObject*>();
+    ASSERT_TRUE(indicator);
+    EXPECT_TRUE(indicator->property("running").toBool());
     ASSERT_TRUE(pumpUntil([&] { return store->connectionState() != State::connecting; }));
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("prompt"));
     chooser->answer = root;
@@ -359,6 +396,9 @@ TEST_F(RemindersViewTest, ViewConnectsAddsCompletesAndShowsTheStoresMessage)
     ASSERT_TRUE(loaded());
     ASSERT_TRUE(pumpUntil([&] { return findItems(panel, QStringLiteral("reminderRow")).size() == 2; }));
     EXPECT_EQ(panel->property("screen").toString(), QStringLiteral("list"));
+    // The parts the list screen does not show are not made until they show.
+    for (const char* part : {"remindersConnectButton", "reminderTitleField", "reminderDetailTitle"})
+        EXPECT_TRUE(findItems(panel, QString::fromLatin1(part)).isEmpty()) << part;
 
     // A read-only list disables its completion button; the open button still works.
     int disabled = 0;
