@@ -204,6 +204,7 @@ Item {
                 height: 35
                 radius: 11
                 color: Tokens.chipFill
+                FocusRing { radius: 13; shown: searchField.activeFocus }
                 SymbolIcon {
                     id: glass
                     x: 12
