@@ -222,6 +222,7 @@ Item {
                     width: parent.width - x - 12
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: qsTr("Find a thought")
+                    drawsFocusRing: false
                     font.pixelSize: 12
                     Accessible.name: qsTr("Search notes")
                     text: library.query
@@ -443,6 +444,7 @@ Item {
                     Accessible.name: qsTr("Note body")
                     text: selection.body
                     onTextChanged: selection.setBody(text)
+                    FocusRing { radius: 8 }
                 }
                 NoteBodyLineSpacing {
                     document: bodyEditor.textDocument
