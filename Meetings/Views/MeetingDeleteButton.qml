@@ -4,11 +4,13 @@ import Korvel.Rendering.Design
 import Korvel.Meetings.Views
 
 // The small trash button at the end of a meeting row; a spinner while the meeting is being
-// deleted. It runs the given action, which opens the deletion dialog.
+// deleted. It runs the given action, which opens the deletion dialog. Its focus ring lies
+// inside it: the row's trailing edge, where it sits, clips.
 KorvelButton {
     id: root
     required property MeetingDeletionModel deletion
 
+    focusInset: 0
     enabled: deletion.canDelete
     Accessible.name: deletion.buttonLabel
     ToolTip.visible: hovered

@@ -169,28 +169,33 @@ Item {
                     Layout.fillWidth: true
                     spacing: 5
 
-                    TextInput {
-                        id: field
-                        objectName: "expressionField"
+                    // The field clips its text, so its focus ring lies beside it.
+                    Item {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 26
-                        verticalAlignment: TextInput.AlignVCenter
-                        horizontalAlignment: TextInput.AlignRight
-                        clip: true
-                        font.pixelSize: 17
-                        color: Tokens.dockSecondary
-                        selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
-                        selectByMouse: true
-                        activeFocusOnTab: true
-                        text: root.store ? root.store.expression : ""
-                        Accessible.role: Accessible.EditableText
-                        Accessible.name: Calculator.fieldLabel
-                        ToolTip.text: Calculator.fieldHint
-                        ToolTip.visible: fieldHover.hovered
-                        ToolTip.delay: Tokens.helpDelayMilliseconds
-                        onTextEdited: root.store.edit(text)
-                        onAccepted: root.store.calculate()
-                        HoverHandler { id: fieldHover }
+                        TextInput {
+                            id: field
+                            objectName: "expressionField"
+                            anchors.fill: parent
+                            verticalAlignment: TextInput.AlignVCenter
+                            horizontalAlignment: TextInput.AlignRight
+                            clip: true
+                            font.pixelSize: 17
+                            color: Tokens.dockSecondary
+                            selectionColor: Tokens.withOpacity(root.accent, Tokens.textSelectionAlpha)
+                            selectByMouse: true
+                            activeFocusOnTab: true
+                            text: root.store ? root.store.expression : ""
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: Calculator.fieldLabel
+                            ToolTip.text: Calculator.fieldHint
+                            ToolTip.visible: fieldHover.hovered
+                            ToolTip.delay: Tokens.helpDelayMilliseconds
+                            onTextEdited: root.store.edit(text)
+                            onAccepted: root.store.calculate()
+                            HoverHandler { id: fieldHover }
+                        }
+                        FocusRing { radius: 8; shown: field.activeFocus }
                     }
 
                     TextInput {

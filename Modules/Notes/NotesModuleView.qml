@@ -204,6 +204,7 @@ Item {
                 height: 35
                 radius: 11
                 color: Tokens.chipFill
+                FocusRing { radius: 13; shown: searchField.activeFocus }
                 SymbolIcon {
                     id: glass
                     x: 12
@@ -221,6 +222,7 @@ Item {
                     width: parent.width - x - 12
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: qsTr("Find a thought")
+                    drawsFocusRing: false
                     font.pixelSize: 12
                     Accessible.name: qsTr("Search notes")
                     text: library.query
@@ -442,6 +444,7 @@ Item {
                     Accessible.name: qsTr("Note body")
                     text: selection.body
                     onTextChanged: selection.setBody(text)
+                    FocusRing { radius: 8 }
                 }
                 NoteBodyLineSpacing {
                     document: bodyEditor.textDocument

@@ -95,6 +95,7 @@ TEST(UpdatePrompt, ShowsEachAnswerWithItsButtons)
         EXPECT_TRUE(prompt.isVisible()) << c.name;
         auto* button = prompt.window()->rootObject()->findChild<QQuickItem*>(QStringLiteral("primaryButton"));
         ASSERT_TRUE(button) << c.name;
+        EXPECT_TRUE(button->isEnabled()) << c.name << ": the backdrop it is laid on leaves it enabled";
         QMetaObject::invokeMethod(button, "clicked");
         EXPECT_EQ(installs, c.installsAfterPrimary) << c.name;
         EXPECT_FALSE(prompt.isVisible()) << c.name;

@@ -90,6 +90,7 @@ Column {
         radius: 12
         color: Tokens.raisedFill
         FontMetrics { id: titleMetrics; font: titleField.font }
+        FocusRing { radius: 14; shown: titleField.activeFocus }
         Flickable {
             id: titleScroll
             anchors.fill: parent
@@ -189,6 +190,7 @@ Column {
             onToggled: root.review.hasDueDate = checked
         }
         ReminderTimeField {
+            id: timeField
             objectName: "reminderTimeField"
             visible: !!root.review && root.review.writableLists.count > 0 && root.review.hasDueDate
             fontSize: 9
@@ -314,6 +316,8 @@ Column {
     }
 
     function add() {
+        if (timeField.visible)
+            timeField.commit()
         if (review && review.canAdd)
             review.save()
     }

@@ -55,7 +55,8 @@ Item {
         Repeater {
             model: root.meetings
             MeetingSearchMeetingRow {
-                width: groups.width
+                x: -ringRoom
+                width: groups.width + 2 * ringRoom
                 store: root.store
                 timeline: root.timeline
                 selection: root.selection

@@ -25,10 +25,14 @@ MeetingDeletionRow {
 
     implicitWidth: 400
     height: layout.implicitHeight
+    // The row reaches this far beyond its content on both sides, so the rings drawn around the
+    // chevron, the header, the items and the delete button fit inside the row, which clips.
+    readonly property real ringRoom: Tokens.focusRingWidth + 2 * Tokens.focusRingOutlineWidth
 
     Column {
         id: layout
-        width: root.width
+        x: root.ringRoom
+        width: root.width - 2 * root.ringRoom
 
         Item {
             id: headerRow
@@ -73,6 +77,12 @@ MeetingDeletionRow {
                 background: Item {}
                 contentItem: Item {}
                 opacity: down ? Tokens.pressedOpacity : 1
+                // Inside at the top and bottom: the row's top clips, and the label clears it.
+                FocusRing {
+                    radius: 9
+                    anchors.topMargin: 0
+                    anchors.bottomMargin: 0
+                }
                 Column {
                     id: label
                     y: 19
@@ -147,6 +157,11 @@ MeetingDeletionRow {
                     background: Item {}
                     contentItem: Item {}
                     opacity: down ? Tokens.pressedOpacity : 1
+                    // Inside at the bottom: the last item's bottom is the row's, which clips.
+                    FocusRing {
+                        radius: 9
+                        anchors.bottomMargin: 0
+                    }
                     SymbolIcon {
                         y: 4
                         width: 15; height: 15; pointSize: 11

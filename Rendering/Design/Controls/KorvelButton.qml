@@ -16,6 +16,9 @@ T.AbstractButton {
     // False leaves the focus ring to an item around the button that draws it whole, such as
     // the swipe row that clips it (`SwipeDeleteRow.focusControl`).
     property bool drawsFocusRing: true
+    // Where the ring lies: inside the button's edge by this much; negative, outside it. A button
+    // at the edge of an item that clips draws it inside (0).
+    property real focusInset: -(Tokens.focusRingWidth + 2 * Tokens.focusRingOutlineWidth)
 
     MotionValue { id: shift; target: control.down ? Tokens.pressShift : 0 }
     // The label is the contentItem; the shift moves it without touching the layout.
@@ -34,6 +37,7 @@ T.AbstractButton {
     }
     FocusRing {
         radius: Math.min(width, height) / 2
+        inset: control.focusInset
         shown: control.activeFocus && control.drawsFocusRing
     }
 }

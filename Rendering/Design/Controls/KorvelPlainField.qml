@@ -4,9 +4,12 @@ import Korvel.Rendering.Design.Controls
 import Korvel.Rendering.Design.Tokens
 
 // A borderless one-line field on the rail's panels: light text, the placeholder in the
-// secondary colour while empty, as tall as its font.
+// secondary colour while empty, as tall as its font; the focus ring around it while it has the
+// keys.
 T.TextField {
     id: field
+    // False leaves the ring to the item around the field that draws it (a search capsule).
+    property bool drawsFocusRing: true
     implicitHeight: Math.max(contentHeight, placeholderLabel.implicitHeight) + topPadding + bottomPadding
     padding: 0
     background: null
@@ -27,5 +30,9 @@ T.TextField {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         visible: field.length === 0 && field.preeditText.length === 0
+    }
+    FocusRing {
+        radius: 8
+        shown: field.activeFocus && field.drawsFocusRing
     }
 }

@@ -7,7 +7,8 @@ import Korvel.Rendering.Design.Tokens
 // A compact date-and-time field labelled "Reminder time": the day, stepped with its arrows,
 // the arrow keys or the wheel, then the hour and minute, typed or stepped the same way. Tab
 // reaches the day, the hour and the minute; the day's arrow buttons are for the pointer.
-// `value` is a local date and time; `edited` reports each change the user makes.
+// `value` is a local date and time; `edited` reports each change the user makes. An hour or
+// minute being typed is applied as the field loses the keys, or by `commit()`.
 Row {
     id: root
     property date value: new Date()
@@ -30,6 +31,12 @@ Row {
     function setMinute(minute) {
         const v = root.value
         changed(v.getFullYear(), v.getMonth(), v.getDate(), v.getHours(), (minute + 60) % 60)
+    }
+    // Applies the hour or minute being typed, before what reads `value` (a default button
+    // that Return presses while the part still has the keys).
+    function commit() {
+        hour.commit()
+        minute.commit()
     }
 
     component Stepper: T.AbstractButton {
@@ -56,7 +63,11 @@ Row {
         text: String(number).padStart(2, "0")
         Keys.onUpPressed: chosen(number + 1)
         Keys.onDownPressed: chosen(number - 1)
-        onEditingFinished: if (acceptableInput) chosen(parseInt(text, 10))
+        onEditingFinished: commit()
+        function commit() {
+            if (acceptableInput && parseInt(text, 10) !== number)
+                chosen(parseInt(text, 10))
+        }
         onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => String(number).padStart(2, "0"))
         WheelHandler { onWheel: event => part.chosen(part.number + (event.angleDelta.y > 0 ? 1 : -1)) }
         background: Rectangle { radius: 5; color: Qt.rgba(1, 1, 1, part.activeFocus ? 0.12 : 0.06) }
@@ -104,6 +115,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         TimePart {
+            id: hour
             objectName: "reminderTimeHour"
             Accessible.name: qsTr("Hour")
             number: root.value.getHours()
@@ -112,6 +124,7 @@ Row {
         }
         Text { text: ":"; anchors.verticalCenter: parent.verticalCenter; font.pointSize: root.fontSize; color: Tokens.dockText }
         TimePart {
+            id: minute
             objectName: "reminderTimeMinute"
             Accessible.name: qsTr("Minute")
             number: root.value.getMinutes()

@@ -91,14 +91,16 @@ TEST_F(DesignViews, ButtonLabelDropsOnePointFiveWhilePressed)
     setSystemReducesMotion(false);
 }
 
-TEST_F(DesignViews, SurfacesNeverTakeClicksNorShowToAccessibility)
+// A surface takes no clicks itself, and a control laid on it (the update prompt's buttons on
+// its backdrop) stays enabled, drawn at full strength and reached by Tab.
+TEST_F(DesignViews, SurfacesTakeNoClicksAndLeaveTheControlsOnThemEnabled)
 {
-    for (const QByteArray& surface : {QByteArray("LiquidGlassSurface {}"), QByteArray("KorvelGlassBackdrop {}")}) {
-        auto item = create(surface);
+    for (const QByteArray surface : {QByteArray("LiquidGlassSurface"), QByteArray("KorvelGlassBackdrop")}) {
+        SCOPED_TRACE(surface.toStdString());
+        auto item = create(surface + " { property alias control: control; KorvelButton { id: control } }");
         ASSERT_TRUE(item);
-        auto* quickItem = qobject_cast<QQuickItem*>(item.get());
-        EXPECT_FALSE(quickItem->isEnabled()) << surface.toStdString();
-        EXPECT_EQ(quickItem->acceptedMouseButtons(), Qt::NoButton);
+        EXPECT_EQ(qobject_cast<QQuickItem*>(item.get())->acceptedMouseButtons(), Qt::NoButton);
+        EXPECT_TRUE(item->property("control").value<QQuickItem*>()->isEnabled());
     }
 }
 

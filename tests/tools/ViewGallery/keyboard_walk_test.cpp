@@ -58,44 +58,104 @@ struct WalkedView {
     QStringList warnings;
 };
 
-// A view of the gallery's sample data, and what, read on the view, says its sample content has
-// arrived. The views both tests below show.
-struct SampleView {
+// Each view of the rail's panels and of Korvel's windows with the gallery's sample data, and
+// what, read on the view, says its sample content has arrived.
+const struct SampleView {
+    const char* name;
     const char* source;
     const char* ready;
-};
-const SampleView kClipboardView{
-    "import Korvel.Modules.Clipboard\n"
-    "ClipboardModuleView { width: 360; height: implicitHeight; store: Samples.clipboardStore(true) }",
-    "entryCount > 0"
-};
-const SampleView kNotesView{
-    "import Korvel.Modules.Notes\n"
-    "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library') }",
-    "!loading"
-};
-const SampleView kFileTrayView{
-    "import Korvel.Modules.FileTray\n"
-    "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('files') }",
-    "fileCount > 0"
-};
-const SampleView kRecordingsView{
-    "import Korvel.Modules.Recorder\n"
-    "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
-    "    Component.onCompleted: panel.selectSection('Library') }",
-    "panel.rows.count > 0"
-};
-const SampleView kMeetingsView{
-    "import Korvel.Modules.Recorder\nimport Korvel.Meetings.Views\n"
-    "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false)\n"
-    "    meetingContent: Component { MeetingLibrarySection { store: Samples.meetingStore('library') } }\n"
-    "    Component.onCompleted: panel.selectSection('Meetings') }",
-    "panel.section === 'Meetings'"
-};
-const SampleView kRemindersView{
-    "import Korvel.Modules.Reminders\n"
-    "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
-    "screen === 'list'"
+} kViews[] = {
+    {"clipboard",
+     "import Korvel.Modules.Clipboard\n"
+     "ClipboardModuleView { width: 360; height: implicitHeight; store: Samples.clipboardStore(true) }",
+     "entryCount > 0"},
+    {"calculator",
+     "import Korvel.Modules.Calculator\n"
+     "CalculatorModuleView { width: 384; height: implicitHeight; store: Samples.calculatorStore('1 2 + 3') }",
+     "true"},
+    {"calculator history",
+     "import Korvel.Modules.Calculator\n"
+     "CalculatorModuleView { width: 384; height: implicitHeight; showsHistory: true\n"
+     "    store: Samples.calculatorStore('1 + 2 = AC 3 × 4 =') }",
+     "store.history.count === 2"},
+    {"notes library",
+     "import Korvel.Modules.Notes\n"
+     "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library') }",
+     "!loading"},
+    {"note editor",
+     "import Korvel.Modules.Notes\n"
+     "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library')\n"
+     "    detailId: loading ? '' : Samples.newestNoteId(store) }",
+     "!loading && editing"},
+    {"media",
+     "import Korvel.Modules.Media\n"
+     "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('artwork') }",
+     "true"},
+    {"media without a spectrum",
+     "import Korvel.Modules.Media\n"
+     "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('paused') }",
+     "true"},
+    {"file tray",
+     "import Korvel.Modules.FileTray\n"
+     "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('files') }",
+     "fileCount > 0"},
+    {"empty file tray",
+     "import Korvel.Modules.FileTray\n"
+     "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('empty') }",
+     "true"},
+    {"agenda",
+     "import Korvel.Modules.Calendar\n"
+     "CalendarModuleView { width: 360; height: 780; store: Samples.calendarStore('today')\n"
+     "    searchMeetings: function() {} }",
+     "!store.loading"},
+    {"event detail",
+     "import Korvel.Modules.Calendar\n"
+     "CalendarModuleView { width: 360; height: 780; store: Samples.calendarStore('today')\n"
+     "    detailId: Samples.eventWithAttendeesId(store) }",
+     "!store.loading && showsDetail"},
+    {"agenda not connected",
+     "import Korvel.Modules.Calendar\n"
+     "CalendarModuleView { width: 360; height: 620; store: Samples.calendarStore('disconnected') }",
+     "!store.loading"},
+    {"recorder",
+     "import Korvel.Modules.Recorder\n"
+     "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false) }",
+     "true"},
+    {"recordings",
+     "import Korvel.Modules.Recorder\n"
+     "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
+     "    Component.onCompleted: panel.selectSection('Library') }",
+     "panel.rows.count > 0"},
+    {"recording",
+     "import Korvel.Modules.Recorder\n"
+     "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
+     "    Component.onCompleted: { panel.selectSection('Library');\n"
+     "        panel.openRecording('6F1C2A10-0000-4000-8000-000000000001') } }",
+     "openDetailId.length > 0"},
+    {"meetings",
+     "import Korvel.Modules.Recorder\nimport Korvel.Meetings.Views\n"
+     "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false)\n"
+     "    meetingContent: Component { MeetingLibrarySection { store: Samples.meetingStore('library') } }\n"
+     "    Component.onCompleted: panel.selectSection('Meetings') }",
+     "panel.section === 'Meetings'"},
+    {"meeting call offer",
+     "import Korvel.Meetings.Views\n"
+     "MeetingLibrarySection { width: 340; store: Samples.meetingStore('offer') }",
+     "true"},
+    {"reminders",
+     "import Korvel.Modules.Reminders\n"
+     "RemindersModuleView { width: 384; store: Samples.remindersView('Send the launch deck') }",
+     "screen === 'list'"},
+    {"meeting search",
+     "import Korvel.Meetings.Search.Views\n"
+     // Tall enough that the timeline shows every hit: the walk reads places once it ends.
+     "MeetingSearchView { width: 1000; height: 1700; store: Samples.meetingStore('search')\n"
+     "    model: Samples.searchModel(store, 'pricing') }",
+     "true"},
+    {"reminder review",
+     "import Korvel.Meetings.Detail\n"
+     "MeetingReminderReview { review: Samples.meetingReminderReview('connected') }",
+     "true"},
 };
 
 // The part of `item` the scene shows: its bounds cut by every ancestor that clips.
@@ -122,84 +182,7 @@ QStringList described(const QList<QQuickItem*>& items)
 TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
 {
     gallery::registerGalleryTypes();
-    const struct {
-        const char* name;
-        const char* source;
-        // Read on the view: its sample content has arrived.
-        const char* ready;
-    } views[] = {
-        {"clipboard", kClipboardView.source, kClipboardView.ready},
-        {"calculator",
-         "import Korvel.Modules.Calculator\n"
-         "CalculatorModuleView { width: 384; height: implicitHeight; store: Samples.calculatorStore('1 2 + 3') }",
-         "true"},
-        {"calculator history",
-         "import Korvel.Modules.Calculator\n"
-         "CalculatorModuleView { width: 384; height: implicitHeight; showsHistory: true\n"
-         "    store: Samples.calculatorStore('1 + 2 = AC 3 × 4 =') }",
-         "store.history.count === 2"},
-        {"notes library", kNotesView.source, kNotesView.ready},
-        {"note editor",
-         "import Korvel.Modules.Notes\n"
-         "NotesModuleView { width: 360; height: 520; store: Samples.notesStore('library')\n"
-         "    detailId: loading ? '' : Samples.newestNoteId(store) }",
-         "!loading && editing"},
-        {"media",
-         "import Korvel.Modules.Media\n"
-         "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('artwork') }",
-         "true"},
-        {"media without a spectrum",
-         "import Korvel.Modules.Media\n"
-         "MediaModuleView { width: 360; height: 520; store: Samples.mediaStore('paused') }",
-         "true"},
-        {"file tray", kFileTrayView.source, kFileTrayView.ready},
-        {"empty file tray",
-         "import Korvel.Modules.FileTray\n"
-         "FileTrayModuleView { width: 360; height: 520; store: Samples.fileTrayStore('empty') }",
-         "true"},
-        {"agenda",
-         "import Korvel.Modules.Calendar\n"
-         "CalendarModuleView { width: 360; height: 780; store: Samples.calendarStore('today')\n"
-         "    searchMeetings: function() {} }",
-         "!store.loading"},
-        {"event detail",
-         "import Korvel.Modules.Calendar\n"
-         "CalendarModuleView { width: 360; height: 780; store: Samples.calendarStore('today')\n"
-         "    detailId: Samples.eventWithAttendeesId(store) }",
-         "!store.loading && showsDetail"},
-        {"agenda not connected",
-         "import Korvel.Modules.Calendar\n"
-         "CalendarModuleView { width: 360; height: 620; store: Samples.calendarStore('disconnected') }",
-         "!store.loading"},
-        {"recorder",
-         "import Korvel.Modules.Recorder\n"
-         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(false) }",
-         "true"},
-        {"recordings", kRecordingsView.source, kRecordingsView.ready},
-        {"recording",
-         "import Korvel.Modules.Recorder\n"
-         "RecorderModuleView { width: 360; height: implicitHeight; store: Samples.recorderStore(true)\n"
-         "    Component.onCompleted: { panel.selectSection('Library');\n"
-         "        panel.openRecording('6F1C2A10-0000-4000-8000-000000000001') } }",
-         "openDetailId.length > 0"},
-        {"meetings", kMeetingsView.source, kMeetingsView.ready},
-        {"meeting call offer",
-         "import Korvel.Meetings.Views\n"
-         "MeetingLibrarySection { width: 340; store: Samples.meetingStore('offer') }",
-         "true"},
-        {"reminders", kRemindersView.source, kRemindersView.ready},
-        {"meeting search",
-         "import Korvel.Meetings.Search.Views\n"
-         // Tall enough that the timeline shows every hit: the walk reads places once it ends.
-         "MeetingSearchView { width: 1000; height: 1700; store: Samples.meetingStore('search')\n"
-         "    model: Samples.searchModel(store, 'pricing') }",
-         "true"},
-        {"reminder review",
-         "import Korvel.Meetings.Detail\n"
-         "MeetingReminderReview { review: Samples.meetingReminderReview('connected') }",
-         "true"},
-    };
-    for (const auto& view : views) {
+    for (const auto& view : kViews) {
         SCOPED_TRACE(view.name);
         WalkedView walked(view.source);
         ASSERT_TRUE(walked.item) << walked.warnings.join('\n').toStdString();
@@ -225,45 +208,36 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
     }
 }
 
-// A list row's focused control shows its focus ring whole: no ancestor that clips (the swipe
-// row, the list row) cuts an edge of it.
-TEST(KeyboardWalk, AFocusedRowShowsItsWholeRing)
+// Every control the keys reach shows one focus ring, whole: no ancestor that clips (a swipe
+// row, a list row, a scrolled list) cuts an edge of it.
+TEST(KeyboardWalk, EveryFocusedControlShowsItsWholeRing)
 {
     gallery::registerGalleryTypes();
-    const struct {
-        const char* name;
-        SampleView view;
-        // The row's control that takes the focus.
-        const char* control;
-    } rows[] = {
-        {"clipboard", kClipboardView, "clipboardRow"},
-        {"notes", kNotesView, "noteRow"},
-        {"recordings", kRecordingsView, "openRecording"},
-        {"reminder", kRemindersView, "openReminderButton"},
-        {"reminder's check", kRemindersView, "completeReminderButton"},
-        {"file tray", kFileTrayView, "fileTrayDragView"},
-        {"meetings", kMeetingsView, "openMeetingButton"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        WalkedView walked(row.view.source);
+    for (const auto& view : kViews) {
+        SCOPED_TRACE(view.name);
+        WalkedView walked(view.source);
         ASSERT_TRUE(walked.item) << walked.warnings.join('\n').toStdString();
-        ASSERT_TRUE(test::pumpUntil([&] { return walked.holds(QString::fromUtf8(row.view.ready)) &&
-                                                 !test::namedItems(walked.item.get(), QString::fromUtf8(row.control)).isEmpty(); }));
-        QQuickItem* control = test::namedItems(walked.item.get(), QString::fromUtf8(row.control)).constFirst();
-        control->forceActiveFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(control->hasActiveFocus());
-        ASSERT_TRUE(test::awaitFrame(walked.window));
+        ASSERT_TRUE(test::pumpUntil([&] { return walked.holds(QString::fromUtf8(view.ready)); }));
+        test::pumpFor(0);
+        for (QQuickItem* control : test::tabWalk(walked.window, true)) {
+            SCOPED_TRACE(test::describe(control).toStdString());
+            control->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(control->hasActiveFocus());
+            ASSERT_TRUE(test::awaitFrame(walked.window));
 
-        QList<QQuickItem*> rings = test::namedItems(walked.item.get(), QStringLiteral("focusRing"));
-        rings.removeIf([](const QQuickItem* ring) { return !ring->isVisible(); });
-        ASSERT_EQ(rings.size(), 1);
-        const QRectF ring = rings[0]->mapRectToScene(rings[0]->boundingRect());
-        const QRectF shown = shownPart(rings[0]);
-        EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ring))
-            << "ring " << test::describe(rings[0]).toStdString() << " at (" << ring.left() << ", " << ring.top() << ", "
-            << ring.right() << ", " << ring.bottom() << "), shown (" << shown.left() << ", " << shown.top() << ", "
-            << shown.right() << ", " << shown.bottom() << ")";
+            QList<QQuickItem*> rings = test::namedItems(walked.item.get(), QStringLiteral("focusRing"));
+            rings.removeIf([](const QQuickItem* ring) { return !ring->isVisible(); });
+            if (rings.size() != 1) {
+                ADD_FAILURE() << rings.size() << " rings show";
+                continue;
+            }
+            const QRectF ring = rings[0]->mapRectToScene(rings[0]->boundingRect());
+            const QRectF shown = shownPart(rings[0]);
+            EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ring))
+                << "ring at (" << ring.left() << ", " << ring.top() << ", " << ring.right() << ", " << ring.bottom()
+                << "), shown (" << shown.left() << ", " << shown.top() << ", " << shown.right() << ", "
+                << shown.bottom() << ")";
+        }
     }
 }
 

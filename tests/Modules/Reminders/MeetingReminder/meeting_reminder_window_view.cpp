@@ -9,10 +9,14 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/VdirRemindersParts.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace korvel {
 namespace {
@@ -142,6 +146,68 @@ TEST(MeetingReminderController, HostsTheReviewSheetForTheDraft)
     ASSERT_EQ(cancel.size(), 1);
     QMetaObject::invokeMethod(cancel.front(), "clicked");
     EXPECT_TRUE(meetings.calls.contains(QStringLiteral("clearReminderDraft")));
+}
+
+// An hour typed into the reminder's time and added at once is the reminder's hour: by Return,
+// which the window gives the sheet's default button, or by a click on "Add reminder", which
+// takes no keys from the field.
+TEST(MeetingReminderController, AnHourBeingTypedIsTheRemindersWhenItIsAddedAtOnce)
+{
+    test::TemporaryHome home;
+    const QString folder = home.path() + QStringLiteral("/reminders");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/work")));
+    MemoryUserDefaults defaults;
+    defaults.setString(QString::fromLatin1(kRemindersFolderKey), folder);
+    LocalRemindersStore reminders(test::vdirRemindersParts(defaults, std::make_unique<NoFolderChooser>()));
+    reminders.refreshAuthorizationAndReminders();
+    ASSERT_TRUE(test::pumpUntil([&] { return !reminders.isLoading() && !reminders.writableLists().empty(); }));
+    QStringList log;
+    test::FakeMeetingStore meetings(log);
+    std::optional<ReferenceDate> saved;
+    meetings.savesReminder = [&saved](const MeetingReminderDraft& added) {
+        saved = added.dueDate;
+        return true;
+    };
+
+    const struct {
+        const char* name;
+        std::function<void(QQuickView&)> add;
+    } ways[] = {
+        {"Return", [](QQuickView& window) { QTest::keyClick(&window, Qt::Key_Return); }},
+        {"the button", [](QQuickView& window) {
+             QMetaObject::invokeMethod(test::namedItems(root(&window), QStringLiteral("addReminderButton")).value(0),
+                                       "clicked");
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        saved.reset();
+        test::SearchStore store;
+        MeetingReminderController controller(store.access(), [] { return true; },
+                                             [&](const MeetingReminderDraft& draft, bool showsKorvelOption) -> QObject* {
+                                                 return new MeetingReminderReviewModel(meetings.actions(), reminders,
+                                                                                       draft, showsKorvelOption);
+                                             });
+        store.setDraft(draft(QStringLiteral("Send the memo")));
+        QQuickView* window = controller.window();
+        ASSERT_TRUE(window && QTest::qWaitForWindowActive(window));
+        QObject* review = root(window)->property("review").value<QObject*>();
+        ASSERT_TRUE(review);
+        review->setProperty("hasDueDate", true);
+        const auto hour = test::namedItems(root(window), QStringLiteral("reminderTimeHour"));
+        ASSERT_EQ(hour.size(), 1);
+        ASSERT_TRUE(hour.front()->isVisible());
+        hour.front()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window, QStringLiteral("17"));
+        ASSERT_EQ(hour.front()->property("text").toString(), QStringLiteral("17"));
+        QDateTime expected = review->property("dueDate").toDateTime().toLocalTime();
+        expected.setTime(QTime(17, expected.time().minute()));
+
+        way.add(*window);
+        ASSERT_TRUE(saved.has_value()) << "the reminder was added";
+        EXPECT_EQ(saved->toDateTime(), ReferenceDate::fromDateTime(expected).toDateTime());
+    }
 }
 
 } // namespace
