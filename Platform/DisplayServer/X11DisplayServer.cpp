@@ -59,24 +59,22 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && m_triesLeft > 0) {
-            m_triesLeft = 0; // the window manager resized the frame
-            m_retry.stop();
-        }
+        if (event->type() == QEvent::Resize)
+            resized();
         if (event->type() != kQtExposeEvent)
             return false;
         // Unmapped (as reparenting into a new frame does first): the next exposure is a new frame.
         if (!m_window.isExposed()) {
             m_resetID = 0;
-            m_triesLeft = 0;
-            m_retry.stop();
+            stop();
             return false;
         }
         if (m_window.winId() == m_resetID)
             return false;
         m_resetID = m_window.winId();
-        m_triesLeft = kTries;
-        resize();
+        if (m_size.isEmpty())
+            m_size = deviceSize();
+        start();
         return false;
     }
 
@@ -84,25 +82,58 @@ private:
     static constexpr int kTries = 12;
     static constexpr int kRetryMilliseconds = 250;
 
-    // A window manager still taking the window over (one that replaced another) drops the
-    // request: it goes again until the window's size changes.
+    QSize deviceSize() const { return m_window.size() * m_window.devicePixelRatio(); }
+
+    void start()
+    {
+        m_triesLeft = kTries;
+        resize();
+    }
+
+    void stop()
+    {
+        m_triesLeft = 0;
+        m_retry.stop();
+    }
+
+    // Back at its size, the reset is done. A pixel short, a window manager applied the shrink
+    // without the size back: it dropped that request (one that replaced another, still taking
+    // the window over) or went away between the two. The reset then goes again, also when the
+    // shrink comes after the reset ended. Any other size is one the application or a window
+    // manager gave the window, which the reset keeps from then on.
+    void resized()
+    {
+        const QSize size = deviceSize();
+        if (size == m_size) {
+            stop();
+        } else if (size != m_size - QSize(0, 1)) {
+            m_size = size;
+            stop();
+        } else if (m_triesLeft == 0) {
+            start();
+        }
+    }
+
+    // Until the window is back at its size, it goes again: the window manager may not have
+    // applied either request, and a change of size reaches Qt only when it outlasts the events
+    // read with it.
     void resize()
     {
         Display* display = qtDisplay();
-        const QSize size = m_window.size() * m_window.devicePixelRatio();
-        if (!display || size.height() < 2 || m_triesLeft <= 0 || !m_window.isExposed())
+        if (!display || m_size.height() < 2 || m_triesLeft <= 0 || !m_window.isExposed())
             return;
         --m_triesLeft;
         const Window id = Window(m_window.winId());
-        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height() - 1));
-        XResizeWindow(display, id, unsigned(size.width()), unsigned(size.height()));
+        XResizeWindow(display, id, unsigned(m_size.width()), unsigned(m_size.height() - 1));
+        XResizeWindow(display, id, unsigned(m_size.width()), unsigned(m_size.height()));
         XFlush(display);
         if (m_triesLeft > 0)
             m_retry.start();
     }
 
     QWindow& m_window;
-    WId m_resetID = 0;  // the native window reset since it last came on screen
+    WId m_resetID = 0;   // the native window reset since it last came on screen
+    QSize m_size;        // the window's size in device pixels, which the reset gives back
     int m_triesLeft = 0; // while the reset waits for the window manager to apply it
     QTimer m_retry;
 };

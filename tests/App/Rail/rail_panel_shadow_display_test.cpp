@@ -1,6 +1,8 @@
 #include "App/Rail/KorvelPanel.h"
 #include "Platform/DisplayServer/X11DisplayServer.h"
 
+#include "tests/Platform/DisplayServer/ScriptedWindowManager.h"
+#include "tests/Platform/DisplayServer/X11Inspection.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 // Set in the child that runs on the private desktop.
 constexpr char kShadowDesktopVariable[] = "KORVEL_SHADOW_TEST_DESKTOP";
+constexpr char kHalfResetDesktopVariable[] = "KORVEL_HALF_RESET_TEST_DESKTOP";
 
 // The body, under a compositor that draws shadows: the rail's window is transparent where it
 // draws nothing, so the desktop behind it shows as it is, neither darkened nor tinted, in its
@@ -99,6 +102,47 @@ void showTheEmptyRailOverTheDesktop()
         expectANewFrame([] { ASSERT_TRUE(QProcess::startDetached(QStringLiteral("openbox"), {QStringLiteral("--replace")})); });
     }
     panel.removeEventFilter(&onScreen);
+}
+
+// The body: a window manager applies the shrink of the rail's reset and never the size back,
+// as one replacing another may; the rail ends at its size and place all the same.
+void keepTheRailsSizeThroughAHalfReset()
+{
+    const auto server = X11DisplayServer::open();
+    ASSERT_TRUE(server);
+    const QRect frame(1920 - 548, 180, 548, 720);
+    struct Case {
+        const char* name;
+        // The window manager drops every resize after the shrink and another takes its place;
+        // otherwise it drops only the size back and applies the later ones.
+        bool replacedBetween;
+    };
+    for (const Case& sequence : {Case{"the size back dropped once", false},
+                                 Case{"replaced between the shrink and the size back", true}}) {
+        SCOPED_TRACE(sequence.name);
+        int resizes = 0;
+        auto manager = test::ScriptedWindowManager::replaceRunning([&](const QSize&) {
+            ++resizes;
+            return resizes == 1 || (resizes > 2 && !sequence.replacedBetween);
+        });
+        ASSERT_TRUE(manager);
+        KorvelPanel panel(*server);
+        panel.setGeometry(frame);
+        panel.orderFront();
+        ASSERT_TRUE(test::pumpUntil([&] { return resizes >= 2; })) << "the shrink applied and the size back dropped";
+        if (sequence.replacedBetween) {
+            manager = test::ScriptedWindowManager::replaceRunning([](const QSize&) { return true; });
+            ASSERT_TRUE(manager);
+        }
+        EXPECT_TRUE(test::pumpUntil(
+            [&] { return panel.isExposed() && panel.height() == frame.height() && test::frameOnScreen(panel) == frame; }))
+            << "height " << panel.height() << ", on screen " << test::frameOnScreen(panel).height();
+    }
+}
+
+TEST(KorvelPanelShadow, TheRailEndsAtItsSizeWhenAWindowManagerDropsTheSizeBack)
+{
+    test::testOnPrivateDesktop(kHalfResetDesktopVariable, keepTheRailsSizeThroughAHalfReset, {});
 }
 
 // Runs in a child on a private X server with openbox and xcompmgr drawing its shadows.
