@@ -55,10 +55,12 @@ void chooseSceneGraph()
 // What needs no display: the usage, the version, a refused command line and a request the
 // running Korvel takes (from a terminal or a remote shell too). The status to end with, or
 // the request this start goes on with as Korvel.
-std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** argv, KorvelSingleInstance& instance)
+// No application object is made for it: the end of one runs Qt's post routines, which take
+// away the accessibility Qt Quick installed as it was loaded, and no window or control of the
+// application made next would reach a screen reader.
+std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(const QStringList& arguments, KorvelSingleInstance& instance)
 {
-    const QCoreApplication early(argc, argv);
-    const KorvelCommandLine line = parseCommandLine(QCoreApplication::arguments());
+    const KorvelCommandLine line = parseCommandLine(arguments);
     switch (line.action) {
     case KorvelCommandLine::Action::help:
         std::fputs(qPrintable(commandLineUsage()), stdout);
@@ -93,7 +95,7 @@ std::variant<int, KorvelLaunchRequest> answerWithoutDisplay(int& argc, char** ar
         std::fputs(qPrintable(notRunning + QLatin1Char('\n')), stderr);
         return 0;
     }
-    if (!hasDisplayToOpen(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment())) {
+    if (!hasDisplayToOpen(arguments, QProcessEnvironment::systemEnvironment())) {
         const QString noDisplay = QCoreApplication::translate(
             "KorvelCommandLine", "Korvel is not running, and there is no display to start it on.");
         std::fputs(qPrintable(QStringLiteral("korvel: ") + noDisplay + QLatin1Char('\n')), stderr);
@@ -146,7 +148,7 @@ int KorvelLauncher::main(int argc, char** argv)
     QApplication::setDesktopFileName(QString::fromLatin1(kDesktopID));
     QApplication::setApplicationVersion(QString::fromLatin1(kKorvelVersion));
     KorvelSingleInstance instance;
-    const std::variant<int, KorvelLaunchRequest> answer = answerWithoutDisplay(argc, argv, instance);
+    const std::variant<int, KorvelLaunchRequest> answer = answerWithoutDisplay(commandLineArguments(argc, argv), instance);
     if (const int* status = std::get_if<int>(&answer))
         return *status;
     const KorvelLaunchRequest request = std::get<KorvelLaunchRequest>(answer);

@@ -59,6 +59,15 @@ int qtOptionLength(const QStringList& arguments, qsizetype at)
 }
 } // namespace
 
+QStringList commandLineArguments(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 KorvelCommandLine parseCommandLine(const QStringList& arguments)
 {
     KorvelCommandLine line;

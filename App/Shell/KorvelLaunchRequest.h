@@ -32,6 +32,9 @@ struct KorvelCommandLine {
     bool operator==(const KorvelCommandLine&) const = default;
 };
 
+// The command line as QCoreApplication::arguments() gives it, the program's name first, read
+// without an application object.
+QStringList commandLineArguments(int argc, const char* const* argv);
 // The command line (the program's name first). The first request option decides; Qt's own
 // options for the display and the style are left to Qt; anything else is refused.
 KorvelCommandLine parseCommandLine(const QStringList& arguments);

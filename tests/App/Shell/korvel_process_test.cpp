@@ -1,6 +1,7 @@
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Uuid.h"
+#include "tests/App/Shell/AccessibilityBus.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/HeldFolder.h"
 #include "tests/support/PointerClicks.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <optional>
 
 namespace korvel {
 namespace {
@@ -53,12 +55,12 @@ struct KorvelProcess {
         process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
     }
     // Starts Korvel with what it logs gathered in `log`.
-    void startLogged(QProcess& process, QByteArray& log)
+    void startLogged(QProcess& process, QByteArray& log, const QStringList& arguments = {})
     {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&process, &QProcess::readyReadStandardError, [&] { log += process.readAllStandardError(); });
-        process.start(QStringLiteral(KORVEL_EXECUTABLE));
+        process.start(QStringLiteral(KORVEL_EXECUTABLE), arguments);
     }
     QString socketPath() const { return home.filePath(QStringLiteral("runtime/korvel.instance")); }
     bool isListening() const { return QFileInfo::exists(socketPath()); }
@@ -280,6 +282,57 @@ TEST(KorvelProcess, SecondStartHandsOverAndSignalsEndIt)
     ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Korvel's windows as a screen reader reads them over AT-SPI: a first start with --settings
+// shows the settings window and the welcome guide, each with its controls named.
+TEST(KorvelProcess, ItsWindowsAndTheirControlsReachAScreenReader)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        KORVEL_SKIP_WITHOUT_SERVICE("needs the test X server");
+    KorvelProcess korvel;
+    test::AccessibilityBus accessibility(korvel.environment);
+    if (!accessibility.ready())
+        KORVEL_SKIP_WITHOUT_SERVICE(accessibility.error().toStdString());
+    korvel.environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), accessibility.sessionAddress());
+    QProcess process;
+    QByteArray log;
+    korvel.startLogged(process, log, {QStringLiteral("--settings")});
+
+    const struct {
+        const char* window;
+        const char* role;
+        const char* name;
+    } controls[] = {
+        {"Korvel Settings", "check box", "Agenda"},
+        {"Welcome to Korvel", "push button", "Skip the welcome guide"},
+    };
+    std::optional<test::AccessibleNode> application;
+    const auto shown = [&] {
+        for (const auto& control : controls) {
+            const auto window = std::find_if(application->children.cbegin(), application->children.cend(),
+                                             [&](const test::AccessibleNode& each) {
+                                                 return each.name == QLatin1String(control.window);
+                                             });
+            if (window == application->children.cend()
+                || !window->holds(QString::fromLatin1(control.role), QString::fromLatin1(control.name)))
+                return false;
+        }
+        return true;
+    };
+    const bool read = test::pumpUntil([&] {
+        application = accessibility.application(QStringLiteral("Korvel"));
+        return application && shown();
+    }, 60000);
+    QStringList windows;
+    if (application)
+        for (const test::AccessibleNode& window : application->children)
+            windows << window.role + QStringLiteral(" \"") + window.name + QStringLiteral("\" with ")
+                           + QString::number(window.children.size()) + QStringLiteral(" children");
+    EXPECT_TRUE(read) << (application ? "the application shows: " + windows.join(QStringLiteral(", ")).toStdString()
+                                      : std::string("Korvel is not on the accessibility bus"))
+                      << "\n" << log.toStdString();
+    quitAndExpectTheEnd(korvel, process, log);
 }
 
 // Three starts at the same instant, again and again: one Korvel runs, the others hand it their
