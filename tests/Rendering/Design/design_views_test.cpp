@@ -95,7 +95,7 @@ TEST_F(DesignViews, ButtonLabelDropsOnePointFiveWhilePressed)
 // its backdrop) stays enabled, drawn at full strength and reached by Tab.
 TEST_F(DesignViews, SurfacesTakeNoClicksAndLeaveTheControlsOnThemEnabled)
 {
-    for (const QByteArray surface : {QByteArray("LiquidGlassSurface"), QByteArray("KorvelGlassBackdrop")}) {
+    for (const QByteArray& surface : {QByteArray("LiquidGlassSurface"), QByteArray("KorvelGlassBackdrop")}) {
         SCOPED_TRACE(surface.toStdString());
         auto item = create(surface + " { property alias control: control; KorvelButton { id: control } }");
         ASSERT_TRUE(item);

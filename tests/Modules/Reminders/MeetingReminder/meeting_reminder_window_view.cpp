@@ -199,7 +199,8 @@ TEST(MeetingReminderController, AnHourBeingTypedIsTheRemindersWhenItIsAddedAtOnc
         ASSERT_TRUE(hour.front()->isVisible());
         hour.front()->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(window, QStringLiteral("17"));
+        QTest::keyClick(window, '1');
+        QTest::keyClick(window, '7');
         ASSERT_EQ(hour.front()->property("text").toString(), QStringLiteral("17"));
         QDateTime expected = review->property("dueDate").toDateTime().toLocalTime();
         expected.setTime(QTime(17, expected.time().minute()));
