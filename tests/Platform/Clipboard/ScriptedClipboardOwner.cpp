@@ -109,7 +109,9 @@ struct ScriptedClipboardOwner::Serving {
             std::unique_lock lock(mutex);
             changed.wait(lock, [this] { return answering; });
         }
-        if (heldRequest) {
+        // Any Qt application on the server asks for TARGETS when the owner changes (its text fields
+        // follow whether they can paste): only a request for content lets the held answer go.
+        if (heldRequest && request.target != targets) {
             const xcb_selection_request_event_t late = *heldRequest;
             heldRequest.reset();
             // To a reader's window that is still there; this request waits until the reader

@@ -26,7 +26,7 @@ struct OwnerAnswer {
     // reader took the one before.
     bool endless = false;
     std::chrono::milliseconds partInterval{0};
-    // Answered only when the reader asks for something else, just before that.
+    // Answered only when a reader asks for another content (not TARGETS), just before that.
     bool heldUntilNextRequest = false;
 };
 
