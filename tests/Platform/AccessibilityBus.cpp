@@ -1,4 +1,4 @@
-#include "tests/App/Shell/AccessibilityBus.h"
+#include "tests/Platform/AccessibilityBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

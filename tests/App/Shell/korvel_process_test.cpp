@@ -1,7 +1,7 @@
 #include "App/Shell/KorvelLaunchRequest.h"
 #include "App/Shell/KorvelSingleInstance.h"
 #include "Core/Uuid.h"
-#include "tests/App/Shell/AccessibilityBus.h"
+#include "tests/Platform/AccessibilityBus.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/HeldFolder.h"
 #include "tests/support/PointerClicks.h"
