@@ -242,6 +242,7 @@ Item {
                     onPressedChanged: pressed ? scrub.begin(root.isPlaying) : scrub.end()
                     onMoved: scrub.move(value)
                     readonly property color tint: Tokens.withOpacity(root.accent, Tokens.scrubberFillAlpha)
+                    FocusRing { radius: 6 }
                     background: Item {
                         Rectangle {
                             x: slider.leftPadding

@@ -48,6 +48,7 @@ Column {
             Accessible.description: root.detail ? root.detail.positionText + qsTr(" of ") + root.detail.durationText : ""
             onMoved: root.panel.seek(root.detail.id, value)
             palette.highlight: root.accent
+            FocusRing { radius: 6 }
         }
         Item {
             width: parent.width

@@ -138,6 +138,8 @@ Column {
                             anchors.fill: parent
                             visible: cell.isDay
                             objectName: cell.isDay ? "day-" + cell.dateKey : ""
+                            // The grid clips at its edges: the ring is drawn inside the cell.
+                            focusInset: 0
                             // Read with isSelected, so a new choice moves the Tab stop.
                             focusPolicy: cell.isDay && (cell.isSelected, cell.dateKey === root.calendar.keyboardDay(root.cursorKey))
                                          ? Qt.TabFocus : Qt.NoFocus

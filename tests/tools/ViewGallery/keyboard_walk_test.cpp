@@ -1,3 +1,4 @@
+#include "Rendering/Presentation/ReducedMotion.h"
 #include "tools/ViewGallery/GallerySamples.h"
 #include "tools/ViewGallery/ViewGallery.h"
 #include "tests/support/KeyboardFocus.h"
@@ -213,6 +214,10 @@ TEST(KeyboardWalk, EveryControlIsReachedInReadingOrderWithAName)
 TEST(KeyboardWalk, EveryFocusedControlShowsItsWholeRing)
 {
     gallery::registerGalleryTypes();
+    // Rings are judged at rest: with motion reduced no slide (a month coming into the meetings
+    // calendar) moves a control while it is looked at.
+    setSystemReducesMotion(true);
+    const std::shared_ptr<void> motionBack(nullptr, [](void*) { setSystemReducesMotion(false); });
     for (const auto& view : kViews) {
         SCOPED_TRACE(view.name);
         WalkedView walked(view.source);
